@@ -1,0 +1,63 @@
+// Errors of the value runtime and the per-thread work meter.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <stdexcept>
+#include <string>
+
+namespace qv {
+
+// The kinds stand for Python's exception classes; `Unsupported` marks a limit of this runtime and `Other`
+// any class without a kind of its own (the text is then the class name, e.g. "ArithmeticError").
+enum class PyErrorKind : std::uint8_t { Value, ZeroDivision, Overflow, Type, Key, Index, Unsupported, Other };
+
+struct PyError {
+  PyErrorKind kind = PyErrorKind::Other;
+  std::string text;  // empty for ZeroDivision, Overflow and Index
+
+  static PyError value(std::string t) { return {PyErrorKind::Value, std::move(t)}; }
+  static PyError zero_division() { return {PyErrorKind::ZeroDivision, {}}; }
+  static PyError overflow() { return {PyErrorKind::Overflow, {}}; }
+  static PyError type(std::string t) { return {PyErrorKind::Type, std::move(t)}; }
+  static PyError key(std::string t) { return {PyErrorKind::Key, std::move(t)}; }
+  static PyError index() { return {PyErrorKind::Index, {}}; }
+  static PyError unsupported(std::string t) { return {PyErrorKind::Unsupported, std::move(t)}; }
+  static PyError other(std::string t) { return {PyErrorKind::Other, std::move(t)}; }
+
+  friend bool operator==(const PyError&, const PyError&) = default;
+};
+
+template <class T>
+using PyResult = std::expected<T, PyError>;
+
+// The kind's name as diagnostics show it: "Value", "ZeroDivision", …
+const char* py_error_kind_name(PyErrorKind kind);
+
+// Diagnostic form for standard error: Value("math domain error"), ZeroDivision, Unsupported("work limit").
+std::string debug_py_error(const PyError& e);
+
+// A defect of the engine itself (a share-count overflow, a conflicting access to a container): it is not a
+// PyError and stops the whole computation; the edge of the computation reports it as an internal error.
+class InternalFault : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+[[noreturn]] void internal_fault(const char* what);
+
+// --- Work meter (per thread) ---
+// Only +, -, *, / and the order comparisons < and <= tick, once per call and before anything else, so the
+// work of a computation is counted in those steps. Callers arm a limit around a computation to bound it.
+
+inline constexpr std::uint64_t kNoWorkLimit = UINT64_MAX;
+
+// Adds one step; past the limit sets the limit-hit flag and fails with Unsupported "work limit".
+PyResult<void> tick_work_budget();
+std::uint64_t read_work_counter();
+void set_work_limit(std::uint64_t limit);
+void reset_work_limit();
+void clear_work_limit_hit();
+bool take_work_limit_hit();
+
+}  // namespace qv
