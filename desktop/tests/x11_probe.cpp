@@ -14,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -127,23 +128,27 @@ int mask_shift(unsigned long mask) {
   return shift;
 }
 
-std::optional<Rgb> capture(Display* d, Window w) {
+// The window's pixels, or with `square` > 0 only a square of that side at its centre (a cheap look while
+// polling for the first frame).
+std::optional<Rgb> capture(Display* d, Window w, int square = 0) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a)) return std::nullopt;
-  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  const int width = square > 0 ? std::min(square, a.width) : a.width;
+  const int height = square > 0 ? std::min(square, a.height) : a.height;
+  XImage* image = XGetImage(d, w, (a.width - width) / 2, (a.height - height) / 2, width, height, AllPlanes, ZPixmap);
   if (!image) return std::nullopt;
   Rgb out;
-  out.width = a.width;
-  out.height = a.height;
-  out.pixels.resize(static_cast<std::size_t>(a.width) * a.height * 3);
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * height * 3);
   const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       unsigned long p = XGetPixel(image, x, y);
       for (int c = 0; c < 3; ++c) {
         unsigned long max = masks[c] >> mask_shift(masks[c]);
         unsigned long v = (p & masks[c]) >> mask_shift(masks[c]);
-        out.pixels[(static_cast<std::size_t>(y) * a.width + x) * 3 + c] =
+        out.pixels[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
             static_cast<std::uint8_t>(max ? v * 255 / max : 0);
       }
     }
@@ -202,8 +207,8 @@ int main(int argc, char** argv) {
   }
   const long long mapped_ns = realtime_ns();
 
-  std::optional<Rgb> frame;
-  while (!(frame = capture(d, *window)) || !drawn(*frame)) {
+  std::optional<Rgb> centre;
+  while (!(centre = capture(d, *window, 32)) || !drawn(*centre)) {
     if (std::chrono::steady_clock::now() > deadline) fail("the window never drew a frame");
     pause();
   }
@@ -211,16 +216,19 @@ int main(int argc, char** argv) {
   if (o.times) std::printf("mapped_ns=%lld frame_ns=%lld\n", mapped_ns, frame_ns);
 
   bool ok = true;
-  if (o.size && (frame->width != o.size->first || frame->height != o.size->second)) {
-    std::fprintf(stderr, "x11_probe: window is %dx%d, expected %dx%d\n", frame->width, frame->height,
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(d, *window, &attributes)) fail("the window vanished");
+  if (o.size && (attributes.width != o.size->first || attributes.height != o.size->second)) {
+    std::fprintf(stderr, "x11_probe: window is %dx%d, expected %dx%d\n", attributes.width, attributes.height,
                  o.size->first, o.size->second);
     ok = false;
   }
   if (!o.screenshot.empty()) {
-    // A moment later the frame is complete even if the first capture caught it half drawn.
+    // A moment later the frame is complete even if the first look caught it half drawn.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (auto later = capture(d, *window)) frame = std::move(later);
-    write_png(o.screenshot, *frame);
+    std::optional<Rgb> shot = capture(d, *window);
+    if (!shot) fail("could not read the window's pixels");
+    write_png(o.screenshot, *shot);
   }
   if (o.close) send_close(d, *window);
   XCloseDisplay(d);
