@@ -17,14 +17,18 @@ namespace {
 constexpr float kBodyFontSize = 14.5f;
 constexpr float kClearColour[4] = {0xf5 / 255.0f, 0xf4 / 255.0f, 0xf8 / 255.0f, 1.0f};
 
-// GLFW reports failures through a callback; the last text is what the user sees when the window fails.
+// GLFW reports failures through a callback, on whichever thread called it; the last text is what the user
+// sees when the window fails.
+std::mutex g_error_mutex;
 std::string g_last_glfw_error;
 
 void remember_glfw_error(int /*code*/, const char* description) {
+  std::lock_guard lock(g_error_mutex);
   g_last_glfw_error = description ? description : "";
 }
 
 std::string glfw_failure(const char* fallback) {
+  std::lock_guard lock(g_error_mutex);
   return g_last_glfw_error.empty() ? std::string(fallback) : g_last_glfw_error;
 }
 
@@ -55,6 +59,7 @@ GLFWwindow* create_window(const WindowSettings& settings, const char** glsl) {
       glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
       glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     }
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once it can draw its first frame
     glfwWindowHintString(GLFW_X11_CLASS_NAME, settings.app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, settings.app_id.c_str());
     if (GLFWwindow* window =
@@ -98,7 +103,9 @@ void run_loop(GLFWwindow* window, WindowApp& app) {
       glfwPollEvents();
       --frames_before_sleep;
     } else {
-      glfwWaitEvents();
+      // While a text field has the keyboard its cursor blinks (half a second on, half off).
+      if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
+      else glfwWaitEvents();
       frames_before_sleep = 1;
     }
     if (glfwWindowShouldClose(window)) break;
@@ -109,7 +116,6 @@ void run_loop(GLFWwindow* window, WindowApp& app) {
 }  // namespace
 
 std::expected<void, std::string> run_window(const WindowSettings& settings, const AppCreator& create) {
-  g_last_glfw_error.clear();
   glfwSetErrorCallback(remember_glfw_error);
   if (!glfwInit()) return std::unexpected(glfw_failure("GLFW could not start"));
   set_glfw_running(true);
@@ -148,6 +154,7 @@ std::expected<void, std::string> run_window(const WindowSettings& settings, cons
 
   {
     std::unique_ptr<WindowApp> app = create();
+    glfwShowWindow(window);
     run_loop(window, *app);
   }
 

@@ -31,7 +31,10 @@ export LIBGL_ALWAYS_SOFTWARE=1
 "$program" >"$work/out" 2>"$work/err" &
 program_pid=$!
 
-"$probe" --title "Zumbel Bayesian Statistics" --timeout 30 --size 1320x860 --screenshot "$screenshot" --close
+if ! "$probe" --title "Zumbel Bayesian Statistics" --timeout 30 --size 1320x860 --screenshot "$screenshot" --close
+then
+  echo "the window did not pass; the program's standard error:"; cat "$work/err"; exit 1
+fi
 
 # The window was asked to close: the program must end by itself, with exit code 0, soon.
 for _ in $(seq 150); do
@@ -48,7 +51,9 @@ program_pid=""
 if [ "$status" -ne 0 ]; then
   echo "the program exited with $status"; cat "$work/err"; exit 1
 fi
-if [ -s "$work/out" ] || [ -s "$work/err" ]; then
-  echo "the window path wrote to the console:"; cat "$work/out" "$work/err"; exit 1
+if [ -s "$work/out" ]; then
+  echo "the window path wrote to standard output:"; cat "$work/out"; exit 1
 fi
+# Graphics drivers may warn on standard error; that is shown, not judged.
+[ -s "$work/err" ] && { echo "standard error of the program:"; cat "$work/err"; }
 echo "window opened, drew, closed; screenshot in $screenshot"
