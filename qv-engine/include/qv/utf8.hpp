@@ -18,6 +18,10 @@ bool is_unicode_space(char32_t cp);
 // A letter or a digit in the Unicode sense (general categories L* and Nd/Nl/No).
 bool is_unicode_alnum(char32_t cp);
 
+// Lower case by the Unicode case mapping of each code point (glibc's C.UTF-8 tables: the simple mapping,
+// so the few characters whose full lower case is longer, such as U+0130, map to one code point).
+std::string unicode_lower(std::string_view s);
+
 // Removes leading and trailing Unicode white space.
 std::string_view trim_unicode_space(std::string_view s);
 

@@ -1,12 +1,11 @@
 #include "qv/pack.hpp"
 
 #include <charconv>
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
+
 #include <cmath>
 #include <limits>
 
+#include "qv/decimal.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/utf8.hpp"
 
@@ -52,32 +51,11 @@ Load<std::vector<ExprTree>> read_expr_list_field(const Value& v) {
   return read_expr_list(v.items());
 }
 
-// An optional sign and decimal digits only, within the signed 64-bit range.
-std::optional<std::int64_t> integer_text(std::string_view t) {
-  std::string_view digits = t;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-  if (digits.empty()) return std::nullopt;
-  for (char c : digits)
-    if (c < '0' || c > '9') return std::nullopt;
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  std::int64_t n = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return n;
-}
-
-std::optional<double> finite_double(std::string_view t) {
-  double d = 0.0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;
-  return d;
-}
-
 std::optional<InputBound> read_bound(const Value& v) {
   if (!v.is_number()) return std::nullopt;
   const std::string& text = v.number_text();
-  if (auto n = integer_text(text)) return InputBound{std::to_string(*n), static_cast<double>(*n)};
-  if (auto d = finite_double(text)) return InputBound{float_repr(*d), *d};
+  if (auto n = read_i64_text(text)) return InputBound{std::to_string(*n), static_cast<double>(*n)};
+  if (auto d = read_finite_double(text)) return InputBound{float_repr(*d), *d};
   return std::nullopt;
 }
 
@@ -182,39 +160,25 @@ Load<Procedure> read_procedure(const Value& v) {
   return p;
 }
 
-// A decimal floating-point literal: optional sign, digits with an optional point (at least one digit),
-// optional exponent; or inf, infinity, nan in any letter case.
+// A decimal floating-point literal: optional sign, then an unsigned decimal, or inf, infinity, nan in any
+// letter case.
 std::optional<double> float_literal(std::string_view t) {
-  std::string_view body = t;
   bool negative = false;
-  if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-    negative = body.front() == '-';
-    body.remove_prefix(1);
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
   }
-  std::string lower;
-  for (char c : body) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  if (lower == "inf" || lower == "infinity")
-    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-  if (lower == "nan") return std::numeric_limits<double>::quiet_NaN();
-  std::size_t i = 0, digits = 0;
-  while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++digits;
-  if (i < body.size() && body[i] == '.') {
-    ++i;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++digits;
+  std::string lower = unicode_lower(t);
+  double d = 0.0;
+  if (lower == "inf" || lower == "infinity") {
+    d = std::numeric_limits<double>::infinity();
+  } else if (lower == "nan") {
+    return std::numeric_limits<double>::quiet_NaN();
+  } else if (auto read = read_unsigned_decimal(t)) {
+    d = *read;
+  } else {
+    return std::nullopt;
   }
-  if (digits == 0) return std::nullopt;
-  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-    ++i;
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
-    std::size_t start = i;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i;
-    if (i == start) return std::nullopt;
-  }
-  if (i != body.size()) return std::nullopt;
-  // strtod saturates out-of-range literals to infinity or zero, as a float literal reads.
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  std::string copy(body);
-  double d = strtod_l(copy.c_str(), nullptr, c_locale);
   return negative ? -d : d;
 }
 
@@ -224,7 +188,7 @@ Load<std::optional<SymbolDefault>> read_symbol_default(const Value& symbol, cons
   SymbolDefault out;
   const Value& value = member(d, "value");
   if (value.is_number()) {
-    out.value = finite_double(value.number_text()).value_or(0.0);
+    out.value = read_finite_double(value.number_text()).value_or(0.0);
   } else if (value.is_string()) {
     std::string_view t = trim_unicode_space(value.as_string());
     if (t.empty()) return fail("cannot parse float from empty string");

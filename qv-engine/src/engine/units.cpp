@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "qv/decimal.hpp"
 #include "qv/f64_kernels.hpp"
 #include "qv/utf8.hpp"
 
@@ -35,34 +36,14 @@ std::optional<Ratio64> make_ratio(Wide num, Wide den) {
   return Ratio64{static_cast<std::int64_t>(num), static_cast<std::int64_t>(den)};
 }
 
-std::optional<std::int64_t> parse_i64(std::string_view t) {
-  if (t.empty()) return std::nullopt;
-  bool negative = false;
-  if (t.front() == '+' || t.front() == '-') {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  if (t.empty()) return std::nullopt;
-  for (char c : t)
-    if (c < '0' || c > '9') return std::nullopt;
-  // Accumulate as a negative magnitude so that INT64_MIN reads.
-  std::int64_t v = 0;
-  for (char c : t) {
-    if (__builtin_mul_overflow(v, 10, &v) || __builtin_sub_overflow(v, c - '0', &v)) return std::nullopt;
-  }
-  if (negative) return v;
-  if (v == INT64_MIN) return std::nullopt;
-  return -v;
-}
-
 }  // namespace
 
 std::optional<Ratio64> parse_rational(std::string_view text) {
   std::string_view t = trim_unicode_space(text);
   if (t.empty()) return std::nullopt;
   if (auto slash = t.find('/'); slash != std::string_view::npos) {
-    auto num = parse_i64(trim_unicode_space(t.substr(0, slash)));
-    auto den = parse_i64(trim_unicode_space(t.substr(slash + 1)));
+    auto num = read_i64_text(trim_unicode_space(t.substr(0, slash)));
+    auto den = read_i64_text(trim_unicode_space(t.substr(slash + 1)));
     if (!num || !den || *den == 0) return std::nullopt;
     return make_ratio(*num, *den);
   }
@@ -75,13 +56,13 @@ std::optional<Ratio64> parse_rational(std::string_view text) {
     std::string digits(whole);
     digits += frac;
     if (digits.empty()) return std::nullopt;
-    auto n = parse_i64(digits);
+    auto n = read_i64_text(digits);
     if (!n || digits.front() == '+' || digits.front() == '-') return std::nullopt;
     std::int64_t den = 1;
     for (std::size_t k = 0; k < frac.size(); ++k) den *= 10;
     return make_ratio(negative ? -static_cast<Wide>(*n) : *n, den);
   }
-  auto n = parse_i64(t);
+  auto n = read_i64_text(t);
   if (!n) return std::nullopt;
   return Ratio64{*n, 1};
 }

@@ -81,6 +81,23 @@ bool is_unicode_alnum(char32_t cp) {
   return iswalnum_l(static_cast<wint_t>(cp), loc) != 0;
 }
 
+std::string unicode_lower(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  locale_t loc = unicode_locale();
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    char32_t cp = utf8_next(s, pos);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp >= 'A' && cp <= 'Z' ? cp + 32 : cp);
+      continue;
+    }
+    if (loc != static_cast<locale_t>(nullptr)) cp = static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), loc));
+    utf8_append(out, cp);
+  }
+  return out;
+}
+
 std::string_view trim_unicode_space(std::string_view s) {
   std::size_t start = 0;
   while (start < s.size()) {
