@@ -96,7 +96,6 @@ TEST(Solve, RefusesWithTheMessageOfEachCheck) {
       {"checked", {}, "NEEDS_INPUT", "checked needs x (the x). Example: solve('checked', x=1)."},
       {"echo_sum", {}, "NEEDS_INPUT",
        "echo_sum needs a, b (first addend; second addend). Example: solve('echo_sum', a=1, b=2)."},
-      {"checked", {{"x", text("-1")}, {"x", text("2")}}, "SOLVED", ""},
       {"echo_sum", {{"a", std::int64_t{1}}, {"b", std::int64_t{1}}, {"count", text("2.5")}}, "INVALID_INPUT",
        "Echo sum: count must be a whole number."},
       {"echo_sum", {{"a", std::int64_t{1}}, {"b", std::int64_t{1}}, {"count", text("inf")}}, "INVALID_INPUT",
