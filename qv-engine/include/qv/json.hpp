@@ -29,7 +29,9 @@ class Value {
   // A number from its decimal text; the text must already be a valid JSON number (not checked here).
   static Value number_text(std::string text);
   static Value number(std::int64_t n);
-  // The shortest text that reads back to `d`; `d` must be finite.
+  // The shortest text that reads back to `d` ("0.1", "1e+22"); a whole number without an exponent keeps
+  // ".0" ("1.0"), so it reads back as a float and not as an integer. Null when `d` is not finite, as JSON
+  // has no such numbers.
   static Value number(double d);
   static Value string(std::string s);
   static Value array(Array items = {});

@@ -20,9 +20,13 @@ Value Value::number_text(std::string text) {
 Value Value::number(std::int64_t n) { return number_text(std::to_string(n)); }
 
 Value Value::number(double d) {
+  if (!std::isfinite(d)) return null();
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, d);
-  return number_text(std::string(buf, res.ptr));
+  std::string text(buf, res.ptr);
+  // A whole double keeps a fraction part ("1.0"), so that it reads back as a float and not an integer.
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return number_text(std::move(text));
 }
 
 Value Value::string(std::string s) {
