@@ -120,7 +120,9 @@ TEST(ReadExprNode, RefusesWithItsMessages) {
     SCOPED_TRACE(c.json);
     auto t = read(c.json);
     ASSERT_FALSE(t.has_value());
-    if (c.error) EXPECT_EQ(t.error(), c.error);
+    if (c.error) {
+      EXPECT_EQ(t.error(), c.error);
+    }
   }
 }
 
