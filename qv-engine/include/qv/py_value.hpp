@@ -181,6 +181,9 @@ PyValue make_set(std::vector<PyValue> items);  // the elements as given; callers
 PyValue make_function(PyCallable fn);
 // An integer from big-integer arithmetic, normalised: Int when it fits in 64 bits, else BigInt.
 PyValue int_value_from_big(mpz_class n);
+// The largest big integer the runtime computes, in bits; a larger result is refused with Unsupported
+// "an integer beyond 64 bits" before GMP is asked to allocate it (GMP aborts when memory runs out).
+inline constexpr std::uint64_t kBigIntBitLimit = 0x400000;
 // A Fraction holding q, which must already be canonical (mpq_canonicalize).
 PyValue make_fraction(mpq_class q);
 

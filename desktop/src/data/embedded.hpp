@@ -1,0 +1,21 @@
+// Files built into the program's read-only data: the DejaVu fonts, the window icon and the catalog index.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace desktop {
+
+enum class FontFace { Sans, SansBold, SansMono, Serif, SerifItalic, SerifBold };
+
+// The whole TrueType file of one face; the bytes live for the whole run.
+std::span<const std::byte> embedded_font(FontFace face);
+
+// The window icon, a 256 x 256 RGBA PNG file.
+std::span<const std::byte> embedded_icon_png();
+
+// The catalog index, compact JSON text.
+std::string_view embedded_catalog_text();
+
+}  // namespace desktop

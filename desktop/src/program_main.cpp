@@ -1,0 +1,47 @@
+// Program entry: console options answer on the inherited standard streams; otherwise the window opens.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/app.hpp"
+#include "command_line.hpp"
+#include "data/embedded.hpp"
+#include "png_image.hpp"
+#include "selftest.hpp"
+#include "window.hpp"
+
+int main(int argc, char** argv) {
+  using namespace desktop;
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const LaunchPlan plan = scan_arguments(args);
+
+  switch (plan.action) {
+    case Action::PrintVersion:
+      std::cout << version_line() << '\n';
+      return 0;
+    case Action::PrintUsage:
+      std::cout << usage_line() << '\n';
+      return 0;
+    case Action::RunSelftest:
+      return run_selftest();
+    case Action::OpenWindow:
+      break;
+  }
+
+  WindowSettings settings;
+  settings.title = app_title();
+  settings.app_id = app_id();
+  settings.icon = decode_png_rgba(embedded_icon_png());  // no icon rather than no window
+  auto opened = run_window(settings, [&] { return create_app(plan.options); });
+  if (!opened) {
+    std::cerr << "Zumbel could not open its window: " << opened.error() << '\n';
+    return 1;
+  }
+  // Computations still running end with the process; the shared data they read must not be torn down
+  // under them by static destructors.
+  std::fflush(nullptr);
+  std::_Exit(0);
+}

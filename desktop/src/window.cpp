@@ -1,0 +1,173 @@
+#include "window.hpp"
+
+#include <mutex>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <GL/gl.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include "data/embedded.hpp"
+
+namespace desktop {
+namespace {
+
+constexpr float kBodyFontSize = 14.5f;
+constexpr float kClearColour[4] = {0xf5 / 255.0f, 0xf4 / 255.0f, 0xf8 / 255.0f, 1.0f};
+
+// GLFW reports failures through a callback, on whichever thread called it; the last text is what the user
+// sees when the window fails.
+std::mutex g_error_mutex;
+std::string g_last_glfw_error;
+
+void remember_glfw_error(int /*code*/, const char* description) {
+  std::lock_guard lock(g_error_mutex);
+  g_last_glfw_error = description ? description : "";
+}
+
+std::string glfw_failure(const char* fallback) {
+  std::lock_guard lock(g_error_mutex);
+  return g_last_glfw_error.empty() ? std::string(fallback) : g_last_glfw_error;
+}
+
+// Repaint requests may come from worker threads at any time, also while GLFW starts or shuts down.
+std::mutex g_repaint_mutex;
+bool g_glfw_running = false;
+
+void set_glfw_running(bool running) {
+  std::lock_guard lock(g_repaint_mutex);
+  g_glfw_running = running;
+}
+
+struct GlVersion {
+  int major, minor;
+  bool core;
+  const char* glsl;
+};
+
+// 3.2 core is what current Mesa drivers (llvmpipe included) and desktop drivers offer; 3.0 is the fallback.
+constexpr GlVersion kGlVersions[] = {{3, 2, true, "#version 150"}, {3, 0, false, "#version 130"}};
+
+GLFWwindow* create_window(const WindowSettings& settings, const char** glsl) {
+  for (const GlVersion& v : kGlVersions) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, v.major);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, v.minor);
+    if (v.core) {
+      glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+      glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    }
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once it can draw its first frame
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, settings.app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, settings.app_id.c_str());
+    if (GLFWwindow* window =
+            glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr)) {
+      *glsl = v.glsl;
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+void install_default_font() {
+  ImFontConfig config;
+  config.FontDataOwnedByAtlas = false;  // the font lives in the program's read-only data
+  std::span<const std::byte> sans = embedded_font(FontFace::Sans);
+  ImGui::GetIO().Fonts->AddFontFromMemoryTTF(const_cast<std::byte*>(sans.data()), static_cast<int>(sans.size()),
+                                             kBodyFontSize, &config);
+}
+
+void draw_frame(GLFWwindow* window, WindowApp& app) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  app.update_frame();
+  ImGui::Render();
+  int width = 0, height = 0;
+  glfwGetFramebufferSize(window, &width, &height);
+  glViewport(0, 0, width, height);
+  glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glfwSwapBuffers(window);
+}
+
+void run_loop(GLFWwindow* window, WindowApp& app) {
+  // Widgets settle one frame after the input that changed them (hover, focus), so every wake-up draws two
+  // frames before the loop sleeps again.
+  int frames_before_sleep = 2;
+  while (!glfwWindowShouldClose(window)) {
+    if (frames_before_sleep > 0) {
+      glfwPollEvents();
+      --frames_before_sleep;
+    } else {
+      // While a text field has the keyboard its cursor blinks (half a second on, half off).
+      if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
+      else glfwWaitEvents();
+      frames_before_sleep = 1;
+    }
+    if (glfwWindowShouldClose(window)) break;
+    draw_frame(window, app);
+  }
+}
+
+}  // namespace
+
+std::expected<void, std::string> run_window(const WindowSettings& settings, const AppCreator& create) {
+  glfwSetErrorCallback(remember_glfw_error);
+  if (!glfwInit()) return std::unexpected(glfw_failure("GLFW could not start"));
+  set_glfw_running(true);
+  struct GlfwSession {
+    ~GlfwSession() {
+      set_glfw_running(false);
+      glfwTerminate();
+    }
+  } glfw_session;
+
+  const char* glsl = nullptr;
+  GLFWwindow* window = create_window(settings, &glsl);
+  if (!window) return std::unexpected(glfw_failure("the window could not be created"));
+  glfwSetWindowSizeLimits(window, settings.min_width, settings.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  if (settings.icon) {
+    GLFWimage icon{settings.icon->width, settings.icon->height,
+                   const_cast<unsigned char*>(settings.icon->pixels.data())};
+    glfwSetWindowIcon(window, 1, &icon);
+  }
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the program keeps no settings file
+  io.LogFilename = nullptr;
+  install_default_font();
+  ImGui_ImplGlfw_InitForOpenGL(window, true);
+  if (!ImGui_ImplOpenGL3_Init(glsl)) {
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    glfwDestroyWindow(window);
+    return std::unexpected("the OpenGL renderer could not start");
+  }
+
+  {
+    std::unique_ptr<WindowApp> app = create();
+    glfwShowWindow(window);
+    run_loop(window, *app);
+  }
+
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplGlfw_Shutdown();
+  ImGui::DestroyContext();
+  glfwDestroyWindow(window);
+  return {};
+}
+
+void request_repaint() {
+  std::lock_guard lock(g_repaint_mutex);
+  if (g_glfw_running) glfwPostEmptyEvent();
+}
+
+}  // namespace desktop

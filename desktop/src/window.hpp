@@ -1,0 +1,43 @@
+// The one application window: GLFW with an OpenGL 3 context and Dear ImGui on top. The window shell owns the
+// toolkit's life cycle and the event loop; the application plugs in through WindowApp.
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "png_image.hpp"
+
+namespace desktop {
+
+struct WindowSettings {
+  std::string title;
+  std::string app_id;  // X11 class and instance name
+  int width = 1320;    // inner size
+  int height = 860;
+  int min_width = 760;
+  int min_height = 520;
+  std::optional<RgbaImage> icon;
+};
+
+// What the window drives: made once after the window and the GUI context exist, then asked to lay out
+// one frame at a time on the GUI thread.
+class WindowApp {
+ public:
+  virtual ~WindowApp() = default;
+  virtual void update_frame() = 0;
+};
+
+using AppCreator = std::function<std::unique_ptr<WindowApp>()>;
+
+// Opens the window, calls `create` once, and runs the event loop until the window is closed. The loop sleeps
+// until an event or a repaint request arrives. The error is the toolkit's text when the window or its
+// drawing surface cannot be made.
+std::expected<void, std::string> run_window(const WindowSettings& settings, const AppCreator& create);
+
+// Wakes the event loop for one more frame. Safe from any thread, and a no-op while no window runs.
+void request_repaint();
+
+}  // namespace desktop

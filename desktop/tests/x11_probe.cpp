@@ -1,0 +1,236 @@
+// Looks at the program's window from outside, the way a window manager would: waits (bounded) for a
+// viewable top-level window with the given title and for its first drawn frame, checks its size, saves a
+// screenshot as PNG and asks the window to close (WM_DELETE_WINDOW).
+//
+//   x11_probe --title TEXT [--timeout SECONDS] [--size WxH] [--screenshot FILE] [--close] [--times]
+//
+// --times prints "mapped_ns=N frame_ns=N" (CLOCK_REALTIME) when the window was first seen viewable and when
+// its first frame was seen. Exit code 0 when every requested check passed, 1 otherwise (reason on stderr).
+// The display is taken from DISPLAY; the root window should start black (Xvfb -br), since a window counts
+// as drawn once it shows any pixel that is not black.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Options {
+  std::string title;
+  double timeout_s = 30;
+  std::optional<std::pair<int, int>> size;
+  std::string screenshot;
+  bool close = false;
+  bool times = false;
+};
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "x11_probe: %s\n", message.c_str());
+  std::exit(1);
+}
+
+Options parse_options(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) fail("missing value after " + a);
+      return argv[++i];
+    };
+    if (a == "--title") o.title = value();
+    else if (a == "--timeout") o.timeout_s = std::atof(value().c_str());
+    else if (a == "--size") {
+      int w = 0, h = 0;
+      if (std::sscanf(value().c_str(), "%dx%d", &w, &h) != 2) fail("--size wants WxH");
+      o.size = {w, h};
+    } else if (a == "--screenshot") o.screenshot = value();
+    else if (a == "--close") o.close = true;
+    else if (a == "--times") o.times = true;
+    else fail("unknown argument " + a);
+  }
+  if (o.title.empty()) fail("--title is required");
+  return o;
+}
+
+// Windows come and go while we look; a vanished window must not end the probe.
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+long long realtime_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string window_title(Display* d, Window w) {
+  Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(d, w, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    title.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return title;
+  }
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+bool viewable(Display* d, Window w) {
+  XWindowAttributes a;
+  return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+// The top-level window with this title: a child of the root, or (under a reparenting window manager) a
+// child of one.
+std::optional<Window> find_window(Display* d, Window parent, const std::string& title, int depth) {
+  Window root_return, parent_return, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, parent, &root_return, &parent_return, &children, &n)) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned int i = 0; i < n && !found; ++i)
+    if (window_title(d, children[i]) == title && viewable(d, children[i])) found = children[i];
+  for (unsigned int i = 0; i < n && !found && depth > 0; ++i) found = find_window(d, children[i], title, depth - 1);
+  if (children) XFree(children);
+  return found;
+}
+
+struct Rgb {
+  std::vector<std::uint8_t> pixels;  // width * height * 3
+  int width = 0, height = 0;
+};
+
+int mask_shift(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+// The window's pixels, or with `square` > 0 only a square of that side at its centre (a cheap look while
+// polling for the first frame).
+std::optional<Rgb> capture(Display* d, Window w, int square = 0) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return std::nullopt;
+  const int width = square > 0 ? std::min(square, a.width) : a.width;
+  const int height = square > 0 ? std::min(square, a.height) : a.height;
+  XImage* image = XGetImage(d, w, (a.width - width) / 2, (a.height - height) / 2, width, height, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  Rgb out;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+  const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      for (int c = 0; c < 3; ++c) {
+        unsigned long max = masks[c] >> mask_shift(masks[c]);
+        unsigned long v = (p & masks[c]) >> mask_shift(masks[c]);
+        out.pixels[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
+            static_cast<std::uint8_t>(max ? v * 255 / max : 0);
+      }
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+bool drawn(const Rgb& image) {
+  for (std::uint8_t v : image.pixels)
+    if (v != 0) return true;
+  return false;
+}
+
+void write_png(const std::string& path, const Rgb& image) {
+  png_image p{};
+  p.version = PNG_IMAGE_VERSION;
+  p.width = static_cast<png_uint_32>(image.width);
+  p.height = static_cast<png_uint_32>(image.height);
+  p.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&p, path.c_str(), 0, image.pixels.data(), 0, nullptr))
+    fail("could not write " + path + ": " + p.message);
+}
+
+void send_close(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = parse_options(argc, argv);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(o.timeout_s * 1000));
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
+
+  Display* d = nullptr;
+  while (!(d = XOpenDisplay(nullptr))) {
+    if (std::chrono::steady_clock::now() > deadline) fail("cannot open the X display");
+    pause();
+  }
+  XSetErrorHandler(ignore_x_errors);
+
+  std::optional<Window> window;
+  while (!(window = find_window(d, DefaultRootWindow(d), o.title, 1))) {
+    if (std::chrono::steady_clock::now() > deadline) fail("no viewable window titled \"" + o.title + "\"");
+    pause();
+  }
+  const long long mapped_ns = realtime_ns();
+
+  std::optional<Rgb> centre;
+  while (!(centre = capture(d, *window, 32)) || !drawn(*centre)) {
+    if (std::chrono::steady_clock::now() > deadline) fail("the window never drew a frame");
+    pause();
+  }
+  const long long frame_ns = realtime_ns();
+  if (o.times) std::printf("mapped_ns=%lld frame_ns=%lld\n", mapped_ns, frame_ns);
+
+  bool ok = true;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(d, *window, &attributes)) fail("the window vanished");
+  if (o.size && (attributes.width != o.size->first || attributes.height != o.size->second)) {
+    std::fprintf(stderr, "x11_probe: window is %dx%d, expected %dx%d\n", attributes.width, attributes.height,
+                 o.size->first, o.size->second);
+    ok = false;
+  }
+  if (!o.screenshot.empty()) {
+    // A moment later the frame is complete even if the first look caught it half drawn.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::optional<Rgb> shot = capture(d, *window);
+    if (!shot) fail("could not read the window's pixels");
+    write_png(o.screenshot, *shot);
+  }
+  if (o.close) send_close(d, *window);
+  XCloseDisplay(d);
+  return ok ? 0 : 1;
+}
