@@ -16,7 +16,7 @@ std::string generated_model_document() {
     if (p) doc += ",";
     const std::string key = "procedure_" + std::to_string(p);
     doc += R"({"key":")" + key + R"(","name":"A capability","method":"computes it","primary":"out0",)" +
-           R"("native":true,"topic":"Topic","structured_example":"solve(')" + key + R"(', a=1)","inputs":[)";
+           R"("native":true,"topic":"Topic","structured_example":"solve(')" + key + R"j(', a=1)","inputs":[)j";
     for (int i = 0; i < 3; ++i) {
       if (i) doc += ",";
       doc += R"({"symbol":"in)" + std::to_string(i) +
