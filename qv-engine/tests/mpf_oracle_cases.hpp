@@ -824,6 +824,7 @@ inline constexpr OpCase kOps[] = {
     {"mpf:200:1:1023", "*", "int:2", false, 0x7ff0000000000000ULL},
     {"mpf:200:1:0", "/", "int:3", false, 0x3fd5555555555555ULL},
     {"mpf:200:1:0", "/", "frac:1/3", false, 0x4008000000000000ULL},
+    {"mpf:200:383123885216472172054290891670274081899584406653763967:-178", "**", "int:-1", false, 0x3ff0000000000000ULL},
 };
 
 // value_to_mpf of the operand is exactly integer * 2**exponent.

@@ -150,7 +150,9 @@ TEST(PyCompareOracle, AgreesWithPythonOverAPoolOfValues) {
     SCOPED_TRACE("pool values " + std::to_string(c.a) + " and " + std::to_string(c.b) + " (see the table)");
     const PyValue& a = pool[c.a];
     const PyValue& b = pool[c.b];
-    if (c.eq != '-') EXPECT_EQ(py_eq(a, b), c.eq == 'T') << "==";
+    if (c.eq != '-') {
+      EXPECT_EQ(py_eq(a, b), c.eq == 'T') << "==";
+    }
     expect_outcome(c.lt, py_lt(a, b), "<");
     expect_outcome(c.le, py_le(a, b), "<=");
     expect_outcome(c.in, py_contains(b, a), "in");
@@ -450,7 +452,9 @@ TEST(PyCompare, OrderComparisonsTickFirstAndOnce) {
   EXPECT_EQ(py_lt(S("a"), I(1)), std::unexpected(work_limit));
   EXPECT_EQ(py_le(PyValue::none(), PyValue::none()), std::unexpected(work_limit));
   EXPECT_EQ(py_lt(F(1.0), F(2.0)), std::unexpected(work_limit));
+  EXPECT_EQ(py_lt(Set({}), L({})), std::unexpected(work_limit));
   EXPECT_EQ(py_le(Set({}), L({})), std::unexpected(work_limit));
+  EXPECT_EQ(py_lt(mpf(1), S("a")), std::unexpected(work_limit));
   EXPECT_TRUE(py_eq(I(1), F(1.0)));
   PyResult<PyValue> sorted = py_sorted(L({I(2), I(1)}), false);
   ASSERT_TRUE(sorted.has_value());

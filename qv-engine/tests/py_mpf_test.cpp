@@ -39,7 +39,7 @@ PyValue mpf_double(double x, mpfr_prec_t prec = 53) {
 
 PyValue big(const char* decimal) { return int_value_from_big(mpz_class(decimal)); }
 PyValue frac(const char* num, const char* den) {
-  mpq_class q(mpz_class(num), mpz_class(den));
+  mpq_class q{mpz_class(num), mpz_class(den)};
   q.canonicalize();
   return make_fraction(q);
 }
@@ -352,7 +352,9 @@ TEST(PyMpf, RoundKeepsTopBitsTiesToEven) {
     Mpf s = *value_to_mpf(PyValue::from_float(special));
     Mpf t = mpf_round(s, 3);
     EXPECT_EQ(mpfr_nan_p(t.get()), mpfr_nan_p(s.get()));
-    if (!std::isnan(special)) EXPECT_TRUE(mpfr_equal_p(t.get(), s.get()) && mpfr_signbit(t.get()) == mpfr_signbit(s.get()));
+    if (!std::isnan(special)) {
+      EXPECT_TRUE(mpfr_equal_p(t.get(), s.get()) && mpfr_signbit(t.get()) == mpfr_signbit(s.get()));
+    }
   }
 }
 

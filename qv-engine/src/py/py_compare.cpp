@@ -65,7 +65,8 @@ bool contains_eq(std::span<const PyValue> items, const PyValue& item, int depth)
   return std::ranges::any_of(items, [&](const PyValue& x) { return eq_at(x, item, depth); });
 }
 
-// Every element of x is == to some element of y; both sets are read for the span of the walk.
+// Every element of set a is == to some element of set b (and, with same_size, the counts are equal); both
+// sets are read for the span of the walk.
 bool set_elements_in(const PyValue& a, const PyValue& b, int depth, bool same_size) {
   check_depth(depth);
   SetBox& x = a.payload<SetBox>();
@@ -73,7 +74,9 @@ bool set_elements_in(const PyValue& a, const PyValue& b, int depth, bool same_si
   ReadAccess read_x(x);
   ReadAccess read_y(y);
   if (same_size && x.items.size() != y.items.size()) return false;
-  return std::ranges::all_of(x.items, [&](const PyValue& e) { return contains_eq(y.items, e, depth + 1); });
+  return std::ranges::all_of(x.items, [&](const PyValue& e) {
+    return std::ranges::any_of(y.items, [&](const PyValue& f) { return eq_at(e, f, depth + 1); });
+  });
 }
 
 bool dicts_eq(const PyValue& a, const PyValue& b, int depth) {
@@ -186,7 +189,12 @@ PyResult<Ordering> cmp_at(const PyValue& a, const PyValue& b, int depth) {
     if (!*r) return std::unexpected(nan_error());
     return **r;
   }
-  if (is_small_real(ta) && is_small_real(tb)) return doubles_cmp(a, b);
+  if (is_small_real(ta) && is_small_real(tb)) {
+    // The doubles of Bool, Int and Float, as value_to_f64 gives them, without its error path.
+    PartialOrdering r = double_ordering(small_real_to_f64(a), small_real_to_f64(b));
+    if (!r) return std::unexpected(nan_error());
+    return *r;
+  }
   if (ta == PyTag::Str && tb == PyTag::Str) {
     // std::char_traits<char> compares as unsigned char, so this is byte order.
     const int c = std::string_view(str_of(a)).compare(str_of(b));

@@ -21,22 +21,21 @@ Mpf& Mpf::operator=(Mpf&& o) noexcept {
 
 namespace {
 
-// Nothing changes it: below 54 bits every result is delivered as a Float.
-thread_local mpfr_prec_t t_working_precision = 53;
-
-// MPFR keeps its constants (log 2, pi, …) in per-thread caches that it fills on first need, for instance
-// while parsing decimal text or taking a general power. This guard frees them when the thread ends, so that
-// the short-lived worker threads of computations do not leak them.
-struct MpfConstants {
-  MpfConstants() = default;
-  MpfConstants(const MpfConstants&) = delete;
-  MpfConstants& operator=(const MpfConstants&) = delete;
-  ~MpfConstants() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+// The per-thread state of big floats, made on the thread's first use of them. MPFR keeps its constants
+// (log 2, pi, …) and a pool of integers in per-thread caches that it fills on first need, for instance while
+// parsing decimal text or taking a general power; they are freed when the thread ends, so that the
+// short-lived worker threads of computations do not leak them.
+struct MpfThreadState {
+  mpfr_prec_t working_precision = 53;  // nothing changes it: below 54 bits every result is a Float
+  MpfThreadState() = default;
+  MpfThreadState(const MpfThreadState&) = delete;
+  MpfThreadState& operator=(const MpfThreadState&) = delete;
+  ~MpfThreadState() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
 };
 
-void borrow_mpf_constants() {
-  thread_local MpfConstants constants;
-  (void)constants;
+MpfThreadState& thread_state() {
+  thread_local MpfThreadState state;
+  return state;
 }
 
 // Conversions are at the working precision but never below 64 bits, so every Int and Float is exact.
@@ -54,9 +53,9 @@ Mpf integer_to_mpf(const mpz_class& n, mpfr_prec_t prec) {
 
 PyError negative_base_error() { return PyError::unsupported("a complex power (mpc) of a negative mpf"); }
 
-// The power rule. Integer exponents below one thousand million in magnitude use repeated multiplication
-// (a negative one as the reciprocal of the positive power, each step rounded to q bits); every other
-// exponent uses the general power, defined here for non-negative bases only.
+// The power rule. Integer exponents below one thousand million in magnitude use the integer power (a negative
+// one as the reciprocal of the positive power, each rounded to q bits); every other exponent uses the
+// general power, defined here for non-negative bases only.
 PyResult<Mpf> mpf_power(mpfr_srcptr base, mpfr_srcptr exponent, mpfr_prec_t q) {
   Mpf r(q);
   if (mpfr_integer_p(exponent) && mpfr_cmpabs_ui(exponent, 1'000'000'000UL) < 0) {
@@ -88,7 +87,6 @@ PyResult<Mpf> mpf_power(mpfr_srcptr base, mpfr_srcptr exponent, mpfr_prec_t q) {
     mpfr_set_zero(r.get(), 1);
     return r;
   }
-  borrow_mpf_constants();
   mpfr_pow(r.get(), base, exponent, MPFR_RNDN);
   return r;
 }
@@ -115,10 +113,10 @@ PyResult<Mpf> mpf_arith(mpfr_srcptr a, mpfr_srcptr b, std::string_view op) {
 
 }  // namespace
 
-mpfr_prec_t mpf_working_precision() { return t_working_precision; }
+mpfr_prec_t mpf_working_precision() { return thread_state().working_precision; }
 
 Mpf mpf_from_decimal(std::string_view integer_text, mpfr_prec_t prec) {
-  borrow_mpf_constants();
+  thread_state();  // MPFR may fill its caches while parsing
   const std::string text(integer_text);
   Mpf x(prec);
   char* end = nullptr;

@@ -159,6 +159,17 @@ def op_cases():
         (mpf_operand(1, 0), "/", int_operand(3)),
         (mpf_operand(1, 0), "/", frac_operand(1, 3)),
     ]
+    # A negative power takes the reciprocal of the rounded power: find a base whose double result differs from
+    # the once-rounded reciprocal.
+    tie = 1 + Fraction(1, 2 ** 53)
+    for k in range(-1000, 1000):
+        b = round_bits((1 / tie) * (1 + Fraction(k, 2 ** 125)), 200)
+        if to_double(round_bits(1 / round_bits(b, Q), Q)) != to_double(round_bits(1 / b, Q)):
+            n, e = dyadic(b)
+            cases.append((mpf_operand(n, e), "**", int_operand(-1)))
+            break
+    else:
+        raise AssertionError("no base found")
     return cases
 
 
