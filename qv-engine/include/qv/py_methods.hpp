@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "qv/py_value.hpp"
+#include "qv/sym.hpp"
 
 namespace qv {
 
@@ -33,6 +34,13 @@ PyResult<PyValue> call_pattern_method(const PyValue& receiver, std::string_view 
                                       std::span<const PyValue> args);
 PyResult<PyValue> call_expr_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args);
 PyResult<PyValue> call_poly_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args);
+
+// The rules behind the expression methods expand and has.
+// expand: sums and products multiplied out, a sum raised to a positive integer up to 64 multiplied out,
+// function arguments expanded; every other power keeps its (expanded) base and its exponent.
+SymExpr sym_expand(const SymExpr& e);
+// Whether `sought` is e itself or one of its sub-expressions (structural equality).
+bool sym_has(const SymExpr& e, const SymExpr& sought);
 
 // --- Argument conventions shared by every table ---
 
