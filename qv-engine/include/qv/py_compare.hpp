@@ -1,5 +1,8 @@
 // Python's ==, < and <= over every pair of variants, the three-way comparison behind sorted(), sorted()
 // itself and membership. Equality never fails; the order comparisons fail for operands without an order.
+// Comparing containers nested deeper than kMaxCompareDepth (a list that contains itself, say) stops the
+// computation with an InternalFault, where Python raises RecursionError: equality has no error to return,
+// and answering "not equal" could be wrong.
 #pragma once
 
 #include <optional>
@@ -9,6 +12,8 @@
 #include "qv/sym.hpp"
 
 namespace qv {
+
+inline constexpr int kMaxCompareDepth = 1000;
 
 enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 // An ordering, or unordered (a NaN took part).

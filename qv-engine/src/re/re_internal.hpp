@@ -24,8 +24,8 @@ std::int64_t code_points_before(std::string_view text, std::size_t bytes);
 // "re.error: " and the engine's message for an error code.
 PyError engine_error(int code);
 
-// One engine search of `text` from byte `start` (the engine sees the whole text). PCRE2's match data is
-// reused across the searches of one operation, and the UTF-8 check of the subject is done on the first only.
+// Engine searches of one text, each from a byte offset (the engine sees the whole text). The UTF-8 check of
+// the text is done by the first search only.
 class Searcher {
  public:
   Searcher(const CompiledPattern& pattern, std::string_view text);
@@ -42,6 +42,7 @@ class Searcher {
   std::string_view text_;
   pcre2_match_data* data_;
   bool checked_utf_ = false;
+  bool failed_ = false;
 };
 
 // A new Match value for one set of captures of `subject` (a Str).

@@ -1,5 +1,6 @@
 // Running compiled patterns: one search, successive matches, the three match modes and split.
 #include <algorithm>
+#include <vector>
 
 #include "re/re_internal.hpp"
 
@@ -50,14 +51,43 @@ pcre2_match_context* match_context() {
   return context;
 }
 
+// PCRE2 keeps its backtracking frames in the match data, so a fresh match data would mean fresh heap
+// allocations on every search. Each thread keeps the match data its searches have finished with.
+class MatchDataPool {
+ public:
+  ~MatchDataPool() {
+    for (pcre2_match_data* d : free_) pcre2_match_data_free(d);
+  }
+  pcre2_match_data* take(std::uint32_t pairs) {
+    pcre2_match_data* d = nullptr;
+    if (!free_.empty()) {
+      d = free_.back();
+      free_.pop_back();
+      if (pcre2_get_ovector_count(d) >= pairs) return d;
+      pcre2_match_data_free(d);
+    }
+    d = pcre2_match_data_create(pairs, nullptr);
+    if (!d) internal_fault("out of memory for a regular-expression match");
+    return d;
+  }
+  // A search stopped by a limit may have grown the frames to the heap limit: that match data is not kept.
+  void give_back(pcre2_match_data* d, bool hit_limit) {
+    if (hit_limit) pcre2_match_data_free(d);
+    else free_.push_back(d);
+  }
+
+ private:
+  std::vector<pcre2_match_data*> free_;
+};
+
+thread_local MatchDataPool match_data_pool;
+
 }  // namespace
 
 Searcher::Searcher(const CompiledPattern& pattern, std::string_view text)
-    : pattern_(pattern), text_(text), data_(pcre2_match_data_create(pattern.group_count + 1, nullptr)) {
-  if (!data_) internal_fault("out of memory for a regular-expression match");
-}
+    : pattern_(pattern), text_(text), data_(match_data_pool.take(pattern.group_count + 1)) {}
 
-Searcher::~Searcher() { pcre2_match_data_free(data_); }
+Searcher::~Searcher() { match_data_pool.give_back(data_, failed_); }
 
 PyResult<std::optional<Captures>> Searcher::find(const pcre2_code* form, std::size_t start, bool anchored) {
   std::uint32_t options = (checked_utf_ ? PCRE2_NO_UTF_CHECK : 0u) | (anchored ? PCRE2_ANCHORED : 0u);
@@ -67,7 +97,10 @@ PyResult<std::optional<Captures>> Searcher::find(const pcre2_code* form, std::si
     checked_utf_ = true;
     return std::nullopt;
   }
-  if (rc < 0) return std::unexpected(engine_error(rc));
+  if (rc < 0) {
+    failed_ = true;
+    return std::unexpected(engine_error(rc));
+  }
   checked_utf_ = true;
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data_);
   Captures spans(pattern_.group_count + 1);

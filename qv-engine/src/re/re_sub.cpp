@@ -33,8 +33,8 @@ class TemplateExpander {
       if (is_digit(e)) {
         // At most two digits name a group: \12 is group 12, \123 is group 12 and a "3".
         std::size_t digits = i + 2 < tpl.size() && is_digit(tpl[i + 2]) ? 2 : 1;
-        std::uint64_t number = 0;
-        for (std::size_t k = 0; k < digits; ++k) number = number * 10 + static_cast<std::uint64_t>(tpl[i + 1 + k] - '0');
+        std::uint64_t number = static_cast<std::uint64_t>(e - '0');
+        if (digits == 2) number = number * 10 + static_cast<std::uint64_t>(tpl[i + 2] - '0');
         auto r = append_group(number, out);
         if (!r) return r;
         i += 1 + digits;
@@ -46,8 +46,8 @@ class TemplateExpander {
         i = *r;
         continue;
       }
-      if (const char* control = control_escape(e)) {
-        out += control;
+      if (const char* escaped = simple_escape(e)) {
+        out += escaped;
         i += 2;
         continue;
       }
@@ -63,7 +63,7 @@ class TemplateExpander {
   }
 
  private:
-  static const char* control_escape(char e) {
+  static const char* simple_escape(char e) {
     switch (e) {
       case '\\': return "\\";
       case 'a': return "\a";

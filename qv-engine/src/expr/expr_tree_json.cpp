@@ -1,0 +1,165 @@
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "qv/expr_tree.hpp"
+
+namespace qv {
+
+namespace {
+
+using Read = std::expected<ExprTree, std::string>;
+
+std::unexpected<std::string> fail(std::string message) { return std::unexpected(std::move(message)); }
+
+// The nearest double of a JSON number's exact text; none when it is not finite.
+std::optional<double> finite_number(const json::Value& v) {
+  if (!v.is_number()) return std::nullopt;
+  const std::string& text = v.number_text();
+  double d = 0.0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+ExprTree leaf(TreeKind kind, double a, double b = 0.0) {
+  ExprTree t;
+  t.kind = kind;
+  t.a = a;
+  t.b = b;
+  return t;
+}
+
+// "q" and "c" read their first two elements; an element that is not a finite number takes the default.
+std::optional<ExprTree> pair_node(const json::Value& v, TreeKind kind, double default_a, double default_b) {
+  const auto& items = v.items();
+  if (items.size() < 2) return std::nullopt;
+  return leaf(kind, finite_number(items[0]).value_or(default_a), finite_number(items[1]).value_or(default_b));
+}
+
+std::optional<TreeFunc> tree_func_named(std::string_view name) {
+  static constexpr std::pair<std::string_view, TreeFunc> kNames[] = {
+      {"sin", TreeFunc::Sin},     {"cos", TreeFunc::Cos},     {"tan", TreeFunc::Tan},
+      {"asin", TreeFunc::Asin},   {"acos", TreeFunc::Acos},   {"atan", TreeFunc::Atan},
+      {"exp", TreeFunc::Exp},     {"expm1", TreeFunc::Expm1}, {"log", TreeFunc::Log},
+      {"log1p", TreeFunc::Log1p}, {"Abs", TreeFunc::Abs},     {"sinh", TreeFunc::Sinh},
+      {"cosh", TreeFunc::Cosh},   {"tanh", TreeFunc::Tanh},
+  };
+  for (auto [n, f] : kNames)
+    if (n == name) return f;
+  return std::nullopt;
+}
+
+// A branch number in its shortest form without an exponent: 2 prints "2", 0.5 prints "0.5".
+std::string plain_number(double d) {
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+  return std::string(buf, res.ptr);
+}
+
+Read read_function(const json::Value& f, const json::Value& a) {
+  std::string name = f.is_string() ? f.as_string() : std::string();
+  TreeFunc func;
+  if (name == "LambertW") {
+    if (!a.is_array() || a.items().empty() || a.items().size() > 2) return fail("bad LambertW arguments");
+    func = TreeFunc::LambertW;
+    if (a.items().size() == 2) {
+      const json::Value* branch = a.items()[1].find("n");
+      auto n = branch ? finite_number(*branch) : std::nullopt;
+      if (!n) return fail("bad LambertW branch");
+      if (*n == -1.0) {
+        func = TreeFunc::LambertWLower;
+      } else if (*n != 0.0) {
+        return fail("unsupported LambertW branch " + plain_number(*n));
+      }
+    }
+  } else if (auto known = tree_func_named(name)) {
+    func = *known;
+  } else {
+    return fail("unsupported function " + name);
+  }
+  auto args = read_expr_array(a);
+  if (!args) return std::unexpected(args.error());
+  ExprTree t;
+  t.kind = TreeKind::Func;
+  t.func = func;
+  t.children = std::move(*args);
+  return t;
+}
+
+}  // namespace
+
+std::expected<std::vector<ExprTree>, std::string> read_expr_list(std::span<const json::Value> items) {
+  std::vector<ExprTree> out;
+  out.reserve(items.size());
+  for (const json::Value& item : items) {
+    auto t = read_expr_node(item);
+    if (!t) return std::unexpected(t.error());
+    out.push_back(std::move(*t));
+  }
+  return out;
+}
+
+std::expected<std::vector<ExprTree>, std::string> read_expr_array(const json::Value& v) {
+  if (!v.is_array()) return fail("bad list");
+  return read_expr_list(v.items());
+}
+
+Read read_expr_node(const json::Value& v) {
+  if (!v.is_object()) return fail("an expression node must be an object");
+
+  if (const json::Value* n = v.find("n")) {
+    auto d = finite_number(*n);
+    if (!d) return fail("bad number");
+    return leaf(TreeKind::Num, *d);
+  }
+  if (const json::Value* k = v.find("k"); k && k->is_string()) {
+    if (k->as_string() == "e") return leaf(TreeKind::Num, 2.718281828459045);
+    if (k->as_string() == "pi") return leaf(TreeKind::Num, 3.141592653589793);
+    return fail("unknown constant " + k->as_string());
+  }
+  if (const json::Value* q = v.find("q"); q && q->is_array()) {
+    if (auto t = pair_node(*q, TreeKind::Ratio, 0.0, 1.0)) return *t;
+    return fail("bad ratio");
+  }
+  if (const json::Value* c = v.find("c")) {
+    if (!c->is_array()) return fail("bad complex");
+    if (auto t = pair_node(*c, TreeKind::Complex, 0.0, 0.0)) return *t;
+    return fail("bad complex");
+  }
+  if (const json::Value* s = v.find("s")) {
+    if (!s->is_string()) return fail("bad symbol");
+    ExprTree t;
+    t.kind = TreeKind::Sym;
+    t.name = s->as_string();
+    return t;
+  }
+  for (auto [key, kind] : {std::pair{"+", TreeKind::Add}, std::pair{"*", TreeKind::Mul}}) {
+    if (const json::Value* list = v.find(key)) {
+      auto children = read_expr_array(*list);
+      if (!children) return std::unexpected(children.error());
+      ExprTree t;
+      t.kind = kind;
+      t.children = std::move(*children);
+      return t;
+    }
+  }
+  if (const json::Value* p = v.find("^")) {
+    auto children = read_expr_array(*p);
+    if (!children) return std::unexpected(children.error());
+    if (children->size() < 2) return fail("bad power");
+    ExprTree t;
+    t.kind = TreeKind::Pow;
+    // A longer list raises its second-to-last element to its last; earlier elements are dropped.
+    t.children.push_back(std::move((*children)[children->size() - 2]));
+    t.children.push_back(std::move(children->back()));
+    return t;
+  }
+  const json::Value* f = v.find("f");
+  const json::Value* a = v.find("a");
+  if (f && a) return read_function(*f, *a);
+  return fail("unknown expression node");
+}
+
+}  // namespace qv

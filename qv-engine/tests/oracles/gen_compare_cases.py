@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Writes tests/compare_oracle_cases.hpp: Python's answers for a == b, a < b, a <= b and a in b over every
+ordered pair of a pool of values, which the comparison tests check against. Run once from qv-engine/ and check
+the output in:
+
+    python3 tests/oracles/gen_compare_cases.py > tests/compare_oracle_cases.hpp
+
+The runtime departs from Python on purpose in a few places; those pairs are left out of the table (and tested
+by hand instead):
+  - an Int beyond 2**53 meets a float or a complex number: the runtime rounds the Int to a double first;
+  - a big integer or a fraction meets a complex number: the runtime compares through doubles;
+  - a NaN meets a big integer or a fraction in an order comparison: the runtime refuses with "nan";
+  - membership in a set or a dict of an unhashable item: the runtime scans with == instead of hashing.
+NaN never appears inside a container, where Python's identity shortcut would decide.
+"""
+import math
+import struct
+import sys
+from fractions import Fraction
+
+NAN = float("nan")
+INF = float("inf")
+
+
+def bits(x: float) -> int:
+    return struct.unpack("<Q", struct.pack("<d", x))[0]
+
+
+def c_string(data: bytes) -> str:
+    out = []
+    for b in data:
+        if 32 <= b < 127 and b not in (ord('"'), ord("\\")):
+            out.append(chr(b))
+        else:
+            out.append("\\%03o" % b)
+    return '"' + "".join(out) + '"'
+
+
+POOL = [
+    None, False, True,
+    0, 1, -1, 2, 3, 256, 2 ** 53, -(2 ** 53), 2 ** 53 + 1, 2 ** 63 - 1, -(2 ** 63),
+    2 ** 63, 2 ** 64, 2 ** 64 + 1, -(2 ** 64), -(2 ** 70), 3 ** 50,
+    0.0, -0.0, 0.5, 1.0, -1.0, 2.0, 3.0, 0.1, 1 / 3, 1e300, -1e300, 5e-324, 2.0 ** 53, 2.0 ** 63, 2.0 ** 64,
+    INF, -INF, NAN,
+    complex(0, 0), complex(1, 0), complex(0.5, 0), complex(2, 0), complex(1, 1), complex(0, 1), complex(NAN, 0),
+    Fraction(1, 2), Fraction(1, 10), Fraction(1, 3), Fraction(-7, 3), Fraction(2, 1), Fraction(0, 1),
+    Fraction(2 ** 64, 1), Fraction(1, 2 ** 80),
+    "", "a", "b", "B", "ab", "abc", "1", "\u00e9", "\u65e5",
+    [], [1], [1, 2], [1, 3], [1, 2, 0], [1.0, 2.0], [2], ["a"], [[1, 2], 3], [[1, 3]], [(1, 2)],
+    (), (1,), (1, 2), (1, 3), (1, "a"), (1, "b"), (1, 2.0), ((1, 2),), ([1],),
+    {}, {1: 2}, {1: 2, 3: 4}, {3: 4, 1: 2}, {1: 2.0}, {1.0: 2}, {"a": [1, 2]}, {"a": [1, 3]}, {(1, 2): 1},
+    set(), {1}, {2}, {1, 2}, {2, 1}, {1, 2, 3}, {1.0}, {"a"}, {(1, 2)},
+]
+
+
+def is_int(x):
+    return isinstance(x, int) and not isinstance(x, bool)
+
+
+def is_nan(x):
+    return isinstance(x, float) and math.isnan(x)
+
+
+def beyond_double_ints(x):
+    return is_int(x) and abs(x) > 2 ** 53
+
+
+def exact_number(x):
+    return (is_int(x) and not -(2 ** 63) <= x < 2 ** 63) or isinstance(x, Fraction)
+
+
+def skip_eq(a, b):
+    for x, y in ((a, b), (b, a)):
+        if beyond_double_ints(x) and isinstance(y, (float, complex)):
+            return True
+        if exact_number(x) and isinstance(y, complex):
+            return True
+    return False
+
+
+def skip_order(a, b):
+    if skip_eq(a, b):
+        return True
+    for x, y in ((a, b), (b, a)):
+        if is_nan(x) and exact_number(y):
+            return True
+    return False
+
+
+def skip_contains(item, container):
+    if skip_eq(item, item):
+        return True
+    if isinstance(container, (set, dict)):
+        try:
+            hash(item)
+        except TypeError:
+            return True
+    if isinstance(container, (list, tuple, set, dict)):
+        return any(skip_eq(item, e) for e in container)
+    return False
+
+
+def outcome(f):
+    try:
+        return "T" if f() else "F"
+    except TypeError:
+        return "E"
+
+
+def builder(x) -> str:
+    """C++ that makes x with the builder `m` of the test."""
+    if x is None:
+        return "m.none()"
+    if isinstance(x, bool):
+        return "m.boolean(%s)" % ("true" if x else "false")
+    if isinstance(x, int):
+        return 'm.integer("%d")' % x
+    if isinstance(x, float):
+        return "m.real(0x%016xULL)" % bits(x)
+    if isinstance(x, complex):
+        return "m.complex(0x%016xULL, 0x%016xULL)" % (bits(x.real), bits(x.imag))
+    if isinstance(x, Fraction):
+        return 'm.fraction("%d", "%d")' % (x.numerator, x.denominator)
+    if isinstance(x, str):
+        return "m.str(%s)" % c_string(x.encode())
+    if isinstance(x, list):
+        return "m.list({%s})" % ", ".join(builder(e) for e in x)
+    if isinstance(x, tuple):
+        return "m.tuple({%s})" % ", ".join(builder(e) for e in x)
+    if isinstance(x, dict):
+        return "m.dict({%s})" % ", ".join("{%s, %s}" % (builder(k), builder(v)) for k, v in x.items())
+    if isinstance(x, set):
+        return "m.set({%s})" % ", ".join(builder(e) for e in x)
+    raise ValueError(x)
+
+
+def main():
+    for x in POOL:
+        if isinstance(x, (list, tuple, set, dict)):
+            assert "nan" not in repr(x), x
+    w = sys.stdout.write
+    w("// Generated by tests/oracles/gen_compare_cases.py with Python %d.%d.%d; do not edit.\n"
+      % sys.version_info[:3])
+    w("// Python's answers for a == b, a < b, a <= b and a in b over pairs of a pool of values: 'T' true,\n")
+    w("// 'F' false, 'E' an error, '-' a pair where the runtime departs from Python on purpose.\n")
+    w("#pragma once\n\n#include <vector>\n\nnamespace compare_oracle {\n\n")
+    w("// The pool, made by the test's builder (methods none, boolean, integer, real, complex, fraction, str,\n")
+    w("// list, tuple, dict, set).\n")
+    w("template <class M>\nauto make_pool(M& m) {\n  return std::vector{\n")
+    for x in POOL:
+        w("      %s,  // %s\n" % (builder(x), repr(x).encode("ascii", "backslashreplace").decode()))
+    w("  };\n}\n\n")
+    w("struct Case {\n  int a, b;\n  char eq, lt, le, in;  // a in b\n};\n")
+    w("inline constexpr Case kCases[] = {\n")
+    for i, a in enumerate(POOL):
+        for j, b in enumerate(POOL):
+            eq = "-" if skip_eq(a, b) else outcome(lambda: a == b)
+            lt = "-" if skip_order(a, b) else outcome(lambda: a < b)
+            le = "-" if skip_order(a, b) else outcome(lambda: a <= b)
+            inn = "-" if skip_contains(a, b) else outcome(lambda: a in b)
+            w("    {%d, %d, '%s', '%s', '%s', '%s'},\n" % (i, j, eq, lt, le, inn))
+    w("};\n\n}  // namespace compare_oracle\n")
+
+
+if __name__ == "__main__":
+    main()
