@@ -17,4 +17,8 @@ std::optional<double> read_finite_double(std::string_view text);
 // optional exponent "e"/"E" with an optional sign and digits. Out-of-range values become infinity or zero.
 std::optional<double> read_unsigned_decimal(std::string_view text);
 
+// A signed decimal floating-point literal (an optional sign, then an unsigned decimal as above), or the
+// words inf, infinity and nan in any letter case.
+std::optional<double> read_float_literal(std::string_view text);
+
 }  // namespace qv

@@ -17,6 +17,8 @@ std::size_t utf8_length(std::string_view s);  // in code points
 bool is_unicode_space(char32_t cp);
 // A letter or a digit in the Unicode sense (general categories L* and Nd/Nl/No).
 bool is_unicode_alnum(char32_t cp);
+// A letter in the Unicode sense (the Alphabetic property as glibc's tables give it).
+bool is_unicode_alpha(char32_t cp);
 
 // Lower case by the Unicode case mapping of each code point (glibc's C.UTF-8 tables: the simple mapping,
 // so the few characters whose full lower case is longer, such as U+0130, map to one code point).

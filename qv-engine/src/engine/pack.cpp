@@ -160,28 +160,6 @@ Load<Procedure> read_procedure(const Value& v) {
   return p;
 }
 
-// A decimal floating-point literal: optional sign, then an unsigned decimal, or inf, infinity, nan in any
-// letter case.
-std::optional<double> float_literal(std::string_view t) {
-  bool negative = false;
-  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  std::string lower = unicode_lower(t);
-  double d = 0.0;
-  if (lower == "inf" || lower == "infinity") {
-    d = std::numeric_limits<double>::infinity();
-  } else if (lower == "nan") {
-    return std::numeric_limits<double>::quiet_NaN();
-  } else if (auto read = read_unsigned_decimal(t)) {
-    d = *read;
-  } else {
-    return std::nullopt;
-  }
-  return negative ? -d : d;
-}
-
 Load<std::optional<SymbolDefault>> read_symbol_default(const Value& symbol, const std::string& relation_key) {
   const Value& d = member(symbol, "default");
   if (!d.is_object()) return std::optional<SymbolDefault>();
@@ -192,7 +170,7 @@ Load<std::optional<SymbolDefault>> read_symbol_default(const Value& symbol, cons
   } else if (value.is_string()) {
     std::string_view t = trim_unicode_space(value.as_string());
     if (t.empty()) return fail("cannot parse float from empty string");
-    auto parsed = float_literal(t);
+    auto parsed = read_float_literal(t);
     if (!parsed) return fail("invalid float literal");
     out.value = *parsed;
   } else {

@@ -60,4 +60,25 @@ std::optional<double> read_unsigned_decimal(std::string_view t) {
   return strtod_l(copy.c_str(), nullptr, c_locale);
 }
 
+std::optional<double> read_float_literal(std::string_view t) {
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  std::string lower(t);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  double d = 0.0;
+  if (lower == "inf" || lower == "infinity") {
+    d = HUGE_VAL;
+  } else if (lower == "nan") {
+    return std::nan("");
+  } else if (auto read = read_unsigned_decimal(t)) {
+    d = *read;
+  } else {
+    return std::nullopt;
+  }
+  return negative ? -d : d;
+}
+
 }  // namespace qv

@@ -81,6 +81,13 @@ bool is_unicode_alnum(char32_t cp) {
   return iswalnum_l(static_cast<wint_t>(cp), loc) != 0;
 }
 
+bool is_unicode_alpha(char32_t cp) {
+  if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
+  locale_t loc = unicode_locale();
+  if (loc == static_cast<locale_t>(nullptr)) return false;
+  return iswalpha_l(static_cast<wint_t>(cp), loc) != 0;
+}
+
 std::string unicode_lower(std::string_view s) {
   std::string out;
   out.reserve(s.size());
