@@ -40,7 +40,7 @@ inline PyValue value_of(std::string_view text) {
       return PyValue::from_complex(float_of_text(body.substr(0, comma)), float_of_text(body.substr(comma + 1)));
     }
     case 'q': {
-      mpq_class q(std::string(body));
+      mpq_class q{std::string(body)};
       q.canonicalize();
       return make_fraction(q);
     }

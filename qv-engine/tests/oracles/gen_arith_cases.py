@@ -16,6 +16,9 @@ Operands and results are written in the tests' value texts:
 
 Pairs where this runtime deliberately parts from Python are left out here and tested by hand:
   - Int / Int with an operand beyond 2**53 (the runtime divides the doubles; Python divides exactly);
+  - 0 / a negative BigInt (the runtime gives +0.0, Python -0.0);
+  - a BigInt beyond the double range divided by a float zero (the runtime reads the divisor first and
+    reports the zero division; Python reports the overflow of the dividend);
   - a complex number meeting an integer too large for a double (refused, where Python overflows);
   - complex powers with an infinite operand or a NaN result part (the runtime's overflow test differs);
   - (-inf) ** y for a finite non-integer y (complex in the runtime, inf in Python).
@@ -82,14 +85,20 @@ COMPLEXES = [0j, 1j, 1 + 2j, 3 - 1j, -2.5 + 0.5j, complex(-0.0, 0.0), complex(1e
              complex(0.0, -1e-300), complex(INF, 1.0), complex(NAN, 0.0)]
 
 
+def parts_from_python_in_division(a, b):
+    if isinstance(a, int) and isinstance(b, int):
+        if INT64_MIN <= a <= INT64_MAX and INT64_MIN <= b <= INT64_MAX:
+            return max(abs(a), abs(b)) > 2 ** 53
+        return a == 0 and b < 0
+    return isinstance(a, int) and abs(a) >= 2 ** 1024 and b == 0
+
+
 def arith_cases():
     reals = SMALL_INTS + BIG_INTS + FLOATS + FRACTIONS
     cases = []
     for op in ["+", "-", "*", "/", "//", "%"]:
         for a, b in itertools.product(reals, reals):
-            if op == "/" and isinstance(a, int) and isinstance(b, int) and \
-                    INT64_MIN <= a <= INT64_MAX and INT64_MIN <= b <= INT64_MAX and \
-                    max(abs(a), abs(b)) > 2 ** 53:
+            if op == "/" and parts_from_python_in_division(a, b):
                 continue
             cases.append((operand(a), op, operand(b), outcome(lambda: OPS[op](a, b))))
     numbers = SMALL_INTS[:8] + BIG_INTS[:4] + FLOATS + FRACTIONS[:3] + COMPLEXES
