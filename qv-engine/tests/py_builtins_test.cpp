@@ -40,17 +40,18 @@ TEST(Builtins, ItemAssignmentChangesTheSharedObjectOrNothing) {
 }
 
 TEST(Builtins, ContainersCanHoldAndBeKeyedByThemselves) {
-  // Comparing keys reads the dictionary that is being assigned to; that must not clash with the write.
-  const PyValue dict = D({{I(1), S("a")}});
+  // Looking the key up compares the stored dictionary key with this very dictionary, which reads it: the
+  // lookup must be over before the write begins.
+  const PyValue dict = D({{D({}), S("a")}});
   ASSERT_TRUE(py_setitem(dict, dict, I(2)));
-  ASSERT_TRUE(py_setitem(dict, dict, I(3)));
   EXPECT_EQ(repr(*py_len(dict)), "2");
-  EXPECT_EQ(repr(*py_getitem(dict, dict)), "3");
+  EXPECT_TRUE(py_is(dict.payload<DictBox>().items.back().first, dict));
+  dict.payload<DictBox>().items.pop_back();  // breaks the cycle so the dictionary is freed
 
   const PyValue list = L({I(0)});
   ASSERT_TRUE(py_setitem(list, I(0), list));
   EXPECT_TRUE(py_is(*py_getitem(list, I(0)), list));
-  ASSERT_TRUE(py_setitem(list, I(0), I(0)));  // breaks the cycle so the list is freed
+  ASSERT_TRUE(py_setitem(list, I(0), I(0)));
 }
 
 TEST(Builtins, MaxWithAKeyComputesEachKeyOnce) {

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -99,14 +97,8 @@ struct OracleCase {
   const char* python;                 // the call in Python, shown when the case fails
   PyResult<PyValue> (*run)();
   std::optional<PyErrorKind> error;   // empty: the call succeeds
-  const char* want;                   // repr of the result, or the error's text
-  int ulps = 0;                       // a Float result may lie this many doubles away from `want`
+  const char* want;                   // repr of the result (exact for a Float), or the error's text
 };
-
-inline std::int64_t ordered_bits(double x) {
-  const auto b = std::bit_cast<std::int64_t>(x);
-  return b < 0 ? std::numeric_limits<std::int64_t>::min() - b : b;
-}
 
 inline void expect_outcome(const OracleCase& c) {
   SCOPED_TRACE(c.python);
@@ -117,14 +109,7 @@ inline void expect_outcome(const OracleCase& c) {
     return;
   }
   ASSERT_TRUE(got.has_value()) << qv::debug_py_error(got.error());
-  const std::string text = qv::value_repr(*got).value_or("?");
-  if (c.ulps > 0 && got->is(qv::PyTag::Float) && text != c.want) {
-    const double want = std::strtod(c.want, nullptr);
-    const double x = got->as_float();
-    EXPECT_LE(std::abs(ordered_bits(x) - ordered_bits(want)), c.ulps) << text << " against " << c.want;
-    return;
-  }
-  EXPECT_EQ(text, c.want);
+  EXPECT_EQ(qv::value_repr(*got).value_or("?"), c.want);
 }
 
 }  // namespace case_values

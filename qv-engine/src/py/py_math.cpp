@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "qv/f64_kernels.hpp"
 #include "qv/py_arith.hpp"

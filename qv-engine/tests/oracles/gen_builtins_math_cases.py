@@ -12,14 +12,15 @@ case do not take Python's outcome as it stands:
   written as given, with the reason, and Python is not asked.
 
 abs() of a complex number takes its finite results from math.hypot: the runtime computes both with the same
-accurate norm, where Python 3.11's abs() calls the C library's hypot. Results of the engine's own kernels
-(exp, log, pow and their kin, and gamma and lgamma that use them) may lie `ulps` doubles from the C library's,
-which Python uses. Run once and check the output in:
+accurate norm, where Python 3.11's abs() calls the C library's hypot. Every result is compared bit for bit,
+also those of the engine's own kernels (exp, log, pow and their kin, and gamma and lgamma that use them),
+which agree with the C library's on every argument here. Run once and check the output in:
 
     python3 qv-engine/tests/oracles/gen_builtins_math_cases.py
 """
 import math
 import os
+import random
 import re
 import sys
 from fractions import Fraction
@@ -166,8 +167,8 @@ def math_call(name):
 
 
 class Case:
-    def __init__(self, call, *args, text=None, ours=None, why=None, ulps=0):
-        self.call, self.args, self.text, self.ours, self.why, self.ulps = call, args, text, ours, why, ulps
+    def __init__(self, call, *args, text=None, ours=None, why=None):
+        self.call, self.args, self.text, self.ours, self.why = call, args, text, ours, why
 
 
 def case(call, *args, **kw):
@@ -347,28 +348,32 @@ BUILTIN_CASES = [
 MATH_FUNCTIONS = ["sqrt", "exp", "expm1", "log", "log2", "log10", "log1p", "sin", "cos", "tan", "asin", "acos",
                   "atan", "sinh", "cosh", "tanh", "asinh", "acosh", "atanh", "erf", "erfc", "gamma", "lgamma",
                   "fabs", "radians", "degrees", "isnan", "isinf", "isfinite", "ceil", "floor", "trunc"]
-# Functions computed with the engine's kernels, and their allowance against the C library's results.
-KERNEL_ULPS = {"exp": 1, "expm1": 1, "log": 1, "log2": 1, "log10": 1, "log1p": 1, "sinh": 2, "cosh": 2, "tanh": 2,
-               "gamma": 4, "lgamma": 4}
 # Arguments every function is called with; the domain and range errors among the outcomes come from Python.
 MATH_ARGS = [0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 1.5, 2.0, -2.5, 3.0, 10.0, -10.0, 0.1, 1e-10, -1e-300, 5e-324, 100.0,
              709.0, 710.0, -745.5, 1e300, -1e300, inf, -inf, nan, 7, -3, True, Fraction(1, 3), Fraction(-7, 2)]
+
+
+# Arguments of gamma and lgamma away from the integers, over the ranges where their evaluation differs.
+random.seed(20261213)
+SPREAD = [round(random.uniform(lo, hi), 6) for lo, hi in [(-9.9, -0.01), (0.01, 9.9), (10, 139), (-139, -10),
+                                                            (140, 171), (-199, -140)] for _ in range(8)]
 
 
 def math_cases():
     out = []
     for name in MATH_FUNCTIONS:
         for x in MATH_ARGS:
-            out.append(Case(name, x, ulps=KERNEL_ULPS.get(name, 0)))
+            out.append(Case(name, x))
     return out
 
 
 def m(name, x, **kw):
-    return Case(name, x, ulps=KERNEL_ULPS.get(name, 0), **kw)
+    return Case(name, x, **kw)
 
 
 NAN_DOMAIN = dict(ours=DOMAIN, why="a NaN is outside the domain of asin and acos")
-MATH_CASES = math_cases() + [
+# The cases written out come first: where the grid below repeats one of them, the first is kept.
+MATH_CASES = [
     m("asin", nan, **NAN_DOMAIN), m("acos", nan, **NAN_DOMAIN), m("asin", 2.0), m("acos", -1.0000000000000002),
     m("sqrt", -1), m("sqrt", 2), m("sqrt", 10**400), m("sqrt", 4 * 10**300),
     m("exp", 709.782712893384), m("exp", 709.7827128933841), m("exp", -708.4), m("exp", 1e-20),
@@ -380,7 +385,8 @@ MATH_CASES = math_cases() + [
     # integers back unchanged.
     m("log10", 10**400), m("log10", 10**400 + 1), m("log", 10**400), m("log2", 2**2000), m("log2", 2**2000 - 1),
     m("log", 2**1024 - 1), m("log2", 3**700), m("log", -(10**400)), m("log10", -(10**400)), m("log", 2**1023),
-    m("log10", 2**64), m("log", -(2**64)), m("log10", 10**22),
+    m("log10", 2**64), m("log", -(2**64)), m("log10", 10**22), m("log", 2**1025 - 1), m("log10", 2**1025 - 1),
+    m("log", 2**1030 + 2**978), m("log10", 2**1030 - 2**975),
     m("exp", 10**400), m("floor", 10**30), m("ceil", -(10**30)), m("trunc", 2**63), m("floor", -7),
     m("gamma", 10**400), m("sin", -(10**400)),
     m("floor", -2.5), m("ceil", -2.5), m("trunc", -2.5), m("floor", 2.5), m("ceil", 2.5), m("trunc", 2.999),
@@ -394,6 +400,7 @@ MATH_CASES = math_cases() + [
     m("gamma", 150.5), m("gamma", 141.3), m("gamma", -141.3), m("gamma", -150.5), m("gamma", 4.9), m("gamma", 5.1),
     m("gamma", 5.524680040776729), m("gamma", 5.53), m("gamma", -170.5), m("gamma", -180.0001),
     m("gamma", -0.0), m("gamma", 1e-20),
+    *[m("gamma", x) for x in SPREAD], *[m("lgamma", x) for x in SPREAD],
     m("lgamma", 1), m("lgamma", 2), m("lgamma", 0), m("lgamma", -1), m("lgamma", -1e10), m("lgamma", -inf),
     m("lgamma", 3), m("lgamma", 0.5), m("lgamma", 1e-25), m("lgamma", -1e-25), m("lgamma", 1e300),
     m("lgamma", 2.5e305), m("lgamma", 1.7e308), m("lgamma", -2.5), m("lgamma", -100.5), m("lgamma", 4.5),
@@ -449,7 +456,7 @@ MATH_CASES = math_cases() + [
     case("copysign", Fraction(1, 2), -1), case("copysign", -0.0, 0),
     case("copysign", "a", 1, text=NOT_NUMBER), case("copysign", 1, "a", text=NOT_NUMBER),
     case("copysign", 10**400, "a"),
-]
+] + math_cases()
 
 
 def emit(path, title, namespace, cases):
@@ -477,9 +484,8 @@ def emit(path, title, namespace, cases):
         if c.why:
             lines.append("    // Not Python's outcome: %s." % c.why)
         error = "PyErrorKind::%s" % kind if kind else "std::nullopt"
-        ulps = ", %d" % c.ulps if (c.ulps and kind is None) else ""
-        lines.append("    {%s, [] { return %s; }, %s, %s%s}," % (cxx_text(shown), call[1](*c.args), error,
-                                                               cxx_text(want), ulps))
+        lines.append("    {%s, [] { return %s; }, %s, %s}," % (cxx_text(shown), call[1](*c.args), error,
+                                                             cxx_text(want)))
     lines += ["};", "", "}  // namespace %s" % namespace, ""]
     with open(os.path.join(HERE, "..", path), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
