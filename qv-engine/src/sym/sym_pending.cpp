@@ -33,6 +33,23 @@ PyValue poly_value(Poly p) {
   return PyValue::adopt(PyTag::Poly, box);
 }
 
+SymExpr sym_add(std::vector<SymExpr>) { not_built(); }
+SymExpr sym_pow(const SymExpr&, const SymExpr&) { not_built(); }
+SymExpr sym_apply(SymFunc, const SymExpr&) { not_built(); }
+SymExpr sym_expand_product(const SymExpr&, const SymExpr&) { not_built(); }
+SymExpr make_rational(std::int64_t, std::int64_t) { not_built(); }
+SymExpr sym_subs(const SymExpr&, const std::vector<SymSubstitution>&) { not_built(); }
+Poly poly_diff(const Poly&) { not_built(); }
+Poly poly_monic(const Poly&) { not_built(); }
+
+PyResult<std::string> expect_variable(const PyValue&) { return std::unexpected(PyError::unsupported(kNotBuilt)); }
+PyResult<std::vector<SymSubstitution>> subs_pairs(std::span<const std::pair<PyValue, PyValue>>) {
+  return std::unexpected(PyError::unsupported(kNotBuilt));
+}
+PyResult<PyValue> call_sympy_function(std::string_view, std::span<const PyValue>) {
+  return std::unexpected(PyError::unsupported(kNotBuilt));
+}
+
 std::optional<PyResult<PyValue>> sym_binary_op(const PyValue& a, const PyValue& b, std::string_view) {
   auto symbolic = [](const PyValue& v) { return v.is(PyTag::Expr) || v.is(PyTag::Poly); };
   if (!symbolic(a) && !symbolic(b)) return std::nullopt;
