@@ -1,6 +1,5 @@
 #include <bit>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 

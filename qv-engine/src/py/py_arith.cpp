@@ -39,7 +39,7 @@ constexpr std::string_view op_text = op == Op::Add ? "+" : op == Op::Sub ? "-" :
 
 // The big-float and symbolic variants decide every pair they take part in, before any rule of ours.
 std::optional<PyResult<PyValue>> delegated_rules(const PyValue& a, const PyValue& b, std::string_view op) {
-  if (arith::is_mpf_pair(a, b)) {
+  if (arith::has_mpf(a, b)) {
     if (auto r = mpf_binary_op(a, b, op)) return r;
   }
   if (arith::is_symbolic(a) || arith::is_symbolic(b)) return sym_binary_op(a, b, op);
@@ -100,16 +100,18 @@ std::optional<std::pair<Complex, Complex>> complex_operands(const PyValue& a, co
   return std::pair{*x, *y};
 }
 
-// The numeric rules of +, - and *, in their order: 64-bit integers (recomputed exactly on overflow), big
-// integers, complex numbers, rationals, a fraction with a float, then doubles. Empty when none applies.
+// Two Bool or Int operands: 64-bit arithmetic, recomputed exactly on overflow.
+template <Op op>
+PyResult<PyValue> small_int_op(std::int64_t x, std::int64_t y) {
+  std::int64_t r;
+  if (!i64_overflows<op>(x, y, &r)) return PyValue::from_int(r);
+  return exact_int<op>(mpz_class(static_cast<long>(x)), mpz_class(static_cast<long>(y)));
+}
+
+// The numeric rules of +, - and * after the 64-bit pair, in their order: big integers, complex numbers,
+// rationals, a fraction with a float, then doubles. Empty when none applies.
 template <Op op>
 std::optional<PyResult<PyValue>> numeric_rules(const PyValue& a, const PyValue& b) {
-  if (is_small_int(a) && is_small_int(b)) {
-    const std::int64_t x = small_int(a), y = small_int(b);
-    std::int64_t r;
-    if (!i64_overflows<op>(x, y, &r)) return PyValue::from_int(r);
-    return exact_int<op>(mpz_class(static_cast<long>(x)), mpz_class(static_cast<long>(y)));
-  }
   if (is_big_int_pair(a, b)) return exact_int<op>(to_big(a), to_big(b));
   if (auto c = complex_operands(a, b)) {
     auto [re, im] = complex_op<op>(c->first, c->second);
@@ -215,8 +217,9 @@ PyValue collection_difference(const PyValue& a, const PyValue& b) {
 template <Op op>
 PyResult<PyValue> arith_op(const PyValue& a, const PyValue& b) {
   if (auto t = tick_work_budget(); !t) return std::unexpected(std::move(t.error()));
-  // The commonest pair first; no earlier rule can apply to it.
+  // The commonest pairs first; no other rule can apply to them.
   if (a.is(PyTag::Float) && b.is(PyTag::Float)) return PyValue::from_float(f64_op<op>(a.as_float(), b.as_float()));
+  if (is_small_int(a) && is_small_int(b)) return small_int_op<op>(small_int(a), small_int(b));
   if (auto r = delegated_rules(a, b, op_text<op>)) return std::move(*r);
   if constexpr (op == Op::Sub) {
     if (is_list_or_set(a) && is_list_or_set(b)) return collection_difference(a, b);

@@ -31,7 +31,7 @@ inline bool is_real_number(const PyValue& v) {
   return is_integer(v) || v.is(PyTag::Float) || v.is(PyTag::Mpf);
 }
 
-inline bool is_mpf_pair(const PyValue& a, const PyValue& b) { return a.is(PyTag::Mpf) || b.is(PyTag::Mpf); }
+inline bool has_mpf(const PyValue& a, const PyValue& b) { return a.is(PyTag::Mpf) || b.is(PyTag::Mpf); }
 inline bool is_symbolic(const PyValue& v) { return v.is(PyTag::Expr) || v.is(PyTag::Poly); }
 
 // An integer operand (Bool, Int or BigInt) as a big integer.

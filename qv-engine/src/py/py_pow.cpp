@@ -188,7 +188,7 @@ PyResult<Complex> complex_pow(Complex a, Complex b) {
 
 PyResult<PyValue> py_pow(const PyValue& a, const PyValue& b) {
   if (a.is(PyTag::Float) && b.is(PyTag::Float)) return float_pow(a.as_float(), b.as_float());
-  if (arith::is_mpf_pair(a, b)) {
+  if (arith::has_mpf(a, b)) {
     if (auto r = mpf_binary_op(a, b, "**")) return std::move(*r);
   }
   if (arith::is_symbolic(a) || arith::is_symbolic(b)) return *sym_binary_op(a, b, "**");
