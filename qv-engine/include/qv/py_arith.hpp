@@ -14,6 +14,10 @@ namespace qv {
 // Results of big-integer products are refused beyond this many bits ("an integer beyond 64 bits").
 inline constexpr std::uint64_t kMaxBigIntBits = 0x400000;
 
+// A repetition (text or list times a count) whose result would take more than this many bytes is refused
+// with Unsupported "a repetition too large to hold in memory" before anything is allocated.
+inline constexpr std::uint64_t kMaxRepetitionBytes = std::uint64_t{1} << 28;
+
 PyResult<PyValue> py_add(const PyValue& a, const PyValue& b);  // ticks
 PyResult<PyValue> py_sub(const PyValue& a, const PyValue& b);  // ticks
 PyResult<PyValue> py_mul(const PyValue& a, const PyValue& b);  // ticks
