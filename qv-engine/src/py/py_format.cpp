@@ -73,8 +73,10 @@ PyResult<std::string> format_float_inner(double x, std::string_view spec) {
   // Python groups a float's integer digits with "," or "_" alike.
   if (i < spec.size() && (spec[i] == ',' || spec[i] == '_')) group_sep = spec[i++];
 
+  // The type starts at "%", an ASCII letter or any character beyond ASCII (an unknown type as well).
   std::size_t type_at = i;
-  while (type_at < spec.size() && spec[type_at] != '%' && !is_ascii_letter(spec[type_at])) ++type_at;
+  auto starts_type = [](char c) { return c == '%' || is_ascii_letter(c) || static_cast<unsigned char>(c) >= 0x80; };
+  while (type_at < spec.size() && !starts_type(spec[type_at])) ++type_at;
   const std::string_view precision_text = spec.substr(i, type_at - i);
   const std::string_view type = spec.substr(type_at);
 

@@ -179,7 +179,8 @@ PyResult<std::int64_t> find_position(std::string_view s, Args args) {
   if (range->empty_beyond_end) return -1;
   const std::size_t at = s.find(*sub, range->start_bytes);
   if (at == std::string_view::npos) return -1;
-  return static_cast<std::int64_t>(range->start_chars + char_offset(s.substr(range->start_bytes), at - range->start_bytes));
+  const std::size_t chars_after_start = char_offset(s.substr(range->start_bytes), at - range->start_bytes);
+  return static_cast<std::int64_t>(range->start_chars + chars_after_start);
 }
 
 PyResult<PyValue> str_find(std::string_view s, Args args) {
