@@ -11,8 +11,6 @@
 
 namespace qv {
 
-// Results of big-integer products are refused beyond this many bits ("an integer beyond 64 bits").
-inline constexpr std::uint64_t kMaxBigIntBits = 0x400000;
 
 // A repetition (text or list times a count) whose result would take more than this many bytes is refused
 // with Unsupported "a repetition too large to hold in memory" before anything is allocated.
@@ -27,7 +25,7 @@ PyResult<PyValue> py_mod(const PyValue& a, const PyValue& b);
 PyResult<PyValue> py_neg(const PyValue& a);
 PyResult<PyValue> py_iadd(const PyValue& target, const PyValue& operand);
 
-// As int_value_from_big, but a result of more than kMaxBigIntBits bits fails.
+// As int_value_from_big, but a result of more than kBigIntBitLimit bits fails.
 PyResult<PyValue> int_value_from_big_limited(mpz_class n);
 
 PyResult<PyValue> py_pow(const PyValue& a, const PyValue& b);

@@ -24,7 +24,7 @@ using arith::to_f64;
 using arith::unsupported_operand;
 
 PyResult<PyValue> int_value_from_big_limited(mpz_class n) {
-  if (mpz_sizeinbase(n.get_mpz_t(), 2) > kMaxBigIntBits) {
+  if (mpz_sizeinbase(n.get_mpz_t(), 2) > kBigIntBitLimit) {
     return std::unexpected(PyError::unsupported("an integer beyond 64 bits"));
   }
   return int_value_from_big(std::move(n));
@@ -51,7 +51,7 @@ std::optional<PyResult<PyValue>> delegated_rules(const PyValue& a, const PyValue
 PyResult<PyValue> big_product(const mpz_class& x, const mpz_class& y) {
   if (sgn(x) == 0 || sgn(y) == 0) return PyValue::from_int(0);
   const std::uint64_t least_bits = mpz_sizeinbase(x.get_mpz_t(), 2) + mpz_sizeinbase(y.get_mpz_t(), 2) - 1;
-  if (least_bits > kMaxBigIntBits) return std::unexpected(PyError::unsupported("an integer beyond 64 bits"));
+  if (least_bits > kBigIntBitLimit) return std::unexpected(PyError::unsupported("an integer beyond 64 bits"));
   return int_value_from_big_limited(x * y);
 }
 

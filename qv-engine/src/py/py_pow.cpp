@@ -144,7 +144,7 @@ PyResult<PyValue> int_pow_big(const mpz_class& base, std::uint64_t exponent) {
   if (base == -1) return PyValue::from_int(exponent % 2 == 0 ? 1 : -1);
   // (bits - 1) * exponent bounds the result's size from below; refuse before GMP allocates for it.
   const std::uint64_t k = mpz_sizeinbase(base.get_mpz_t(), 2);
-  if (k > 1 && exponent > kMaxBigIntBits / (k - 1)) return std::unexpected(beyond_64_bits());
+  if (k > 1 && exponent > kBigIntBitLimit / (k - 1)) return std::unexpected(beyond_64_bits());
   mpz_class r;
   mpz_pow_ui(r.get_mpz_t(), base.get_mpz_t(), exponent);
   return int_value_from_big(std::move(r));
