@@ -253,7 +253,9 @@ TEST(DebugPyError, KindAndEscapedText) {
   const Case cases[] = {
       {PyError::value("math domain error"), "Value(\"math domain error\")"},
       {PyError::value("say \"hi\""), "Value(\"say \\\"hi\\\"\")"},
-      {PyError::key("a\\b\n\t\x01"), "Key(\"a\\\\b\\n\\t\\x01\")"},
+      {PyError::key("a\\b\n\t\x01"), "Key(\"a\\\\b\\n\\t\\u{1}\")"},
+      {PyError::value(std::string("nul\0end", 7)), "Value(\"nul\\0end\")"},
+      {PyError::value("caf\u00e9 'x' \u00a0\u200b"), "Value(\"caf\u00e9 'x' \\u{a0}\\u{200b}\")"},
       {PyError::zero_division(), "ZeroDivision"},
       {PyError::overflow(), "Overflow"},
       {PyError::index(), "Index"},

@@ -88,6 +88,13 @@ bool is_unicode_alpha(char32_t cp) {
   return iswalpha_l(static_cast<wint_t>(cp), loc) != 0;
 }
 
+bool is_unicode_printable(char32_t cp) {
+  if (cp < 0x80) return cp >= 0x20 && cp < 0x7F;
+  locale_t loc = unicode_locale();
+  if (loc == static_cast<locale_t>(nullptr)) return false;
+  return iswprint_l(static_cast<wint_t>(cp), loc) != 0 && !is_unicode_space(cp);
+}
+
 std::string unicode_lower(std::string_view s) {
   std::string out;
   out.reserve(s.size());
