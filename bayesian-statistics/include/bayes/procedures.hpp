@@ -17,4 +17,57 @@ PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const
 // The exact sum has one term per unit of alpha_b; larger values are refused so a solve stays fast.
 inline constexpr std::int64_t kMaxAbTestTerms = 100000;
 
+// --- Dirichlet-multinomial models ---
+PyResult<PyValue> dirichlet_multinomial_evidence(const PyValue& kwargs);
+PyResult<PyValue> dirichlet_multinomial_posterior(const PyValue& kwargs);
+// The Tuple (concentrations, counts): Lists of Floats of one length >= 2, positive and whole >= 0.
+PyResult<PyValue> read_dirichlet_inputs(const PyValue& alpha, const PyValue& counts);
+
+// --- Gamma-Poisson and gamma-exponential models, gamma summaries ---
+PyResult<PyValue> gamma_credible_interval(const PyValue& kwargs);
+PyResult<PyValue> gamma_exponential_posterior(const PyValue& kwargs);
+PyResult<PyValue> gamma_hdi(const PyValue& kwargs);
+PyResult<PyValue> gamma_poisson_credible_interval(const PyValue& kwargs);
+PyResult<PyValue> gamma_poisson_posterior(const PyValue& kwargs);
+PyResult<PyValue> gamma_poisson_predictive(const PyValue& kwargs);
+PyResult<PyValue> map_gamma_poisson(const PyValue& kwargs);
+PyResult<PyValue> probability_rate_greater_gamma(const PyValue& kwargs);
+// The tuple (shape, rate, counts): positive Floats and a List of whole Floats >= 0, at least one.
+PyResult<PyValue> read_gamma_poisson_inputs(const PyValue& shape, const PyValue& rate, const PyValue& counts);
+PyResult<PyValue> compute_gamma_poisson_credible_interval(const PyValue& shape, const PyValue& rate,
+                                                          const PyValue& counts, const PyValue& level);
+PyResult<PyValue> compute_probability_rate_greater_gamma(const PyValue& shape1, const PyValue& rate1,
+                                                         const PyValue& shape2, const PyValue& rate2);
+// The callable k -> log P(K = k) of the negative binomial predictive under Gamma(shape, rate); validates nothing.
+PyValue negative_binomial_log_pmf(const PyValue& shape, const PyValue& rate);
+// The callables of the highest-density search: l -> the upper end u with P(u) - P(l) = level (infinity
+// when there is none), and l -> log f(u) - log f(l), for the unit-rate gamma of this shape.
+PyValue gamma_hdi_upper_end(const PyValue& shape, const PyValue& level);
+PyValue gamma_hdi_density_gap(const PyValue& upper_end, const PyValue& shape);
+// P(at most k events) sums one term per count from 0 to k; larger k are refused so a solve stays fast.
+inline constexpr std::int64_t kMaxPredictiveEvents = 100000;
+
+// --- Normal models ---
+PyResult<PyValue> normal_inverse_gamma_posterior(const PyValue& kwargs);
+PyResult<PyValue> normal_normal_posterior(const PyValue& kwargs);
+PyResult<PyValue> normal_normal_summary(const PyValue& kwargs);
+PyResult<PyValue> normal_posterior_predictive(const PyValue& kwargs);
+// The conjugate update of a normal prior N(m0, s0^2) by n observations of known sd sigma with mean xbar:
+// the Tuple (posterior mean, posterior variance). Validates nothing.
+PyResult<PyValue> normal_normal_update(const PyValue& m0, const PyValue& s0, const PyValue& sigma, const PyValue& xbar,
+                                       const PyValue& n);
+// The Tuple (prior mean, prior sd, sigma) of checked Floats.
+PyResult<PyValue> read_normal_prior(const PyValue& prior_mean, const PyValue& prior_sd, const PyValue& sigma);
+PyResult<PyValue> compute_normal_normal_posterior(const PyValue& prior_mean, const PyValue& prior_sd,
+                                                  const PyValue& sigma, const PyValue& data);
+PyResult<PyValue> compute_normal_normal_summary(const PyValue& prior_mean, const PyValue& prior_sd,
+                                                const PyValue& sigma, const PyValue& sample_mean, const PyValue& n,
+                                                const PyValue& level);
+PyResult<PyValue> compute_normal_posterior_predictive(const PyValue& prior_mean, const PyValue& prior_sd,
+                                                      const PyValue& sigma, const PyValue& sample_mean,
+                                                      const PyValue& n, const PyValue& threshold);
+PyResult<PyValue> compute_normal_inverse_gamma_posterior(const PyValue& mu0, const PyValue& kappa0,
+                                                         const PyValue& alpha0, const PyValue& beta0,
+                                                         const PyValue& data, const PyValue& level);
+
 }  // namespace bayes

@@ -11,9 +11,34 @@ namespace {
 using Names = std::string_view;
 
 constexpr Names kAbTestInputs[] = {"alpha_a", "beta_a", "alpha_b", "beta_b"};
+constexpr Names kDirichletInputs[] = {"alpha", "counts"};
+constexpr Names kGammaInputs[] = {"shape", "rate", "level"};
+constexpr Names kGammaExponentialInputs[] = {"shape", "rate", "times"};
+constexpr Names kGammaPoissonInputs[] = {"shape", "rate", "counts"};
+constexpr Names kGammaPoissonIntervalInputs[] = {"shape", "rate", "counts", "level"};
+constexpr Names kGammaPoissonPredictiveInputs[] = {"shape", "rate", "events"};
+constexpr Names kNormalInverseGammaInputs[] = {"mu0", "kappa0", "alpha0", "beta0", "data", "level"};
+constexpr Names kNormalPosteriorInputs[] = {"prior_mean", "prior_sd", "sigma", "data"};
+constexpr Names kNormalPredictiveInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "threshold"};
+constexpr Names kNormalSummaryInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "level"};
+constexpr Names kRatesGreaterInputs[] = {"shape1", "rate1", "shape2", "rate2"};
 
 constexpr ProcedureEntry kTable[] = {
     {"ab_test_probability_beta", kAbTestInputs, ab_test_probability_beta},
+    {"dirichlet_multinomial_evidence", kDirichletInputs, dirichlet_multinomial_evidence},
+    {"dirichlet_multinomial_posterior", kDirichletInputs, dirichlet_multinomial_posterior},
+    {"gamma_credible_interval", kGammaInputs, gamma_credible_interval},
+    {"gamma_exponential_posterior", kGammaExponentialInputs, gamma_exponential_posterior},
+    {"gamma_hdi", kGammaInputs, gamma_hdi},
+    {"gamma_poisson_credible_interval", kGammaPoissonIntervalInputs, gamma_poisson_credible_interval},
+    {"gamma_poisson_posterior", kGammaPoissonInputs, gamma_poisson_posterior},
+    {"gamma_poisson_predictive", kGammaPoissonPredictiveInputs, gamma_poisson_predictive},
+    {"map_gamma_poisson", kGammaPoissonInputs, map_gamma_poisson},
+    {"normal_inverse_gamma_posterior", kNormalInverseGammaInputs, normal_inverse_gamma_posterior},
+    {"normal_normal_posterior", kNormalPosteriorInputs, normal_normal_posterior},
+    {"normal_normal_summary", kNormalSummaryInputs, normal_normal_summary},
+    {"normal_posterior_predictive", kNormalPredictiveInputs, normal_posterior_predictive},
+    {"probability_rate_greater_gamma", kRatesGreaterInputs, probability_rate_greater_gamma},
 };
 }  // namespace
 
