@@ -17,4 +17,10 @@ PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const
 // The exact sum has one term per unit of alpha_b; larger values are refused so a solve stays fast.
 inline constexpr std::int64_t kMaxAbTestTerms = 100000;
 
+// --- KL divergences ---
+PyResult<PyValue> compute_kl_divergence_beta(const PyValue& alpha1, const PyValue& beta1, const PyValue& alpha2,
+                                             const PyValue& beta2);
+PyResult<PyValue> compute_kl_divergence_normal(const PyValue& mean1, const PyValue& sd1, const PyValue& mean2,
+                                               const PyValue& sd2);
+
 }  // namespace bayes
