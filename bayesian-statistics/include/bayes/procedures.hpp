@@ -47,6 +47,12 @@ PyValue gamma_hdi_density_gap(const PyValue& upper_end, const PyValue& shape);
 // P(at most k events) sums one term per count from 0 to k; larger k are refused so a solve stays fast.
 inline constexpr std::int64_t kMaxPredictiveEvents = 100000;
 
+// --- KL divergences ---
+PyResult<PyValue> compute_kl_divergence_beta(const PyValue& alpha1, const PyValue& beta1, const PyValue& alpha2,
+                                             const PyValue& beta2);
+PyResult<PyValue> compute_kl_divergence_normal(const PyValue& mean1, const PyValue& sd1, const PyValue& mean2,
+                                               const PyValue& sd2);
+
 // --- Normal models ---
 PyResult<PyValue> normal_inverse_gamma_posterior(const PyValue& kwargs);
 PyResult<PyValue> normal_normal_posterior(const PyValue& kwargs);
