@@ -48,6 +48,7 @@ PyValue gamma_hdi_density_gap(const PyValue& upper_end, const PyValue& shape);
 inline constexpr std::int64_t kMaxPredictiveEvents = 100000;
 
 // --- KL divergences ---
+PyResult<PyValue> kl_divergence_normal(const PyValue& kwargs);
 PyResult<PyValue> compute_kl_divergence_beta(const PyValue& alpha1, const PyValue& beta1, const PyValue& alpha2,
                                              const PyValue& beta2);
 PyResult<PyValue> compute_kl_divergence_normal(const PyValue& mean1, const PyValue& sd1, const PyValue& mean2,

@@ -322,6 +322,20 @@ PyResult<PyValue> compute_normal_inverse_gamma_posterior(const PyValue& mu0, con
 
 // --- Bodies ---
 
+PyResult<PyValue> kl_divergence_normal(const PyValue& kwargs) {
+  auto mean1 = required_input(kwargs, "mean1");
+  if (!mean1) return mean1;
+  auto sd1 = required_input(kwargs, "sd1");
+  if (!sd1) return sd1;
+  auto mean2 = required_input(kwargs, "mean2");
+  if (!mean2) return mean2;
+  auto sd2 = required_input(kwargs, "sd2");
+  if (!sd2) return sd2;
+  auto result = compute_kl_divergence_normal(*mean1, *sd1, *mean2, *sd2);
+  if (!result) return result;
+  return round_result(*result);
+}
+
 PyResult<PyValue> normal_normal_posterior(const PyValue& kwargs) {
   auto prior_mean = required_input(kwargs, "prior_mean");
   if (!prior_mean) return prior_mean;

@@ -17,6 +17,7 @@ constexpr Names kGammaExponentialInputs[] = {"shape", "rate", "times"};
 constexpr Names kGammaPoissonInputs[] = {"shape", "rate", "counts"};
 constexpr Names kGammaPoissonIntervalInputs[] = {"shape", "rate", "counts", "level"};
 constexpr Names kGammaPoissonPredictiveInputs[] = {"shape", "rate", "events"};
+constexpr Names kKlNormalInputs[] = {"mean1", "sd1", "mean2", "sd2"};
 constexpr Names kNormalInverseGammaInputs[] = {"mu0", "kappa0", "alpha0", "beta0", "data", "level"};
 constexpr Names kNormalPosteriorInputs[] = {"prior_mean", "prior_sd", "sigma", "data"};
 constexpr Names kNormalPredictiveInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "threshold"};
@@ -33,6 +34,7 @@ constexpr ProcedureEntry kTable[] = {
     {"gamma_poisson_credible_interval", kGammaPoissonIntervalInputs, gamma_poisson_credible_interval},
     {"gamma_poisson_posterior", kGammaPoissonInputs, gamma_poisson_posterior},
     {"gamma_poisson_predictive", kGammaPoissonPredictiveInputs, gamma_poisson_predictive},
+    {"kl_divergence_normal", kKlNormalInputs, kl_divergence_normal},
     {"map_gamma_poisson", kGammaPoissonInputs, map_gamma_poisson},
     {"normal_inverse_gamma_posterior", kNormalInverseGammaInputs, normal_inverse_gamma_posterior},
     {"normal_normal_posterior", kNormalPosteriorInputs, normal_normal_posterior},
