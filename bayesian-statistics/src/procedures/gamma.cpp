@@ -75,6 +75,21 @@ PyResult<PyValue> scaled_gamma_quantile(const PyValue& p, const PyValue& shape, 
   return qv::py_truediv(*q, rate);
 }
 
+// The highest-density interval of a unimodal density is finite and holds its mode, shape - 1 at rate 1.
+// The search can miss both when the level is so close to 1 that P(l) + level rounds to 1.0 (no upper end),
+// or so close to 0 that P(l) + level rounds to P(l) or the quantile's rounding exceeds the interval's
+// width; what it returns then is no interval of the distribution.
+PyResult<bool> holds_the_mode(const PyValue& l, const PyValue& u, const PyValue& shape) {
+  auto finite = qv::py_math_call("isfinite", u);
+  if (!finite) return std::unexpected(finite.error());
+  if (!qv::py_truthy(*finite)) return false;
+  auto mode = qv::py_sub(shape, PyValue::from_int(1));
+  if (!mode) return std::unexpected(mode.error());
+  auto from_left = qv::py_le(l, *mode);
+  if (!from_left || !*from_left) return from_left;
+  return qv::py_le(*mode, u);
+}
+
 PyResult<PyValue> exp_of(const PyResult<PyValue>& x) {
   if (!x) return x;
   return qv::py_math_call("exp", *x);
@@ -246,7 +261,7 @@ PyResult<PyValue> gamma_poisson_predictive(const PyValue& kwargs) {
   if (*too_many) {
     return std::unexpected(PyError::value("the number of events must be at most " +
                                           std::to_string(kMaxPredictiveEvents) +
-                                          " (P(at most k events) sums one term per count from 0 to k)"));
+                                          " (P(at most k events) has one term per count from 0 to k)"));
   }
 
   const PyValue pmf = negative_binomial_log_pmf(*a, *b);
@@ -430,6 +445,13 @@ PyResult<PyValue> gamma_hdi(const PyValue& kwargs) {
   const std::array<PyValue, 1> at_l{*l};
   auto u = qv::py_call(upper, at_l);
   if (!u) return u;
+  auto resolved = holds_the_mode(*l, *u, *a);
+  if (!resolved) return std::unexpected(resolved.error());
+  if (!*resolved) {
+    return std::unexpected(PyError::value(
+        "the highest-density interval at this level is beyond double precision for this shape: choose a level "
+        "further from 0 and 1"));
+  }
   auto lower_limit = qv::py_truediv(*l, *b);
   if (!lower_limit) return lower_limit;
   auto upper_limit = qv::py_truediv(*u, *b);
