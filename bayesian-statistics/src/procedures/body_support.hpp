@@ -1,0 +1,71 @@
+// What the procedure bodies and computations of the conjugate families share: reading the keyword
+// dictionary, the argument of a callable, flag checks over a list, and the tail points of a central interval.
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "qv/py_arith.hpp"
+#include "qv/py_builtins.hpp"
+#include "qv/py_compare.hpp"
+#include "qv/py_methods.hpp"
+#include "qv/py_value.hpp"
+
+namespace bayes {
+
+inline qv::PyValue text(const char* s) { return qv::make_str(s); }
+
+// A required input by subscript, so a missing one is the Key error of the read.
+inline qv::PyResult<qv::PyValue> required_input(const qv::PyValue& kwargs, const char* name) {
+  return qv::py_getitem(kwargs, text(name));
+}
+
+// An optional input by the dictionary's "get" with the default None.
+inline qv::PyResult<qv::PyValue> optional_input(const qv::PyValue& kwargs, const char* name) {
+  const std::array<qv::PyValue, 2> args{text(name), qv::PyValue::none()};
+  return qv::py_call_method(kwargs, "get", args);
+}
+
+// The argument of a callable: the first value it is called with, None when it gets none.
+inline qv::PyValue first_argument(std::span<const qv::PyValue> args) {
+  return args.empty() ? qv::PyValue::none() : args.front();
+}
+
+// True when `flag` holds for some entry of the List; every flag is formed before any is tested.
+template <class Flag>
+qv::PyResult<bool> any_flagged(const qv::PyValue& list, Flag flag) {
+  std::vector<bool> flags;
+  for (const qv::PyValue& x : list.payload<qv::ListBox>().items) {
+    qv::PyResult<bool> f = flag(x);
+    if (!f) return f;
+    flags.push_back(*f);
+  }
+  for (bool f : flags)
+    if (f) return true;
+  return false;
+}
+
+// A count fails when it is below 0, or else when it differs from its truncation to an integer.
+inline qv::PyResult<bool> not_a_count(const qv::PyValue& c) {
+  auto negative = qv::py_lt(c, qv::PyValue::from_int(0));
+  if (!negative || *negative) return negative;
+  auto whole = qv::py_int(c);
+  if (!whole) return std::unexpected(whole.error());
+  return !qv::py_eq(c, *whole);
+}
+
+// 0.5 * (1 - level) and 0.5 * (1 + level), each sum formed with the Int 1: the tail points of a central
+// interval of probability `level`.
+inline qv::PyResult<qv::PyValue> lower_tail_point(const qv::PyValue& level) {
+  auto d = qv::py_sub(qv::PyValue::from_int(1), level);
+  if (!d) return d;
+  return qv::py_mul(qv::PyValue::from_float(0.5), *d);
+}
+inline qv::PyResult<qv::PyValue> upper_tail_point(const qv::PyValue& level) {
+  auto s = qv::py_add(qv::PyValue::from_int(1), level);
+  if (!s) return s;
+  return qv::py_mul(qv::PyValue::from_float(0.5), *s);
+}
+
+}  // namespace bayes
