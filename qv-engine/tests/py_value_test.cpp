@@ -253,7 +253,9 @@ TEST(DebugPyError, KindAndEscapedText) {
   const Case cases[] = {
       {PyError::value("math domain error"), "Value(\"math domain error\")"},
       {PyError::value("say \"hi\""), "Value(\"say \\\"hi\\\"\")"},
-      {PyError::key("a\\b\n\t\x01"), "Key(\"a\\\\b\\n\\t\\x01\")"},
+      {PyError::key("a\\b\n\t\x01"), "Key(\"a\\\\b\\n\\t\\u{1}\")"},
+      {PyError::value(std::string("nul\0end", 7)), "Value(\"nul\\0end\")"},
+      {PyError::value("caf\u00e9 'x' \u00a0\u200b"), "Value(\"caf\u00e9 'x' \\u{a0}\\u{200b}\")"},
       {PyError::zero_division(), "ZeroDivision"},
       {PyError::overflow(), "Overflow"},
       {PyError::index(), "Index"},
@@ -317,6 +319,16 @@ TEST_F(WorkMeter, ClearForgetsAHitAndTheMeterIsPerThread) {
   }).join();
   EXPECT_EQ(other_counter, 0u);
   EXPECT_TRUE(other_ticked) << "another thread's limit is its own";
+}
+
+TEST(PyValueRelease, DeeplyNestedValuesAreFreedWithoutRecursion) {
+  // A million levels would overflow the stack if each level released the next from inside its own release.
+  PyValue v = make_list({});
+  for (int i = 0; i < 1000000; ++i) v = (i % 2 ? make_list({std::move(v)}) : make_tuple({std::move(v), PyValue::from_int(i)}));
+  PyValue copy = v;
+  v = PyValue();
+  copy = PyValue();  // the whole chain is freed here
+  SUCCEED();
 }
 
 }  // namespace

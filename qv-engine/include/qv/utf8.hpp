@@ -20,6 +20,10 @@ bool is_unicode_alnum(char32_t cp);
 // A letter in the Unicode sense (the Alphabetic property as glibc's tables give it).
 bool is_unicode_alpha(char32_t cp);
 
+// Printable in the Unicode sense: not a control, format, separator (other than the space), surrogate,
+// private-use or unassigned code point, as glibc's tables classify them.
+bool is_unicode_printable(char32_t cp);
+
 // Lower case by the Unicode case mapping of each code point (glibc's C.UTF-8 tables: the simple mapping,
 // so the few characters whose full lower case is longer, such as U+0130, map to one code point).
 std::string unicode_lower(std::string_view s);

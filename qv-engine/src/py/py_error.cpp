@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "qv/py_error.hpp"
+#include "qv/utf8.hpp"
 
 namespace qv {
 
@@ -29,20 +30,24 @@ std::string debug_py_error(const PyError& e) {
   std::string out = py_error_kind_name(e.kind);
   if (!kind_has_text(e.kind)) return out;
   out += "(\"";
-  for (unsigned char c : e.text) {
-    switch (c) {
+  std::size_t pos = 0;
+  while (pos < e.text.size()) {
+    const std::size_t start = pos;
+    const char32_t cp = utf8_next(e.text, pos);
+    switch (cp) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
+      case 0: out += "\\0"; break;
       default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
+        if (is_unicode_printable(cp)) {
+          out.append(e.text, start, pos - start);
         } else {
-          out += static_cast<char>(c);
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp));
+          out += buf;
         }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cwctype>
+#include <utility>
 #include <locale.h>
 
 namespace qv {
@@ -86,6 +87,30 @@ bool is_unicode_alpha(char32_t cp) {
   locale_t loc = unicode_locale();
   if (loc == static_cast<locale_t>(nullptr)) return false;
   return iswalpha_l(static_cast<wint_t>(cp), loc) != 0;
+}
+
+namespace {
+// Format characters (general category Cf), which glibc counts as printable.
+bool is_format_character(char32_t cp) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},   {0x70F, 0x70F},
+      {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},   {0x200B, 0x200F}, {0x202A, 0x202E},
+      {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD},
+      {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F},
+  };
+  for (auto [lo, hi] : kRanges)
+    if (cp >= lo && cp <= hi) return true;
+  return false;
+}
+}  // namespace
+
+bool is_unicode_printable(char32_t cp) {
+  if (cp < 0x80) return cp >= 0x20 && cp < 0x7F;
+  if (is_format_character(cp)) return false;
+  locale_t loc = unicode_locale();
+  if (loc == static_cast<locale_t>(nullptr)) return false;
+  return iswprint_l(static_cast<wint_t>(cp), loc) != 0 && !is_unicode_space(cp);
 }
 
 std::string unicode_lower(std::string_view s) {
