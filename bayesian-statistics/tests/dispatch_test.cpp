@@ -76,7 +76,8 @@ class Dispatch : public ::testing::Test {
 
 TEST_F(Dispatch, MatchesKeysExactly) {
   const qv::ArgMap args{{"alpha", 2.0}};
-  for (const char* key : {"Beta_hdi", "beta_hdi ", "beta_hd", "", "gamma_c", "abcdefghij", std::string(41, 'a').c_str()}) {
+  const std::string keys[] = {"Beta_hdi", "beta_hdi ", "beta_hd", "", "gamma_c", "abcdefghij", std::string(41, 'a')};
+  for (const std::string& key : keys) {
     SCOPED_TRACE(key);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(dispatch(key, args)));
     EXPECT_TRUE(g_seen.empty());

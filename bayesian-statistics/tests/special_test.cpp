@@ -35,7 +35,7 @@ constexpr double kEps = std::numeric_limits<double>::epsilon();
 PyValue F(double x) { return PyValue::from_float(x); }
 PyValue I(std::int64_t i) { return PyValue::from_int(i); }
 PyValue None() { return PyValue::none(); }
-// A double argument, or None for a NaN marker in the tables that stands for "not given".
+// A double argument, or None when the table gives none.
 PyValue F_or_none(std::optional<double> x) { return x ? F(*x) : None(); }
 
 double as_double(const PyValue& v) { return *qv::value_to_f64(v); }
@@ -398,6 +398,8 @@ TEST(SolveQuantile, CallableFaults) {
   auto returning = [](PyValue v) {
     return qv::make_function([v](std::span<const PyValue>) -> PyResult<PyValue> { return v; });
   };
+  const PyValue uniform = qv::make_function(
+      [](std::span<const PyValue> args) { return uniform_tails(as_double(args.front())); });
   struct Case {
     const char* what;
     PyValue tails, density;
@@ -405,9 +407,7 @@ TEST(SolveQuantile, CallableFaults) {
   };
   const Case cases[] = {
       {"tails not callable", F(1.0), density, PyError::type("object is not callable")},
-      {"density not callable", qv::make_function([](std::span<const PyValue> args) { return uniform_tails(
-                                   as_double(args.front())); }),
-       F(1.0), PyError::type("object is not callable")},
+      {"density not callable", uniform, F(1.0), PyError::type("object is not callable")},
       {"one tail", returning(qv::make_tuple({F(0.1)})), density, PyError::value("unpack")},
       {"three tails", returning(qv::make_tuple({F(0.1), F(0.2), F(0.7)})), density, PyError::value("unpack")},
       {"tails not iterable", returning(F(0.1)), density, PyError::type("object is not iterable")},

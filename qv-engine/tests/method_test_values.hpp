@@ -9,25 +9,26 @@
 
 #include <gtest/gtest.h>
 
+#include "py_case_values.hpp"
 #include "qv/py_compare.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/py_value.hpp"
 
 namespace qv::method_test {
 
-inline constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-inline constexpr double kInf = std::numeric_limits<double>::infinity();
-
-inline PyValue N() { return PyValue::none(); }
-inline PyValue B(bool b) { return PyValue::from_bool(b); }
-inline PyValue I(std::int64_t i) { return PyValue::from_int(i); }
-inline PyValue Big(const char* decimal) { return int_value_from_big(mpz_class(decimal)); }
-inline PyValue F(double x) { return PyValue::from_float(x); }
-inline PyValue S(const char* text) { return make_str(text); }
-inline PyValue L(std::vector<PyValue> items) { return make_list(std::move(items)); }
-inline PyValue T(std::vector<PyValue> items) { return make_tuple(std::move(items)); }
-inline PyValue D(std::vector<std::pair<PyValue, PyValue>> pairs) { return make_dict(std::move(pairs)); }
-inline PyValue St(std::vector<PyValue> items) { return make_set(std::move(items)); }
+// The value constructors are the shared ones of the runtime-call tables.
+inline constexpr double kNan = case_values::kNaN;
+using case_values::kInf;
+using case_values::N;
+inline PyValue B(bool b) { return case_values::Bo(b); }
+using case_values::Big;
+using case_values::D;
+using case_values::F;
+using case_values::I;
+using case_values::L;
+using case_values::S;
+using case_values::St;
+using case_values::T;
 
 template <class T>
 PyResult<T> Ok(T v) {

@@ -277,17 +277,6 @@ TEST(PyRepr, BigIntegerDigitLimit) {
 
 const PyError kRecursionError = PyError::other("RecursionError");
 
-// Releases a deeply nested chain one level at a time, so that the test does not recurse on destruction.
-void dismantle(PyValue v) {
-  while (v.is(PyTag::List) || v.is(PyTag::Tuple)) {
-    auto& items = v.is(PyTag::List) ? v.payload<ListBox>().items : v.payload<TupleBox>().items;
-    if (items.empty()) break;
-    PyValue inner = std::move(items[0]);
-    items.clear();
-    v = std::move(inner);
-  }
-}
-
 PyValue nested(PyTag tag, int levels) {
   auto wrap = [tag](std::vector<PyValue> items) {
     return tag == PyTag::List ? make_list(std::move(items)) : make_tuple(std::move(items));
@@ -349,7 +338,6 @@ TEST(PyRepr, NestingDepthLimit) {
     } else {
       EXPECT_EQ(r, std::unexpected(kRecursionError));
     }
-    dismantle(std::move(v));
   }
 }
 

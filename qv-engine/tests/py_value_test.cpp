@@ -321,5 +321,15 @@ TEST_F(WorkMeter, ClearForgetsAHitAndTheMeterIsPerThread) {
   EXPECT_TRUE(other_ticked) << "another thread's limit is its own";
 }
 
+TEST(PyValueRelease, DeeplyNestedValuesAreFreedWithoutRecursion) {
+  // A million levels would overflow the stack if each level released the next from inside its own release.
+  PyValue v = make_list({});
+  for (int i = 0; i < 1000000; ++i) v = (i % 2 ? make_list({std::move(v)}) : make_tuple({std::move(v), PyValue::from_int(i)}));
+  PyValue copy = v;
+  v = PyValue();
+  copy = PyValue();  // the whole chain is freed here
+  SUCCEED();
+}
+
 }  // namespace
 }  // namespace qv

@@ -10,6 +10,44 @@ namespace bayes {
 using qv::PyResult;
 using qv::PyValue;
 
+// --- Beta-binomial ---
+PyResult<PyValue> beta_binomial_credible_interval(const PyValue& kwargs);
+PyResult<PyValue> beta_binomial_evidence(const PyValue& kwargs);
+PyResult<PyValue> beta_binomial_posterior(const PyValue& kwargs);
+PyResult<PyValue> beta_binomial_predictive(const PyValue& kwargs);
+PyResult<PyValue> map_beta_binomial(const PyValue& kwargs);
+PyResult<PyValue> rule_of_succession(const PyValue& kwargs);
+// The checked Tuple (alpha, beta, k, n): Floats, then Ints; the trials are checked before the successes.
+PyResult<PyValue> read_beta_binomial_counts(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
+                                            const PyValue& trials);
+PyResult<PyValue> compute_beta_binomial_posterior(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
+                                                  const PyValue& trials);
+PyResult<PyValue> compute_beta_binomial_evidence(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
+                                                 const PyValue& trials);
+PyResult<PyValue> compute_map_beta_binomial(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
+                                            const PyValue& trials);
+PyResult<PyValue> compute_beta_posterior_tail_probability(const PyValue& alpha, const PyValue& beta,
+                                                          const PyValue& threshold, const PyValue& successes,
+                                                          const PyValue& trials);
+PyResult<PyValue> compute_beta_credible_interval(const PyValue& alpha, const PyValue& beta, const PyValue& level);
+PyResult<PyValue> compute_beta_binomial_credible_interval(const PyValue& alpha, const PyValue& beta,
+                                                          const PyValue& successes, const PyValue& trials,
+                                                          const PyValue& level);
+PyResult<PyValue> compute_beta_binomial_predictive(const PyValue& alpha, const PyValue& beta,
+                                                   const PyValue& future_trials, const PyValue& future_successes);
+// The predictive sums one term per possible number of future successes; more future trials are refused so
+// a solve stays fast.
+inline constexpr std::int64_t kMaxPredictiveTrials = 100000;
+
+// --- Beta summaries and intervals ---
+PyResult<PyValue> beta_credible_interval(const PyValue& kwargs);
+PyResult<PyValue> beta_hdi(const PyValue& kwargs);
+PyResult<PyValue> beta_posterior_tail_probability(const PyValue& kwargs);
+PyResult<PyValue> beta_prior_from_mean_sd(const PyValue& kwargs);
+PyResult<PyValue> jeffreys_interval(const PyValue& kwargs);
+PyResult<PyValue> kl_divergence_beta(const PyValue& kwargs);
+PyResult<PyValue> laplace_approximation_beta(const PyValue& kwargs);
+
 // --- Exact A/B test ---
 PyResult<PyValue> ab_test_probability_beta(const PyValue& kwargs);
 PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const PyValue& beta_a,

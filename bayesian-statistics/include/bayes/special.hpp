@@ -33,11 +33,11 @@ PyValue tiny_constant();
 PyResult<PyValue> log_beta(const PyValue& a, const PyValue& b);
 
 // The tail pair (I_x(a, b), 1 - I_x(a, b)). `complement` is None or the caller's own value of 1 - x.
-// The caller ensures a > 0 and b > 0.
+// The caller ensures a > 0 and b > 0. Fails as beta_continued_fraction does.
 PyResult<PyValue> incomplete_beta(const PyValue& a, const PyValue& b, const PyValue& x, const PyValue& complement);
 
 // The continued fraction of I_x(a, b) by the modified Lentz method; Other "ArithmeticError" when it does
-// not converge.
+// not converge within 99,999 iterations or a NaN enters it (a NaN argument fails at the first iteration).
 PyResult<PyValue> beta_continued_fraction(const PyValue& a, const PyValue& b, const PyValue& x);
 
 // The callables of the beta distribution (a, b): its tail pair and its density at x.
@@ -50,6 +50,8 @@ PyResult<PyValue> beta_quantile(const PyValue& p, const PyValue& a, const PyValu
 // --- Gamma distribution (rate 1) ---
 
 // The tail pair (P(a, x), Q(a, x)) of the regularized incomplete gamma function; (0.0, 1.0) for x <= 0.
+// Other "ArithmeticError" when its series or continued fraction does not converge within its iterations
+// (shapes far beyond 1e9 near their mean) or a NaN enters the fraction.
 PyResult<PyValue> incomplete_gamma(const PyValue& a, const PyValue& x);
 
 // (shape - 1) log x - x - lgamma(shape), for x > 0.

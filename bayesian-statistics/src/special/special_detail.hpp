@@ -2,8 +2,10 @@
 // tails and density callables, tail pairs, the floor of the continued fractions and their failure.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "bayes/special.hpp"
 #include "qv/py_builtins.hpp"

@@ -30,9 +30,18 @@ const char* py_tag_name(PyTag tag);
 // A box: the share count and, in the derived record, the payload. The virtual destructor lets the value
 // release boxes whose payload types live in other modules (patterns, matches, big floats, expressions).
 struct Box {
-  std::uint64_t refs = 1;
+  // While a box waits to be freed its count is zero, so the same word links it into the pending list.
+  union {
+    std::uint64_t refs = 1;
+    Box* next_pending;
+  };
   virtual ~Box() = default;
 };
+
+// Frees a box whose count reached zero. Boxes freed while another is being freed (the elements of a
+// container) are queued and freed one after another, so a deeply nested value is released in constant
+// stack depth.
+void release_box(Box* box) noexcept;
 
 class PyValue;
 using PyCallable = std::function<PyResult<PyValue>(std::span<const PyValue> args)>;
@@ -91,7 +100,7 @@ class PyValue {
     if (is_boxed() && ++box_->refs == 0) internal_fault("share count overflow");
   }
   void release() noexcept {
-    if (is_boxed() && --box_->refs == 0) delete box_;
+    if (is_boxed() && --box_->refs == 0) release_box(box_);
   }
 
   PyTag tag_;

@@ -28,6 +28,29 @@ const char* py_tag_name(PyTag tag) {
   return "object";
 }
 
+namespace {
+// Trivial thread-locals, so they are usable until the thread's very end (values held by other
+// thread-locals are released during thread teardown).
+thread_local bool t_releasing = false;
+thread_local Box* t_pending = nullptr;
+}  // namespace
+
+void release_box(Box* box) noexcept {
+  if (t_releasing) {
+    box->next_pending = t_pending;
+    t_pending = box;
+    return;
+  }
+  t_releasing = true;
+  delete box;
+  while (t_pending) {
+    Box* next = t_pending;
+    t_pending = next->next_pending;
+    delete next;
+  }
+  t_releasing = false;
+}
+
 PyValue make_str(std::string_view text) {
   auto* box = new StrBox;
   box->s.assign(text);
