@@ -346,19 +346,14 @@ PyResult<PyValue> compute_beta_credible_interval(const PyValue& alpha, const PyV
   auto L = read_level(level);
   if (!L) return L;
 
-  auto p_lower = lower_tail_point(*L);
-  if (!p_lower) return p_lower;
-  auto lower = beta_quantile(*p_lower, *a, *b);
-  if (!lower) return lower;
-  auto p_upper = upper_tail_point(*L);
-  if (!p_upper) return p_upper;
-  auto upper = beta_quantile(*p_upper, *a, *b);
-  if (!upper) return upper;
+  auto interval = central_interval(*L, [&](const PyValue& p) { return beta_quantile(p, *a, *b); });
+  if (!interval) return std::unexpected(interval.error());
   auto median = beta_quantile(PyValue::from_float(0.5), *a, *b);
   if (!median) return median;
 
-  return qv::make_dict(
-      {{text("lower"), std::move(*lower)}, {text("upper"), std::move(*upper)}, {text("median"), std::move(*median)}});
+  return qv::make_dict({{text("lower"), std::move(interval->first)},
+                        {text("upper"), std::move(interval->second)},
+                        {text("median"), std::move(*median)}});
 }
 
 PyResult<PyValue> compute_beta_binomial_credible_interval(const PyValue& alpha, const PyValue& beta,

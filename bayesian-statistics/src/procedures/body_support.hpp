@@ -2,6 +2,8 @@
 // dictionary, the argument of a callable, flag checks over a list, and the tail points of a central interval.
 #pragma once
 
+#include <utility>
+
 #include <array>
 #include <span>
 #include <vector>
@@ -66,6 +68,21 @@ inline qv::PyResult<qv::PyValue> upper_tail_point(const qv::PyValue& level) {
   auto s = qv::py_add(qv::PyValue::from_int(1), level);
   if (!s) return s;
   return qv::py_mul(qv::PyValue::from_float(0.5), *s);
+}
+
+// The central interval of probability `level`: the lower tail point and its quantile, then the upper ones,
+// in that order. `quantile` maps a probability to the distribution's quantile.
+template <class Quantile>
+qv::PyResult<std::pair<qv::PyValue, qv::PyValue>> central_interval(const qv::PyValue& level, Quantile quantile) {
+  auto p_lower = lower_tail_point(level);
+  if (!p_lower) return std::unexpected(p_lower.error());
+  auto lower = quantile(*p_lower);
+  if (!lower) return std::unexpected(lower.error());
+  auto p_upper = upper_tail_point(level);
+  if (!p_upper) return std::unexpected(p_upper.error());
+  auto upper = quantile(*p_upper);
+  if (!upper) return std::unexpected(upper.error());
+  return std::pair{std::move(*lower), std::move(*upper)};
 }
 
 }  // namespace bayes

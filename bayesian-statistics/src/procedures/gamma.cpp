@@ -123,18 +123,13 @@ PyResult<PyValue> compute_gamma_poisson_credible_interval(const PyValue& shape, 
   auto post = gamma_poisson_update(*in);
   if (!post) return std::unexpected(post.error());
   const auto& [post_shape, post_rate] = *post;
-  auto p_lower = lower_tail_point(*L);
-  if (!p_lower) return p_lower;
-  auto lower = scaled_gamma_quantile(*p_lower, post_shape, post_rate);
-  if (!lower) return lower;
-  auto p_upper = upper_tail_point(*L);
-  if (!p_upper) return p_upper;
-  auto upper = scaled_gamma_quantile(*p_upper, post_shape, post_rate);
-  if (!upper) return upper;
+  auto interval =
+      central_interval(*L, [&](const PyValue& p) { return scaled_gamma_quantile(p, post_shape, post_rate); });
+  if (!interval) return std::unexpected(interval.error());
   return qv::make_dict({{text("post_shape"), post_shape},
                         {text("post_rate"), post_rate},
-                        {text("lower"), *lower},
-                        {text("upper"), *upper}});
+                        {text("lower"), interval->first},
+                        {text("upper"), interval->second}});
 }
 
 PyValue negative_binomial_log_pmf(const PyValue& shape, const PyValue& rate) {
@@ -347,17 +342,12 @@ PyResult<PyValue> gamma_credible_interval(const PyValue& kwargs) {
   if (!b) return b;
   auto c = read_level(*level);
   if (!c) return c;
-  auto p_lower = lower_tail_point(*c);
-  if (!p_lower) return p_lower;
-  auto lower = scaled_gamma_quantile(*p_lower, *a, *b);
-  if (!lower) return lower;
-  auto p_upper = upper_tail_point(*c);
-  if (!p_upper) return p_upper;
-  auto upper = scaled_gamma_quantile(*p_upper, *a, *b);
-  if (!upper) return upper;
+  auto interval = central_interval(*c, [&](const PyValue& p) { return scaled_gamma_quantile(p, *a, *b); });
+  if (!interval) return std::unexpected(interval.error());
   auto median = scaled_gamma_quantile(PyValue::from_float(0.5), *a, *b);
   if (!median) return median;
-  return round_result(qv::make_dict({{text("lower"), *lower}, {text("upper"), *upper}, {text("median"), *median}}));
+  return round_result(
+      qv::make_dict({{text("lower"), interval->first}, {text("upper"), interval->second}, {text("median"), *median}}));
 }
 
 PyValue gamma_hdi_upper_end(const PyValue& shape, const PyValue& level) {
