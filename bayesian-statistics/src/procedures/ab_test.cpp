@@ -2,22 +2,16 @@
 // as Miller's finite sum with one term per unit of alpha_b; P(p_A > p_B) is its complement.
 #include <vector>
 
-#include "bayes/frame.hpp"
 #include "bayes/procedures.hpp"
 #include "bayes/readers.hpp"
 #include "bayes/special.hpp"
+#include "body_support.hpp"
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_math.hpp"
 
 namespace bayes {
-
-namespace {
-
-PyResult<PyValue> item(const PyValue& kwargs, const char* name) { return qv::py_getitem(kwargs, qv::make_str(name)); }
-
-}  // namespace
 
 PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const PyValue& beta_a,
                                                    const PyValue& alpha_b, const PyValue& beta_b) {
@@ -76,17 +70,7 @@ PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const
 }
 
 PyResult<PyValue> ab_test_probability_beta(const PyValue& kwargs) {
-  auto alpha_a = item(kwargs, "alpha_a");
-  if (!alpha_a) return alpha_a;
-  auto beta_a = item(kwargs, "beta_a");
-  if (!beta_a) return beta_a;
-  auto alpha_b = item(kwargs, "alpha_b");
-  if (!alpha_b) return alpha_b;
-  auto beta_b = item(kwargs, "beta_b");
-  if (!beta_b) return beta_b;
-  auto result = compute_ab_test_probability_beta(*alpha_a, *beta_a, *alpha_b, *beta_b);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"alpha_a"}, {"beta_a"}, {"alpha_b"}, {"beta_b"}}, compute_ab_test_probability_beta);
 }
 
 }  // namespace bayes

@@ -446,75 +446,25 @@ PyResult<PyValue> compute_beta_binomial_predictive(const PyValue& alpha, const P
 // --- Beta-binomial bodies ---
 
 PyResult<PyValue> beta_binomial_posterior(const PyValue& kwargs) {
-  auto alpha = required_input(kwargs, "alpha");
-  if (!alpha) return alpha;
-  auto beta = required_input(kwargs, "beta");
-  if (!beta) return beta;
-  auto successes = required_input(kwargs, "successes");
-  if (!successes) return successes;
-  auto trials = required_input(kwargs, "trials");
-  if (!trials) return trials;
-  auto result = compute_beta_binomial_posterior(*alpha, *beta, *successes, *trials);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"alpha"}, {"beta"}, {"successes"}, {"trials"}}, compute_beta_binomial_posterior);
 }
 
 PyResult<PyValue> beta_binomial_credible_interval(const PyValue& kwargs) {
-  auto alpha = required_input(kwargs, "alpha");
-  if (!alpha) return alpha;
-  auto beta = required_input(kwargs, "beta");
-  if (!beta) return beta;
-  auto successes = required_input(kwargs, "successes");
-  if (!successes) return successes;
-  auto trials = required_input(kwargs, "trials");
-  if (!trials) return trials;
-  auto level = optional_input(kwargs, "level");
-  if (!level) return level;
-  auto result = compute_beta_binomial_credible_interval(*alpha, *beta, *successes, *trials, *level);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"alpha"}, {"beta"}, {"successes"}, {"trials"}, {"level", true}},
+                  compute_beta_binomial_credible_interval);
 }
 
 PyResult<PyValue> beta_binomial_evidence(const PyValue& kwargs) {
-  auto alpha = required_input(kwargs, "alpha");
-  if (!alpha) return alpha;
-  auto beta = required_input(kwargs, "beta");
-  if (!beta) return beta;
-  auto successes = required_input(kwargs, "successes");
-  if (!successes) return successes;
-  auto trials = required_input(kwargs, "trials");
-  if (!trials) return trials;
-  auto result = compute_beta_binomial_evidence(*alpha, *beta, *successes, *trials);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"alpha"}, {"beta"}, {"successes"}, {"trials"}}, compute_beta_binomial_evidence);
 }
 
 PyResult<PyValue> beta_binomial_predictive(const PyValue& kwargs) {
-  auto alpha = required_input(kwargs, "alpha");
-  if (!alpha) return alpha;
-  auto beta = required_input(kwargs, "beta");
-  if (!beta) return beta;
-  auto future_trials = required_input(kwargs, "future_trials");
-  if (!future_trials) return future_trials;
-  auto future_successes = required_input(kwargs, "future_successes");
-  if (!future_successes) return future_successes;
-  auto result = compute_beta_binomial_predictive(*alpha, *beta, *future_trials, *future_successes);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"alpha"}, {"beta"}, {"future_trials"}, {"future_successes"}},
+                  compute_beta_binomial_predictive);
 }
 
 PyResult<PyValue> map_beta_binomial(const PyValue& kwargs) {
-  auto alpha = required_input(kwargs, "alpha");
-  if (!alpha) return alpha;
-  auto beta = required_input(kwargs, "beta");
-  if (!beta) return beta;
-  auto successes = required_input(kwargs, "successes");
-  if (!successes) return successes;
-  auto trials = required_input(kwargs, "trials");
-  if (!trials) return trials;
-  auto result = compute_map_beta_binomial(*alpha, *beta, *successes, *trials);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"alpha"}, {"beta"}, {"successes"}, {"trials"}}, compute_map_beta_binomial);
 }
 
 PyResult<PyValue> rule_of_succession(const PyValue& kwargs) {
@@ -549,15 +499,7 @@ PyResult<PyValue> rule_of_succession(const PyValue& kwargs) {
 // --- Beta summaries and intervals ---
 
 PyResult<PyValue> beta_credible_interval(const PyValue& kwargs) {
-  auto alpha = required_input(kwargs, "alpha");
-  if (!alpha) return alpha;
-  auto beta = required_input(kwargs, "beta");
-  if (!beta) return beta;
-  auto level = optional_input(kwargs, "level");
-  if (!level) return level;
-  auto result = compute_beta_credible_interval(*alpha, *beta, *level);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"alpha"}, {"beta"}, {"level", true}}, compute_beta_credible_interval);
 }
 
 PyResult<PyValue> beta_posterior_tail_probability(const PyValue& kwargs) {
@@ -578,17 +520,7 @@ PyResult<PyValue> beta_posterior_tail_probability(const PyValue& kwargs) {
 }
 
 PyResult<PyValue> kl_divergence_beta(const PyValue& kwargs) {
-  auto alpha1 = required_input(kwargs, "alpha1");
-  if (!alpha1) return alpha1;
-  auto beta1 = required_input(kwargs, "beta1");
-  if (!beta1) return beta1;
-  auto alpha2 = required_input(kwargs, "alpha2");
-  if (!alpha2) return alpha2;
-  auto beta2 = required_input(kwargs, "beta2");
-  if (!beta2) return beta2;
-  auto result = compute_kl_divergence_beta(*alpha1, *beta1, *alpha2, *beta2);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"alpha1"}, {"beta1"}, {"alpha2"}, {"beta2"}}, compute_kl_divergence_beta);
 }
 
 PyResult<PyValue> jeffreys_interval(const PyValue& kwargs) {

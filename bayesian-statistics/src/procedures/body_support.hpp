@@ -1,13 +1,14 @@
-// What the procedure bodies and computations of the conjugate families share: reading the keyword
-// dictionary, the argument of a callable, flag checks over a list, and the tail points of a central interval.
+// What the procedure bodies and computations share: reading the keyword dictionary (and the common shape of
+// a body), the argument of a callable, flag checks over a list, and the tail points of a central interval.
 #pragma once
-
-#include <utility>
 
 #include <array>
 #include <span>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "bayes/frame.hpp"
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
 #include "qv/py_compare.hpp"
@@ -27,6 +28,27 @@ inline qv::PyResult<qv::PyValue> required_input(const qv::PyValue& kwargs, const
 inline qv::PyResult<qv::PyValue> optional_input(const qv::PyValue& kwargs, const char* name) {
   const std::array<qv::PyValue, 2> args{text(name), qv::PyValue::none()};
   return qv::py_call_method(kwargs, "get", args);
+}
+
+// One input of a body: read by name, required (a missing one is a Key error) or optional (default None).
+struct BodyInput {
+  const char* name;
+  bool optional = false;
+};
+
+// The whole of most bodies: reads the inputs in order, hands them to `compute` in that order and rounds its
+// result.
+template <std::size_t N, class Compute>
+qv::PyResult<qv::PyValue> run_body(const qv::PyValue& kwargs, const BodyInput (&inputs)[N], Compute compute) {
+  std::array<qv::PyValue, N> values;
+  for (std::size_t i = 0; i < N; ++i) {
+    auto v = inputs[i].optional ? optional_input(kwargs, inputs[i].name) : required_input(kwargs, inputs[i].name);
+    if (!v) return v;
+    values[i] = std::move(*v);
+  }
+  auto result = std::apply(compute, values);
+  if (!result) return result;
+  return round_result(*result);
 }
 
 // The argument of a callable: the first value it is called with, None when it gets none.

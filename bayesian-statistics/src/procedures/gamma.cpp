@@ -225,17 +225,8 @@ PyResult<PyValue> gamma_poisson_posterior(const PyValue& kwargs) {
 }
 
 PyResult<PyValue> gamma_poisson_credible_interval(const PyValue& kwargs) {
-  auto shape = required_input(kwargs, "shape");
-  if (!shape) return shape;
-  auto rate = required_input(kwargs, "rate");
-  if (!rate) return rate;
-  auto counts = required_input(kwargs, "counts");
-  if (!counts) return counts;
-  auto level = optional_input(kwargs, "level");
-  if (!level) return level;
-  auto result = compute_gamma_poisson_credible_interval(*shape, *rate, *counts, *level);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"shape"}, {"rate"}, {"counts"}, {"level", true}},
+                  compute_gamma_poisson_credible_interval);
 }
 
 PyResult<PyValue> gamma_poisson_predictive(const PyValue& kwargs) {
@@ -484,17 +475,7 @@ PyResult<PyValue> gamma_exponential_posterior(const PyValue& kwargs) {
 }
 
 PyResult<PyValue> probability_rate_greater_gamma(const PyValue& kwargs) {
-  auto shape1 = required_input(kwargs, "shape1");
-  if (!shape1) return shape1;
-  auto rate1 = required_input(kwargs, "rate1");
-  if (!rate1) return rate1;
-  auto shape2 = required_input(kwargs, "shape2");
-  if (!shape2) return shape2;
-  auto rate2 = required_input(kwargs, "rate2");
-  if (!rate2) return rate2;
-  auto result = compute_probability_rate_greater_gamma(*shape1, *rate1, *shape2, *rate2);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"shape1"}, {"rate1"}, {"shape2"}, {"rate2"}}, compute_probability_rate_greater_gamma);
 }
 
 }  // namespace bayes

@@ -323,85 +323,26 @@ PyResult<PyValue> compute_normal_inverse_gamma_posterior(const PyValue& mu0, con
 // --- Bodies ---
 
 PyResult<PyValue> kl_divergence_normal(const PyValue& kwargs) {
-  auto mean1 = required_input(kwargs, "mean1");
-  if (!mean1) return mean1;
-  auto sd1 = required_input(kwargs, "sd1");
-  if (!sd1) return sd1;
-  auto mean2 = required_input(kwargs, "mean2");
-  if (!mean2) return mean2;
-  auto sd2 = required_input(kwargs, "sd2");
-  if (!sd2) return sd2;
-  auto result = compute_kl_divergence_normal(*mean1, *sd1, *mean2, *sd2);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"mean1"}, {"sd1"}, {"mean2"}, {"sd2"}}, compute_kl_divergence_normal);
 }
 
 PyResult<PyValue> normal_normal_posterior(const PyValue& kwargs) {
-  auto prior_mean = required_input(kwargs, "prior_mean");
-  if (!prior_mean) return prior_mean;
-  auto prior_sd = required_input(kwargs, "prior_sd");
-  if (!prior_sd) return prior_sd;
-  auto sigma = required_input(kwargs, "sigma");
-  if (!sigma) return sigma;
-  auto data = required_input(kwargs, "data");
-  if (!data) return data;
-  auto result = compute_normal_normal_posterior(*prior_mean, *prior_sd, *sigma, *data);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"prior_mean"}, {"prior_sd"}, {"sigma"}, {"data"}}, compute_normal_normal_posterior);
 }
 
 PyResult<PyValue> normal_normal_summary(const PyValue& kwargs) {
-  auto prior_mean = required_input(kwargs, "prior_mean");
-  if (!prior_mean) return prior_mean;
-  auto prior_sd = required_input(kwargs, "prior_sd");
-  if (!prior_sd) return prior_sd;
-  auto sigma = required_input(kwargs, "sigma");
-  if (!sigma) return sigma;
-  auto sample_mean = required_input(kwargs, "sample_mean");
-  if (!sample_mean) return sample_mean;
-  auto n = required_input(kwargs, "n");
-  if (!n) return n;
-  auto level = optional_input(kwargs, "level");
-  if (!level) return level;
-  auto result = compute_normal_normal_summary(*prior_mean, *prior_sd, *sigma, *sample_mean, *n, *level);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"prior_mean"}, {"prior_sd"}, {"sigma"}, {"sample_mean"}, {"n"}, {"level", true}},
+                  compute_normal_normal_summary);
 }
 
 PyResult<PyValue> normal_posterior_predictive(const PyValue& kwargs) {
-  auto prior_mean = required_input(kwargs, "prior_mean");
-  if (!prior_mean) return prior_mean;
-  auto prior_sd = required_input(kwargs, "prior_sd");
-  if (!prior_sd) return prior_sd;
-  auto sigma = required_input(kwargs, "sigma");
-  if (!sigma) return sigma;
-  auto sample_mean = required_input(kwargs, "sample_mean");
-  if (!sample_mean) return sample_mean;
-  auto n = required_input(kwargs, "n");
-  if (!n) return n;
-  auto threshold = required_input(kwargs, "threshold");
-  if (!threshold) return threshold;
-  auto result = compute_normal_posterior_predictive(*prior_mean, *prior_sd, *sigma, *sample_mean, *n, *threshold);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"prior_mean"}, {"prior_sd"}, {"sigma"}, {"sample_mean"}, {"n"}, {"threshold"}},
+                  compute_normal_posterior_predictive);
 }
 
 PyResult<PyValue> normal_inverse_gamma_posterior(const PyValue& kwargs) {
-  auto mu0 = required_input(kwargs, "mu0");
-  if (!mu0) return mu0;
-  auto kappa0 = required_input(kwargs, "kappa0");
-  if (!kappa0) return kappa0;
-  auto alpha0 = required_input(kwargs, "alpha0");
-  if (!alpha0) return alpha0;
-  auto beta0 = required_input(kwargs, "beta0");
-  if (!beta0) return beta0;
-  auto data = required_input(kwargs, "data");
-  if (!data) return data;
-  auto level = optional_input(kwargs, "level");
-  if (!level) return level;
-  auto result = compute_normal_inverse_gamma_posterior(*mu0, *kappa0, *alpha0, *beta0, *data, *level);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"mu0"}, {"kappa0"}, {"alpha0"}, {"beta0"}, {"data"}, {"level", true}},
+                  compute_normal_inverse_gamma_posterior);
 }
 
 }  // namespace bayes
