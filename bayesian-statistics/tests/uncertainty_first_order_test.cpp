@@ -168,7 +168,9 @@ TEST(UncertaintyFirstOrder, AbsentOptionalInputsTakeTheirDefaults) {
       {"uncertainty_sum", {{"values", "12.3, 4.5, 7.1"}, {"uncertainties", "0.2, 0.1, 0.3"}},
        {"coefficients", "1, 1, 1"}},
       {"uncertainty_linear_correlated",
-       {{"values", "1, 2, 3"}, {"uncertainties", "0.1, 0.2, 0.3"}, {"correlation", "[[1, 0.2, 0], [0.2, 1, -0.5], [0, -0.5, 1]]"}},
+       {{"values", "1, 2, 3"},
+        {"uncertainties", "0.1, 0.2, 0.3"},
+        {"correlation", "[[1, 0.2, 0], [0.2, 1, -0.5], [0, -0.5, 1]]"}},
        {"coefficients", "1, 1, 1"}},
   };
   for (const Case& c : cases) {
@@ -193,6 +195,8 @@ TEST(UncertaintyFirstOrder, RefusalsInCheckOrder) {
   const char* correlation_range = "a correlation coefficient lies between -1 and 1";
   const char* b_zero = "b must not be 0 (the quotient a/b)";
   const char* not_correlation = "a correlation matrix has ones on the diagonal and entries between -1 and 1";
+  const char* zero_base = "x must not be 0 for an exponent below 1";
+  const char* negative_base = "a negative x needs a whole-number exponent";
   const Case cases[] = {
       {"uncertainty_sum", {{"values", "10, 4"}, {"uncertainties", "0.3"}},
        "the uncertainties must have 2 values (one per entry of the other list)"},
@@ -214,29 +218,34 @@ TEST(UncertaintyFirstOrder, RefusalsInCheckOrder) {
        correlation_range},
       // Powers: x, u(x) and the exponent, then the zero and the negative base.
       {"uncertainty_power", {{"x", "3"}, {"ux", "-0.1"}, {"exponent", "0.5"}}, "u(x) must not be negative"},
-      {"uncertainty_power", {{"x", "0"}, {"ux", "0.1"}, {"exponent", "0.5"}}, "x must not be 0 for an exponent below 1"},
-      {"uncertainty_power", {{"x", "0"}, {"ux", "0.1"}, {"exponent", "0"}}, "x must not be 0 for an exponent below 1"},
-      {"uncertainty_power", {{"x", "0"}, {"ux", "0.1"}, {"exponent", "-1"}}, "x must not be 0 for an exponent below 1"},
-      {"uncertainty_power", {{"x", "-3"}, {"ux", "0.1"}, {"exponent", "0.5"}}, "a negative x needs a whole-number exponent"},
-      {"uncertainty_power", {{"x", "-3"}, {"ux", "0.1"}, {"exponent", "-2.5"}}, "a negative x needs a whole-number exponent"},
+      {"uncertainty_power", {{"x", "0"}, {"ux", "0.1"}, {"exponent", "0.5"}}, zero_base},
+      {"uncertainty_power", {{"x", "0"}, {"ux", "0.1"}, {"exponent", "0"}}, zero_base},
+      {"uncertainty_power", {{"x", "0"}, {"ux", "0.1"}, {"exponent", "-1"}}, zero_base},
+      {"uncertainty_power", {{"x", "-3"}, {"ux", "0.1"}, {"exponent", "0.5"}}, negative_base},
+      {"uncertainty_power", {{"x", "-3"}, {"ux", "0.1"}, {"exponent", "-2.5"}}, negative_base},
       // Power laws: the lists, then positive values before non-negative uncertainties.
-      {"uncertainty_power_law", {{"coefficient", "1"}, {"values", "2, 3"}, {"exponents", "1, 2, 3"}, {"uncertainties", "1"}},
+      {"uncertainty_power_law",
+       {{"coefficient", "1"}, {"values", "2, 3"}, {"exponents", "1, 2, 3"}, {"uncertainties", "1"}},
        "the exponents must have 2 values (one per entry of the other list)"},
-      {"uncertainty_power_law", {{"coefficient", "1"}, {"values", "2, 3"}, {"exponents", "1, 2"}, {"uncertainties", "1"}},
+      {"uncertainty_power_law",
+       {{"coefficient", "1"}, {"values", "2, 3"}, {"exponents", "1, 2"}, {"uncertainties", "1"}},
        "the uncertainties must have 2 values (one per entry of the other list)"},
       {"uncertainty_power_law",
        {{"coefficient", "1"}, {"values", "-2.0, 3.0"}, {"exponents", "1, 2"}, {"uncertainties", "0.1, -0.1"}},
        "a power law needs positive values"},
-      {"uncertainty_power_law", {{"coefficient", "1"}, {"values", "2, 0"}, {"exponents", "1, 2"}, {"uncertainties", "0.1, 0.1"}},
+      {"uncertainty_power_law",
+       {{"coefficient", "1"}, {"values", "2, 0"}, {"exponents", "1, 2"}, {"uncertainties", "0.1, 0.1"}},
        "a power law needs positive values"},
-      {"uncertainty_power_law", {{"coefficient", "1"}, {"values", "2, 3"}, {"exponents", "1, 2"}, {"uncertainties", "0.1, -0.1"}},
+      {"uncertainty_power_law",
+       {{"coefficient", "1"}, {"values", "2, 3"}, {"exponents", "1, 2"}, {"uncertainties", "0.1, -0.1"}},
        "uncertainties must not be negative"},
       // Correlated sums: the lists, the matrix's shape, negative uncertainties, the range, then the matrix checks.
       {"uncertainty_linear_correlated",
        {{"values", "1, 2"}, {"uncertainties", "0.1, -0.1, 0.1"}, {"correlation", "[[1, 0], [0, 1]]"}},
        "the uncertainties must have 2 values (one per entry of the other list)"},
       {"uncertainty_linear_correlated",
-       {{"values", "1, 2"}, {"uncertainties", "0.1, 0.1"}, {"correlation", "[[1, 0], [0, 1]]"}, {"coefficients", "1, 1, 1"}},
+       {{"values", "1, 2"}, {"uncertainties", "0.1, 0.1"}, {"correlation", "[[1, 0], [0, 1]]"},
+        {"coefficients", "1, 1, 1"}},
        "the coefficients must have 2 values (one per entry of the other list)"},
       {"uncertainty_linear_correlated",
        {{"values", "1, 2"}, {"uncertainties", "-0.1, 0.1"}, {"correlation", "[[1, 0, 0], [0, 1, 0], [0, 0, 1]]"}},
@@ -277,7 +286,8 @@ TEST(UncertaintyFirstOrder, RefusalsInCheckOrder) {
 }
 
 // Results beyond the double range, and divisions by powers that underflow to 0, are the value runtime's
-// errors: the procedure reports no invalid input and the answer is an internal error.
+// errors: the procedure reports no invalid input and the answer is an internal error. So is a variance
+// that an overflowed term makes NaN (infinity times a zero correlation), which must not read as 0.
 TEST(UncertaintyFirstOrder, RuntimeErrorsEndAsInternalErrors) {
   struct Case {
     const char* key;
@@ -287,8 +297,12 @@ TEST(UncertaintyFirstOrder, RuntimeErrorsEndAsInternalErrors) {
       {"uncertainty_sum", {{"values", "1, 2"}, {"uncertainties", "1e200, 1"}}},
       {"uncertainty_product_quotient", {{"a", "1"}, {"ua", "0.1"}, {"b", "1e-200"}, {"ub", "0.1"}}},
       {"uncertainty_product_quotient", {{"a", "1"}, {"ua", "0.1"}, {"b", "1e103"}, {"ub", "0.1"}}},
+      {"uncertainty_product_quotient", {{"a", "1e308"}, {"ua", "1e-10"}, {"b", "1.5"}, {"ub", "1e-200"}}},
+      {"uncertainty_linear_correlated",
+       {{"values", "1, 1"}, {"uncertainties", "1e200, 1e200"}, {"correlation", "[[1, 0], [0, 1]]"}}},
       {"uncertainty_power", {{"x", "10"}, {"ux", "0.1"}, {"exponent", "400"}}},
-      {"uncertainty_power_law", {{"coefficient", "1"}, {"values", "10"}, {"exponents", "400"}, {"uncertainties", "0.1"}}},
+      {"uncertainty_power_law",
+       {{"coefficient", "1"}, {"values", "10"}, {"exponents", "400"}, {"uncertainties", "0.1"}}},
       {"uncertainty_function", {{"x", "710"}, {"ux", "0.1"}, {"function", "exp"}}},
       {"uncertainty_function", {{"x", "1e-200"}, {"ux", "0.1"}, {"function", "reciprocal"}}},
   };
@@ -377,13 +391,16 @@ TEST(UncertaintyFirstOrder, ChecksBeyondTheEnginesConversion) {
        "the exponent must be a finite number"},
       {"NaN coefficient", power_law_core(nan, floats({1}), floats({1}), floats({1})),
        "the coefficient must be a finite number"},
-      {"exponents a text", power_law_core(one, floats({1}), text, floats({1})), "the exponents must be a list of numbers"},
+      {"exponents a text", power_law_core(one, floats({1}), text, floats({1})),
+       "the exponents must be a list of numbers"},
       {"no values", power_law_core(one, floats({}), floats({}), floats({})), "the values needs at least 1 values"},
       {"correlation a text", correlated_linear_uncertainty(floats({1, 2}), floats({1, 1}), text, none),
        "the correlation matrix must be a matrix (rows of numbers)"},
-      {"NaN correlation entry", correlated_linear_uncertainty(floats({1, 2}), floats({1, 1}), matrix({{1, NAN}, {0, 1}}), none),
+      {"NaN correlation entry",
+       correlated_linear_uncertainty(floats({1, 2}), floats({1, 1}), matrix({{1, NAN}, {0, 1}}), none),
        "the correlation matrix must be a finite number"},
-      {"ragged correlation", correlated_linear_uncertainty(floats({1, 2}), floats({-1, 1}), matrix({{1, 2}, {3}}), none),
+      {"ragged correlation",
+       correlated_linear_uncertainty(floats({1, 2}), floats({-1, 1}), matrix({{1, 2}, {3}}), none),
        "the correlation matrix must be rectangular"},
       {"empty coefficients", correlated_linear_uncertainty(floats({1, 2}), floats({1, 1}), identity, floats({})),
        "the coefficients needs at least 1 values"},
@@ -414,7 +431,8 @@ TEST(UncertaintyFirstOrder, BodiesReadRequiredInputsBySubscript) {
       {"product without ub", uncertainty_product_quotient(kwargs({{"a", one}, {"ua", one}, {"b", one}})), "'ub'"},
       {"power law without values", uncertainty_power_law(kwargs({{"coefficient", one}})), "'values'"},
       {"correlated sum without correlation",
-       uncertainty_linear_correlated(kwargs({{"values", floats({1})}, {"uncertainties", floats({1})}})), "'correlation'"},
+       uncertainty_linear_correlated(kwargs({{"values", floats({1})}, {"uncertainties", floats({1})}})),
+       "'correlation'"},
       {"function without function", uncertainty_function(kwargs({{"x", one}, {"ux", one}})), "'function'"},
   };
   for (const Case& c : cases) {

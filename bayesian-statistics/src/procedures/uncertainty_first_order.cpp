@@ -35,8 +35,13 @@ std::unexpected<PyError> refuse(const char* message) { return std::unexpected(Py
 PyResult<PyValue> square(const PyValue& x) { return qv::py_pow(x, integer(2)); }
 
 // math.sqrt(max(0.0, variance)): a variance that rounds below zero (a correlation near -1, cancelling
-// terms) gives 0.0 rather than a domain error.
+// terms) gives 0.0 rather than a domain error. A NaN variance comes from a term that overflowed to infinity
+// and met a zero factor or an opposite infinity; max would make it 0.0, an uncertainty that is plainly
+// wrong, so it fails as the overflow it is.
 PyResult<PyValue> root_of_variance(const PyValue& variance) {
+  auto nan = qv::py_math_call("isnan", variance);
+  if (!nan) return nan;
+  if (qv::py_truthy(*nan)) return std::unexpected(PyError::overflow());
   const std::array<PyValue, 2> clamp{flt(0.0), variance};
   auto kept = qv::py_min_max(clamp, true);
   if (!kept) return kept;
@@ -122,7 +127,7 @@ PyValue function_names() {
 
 PyResult<PyValue> math(const char* name, const PyValue& x) { return qv::py_math_call(name, x); }
 
-// The pair (f(x), f'(x)), both computed before either is looked at.
+// The tuple (f(x), f'(x)), the value computed first.
 PyResult<PyValue> value_and_slope(PyResult<PyValue> f, const auto& slope) {
   if (!f) return f;
   auto d = slope();
@@ -182,7 +187,8 @@ constexpr PairOf kFunctionPairs[] = {
 
 // A dictionary from each function name to a callable of no arguments that gives (f(x), f'(x)) at this x.
 PyValue function_table(const PyValue& x) {
-  const std::vector<PyValue>& names = items(function_names());
+  const PyValue listed = function_names();
+  const std::vector<PyValue>& names = items(listed);
   std::vector<std::pair<PyValue, PyValue>> entries;
   entries.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -195,7 +201,8 @@ PyValue function_table(const PyValue& x) {
 // "exp, ln, log10, sqrt, sin, cos, tan, reciprocal".
 std::string joined_function_names() {
   std::string text;
-  for (const PyValue& name : items(function_names())) {
+  const PyValue names = function_names();
+  for (const PyValue& name : items(names)) {
     if (!text.empty()) text += ", ";
     text += qv::value_str(name).value_or("");
   }
