@@ -115,4 +115,25 @@ PyResult<PyValue> compute_normal_inverse_gamma_posterior(const PyValue& mu0, con
                                                          const PyValue& alpha0, const PyValue& beta0,
                                                          const PyValue& data, const PyValue& level);
 
+// --- Uncertainty propagation to first order: sums, products, powers, correlated sums, named functions ---
+PyResult<PyValue> uncertainty_function(const PyValue& kwargs);
+PyResult<PyValue> uncertainty_linear_correlated(const PyValue& kwargs);
+PyResult<PyValue> uncertainty_power(const PyValue& kwargs);
+PyResult<PyValue> uncertainty_power_law(const PyValue& kwargs);
+PyResult<PyValue> uncertainty_product_correlated(const PyValue& kwargs);
+PyResult<PyValue> uncertainty_product_quotient(const PyValue& kwargs);
+PyResult<PyValue> uncertainty_sum(const PyValue& kwargs);
+// The product a*b and quotient a/b with their first-order uncertainties; rho None is 0.0. Unrounded.
+PyResult<PyValue> product_quotient_core(const PyValue& a, const PyValue& ua, const PyValue& b, const PyValue& ub,
+                                        const PyValue& rho);
+// y = k * prod x_i^p_i, its uncertainty and its relative uncertainty, for positive x_i. Unrounded.
+PyResult<PyValue> power_law_core(const PyValue& coefficient, const PyValue& values, const PyValue& exponents,
+                                 const PyValue& uncertainties);
+// y = sum c_i x_i and u_y from the correlation matrix; coefficients None are all 1. Unrounded.
+PyResult<PyValue> correlated_linear_uncertainty(const PyValue& values, const PyValue& uncertainties,
+                                                const PyValue& correlation, const PyValue& coefficients);
+// f(x) and |f'(x)| u(x) for the function named "exp", "ln", "log10", "sqrt", "sin", "cos", "tan" or
+// "reciprocal". Unrounded.
+PyResult<PyValue> named_function_uncertainty(const PyValue& x, const PyValue& ux, const PyValue& function);
+
 }  // namespace bayes

@@ -32,6 +32,13 @@ constexpr Names kNormalPredictiveInputs[] = {"prior_mean", "prior_sd", "sigma", 
 constexpr Names kNormalSummaryInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "level"};
 constexpr Names kRatesGreaterInputs[] = {"shape1", "rate1", "shape2", "rate2"};
 constexpr Names kSuccessionInputs[] = {"successes", "trials"};
+constexpr Names kUncertaintyFunctionInputs[] = {"x", "ux", "function"};
+constexpr Names kUncertaintyLinearCorrelatedInputs[] = {"values", "uncertainties", "correlation", "coefficients"};
+constexpr Names kUncertaintyPowerInputs[] = {"x", "ux", "exponent"};
+constexpr Names kUncertaintyPowerLawInputs[] = {"coefficient", "values", "exponents", "uncertainties"};
+constexpr Names kUncertaintyProductCorrelatedInputs[] = {"a", "ua", "b", "ub", "rho"};
+constexpr Names kUncertaintyProductInputs[] = {"a", "ua", "b", "ub"};
+constexpr Names kUncertaintySumInputs[] = {"values", "uncertainties", "coefficients"};
 
 constexpr ProcedureEntry kTable[] = {
     {"ab_test_probability_beta", kAbTestInputs, ab_test_probability_beta},
@@ -63,6 +70,13 @@ constexpr ProcedureEntry kTable[] = {
     {"normal_posterior_predictive", kNormalPredictiveInputs, normal_posterior_predictive},
     {"probability_rate_greater_gamma", kRatesGreaterInputs, probability_rate_greater_gamma},
     {"rule_of_succession", kSuccessionInputs, rule_of_succession},
+    {"uncertainty_function", kUncertaintyFunctionInputs, uncertainty_function},
+    {"uncertainty_linear_correlated", kUncertaintyLinearCorrelatedInputs, uncertainty_linear_correlated},
+    {"uncertainty_power", kUncertaintyPowerInputs, uncertainty_power},
+    {"uncertainty_power_law", kUncertaintyPowerLawInputs, uncertainty_power_law},
+    {"uncertainty_product_correlated", kUncertaintyProductCorrelatedInputs, uncertainty_product_correlated},
+    {"uncertainty_product_quotient", kUncertaintyProductInputs, uncertainty_product_quotient},
+    {"uncertainty_sum", kUncertaintySumInputs, uncertainty_sum},
 };
 }  // namespace
 
