@@ -101,7 +101,6 @@ PyResult<PyValue> hermite_pair(const PyValue& n, const PyValue& x);
 PyResult<PyValue> halton_coordinate(const PyValue& i, const PyValue& b);
 // The calling thread's List of the first 20 primes as Ints, built on first use; callers only read it.
 PyValue halton_prime_table();
-inline constexpr std::int64_t kMaxGaussHermiteNodes = 40;
 
 // --- KL divergences ---
 PyResult<PyValue> kl_divergence_normal(const PyValue& kwargs);

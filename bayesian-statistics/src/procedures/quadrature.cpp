@@ -24,6 +24,8 @@ namespace {
 PyValue flt(double x) { return PyValue::from_float(x); }
 PyValue integer(std::int64_t i) { return PyValue::from_int(i); }
 
+// The largest rule offered: its outermost nodes lie near +-11.45, and the work grows as n^2.
+constexpr std::int64_t kMaxGaussHermiteNodes = 40;
 // A QL sweep count for one eigenvalue beyond which the iteration is taken not to converge.
 constexpr int kMaxSweeps = 100;
 // Newton steps on He_n that polish each eigenvalue.
@@ -228,8 +230,9 @@ PyResult<PyValue> build_gauss_hermite_rule(const PyValue& n_value) {
   // The Jacobi matrix of He_n: a zero diagonal and sqrt(k) beside it.
   auto d = qv::py_mul(qv::make_list({flt(0.0)}), *n);
   if (!d) return d;
-  auto e = list_of_terms(static_cast<std::size_t>(count - 1),
-                         [](std::size_t k) { return qv::py_math_call("sqrt", integer(static_cast<std::int64_t>(k) + 1)); });
+  auto e = list_of_terms(static_cast<std::size_t>(count - 1), [](std::size_t k) {
+    return qv::py_math_call("sqrt", integer(static_cast<std::int64_t>(k) + 1));
+  });
   if (!e) return e;
   auto x0 = gauss_hermite_nodes(*d, *e);
   if (!x0) return x0;
