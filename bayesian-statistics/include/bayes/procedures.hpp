@@ -85,12 +85,42 @@ PyValue gamma_hdi_density_gap(const PyValue& upper_end, const PyValue& shape);
 // P(at most k events) sums one term per count from 0 to k; larger k are refused so a solve stays fast.
 inline constexpr std::int64_t kMaxPredictiveEvents = 100000;
 
+// --- Gauss-Hermite rule and Halton points ---
+PyResult<PyValue> gauss_hermite_rule(const PyValue& kwargs);
+PyResult<PyValue> halton_point(const PyValue& kwargs);
+// The Dict {"nodes", "weights"} of the n-point rule for E[f(Z)], Z standard normal: nodes ascending and
+// symmetric about 0, weights summing to 1. n is checked here (a whole number from 1 to 40).
+PyResult<PyValue> build_gauss_hermite_rule(const PyValue& n);
+// The eigenvalues, ascending, of the symmetric tridiagonal matrix with diagonal d and off-diagonal e (one
+// shorter), by implicit QL; Other "ArithmeticError" when one needs more than 100 sweeps. The lists are
+// left unchanged.
+PyResult<PyValue> gauss_hermite_nodes(const PyValue& d, const PyValue& e);
+// The Tuple (He_n(x), He_{n-1}(x)) of the probabilists' Hermite polynomials; (1.0, 0.0) for n = 0.
+PyResult<PyValue> hermite_pair(const PyValue& n, const PyValue& x);
+// The radical inverse of the Int i >= 0 in the Int base b >= 2: its base-b digits mirrored behind the point.
+PyResult<PyValue> halton_coordinate(const PyValue& i, const PyValue& b);
+// The calling thread's List of the first 20 primes as Ints, built on first use; callers only read it.
+PyValue halton_prime_table();
+
 // --- KL divergences ---
 PyResult<PyValue> kl_divergence_normal(const PyValue& kwargs);
 PyResult<PyValue> compute_kl_divergence_beta(const PyValue& alpha1, const PyValue& beta1, const PyValue& alpha2,
                                              const PyValue& beta2);
 PyResult<PyValue> compute_kl_divergence_normal(const PyValue& mean1, const PyValue& sd1, const PyValue& mean2,
                                                const PyValue& sd2);
+
+// --- Monte Carlo estimates ---
+PyResult<PyValue> control_variate_estimate(const PyValue& kwargs);
+PyResult<PyValue> importance_sampling_estimate(const PyValue& kwargs);
+PyResult<PyValue> monte_carlo_integration(const PyValue& kwargs);
+PyResult<PyValue> monte_carlo_sample_size(const PyValue& kwargs);
+PyResult<PyValue> stratified_sampling_estimate(const PyValue& kwargs);
+// The checks and unrounded outputs of the three estimators above that take lists of sample summaries.
+PyResult<PyValue> importance_sampling_core(const PyValue& values, const PyValue& target_density,
+                                           const PyValue& proposal_density);
+PyResult<PyValue> stratified_sampling_core(const PyValue& weights, const PyValue& means, const PyValue& sds,
+                                           const PyValue& sizes);
+PyResult<PyValue> control_variate_core(const PyValue& y, const PyValue& c, const PyValue& control_mean);
 
 // --- Normal models ---
 PyResult<PyValue> normal_inverse_gamma_posterior(const PyValue& kwargs);
@@ -135,5 +165,19 @@ PyResult<PyValue> correlated_linear_uncertainty(const PyValue& values, const PyV
 // f(x) and |f'(x)| u(x) for the function named "exp", "ln", "log10", "sqrt", "sin", "cos", "tan" or
 // "reciprocal". Unrounded.
 PyResult<PyValue> named_function_uncertainty(const PyValue& x, const PyValue& ux, const PyValue& function);
+// --- Sensitivity indices ---
+PyResult<PyValue> morris_elementary_effects(const PyValue& kwargs);
+PyResult<PyValue> sobol_indices_g_function(const PyValue& kwargs);
+PyResult<PyValue> sobol_indices_interaction_model(const PyValue& kwargs);
+PyResult<PyValue> sobol_indices_ishigami(const PyValue& kwargs);
+PyResult<PyValue> sobol_indices_linear_model(const PyValue& kwargs);
+// The checked, unrounded Dict {"mu", "mu_star", "sigma"} of Morris screening: rows are trajectories of
+// k + 1 outputs, the base point first.
+PyResult<PyValue> morris_statistics(const PyValue& outputs, const PyValue& delta);
+// The checked, unrounded Dict {"S1", "S2", "S12", "ST1", "ST2", "variance"} of y = a1 x1 + a2 x2 + a12 x1 x2
+// with independent normal inputs.
+PyResult<PyValue> interaction_model_indices(const PyValue& a1, const PyValue& a2, const PyValue& a12,
+                                            const PyValue& mean1, const PyValue& sd1, const PyValue& mean2,
+                                            const PyValue& sd2);
 
 }  // namespace bayes

@@ -17,20 +17,32 @@ constexpr Names kBetaBinomialPredictiveInputs[] = {"alpha", "beta", "future_tria
 constexpr Names kBetaLevelInputs[] = {"alpha", "beta", "level"};
 constexpr Names kBetaMeanSdInputs[] = {"mean", "sd"};
 constexpr Names kBetaTailInputs[] = {"alpha", "beta", "threshold", "successes", "trials"};
+constexpr Names kControlVariateInputs[] = {"y", "c", "control_mean"};
 constexpr Names kDirichletInputs[] = {"alpha", "counts"};
+constexpr Names kGFunctionInputs[] = {"a"};
 constexpr Names kGammaExponentialInputs[] = {"shape", "rate", "times"};
 constexpr Names kGammaInputs[] = {"shape", "rate", "level"};
 constexpr Names kGammaPoissonInputs[] = {"shape", "rate", "counts"};
 constexpr Names kGammaPoissonIntervalInputs[] = {"shape", "rate", "counts", "level"};
 constexpr Names kGammaPoissonPredictiveInputs[] = {"shape", "rate", "events"};
+constexpr Names kGaussHermiteInputs[] = {"n"};
+constexpr Names kHaltonInputs[] = {"index", "dimension"};
+constexpr Names kImportanceSamplingInputs[] = {"values", "target_density", "proposal_density"};
+constexpr Names kInteractionModelInputs[] = {"a1", "a2", "a12", "mean1", "sd1", "mean2", "sd2"};
+constexpr Names kIshigamiInputs[] = {"a", "b"};
 constexpr Names kJeffreysInputs[] = {"successes", "trials", "level"};
 constexpr Names kKlBetaInputs[] = {"alpha1", "beta1", "alpha2", "beta2"};
 constexpr Names kKlNormalInputs[] = {"mean1", "sd1", "mean2", "sd2"};
+constexpr Names kLinearModelInputs[] = {"coefficients", "sds"};
+constexpr Names kMonteCarloIntegrationInputs[] = {"values", "lower", "upper"};
+constexpr Names kMonteCarloSampleSizeInputs[] = {"sigma", "half_width", "level"};
+constexpr Names kMorrisInputs[] = {"outputs", "delta"};
 constexpr Names kNormalInverseGammaInputs[] = {"mu0", "kappa0", "alpha0", "beta0", "data", "level"};
 constexpr Names kNormalPosteriorInputs[] = {"prior_mean", "prior_sd", "sigma", "data"};
 constexpr Names kNormalPredictiveInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "threshold"};
 constexpr Names kNormalSummaryInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "level"};
 constexpr Names kRatesGreaterInputs[] = {"shape1", "rate1", "shape2", "rate2"};
+constexpr Names kStratifiedSamplingInputs[] = {"weights", "means", "sds", "sizes"};
 constexpr Names kSuccessionInputs[] = {"successes", "trials"};
 constexpr Names kUncertaintyFunctionInputs[] = {"x", "ux", "function"};
 constexpr Names kUncertaintyLinearCorrelatedInputs[] = {"values", "uncertainties", "correlation", "coefficients"};
@@ -50,6 +62,7 @@ constexpr ProcedureEntry kTable[] = {
     {"beta_hdi", kBetaLevelInputs, beta_hdi},
     {"beta_posterior_tail_probability", kBetaTailInputs, beta_posterior_tail_probability},
     {"beta_prior_from_mean_sd", kBetaMeanSdInputs, beta_prior_from_mean_sd},
+    {"control_variate_estimate", kControlVariateInputs, control_variate_estimate},
     {"dirichlet_multinomial_evidence", kDirichletInputs, dirichlet_multinomial_evidence},
     {"dirichlet_multinomial_posterior", kDirichletInputs, dirichlet_multinomial_posterior},
     {"gamma_credible_interval", kGammaInputs, gamma_credible_interval},
@@ -58,18 +71,29 @@ constexpr ProcedureEntry kTable[] = {
     {"gamma_poisson_credible_interval", kGammaPoissonIntervalInputs, gamma_poisson_credible_interval},
     {"gamma_poisson_posterior", kGammaPoissonInputs, gamma_poisson_posterior},
     {"gamma_poisson_predictive", kGammaPoissonPredictiveInputs, gamma_poisson_predictive},
+    {"gauss_hermite_rule", kGaussHermiteInputs, gauss_hermite_rule},
+    {"halton_point", kHaltonInputs, halton_point},
+    {"importance_sampling_estimate", kImportanceSamplingInputs, importance_sampling_estimate},
     {"jeffreys_interval", kJeffreysInputs, jeffreys_interval},
     {"kl_divergence_beta", kKlBetaInputs, kl_divergence_beta},
     {"kl_divergence_normal", kKlNormalInputs, kl_divergence_normal},
     {"laplace_approximation_beta", kBetaLevelInputs, laplace_approximation_beta},
     {"map_beta_binomial", kBetaBinomialInputs, map_beta_binomial},
     {"map_gamma_poisson", kGammaPoissonInputs, map_gamma_poisson},
+    {"monte_carlo_integration", kMonteCarloIntegrationInputs, monte_carlo_integration},
+    {"monte_carlo_sample_size", kMonteCarloSampleSizeInputs, monte_carlo_sample_size},
+    {"morris_elementary_effects", kMorrisInputs, morris_elementary_effects},
     {"normal_inverse_gamma_posterior", kNormalInverseGammaInputs, normal_inverse_gamma_posterior},
     {"normal_normal_posterior", kNormalPosteriorInputs, normal_normal_posterior},
     {"normal_normal_summary", kNormalSummaryInputs, normal_normal_summary},
     {"normal_posterior_predictive", kNormalPredictiveInputs, normal_posterior_predictive},
     {"probability_rate_greater_gamma", kRatesGreaterInputs, probability_rate_greater_gamma},
     {"rule_of_succession", kSuccessionInputs, rule_of_succession},
+    {"sobol_indices_g_function", kGFunctionInputs, sobol_indices_g_function},
+    {"sobol_indices_interaction_model", kInteractionModelInputs, sobol_indices_interaction_model},
+    {"sobol_indices_ishigami", kIshigamiInputs, sobol_indices_ishigami},
+    {"sobol_indices_linear_model", kLinearModelInputs, sobol_indices_linear_model},
+    {"stratified_sampling_estimate", kStratifiedSamplingInputs, stratified_sampling_estimate},
     {"uncertainty_function", kUncertaintyFunctionInputs, uncertainty_function},
     {"uncertainty_linear_correlated", kUncertaintyLinearCorrelatedInputs, uncertainty_linear_correlated},
     {"uncertainty_power", kUncertaintyPowerInputs, uncertainty_power},
