@@ -3,6 +3,8 @@
 // dictionary of outputs through round_result.
 #pragma once
 
+#include <string_view>
+
 #include "qv/py_value.hpp"
 
 namespace bayes {
@@ -54,6 +56,16 @@ PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const
                                                    const PyValue& alpha_b, const PyValue& beta_b);
 // The exact sum has one term per unit of alpha_b; larger values are refused so a solve stays fast.
 inline constexpr std::int64_t kMaxAbTestTerms = 100000;
+
+// --- Decision criteria and thresholds ---
+PyResult<PyValue> break_even_probability(const PyValue& kwargs);
+PyResult<PyValue> decision_criteria_under_uncertainty(const PyValue& kwargs);
+PyResult<PyValue> treatment_threshold(const PyValue& kwargs);
+// The unrounded scores, best action (from 1) and criterion value of a payoff matrix under one criterion;
+// `optimism` (None when absent) is read only by the Hurwicz criterion.
+PyResult<PyValue> apply_decision_criterion(const PyValue& payoffs, const PyValue& criterion, const PyValue& optimism);
+// "maximin", "maximax", "laplace", "minimax regret", "hurwicz": built once per thread, never changed.
+PyValue decision_criterion_names();
 
 // --- Dirichlet-multinomial models ---
 PyResult<PyValue> dirichlet_multinomial_evidence(const PyValue& kwargs);
@@ -179,5 +191,27 @@ PyResult<PyValue> morris_statistics(const PyValue& outputs, const PyValue& delta
 PyResult<PyValue> interaction_model_indices(const PyValue& a1, const PyValue& a2, const PyValue& a12,
                                             const PyValue& mean1, const PyValue& sd1, const PyValue& mean2,
                                             const PyValue& sd2);
+// --- Odds and likelihood ratios ---
+PyResult<PyValue> likelihood_ratios(const PyValue& kwargs);
+PyResult<PyValue> odds_to_probability(const PyValue& kwargs);
+PyResult<PyValue> posterior_from_likelihood_ratio(const PyValue& kwargs);
+PyResult<PyValue> probability_to_odds(const PyValue& kwargs);
+
+// --- Payoff tables and the value of information ---
+PyResult<PyValue> bayes_action_minimum_expected_loss(const PyValue& kwargs);
+PyResult<PyValue> expected_value_decision(const PyValue& kwargs);
+PyResult<PyValue> expected_value_of_perfect_information(const PyValue& kwargs);
+PyResult<PyValue> expected_value_of_sample_information(const PyValue& kwargs);
+// The Tuple (matrix, probabilities): a rectangular List of rows of Floats, named by `label` in messages, and
+// one probability per column, named "the state probabilities", summing to 1.
+PyResult<PyValue> read_payoff_table(const PyValue& table, const PyValue& probabilities, std::string_view label);
+// The exact probability-weighted sum of each row, in row order.
+PyResult<PyValue> expected_values(const PyValue& matrix, const PyValue& probabilities);
+// The 0-based index (an Int) of the first value whose product with `sign` is largest: sign 1 picks the first
+// largest value, sign -1 the first smallest.
+PyResult<PyValue> best_action_index(const PyValue& values, const PyValue& sign);
+// The unrounded outputs of the expected value of sample information: each signal's posterior by Bayes'
+// theorem, the best action after it, and the probability-weighted gain over acting now.
+PyResult<PyValue> preposterior_analysis(const PyValue& payoffs, const PyValue& priors, const PyValue& likelihoods);
 
 }  // namespace bayes

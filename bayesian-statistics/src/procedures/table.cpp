@@ -11,14 +11,18 @@ namespace {
 using Names = std::string_view;
 
 constexpr Names kAbTestInputs[] = {"alpha_a", "beta_a", "alpha_b", "beta_b"};
+constexpr Names kBayesActionInputs[] = {"losses", "probabilities"};
 constexpr Names kBetaBinomialInputs[] = {"alpha", "beta", "successes", "trials"};
 constexpr Names kBetaBinomialIntervalInputs[] = {"alpha", "beta", "successes", "trials", "level"};
 constexpr Names kBetaBinomialPredictiveInputs[] = {"alpha", "beta", "future_trials", "future_successes"};
 constexpr Names kBetaLevelInputs[] = {"alpha", "beta", "level"};
 constexpr Names kBetaMeanSdInputs[] = {"mean", "sd"};
 constexpr Names kBetaTailInputs[] = {"alpha", "beta", "threshold", "successes", "trials"};
+constexpr Names kBreakEvenInputs[] = {"payoffs"};
 constexpr Names kControlVariateInputs[] = {"y", "c", "control_mean"};
+constexpr Names kDecisionCriteriaInputs[] = {"payoffs", "criterion", "optimism"};
 constexpr Names kDirichletInputs[] = {"alpha", "counts"};
+constexpr Names kEvsiInputs[] = {"payoffs", "priors", "likelihoods"};
 constexpr Names kGFunctionInputs[] = {"a"};
 constexpr Names kGammaExponentialInputs[] = {"shape", "rate", "times"};
 constexpr Names kGammaInputs[] = {"shape", "rate", "level"};
@@ -33,6 +37,7 @@ constexpr Names kIshigamiInputs[] = {"a", "b"};
 constexpr Names kJeffreysInputs[] = {"successes", "trials", "level"};
 constexpr Names kKlBetaInputs[] = {"alpha1", "beta1", "alpha2", "beta2"};
 constexpr Names kKlNormalInputs[] = {"mean1", "sd1", "mean2", "sd2"};
+constexpr Names kLikelihoodRatiosInputs[] = {"sensitivity", "specificity"};
 constexpr Names kLinearModelInputs[] = {"coefficients", "sds"};
 constexpr Names kMonteCarloIntegrationInputs[] = {"values", "lower", "upper"};
 constexpr Names kMonteCarloSampleSizeInputs[] = {"sigma", "half_width", "level"};
@@ -41,9 +46,14 @@ constexpr Names kNormalInverseGammaInputs[] = {"mu0", "kappa0", "alpha0", "beta0
 constexpr Names kNormalPosteriorInputs[] = {"prior_mean", "prior_sd", "sigma", "data"};
 constexpr Names kNormalPredictiveInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "threshold"};
 constexpr Names kNormalSummaryInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "level"};
+constexpr Names kOddsInputs[] = {"odds"};
+constexpr Names kPayoffInputs[] = {"payoffs", "probabilities"};
+constexpr Names kPosteriorFromRatioInputs[] = {"prior", "likelihood_ratio"};
+constexpr Names kProbabilityInputs[] = {"probability"};
 constexpr Names kRatesGreaterInputs[] = {"shape1", "rate1", "shape2", "rate2"};
 constexpr Names kStratifiedSamplingInputs[] = {"weights", "means", "sds", "sizes"};
 constexpr Names kSuccessionInputs[] = {"successes", "trials"};
+constexpr Names kTreatmentInputs[] = {"loss_fp", "loss_fn", "probability"};
 constexpr Names kUncertaintyFunctionInputs[] = {"x", "ux", "function"};
 constexpr Names kUncertaintyLinearCorrelatedInputs[] = {"values", "uncertainties", "correlation", "coefficients"};
 constexpr Names kUncertaintyPowerInputs[] = {"x", "ux", "exponent"};
@@ -54,6 +64,7 @@ constexpr Names kUncertaintySumInputs[] = {"values", "uncertainties", "coefficie
 
 constexpr ProcedureEntry kTable[] = {
     {"ab_test_probability_beta", kAbTestInputs, ab_test_probability_beta},
+    {"bayes_action_minimum_expected_loss", kBayesActionInputs, bayes_action_minimum_expected_loss},
     {"beta_binomial_credible_interval", kBetaBinomialIntervalInputs, beta_binomial_credible_interval},
     {"beta_binomial_evidence", kBetaBinomialInputs, beta_binomial_evidence},
     {"beta_binomial_posterior", kBetaBinomialInputs, beta_binomial_posterior},
@@ -62,9 +73,14 @@ constexpr ProcedureEntry kTable[] = {
     {"beta_hdi", kBetaLevelInputs, beta_hdi},
     {"beta_posterior_tail_probability", kBetaTailInputs, beta_posterior_tail_probability},
     {"beta_prior_from_mean_sd", kBetaMeanSdInputs, beta_prior_from_mean_sd},
+    {"break_even_probability", kBreakEvenInputs, break_even_probability},
     {"control_variate_estimate", kControlVariateInputs, control_variate_estimate},
+    {"decision_criteria_under_uncertainty", kDecisionCriteriaInputs, decision_criteria_under_uncertainty},
     {"dirichlet_multinomial_evidence", kDirichletInputs, dirichlet_multinomial_evidence},
     {"dirichlet_multinomial_posterior", kDirichletInputs, dirichlet_multinomial_posterior},
+    {"expected_value_decision", kPayoffInputs, expected_value_decision},
+    {"expected_value_of_perfect_information", kPayoffInputs, expected_value_of_perfect_information},
+    {"expected_value_of_sample_information", kEvsiInputs, expected_value_of_sample_information},
     {"gamma_credible_interval", kGammaInputs, gamma_credible_interval},
     {"gamma_exponential_posterior", kGammaExponentialInputs, gamma_exponential_posterior},
     {"gamma_hdi", kGammaInputs, gamma_hdi},
@@ -78,6 +94,7 @@ constexpr ProcedureEntry kTable[] = {
     {"kl_divergence_beta", kKlBetaInputs, kl_divergence_beta},
     {"kl_divergence_normal", kKlNormalInputs, kl_divergence_normal},
     {"laplace_approximation_beta", kBetaLevelInputs, laplace_approximation_beta},
+    {"likelihood_ratios", kLikelihoodRatiosInputs, likelihood_ratios},
     {"map_beta_binomial", kBetaBinomialInputs, map_beta_binomial},
     {"map_gamma_poisson", kGammaPoissonInputs, map_gamma_poisson},
     {"monte_carlo_integration", kMonteCarloIntegrationInputs, monte_carlo_integration},
@@ -87,13 +104,17 @@ constexpr ProcedureEntry kTable[] = {
     {"normal_normal_posterior", kNormalPosteriorInputs, normal_normal_posterior},
     {"normal_normal_summary", kNormalSummaryInputs, normal_normal_summary},
     {"normal_posterior_predictive", kNormalPredictiveInputs, normal_posterior_predictive},
+    {"odds_to_probability", kOddsInputs, odds_to_probability},
+    {"posterior_from_likelihood_ratio", kPosteriorFromRatioInputs, posterior_from_likelihood_ratio},
     {"probability_rate_greater_gamma", kRatesGreaterInputs, probability_rate_greater_gamma},
+    {"probability_to_odds", kProbabilityInputs, probability_to_odds},
     {"rule_of_succession", kSuccessionInputs, rule_of_succession},
     {"sobol_indices_g_function", kGFunctionInputs, sobol_indices_g_function},
     {"sobol_indices_interaction_model", kInteractionModelInputs, sobol_indices_interaction_model},
     {"sobol_indices_ishigami", kIshigamiInputs, sobol_indices_ishigami},
     {"sobol_indices_linear_model", kLinearModelInputs, sobol_indices_linear_model},
     {"stratified_sampling_estimate", kStratifiedSamplingInputs, stratified_sampling_estimate},
+    {"treatment_threshold", kTreatmentInputs, treatment_threshold},
     {"uncertainty_function", kUncertaintyFunctionInputs, uncertainty_function},
     {"uncertainty_linear_correlated", kUncertaintyLinearCorrelatedInputs, uncertainty_linear_correlated},
     {"uncertainty_power", kUncertaintyPowerInputs, uncertainty_power},

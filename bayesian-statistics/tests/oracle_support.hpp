@@ -1,0 +1,88 @@
+// Checking solved answers against a table of reference values written once by a script in tests/oracles/:
+// every case is solved through the engine with a residual of 0, and every output lies within a tolerance of
+// the reference, measured relative to the reference's own size or to the case's "scale" for that output.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "solve_support.hpp"
+
+namespace bayes::testing_support {
+
+inline qv::json::Value load_reference_table(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = qv::json::parse(text.str());
+  if (!parsed) throw std::runtime_error(path + " does not parse");
+  return std::move(*parsed);
+}
+
+inline double number_of(const qv::json::Value& v) { return std::strtod(v.number_text().c_str(), nullptr); }
+
+// The largest relative difference of `got` from `want`, element by element for lists (each against `scale`
+// when one is given, else against its own size); texts and nulls must be equal. A failure is recorded where
+// kinds or shapes differ.
+inline double reference_difference(const qv::json::Value& got, const qv::json::Value& want, double scale,
+                                   const std::string& name) {
+  if (!want.is_number() && !want.is_array()) {
+    EXPECT_EQ(got, want) << name;
+    return got == want ? 0.0 : INFINITY;
+  }
+  if (want.is_array()) {
+    const bool same_shape = got.is_array() && got.items().size() == want.items().size();
+    EXPECT_TRUE(same_shape) << name << " = " << qv::json::write(got);
+    if (!same_shape) return INFINITY;
+    double worst = 0.0;
+    for (std::size_t i = 0; i < want.items().size(); ++i)
+      worst = std::max(worst, reference_difference(got.items()[i], want.items()[i], scale, name));
+    return worst;
+  }
+  EXPECT_TRUE(got.is_number()) << name << " = " << qv::json::write(got);
+  if (!got.is_number()) return INFINITY;
+  return relative_difference(number_of(got), number_of(want), scale > 0 ? scale : std::fabs(number_of(want)));
+}
+
+// Solves every case of the table {"cases": [{"key", "inputs", "expect", "scale"}, …]} and prints the largest
+// relative difference per capability.
+inline void check_reference_table(const qv::json::Value& table, const std::function<double(const std::string&)>& tolerance,
+                                  const char* reference_name) {
+  std::map<std::string, std::pair<double, int>> worst;  // key -> (largest difference, cases)
+  for (const qv::json::Value& c : table.find("cases")->items()) {
+    const std::string key = c.find("key")->as_string();
+    TextInputs inputs;
+    for (const auto& [name, text] : c.find("inputs")->members()) inputs.emplace_back(name, text.as_string());
+    SCOPED_TRACE(describe(key, inputs));
+    const Solved s = solve_texts(key, inputs);
+    ASSERT_EQ(s.answer.outcome, "SOLVED") << s.answer.message;
+    EXPECT_EQ(s.residual, 0.0);
+    const qv::json::Value& expect = *c.find("expect");
+    const qv::json::Value* scales = c.find("scale");
+    ASSERT_EQ(s.answer.values.size(), expect.members().size());
+    auto& [largest, count] = worst[key];
+    ++count;
+    for (const qv::OutputItem& out : s.answer.values) {
+      const qv::json::Value* want = expect.find(out.name);
+      ASSERT_NE(want, nullptr) << out.name;
+      const qv::json::Value* scale = scales ? scales->find(out.name) : nullptr;
+      const double d = reference_difference(out.value, *want, scale ? number_of(*scale) : 0.0, out.name);
+      EXPECT_LE(d, tolerance(key)) << out.name << " = " << qv::json::write(out.value) << ", " << reference_name << " "
+                                   << qv::json::write(*want);
+      largest = std::max(largest, d);
+    }
+  }
+  std::printf("%-38s %6s  largest relative difference from %s\n", "capability", "cases", reference_name);
+  for (const auto& [key, w] : worst) std::printf("%-38s %6d  %.3g\n", key.c_str(), w.second, w.first);
+}
+
+}  // namespace bayes::testing_support
