@@ -11,13 +11,19 @@ namespace {
 using Names = std::string_view;
 
 constexpr Names kAbTestInputs[] = {"alpha_a", "beta_a", "alpha_b", "beta_b"};
+constexpr Names kBayesFactorBinomialInputs[] = {"successes", "trials", "p0", "p1"};
+constexpr Names kBayesFactorNormalInputs[] = {"sample_mean", "n", "sigma", "mu0", "prior_sd"};
+constexpr Names kBayesFactorPointNullInputs[] = {"successes", "trials", "p0", "alpha", "beta"};
+constexpr Names kBayesTheoremInputs[] = {"p_a", "p_b_given_a", "p_b_given_not_a"};
 constexpr Names kBetaBinomialInputs[] = {"alpha", "beta", "successes", "trials"};
 constexpr Names kBetaBinomialIntervalInputs[] = {"alpha", "beta", "successes", "trials", "level"};
 constexpr Names kBetaBinomialPredictiveInputs[] = {"alpha", "beta", "future_trials", "future_successes"};
 constexpr Names kBetaLevelInputs[] = {"alpha", "beta", "level"};
 constexpr Names kBetaMeanSdInputs[] = {"mean", "sd"};
 constexpr Names kBetaTailInputs[] = {"alpha", "beta", "threshold", "successes", "trials"};
+constexpr Names kDiagnosticTestInputs[] = {"prevalence", "sensitivity", "specificity"};
 constexpr Names kDirichletInputs[] = {"alpha", "counts"};
+constexpr Names kDiscretePosteriorInputs[] = {"priors", "likelihoods"};
 constexpr Names kGammaExponentialInputs[] = {"shape", "rate", "times"};
 constexpr Names kGammaInputs[] = {"shape", "rate", "level"};
 constexpr Names kGammaPoissonInputs[] = {"shape", "rate", "counts"};
@@ -26,15 +32,25 @@ constexpr Names kGammaPoissonPredictiveInputs[] = {"shape", "rate", "events"};
 constexpr Names kJeffreysInputs[] = {"successes", "trials", "level"};
 constexpr Names kKlBetaInputs[] = {"alpha1", "beta1", "alpha2", "beta2"};
 constexpr Names kKlNormalInputs[] = {"mean1", "sd1", "mean2", "sd2"};
+constexpr Names kLotteryInputs[] = {"outcomes", "probabilities"};
+constexpr Names kLotteryRiskInputs[] = {"outcomes", "probabilities", "risk_tolerance"};
+constexpr Names kModelProbabilityInputs[] = {"log_evidences", "priors"};
 constexpr Names kNormalInverseGammaInputs[] = {"mu0", "kappa0", "alpha0", "beta0", "data", "level"};
 constexpr Names kNormalPosteriorInputs[] = {"prior_mean", "prior_sd", "sigma", "data"};
 constexpr Names kNormalPredictiveInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "threshold"};
 constexpr Names kNormalSummaryInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "level"};
+constexpr Names kPosteriorFromBayesFactorInputs[] = {"bayes_factor", "prior"};
 constexpr Names kRatesGreaterInputs[] = {"shape1", "rate1", "shape2", "rate2"};
+constexpr Names kSequentialTestInputs[] = {"prevalence", "sensitivity", "specificity", "positives", "negatives"};
 constexpr Names kSuccessionInputs[] = {"successes", "trials"};
+constexpr Names kTotalProbabilityInputs[] = {"priors", "conditionals"};
 
 constexpr ProcedureEntry kTable[] = {
     {"ab_test_probability_beta", kAbTestInputs, ab_test_probability_beta},
+    {"bayes_factor_binomial_simple", kBayesFactorBinomialInputs, bayes_factor_binomial_simple},
+    {"bayes_factor_normal_mean", kBayesFactorNormalInputs, bayes_factor_normal_mean},
+    {"bayes_factor_point_null_binomial", kBayesFactorPointNullInputs, bayes_factor_point_null_binomial},
+    {"bayes_theorem", kBayesTheoremInputs, bayes_theorem},
     {"beta_binomial_credible_interval", kBetaBinomialIntervalInputs, beta_binomial_credible_interval},
     {"beta_binomial_evidence", kBetaBinomialInputs, beta_binomial_evidence},
     {"beta_binomial_posterior", kBetaBinomialInputs, beta_binomial_posterior},
@@ -43,8 +59,12 @@ constexpr ProcedureEntry kTable[] = {
     {"beta_hdi", kBetaLevelInputs, beta_hdi},
     {"beta_posterior_tail_probability", kBetaTailInputs, beta_posterior_tail_probability},
     {"beta_prior_from_mean_sd", kBetaMeanSdInputs, beta_prior_from_mean_sd},
+    {"certainty_equivalent_exponential_utility", kLotteryRiskInputs, certainty_equivalent_exponential_utility},
+    {"certainty_equivalent_log_utility", kLotteryInputs, certainty_equivalent_log_utility},
+    {"diagnostic_test_predictive_values", kDiagnosticTestInputs, diagnostic_test_predictive_values},
     {"dirichlet_multinomial_evidence", kDirichletInputs, dirichlet_multinomial_evidence},
     {"dirichlet_multinomial_posterior", kDirichletInputs, dirichlet_multinomial_posterior},
+    {"discrete_bayes_posterior", kDiscretePosteriorInputs, discrete_bayes_posterior},
     {"gamma_credible_interval", kGammaInputs, gamma_credible_interval},
     {"gamma_exponential_posterior", kGammaExponentialInputs, gamma_exponential_posterior},
     {"gamma_hdi", kGammaInputs, gamma_hdi},
@@ -61,8 +81,12 @@ constexpr ProcedureEntry kTable[] = {
     {"normal_normal_posterior", kNormalPosteriorInputs, normal_normal_posterior},
     {"normal_normal_summary", kNormalSummaryInputs, normal_normal_summary},
     {"normal_posterior_predictive", kNormalPredictiveInputs, normal_posterior_predictive},
+    {"posterior_from_bayes_factor", kPosteriorFromBayesFactorInputs, posterior_from_bayes_factor},
+    {"posterior_model_probabilities", kModelProbabilityInputs, posterior_model_probabilities},
     {"probability_rate_greater_gamma", kRatesGreaterInputs, probability_rate_greater_gamma},
     {"rule_of_succession", kSuccessionInputs, rule_of_succession},
+    {"sequential_test_posterior", kSequentialTestInputs, sequential_test_posterior},
+    {"total_probability", kTotalProbabilityInputs, total_probability},
 };
 }  // namespace
 
