@@ -2,22 +2,11 @@
 // the worked examples, and the slowest inputs the bodies accept where their work grows with an input (the
 // predictive's cumulative sum at its largest number of events, the highest-density interval of a large
 // shape). bench/gamma_hdi_bench.R times the same interval in R.
-#include <string>
-#include <utility>
-#include <vector>
-
-#include <benchmark/benchmark.h>
-
-#include "bayes/model.hpp"
-#include "qv/solve.hpp"
+#include "solve_requests.hpp"
 
 namespace {
 
-struct Request {
-  const char* label;
-  const char* key;
-  std::vector<std::pair<const char*, const char*>> inputs;
-};
+using bench_support::Request;
 
 const Request kRequests[] = {
     {"dirichlet_multinomial_evidence", "dirichlet_multinomial_evidence", {{"alpha", "1, 1, 1"}, {"counts", "2, 1, 0"}}},
@@ -46,22 +35,6 @@ const Request kRequests[] = {
      {{"shape1", "5"}, {"rate1", "1"}, {"shape2", "5"}, {"rate2", "1"}}},
 };
 
-void solve_request(benchmark::State& state, const Request& request) {
-  const qv::ModelPack& model = bayes::bundled_model();
-  qv::RequestInputs inputs;
-  for (const auto& [name, text] : request.inputs) inputs.emplace_back(name, std::string(text));
-  for (auto _ : state) {
-    qv::Answer a = qv::solve(model, request.key, inputs, std::nullopt);
-    if (a.outcome != "SOLVED") state.SkipWithError((request.key + std::string(": ") + a.message).c_str());
-    benchmark::DoNotOptimize(a);
-  }
-}
-
-const bool kRegistered = [] {
-  for (const Request& r : kRequests)
-    benchmark::RegisterBenchmark((std::string("BM_Solve/") + r.label).c_str(), solve_request, r)
-        ->Unit(benchmark::kMicrosecond);
-  return true;
-}();
+const bool kRegistered = bench_support::register_solves(kRequests);
 
 }  // namespace

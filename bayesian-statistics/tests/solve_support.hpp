@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +96,53 @@ inline void expect_solved(const Solved& s, const Expected& expected) {
     ASSERT_TRUE(want.has_value()) << expected[i].second;
     expect_same_value(s.answer.values[i].value, *want, expected[i].first);
   }
+}
+
+// A table of requests with their expected outputs, or with the value error each must be refused with.
+struct SolvedCase {
+  const char* key;
+  TextInputs inputs;
+  Expected outputs;
+};
+inline void expect_all_solved(std::span<const SolvedCase> cases) {
+  for (const SolvedCase& c : cases) {
+    SCOPED_TRACE(describe(c.key, c.inputs));
+    expect_solved(solve_texts(c.key, c.inputs), c.outputs);
+  }
+}
+struct RefusedCase {
+  const char* key;
+  TextInputs inputs;
+  const char* message;
+};
+inline void expect_all_refused(std::span<const RefusedCase> cases) {
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(describe(c.key, c.inputs));
+    const Solved s = solve_texts(c.key, c.inputs);
+    EXPECT_EQ(s.answer.outcome, "INVALID_INPUT");
+    EXPECT_EQ(s.answer.message, invalid_text(c.key, c.message));
+  }
+}
+
+// Results of computations called directly, each of which must be this value error.
+struct ValueErrorCase {
+  const char* what;
+  qv::PyResult<qv::PyValue> result;
+  const char* message;
+};
+inline void expect_value_errors(std::span<const ValueErrorCase> cases) {
+  for (const ValueErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.result.has_value());
+    EXPECT_EQ(c.result.error(), qv::PyError::value(c.message));
+  }
+}
+
+// A List of Floats, as the engine passes a vector input.
+inline qv::PyValue float_list(std::initializer_list<double> xs) {
+  std::vector<qv::PyValue> values;
+  for (double x : xs) values.push_back(qv::PyValue::from_float(x));
+  return qv::make_list(std::move(values));
 }
 
 // How far two outputs lie apart, relative to `scale` (the reference's own size unless given).

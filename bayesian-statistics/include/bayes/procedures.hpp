@@ -12,6 +12,47 @@ namespace bayes {
 using qv::PyResult;
 using qv::PyValue;
 
+// --- Bayes' theorem and conditional probability ---
+PyResult<PyValue> bayes_theorem(const PyValue& kwargs);
+PyResult<PyValue> diagnostic_test_predictive_values(const PyValue& kwargs);
+PyResult<PyValue> discrete_bayes_posterior(const PyValue& kwargs);
+PyResult<PyValue> sequential_test_posterior(const PyValue& kwargs);
+PyResult<PyValue> total_probability(const PyValue& kwargs);
+PyResult<PyValue> compute_bayes_theorem(const PyValue& p_a, const PyValue& p_b_given_a,
+                                        const PyValue& p_b_given_not_a);
+PyResult<PyValue> compute_total_probability(const PyValue& priors, const PyValue& conditionals);
+PyResult<PyValue> compute_diagnostic_test_predictive_values(const PyValue& prevalence, const PyValue& sensitivity,
+                                                            const PyValue& specificity);
+PyResult<PyValue> compute_discrete_bayes_posterior(const PyValue& priors, const PyValue& likelihoods);
+// The posterior and its odds after `positives` and `negatives` results, accumulated as log-odds.
+PyResult<PyValue> sequential_test_core(const PyValue& prevalence, const PyValue& sensitivity,
+                                       const PyValue& specificity, const PyValue& positives,
+                                       const PyValue& negatives);
+// The callable i -> list[i]: as the key of py_min_max_key over the indices, it picks the largest element.
+PyValue list_item_key(const PyValue& list);
+// The Int index of the largest element of a non-empty List; the lowest such index among equal ones.
+PyResult<PyValue> largest_item_index(const PyValue& list);
+
+// --- Bayes factors and model probabilities ---
+PyResult<PyValue> bayes_factor_binomial_simple(const PyValue& kwargs);
+PyResult<PyValue> bayes_factor_normal_mean(const PyValue& kwargs);
+PyResult<PyValue> bayes_factor_point_null_binomial(const PyValue& kwargs);
+PyResult<PyValue> posterior_from_bayes_factor(const PyValue& kwargs);
+PyResult<PyValue> posterior_model_probabilities(const PyValue& kwargs);
+PyResult<PyValue> bayes_factor_binomial_simple_core(const PyValue& successes, const PyValue& trials,
+                                                    const PyValue& p0, const PyValue& p1);
+PyResult<PyValue> bayes_factor_normal_mean_core(const PyValue& sample_mean, const PyValue& n, const PyValue& sigma,
+                                                const PyValue& mu0, const PyValue& prior_sd);
+// `alpha` and `beta` of None count as 1.0 (a uniform prior under H1).
+PyResult<PyValue> bayes_factor_point_null_binomial_core(const PyValue& successes, const PyValue& trials,
+                                                        const PyValue& p0, const PyValue& alpha, const PyValue& beta);
+// `priors` of None means equal prior probabilities.
+PyResult<PyValue> posterior_model_probabilities_core(const PyValue& log_evidences, const PyValue& priors);
+// m + ln(sum of w_i exp(v_i - m)) over the pairs of zip(values, weights) with w_i > 0, m their largest v_i:
+// the log of a weighted sum of exponentials without overflow. Weights that are not truthy (None, an empty
+// List) mean 1.0 for every value. At least one pair must have a positive weight.
+PyResult<PyValue> weighted_log_sum_exp(const PyValue& values, const PyValue& weights);
+
 // --- Beta-binomial ---
 PyResult<PyValue> beta_binomial_credible_interval(const PyValue& kwargs);
 PyResult<PyValue> beta_binomial_evidence(const PyValue& kwargs);
@@ -66,6 +107,13 @@ PyResult<PyValue> treatment_threshold(const PyValue& kwargs);
 PyResult<PyValue> apply_decision_criterion(const PyValue& payoffs, const PyValue& criterion, const PyValue& optimism);
 // "maximin", "maximax", "laplace", "minimax regret", "hurwicz": built once per thread, never changed.
 PyValue decision_criterion_names();
+// --- Certainty equivalents ---
+PyResult<PyValue> certainty_equivalent_exponential_utility(const PyValue& kwargs);
+PyResult<PyValue> certainty_equivalent_log_utility(const PyValue& kwargs);
+PyResult<PyValue> compute_certainty_equivalent_exponential_utility(const PyValue& outcomes,
+                                                                   const PyValue& probabilities,
+                                                                   const PyValue& risk_tolerance);
+PyResult<PyValue> compute_certainty_equivalent_log_utility(const PyValue& outcomes, const PyValue& probabilities);
 
 // --- Dirichlet-multinomial models ---
 PyResult<PyValue> dirichlet_multinomial_evidence(const PyValue& kwargs);

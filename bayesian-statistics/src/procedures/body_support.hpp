@@ -1,5 +1,6 @@
 // What the procedure bodies and computations share: reading the keyword dictionary (and the common shape of
-// a body), the argument of a callable, flag checks over a list, and the tail points of a central interval.
+// a body), the argument of a callable, flag checks over a list, pairing two lists, and the tail points of a
+// central interval.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
 #include "qv/py_compare.hpp"
+#include "qv/py_iter.hpp"
 #include "qv/py_methods.hpp"
 #include "qv/py_value.hpp"
 
@@ -24,16 +26,18 @@ inline qv::PyResult<qv::PyValue> required_input(const qv::PyValue& kwargs, const
   return qv::py_getitem(kwargs, text(name));
 }
 
-// An optional input by the dictionary's "get" with the default None.
-inline qv::PyResult<qv::PyValue> optional_input(const qv::PyValue& kwargs, const char* name) {
-  const std::array<qv::PyValue, 2> args{text(name), qv::PyValue::none()};
+// An optional input by the dictionary's "get" with a default (None unless given).
+inline qv::PyResult<qv::PyValue> optional_input(const qv::PyValue& kwargs, const char* name,
+                                                const qv::PyValue& fallback = qv::PyValue::none()) {
+  const std::array<qv::PyValue, 2> args{text(name), fallback};
   return qv::py_call_method(kwargs, "get", args);
 }
 
-// One input of a body: read by name, required (a missing one is a Key error) or optional (default None).
+// One input of a body: read by name, required (a missing one is a Key error) or optional (with its default).
 struct BodyInput {
   const char* name;
   bool optional = false;
+  qv::PyValue fallback = qv::PyValue::none();
 };
 
 // The whole of most bodies: reads the inputs in order, hands them to `compute` in that order and rounds its
@@ -42,7 +46,8 @@ template <std::size_t N, class Compute>
 qv::PyResult<qv::PyValue> run_body(const qv::PyValue& kwargs, const BodyInput (&inputs)[N], Compute compute) {
   std::array<qv::PyValue, N> values;
   for (std::size_t i = 0; i < N; ++i) {
-    auto v = inputs[i].optional ? optional_input(kwargs, inputs[i].name) : required_input(kwargs, inputs[i].name);
+    auto v = inputs[i].optional ? optional_input(kwargs, inputs[i].name, inputs[i].fallback)
+                                  : required_input(kwargs, inputs[i].name);
     if (!v) return v;
     values[i] = std::move(*v);
   }
@@ -68,6 +73,20 @@ qv::PyResult<bool> any_flagged(const qv::PyValue& list, Flag flag) {
   for (bool f : flags)
     if (f) return true;
   return false;
+}
+
+// The pairs of zip(a, b), in order, as many as the shorter list has elements.
+inline qv::PyResult<std::vector<std::array<qv::PyValue, 2>>> zip_pairs(const qv::PyValue& a, const qv::PyValue& b) {
+  const std::array<qv::PyValue, 2> lists{a, b};
+  auto zipped = qv::py_zip(lists);
+  if (!zipped) return std::unexpected(zipped.error());
+  std::vector<std::array<qv::PyValue, 2>> pairs;
+  for (const qv::PyValue& pair : zipped->payload<qv::ListBox>().items) {
+    auto parts = qv::iter_values(pair);
+    if (!parts) return std::unexpected(parts.error());
+    pairs.push_back({(*parts)[0], (*parts)[1]});
+  }
+  return pairs;
 }
 
 // A count fails when it is below 0, or else when it differs from its truncation to an integer.

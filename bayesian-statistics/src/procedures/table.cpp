@@ -12,6 +12,10 @@ using Names = std::string_view;
 
 constexpr Names kAbTestInputs[] = {"alpha_a", "beta_a", "alpha_b", "beta_b"};
 constexpr Names kBayesActionInputs[] = {"losses", "probabilities"};
+constexpr Names kBayesFactorBinomialInputs[] = {"successes", "trials", "p0", "p1"};
+constexpr Names kBayesFactorNormalInputs[] = {"sample_mean", "n", "sigma", "mu0", "prior_sd"};
+constexpr Names kBayesFactorPointNullInputs[] = {"successes", "trials", "p0", "alpha", "beta"};
+constexpr Names kBayesTheoremInputs[] = {"p_a", "p_b_given_a", "p_b_given_not_a"};
 constexpr Names kBetaBinomialInputs[] = {"alpha", "beta", "successes", "trials"};
 constexpr Names kBetaBinomialIntervalInputs[] = {"alpha", "beta", "successes", "trials", "level"};
 constexpr Names kBetaBinomialPredictiveInputs[] = {"alpha", "beta", "future_trials", "future_successes"};
@@ -21,7 +25,9 @@ constexpr Names kBetaTailInputs[] = {"alpha", "beta", "threshold", "successes", 
 constexpr Names kBreakEvenInputs[] = {"payoffs"};
 constexpr Names kControlVariateInputs[] = {"y", "c", "control_mean"};
 constexpr Names kDecisionCriteriaInputs[] = {"payoffs", "criterion", "optimism"};
+constexpr Names kDiagnosticTestInputs[] = {"prevalence", "sensitivity", "specificity"};
 constexpr Names kDirichletInputs[] = {"alpha", "counts"};
+constexpr Names kDiscretePosteriorInputs[] = {"priors", "likelihoods"};
 constexpr Names kEvsiInputs[] = {"payoffs", "priors", "likelihoods"};
 constexpr Names kGFunctionInputs[] = {"a"};
 constexpr Names kGammaExponentialInputs[] = {"shape", "rate", "times"};
@@ -39,6 +45,9 @@ constexpr Names kKlBetaInputs[] = {"alpha1", "beta1", "alpha2", "beta2"};
 constexpr Names kKlNormalInputs[] = {"mean1", "sd1", "mean2", "sd2"};
 constexpr Names kLikelihoodRatiosInputs[] = {"sensitivity", "specificity"};
 constexpr Names kLinearModelInputs[] = {"coefficients", "sds"};
+constexpr Names kLotteryInputs[] = {"outcomes", "probabilities"};
+constexpr Names kLotteryRiskInputs[] = {"outcomes", "probabilities", "risk_tolerance"};
+constexpr Names kModelProbabilityInputs[] = {"log_evidences", "priors"};
 constexpr Names kMonteCarloIntegrationInputs[] = {"values", "lower", "upper"};
 constexpr Names kMonteCarloSampleSizeInputs[] = {"sigma", "half_width", "level"};
 constexpr Names kMorrisInputs[] = {"outputs", "delta"};
@@ -46,13 +55,17 @@ constexpr Names kNormalInverseGammaInputs[] = {"mu0", "kappa0", "alpha0", "beta0
 constexpr Names kNormalPosteriorInputs[] = {"prior_mean", "prior_sd", "sigma", "data"};
 constexpr Names kNormalPredictiveInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "threshold"};
 constexpr Names kNormalSummaryInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "level"};
+
 constexpr Names kOddsInputs[] = {"odds"};
 constexpr Names kPayoffInputs[] = {"payoffs", "probabilities"};
+constexpr Names kPosteriorFromBayesFactorInputs[] = {"bayes_factor", "prior"};
 constexpr Names kPosteriorFromRatioInputs[] = {"prior", "likelihood_ratio"};
 constexpr Names kProbabilityInputs[] = {"probability"};
 constexpr Names kRatesGreaterInputs[] = {"shape1", "rate1", "shape2", "rate2"};
+constexpr Names kSequentialTestInputs[] = {"prevalence", "sensitivity", "specificity", "positives", "negatives"};
 constexpr Names kStratifiedSamplingInputs[] = {"weights", "means", "sds", "sizes"};
 constexpr Names kSuccessionInputs[] = {"successes", "trials"};
+constexpr Names kTotalProbabilityInputs[] = {"priors", "conditionals"};
 constexpr Names kTreatmentInputs[] = {"loss_fp", "loss_fn", "probability"};
 constexpr Names kUncertaintyFunctionInputs[] = {"x", "ux", "function"};
 constexpr Names kUncertaintyLinearCorrelatedInputs[] = {"values", "uncertainties", "correlation", "coefficients"};
@@ -61,10 +74,13 @@ constexpr Names kUncertaintyPowerLawInputs[] = {"coefficient", "values", "expone
 constexpr Names kUncertaintyProductCorrelatedInputs[] = {"a", "ua", "b", "ub", "rho"};
 constexpr Names kUncertaintyProductInputs[] = {"a", "ua", "b", "ub"};
 constexpr Names kUncertaintySumInputs[] = {"values", "uncertainties", "coefficients"};
-
 constexpr ProcedureEntry kTable[] = {
     {"ab_test_probability_beta", kAbTestInputs, ab_test_probability_beta},
     {"bayes_action_minimum_expected_loss", kBayesActionInputs, bayes_action_minimum_expected_loss},
+    {"bayes_factor_binomial_simple", kBayesFactorBinomialInputs, bayes_factor_binomial_simple},
+    {"bayes_factor_normal_mean", kBayesFactorNormalInputs, bayes_factor_normal_mean},
+    {"bayes_factor_point_null_binomial", kBayesFactorPointNullInputs, bayes_factor_point_null_binomial},
+    {"bayes_theorem", kBayesTheoremInputs, bayes_theorem},
     {"beta_binomial_credible_interval", kBetaBinomialIntervalInputs, beta_binomial_credible_interval},
     {"beta_binomial_evidence", kBetaBinomialInputs, beta_binomial_evidence},
     {"beta_binomial_posterior", kBetaBinomialInputs, beta_binomial_posterior},
@@ -74,10 +90,14 @@ constexpr ProcedureEntry kTable[] = {
     {"beta_posterior_tail_probability", kBetaTailInputs, beta_posterior_tail_probability},
     {"beta_prior_from_mean_sd", kBetaMeanSdInputs, beta_prior_from_mean_sd},
     {"break_even_probability", kBreakEvenInputs, break_even_probability},
+    {"certainty_equivalent_exponential_utility", kLotteryRiskInputs, certainty_equivalent_exponential_utility},
+    {"certainty_equivalent_log_utility", kLotteryInputs, certainty_equivalent_log_utility},
     {"control_variate_estimate", kControlVariateInputs, control_variate_estimate},
     {"decision_criteria_under_uncertainty", kDecisionCriteriaInputs, decision_criteria_under_uncertainty},
+    {"diagnostic_test_predictive_values", kDiagnosticTestInputs, diagnostic_test_predictive_values},
     {"dirichlet_multinomial_evidence", kDirichletInputs, dirichlet_multinomial_evidence},
     {"dirichlet_multinomial_posterior", kDirichletInputs, dirichlet_multinomial_posterior},
+    {"discrete_bayes_posterior", kDiscretePosteriorInputs, discrete_bayes_posterior},
     {"expected_value_decision", kPayoffInputs, expected_value_decision},
     {"expected_value_of_perfect_information", kPayoffInputs, expected_value_of_perfect_information},
     {"expected_value_of_sample_information", kEvsiInputs, expected_value_of_sample_information},
@@ -105,15 +125,19 @@ constexpr ProcedureEntry kTable[] = {
     {"normal_normal_summary", kNormalSummaryInputs, normal_normal_summary},
     {"normal_posterior_predictive", kNormalPredictiveInputs, normal_posterior_predictive},
     {"odds_to_probability", kOddsInputs, odds_to_probability},
+    {"posterior_from_bayes_factor", kPosteriorFromBayesFactorInputs, posterior_from_bayes_factor},
     {"posterior_from_likelihood_ratio", kPosteriorFromRatioInputs, posterior_from_likelihood_ratio},
+    {"posterior_model_probabilities", kModelProbabilityInputs, posterior_model_probabilities},
     {"probability_rate_greater_gamma", kRatesGreaterInputs, probability_rate_greater_gamma},
     {"probability_to_odds", kProbabilityInputs, probability_to_odds},
     {"rule_of_succession", kSuccessionInputs, rule_of_succession},
+    {"sequential_test_posterior", kSequentialTestInputs, sequential_test_posterior},
     {"sobol_indices_g_function", kGFunctionInputs, sobol_indices_g_function},
     {"sobol_indices_interaction_model", kInteractionModelInputs, sobol_indices_interaction_model},
     {"sobol_indices_ishigami", kIshigamiInputs, sobol_indices_ishigami},
     {"sobol_indices_linear_model", kLinearModelInputs, sobol_indices_linear_model},
     {"stratified_sampling_estimate", kStratifiedSamplingInputs, stratified_sampling_estimate},
+    {"total_probability", kTotalProbabilityInputs, total_probability},
     {"treatment_threshold", kTreatmentInputs, treatment_threshold},
     {"uncertainty_function", kUncertaintyFunctionInputs, uncertainty_function},
     {"uncertainty_linear_correlated", kUncertaintyLinearCorrelatedInputs, uncertainty_linear_correlated},
