@@ -152,15 +152,7 @@ PyResult<PyValue> apply_decision_criterion(const PyValue& payoffs, const PyValue
 }
 
 PyResult<PyValue> decision_criteria_under_uncertainty(const PyValue& kwargs) {
-  auto payoffs = required_input(kwargs, "payoffs");
-  if (!payoffs) return payoffs;
-  auto criterion = required_input(kwargs, "criterion");
-  if (!criterion) return criterion;
-  auto optimism = optional_input(kwargs, "optimism");
-  if (!optimism) return optimism;
-  auto result = apply_decision_criterion(*payoffs, *criterion, *optimism);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"payoffs"}, {"criterion"}, {"optimism", true}}, apply_decision_criterion);
 }
 
 PyResult<PyValue> break_even_probability(const PyValue& kwargs) {

@@ -175,15 +175,7 @@ PyResult<PyValue> importance_sampling_core(const PyValue& values, const PyValue&
 }
 
 PyResult<PyValue> importance_sampling_estimate(const PyValue& kwargs) {
-  auto values = required_input(kwargs, "values");
-  if (!values) return values;
-  auto target = required_input(kwargs, "target_density");
-  if (!target) return target;
-  auto proposal = required_input(kwargs, "proposal_density");
-  if (!proposal) return proposal;
-  auto result = importance_sampling_core(*values, *target, *proposal);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"values"}, {"target_density"}, {"proposal_density"}}, importance_sampling_core);
 }
 
 PyResult<PyValue> stratified_sampling_core(const PyValue& weights, const PyValue& means, const PyValue& sds,
@@ -237,17 +229,7 @@ PyResult<PyValue> stratified_sampling_core(const PyValue& weights, const PyValue
 }
 
 PyResult<PyValue> stratified_sampling_estimate(const PyValue& kwargs) {
-  auto weights = required_input(kwargs, "weights");
-  if (!weights) return weights;
-  auto means = required_input(kwargs, "means");
-  if (!means) return means;
-  auto sds = required_input(kwargs, "sds");
-  if (!sds) return sds;
-  auto sizes = required_input(kwargs, "sizes");
-  if (!sizes) return sizes;
-  auto result = stratified_sampling_core(*weights, *means, *sds, *sizes);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"weights"}, {"means"}, {"sds"}, {"sizes"}}, stratified_sampling_core);
 }
 
 PyResult<PyValue> control_variate_core(const PyValue& y, const PyValue& c, const PyValue& control_mean) {
@@ -306,15 +288,7 @@ PyResult<PyValue> control_variate_core(const PyValue& y, const PyValue& c, const
 }
 
 PyResult<PyValue> control_variate_estimate(const PyValue& kwargs) {
-  auto y = required_input(kwargs, "y");
-  if (!y) return y;
-  auto c = required_input(kwargs, "c");
-  if (!c) return c;
-  auto control_mean = required_input(kwargs, "control_mean");
-  if (!control_mean) return control_mean;
-  auto result = control_variate_core(*y, *c, *control_mean);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"y"}, {"c"}, {"control_mean"}}, control_variate_core);
 }
 
 }  // namespace bayes

@@ -208,15 +208,7 @@ PyResult<PyValue> expected_value_of_perfect_information(const PyValue& kwargs) {
 }
 
 PyResult<PyValue> expected_value_of_sample_information(const PyValue& kwargs) {
-  auto payoffs = required_input(kwargs, "payoffs");
-  if (!payoffs) return payoffs;
-  auto priors = required_input(kwargs, "priors");
-  if (!priors) return priors;
-  auto likelihoods = required_input(kwargs, "likelihoods");
-  if (!likelihoods) return likelihoods;
-  auto result = preposterior_analysis(*payoffs, *priors, *likelihoods);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"payoffs"}, {"priors"}, {"likelihoods"}}, preposterior_analysis);
 }
 
 PyResult<PyValue> preposterior_analysis(const PyValue& payoffs, const PyValue& priors, const PyValue& likelihoods) {

@@ -120,13 +120,7 @@ PyResult<PyValue> morris_statistics(const PyValue& outputs, const PyValue& delta
 }
 
 PyResult<PyValue> morris_elementary_effects(const PyValue& kwargs) {
-  auto outputs = required_input(kwargs, "outputs");
-  if (!outputs) return outputs;
-  auto delta = required_input(kwargs, "delta");
-  if (!delta) return delta;
-  auto result = morris_statistics(*outputs, *delta);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"outputs"}, {"delta"}}, morris_statistics);
 }
 
 // --- Sobol indices in closed form ---

@@ -524,17 +524,8 @@ PyResult<PyValue> correlated_linear_uncertainty(const PyValue& values, const PyV
 }
 
 PyResult<PyValue> uncertainty_linear_correlated(const PyValue& kwargs) {
-  auto values = required_input(kwargs, "values");
-  if (!values) return values;
-  auto uncertainties = required_input(kwargs, "uncertainties");
-  if (!uncertainties) return uncertainties;
-  auto correlation = required_input(kwargs, "correlation");
-  if (!correlation) return correlation;
-  auto coefficients = optional_input(kwargs, "coefficients");
-  if (!coefficients) return coefficients;
-  auto result = correlated_linear_uncertainty(*values, *uncertainties, *correlation, *coefficients);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"values"}, {"uncertainties"}, {"correlation"}, {"coefficients", true}},
+                  correlated_linear_uncertainty);
 }
 
 // --- A named function of one input ---
@@ -582,15 +573,7 @@ PyResult<PyValue> named_function_uncertainty(const PyValue& x, const PyValue& ux
 }
 
 PyResult<PyValue> uncertainty_function(const PyValue& kwargs) {
-  auto x = required_input(kwargs, "x");
-  if (!x) return x;
-  auto ux = required_input(kwargs, "ux");
-  if (!ux) return ux;
-  auto function = required_input(kwargs, "function");
-  if (!function) return function;
-  auto result = named_function_uncertainty(*x, *ux, *function);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"x"}, {"ux"}, {"function"}}, named_function_uncertainty);
 }
 
 }  // namespace bayes
