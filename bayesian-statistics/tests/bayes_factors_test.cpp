@@ -190,15 +190,15 @@ TEST(BayesFactorProcedures, ChecksBeyondTheEnginesConversion) {
        "the prior probability of H1 must be a finite number"},
       {"log evidences a text", posterior_model_probabilities_core(qv::make_str("-1, -2"), none),
        "the log marginal likelihoods must be a list of numbers"},
-      {"infinite log evidence", posterior_model_probabilities_core(float_list({-1, -INFINITY}), none),
+      {"infinite log evidence", posterior_model_probabilities_core(floats({-1, -INFINITY}), none),
        "the log marginal likelihoods must be a finite number"},
-      {"one log evidence", posterior_model_probabilities_core(float_list({-1}), none),
+      {"one log evidence", posterior_model_probabilities_core(floats({-1}), none),
        "the log marginal likelihoods needs at least 2 values"},
-      {"priors a number", posterior_model_probabilities_core(float_list({-1, -2}), half),
+      {"priors a number", posterior_model_probabilities_core(floats({-1, -2}), half),
        "the prior model probabilities must be a list of numbers"},
-      {"NaN prior", posterior_model_probabilities_core(float_list({-1, -2}), float_list({NAN, 0.5})),
+      {"NaN prior", posterior_model_probabilities_core(floats({-1, -2}), floats({NAN, 0.5})),
        "the prior model probabilities must be a finite number"},
-      {"one prior", posterior_model_probabilities_core(float_list({-1, -2}), float_list({1})),
+      {"one prior", posterior_model_probabilities_core(floats({-1, -2}), floats({1})),
        "the prior model probabilities must have 2 values (one per entry of the other list)"},
   };
   expect_value_errors(cases);
@@ -212,14 +212,14 @@ TEST(BayesFactorProcedures, WeightedLogSumExp) {
   };
   const double mixed = std::log(0.5 * std::exp(1.0) + 0.5 * std::exp(2.0));
   const Case cases[] = {
-      {"weighted", float_list({1, 2}), float_list({0.5, 0.5}), mixed},
+      {"weighted", floats({1, 2}), floats({0.5, 0.5}), mixed},
       // A value of weight 0 takes part neither in the maximum nor in the sum.
-      {"zero weight", float_list({1, 2, 100}), float_list({0.5, 0.5, 0}), mixed},
-      {"negative weight", float_list({1, 2, 100}), float_list({0.5, 0.5, -1}), mixed},
-      {"single value", float_list({-123.456}), PyValue::none(), -123.456},
-      {"empty weights mean ones", float_list({0, 0}), float_list({}), std::log(2.0)},
-      {"no overflow", float_list({1000, 1000}), PyValue::none(), 1000 + std::log(2.0)},
-      {"pairs as long as the weights", float_list({3, 5}), float_list({1}), 3.0},
+      {"zero weight", floats({1, 2, 100}), floats({0.5, 0.5, 0}), mixed},
+      {"negative weight", floats({1, 2, 100}), floats({0.5, 0.5, -1}), mixed},
+      {"single value", floats({-123.456}), PyValue::none(), -123.456},
+      {"empty weights mean ones", floats({0, 0}), floats({}), std::log(2.0)},
+      {"no overflow", floats({1000, 1000}), PyValue::none(), 1000 + std::log(2.0)},
+      {"pairs as long as the weights", floats({3, 5}), floats({1}), 3.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,8 +227,8 @@ TEST(BayesFactorProcedures, WeightedLogSumExp) {
     ASSERT_TRUE(r.has_value());
     EXPECT_NEAR(r->as_float(), c.expected, 4e-16 * std::fabs(c.expected));
   }
-  EXPECT_EQ(weighted_log_sum_exp(float_list({-123.456}), PyValue::none())->as_float(), -123.456);
-  EXPECT_EQ(weighted_log_sum_exp(float_list({1, 2}), float_list({0, 0})).error().kind, qv::PyErrorKind::Value);
+  EXPECT_EQ(weighted_log_sum_exp(floats({-123.456}), PyValue::none())->as_float(), -123.456);
+  EXPECT_EQ(weighted_log_sum_exp(floats({1, 2}), floats({0, 0})).error().kind, qv::PyErrorKind::Value);
 }
 
 }  // namespace

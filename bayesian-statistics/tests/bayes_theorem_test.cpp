@@ -194,14 +194,14 @@ TEST(BayesTheoremProcedures, ChecksBeyondTheEnginesConversion) {
       {"NaN P(A)", compute_bayes_theorem(nan, half, half), "P(A) must be a finite number"},
       {"Bool P(B|A)", compute_bayes_theorem(half, PyValue::from_bool(true), half), "P(B|A) must be a finite number"},
       {"infinite P(B|not A)", compute_bayes_theorem(half, half, inf), "P(B|not A) must be a finite number"},
-      {"priors a text", compute_total_probability(qv::make_str("1"), float_list({1})),
+      {"priors a text", compute_total_probability(qv::make_str("1"), floats({1})),
        "the probabilities of the partition must be a list of numbers"},
-      {"no priors", compute_total_probability(float_list({}), float_list({})),
+      {"no priors", compute_total_probability(floats({}), floats({})),
        "the probabilities of the partition needs at least 1 values"},
-      {"infinite conditional", compute_total_probability(float_list({1}), float_list({INFINITY})),
+      {"infinite conditional", compute_total_probability(floats({1}), floats({INFINITY})),
        "the conditional probabilities must be a finite number"},
       {"NaN prevalence", compute_diagnostic_test_predictive_values(nan, half, half), "prevalence must be a finite number"},
-      {"NaN likelihood", compute_discrete_bayes_posterior(float_list({0.5, 0.5}), float_list({NAN, 1})),
+      {"NaN likelihood", compute_discrete_bayes_posterior(floats({0.5, 0.5}), floats({NAN, 1})),
        "the likelihoods must be a finite number"},
       {"infinite prevalence", sequential_test_core(inf, half, half, one, one), "prevalence must be a finite number"},
       {"negative positives", sequential_test_core(half, half, half, PyValue::from_int(-1), one),
@@ -220,11 +220,11 @@ TEST(BayesTheoremProcedures, ListItemKeyFindsTheFirstLargestElement) {
     std::int64_t index;
   };
   const Case cases[] = {
-      {float_list({0.1, 0.7, 0.2}), 1},
-      {float_list({0.4, 0.4}), 0},
-      {float_list({0.1, 0.45, 0.45}), 1},
-      {float_list({-3, -1, -2}), 1},
-      {float_list({2}), 0},
+      {floats({0.1, 0.7, 0.2}), 1},
+      {floats({0.4, 0.4}), 0},
+      {floats({0.1, 0.45, 0.45}), 1},
+      {floats({-3, -1, -2}), 1},
+      {floats({2}), 0},
   };
   for (const Case& c : cases) {
     auto best = largest_item_index(c.list);
@@ -232,7 +232,7 @@ TEST(BayesTheoremProcedures, ListItemKeyFindsTheFirstLargestElement) {
     EXPECT_TRUE(qv::py_eq(*best, PyValue::from_int(c.index))) << c.index;
   }
   // The key is the element itself, a negative index counting from the end.
-  const PyValue key = list_item_key(float_list({0.1, 0.7, 0.2}));
+  const PyValue key = list_item_key(floats({0.1, 0.7, 0.2}));
   const std::array<PyValue, 1> last{PyValue::from_int(-1)};
   auto value = qv::py_call(key, last);
   ASSERT_TRUE(value.has_value());

@@ -9,6 +9,7 @@
 #include "bayes/procedures.hpp"
 #include "qv/py_compare.hpp"
 #include "qv/py_iter.hpp"
+#include "body_inputs.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -79,12 +80,6 @@ TEST(DirichletProcedures, RefusalsInCheckOrder) {
       EXPECT_EQ(s.answer.message, invalid_text(key, c.message));
     }
   }
-}
-
-PyValue floats(std::initializer_list<double> xs) {
-  std::vector<PyValue> values;
-  for (double x : xs) values.push_back(PyValue::from_float(x));
-  return qv::make_list(std::move(values));
 }
 
 TEST(DirichletProcedures, ChecksBeyondTheEnginesConversion) {

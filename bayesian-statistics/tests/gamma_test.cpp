@@ -9,6 +9,7 @@
 
 #include "bayes/procedures.hpp"
 #include "qv/py_builtins.hpp"
+#include "body_inputs.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -189,18 +190,6 @@ TEST(GammaProcedures, TheLargestAcceptedNumberOfEventsIsSolved) {
   const Solved s = solve_texts("gamma_poisson_predictive", {{"shape", "2.5"}, {"rate", "0.00005"}, {"events", "100000"}});
   ASSERT_EQ(s.answer.outcome, "SOLVED") << s.answer.message;
   EXPECT_EQ(s.residual, 0.0);
-}
-
-PyValue floats(std::initializer_list<double> xs) {
-  std::vector<PyValue> values;
-  for (double x : xs) values.push_back(PyValue::from_float(x));
-  return qv::make_list(std::move(values));
-}
-
-PyValue kwargs(std::initializer_list<std::pair<const char*, PyValue>> entries) {
-  std::vector<std::pair<PyValue, PyValue>> pairs;
-  for (const auto& [name, value] : entries) pairs.emplace_back(qv::make_str(name), value);
-  return qv::make_dict(std::move(pairs));
 }
 
 TEST(GammaProcedures, ChecksBeyondTheEnginesConversion) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bayes/procedures.hpp"
+#include "body_inputs.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -147,18 +148,6 @@ TEST(MonteCarloProcedures, RefusalsInCheckOrder) {
     EXPECT_EQ(s.answer.outcome, "INVALID_INPUT");
     EXPECT_EQ(s.answer.message, invalid_text(c.key, c.message));
   }
-}
-
-PyValue floats(std::initializer_list<double> xs) {
-  std::vector<PyValue> values;
-  for (double x : xs) values.push_back(PyValue::from_float(x));
-  return qv::make_list(std::move(values));
-}
-
-PyValue kwargs(std::initializer_list<std::pair<const char*, PyValue>> entries) {
-  std::vector<std::pair<PyValue, PyValue>> pairs;
-  for (const auto& [name, value] : entries) pairs.emplace_back(qv::make_str(name), value);
-  return qv::make_dict(std::move(pairs));
 }
 
 TEST(MonteCarloProcedures, ChecksBeyondTheEnginesConversion) {

@@ -8,6 +8,7 @@
 
 #include "bayes/procedures.hpp"
 #include "qv/py_iter.hpp"
+#include "body_inputs.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -121,12 +122,6 @@ TEST(NormalProcedures, RefusalsInCheckOrder) {
 }
 
 PyValue num(double x) { return PyValue::from_float(x); }
-PyValue floats(std::initializer_list<double> xs) {
-  std::vector<PyValue> values;
-  for (double x : xs) values.push_back(num(x));
-  return qv::make_list(std::move(values));
-}
-
 TEST(NormalProcedures, ChecksBeyondTheEnginesConversion) {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
   const PyValue one = num(1), none = PyValue::none();

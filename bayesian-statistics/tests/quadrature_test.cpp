@@ -10,6 +10,7 @@
 
 #include "bayes/procedures.hpp"
 #include "qv/py_iter.hpp"
+#include "body_inputs.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -113,12 +114,6 @@ TEST(GaussHermiteRule, ChecksOfTheNumberOfNodes) {
     ASSERT_FALSE(rule.has_value());
     EXPECT_EQ(rule.error(), qv::PyError::value(c.message));
   }
-}
-
-PyValue floats(std::initializer_list<double> xs) {
-  std::vector<PyValue> values;
-  for (double x : xs) values.push_back(PyValue::from_float(x));
-  return qv::make_list(std::move(values));
 }
 
 std::vector<double> doubles(const PyValue& list) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bayes/procedures.hpp"
+#include "body_inputs.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -145,18 +146,6 @@ TEST(SensitivityProcedures, ResultsThatCannotBeShownAreInternalErrors) {
     SCOPED_TRACE(describe(c.key, c.inputs));
     EXPECT_EQ(solve_texts(c.key, c.inputs).answer.outcome, "INTERNAL_ERROR");
   }
-}
-
-PyValue floats(std::initializer_list<double> xs) {
-  std::vector<PyValue> values;
-  for (double x : xs) values.push_back(PyValue::from_float(x));
-  return qv::make_list(std::move(values));
-}
-
-PyValue kwargs(std::initializer_list<std::pair<const char*, PyValue>> entries) {
-  std::vector<std::pair<PyValue, PyValue>> pairs;
-  for (const auto& [name, value] : entries) pairs.emplace_back(qv::make_str(name), value);
-  return qv::make_dict(std::move(pairs));
 }
 
 TEST(SensitivityProcedures, ChecksBeyondTheEnginesConversion) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bayes/dispatch.hpp"
+#include "body_inputs.hpp"
 #include "bayes/model.hpp"
 #include "qv/json.hpp"
 #include "qv/pack.hpp"
@@ -136,13 +137,6 @@ inline void expect_value_errors(std::span<const ValueErrorCase> cases) {
     ASSERT_FALSE(c.result.has_value());
     EXPECT_EQ(c.result.error(), qv::PyError::value(c.message));
   }
-}
-
-// A List of Floats, as the engine passes a vector input.
-inline qv::PyValue float_list(std::initializer_list<double> xs) {
-  std::vector<qv::PyValue> values;
-  for (double x : xs) values.push_back(qv::PyValue::from_float(x));
-  return qv::make_list(std::move(values));
 }
 
 // How far two outputs lie apart, relative to `scale` (the reference's own size unless given).

@@ -12,6 +12,7 @@
 #include "bayes/procedures.hpp"
 #include "bayes/uncertainty_checks.hpp"
 #include "qv/py_builtins.hpp"
+#include "body_inputs.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -332,22 +333,10 @@ TEST(UncertaintyFirstOrder, DocumentedQuestionsSolve) {
   EXPECT_GT(solved, 0);
 }
 
-PyValue floats(std::initializer_list<double> xs) {
-  std::vector<PyValue> values;
-  for (double x : xs) values.push_back(PyValue::from_float(x));
-  return qv::make_list(std::move(values));
-}
-
 PyValue matrix(std::initializer_list<std::initializer_list<double>> rows) {
   std::vector<PyValue> out;
   for (auto row : rows) out.push_back(floats(row));
   return qv::make_list(std::move(out));
-}
-
-PyValue kwargs(std::initializer_list<std::pair<const char*, PyValue>> entries) {
-  std::vector<std::pair<PyValue, PyValue>> pairs;
-  for (const auto& [name, value] : entries) pairs.emplace_back(qv::make_str(name), value);
-  return qv::make_dict(std::move(pairs));
 }
 
 TEST(UncertaintyFirstOrder, ChecksBeyondTheEnginesConversion) {

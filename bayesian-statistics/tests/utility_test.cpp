@@ -91,19 +91,19 @@ TEST(CertaintyEquivalentProcedures, AnExpectationBeyondTheDoubleRangeIsAnInterna
 }
 
 TEST(CertaintyEquivalentProcedures, ChecksBeyondTheEnginesConversion) {
-  const PyValue lottery = float_list({1, 2}), even = float_list({0.5, 0.5}), one = PyValue::from_float(1.0);
+  const PyValue lottery = floats({1, 2}), even = floats({0.5, 0.5}), one = PyValue::from_float(1.0);
   const PyValue nan = PyValue::from_float(std::numeric_limits<double>::quiet_NaN());
   const ValueErrorCase cases[] = {
       {"outcomes a number", compute_certainty_equivalent_log_utility(one, even), "the outcomes must be a list of numbers"},
-      {"NaN outcome", compute_certainty_equivalent_exponential_utility(float_list({NAN, 1}), even, one),
+      {"NaN outcome", compute_certainty_equivalent_exponential_utility(floats({NAN, 1}), even, one),
        "the outcomes must be a finite number"},
-      {"one outcome", compute_certainty_equivalent_log_utility(float_list({1}), float_list({1})),
+      {"one outcome", compute_certainty_equivalent_log_utility(floats({1}), floats({1})),
        "the outcomes needs at least 2 values"},
-      {"infinite probability", compute_certainty_equivalent_log_utility(lottery, float_list({INFINITY, 0})),
+      {"infinite probability", compute_certainty_equivalent_log_utility(lottery, floats({INFINITY, 0})),
        "the probabilities must be a finite number"},
-      {"no probabilities", compute_certainty_equivalent_exponential_utility(lottery, float_list({}), one),
+      {"no probabilities", compute_certainty_equivalent_exponential_utility(lottery, floats({}), one),
        "the probabilities needs at least 1 values"},
-      {"one probability", compute_certainty_equivalent_exponential_utility(lottery, float_list({1}), one),
+      {"one probability", compute_certainty_equivalent_exponential_utility(lottery, floats({1}), one),
        "the probabilities must have 2 values (one per entry of the other list)"},
       {"NaN risk tolerance", compute_certainty_equivalent_exponential_utility(lottery, even, nan),
        "the risk tolerance must be a finite number"},
