@@ -3,6 +3,8 @@
 // dictionary of outputs through round_result.
 #pragma once
 
+#include <string_view>
+
 #include "qv/py_value.hpp"
 
 namespace bayes {
@@ -61,6 +63,16 @@ PyResult<PyValue> dirichlet_multinomial_posterior(const PyValue& kwargs);
 // The Tuple (concentrations, counts): Lists of Floats of one length >= 2, positive and whole >= 0.
 PyResult<PyValue> read_dirichlet_inputs(const PyValue& alpha, const PyValue& counts);
 
+// --- Exact moments of functions of normal variables ---
+PyResult<PyValue> lognormal_propagation(const PyValue& kwargs);
+PyResult<PyValue> polynomial_of_normal_moments(const PyValue& kwargs);
+PyResult<PyValue> product_of_normals_exact_moments(const PyValue& kwargs);
+PyResult<PyValue> polynomial_normal_moments(const PyValue& coefficients, const PyValue& mean, const PyValue& sd);
+PyResult<PyValue> product_of_normals_moments(const PyValue& mean_x, const PyValue& sd_x, const PyValue& mean_y,
+                                             const PyValue& sd_y);
+// E[Z^k] of a standard normal Z for a whole k >= 0: 0.0 for odd k, else (k - 1)!! as a Float.
+PyResult<PyValue> normal_moment(const PyValue& k);
+
 // --- Gamma-Poisson and gamma-exponential models, gamma summaries ---
 PyResult<PyValue> gamma_credible_interval(const PyValue& kwargs);
 PyResult<PyValue> gamma_exponential_posterior(const PyValue& kwargs);
@@ -91,6 +103,23 @@ PyResult<PyValue> compute_kl_divergence_beta(const PyValue& alpha1, const PyValu
                                              const PyValue& beta2);
 PyResult<PyValue> compute_kl_divergence_normal(const PyValue& mean1, const PyValue& sd1, const PyValue& mean2,
                                                const PyValue& sd2);
+
+// --- Linear covariance propagation ---
+PyResult<PyValue> covariance_propagation_linear(const PyValue& kwargs);
+PyResult<PyValue> covariance_propagation_core(const PyValue& matrix, const PyValue& covariance);
+// The matrix itself when it is square, symmetric and positive semi-definite, every tolerance scaled by
+// max(1, largest |diagonal entry|); else a Value error of the label and " must be square", " must be
+// symmetric" or " must be positive semi-definite". The matrix is a non-empty List of Lists of Floats.
+PyResult<PyValue> require_covariance_matrix(const PyValue& matrix, std::string_view label);
+
+// --- Measurement uncertainty budgets: type B, Welch-Satterthwaite, inverse-variance weighting ---
+PyResult<PyValue> inverse_variance_weighted_mean(const PyValue& kwargs);
+PyResult<PyValue> type_b_standard_uncertainty(const PyValue& kwargs);
+PyResult<PyValue> welch_satterthwaite_expanded_uncertainty(const PyValue& kwargs);
+PyResult<PyValue> weighted_mean_core(const PyValue& values, const PyValue& uncertainties);
+// The Student-t quantile loses digits as the degrees of freedom grow (about 1e-10 of the value at 1e6, all of
+// them by 1e13), so larger effective degrees of freedom are refused.
+inline constexpr double kMaxEffectiveDof = 1e6;
 
 // --- Normal models ---
 PyResult<PyValue> normal_inverse_gamma_posterior(const PyValue& kwargs);

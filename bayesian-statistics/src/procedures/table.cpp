@@ -17,6 +17,7 @@ constexpr Names kBetaBinomialPredictiveInputs[] = {"alpha", "beta", "future_tria
 constexpr Names kBetaLevelInputs[] = {"alpha", "beta", "level"};
 constexpr Names kBetaMeanSdInputs[] = {"mean", "sd"};
 constexpr Names kBetaTailInputs[] = {"alpha", "beta", "threshold", "successes", "trials"};
+constexpr Names kCovarianceInputs[] = {"matrix", "covariance"};
 constexpr Names kDirichletInputs[] = {"alpha", "counts"};
 constexpr Names kGammaExponentialInputs[] = {"shape", "rate", "times"};
 constexpr Names kGammaInputs[] = {"shape", "rate", "level"};
@@ -26,12 +27,18 @@ constexpr Names kGammaPoissonPredictiveInputs[] = {"shape", "rate", "events"};
 constexpr Names kJeffreysInputs[] = {"successes", "trials", "level"};
 constexpr Names kKlBetaInputs[] = {"alpha1", "beta1", "alpha2", "beta2"};
 constexpr Names kKlNormalInputs[] = {"mean1", "sd1", "mean2", "sd2"};
+constexpr Names kLognormalInputs[] = {"mu", "sigma"};
+constexpr Names kMeasurementsInputs[] = {"values", "uncertainties"};
 constexpr Names kNormalInverseGammaInputs[] = {"mu0", "kappa0", "alpha0", "beta0", "data", "level"};
 constexpr Names kNormalPosteriorInputs[] = {"prior_mean", "prior_sd", "sigma", "data"};
 constexpr Names kNormalPredictiveInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "threshold"};
 constexpr Names kNormalSummaryInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "level"};
+constexpr Names kPolynomialNormalInputs[] = {"coefficients", "mean", "sd"};
+constexpr Names kProductNormalsInputs[] = {"mean_x", "sd_x", "mean_y", "sd_y"};
 constexpr Names kRatesGreaterInputs[] = {"shape1", "rate1", "shape2", "rate2"};
 constexpr Names kSuccessionInputs[] = {"successes", "trials"};
+constexpr Names kTypeBInputs[] = {"half_width", "distribution"};
+constexpr Names kWelchSatterthwaiteInputs[] = {"uncertainties", "dof", "level"};
 
 constexpr ProcedureEntry kTable[] = {
     {"ab_test_probability_beta", kAbTestInputs, ab_test_probability_beta},
@@ -43,6 +50,7 @@ constexpr ProcedureEntry kTable[] = {
     {"beta_hdi", kBetaLevelInputs, beta_hdi},
     {"beta_posterior_tail_probability", kBetaTailInputs, beta_posterior_tail_probability},
     {"beta_prior_from_mean_sd", kBetaMeanSdInputs, beta_prior_from_mean_sd},
+    {"covariance_propagation_linear", kCovarianceInputs, covariance_propagation_linear},
     {"dirichlet_multinomial_evidence", kDirichletInputs, dirichlet_multinomial_evidence},
     {"dirichlet_multinomial_posterior", kDirichletInputs, dirichlet_multinomial_posterior},
     {"gamma_credible_interval", kGammaInputs, gamma_credible_interval},
@@ -51,18 +59,24 @@ constexpr ProcedureEntry kTable[] = {
     {"gamma_poisson_credible_interval", kGammaPoissonIntervalInputs, gamma_poisson_credible_interval},
     {"gamma_poisson_posterior", kGammaPoissonInputs, gamma_poisson_posterior},
     {"gamma_poisson_predictive", kGammaPoissonPredictiveInputs, gamma_poisson_predictive},
+    {"inverse_variance_weighted_mean", kMeasurementsInputs, inverse_variance_weighted_mean},
     {"jeffreys_interval", kJeffreysInputs, jeffreys_interval},
     {"kl_divergence_beta", kKlBetaInputs, kl_divergence_beta},
     {"kl_divergence_normal", kKlNormalInputs, kl_divergence_normal},
     {"laplace_approximation_beta", kBetaLevelInputs, laplace_approximation_beta},
+    {"lognormal_propagation", kLognormalInputs, lognormal_propagation},
     {"map_beta_binomial", kBetaBinomialInputs, map_beta_binomial},
     {"map_gamma_poisson", kGammaPoissonInputs, map_gamma_poisson},
     {"normal_inverse_gamma_posterior", kNormalInverseGammaInputs, normal_inverse_gamma_posterior},
     {"normal_normal_posterior", kNormalPosteriorInputs, normal_normal_posterior},
     {"normal_normal_summary", kNormalSummaryInputs, normal_normal_summary},
     {"normal_posterior_predictive", kNormalPredictiveInputs, normal_posterior_predictive},
+    {"polynomial_of_normal_moments", kPolynomialNormalInputs, polynomial_of_normal_moments},
     {"probability_rate_greater_gamma", kRatesGreaterInputs, probability_rate_greater_gamma},
+    {"product_of_normals_exact_moments", kProductNormalsInputs, product_of_normals_exact_moments},
     {"rule_of_succession", kSuccessionInputs, rule_of_succession},
+    {"type_b_standard_uncertainty", kTypeBInputs, type_b_standard_uncertainty},
+    {"welch_satterthwaite_expanded_uncertainty", kWelchSatterthwaiteInputs, welch_satterthwaite_expanded_uncertainty},
 };
 }  // namespace
 
