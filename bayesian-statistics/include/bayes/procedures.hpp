@@ -117,7 +117,7 @@ PyResult<PyValue> inverse_variance_weighted_mean(const PyValue& kwargs);
 PyResult<PyValue> type_b_standard_uncertainty(const PyValue& kwargs);
 PyResult<PyValue> welch_satterthwaite_expanded_uncertainty(const PyValue& kwargs);
 PyResult<PyValue> weighted_mean_core(const PyValue& values, const PyValue& uncertainties);
-// The Student-t quantile loses digits as the degrees of freedom grow (about 1e-10 of the value at 1e6, all of
+// The Student-t quantile loses digits as the degrees of freedom grow (about 2e-9 of the value at 1e6, all of
 // them by 1e13), so larger effective degrees of freedom are refused.
 inline constexpr double kMaxEffectiveDof = 1e6;
 
