@@ -1,12 +1,11 @@
 // Covariance propagation through a linear map, through solve: worked examples at 12 significant digits with a
-// self-check residual of 0, the matrix checks at their tolerances, and every refusal in check order. Shapes
-// that the engine's own input conversion refuses are checked on the core and on the matrix checks directly.
+// self-check residual of 0, the covariance checks at their tolerances, and every refusal in check order.
+// Shapes that the engine's own input conversion refuses are checked on the core.
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "bayes/procedures.hpp"
-#include "qv/py_compare.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -114,33 +113,6 @@ TEST(CovariancePropagation, CoreChecksWhatTheEngineAlreadyRefuses) {
     auto result = covariance_propagation_core(c.A, c.Sigma);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), qv::PyError::value(c.message));
-  }
-}
-
-TEST(CovariancePropagation, MatrixChecksUnderOtherLabels) {
-  struct Case {
-    PyValue S;
-    const char* message;  // empty: accepted
-  };
-  const Case cases[] = {
-      {matrix({row({1, 0}), row({0, 1}), row({0, 0})}), "the correlation matrix must be square"},
-      {matrix({row({1, 0.5}), row({0.4, 1})}), "the correlation matrix must be symmetric"},
-      {matrix({row({1, 0.9, 0.9}), row({0.9, 1, -0.9}), row({0.9, -0.9, 1})}),
-       "the correlation matrix must be positive semi-definite"},
-      {matrix({row({1, -1}), row({-1, 1})}), ""},
-      // A difference of exactly 1e-12 * scale is within the tolerance.
-      {matrix({row({1, 0}), row({1e-12, 1})}), ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    auto result = require_covariance_matrix(c.S, "the correlation matrix");
-    if (*c.message == '\0') {
-      ASSERT_TRUE(result.has_value()) << result.error().text;
-      EXPECT_TRUE(qv::py_eq(*result, c.S));
-    } else {
-      ASSERT_FALSE(result.has_value());
-      EXPECT_EQ(result.error(), qv::PyError::value(c.message));
-    }
   }
 }
 

@@ -3,8 +3,6 @@
 // dictionary of outputs through round_result.
 #pragma once
 
-#include <string_view>
-
 #include "qv/py_value.hpp"
 
 namespace bayes {
@@ -107,10 +105,6 @@ PyResult<PyValue> compute_kl_divergence_normal(const PyValue& mean1, const PyVal
 // --- Linear covariance propagation ---
 PyResult<PyValue> covariance_propagation_linear(const PyValue& kwargs);
 PyResult<PyValue> covariance_propagation_core(const PyValue& matrix, const PyValue& covariance);
-// The matrix itself when it is square, symmetric and positive semi-definite, every tolerance scaled by
-// max(1, largest |diagonal entry|); else a Value error of the label and " must be square", " must be
-// symmetric" or " must be positive semi-definite". The matrix is a non-empty List of Lists of Floats.
-PyResult<PyValue> require_covariance_matrix(const PyValue& matrix, std::string_view label);
 
 // --- Measurement uncertainty budgets: type B, Welch-Satterthwaite, inverse-variance weighting ---
 PyResult<PyValue> inverse_variance_weighted_mean(const PyValue& kwargs);

@@ -1,15 +1,14 @@
 // Covariance propagation through a linear map y = A x: the output covariance A Sigma A^T and the outputs'
-// standard uncertainties, with the checks that make a matrix a covariance matrix (square, symmetric and
-// positive semi-definite within tolerances scaled by its largest diagonal entry).
+// standard uncertainties.
 #include <vector>
 
 #include "bayes/frame.hpp"
 #include "bayes/procedures.hpp"
 #include "bayes/readers.hpp"
+#include "bayes/uncertainty_checks.hpp"
 #include "body_support.hpp"
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
-#include "qv/py_compare.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_math.hpp"
 
@@ -38,102 +37,13 @@ PyResult<PyValue> exact_dot(const std::vector<PyValue>& a, const std::vector<PyV
   return qv::py_math_fsum(qv::make_list(std::move(products)));
 }
 
-// factor * scale, the tolerances of the matrix checks.
-PyResult<PyValue> scaled(double factor, const PyValue& scale) { return qv::py_mul(PyValue::from_float(factor), scale); }
-
-// max(first, second) as the runtime's max of two values.
-PyResult<PyValue> larger(const PyValue& first, const PyValue& second) {
-  const PyValue both[] = {first, second};
+// max(0.0, x): 0.0 unless x is strictly greater.
+PyResult<PyValue> clamp_at_zero(const PyValue& x) {
+  const PyValue both[] = {PyValue::from_float(0.0), x};
   return qv::py_min_max(both, true);
 }
 
 }  // namespace
-
-PyResult<PyValue> require_covariance_matrix(const PyValue& matrix, std::string_view label) {
-  const Rows S = rows_of(matrix);
-  const std::size_t n = S.size();
-  for (const auto& row : S)
-    if (row.size() != n) return std::unexpected(label_error(label, " must be square"));
-
-  // scale = max(1.0, max(|S[i][i]|)): tolerances are absolute up to unit diagonals, relative beyond.
-  std::vector<PyValue> diagonal;
-  diagonal.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    auto a = qv::py_abs(S[i][i]);
-    if (!a) return a;
-    diagonal.push_back(std::move(*a));
-  }
-  auto largest_diagonal = qv::py_min_max(std::vector<PyValue>{qv::make_list(std::move(diagonal))}, true);
-  if (!largest_diagonal) return largest_diagonal;
-  auto scale = larger(PyValue::from_float(1.0), *largest_diagonal);
-  if (!scale) return scale;
-
-  auto symmetry_tolerance = scaled(1e-12, *scale);
-  if (!symmetry_tolerance) return symmetry_tolerance;
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      auto diff = qv::py_sub(S[i][j], S[j][i]);
-      if (!diff) return diff;
-      auto gap = qv::py_abs(*diff);
-      if (!gap) return gap;
-      auto asymmetric = qv::py_lt(*symmetry_tolerance, *gap);
-      if (!asymmetric) return std::unexpected(asymmetric.error());
-      if (*asymmetric) return std::unexpected(label_error(label, " must be symmetric"));
-    }
-  }
-
-  // Cholesky factorisation S = L L^T, reading only the lower triangle; a pivot within the tolerance below
-  // zero is taken as zero, and below a zero pivot the column must vanish within 1e-9 * scale.
-  auto negative_pivot = scaled(-1e-12, *scale);
-  if (!negative_pivot) return negative_pivot;
-  auto zero_pivot = scaled(1e-15, *scale);
-  if (!zero_pivot) return zero_pivot;
-  auto residual_tolerance = scaled(1e-9, *scale);
-  if (!residual_tolerance) return residual_tolerance;
-  const auto not_semi_definite = [&] { return std::unexpected(label_error(label, " must be positive semi-definite")); };
-  Rows L(n, std::vector<PyValue>(n, PyValue::from_float(0.0)));
-  for (std::size_t j = 0; j < n; ++j) {
-    std::vector<PyValue> squares;
-    squares.reserve(j);
-    for (std::size_t k = 0; k < j; ++k) {
-      auto sq = qv::py_pow(L[j][k], PyValue::from_int(2));
-      if (!sq) return sq;
-      squares.push_back(std::move(*sq));
-    }
-    auto covered = qv::py_math_fsum(qv::make_list(std::move(squares)));
-    if (!covered) return covered;
-    auto d = qv::py_sub(S[j][j], *covered);
-    if (!d) return d;
-    auto too_negative = qv::py_lt(*d, *negative_pivot);
-    if (!too_negative) return std::unexpected(too_negative.error());
-    if (*too_negative) return not_semi_definite();
-    auto clamped = larger(*d, PyValue::from_float(0.0));
-    if (!clamped) return clamped;
-    auto pivot = qv::py_math_call("sqrt", *clamped);
-    if (!pivot) return pivot;
-    L[j][j] = std::move(*pivot);
-    for (std::size_t i = j + 1; i < n; ++i) {
-      auto dot = exact_dot(L[i], L[j], j);
-      if (!dot) return dot;
-      auto s = qv::py_sub(S[i][j], *dot);
-      if (!s) return s;
-      auto nonzero_pivot = qv::py_lt(*zero_pivot, L[j][j]);
-      if (!nonzero_pivot) return std::unexpected(nonzero_pivot.error());
-      if (*nonzero_pivot) {
-        auto entry = qv::py_truediv(*s, L[j][j]);
-        if (!entry) return entry;
-        L[i][j] = std::move(*entry);
-        continue;
-      }
-      auto size = qv::py_abs(*s);
-      if (!size) return size;
-      auto left_over = qv::py_lt(*residual_tolerance, *size);
-      if (!left_over) return std::unexpected(left_over.error());
-      if (*left_over) return not_semi_definite();
-    }
-  }
-  return matrix;
-}
 
 PyResult<PyValue> covariance_propagation_core(const PyValue& matrix, const PyValue& covariance) {
   auto A_value = read_matrix(matrix, "the sensitivity matrix", PyValue::none(), PyValue::none());
@@ -184,7 +94,7 @@ PyResult<PyValue> covariance_propagation_core(const PyValue& matrix, const PyVal
   uncertainties.reserve(m);
   for (std::size_t i = 0; i < m; ++i) {
     // A diagonal entry slightly below zero, as the checks allow, gives 0.0.
-    auto variance = larger(PyValue::from_float(0.0), C[i][i]);
+    auto variance = clamp_at_zero(C[i][i]);
     if (!variance) return variance;
     auto u = qv::py_math_call("sqrt", *variance);
     if (!u) return u;
