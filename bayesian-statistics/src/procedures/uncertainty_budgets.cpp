@@ -39,8 +39,8 @@ PyResult<bool> any_not_positive(const PyValue& list) {
 }
 
 // Whether t is the p-quantile of Student's t with nu degrees of freedom: its upper tail within 1e-6 of
-// 1 - p. The quantile search ends inside [-1e12, 1e12] even when the quantile lies beyond (few degrees of
-// freedom and a high level), and for tiny nu the tails underflow; neither end point is a quantile.
+// 1 - p. The quantile search stays inside [-1e12, 1e12] even when the quantile lies beyond (few degrees of
+// freedom and a high level), and for tiny nu the tails underflow; the point where it stops is then none.
 PyResult<bool> is_t_quantile(const PyValue& t, const PyValue& p, const PyValue& nu) {
   const PyValue at[] = {t};
   auto tails = qv::py_call(student_t_tails(nu), at);
