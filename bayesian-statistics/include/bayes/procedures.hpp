@@ -121,6 +121,16 @@ PyResult<PyValue> dirichlet_multinomial_posterior(const PyValue& kwargs);
 // The Tuple (concentrations, counts): Lists of Floats of one length >= 2, positive and whole >= 0.
 PyResult<PyValue> read_dirichlet_inputs(const PyValue& alpha, const PyValue& counts);
 
+// --- Exact moments of functions of normal variables ---
+PyResult<PyValue> lognormal_propagation(const PyValue& kwargs);
+PyResult<PyValue> polynomial_of_normal_moments(const PyValue& kwargs);
+PyResult<PyValue> product_of_normals_exact_moments(const PyValue& kwargs);
+PyResult<PyValue> polynomial_normal_moments(const PyValue& coefficients, const PyValue& mean, const PyValue& sd);
+PyResult<PyValue> product_of_normals_moments(const PyValue& mean_x, const PyValue& sd_x, const PyValue& mean_y,
+                                             const PyValue& sd_y);
+// E[Z^k] of a standard normal Z for a whole k >= 0: 0.0 for odd k, else (k - 1)!! as a Float.
+PyResult<PyValue> normal_moment(const PyValue& k);
+
 // --- Gamma-Poisson and gamma-exponential models, gamma summaries ---
 PyResult<PyValue> gamma_credible_interval(const PyValue& kwargs);
 PyResult<PyValue> gamma_exponential_posterior(const PyValue& kwargs);
@@ -181,6 +191,18 @@ PyResult<PyValue> importance_sampling_core(const PyValue& values, const PyValue&
 PyResult<PyValue> stratified_sampling_core(const PyValue& weights, const PyValue& means, const PyValue& sds,
                                            const PyValue& sizes);
 PyResult<PyValue> control_variate_core(const PyValue& y, const PyValue& c, const PyValue& control_mean);
+// --- Linear covariance propagation ---
+PyResult<PyValue> covariance_propagation_linear(const PyValue& kwargs);
+PyResult<PyValue> covariance_propagation_core(const PyValue& matrix, const PyValue& covariance);
+
+// --- Measurement uncertainty budgets: type B, Welch-Satterthwaite, inverse-variance weighting ---
+PyResult<PyValue> inverse_variance_weighted_mean(const PyValue& kwargs);
+PyResult<PyValue> type_b_standard_uncertainty(const PyValue& kwargs);
+PyResult<PyValue> welch_satterthwaite_expanded_uncertainty(const PyValue& kwargs);
+PyResult<PyValue> weighted_mean_core(const PyValue& values, const PyValue& uncertainties);
+// The Student-t quantile loses digits as the degrees of freedom grow (about 2e-9 of the value at 1e6, all of
+// them by 1e13), so larger effective degrees of freedom are refused.
+inline constexpr double kMaxEffectiveDof = 1e6;
 
 // --- Normal models ---
 PyResult<PyValue> normal_inverse_gamma_posterior(const PyValue& kwargs);

@@ -24,6 +24,7 @@ constexpr Names kBetaMeanSdInputs[] = {"mean", "sd"};
 constexpr Names kBetaTailInputs[] = {"alpha", "beta", "threshold", "successes", "trials"};
 constexpr Names kBreakEvenInputs[] = {"payoffs"};
 constexpr Names kControlVariateInputs[] = {"y", "c", "control_mean"};
+constexpr Names kCovarianceInputs[] = {"matrix", "covariance"};
 constexpr Names kDecisionCriteriaInputs[] = {"payoffs", "criterion", "optimism"};
 constexpr Names kDiagnosticTestInputs[] = {"prevalence", "sensitivity", "specificity"};
 constexpr Names kDirichletInputs[] = {"alpha", "counts"};
@@ -45,8 +46,10 @@ constexpr Names kKlBetaInputs[] = {"alpha1", "beta1", "alpha2", "beta2"};
 constexpr Names kKlNormalInputs[] = {"mean1", "sd1", "mean2", "sd2"};
 constexpr Names kLikelihoodRatiosInputs[] = {"sensitivity", "specificity"};
 constexpr Names kLinearModelInputs[] = {"coefficients", "sds"};
+constexpr Names kLognormalInputs[] = {"mu", "sigma"};
 constexpr Names kLotteryInputs[] = {"outcomes", "probabilities"};
 constexpr Names kLotteryRiskInputs[] = {"outcomes", "probabilities", "risk_tolerance"};
+constexpr Names kMeasurementsInputs[] = {"values", "uncertainties"};
 constexpr Names kModelProbabilityInputs[] = {"log_evidences", "priors"};
 constexpr Names kMonteCarloIntegrationInputs[] = {"values", "lower", "upper"};
 constexpr Names kMonteCarloSampleSizeInputs[] = {"sigma", "half_width", "level"};
@@ -55,18 +58,20 @@ constexpr Names kNormalInverseGammaInputs[] = {"mu0", "kappa0", "alpha0", "beta0
 constexpr Names kNormalPosteriorInputs[] = {"prior_mean", "prior_sd", "sigma", "data"};
 constexpr Names kNormalPredictiveInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "threshold"};
 constexpr Names kNormalSummaryInputs[] = {"prior_mean", "prior_sd", "sigma", "sample_mean", "n", "level"};
-
 constexpr Names kOddsInputs[] = {"odds"};
 constexpr Names kPayoffInputs[] = {"payoffs", "probabilities"};
+constexpr Names kPolynomialNormalInputs[] = {"coefficients", "mean", "sd"};
 constexpr Names kPosteriorFromBayesFactorInputs[] = {"bayes_factor", "prior"};
 constexpr Names kPosteriorFromRatioInputs[] = {"prior", "likelihood_ratio"};
 constexpr Names kProbabilityInputs[] = {"probability"};
+constexpr Names kProductNormalsInputs[] = {"mean_x", "sd_x", "mean_y", "sd_y"};
 constexpr Names kRatesGreaterInputs[] = {"shape1", "rate1", "shape2", "rate2"};
 constexpr Names kSequentialTestInputs[] = {"prevalence", "sensitivity", "specificity", "positives", "negatives"};
 constexpr Names kStratifiedSamplingInputs[] = {"weights", "means", "sds", "sizes"};
 constexpr Names kSuccessionInputs[] = {"successes", "trials"};
 constexpr Names kTotalProbabilityInputs[] = {"priors", "conditionals"};
 constexpr Names kTreatmentInputs[] = {"loss_fp", "loss_fn", "probability"};
+constexpr Names kTypeBInputs[] = {"half_width", "distribution"};
 constexpr Names kUncertaintyFunctionInputs[] = {"x", "ux", "function"};
 constexpr Names kUncertaintyLinearCorrelatedInputs[] = {"values", "uncertainties", "correlation", "coefficients"};
 constexpr Names kUncertaintyPowerInputs[] = {"x", "ux", "exponent"};
@@ -74,6 +79,8 @@ constexpr Names kUncertaintyPowerLawInputs[] = {"coefficient", "values", "expone
 constexpr Names kUncertaintyProductCorrelatedInputs[] = {"a", "ua", "b", "ub", "rho"};
 constexpr Names kUncertaintyProductInputs[] = {"a", "ua", "b", "ub"};
 constexpr Names kUncertaintySumInputs[] = {"values", "uncertainties", "coefficients"};
+constexpr Names kWelchSatterthwaiteInputs[] = {"uncertainties", "dof", "level"};
+
 constexpr ProcedureEntry kTable[] = {
     {"ab_test_probability_beta", kAbTestInputs, ab_test_probability_beta},
     {"bayes_action_minimum_expected_loss", kBayesActionInputs, bayes_action_minimum_expected_loss},
@@ -93,6 +100,7 @@ constexpr ProcedureEntry kTable[] = {
     {"certainty_equivalent_exponential_utility", kLotteryRiskInputs, certainty_equivalent_exponential_utility},
     {"certainty_equivalent_log_utility", kLotteryInputs, certainty_equivalent_log_utility},
     {"control_variate_estimate", kControlVariateInputs, control_variate_estimate},
+    {"covariance_propagation_linear", kCovarianceInputs, covariance_propagation_linear},
     {"decision_criteria_under_uncertainty", kDecisionCriteriaInputs, decision_criteria_under_uncertainty},
     {"diagnostic_test_predictive_values", kDiagnosticTestInputs, diagnostic_test_predictive_values},
     {"dirichlet_multinomial_evidence", kDirichletInputs, dirichlet_multinomial_evidence},
@@ -110,11 +118,13 @@ constexpr ProcedureEntry kTable[] = {
     {"gauss_hermite_rule", kGaussHermiteInputs, gauss_hermite_rule},
     {"halton_point", kHaltonInputs, halton_point},
     {"importance_sampling_estimate", kImportanceSamplingInputs, importance_sampling_estimate},
+    {"inverse_variance_weighted_mean", kMeasurementsInputs, inverse_variance_weighted_mean},
     {"jeffreys_interval", kJeffreysInputs, jeffreys_interval},
     {"kl_divergence_beta", kKlBetaInputs, kl_divergence_beta},
     {"kl_divergence_normal", kKlNormalInputs, kl_divergence_normal},
     {"laplace_approximation_beta", kBetaLevelInputs, laplace_approximation_beta},
     {"likelihood_ratios", kLikelihoodRatiosInputs, likelihood_ratios},
+    {"lognormal_propagation", kLognormalInputs, lognormal_propagation},
     {"map_beta_binomial", kBetaBinomialInputs, map_beta_binomial},
     {"map_gamma_poisson", kGammaPoissonInputs, map_gamma_poisson},
     {"monte_carlo_integration", kMonteCarloIntegrationInputs, monte_carlo_integration},
@@ -125,11 +135,13 @@ constexpr ProcedureEntry kTable[] = {
     {"normal_normal_summary", kNormalSummaryInputs, normal_normal_summary},
     {"normal_posterior_predictive", kNormalPredictiveInputs, normal_posterior_predictive},
     {"odds_to_probability", kOddsInputs, odds_to_probability},
+    {"polynomial_of_normal_moments", kPolynomialNormalInputs, polynomial_of_normal_moments},
     {"posterior_from_bayes_factor", kPosteriorFromBayesFactorInputs, posterior_from_bayes_factor},
     {"posterior_from_likelihood_ratio", kPosteriorFromRatioInputs, posterior_from_likelihood_ratio},
     {"posterior_model_probabilities", kModelProbabilityInputs, posterior_model_probabilities},
     {"probability_rate_greater_gamma", kRatesGreaterInputs, probability_rate_greater_gamma},
     {"probability_to_odds", kProbabilityInputs, probability_to_odds},
+    {"product_of_normals_exact_moments", kProductNormalsInputs, product_of_normals_exact_moments},
     {"rule_of_succession", kSuccessionInputs, rule_of_succession},
     {"sequential_test_posterior", kSequentialTestInputs, sequential_test_posterior},
     {"sobol_indices_g_function", kGFunctionInputs, sobol_indices_g_function},
@@ -139,6 +151,7 @@ constexpr ProcedureEntry kTable[] = {
     {"stratified_sampling_estimate", kStratifiedSamplingInputs, stratified_sampling_estimate},
     {"total_probability", kTotalProbabilityInputs, total_probability},
     {"treatment_threshold", kTreatmentInputs, treatment_threshold},
+    {"type_b_standard_uncertainty", kTypeBInputs, type_b_standard_uncertainty},
     {"uncertainty_function", kUncertaintyFunctionInputs, uncertainty_function},
     {"uncertainty_linear_correlated", kUncertaintyLinearCorrelatedInputs, uncertainty_linear_correlated},
     {"uncertainty_power", kUncertaintyPowerInputs, uncertainty_power},
@@ -146,6 +159,7 @@ constexpr ProcedureEntry kTable[] = {
     {"uncertainty_product_correlated", kUncertaintyProductCorrelatedInputs, uncertainty_product_correlated},
     {"uncertainty_product_quotient", kUncertaintyProductInputs, uncertainty_product_quotient},
     {"uncertainty_sum", kUncertaintySumInputs, uncertainty_sum},
+    {"welch_satterthwaite_expanded_uncertainty", kWelchSatterthwaiteInputs, welch_satterthwaite_expanded_uncertainty},
 };
 }  // namespace
 
