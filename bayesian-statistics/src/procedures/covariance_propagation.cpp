@@ -108,13 +108,7 @@ PyResult<PyValue> covariance_propagation_core(const PyValue& matrix, const PyVal
 }
 
 PyResult<PyValue> covariance_propagation_linear(const PyValue& kwargs) {
-  auto matrix = required_input(kwargs, "matrix");
-  if (!matrix) return matrix;
-  auto covariance = required_input(kwargs, "covariance");
-  if (!covariance) return covariance;
-  auto result = covariance_propagation_core(*matrix, *covariance);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"matrix"}, {"covariance"}}, covariance_propagation_core);
 }
 
 }  // namespace bayes

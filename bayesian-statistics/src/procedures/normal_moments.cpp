@@ -192,15 +192,7 @@ PyResult<PyValue> polynomial_normal_moments(const PyValue& coefficients, const P
 }
 
 PyResult<PyValue> polynomial_of_normal_moments(const PyValue& kwargs) {
-  auto coefficients = required_input(kwargs, "coefficients");
-  if (!coefficients) return coefficients;
-  auto mean = required_input(kwargs, "mean");
-  if (!mean) return mean;
-  auto sd = required_input(kwargs, "sd");
-  if (!sd) return sd;
-  auto result = polynomial_normal_moments(*coefficients, *mean, *sd);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"coefficients"}, {"mean"}, {"sd"}}, polynomial_normal_moments);
 }
 
 // --- Exponential of a normal variable ---

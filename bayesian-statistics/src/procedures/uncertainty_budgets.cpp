@@ -232,13 +232,7 @@ PyResult<PyValue> weighted_mean_core(const PyValue& values, const PyValue& uncer
 }
 
 PyResult<PyValue> inverse_variance_weighted_mean(const PyValue& kwargs) {
-  auto values = required_input(kwargs, "values");
-  if (!values) return values;
-  auto uncertainties = required_input(kwargs, "uncertainties");
-  if (!uncertainties) return uncertainties;
-  auto result = weighted_mean_core(*values, *uncertainties);
-  if (!result) return result;
-  return round_result(*result);
+  return run_body(kwargs, {{"values"}, {"uncertainties"}}, weighted_mean_core);
 }
 
 }  // namespace bayes
