@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "oracle_support.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -21,16 +22,7 @@ using qv::json::Value;
 // Outputs are rounded to 12 significant digits, up to 5e-12 of a value.
 constexpr double kTolerance = 1e-11;
 
-Value load_cases() {
-  std::ifstream in(QV_TEST_DATA_DIR "/bayes_theorem_factors_utility_oracle.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = qv::json::parse(text.str());
-  if (!parsed) throw std::runtime_error("bayes_theorem_factors_utility_oracle.json does not parse");
-  return std::move(*parsed);
-}
-
-double number(const Value& v) { return std::strtod(v.number_text().c_str(), nullptr); }
+Value load_cases() { return load_reference_table(QV_TEST_DATA_DIR "/bayes_theorem_factors_utility_oracle.json"); }
 
 // The largest difference of `got` from `want` relative to `scale` (each element's own size, at least
 // `scale`, for lists); records a failure where the shapes differ.
@@ -40,14 +32,14 @@ double difference(const Value& got, const Value& want, double scale, const std::
     if (!got.is_array() || got.items().size() != want.items().size()) return INFINITY;
     double worst = 0.0;
     for (std::size_t i = 0; i < want.items().size(); ++i) {
-      const double element = number(want.items()[i]);
+      const double element = number_of(want.items()[i]);
       worst = std::max(worst, difference(got.items()[i], want.items()[i], std::max(scale, std::fabs(element)), name));
     }
     return worst;
   }
   EXPECT_TRUE(got.is_number()) << name << " = " << qv::json::write(got);
   if (!got.is_number()) return INFINITY;
-  return relative_difference(number(got), number(want), std::max(scale, std::fabs(number(want))));
+  return relative_difference(number_of(got), number_of(want), std::max(scale, std::fabs(number_of(want))));
 }
 
 TEST(BayesTheoremFactorsUtilityOracle, EveryCaseAgreesWithR) {
@@ -70,7 +62,7 @@ TEST(BayesTheoremFactorsUtilityOracle, EveryCaseAgreesWithR) {
       const Value* want = expect.find(out.name);
       ASSERT_NE(want, nullptr) << out.name;
       const Value* scale = scales.find(out.name);
-      const double d = difference(out.value, *want, scale ? number(*scale) : 0.0, out.name);
+      const double d = difference(out.value, *want, scale ? number_of(*scale) : 0.0, out.name);
       EXPECT_LE(d, kTolerance) << out.name << " = " << qv::json::write(out.value) << ", R " << qv::json::write(*want);
       largest = std::max(largest, d);
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "oracle_support.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -22,16 +23,7 @@ using qv::json::Value;
 // interval, whose bisection and quantile solver each stop within a few units in the 11th digit.
 double tolerance(const std::string& key) { return key == "gamma_hdi" ? 2e-10 : 1e-11; }
 
-Value load_cases() {
-  std::ifstream in(QV_TEST_DATA_DIR "/gamma_normal_dirichlet_oracle.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = qv::json::parse(text.str());
-  if (!parsed) throw std::runtime_error("gamma_normal_dirichlet_oracle.json does not parse");
-  return std::move(*parsed);
-}
-
-double number(const Value& v) { return std::strtod(v.number_text().c_str(), nullptr); }
+Value load_cases() { return load_reference_table(QV_TEST_DATA_DIR "/gamma_normal_dirichlet_oracle.json"); }
 
 // The largest difference of `got` from `want`, element by element for lists; records a failure where the
 // shapes differ.
@@ -45,12 +37,12 @@ double difference(const Value& got, const Value& want, double scale, const std::
     if (!got.is_array() || got.items().size() != want.items().size()) return INFINITY;
     double worst = 0.0;
     for (std::size_t i = 0; i < want.items().size(); ++i)
-      worst = std::max(worst, difference(got.items()[i], want.items()[i], std::fabs(number(want.items()[i])), name));
+      worst = std::max(worst, difference(got.items()[i], want.items()[i], std::fabs(number_of(want.items()[i])), name));
     return worst;
   }
   EXPECT_TRUE(got.is_number()) << name << " = " << qv::json::write(got);
   if (!got.is_number()) return INFINITY;
-  return relative_difference(number(got), number(want), scale);
+  return relative_difference(number_of(got), number_of(want), scale);
 }
 
 TEST(GammaNormalDirichletOracle, EveryCaseAgreesWithR) {
@@ -73,7 +65,7 @@ TEST(GammaNormalDirichletOracle, EveryCaseAgreesWithR) {
       const Value* want = expect.find(out.name);
       ASSERT_NE(want, nullptr) << out.name;
       const Value* scale = scales.find(out.name);
-      const double d = difference(out.value, *want, scale ? number(*scale) : (want->is_number() ? std::fabs(number(*want)) : 0.0),
+      const double d = difference(out.value, *want, scale ? number_of(*scale) : (want->is_number() ? std::fabs(number_of(*want)) : 0.0),
                                   out.name);
       EXPECT_LE(d, tolerance(key)) << out.name << " = " << qv::json::write(out.value) << ", R " << qv::json::write(*want);
       largest = std::max(largest, d);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "oracle_support.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -21,16 +22,7 @@ using qv::json::Value;
 // Outputs are rounded to 12 significant digits, up to 5e-12 of a value.
 constexpr double kTolerance = 1e-11;
 
-Value load_cases() {
-  std::ifstream in(QV_TEST_DATA_DIR "/sampling_sensitivity_oracle.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = qv::json::parse(text.str());
-  if (!parsed) throw std::runtime_error("sampling_sensitivity_oracle.json does not parse");
-  return std::move(*parsed);
-}
-
-double number(const Value& v) { return std::strtod(v.number_text().c_str(), nullptr); }
+Value load_cases() { return load_reference_table(QV_TEST_DATA_DIR "/sampling_sensitivity_oracle.json"); }
 
 // The largest difference of `got` from `want`, element by element for lists, relative to `scale` when one
 // is given (one number for a whole list, or a list of its own) and else to each reference value; records a
@@ -47,7 +39,7 @@ double difference(const Value& got, const Value& want, const Value* scale, const
   }
   EXPECT_TRUE(got.is_number()) << name << " = " << qv::json::write(got);
   if (!got.is_number()) return INFINITY;
-  return relative_difference(number(got), number(want), scale ? number(*scale) : std::fabs(number(want)));
+  return relative_difference(number_of(got), number_of(want), scale ? number_of(*scale) : std::fabs(number_of(want)));
 }
 
 TEST(SamplingSensitivityOracle, EveryCaseAgreesWithNumPyAndSciPy) {

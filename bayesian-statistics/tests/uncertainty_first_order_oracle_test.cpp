@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "oracle_support.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -20,17 +21,11 @@ namespace {
 using namespace testing_support;
 using qv::json::Value;
 
-double number(const Value& v) { return std::strtod(v.number_text().c_str(), nullptr); }
-
 TEST(UncertaintyFirstOrderOracle, EveryCaseAgreesWithR) {
-  std::ifstream in(QV_TEST_DATA_DIR "/uncertainty_first_order_oracle.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto data = qv::json::parse(text.str());
-  ASSERT_TRUE(data.has_value()) << "uncertainty_first_order_oracle.json does not parse";
+  const Value data = load_reference_table(QV_TEST_DATA_DIR "/uncertainty_first_order_oracle.json");
 
   std::map<std::string, std::pair<double, int>> worst;  // key -> (largest difference, cases)
-  for (const Value& c : data->find("cases")->items()) {
+  for (const Value& c : data.find("cases")->items()) {
     const std::string key = c.find("key")->as_string();
     TextInputs inputs;
     for (const auto& [name, value] : c.find("inputs")->members()) inputs.emplace_back(name, value.as_string());
@@ -46,7 +41,7 @@ TEST(UncertaintyFirstOrderOracle, EveryCaseAgreesWithR) {
       const Value* want = expect.find(out.name);
       ASSERT_NE(want, nullptr) << out.name;
       ASSERT_TRUE(out.value.is_number()) << out.name << " = " << qv::json::write(out.value);
-      const double d = relative_difference(number(out.value), number(*want), std::fabs(number(*want)));
+      const double d = relative_difference(number_of(out.value), number_of(*want), std::fabs(number_of(*want)));
       EXPECT_LE(d, 1e-11) << out.name << " = " << qv::json::write(out.value) << ", R " << qv::json::write(*want);
       largest = std::max(largest, d);
     }

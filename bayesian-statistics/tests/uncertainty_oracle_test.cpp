@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "oracle_support.hpp"
 #include "solve_support.hpp"
 
 namespace bayes {
@@ -25,16 +26,7 @@ using qv::json::Value;
 // fewer digits (about 4e-15 of the value per degree of freedom).
 constexpr double kTolerance = 1e-11;
 
-Value load_cases() {
-  std::ifstream in(QV_TEST_DATA_DIR "/uncertainty_oracle.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = qv::json::parse(text.str());
-  if (!parsed) throw std::runtime_error("uncertainty_oracle.json does not parse");
-  return std::move(*parsed);
-}
-
-double number(const Value& v) { return std::strtod(v.number_text().c_str(), nullptr); }
+Value load_cases() { return load_reference_table(QV_TEST_DATA_DIR "/uncertainty_oracle.json"); }
 
 // The largest difference of `got` from `want`, element by element for lists (and rows of matrices), each
 // relative to the matching entry of `scale` when there is one, else to the reference itself.
@@ -50,7 +42,7 @@ double difference(const Value& got, const Value& want, const Value* scale, const
   }
   EXPECT_TRUE(got.is_number()) << name << " = " << qv::json::write(got);
   if (!got.is_number()) return INFINITY;
-  return relative_difference(number(got), number(want), scale ? number(*scale) : std::fabs(number(want)));
+  return relative_difference(number_of(got), number_of(want), scale ? number_of(*scale) : std::fabs(number_of(want)));
 }
 
 TEST(UncertaintyOracle, EveryCaseAgreesWithTheReference) {
@@ -67,7 +59,7 @@ TEST(UncertaintyOracle, EveryCaseAgreesWithTheReference) {
     const Value& expect = *c.find("expect");
     const Value& scales = *c.find("scale");
     const Value* own_tolerance = c.find("tolerance");
-    const double tolerance = own_tolerance ? number(*own_tolerance) : kTolerance;
+    const double tolerance = own_tolerance ? number_of(*own_tolerance) : kTolerance;
     ASSERT_EQ(s.answer.values.size(), expect.members().size());
     auto& [largest, count] = worst[own_tolerance ? key + " (own tolerance)" : key];
     ++count;

@@ -63,7 +63,7 @@ std::string format_fixed(double x, std::uint64_t decimals, bool grouping);
 // Commas between groups of three in the leading run of digits (after an optional "-").
 std::string group_thousands(std::string_view text);
 
-// Fills `body` (after sign and prefix) to the specification's width by its alignment, else `default_align`.
+// Fills `body` (after sign and prefix) to the format's width by its alignment, else `default_align`.
 std::string pad_to_width(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
                          std::string_view body, char default_align);
 

@@ -61,7 +61,7 @@ std::string format_exponent(double x, std::uint64_t decimals) {
   return buf;
 }
 
-// The float formatter proper: reads the specification text itself, leniently (see format_float_spec).
+// The float formatter proper: reads the format text itself, leniently (see format_float_spec).
 PyResult<std::string> format_float_inner(double x, std::string_view spec) {
   std::size_t i = 0;
   bool plus = false;
@@ -344,7 +344,7 @@ PyResult<std::string> py_format(const PyValue& value, std::string_view spec) {
       if (spec.empty()) return std::to_string(value.as_int());
       return format_int(value, mpz_class(static_cast<long>(value.as_int())), spec);
     case PyTag::BigInt: {
-      // Plain decimal, grouped or not, is written without parsing the specification.
+      // Plain decimal, grouped or not, is written without parsing the format text.
       const mpz_class& n = bigint_of(value);
       if (spec.empty() || spec == "d") return decimal_text(n);
       if (spec == "," || spec == ",d") {
