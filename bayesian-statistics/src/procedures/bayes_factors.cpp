@@ -32,14 +32,9 @@ struct Counts {
   PyValue trials, successes;
 };
 PyResult<Counts> checked_counts(const PyValue& successes, const PyValue& trials) {
-  auto n = require_whole_at_least(trials, "the number of trials", 1);
-  if (!n) return std::unexpected(n.error());
-  auto k = require_whole_at_least(successes, "the number of successes", 0);
-  if (!k) return std::unexpected(k.error());
-  auto too_many = qv::py_lt(*n, *k);
-  if (!too_many) return std::unexpected(too_many.error());
-  if (*too_many) return std::unexpected(PyError::value("successes cannot exceed trials"));
-  return Counts{std::move(*n), std::move(*k)};
+  auto counts = binomial_counts(successes, trials, 1);
+  if (!counts) return std::unexpected(counts.error());
+  return Counts{std::move(counts->first), std::move(counts->second)};
 }
 
 // 1 / (1 + exp(x)), with the Int 1 for both ones.

@@ -196,15 +196,10 @@ PyResult<PyValue> read_beta_binomial_counts(const PyValue& alpha, const PyValue&
   if (!a) return a;
   auto b = require_positive(beta, "beta");
   if (!b) return b;
-  // The trials are checked before the successes.
-  auto n = require_whole_at_least(trials, "the number of trials", 0);
-  if (!n) return n;
-  auto k = require_whole_at_least(successes, "the number of successes", 0);
-  if (!k) return k;
-  auto too_many = qv::py_lt(*n, *k);
-  if (!too_many) return std::unexpected(too_many.error());
-  if (*too_many) return std::unexpected(qv::PyError::value("successes cannot exceed trials"));
-  return qv::make_tuple({std::move(*a), std::move(*b), std::move(*k), std::move(*n)});
+  auto counts = binomial_counts(successes, trials, 0);
+  if (!counts) return std::unexpected(counts.error());
+  auto& [n, k] = *counts;
+  return qv::make_tuple({std::move(*a), std::move(*b), std::move(k), std::move(n)});
 }
 
 PyResult<PyValue> compute_beta_binomial_posterior(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
@@ -472,13 +467,10 @@ PyResult<PyValue> rule_of_succession(const PyValue& kwargs) {
   if (!s) return s;
   auto t = required_input(kwargs, "trials");
   if (!t) return t;
-  auto n = require_whole_at_least(*t, "the number of trials", 0);
-  if (!n) return n;
-  auto k = require_whole_at_least(*s, "the number of successes", 0);
-  if (!k) return k;
-  auto too_many = qv::py_lt(*n, *k);
-  if (!too_many) return std::unexpected(too_many.error());
-  if (*too_many) return std::unexpected(qv::PyError::value("successes cannot exceed trials"));
+  auto counts = binomial_counts(*s, *t, 0);
+  if (!counts) return std::unexpected(counts.error());
+  const PyValue* n = &counts->first;
+  const PyValue* k = &counts->second;
 
   // (k + 1.0) / (n + 2.0): the posterior mean of Beta(k + 1, n - k + 1).
   auto k1 = qv::py_add(*k, PyValue::from_float(1.0));
@@ -530,13 +522,10 @@ PyResult<PyValue> jeffreys_interval(const PyValue& kwargs) {
   if (!t) return t;
   auto level0 = optional_input(kwargs, "level");
   if (!level0) return level0;
-  auto n = require_whole_at_least(*t, "the number of trials", 1);
-  if (!n) return n;
-  auto k = require_whole_at_least(*s, "the number of successes", 0);
-  if (!k) return k;
-  auto too_many = qv::py_lt(*n, *k);
-  if (!too_many) return std::unexpected(too_many.error());
-  if (*too_many) return std::unexpected(qv::PyError::value("successes cannot exceed trials"));
+  auto counts = binomial_counts(*s, *t, 1);
+  if (!counts) return std::unexpected(counts.error());
+  const PyValue* n = &counts->first;
+  const PyValue* k = &counts->second;
   // The level is checked only after the counts.
   auto level = read_level(*level0);
   if (!level) return level;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bayes/frame.hpp"
+#include "bayes/readers.hpp"
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
 #include "qv/py_compare.hpp"
@@ -96,6 +97,21 @@ inline qv::PyResult<bool> not_a_count(const qv::PyValue& c) {
   auto whole = qv::py_int(c);
   if (!whole) return std::unexpected(whole.error());
   return !qv::py_eq(c, *whole);
+}
+
+// The counts of a binomial experiment: the trials (whole, at least `min_trials`) checked before the successes
+// (whole, at least 0), and no more successes than trials. Gives (trials, successes) as Ints.
+inline qv::PyResult<std::pair<qv::PyValue, qv::PyValue>> binomial_counts(const qv::PyValue& successes,
+                                                                         const qv::PyValue& trials,
+                                                                         std::int64_t min_trials) {
+  auto n = require_whole_at_least(trials, "the number of trials", min_trials);
+  if (!n) return std::unexpected(n.error());
+  auto k = require_whole_at_least(successes, "the number of successes", 0);
+  if (!k) return std::unexpected(k.error());
+  auto too_many = qv::py_lt(*n, *k);
+  if (!too_many) return std::unexpected(too_many.error());
+  if (*too_many) return std::unexpected(qv::PyError::value("successes cannot exceed trials"));
+  return std::pair{std::move(*n), std::move(*k)};
 }
 
 // 0.5 * (1 - level) and 0.5 * (1 + level), each sum formed with the Int 1: the tail points of a central
