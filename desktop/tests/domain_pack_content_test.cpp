@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +12,7 @@
 #include "bayes/model.hpp"
 #include "data/catalog.hpp"
 #include "data/domain_pack.hpp"
+#include "math/math_node.hpp"
 #include "qv/explain.hpp"
 #include "qv/solve.hpp"
 
@@ -22,26 +22,6 @@ namespace {
 using qv::json::Value;
 
 constexpr std::string_view kModel = "bayesian_statistics";
-
-// Capabilities whose texts are being written on another branch; once they are in the pack this list must be
-// emptied, so the pack then holds exactly the catalog's capabilities.
-constexpr std::array<std::string_view, 49> kAwaitingContent{
-    "bayes_factor_normal_mean", "bayes_factor_point_null_binomial", "bayes_factor_binomial_simple",
-    "posterior_model_probabilities", "posterior_from_bayes_factor", "bayes_theorem", "total_probability",
-    "diagnostic_test_predictive_values", "sequential_test_posterior", "discrete_bayes_posterior",
-    "bayes_action_minimum_expected_loss", "expected_value_decision", "break_even_probability",
-    "certainty_equivalent_log_utility", "treatment_threshold", "decision_criteria_under_uncertainty",
-    "certainty_equivalent_exponential_utility", "expected_value_of_perfect_information",
-    "expected_value_of_sample_information", "gauss_hermite_rule", "control_variate_estimate",
-    "importance_sampling_estimate", "monte_carlo_integration", "monte_carlo_sample_size", "halton_point",
-    "stratified_sampling_estimate", "likelihood_ratios", "probability_to_odds", "posterior_from_likelihood_ratio",
-    "odds_to_probability", "morris_elementary_effects", "sobol_indices_linear_model",
-    "sobol_indices_interaction_model", "sobol_indices_g_function", "sobol_indices_ishigami",
-    "covariance_propagation_linear", "welch_satterthwaite_expanded_uncertainty", "product_of_normals_exact_moments",
-    "polynomial_of_normal_moments", "lognormal_propagation", "inverse_variance_weighted_mean",
-    "type_b_standard_uncertainty", "uncertainty_function", "uncertainty_linear_correlated", "uncertainty_power",
-    "uncertainty_power_law", "uncertainty_product_quotient", "uncertainty_product_correlated", "uncertainty_sum",
-};
 
 const qv::Procedure* procedure_of(std::string_view key) {
   const auto& procedures = bayes::bundled_model().procedures;
@@ -76,8 +56,7 @@ TEST(BuiltinDomainPackContent, HoldsEveryCatalogCapabilityUnderItsTitle) {
   const std::map<std::string, std::string> titles = catalog_titles();
   ASSERT_EQ(titles.size(), 78u);
   std::set<std::string> expected_keys;
-  for (const auto& [key, title] : titles)
-    if (std::ranges::find(kAwaitingContent, key) == kAwaitingContent.end()) expected_keys.insert(key);
+  for (const auto& [key, title] : titles) expected_keys.insert(key);
   std::set<std::string> keys;
   for (const auto& [key, cap] : pack_entries()) {
     keys.insert(key);
@@ -97,7 +76,14 @@ TEST(BuiltinDomainPackContent, EachEntryDescribesItsProcedure) {
     ASSERT_NE(procedure, nullptr);
     EXPECT_FALSE(cap->purpose.empty());
     EXPECT_FALSE(cap->eq.empty());
-    EXPECT_TRUE(cap->math.has_value());
+    ASSERT_TRUE(cap->math.has_value());
+    auto checked = check_math_node(*cap->math);
+    EXPECT_TRUE(checked) << "formula tree: " << checked.error();
+    for (std::size_t i = 0; i < cap->cond_math.size(); ++i) {
+      if (!cap->cond_math[i]) continue;
+      auto condition = check_math_node(*cap->cond_math[i]);
+      EXPECT_TRUE(condition) << "tree of condition " << i << ": " << condition.error();
+    }
     EXPECT_FALSE(cap->question.empty());
     EXPECT_FALSE(cap->conditions.empty());
     if (!cap->cond_math.empty()) {
