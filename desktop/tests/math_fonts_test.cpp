@@ -1,0 +1,151 @@
+#include "math/math_fonts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "math/math_widgets.hpp"
+
+namespace desktop {
+namespace {
+
+// One GUI context with the formula fonts for the whole suite: building the atlas is the expensive part.
+class MathFontsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    context_ = ImGui::CreateContext();
+    math_font_definitions(context_);
+  }
+  static void TearDownTestSuite() { ImGui::DestroyContext(context_); }
+  void SetUp() override { ImGui::SetCurrentContext(context_); }
+
+  static const ImFontAtlas& atlas() { return *ImGui::GetIO().Fonts; }
+
+  static qv::json::Array sample_formulas() {
+    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/sample_formulas.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = qv::json::parse(text.str());
+    EXPECT_TRUE(parsed) << "sample_formulas.json";
+    return parsed && parsed->is_array() ? parsed->items() : qv::json::Array{};
+  }
+
+  static ImGuiContext* context_;
+};
+ImGuiContext* MathFontsTest::context_ = nullptr;
+
+TEST_F(MathFontsTest, EverySizeIsAnEmSize) {
+  const AtlasMathFonts fonts(atlas());
+  // The toolkit sizes a font by its line (ascender minus descender, 2384 of 2048 units for DejaVu); a run
+  // asked for at E must come out at E ems. DejaVu Sans Mono advances 1233/2048 em per character.
+  const MeasuredRun mono = fonts.measure_run("0000", "mono", 21);
+  EXPECT_NEAR(mono.width, 4 * 21 * 1233.0f / 2048, 0.05f);
+  EXPECT_NEAR(mono.pixel_size, 21 * 2384.0f / 2048, 0.01f);
+  struct Case {
+    const char* family;
+    float size, baked_em;
+    const char* text;
+  };
+  // The nearest baked size at or above the request; large operator signs at the large sizes; a sign those
+  // lack is drawn from the largest full size.
+  const Case cases[] = {
+      {"math", 21, 21, "x"},        {"math", 14.91f, 15.5f, "x"}, {"math", 10.5f, 10.5f, "x"},
+      {"math", 5, 10.5f, "x"},      {"math", 30.45f, 31, "∑"},   {"math", 36.75f, 37, "∫"},
+      {"math", 26.25f, 26.5f, "∫"}, {"math", 30.45f, 21, "≤"},   {"math", 60, 37, "∑"},
+      {"math-it", 14.7f, 15.5f, "x"}, {"math-bf", 11, 15.5f, "x"}, {"prose", 19.74f, 20, "and"},
+      {"prose", 14.5f, 14.5f, "and"}, {"bold", 14.5f, 14.5f, "Heading"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.size) + " " + c.text);
+    float pixel_size = 0;
+    const ImFont* font = fonts.font_for(c.family, c.size, c.text, &pixel_size);
+    ASSERT_NE(font, nullptr);
+    EXPECT_NEAR(c.size * font->FontSize / pixel_size, c.baked_em, 0.01f);
+  }
+  float unused = 0;
+  EXPECT_EQ(fonts.font_for("serif-it", 21, "x", &unused), nullptr);
+}
+
+TEST_F(MathFontsTest, FamiliesFallBackInOrderSoNoCharacterIsMissing) {
+  const AtlasMathFonts fonts(atlas());
+  // DejaVu Serif lacks these; the families take them from Sans.
+  for (const char* family : {"math", "math-it", "math-bf"}) {
+    SCOPED_TRACE(family);
+    float unused = 0;
+    const ImFont* font = fonts.font_for(family, 21, "x", &unused);
+    EXPECT_EQ(missing_glyphs(*font, "∮∯ℓ∖αβγΓΣ∑∏∫√±×÷≤≥≠≈∞∂∇∈∉⊂∪∩→⇒′″‴⌊⌋⌈⌉⟨⟩‖·−…ℝ"), U"");
+  }
+  // The text of the built-in data reaches the atlas: a character outside the usual blocks gets a glyph.
+  ImGuiContext* extra = ImGui::CreateContext();
+  math_font_definitions(extra, "Ω ŝ ₧");
+  ImGui::SetCurrentContext(extra);
+  const AtlasMathFonts with_extra(*ImGui::GetIO().Fonts);
+  float unused = 0;
+  EXPECT_EQ(missing_glyphs(*with_extra.font_for("prose", 14.5f, "", &unused), "ŝ₧"), U"");
+  ImGui::DestroyContext(extra);
+  ImGui::SetCurrentContext(context_);
+  EXPECT_EQ(missing_glyphs(*fonts.font_for("prose", 14.5f, "", &unused), "ŝ"), U"ŝ");
+}
+
+TEST_F(MathFontsTest, SampleFormulasMeasureWithRealGlyphs) {
+  const qv::json::Array samples = sample_formulas();
+  ASSERT_GE(samples.size(), 30u);
+  const AtlasMathFonts fonts(atlas());
+  for (const qv::json::Value& sample : samples) {
+    const std::string name = sample.find("name")->as_string();
+    const MathNode& tree = *sample.find("math");
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(check_math_node(tree)) << check_math_node(tree).error();
+    for (float size : {kFormulaSize, kConditionSize}) {
+      const auto metrics = measure_formula(atlas(), tree, size);
+      ASSERT_TRUE(metrics) << metrics.error();
+      EXPECT_TRUE(std::isfinite(metrics->width) && metrics->width > 0);
+      EXPECT_TRUE(std::isfinite(metrics->ascent) && metrics->ascent > 0);
+      EXPECT_TRUE(std::isfinite(metrics->depth) && metrics->depth >= 0);
+    }
+    // Every run is drawn from a font that has all its glyphs.
+    const MathContext context{&fonts, IM_COL32_WHITE, IM_COL32_WHITE};
+    const MathLayout layout = layout_math_node(context, tree, {kFormulaSize, kFormulaSize, true});
+    for (const MathItem& item : layout.items) {
+      const auto* text = std::get_if<MathText>(&item);
+      if (text == nullptr) continue;
+      ASSERT_NE(text->run.font, nullptr) << text->run.text;
+      EXPECT_EQ(missing_glyphs(*text->run.font, text->run.text), U"") << text->run.text;
+    }
+  }
+}
+
+TEST_F(MathFontsTest, MeasureReportsCheckFaultsAndEmptyBoxes) {
+  struct Case {
+    const char* tree;
+    float size;
+    const char* error;  // empty: measured
+  };
+  const Case cases[] = {
+      {R"j(["g",[]])j", 21, "empty or not finite: 0 x 0+0"},
+      {R"j(["s",-1])j", 21, "empty or not finite: -21 x 0+0"},
+      {R"j(["s",0.5])j", 15.5f, ""},  // a space has no height, but it is wide
+      {R"j(["i"])j", 21, "i: text"},
+      {R"j(["q"])j", 21, "unknown node q with 0 arguments"},
+      {R"j(["i","x"])j", std::nanf(""), "empty or not finite: 0 x NaN+NaN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    const auto measured = measure_formula(atlas(), *qv::json::parse(c.tree), c.size);
+    if (std::string_view(c.error).empty()) {
+      EXPECT_TRUE(measured);
+    } else {
+      ASSERT_FALSE(measured);
+      EXPECT_EQ(measured.error(), c.error);
+    }
+  }
+  const auto space = measure_formula(atlas(), *qv::json::parse(R"j(["s",1])j"), 21);
+  ASSERT_TRUE(space);
+  EXPECT_FLOAT_EQ(space->width, 21);
+}
+
+}  // namespace
+}  // namespace desktop
