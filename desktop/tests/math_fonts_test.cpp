@@ -147,5 +147,48 @@ TEST_F(MathFontsTest, MeasureReportsCheckFaultsAndEmptyBoxes) {
   EXPECT_FLOAT_EQ(space->width, 21);
 }
 
+// The widgets inside a real toolkit frame (no window system): what each allocates in its region.
+TEST_F(MathFontsTest, WidgetsAllocateTheirLinesInTheRegion) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(1000, 800);
+  io.DeltaTime = 1.0f / 60;
+  io.IniFilename = nullptr;
+  const MathNode odds = *qv::json::parse(R"j(["g",[["i","O"],["o","="],["f",["i","p"],["g",[["n","1"],["o","−"],["i","p"]]]]]])j");
+  const MathNode invalid = *qv::json::parse(R"j(["q"])j");
+  const auto measured = measure_formula(atlas(), odds, kFormulaSize);
+  ASSERT_TRUE(measured);
+  const EqRunView runs[] = {{"BF", 0}, {"01", 2}};
+
+  ImGui::NewFrame();
+  ImGui::SetNextWindowPos({0, 0});
+  ImGui::SetNextWindowSize({600, 700});
+  ImGui::Begin("widgets");
+  typeset_math(&odds, runs, IM_COL32_WHITE);
+  const ImVec2 formula = ImGui::GetItemRectSize();
+  typeset_math(&invalid, runs, IM_COL32_WHITE);
+  const ImVec2 fallback = ImGui::GetItemRectSize();
+  ImGui::BeginChild("narrow", {40, 300});
+  typeset_math(&odds, runs, IM_COL32_WHITE);
+  const ImVec2 narrow = ImGui::GetItemRectSize();
+  ImGui::EndChild();
+  formula_widget(IM_COL32_WHITE, IM_COL32_WHITE, nullptr, qv::json::Value::string("all parameters > 0"));
+  const ImVec2 plain = ImGui::GetItemRectSize();
+  const ImVec2 plain_expected = ImGui::CalcTextSize("all parameters > 0");
+  ImGui::End();
+  ImGui::EndFrame();
+
+  // One line at 21 with 2 points above and below.
+  EXPECT_NEAR(formula.x, measured->width, 0.01f);
+  EXPECT_NEAR(formula.y, measured->ascent + measured->depth + 4, 0.01f);
+  // An invalid tree shows the runs: one line as tall as the 20-point run.
+  EXPECT_NEAR(fallback.y, 20 * 2384.0f / 2048, 0.01f);
+  EXPECT_LT(fallback.x, formula.x);
+  // A region narrower than 80 counts as 80: the formula is shrunk to fit 80, not 40.
+  EXPECT_NEAR(narrow.x, 80, 0.01f);
+  EXPECT_LT(narrow.y, formula.y);
+  // Without a tree a condition is its text.
+  EXPECT_NEAR(plain.x, plain_expected.x, 0.01f);
+}
+
 }  // namespace
 }  // namespace desktop

@@ -9,11 +9,13 @@
 namespace desktop {
 namespace {
 
+// Narrower regions are treated as this wide. Maxima and minima here ignore a NaN operand (std::fmax), as
+// everywhere in the typesetter.
 constexpr float kMinimumWidth = 80.0f;
-constexpr float kShrinkFloor = 0.7f;                // of the formula size: 14.7
-constexpr float kConditionFloor = 11.625f;          // 0.75 of the condition size
-constexpr float kRunSize = 20.0f;                   // styled-run fallback, ordinary runs
-constexpr float kScriptRunSize = 13.2f;             // raised and lowered runs
+constexpr float kShrinkFloor = 0.7f;        // of the formula size: 14.7
+constexpr float kConditionFloor = 11.625f;  // 0.75 of the condition size
+constexpr float kRunSize = 20.0f;           // styled-run fallback, ordinary runs
+constexpr float kScriptRunSize = 13.2f;     // raised and lowered runs
 
 struct Painter {
   ImDrawList& list;
@@ -84,7 +86,7 @@ std::vector<qv::json::Array> cut_into_chunks(const qv::json::Array& members) {
 
 void allocate_and_paint(const MathLayout& layout, float available, float pad, ImU32 colour) {
   const ImVec2 top_left = ImGui::GetCursorScreenPos();
-  const ImVec2 size(std::min(layout.width, available), layout.ascent + layout.depth + 2 * pad);
+  const ImVec2 size(std::fmin(layout.width, available), layout.ascent + layout.depth + 2 * pad);
   ImGui::Dummy(size);
   if (!ImGui::IsItemVisible()) return;
   ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -115,13 +117,13 @@ std::expected<FormulaMetrics, std::string> measure_formula(const ImFontAtlas& fo
 }
 
 std::vector<MathLayout> typeset_formula_lines(const MathContext& context, const MathNode& tree, float available) {
-  const float a = std::max(available, kMinimumWidth);
+  const float a = std::fmax(available, kMinimumWidth);
   const MathStyle style{kFormulaSize, kFormulaSize, true};
   std::vector<MathLayout> lines;
   // A line wider than the region shrinks to fit, but no further than the floor; past that it is clipped.
   auto fit = [&](const MathNode& line, MathLayout laid) {
     if (laid.width > a) {
-      const float size = kFormulaSize * std::max(a / laid.width, kShrinkFloor);
+      const float size = kFormulaSize * std::fmax(a / laid.width, kShrinkFloor);
       laid = layout_math_node(context, line, {size, size, true});
     }
     lines.push_back(std::move(laid));
@@ -155,10 +157,10 @@ std::vector<MathLayout> typeset_formula_lines(const MathContext& context, const 
 }
 
 MathLayout typeset_condition(const MathContext& context, const MathNode& tree, float available) {
-  const float a = std::max(available, kMinimumWidth);
+  const float a = std::fmax(available, kMinimumWidth);
   MathLayout layout = layout_math_node(context, tree, {kConditionSize, kConditionSize, false});
   if (layout.width > a) {
-    const float size = std::max(kConditionSize * a / layout.width, kConditionFloor);
+    const float size = std::fmax(kConditionSize * a / layout.width, kConditionFloor);
     layout = layout_math_node(context, tree, {size, size, false});
   }
   return layout;
@@ -193,7 +195,7 @@ MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const EqRunVie
   float top = 0;
   for (std::vector<Piece>& line : lines) {
     float height = 0;
-    for (const Piece& p : line) height = std::max(height, p.height);
+    for (const Piece& p : line) height = std::fmax(height, p.height);
     if (line.empty()) height = kRunSize;
     float pen = 0;
     for (Piece& p : line) {
@@ -201,7 +203,7 @@ MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const EqRunVie
       label.items.push_back(MathText{std::move(p.run), {pen, top + y}});
       pen += p.width;
     }
-    label.width = std::max(label.width, pen);
+    label.width = std::fmax(label.width, pen);
     top += height;
   }
   label.depth = top;
@@ -219,7 +221,7 @@ void typeset_math(const MathNode* math, std::span<const EqRunView> eq, ImU32 col
   } else {
     const MathContext context{&fonts, colour, colour};
     for (const MathLayout& line : typeset_formula_lines(context, *math, available)) {
-      allocate_and_paint(line, std::max(available, kMinimumWidth), 2.0f, colour);
+      allocate_and_paint(line, std::fmax(available, kMinimumWidth), 2.0f, colour);
     }
   }
 }
@@ -234,7 +236,7 @@ void formula_widget(ImU32 colour, ImU32 bullet_colour, const MathNode* tree, con
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     return;
   }
-  const float available = std::max(ImGui::GetContentRegionAvail().x, kMinimumWidth);
+  const float available = std::fmax(ImGui::GetContentRegionAvail().x, kMinimumWidth);
   const AtlasMathFonts fonts(*ImGui::GetIO().Fonts);
   const MathContext context{&fonts, colour, colour};
   allocate_and_paint(typeset_condition(context, *tree, available), available, 1.0f, colour);
