@@ -72,11 +72,13 @@ BENCHMARK_F(FormulaFixture, LayoutAndPaintTypicalFormula)(benchmark::State& stat
 // What a result panel pays per frame: the formula box and two conditions, in a toolkit frame of its own.
 BENCHMARK_F(FormulaFixture, ResultPanelFrame)(benchmark::State& state) {
   const qv::json::Value condition = qv::json::Value::string("all parameters > 0");
+  CapData cap;
+  cap.math = typical();
   for (auto _ : state) {
     ImGui::NewFrame();
     ImGui::SetNextWindowSize({900, 600});
     ImGui::Begin("result");
-    typeset_math(&typical(), {}, IM_COL32_WHITE);
+    typeset_math(cap, IM_COL32_WHITE);
     formula_widget(IM_COL32_WHITE, IM_COL32_WHITE, &sample("odds"), condition);
     formula_widget(IM_COL32_WHITE, IM_COL32_WHITE, nullptr, condition);
     ImGui::End();

@@ -1,16 +1,22 @@
-// Opens a window showing a page of sample formulas, typeset as the result panel shows them: each formula in
-// the formula box's style, a few conditions as condition lines, and the styled-run fallback. The GUI test
-// takes a screenshot of it to look at.
+// Opens a window showing a page of formulas typeset as the result panel shows them, for a screenshot to look
+// at: either the sample formulas (each in the formula box's style, then a few condition lines and the
+// styled-run fallback), or a stretch of the built-in pack's capabilities with their conditions.
 //
 //   formula_page SAMPLES.json
+//   formula_page --pack FIRST COUNT     (capabilities by key, from the FIRST-th, COUNT of them)
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 
+#include "data/domain_pack.hpp"
 #include "math/math_fonts.hpp"
 #include "math/math_widgets.hpp"
 #include "window.hpp"
@@ -22,9 +28,29 @@ constexpr ImU32 kInk = IM_COL32(0x1f, 0x1d, 0x26, 0xff);
 constexpr ImU32 kAccent = IM_COL32(0x5b, 0x4b, 0xc4, 0xff);
 constexpr ImU32 kCaption = IM_COL32(0x7f, 0x7c, 0x8a, 0xff);
 
+void caption(const std::string& text) {
+  ImGui::PushStyleColor(ImGuiCol_Text, kCaption);
+  ImGui::TextUnformatted(text.c_str());
+  ImGui::PopStyleColor();
+}
+
+void condition_lines(const CapData& cap) {
+  for (std::size_t i = 0; i < cap.conditions.size(); ++i) {
+    const MathNode* tree = i < cap.cond_math.size() && cap.cond_math[i] ? &*cap.cond_math[i] : nullptr;
+    if (tree != nullptr && !check_math_node(*tree)) tree = nullptr;
+    formula_widget(kInk, kAccent, tree, cap.conditions[i]);
+  }
+}
+
+// One entry of the page: a caption, then what the result panel would show.
+struct Entry {
+  std::string caption;
+  CapData cap;
+};
+
 class FormulaPage : public WindowApp {
  public:
-  explicit FormulaPage(qv::json::Array samples) : samples_(std::move(samples)) {
+  explicit FormulaPage(std::vector<Entry> entries) : entries_(std::move(entries)) {
     math_font_definitions(ImGui::GetCurrentContext());
   }
 
@@ -36,59 +62,72 @@ class FormulaPage : public WindowApp {
     ImGui::PushStyleColor(ImGuiCol_Text, kInk);
     ImGui::Begin("formulas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
     ImGui::Columns(3, "columns", false);
-    const std::size_t per_column = (samples_.size() + 2) / 3;
-    for (std::size_t i = 0; i < samples_.size(); ++i) {
+    const std::size_t per_column = (entries_.size() + 2) / 3;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (i > 0 && i % per_column == 0) ImGui::NextColumn();
-      show_sample(samples_[i]);
+      caption(entries_[i].caption);
+      typeset_math(entries_[i].cap, kInk);
+      condition_lines(entries_[i].cap);
+      ImGui::Spacing();
     }
-    show_conditions_and_fallback();
     ImGui::Columns(1);
     ImGui::End();
     ImGui::PopStyleColor(2);
   }
 
  private:
-  static void show_sample(const qv::json::Value& sample) {
-    ImGui::PushStyleColor(ImGuiCol_Text, kCaption);
-    ImGui::TextUnformatted(sample.find("name")->as_string().c_str());
-    ImGui::PopStyleColor();
-    typeset_math(sample.find("math"), {}, kInk);
-    ImGui::Spacing();
-  }
-
-  void show_conditions_and_fallback() const {
-    ImGui::PushStyleColor(ImGuiCol_Text, kCaption);
-    ImGui::TextUnformatted("conditions");
-    ImGui::PopStyleColor();
-    const qv::json::Value no_tree = qv::json::Value::string("alpha_b a whole number");
-    formula_widget(kInk, kAccent, samples_[0].find("math"), qv::json::Value::string("unused"));
-    formula_widget(kInk, kAccent, samples_[19].find("math"), qv::json::Value::string("unused"));
-    formula_widget(kInk, kAccent, nullptr, no_tree);
-    ImGui::PushStyleColor(ImGuiCol_Text, kCaption);
-    ImGui::TextUnformatted("styled runs (no tree)");
-    ImGui::PopStyleColor();
-    const EqRunView runs[] = {{"P(p", 0}, {"B", 2}, {" > p", 0}, {"A", 2}, {") = ∑", 0}, {"i=0", 2}, {"αB - 1", 1},
-                              {" BF", 0}, {"01", 2}};
-    typeset_math(nullptr, runs, kInk);
-  }
-
-  qv::json::Array samples_;
+  std::vector<Entry> entries_;
 };
+
+std::vector<Entry> sample_entries(const char* path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<Entry> entries;
+  const auto samples = qv::json::parse(text.str());
+  if (!samples || !samples->is_array()) return entries;
+  for (const qv::json::Value& sample : samples->items()) {
+    Entry& e = entries.emplace_back();
+    e.caption = sample.find("name")->as_string();
+    e.cap.math = *sample.find("math");
+  }
+  // Conditions with and without a tree, and a formula shown by its styled runs.
+  if (entries.size() > 19) {
+    Entry& e = entries.emplace_back();
+    e.caption = "conditions, and styled runs without a tree";
+    e.cap.eq = {{"P(p", 0}, {"B", 2}, {" > p", 0}, {"A", 2}, {") = ∑", 0}, {"i=0", 2}, {"αB - 1", 1}, {" BF", 0}, {"01", 2}};
+    e.cap.conditions = {qv::json::Value::string(""), qv::json::Value::string(""),
+                        qv::json::Value::string("alpha_b a whole number")};
+    e.cap.cond_math = {entries[0].cap.math, entries[19].cap.math, std::nullopt};
+  }
+  return entries;
+}
+
+std::vector<Entry> pack_entries(std::size_t first, std::size_t count) {
+  std::vector<Entry> entries;
+  const DomainPack* pack = domain_pack("bayesian_statistics");
+  if (pack == nullptr) return entries;
+  std::vector<std::string> keys;
+  for (const auto& [key, cap] : pack->caps) keys.push_back(key);
+  std::ranges::sort(keys);
+  for (std::size_t i = first; i < keys.size() && i < first + count; ++i) {
+    entries.push_back({keys[i], pack->caps.at(keys[i])});
+  }
+  return entries;
+}
 
 }  // namespace
 }  // namespace desktop
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: formula_page SAMPLES.json\n");
-    return 1;
+  std::vector<desktop::Entry> entries;
+  if (argc == 2) {
+    entries = desktop::sample_entries(argv[1]);
+  } else if (argc == 4 && std::string(argv[1]) == "--pack") {
+    entries = desktop::pack_entries(std::strtoul(argv[2], nullptr, 10), std::strtoul(argv[3], nullptr, 10));
   }
-  std::ifstream in(argv[1]);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto samples = qv::json::parse(text.str());
-  if (!samples || !samples->is_array()) {
-    std::fprintf(stderr, "formula_page: %s is not a list of samples\n", argv[1]);
+  if (entries.empty()) {
+    std::fprintf(stderr, "usage: formula_page SAMPLES.json | formula_page --pack FIRST COUNT\n");
     return 1;
   }
   desktop::WindowSettings settings;
@@ -96,9 +135,7 @@ int main(int argc, char** argv) {
   settings.app_id = "zumbel-formula-page";
   settings.width = 1560;
   settings.height = 960;
-  const auto shown = desktop::run_window(settings, [&] {
-    return std::make_unique<desktop::FormulaPage>(std::move(samples->items()));
-  });
+  const auto shown = desktop::run_window(settings, [&] { return std::make_unique<desktop::FormulaPage>(std::move(entries)); });
   if (!shown) {
     std::fprintf(stderr, "formula_page: %s\n", shown.error().c_str());
     return 1;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Shows the page of sample formulas on a private Xvfb display and saves a screenshot of it to look at.
-#   formula_page.sh PAGE_PROGRAM PROBE SAMPLES.json SCREENSHOT.png
+# Shows a page of formulas on a private Xvfb display and saves a screenshot of it to look at.
+#   formula_page.sh PAGE_PROGRAM PROBE SCREENSHOT.png PAGE_ARGUMENTS...
 set -euo pipefail
-page=$1 probe=$2 samples=$3 screenshot=$4
+page=$1 probe=$2 screenshot=$3
+shift 3
 
 work=$(mktemp -d)
 xvfb_pid="" page_pid=""
@@ -25,7 +26,7 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 export LIBGL_ALWAYS_SOFTWARE=1
 
-"$page" "$samples" >"$work/out" 2>"$work/err" &
+"$page" "$@" >"$work/out" 2>"$work/err" &
 page_pid=$!
 if ! "$probe" --title "Zumbel formula page" --timeout 30 --size 1560x960 --screenshot "$screenshot" --close; then
   echo "the page did not show; its standard error:"; cat "$work/err"; exit 1

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/domain_pack.hpp"
 #include "math/math_widgets.hpp"
 
 namespace desktop {
@@ -71,23 +72,54 @@ TEST_F(MathFontsTest, EverySizeIsAnEmSize) {
 
 TEST_F(MathFontsTest, FamiliesFallBackInOrderSoNoCharacterIsMissing) {
   const AtlasMathFonts fonts(atlas());
-  // DejaVu Serif lacks these; the families take them from Sans.
+  // DejaVu Serif lacks ∮ ∯ ℓ ∖, which the formula families take from Sans.
   for (const char* family : {"math", "math-it", "math-bf"}) {
     SCOPED_TRACE(family);
     float unused = 0;
     const ImFont* font = fonts.font_for(family, 21, "x", &unused);
     EXPECT_EQ(missing_glyphs(*font, "∮∯ℓ∖αβγΓΣ∑∏∫√±×÷≤≥≠≈∞∂∇∈∉⊂∪∩→⇒′″‴⌊⌋⌈⌉⟨⟩‖·−…ℝ"), U"");
   }
-  // The text of the built-in data reaches the atlas: a character outside the usual blocks gets a glyph.
-  ImGuiContext* extra = ImGui::CreateContext();
-  math_font_definitions(extra, "Ω ŝ ₧");
-  ImGui::SetCurrentContext(extra);
-  const AtlasMathFonts with_extra(*ImGui::GetIO().Fonts);
-  float unused = 0;
-  EXPECT_EQ(missing_glyphs(*with_extra.font_for("prose", 14.5f, "", &unused), "ŝ₧"), U"");
-  ImGui::DestroyContext(extra);
-  ImGui::SetCurrentContext(context_);
-  EXPECT_EQ(missing_glyphs(*fonts.font_for("prose", 14.5f, "", &unused), "ŝ"), U"ŝ");
+}
+
+// Every glyph a run is drawn with exists in its font: the toolkit would draw a fallback box otherwise.
+void expect_real_glyphs(const MathLayout& layout) {
+  for (const MathItem& item : layout.items) {
+    const auto* text = std::get_if<MathText>(&item);
+    if (text == nullptr) continue;
+    ASSERT_NE(text->run.font, nullptr) << text->run.text;
+    EXPECT_EQ(missing_glyphs(*text->run.font, text->run.text), U"") << text->run.text;
+  }
+}
+
+// The built-in pack's formulas and conditions typeset as the self-test measures them, and the characters
+// of its texts (the styled runs among them) all have glyphs in the proportional family.
+TEST_F(MathFontsTest, BuiltInPackTypesetsWithRealGlyphs) {
+  const DomainPack* pack = domain_pack("bayesian_statistics");
+  ASSERT_NE(pack, nullptr);
+  ASSERT_FALSE(pack->caps.empty());
+  const AtlasMathFonts fonts(atlas());
+  const MathContext context{&fonts, IM_COL32_WHITE, IM_COL32_WHITE};
+  std::size_t formulas = 0, conditions = 0;
+  for (const auto& [key, cap] : pack->caps) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(cap.math.has_value());
+    const auto formula = measure_formula(atlas(), *cap.math, kFormulaSize);
+    EXPECT_TRUE(formula) << formula.error();
+    expect_real_glyphs(layout_math_node(context, *cap.math, {kFormulaSize, kFormulaSize, true}));
+    ++formulas;
+    for (const auto& tree : cap.cond_math) {
+      if (!tree) continue;
+      const auto condition = measure_formula(atlas(), *tree, kConditionSize);
+      EXPECT_TRUE(condition) << condition.error();
+      expect_real_glyphs(layout_math_node(context, *tree, {kConditionSize, kConditionSize, false}));
+      ++conditions;
+    }
+    float unused = 0;
+    const ImFont* prose = fonts.font_for("prose", 20, "", &unused);
+    for (const StyledRun& run : cap.eq) EXPECT_EQ(missing_glyphs(*prose, run.text), U"") << run.text;
+  }
+  EXPECT_EQ(formulas, pack->caps.size());
+  EXPECT_GT(conditions, 0u);
 }
 
 TEST_F(MathFontsTest, SampleFormulasMeasureWithRealGlyphs) {
@@ -106,15 +138,8 @@ TEST_F(MathFontsTest, SampleFormulasMeasureWithRealGlyphs) {
       EXPECT_TRUE(std::isfinite(metrics->ascent) && metrics->ascent > 0);
       EXPECT_TRUE(std::isfinite(metrics->depth) && metrics->depth >= 0);
     }
-    // Every run is drawn from a font that has all its glyphs.
     const MathContext context{&fonts, IM_COL32_WHITE, IM_COL32_WHITE};
-    const MathLayout layout = layout_math_node(context, tree, {kFormulaSize, kFormulaSize, true});
-    for (const MathItem& item : layout.items) {
-      const auto* text = std::get_if<MathText>(&item);
-      if (text == nullptr) continue;
-      ASSERT_NE(text->run.font, nullptr) << text->run.text;
-      EXPECT_EQ(missing_glyphs(*text->run.font, text->run.text), U"") << text->run.text;
-    }
+    expect_real_glyphs(layout_math_node(context, tree, {kFormulaSize, kFormulaSize, true}));
   }
 }
 
@@ -154,21 +179,24 @@ TEST_F(MathFontsTest, WidgetsAllocateTheirLinesInTheRegion) {
   io.DeltaTime = 1.0f / 60;
   io.IniFilename = nullptr;
   const MathNode odds = *qv::json::parse(R"j(["g",[["i","O"],["o","="],["f",["i","p"],["g",[["n","1"],["o","−"],["i","p"]]]]]])j");
-  const MathNode invalid = *qv::json::parse(R"j(["q"])j");
   const auto measured = measure_formula(atlas(), odds, kFormulaSize);
   ASSERT_TRUE(measured);
-  const EqRunView runs[] = {{"BF", 0}, {"01", 2}};
+  CapData cap;
+  cap.eq = {{"BF", 0}, {"01", 2}};
+  cap.math = odds;
+  CapData invalid = cap;
+  invalid.math = *qv::json::parse(R"j(["q"])j");
 
   ImGui::NewFrame();
   ImGui::SetNextWindowPos({0, 0});
   ImGui::SetNextWindowSize({600, 700});
   ImGui::Begin("widgets");
-  typeset_math(&odds, runs, IM_COL32_WHITE);
+  typeset_math(cap, IM_COL32_WHITE);
   const ImVec2 formula = ImGui::GetItemRectSize();
-  typeset_math(&invalid, runs, IM_COL32_WHITE);
+  typeset_math(invalid, IM_COL32_WHITE);
   const ImVec2 fallback = ImGui::GetItemRectSize();
   ImGui::BeginChild("narrow", {40, 300});
-  typeset_math(&odds, runs, IM_COL32_WHITE);
+  typeset_math(cap, IM_COL32_WHITE);
   const ImVec2 narrow = ImGui::GetItemRectSize();
   ImGui::EndChild();
   formula_widget(IM_COL32_WHITE, IM_COL32_WHITE, nullptr, qv::json::Value::string("all parameters > 0"));

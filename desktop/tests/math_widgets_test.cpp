@@ -115,7 +115,7 @@ TEST_F(FormulaLinesTest, ConditionsShrinkToFitButNotBelowThreeQuarters) {
 TEST(StyledRuns, WrapAtBlanksAndAlignRaisedAndLoweredRuns) {
   FakeFonts fonts;
   // "BF" then the subscript "01": ordinary at 20, lowered at 13.2, both on one line.
-  const EqRunView bf[] = {{"BF", 0}, {"01", 2}, {"x", 1}};
+  const StyledRun bf[] = {{"BF", 0}, {"01", 2}, {"x", 1}};
   const MathLayout label = layout_styled_runs(fonts, bf, 500, IM_COL32_WHITE);
   ASSERT_EQ(label.items.size(), 3u);
   const auto& base = std::get<MathText>(label.items[0]);
@@ -130,7 +130,7 @@ TEST(StyledRuns, WrapAtBlanksAndAlignRaisedAndLoweredRuns) {
   EXPECT_NEAR(label.depth, 20, kTol);
 
   // A small run alone on a line of big ones is centred; words wrap at blanks.
-  const EqRunView words[] = {{"aa bb cc", 0}};
+  const StyledRun words[] = {{"aa bb cc", 0}};
   const MathLayout wrapped = layout_styled_runs(fonts, words, 65, IM_COL32_WHITE);
   ASSERT_EQ(wrapped.items.size(), 3u);
   EXPECT_NEAR(std::get<MathText>(wrapped.items[1]).corner.x, 30, kTol);

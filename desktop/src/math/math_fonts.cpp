@@ -5,8 +5,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <cstdio>
 #include <string>
 
@@ -76,20 +74,19 @@ float line_height_in_ems(std::span<const std::byte> font) {
   return units_per_em > 0 ? static_cast<float>(ascender - descender) / units_per_em : 1.0f;
 }
 
-// Glyph ranges must outlive every atlas that uses them; they are made once per distinct extra text.
-const ImWchar* glyph_ranges(std::string_view extra_text) {
-  static std::mutex mutex;
-  static std::deque<std::pair<std::string, ImVector<ImWchar>>> made;
-  std::lock_guard lock(mutex);
-  for (const auto& [text, ranges] : made) {
-    if (text == extra_text) return ranges.Data;
-  }
-  ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(kTextRanges);
-  const std::string owned(extra_text);
-  builder.AddText(owned.c_str(), owned.c_str() + owned.size());
-  auto& [text, ranges] = made.emplace_back(owned, ImVector<ImWchar>());
-  builder.BuildRanges(&ranges);
+// The usual blocks plus every character of the built-in texts. Glyph ranges must outlive every atlas that
+// uses them: they are made once and kept.
+const ImWchar* text_glyph_ranges() {
+  static const ImVector<ImWchar> ranges = [] {
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(kTextRanges);
+    for (std::string_view text : {embedded_domain_pack_text(), embedded_catalog_text()}) {
+      builder.AddText(text.data(), text.data() + text.size());
+    }
+    ImVector<ImWchar> built;
+    builder.BuildRanges(&built);
+    return built;
+  }();
   return ranges.Data;
 }
 
@@ -113,12 +110,12 @@ void add_family_font(ImFontAtlas& atlas, const FamilyPlan& plan, float em, const
 
 }  // namespace
 
-void math_font_definitions(ImGuiContext* context, std::string_view extra_text) {
+void math_font_definitions(ImGuiContext* context) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context);
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   atlas.Clear();
-  const ImWchar* text_ranges = glyph_ranges(extra_text);
+  const ImWchar* text_ranges = text_glyph_ranges();
   ImFont* body = nullptr;
   for (const FamilyPlan& plan : family_plans()) {
     for (float em : plan.text_ems) {

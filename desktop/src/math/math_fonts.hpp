@@ -19,9 +19,9 @@ inline constexpr float kBodyTextSize = 14.5f;  // the proportional family's size
 // Replaces the fonts of `context`'s atlas with the families above and builds the atlas, so text can be
 // measured at once (the renderer uploads the texture on its first frame; call this before that frame).
 // Besides Latin, Greek, punctuation, arrows, mathematical operators and letterlike symbols, every character
-// of `extra_text` gets a glyph (pass every text that will be typeset, e.g. the domain pack). The font files
-// stay in the program's read-only data; the atlas never frees them.
-void math_font_definitions(ImGuiContext* context, std::string_view extra_text = {});
+// of the built-in domain pack and catalog gets a glyph. The font files stay in the program's read-only data;
+// the atlas never frees them.
+void math_font_definitions(ImGuiContext* context);
 
 // The families installed in one atlas, read back from the fonts' names; a cheap view to make per frame.
 class AtlasMathFonts : public MathFontSet {

@@ -166,7 +166,7 @@ MathLayout typeset_condition(const MathContext& context, const MathNode& tree, f
   return layout;
 }
 
-MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const EqRunView> runs, float width, ImU32 colour) {
+MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const StyledRun> runs, float width, ImU32 colour) {
   struct Piece {
     MathTextRun run;
     float width, height;
@@ -175,12 +175,12 @@ MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const EqRunVie
   // Pieces break after blanks, as a word-wrapped label does; a piece wider than the line sits alone on it.
   std::vector<std::vector<Piece>> lines(1);
   float x = 0;
-  for (const EqRunView& r : runs) {
+  for (const StyledRun& r : runs) {
     const float size = r.style == 1 || r.style == 2 ? kScriptRunSize : kRunSize;
     for (std::size_t start = 0; start < r.text.size();) {
       const std::size_t blank = r.text.find(' ', start);
-      const std::size_t end = blank == std::string_view::npos ? r.text.size() : blank + 1;
-      const std::string_view word = r.text.substr(start, end - start);
+      const std::size_t end = blank == std::string::npos ? r.text.size() : blank + 1;
+      const std::string_view word = std::string_view(r.text).substr(start, end - start);
       start = end;
       const MeasuredRun m = fonts.measure_run(word, "prose", size);
       if (x > 0 && x + m.width > width) {
@@ -210,11 +210,12 @@ MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const EqRunVie
   return label;
 }
 
-void typeset_math(const MathNode* math, std::span<const EqRunView> eq, ImU32 colour) {
+void typeset_math(const CapData& cap, ImU32 colour) {
   const float available = ImGui::GetContentRegionAvail().x;
   const AtlasMathFonts fonts(*ImGui::GetIO().Fonts);
+  const MathNode* math = cap.math ? &*cap.math : nullptr;
   if (math == nullptr || math->is_null() || !check_math_node(*math)) {
-    const MathLayout label = layout_styled_runs(fonts, eq, available, colour);
+    const MathLayout label = layout_styled_runs(fonts, cap.eq, available, colour);
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
     ImGui::Dummy({label.width, label.depth});
     if (ImGui::IsItemVisible()) paint_math_layout(*ImGui::GetWindowDrawList(), top_left, label.items, colour);

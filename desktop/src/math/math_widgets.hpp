@@ -2,7 +2,6 @@
 // breaking and shrinking to the available width, or the styled-run fallback) and one condition line.
 #pragma once
 
-#include <cstdint>
 #include <expected>
 #include <span>
 #include <string>
@@ -11,18 +10,13 @@
 
 #include <imgui.h>
 
+#include "data/domain_pack.hpp"
 #include "math/math_layout.hpp"
 
 namespace desktop {
 
 inline constexpr float kFormulaSize = 21.0f;
 inline constexpr float kConditionSize = 15.5f;
-
-// One styled run of a formula's plain form: style 1 is raised, 2 lowered, anything else ordinary.
-struct EqRunView {
-  std::string_view text;
-  std::uint8_t style = 0;
-};
 
 struct FormulaMetrics {
   float width = 0;
@@ -50,10 +44,11 @@ MathLayout typeset_condition(const MathContext& context, const MathNode& tree, f
 // The styled runs as one word-wrapped label of `width`: ordinary runs at 20 centred on their line, raised
 // and lowered runs at 13.2 against its top or bottom. Returns the laid-out runs (origin at the label's
 // top-left) and the label's height.
-MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const EqRunView> runs, float width, ImU32 colour);
+MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const StyledRun> runs, float width, ImU32 colour);
 
-// The formula of a capability in the current region: its tree when present and valid, else its styled runs.
-void typeset_math(const MathNode* math, std::span<const EqRunView> eq, ImU32 colour);
+// The formula of a capability in the current region: its "math" tree when present and valid, else its "eq"
+// styled runs.
+void typeset_math(const CapData& cap, ImU32 colour);
 
 // One condition line: a bullet in `bullet_colour`, then the tree (already accepted by check_math_node) in
 // `colour`, or, without a tree, the condition's text as a plain label.
