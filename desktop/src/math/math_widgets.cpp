@@ -1,6 +1,5 @@
 #include "math/math_widgets.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
