@@ -214,7 +214,8 @@ MathLayout layout_math_node(const MathContext& context, const MathNode& node, co
     }
     case 'm': {
       const MathNode* align = math_arg(node, 4);
-      const std::string_view alignment = align != nullptr && align->is_string() ? align->as_string() : "c";
+      const std::string_view alignment =
+          align != nullptr && align->is_string() ? std::string_view(align->as_string()) : std::string_view("c");
       return layout_matrix(context, node_or_null(a1), math_text_arg(node, 2), math_text_arg(node, 3), alignment, e,
                            style.base_size);
     }
