@@ -56,17 +56,19 @@ BENCHMARK_F(FormulaFixture, LayoutTypicalFormula)(benchmark::State& state) {
 }
 
 BENCHMARK_F(FormulaFixture, LayoutAndPaintTypicalFormula)(benchmark::State& state) {
+  ImGui::NewFrame();  // sets up the painters' shared tables
   ImDrawList painter(ImGui::GetDrawListSharedData());
   for (auto _ : state) {
     painter._ResetForNewFrame();
     painter.PushTextureID(ImGui::GetIO().Fonts->TexID);
-    painter.PushClipRectFullScreen();
+    painter.PushClipRect({0, 0}, {4096, 4096});
     const AtlasMathFonts fonts(*ImGui::GetIO().Fonts);
     const MathContext context{&fonts, IM_COL32_WHITE, IM_COL32_WHITE};
     const MathLayout layout = layout_math_node(context, typical(), {kFormulaSize, kFormulaSize, true});
     paint_math_layout(painter, {10, 10 + layout.ascent}, layout.items, IM_COL32_WHITE);
     benchmark::DoNotOptimize(painter.VtxBuffer.Size);
   }
+  ImGui::EndFrame();
 }
 
 // What a result panel pays per frame: the formula box and two conditions, in a toolkit frame of its own.

@@ -19,6 +19,10 @@ class MathFontsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     context_ = ImGui::CreateContext();
     math_font_definitions(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(1000, 800);
+    io.DeltaTime = 1.0f / 60;
+    io.IniFilename = nullptr;
   }
   static void TearDownTestSuite() { ImGui::DestroyContext(context_); }
   void SetUp() override { ImGui::SetCurrentContext(context_); }
@@ -172,12 +176,45 @@ TEST_F(MathFontsTest, MeasureReportsCheckFaultsAndEmptyBoxes) {
   EXPECT_FLOAT_EQ(space->width, 21);
 }
 
+TEST_F(MathFontsTest, PaintingDrawsEachItemKind) {
+  const AtlasMathFonts fonts(atlas());
+  MathLayout layout = layout_text_run(fonts, "x", "math-it", 21, IM_COL32(1, 2, 3, 255));
+  layout.items.push_back(MathRect{{0, -7}, {10, -6}});
+  layout.items.push_back(MathPath{{{0, 0}, {5, -5}, {10, 0}}, 1.5f});
+  layout.items.push_back(MathDot{{5, -10}, 1.2f});
+  layout.items.push_back(MathRing{{5, -10}, 2.0f, 0.8f});
+  struct Case {
+    std::size_t item;
+    bool draws;
+  };
+  const MathPath flat{{{0, 0}, {5, 0}}, 0.0f};  // a stroke of no width draws nothing
+  ImGui::NewFrame();  // sets up the painters' shared tables (circle segments among them)
+  ImDrawList painter(ImGui::GetDrawListSharedData());
+  for (std::size_t i = 0; i <= layout.items.size(); ++i) {
+    SCOPED_TRACE(i);
+    painter._ResetForNewFrame();
+    painter.PushTextureID(atlas().TexID);
+    painter.PushClipRect({0, 0}, {4096, 4096});
+    const std::vector<MathItem> one = {i < layout.items.size() ? layout.items[i] : MathItem(flat)};
+    paint_math_layout(painter, {100, 100}, one, IM_COL32_WHITE);
+    EXPECT_EQ(painter.VtxBuffer.Size > 0, i < layout.items.size());
+  }
+  // A run keeps its own colour; the rest take the painter's colour, moved by the origin.
+  painter._ResetForNewFrame();
+  painter.PushTextureID(atlas().TexID);
+  painter.PushClipRect({0, 0}, {4096, 4096});
+  paint_math_layout(painter, {100, 100}, {layout.items[0], layout.items[1]}, IM_COL32_WHITE);
+  ASSERT_GT(painter.VtxBuffer.Size, 4);
+  EXPECT_EQ(painter.VtxBuffer[0].col, IM_COL32(1, 2, 3, 255));
+  const ImDrawVert& rect_corner = painter.VtxBuffer[painter.VtxBuffer.Size - 4];
+  EXPECT_EQ(rect_corner.col, IM_COL32_WHITE);
+  EXPECT_FLOAT_EQ(rect_corner.pos.x, 100);
+  EXPECT_FLOAT_EQ(rect_corner.pos.y, 93);
+  ImGui::EndFrame();
+}
+
 // The widgets inside a real toolkit frame (no window system): what each allocates in its region.
 TEST_F(MathFontsTest, WidgetsAllocateTheirLinesInTheRegion) {
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(1000, 800);
-  io.DeltaTime = 1.0f / 60;
-  io.IniFilename = nullptr;
   const MathNode odds = *qv::json::parse(R"j(["g",[["i","O"],["o","="],["f",["i","p"],["g",[["n","1"],["o","−"],["i","p"]]]]]])j");
   const auto measured = measure_formula(atlas(), odds, kFormulaSize);
   ASSERT_TRUE(measured);
