@@ -166,13 +166,13 @@ MathLayout typeset_condition(const MathContext& context, const MathNode& tree, f
 }
 
 MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const StyledRun> runs, float width, ImU32 colour) {
-  struct Piece {
+  struct Word {
     MathTextRun run;
     float width, height;
     std::uint8_t style;
   };
-  // Pieces break after blanks, as a word-wrapped label does; a piece wider than the line sits alone on it.
-  std::vector<std::vector<Piece>> lines(1);
+  // Words end after their blank, as in a word-wrapped label; a word wider than the line sits alone on it.
+  std::vector<std::vector<Word>> lines(1);
   float x = 0;
   for (const StyledRun& r : runs) {
     const float size = r.style == 1 || r.style == 2 ? kScriptRunSize : kRunSize;
@@ -192,12 +192,12 @@ MathLayout layout_styled_runs(const MathFontSet& fonts, std::span<const StyledRu
   }
   MathLayout label;
   float top = 0;
-  for (std::vector<Piece>& line : lines) {
+  for (std::vector<Word>& line : lines) {
     float height = 0;
-    for (const Piece& p : line) height = std::fmax(height, p.height);
+    for (const Word& p : line) height = std::fmax(height, p.height);
     if (line.empty()) height = kRunSize;
     float pen = 0;
-    for (Piece& p : line) {
+    for (Word& p : line) {
       const float y = p.style == 1 ? 0.0f : p.style == 2 ? height - p.height : (height - p.height) / 2;
       label.items.push_back(MathText{std::move(p.run), {pen, top + y}});
       pen += p.width;

@@ -33,7 +33,7 @@ samples = [
  ("product of likelihoods", g(i("L"), paren(i("θ")), o("="), ["L", "∏", g(i("i"), o("="), n("1")), i("n")], i("f"), paren(sub(i("x"), i("i")), o("|"), i("θ")))),
  ("floor and ceiling", g(d("⌊", "⌋", g(f(i("n"), n("2")))), o("≤"), d("⌈", "⌉", g(f(i("n"), n("2")))), p(","), ["s", 0.5], d("⌊", "⌋", g(i("x"))))),
  ("piecewise utility", g(i("U"), paren(i("x")), o("="), d("{", "", ["m", [[g(n("1"), o("−"), sup(i("e"), g(o("−"), i("r"), i("x")))), g(t("if "), i("r"), o(">"), n("0"))], [i("x"), g(t("if "), i("r"), o("="), n("0"))]], "", "", "l"]))),
- ("aligned equations", ["m", [[g(sub(i("O"), r("post"))), g(o("="), sub(i("O"), r("prior")), o("·"), r("LR"))], [r("LR"), g(o("="), f(t("sensitivity"), g(n("1"), o("−"), t("specificity"))))]], "", "", "rl"]),
+ ("aligned equations", ["m", [[g(sub(i("O"), r("post"))), g(o("="), sub(i("O"), r("prior")), o("·"), r("LR"))], [r("LR"), g(o("="), f(r("TPR"), r("FPR")))]], "", "", "rl"]),
  ("expected utility maximum", g(sup(i("a"), r("*")), o("="), ["L", "arg max", i("a"), None], ["L", "∑", i("s"), None], i("P"), paren(i("s")), ["s", 0.17], i("U"), paren(i("a"), p(","), i("s")))),
  ("welch satterthwaite", g(sub(i("ν"), r("eff")), o("="), f(sup(sub(i("u"), i("c")), n("4")), g(["L", "∑", g(i("i"), o("="), n("1")), i("N")], f(sup(sub(i("u"), i("i")), n("4")), sub(i("ν"), i("i"))))))),
  ("odds", g(i("O"), o("="), f(i("p"), g(n("1"), o("−"), i("p"))), p(","), ["s", 0.5], i("p"), o("="), f(i("O"), g(n("1"), o("+"), i("O"))))),
