@@ -134,7 +134,7 @@ TEST(SymModule, HugeDerivativeCountsEnd) {
   EXPECT_EQ(outcome(call_sympy_function("diff", std::vector<PyValue>{Ex("exp(x)"), Str("x"), F(1e19)})),
             "Expr exp(x)");
   EXPECT_EQ(outcome(call_sympy_function("diff", std::vector<PyValue>{Ex("x^3"), Str("x"), F(1e19)})), "Expr 0");
-  set_work_limit(read_work_counter() + 2000);
+  set_work_limit(read_work_counter() + 400);
   auto cycling = call_sympy_function("diff", std::vector<PyValue>{Ex("sin(x)"), Str("x"), F(1e19)});
   reset_work_limit();
   clear_work_limit_hit();

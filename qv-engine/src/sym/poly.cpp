@@ -125,6 +125,8 @@ PyResult<CoeffList> coeff_list_mul(const CoeffList& a, const CoeffList& b) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     for (std::size_t j = 0; j < b.size(); ++j) {
       QV_CHECK(tick_work_budget());
+      // A zero product leaves the entry as it is; only nan and zoo would turn it into something else.
+      if ((is_zero(a[i]) || is_zero(b[j])) && !has_undefined(a[i]) && !has_undefined(b[j])) continue;
       if (max_number_bits(a[i]) + max_number_bits(b[j]) > kBigIntBitLimit) {
         return std::unexpected(PyError::unsupported("an integer beyond 64 bits"));
       }

@@ -8,7 +8,7 @@ namespace qv {
 namespace {
 
 // A distributed product with more terms than this is refused before any of them is built.
-constexpr std::uint64_t kExpandTermLimit = 1 << 14;
+constexpr std::uint64_t kExpandTermLimit = 1 << 12;
 
 SymExpr power_of(SymExpr b, std::int64_t n, std::int64_t d = 1) { return sym_pow(std::move(b), make_rational(n, d)); }
 
