@@ -104,6 +104,9 @@ SymExpr sym_sqrt(SymExpr x);
 // a**b for two numbers when it can be written with rationals and roots of integers; none otherwise, and
 // none when the exact result would exceed the runtime's big-integer limit (the power then stays a node).
 std::optional<SymExpr> exact_rational_power(const SymExpr& a, const SymExpr& b);
+// Whether base**n, |n| = exponent_magnitude, would pass the runtime's big-integer limit (estimated from the
+// sizes alone; GMP aborts the process when it cannot allocate, so nothing that large is ever computed).
+bool exact_power_exceeds_limit(const mpq_class& base, double exponent_magnitude);
 // n = r**k * rest, drawing out small prime factors that occur k or more times; k from 2 to below 2**32.
 std::pair<mpz_class, mpz_class> perfect_power_split(const mpz_class& n, std::uint64_t k);
 SymExpr sym_apply(SymFunc func, SymExpr argument);

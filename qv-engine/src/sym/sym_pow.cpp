@@ -41,8 +41,7 @@ std::optional<mpq_class> rational_int_power(const mpq_class& q, std::int64_t n) 
     const bool negative = sgn(num) < 0 && (magnitude & 1) != 0;
     return mpq_class(negative ? -1 : 1);
   }
-  const double widest = std::max(log2_magnitude(num), log2_magnitude(den));
-  if (widest * static_cast<double>(magnitude) > static_cast<double>(kBigIntBitLimit)) return std::nullopt;
+  if (exact_power_exceeds_limit(q, static_cast<double>(magnitude))) return std::nullopt;
   mpq_class out;
   mpz_pow_ui(out.get_num_mpz_t(), num.get_mpz_t(), magnitude);
   mpz_pow_ui(out.get_den_mpz_t(), den.get_mpz_t(), magnitude);
@@ -55,6 +54,12 @@ std::optional<std::int64_t> as_i64(const mpz_class& n) {
 }
 
 }  // namespace
+
+bool exact_power_exceeds_limit(const mpq_class& base, double exponent_magnitude) {
+  if (sgn(base) == 0) return false;
+  const double widest = std::max(log2_magnitude(base.get_num()), log2_magnitude(base.get_den()));
+  return widest * exponent_magnitude > static_cast<double>(kBigIntBitLimit);
+}
 
 std::pair<mpz_class, mpz_class> perfect_power_split(const mpz_class& n, std::uint64_t k) {
   mpz_class r = 1;

@@ -36,18 +36,10 @@ std::optional<SymExpr> known_name(std::string_view name) {
   return std::nullopt;
 }
 
-double log2_magnitude(const mpz_class& n) {
-  long exponent = 0;
-  const double mantissa = mpz_get_d_2exp(&exponent, n.get_mpz_t());
-  return static_cast<double>(exponent) + std::log2(std::fabs(mantissa));
-}
-
 // An exact number raised to an integer is computed in full; one whose result would pass the runtime's
 // big-integer limit ("((((2**64)**64)**64)**64)**64") is refused here, before anything is built.
 bool exact_power_too_large(const SymExpr& base, const SymExpr& exponent) {
-  if (!is_number(base) || !is_integer(exponent) || sgn(base.number) == 0) return false;
-  const double widest = std::max(log2_magnitude(base.number.get_num()), log2_magnitude(base.number.get_den()));
-  return widest * std::fabs(exponent.number.get_d()) > static_cast<double>(kBigIntBitLimit);
+  return is_number(base) && is_integer(exponent) && exact_power_exceeds_limit(base.number, std::fabs(exponent.number.get_d()));
 }
 
 Built build_binary(const ParseNode& node, std::string_view input) {
