@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cmath>
 
+#include "qv/json.hpp"
 #include "qv/py_arith.hpp"
+#include "qv/py_boundary.hpp"
+#include "qv/py_iter.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/sym.hpp"
 #include "sym_test_support.hpp"
@@ -511,6 +514,28 @@ TEST(SymValues, SymbolicCoefficientsPrintAndConvert) {
   EXPECT_EQ(*value_repr(v), "Poly(x*(y + 1), x, domain='QQ')");
   EXPECT_EQ(value_text(sym_binary_op(v, PyValue::from_int(1), "+").value()), "Expr x*(y + 1) + 1");
   EXPECT_EQ(*value_repr(*py_neg(v)), "Poly(x*(-y - 1), x, domain='QQ')");
+}
+
+// Result output and float() read a symbolic value as a number when it has one, and as its text otherwise.
+TEST(SymValues, OutputAndFloat) {
+  struct Row {
+    PyValue v;
+    const char* json;
+  };
+  Poly irrational;
+  irrational.generator = Rc<std::string>::make("x");
+  irrational.sym_coeffs = Rc<std::vector<SymExpr>>::make(std::vector<SymExpr>{N("1"), Y()});
+  const std::vector<Row> rows = {
+      {sym_value(mul({N("2"), Pi()})), "6.283185307179586"},
+      {sym_value(add({X(), N("1")})), "\"x + 1\""},
+      {sym_value(Zoo()), "\"zoo\""},
+      {sym_value(pw(N("2"), N("1000000000000000000"))), "\"2**1000000000000000000\""},
+      {Px({"1", "0", "-3"}), "\"-3*x**2 + 1\""},
+      {poly_value(std::move(irrational)), "\"x*y + 1\""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(json::write(value_to_json(r.v)), r.json) << r.json;
+  EXPECT_EQ(*value_to_f64(sym_value(pw(N("2"), N("1/2")))), 1.4142135623730951);
+  EXPECT_EQ(value_to_f64(sym_value(X())).error(), PyError::type("Cannot convert expression to float"));
 }
 
 // Exact products and powers beyond the big-integer limit are refused or kept unevaluated, never computed.
