@@ -195,6 +195,15 @@ TEST(SymBuilders, HugePowersReturnQuickly) {
   EXPECT_EQ(dump(pw(N("1000000000000000000000000000000007"), N("1/4294967295"))),
             "Pow(1000000000000000000000000000000007, 1/4294967295)");
   EXPECT_EQ(dump(pw(N("2/3"), N("1000000000000000001/2"))), "Pow(2/3, 1000000000000000001/2)");
+  // A million-bit base: the roots' search for perfect powers takes a few big operations, not one per
+  // candidate divisor.
+  mpz_class million_bits = 1;
+  million_bits <<= 1000000;
+  const SymExpr odd = sym_number(mpq_class(million_bits + 1));
+  EXPECT_EQ(pw(odd, N("1/7")).kind, SymKind::Pow);
+  const SymExpr root = pw(sym_number(mpq_class(million_bits)), N("1/2"));
+  ASSERT_TRUE(is_number(root));
+  EXPECT_EQ(root.number, mpq_class(million_bits >> 500000));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
 }
 

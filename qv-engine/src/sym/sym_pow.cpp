@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "qv/sym.hpp"
 
@@ -48,6 +49,28 @@ std::optional<mpq_class> rational_int_power(const mpq_class& q, std::int64_t n) 
   return out;  // powers of coprime integers stay coprime
 }
 
+// The primes below the trial-division bound, and their product.
+struct SmallPrimes {
+  std::vector<unsigned long> primes;
+  mpz_class product = 1;
+};
+
+const SmallPrimes& small_primes() {
+  static const SmallPrimes table = [] {
+    constexpr unsigned long kBound = 100000;
+    SmallPrimes t;
+    std::vector<bool> composite(kBound, false);
+    for (unsigned long p = 2; p < kBound; ++p) {
+      if (composite[p]) continue;
+      t.primes.push_back(p);
+      t.product *= p;
+      for (unsigned long m = p * p; m < kBound; m += p) composite[m] = true;
+    }
+    return t;
+  }();
+  return table;
+}
+
 std::optional<std::int64_t> as_i64(const mpz_class& n) {
   if (!n.fits_slong_p()) return std::nullopt;
   return n.get_si();
@@ -64,17 +87,30 @@ bool exact_power_exceeds_limit(const mpq_class& base, double exponent_magnitude)
 std::pair<mpz_class, mpz_class> perfect_power_split(const mpz_class& n, std::uint64_t k) {
   mpz_class r = 1;
   mpz_class rest = n;
-  for (unsigned long p = 2; p < 100000 && mpz_class(p) * p <= rest; ++p) {
+  // Only primes need trying: a composite p = a*b would need a**k to divide the rest, and every such factor
+  // was drawn out when a came up. Of the primes, only those dividing n at all (one gcd with their product)
+  // are looked at, and each one's multiplicity is taken in a single step, so a huge n costs a few big
+  // operations rather than one per candidate.
+  const SmallPrimes& small = small_primes();
+  mpz_class dividing;
+  mpz_gcd(dividing.get_mpz_t(), rest.get_mpz_t(), small.product.get_mpz_t());
+  for (const unsigned long p : small.primes) {
+    if (mpz_class(p) * p > rest) break;
     // p**k is at least 2**(k * floor(log2 p)); once that reaches the bit length of the rest, neither p nor
     // any larger base divides it k times.
     const std::uint64_t floor_log2 = static_cast<std::uint64_t>(std::bit_width(p)) - 1;
     if (k * floor_log2 >= bit_length(rest)) break;
-    mpz_class pk;
-    mpz_ui_pow_ui(pk.get_mpz_t(), p, k);
-    while (mpz_divisible_p(rest.get_mpz_t(), pk.get_mpz_t()) != 0) {
-      rest /= pk;
-      r *= p;
-    }
+    if (mpz_divisible_ui_p(dividing.get_mpz_t(), p) == 0) continue;
+    mpz_class stripped;
+    const mp_bitcnt_t multiplicity = mpz_remove(stripped.get_mpz_t(), rest.get_mpz_t(), mpz_class(p).get_mpz_t());
+    const std::uint64_t drawn = multiplicity / k;
+    if (drawn == 0) continue;
+    mpz_class left_in;
+    mpz_ui_pow_ui(left_in.get_mpz_t(), p, multiplicity - drawn * k);
+    rest = stripped * left_in;
+    mpz_class out;
+    mpz_ui_pow_ui(out.get_mpz_t(), p, drawn);
+    r *= out;
   }
   mpz_class root;
   if (mpz_root(root.get_mpz_t(), rest.get_mpz_t(), k) != 0) {
