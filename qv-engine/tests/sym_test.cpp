@@ -451,6 +451,12 @@ TEST(SymPoly, ProductsAreBounded) {
   ASSERT_FALSE(squared);
   EXPECT_EQ(squared.error().text, "the expression is too complex");
 
+  // Degree 127 to the power 512 stays under the length bound but would take billions of term products.
+  std::vector<const char*> degree127(128, "1");
+  auto tall = poly_pow(P(degree127), 512);
+  ASSERT_FALSE(tall);
+  EXPECT_EQ(tall.error().text, "the expression is too complex");
+
   set_work_limit(read_work_counter() + 1000);
   auto power = poly_pow(P({"1", "1", "1", "1"}), 512);
   reset_work_limit();

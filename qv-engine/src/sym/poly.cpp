@@ -10,8 +10,24 @@ namespace qv {
 
 namespace {
 
-// A product longer than this is refused: its term products alone would outlast any computation.
+// A product longer than this, or a product or power needing more term products than this, is refused
+// before it starts: it would outlast any computation.
 constexpr std::size_t kPolyTermLimit = 1 << 16;
+constexpr std::uint64_t kTermProductLimit = 1 << 22;
+
+PyResult<void> check_term_products(std::uint64_t count) {
+  if (count > kTermProductLimit) return std::unexpected(sym_size_error());
+  return {};
+}
+
+// The term products of raising a list of `len` entries to the power n by repeated multiplication:
+// step k multiplies k*(len - 1) + 1 entries by len. Saturates instead of overflowing.
+std::uint64_t power_term_products(std::uint64_t len, std::uint64_t n) {
+  if (len == 0 || n == 0) return 0;
+  const unsigned __int128 steps = n;
+  const unsigned __int128 total = steps * len + static_cast<unsigned __int128>(len - 1) * len * steps * (steps - 1) / 2;
+  return total > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(total);
+}
 
 void trim(std::vector<mpq_class>& coeffs) {
   while (!coeffs.empty() && sgn(coeffs.back()) == 0) coeffs.pop_back();
@@ -31,6 +47,7 @@ std::uint64_t widest_coefficient_bits(const std::vector<mpq_class>& coeffs) {
 // big-integer limit.
 PyResult<void> check_product_size(std::size_t len_a, std::uint64_t bits_a, std::size_t len_b, std::uint64_t bits_b) {
   if (len_a + len_b - 1 > kPolyTermLimit) return std::unexpected(sym_size_error());
+  QV_CHECK(check_term_products(static_cast<std::uint64_t>(len_a) * len_b));
   const auto shorter = static_cast<std::uint64_t>(std::min(len_a, len_b));
   if (bits_a + bits_b + static_cast<std::uint64_t>(std::bit_width(shorter)) > kBigIntBitLimit) {
     return std::unexpected(PyError::unsupported("an integer beyond 64 bits"));
@@ -81,6 +98,7 @@ PyResult<Poly> poly_mul(const Poly& a, const std::vector<mpq_class>& b) {
 }
 
 PyResult<Poly> poly_pow(const Poly& p, std::uint64_t n) {
+  QV_CHECK(check_term_products(power_term_products(p.coeffs.size(), n)));
   Poly out = poly_new({mpq_class(1)}, p.generator);
   for (std::uint64_t k = 0; k < n; ++k) {
     QV_TRY(out, poly_mul(out, p.coeffs));
@@ -121,6 +139,7 @@ SymExpr poly_as_expr(const Poly& p) {
 
 PyResult<CoeffList> coeff_list_mul(const CoeffList& a, const CoeffList& b) {
   if (a.size() + b.size() - 1 > kPolyTermLimit) return std::unexpected(sym_size_error());
+  QV_CHECK(check_term_products(static_cast<std::uint64_t>(a.size()) * b.size()));
   CoeffList product(a.size() + b.size() - 1, make_rational(0, 1));
   for (std::size_t i = 0; i < a.size(); ++i) {
     for (std::size_t j = 0; j < b.size(); ++j) {
@@ -164,6 +183,7 @@ PyResult<std::optional<CoeffList>> poly_coeffs(const SymExpr& e, std::string_vie
       if (!is_integer(x) || sgn(x.number) < 0 || x.number > 512) return std::nullopt;
       QV_TRY(auto c, poly_coeffs(*e.base, g));
       if (!c) return std::nullopt;
+      QV_CHECK(check_term_products(power_term_products(c->size(), x.number.get_num().get_ui())));
       CoeffList product{make_rational(1, 1)};
       for (unsigned long k = x.number.get_num().get_ui(); k > 0; --k) {
         QV_TRY(product, coeff_list_mul(product, *c));
