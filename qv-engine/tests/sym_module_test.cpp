@@ -139,7 +139,7 @@ TEST(SymModule, HugeDerivativeCountsEnd) {
   reset_work_limit();
   clear_work_limit_hit();
   EXPECT_EQ(outcome(cycling), "Unsupported(\"work limit\")");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHazardBound);
 }
 
 // Expansion counts one step per term product and refuses products too large to finish.

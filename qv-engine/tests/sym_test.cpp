@@ -204,7 +204,7 @@ TEST(SymBuilders, HugePowersReturnQuickly) {
   const SymExpr root = pw(sym_number(mpq_class(million_bits)), N("1/2"));
   ASSERT_TRUE(is_number(root));
   EXPECT_EQ(root.number, mpq_class(million_bits >> 500000));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHazardBound);
 }
 
 TEST(SymBuilders, FunctionValues) {
@@ -463,7 +463,7 @@ TEST(SymPoly, ProductsAreBounded) {
   clear_work_limit_hit();
   ASSERT_FALSE(power);
   EXPECT_EQ(power.error().text, "work limit");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHazardBound);
 }
 
 // Operators of the runtime on symbolic and polynomial values.
@@ -566,7 +566,7 @@ TEST(SymValues, HugeNumbersAreRefusedQuickly) {
   EXPECT_EQ(product.error().text, "an integer beyond 64 bits");
   EXPECT_EQ(value_text(py_pow(sym_value(N("2")), PyValue::from_int(1000000000000000000))),
             "Expr 2**1000000000000000000");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHazardBound);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // Builders and a structural dump shared by the symbolic-algebra tests.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "qv/sym.hpp"
 
 namespace qv::symtest {
+
+// The hazards of huge powers, products and derivative counts run for minutes or abort in GMP when they are
+// computed in full; refused or kept unevaluated they take milliseconds (figures in sym_bench). The bound is
+// that gap, wide enough for a loaded two-core machine and the sanitizer build.
+inline constexpr std::chrono::seconds kHazardBound{5};
 
 inline SymExpr N(const char* rational) {
   mpq_class q(rational);
