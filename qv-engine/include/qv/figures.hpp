@@ -84,6 +84,9 @@ struct SampleAxis {
   std::optional<double> step;
 };
 
+// Neither an element of a vector or matrix input nor a number inside a text.
+inline bool is_plain_axis(const SampleAxis& axis) { return !axis.element && !axis.embedded; }
+
 // What every renderer reads besides the sampling budget.
 struct FigureContext {
   std::string primary;

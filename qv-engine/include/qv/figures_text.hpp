@@ -33,6 +33,8 @@ std::optional<std::pair<double, double>> complex_from_json(const json::Value& va
 std::string complex_text(double re, double im);
 std::optional<std::string> output_caption(const ResultOutput& output);
 std::optional<std::pair<double, std::string>> split_number_unit(std::string_view text);
+// False for an axis whose whole number names a node of a network input (a plain number or vector input).
+bool axis_allowed(const std::vector<std::string>& nodes, const std::vector<InputInfo>& inputs, const SampleAxis& axis);
 
 std::string capitalize_first(std::string_view text);
 std::string lowercase_first_char(char32_t first, std::string_view rest);
