@@ -23,7 +23,10 @@ TEST(FigureFrame, StyleSheetHasThirtyRulesAndTheThreeGreysVerbatim) {
 TEST(FigureFrame, WholeDocumentIsByteExact) {
   std::vector<Figure> figures;
   frame_figure(" Your inputs: a = 1.", "two-sample", figures,
-               draft("Mean < 1 & \"more\"", "<clipPath id=\"CLIPID\"/><g clip-path=\"url(#CLIPID)\"></g>", "Shows it."));
+               draft("Mean < 1 & \"more\"",
+                     "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+                     "<g clip-path=\"url(#CLIPID)\"><rect class=\"qvp-b\" x=\"0\" y=\"0\" width=\"520\" height=\"340\"/></g>",
+                     "Shows it."));
   ASSERT_EQ(figures.size(), 1u);
   EXPECT_EQ(figures[0].slug, "two-sample-live-1");
   EXPECT_EQ(figures[0].title, "Mean < 1 & \"more\"");

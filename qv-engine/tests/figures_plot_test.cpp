@@ -164,15 +164,14 @@ TEST(Bars, AxisBarsAndLabels) {
   EXPECT_NE(logs.find(">1e+04<"), std::string::npos);  // a log axis: powers of ten
   EXPECT_TRUE(draw_bars({}, {}, {}, "", "", "").empty());
   EXPECT_TRUE(draw_bars({"a"}, {BarSeries{"", {std::nullopt}}}, {}, "", "", "").empty());
-  figures_test::expect_golden("bars_body.svg",
-                              draw_bars({"alpha", "beta", "gamma"}, {BarSeries{"x", {0.5, 1.5, std::nullopt}},
+  figures_test::expect_golden("bars.svg", figures_test::framed(draw_bars({"alpha", "beta", "gamma"}, {BarSeries{"x", {0.5, 1.5, std::nullopt}},
                                                                      BarSeries{"y", {-0.25, 1.0, 2.0}}},
-                                        {}, "Entry", "Value (m)", "x = 0.5"));
+                                        {}, "Entry", "Value (m)", "x = 0.5")));
 }
 
 TEST(HeatMap, CellsShadesAndLabels) {
   const std::string body = draw_heat_map({{1.0, 2.0}, {3.0, 4.0}}, {"1", "2"}, {"1", "2"}, "note");
-  figures_test::expect_golden("heat_map_body.svg", body);
+  figures_test::expect_golden("heat_map.svg", figures_test::framed(body));
   for (const char* opacity : {"0.32", "0.51", "0.70", "0.90"})
     EXPECT_NE(body.find(std::string("fill-opacity=\"") + opacity + "\""), std::string::npos) << opacity;
   EXPECT_NE(body.find("x=\"237.0\" y=\"52.0\" width=\"69.0\""), std::string::npos);

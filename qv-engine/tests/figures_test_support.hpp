@@ -77,6 +77,13 @@ inline std::string read_text(const std::string& path) {
   return ss.str();
 }
 
+// A body framed as the one figure of a result, so a golden is a whole document that a renderer can read.
+inline std::string framed(std::string body) {
+  std::vector<Figure> figures;
+  frame_figure("", "golden", figures, FigureDraft{"Golden", std::move(body), "A golden figure."});
+  return figures.front().svg;
+}
+
 // Compares with a golden file beside the tests; QV_UPDATE_GOLDENS=1 rewrites it instead.
 inline void expect_golden(const std::string& name, const std::string& actual) {
   const std::string path = std::string(QV_TEST_DATA_DIR) + "/figures/" + name;

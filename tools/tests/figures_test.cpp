@@ -2,6 +2,8 @@
 // librsvg reads and draws, with no NaN or infinity in its text. The PNGs land in the build tree for people to
 // look at (build/tools/figures).
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <regex>
 #include <set>
 
@@ -38,6 +40,25 @@ TEST(WorkedExampleFigures, EveryCapabilityGetsDrawableFigures) {
       EXPECT_TRUE(tools::write_png(*image, (folder / (f.slug + ".png")).string()));
     }
   }
+}
+
+// The byte-exact figures of the engine's tests are documents the desktop's renderer reads and draws.
+TEST(FigureGoldens, EveryGoldenRasterises) {
+  std::size_t goldens = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FIGURE_GOLDENS_DIR)) {
+    if (entry.path().extension() != ".svg") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path());
+    std::stringstream svg;
+    svg << in.rdbuf();
+    const auto image = tools::rasterise_svg(svg.str(), 1.0);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 520);
+    EXPECT_EQ(image->height, 340);
+    EXPECT_GT(image->drawn_pixels(), 500u);
+    ++goldens;
+  }
+  EXPECT_GE(goldens, 4u);
 }
 
 }  // namespace
