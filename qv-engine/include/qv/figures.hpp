@@ -182,6 +182,9 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
                                  const std::optional<std::string>& target, std::optional<std::uint64_t> budget,
                                  std::optional<double> ms, std::optional<CachedSolve> cached);
 
+// One record per declared input of the capability (or per symbol of a formula capability), in declaration order.
+std::vector<InputInfo> figure_input_infos(const ModelPack& model, std::string_view key);
+
 // The compact JSON array [key, inputs, target] of a figures or solve request; empty when it cannot be written.
 std::string request_cache_key(const json::Value& request);
 

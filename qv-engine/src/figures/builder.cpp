@@ -97,7 +97,23 @@ std::string make_reading(const std::vector<ResultOutput>& outputs, const std::st
   return truncate_text(reading, 64);
 }
 
-std::vector<InputInfo> make_input_infos(const ModelPack& model, std::string_view key) {
+std::string make_caption_suffix(const RequestInputs& inputs) {
+  if (inputs.empty()) return {};
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < std::min<std::size_t>(inputs.size(), 8); ++i)
+    items.push_back(inputs[i].first + " = " + truncate_text(value_text(inputs[i].second).value_or("(list)"), 28));
+  return " Your inputs: " + join_texts(items, ", ") + ".";
+}
+
+const InputInfo* info_of(const FigureContext& context, std::string_view name) {
+  for (const InputInfo& info : context.inputs)
+    if (info.name == name) return &info;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<InputInfo> figure_input_infos(const ModelPack& model, std::string_view key) {
   std::vector<InputInfo> infos;
   if (const Procedure* p = find_by_key(model.procedures, key)) {
     for (const ProcedureInput& in : p->inputs) {
@@ -127,22 +143,6 @@ std::vector<InputInfo> make_input_infos(const ModelPack& model, std::string_view
   }
   return infos;
 }
-
-std::string make_caption_suffix(const RequestInputs& inputs) {
-  if (inputs.empty()) return {};
-  std::vector<std::string> items;
-  for (std::size_t i = 0; i < std::min<std::size_t>(inputs.size(), 8); ++i)
-    items.push_back(inputs[i].first + " = " + truncate_text(value_text(inputs[i].second).value_or("(list)"), 28));
-  return " Your inputs: " + join_texts(items, ", ") + ".";
-}
-
-const InputInfo* info_of(const FigureContext& context, std::string_view name) {
-  for (const InputInfo& info : context.inputs)
-    if (info.name == name) return &info;
-  return nullptr;
-}
-
-}  // namespace
 
 std::optional<FigureDraft> draw_choice_figure(SampleBudget& budget, const FigureContext& context,
                                               std::size_t input_position) {
@@ -220,7 +220,7 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
   context.picks = choose_picks(context.outputs, context.primary);
   context.label_output = choose_label_output(context.outputs);
   context.reading = make_reading(context.outputs, context.primary, context.picks);
-  context.inputs = make_input_infos(model, key);
+  context.inputs = figure_input_infos(model, key);
   context.request_inputs = inputs;
 
   std::string id_stem(key);

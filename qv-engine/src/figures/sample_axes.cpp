@@ -258,12 +258,14 @@ std::optional<ScoredAxis> probe_axis(SampleBudget& budget, const FigureContext& 
     if (samples_left(budget) < 3) break;
     std::vector<double> change(refs.picks.size(), 0.0);
     std::vector<bool> label_changed(refs.label_outputs.size(), false);
+    std::size_t tried = 0;
     std::size_t solved = 0;
     for (double x : group.points) {
-      if (solved == 8) break;
+      if (tried == 8) break;
       if (axis.whole && group.kind != ProbeKind::WholeWide && (x < lo || x > hi || x == axis.value)) continue;
       if ((axis.min && x < *axis.min) || (axis.max && x > *axis.max)) continue;
       if (samples_left(budget) <= 2) break;
+      ++tried;
       const auto answer = sample_solve(budget, inputs_with_value(context.request_inputs, axis, x));
       if (!answer) continue;
       ++solved;
