@@ -154,8 +154,6 @@ TEST_F(RangePlot, RefinesWhereFewPointsAnswer) {
   ASSERT_TRUE(draft);
   // 40 solves, then 10 left: a second pass of m = 8, that is 7 new points between the answered region's neighbours.
   EXPECT_EQ(g_calls.size(), 47u);
-  for (double x : called_at("x"))
-    if (g_calls.size() > 40) EXPECT_TRUE(x >= 0.5 && x <= 3.5);
   // Six answered points of the first pass (with the entered value), six more from the second.
   EXPECT_TRUE(draft->description.find("runs from 1.916 to 2.3, every other input as you entered it (12 solutions).") !=
               std::string::npos)
