@@ -45,6 +45,8 @@ TEST(PlotKit, Ticks) {
     ASSERT_EQ(ticks.size(), c.want.size()) << c.axis.lo << ".." << c.axis.hi;
     for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.want[i], 1e-9 * std::fabs(c.want[i]));
   }
+  // Near the largest double the ticks stop at the last finite one.
+  for (double t : axis_ticks({1e308, std::numeric_limits<double>::max(), 96, 504, false})) EXPECT_TRUE(std::isfinite(t));
   // A residue of rounding is written as 0.
   EXPECT_EQ(axis_ticks({-0.3, 0.2, 96, 504, false})[2], 0.0);
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "figures_test_support.hpp"
 #include "qv/figures.hpp"
 #include "qv/figures_text.hpp"
+#include "qv/py_repr.hpp"
 
 namespace qv {
 namespace {
@@ -282,6 +284,62 @@ TEST_F(RangePlot, ElementAndEmbeddedAxes) {
   std::sort(labels.begin(), labels.end());
   EXPECT_EQ(labels, (std::vector<std::string>{"a table, row 1 column 1", "a table, row 1 column 2",
                                               "a table, row 1 column 3", "a table, row 2 column 1"}));
+}
+
+TEST_F(RangePlot, ValuesNearTheEndOfTheDoubleRangeDrawFinitely) {
+  const std::regex not_a_number("(^|[^A-Za-z])-?(nan|inf)($|[^A-Za-z])");
+  for (const double x0 : {1e308, -1e308}) {
+    g_probe = [](const RequestInputs& in) { return FakeAnswer{number_input(in, "x") * 1.5}; };
+    SampleBudget b = budget();
+    const auto draft = draw_range_plot(b, context({{"x", float_repr(x0)}}), axis(x0), 41);
+    ASSERT_TRUE(draft);
+    EXPECT_FALSE(std::regex_search(draft->body, not_a_number)) << draft->body;
+    EXPECT_FALSE(std::regex_search(draft->description, not_a_number)) << draft->description;
+  }
+}
+
+TEST_F(RangePlot, ChoiceFigureSamplesEveryOtherOption) {
+  const auto choice_context = [&](std::string type, std::vector<std::string> options, InputValue entered) {
+    FigureContext c = context({{"x", std::string("1")}, {"mode", entered}});
+    InputInfo info;
+    info.name = "mode";
+    info.meaning = "The mode";
+    info.type = std::move(type);
+    info.options = std::move(options);
+    c.inputs.push_back(info);
+    return c;
+  };
+  const auto mode_of = [](const RequestInputs& in) {
+    for (const auto& [name, value] : in)
+      if (name == "mode") return *value_text(value);
+    return std::string();
+  };
+  // A boolean entered as True: "true" takes the base answer and is highlighted, only "false" is solved.
+  g_probe = [&](const RequestInputs& in) { return FakeAnswer{mode_of(in) == "false" ? 2.0 : 1.0}; };
+  SampleBudget b = budget();
+  auto draft = draw_choice_figure(b, choice_context("boolean", {"true", "false"}, json::Value::boolean(true)), 1);
+  ASSERT_TRUE(draft);
+  EXPECT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(mode_of(g_calls[0]), "false");
+  EXPECT_EQ(draft->title, "The answer for each choice of the mode");
+  EXPECT_NE(draft->description.find("(highlighted: your choice). true: 1; false: 2."), std::string::npos);
+
+  // Five options of which only one answers: no figure.
+  g_calls.clear();
+  g_probe = [&](const RequestInputs& in) { return mode_of(in) == "a" ? FakeAnswer{1.0} : FakeAnswer{}; };
+  SampleBudget b2 = budget();
+  EXPECT_FALSE(draw_choice_figure(b2, choice_context("choice", {"a", "b", "c", "d", "e"}, std::string("a")), 1));
+  EXPECT_EQ(g_calls.size(), 4u);
+
+  // Eight options need seven solves: with six left the input is passed over unsampled.
+  g_calls.clear();
+  g_probe = [&](const RequestInputs& in) { return FakeAnswer{static_cast<double>(mode_of(in)[0])}; };
+  const std::vector<std::string> eight = {"a", "b", "c", "d", "e", "f", "g", "h"};
+  SampleBudget six = budget(6);
+  EXPECT_FALSE(draw_choice_figure(six, choice_context("choice", eight, std::string("a")), 1));
+  EXPECT_TRUE(g_calls.empty());
+  SampleBudget enough = budget(200);
+  EXPECT_TRUE(draw_choice_figure(enough, choice_context("choice", eight, std::string("a")), 1));
 }
 
 }  // namespace

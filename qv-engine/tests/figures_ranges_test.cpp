@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "qv/figures_plot.hpp"
@@ -69,6 +72,12 @@ TEST(SampleRanges, SamplePointsHoldTheEnteredValue) {
   ASSERT_EQ(decades.size(), 5u);
   EXPECT_NEAR(decades[1], 0.00632455532, 1e-10);
   EXPECT_DOUBLE_EQ(decades[2], 0.02);
+  // An entry near the largest double: every point is a finite number.
+  for (const double huge : {1e308, -1e308, 1.7e308}) {
+    const auto points = sample_points(make({.value = huge}), 41);
+    EXPECT_TRUE(std::all_of(points.begin(), points.end(), [](double p) { return std::isfinite(p); })) << huge;
+    EXPECT_NE(std::find(points.begin(), points.end(), huge), points.end());
+  }
   // 41 points over 0.5 .. 3.5 for an entry of 2: the 21st is exactly 2, so nothing is appended.
   const auto spread = sample_points(make({.value = 2}), 41);
   ASSERT_EQ(spread.size(), 41u);

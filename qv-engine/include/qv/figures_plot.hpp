@@ -72,6 +72,9 @@ std::string draw_heat_map(const std::vector<std::vector<std::optional<double>>>&
 // The 0-based positions 0..n-1 so that every prefix of the order spreads over the whole range.
 std::vector<std::size_t> bisection_order(std::size_t n);
 
+// The point i of n equal steps from a to b (i * (b - a) / n + a), finite whenever a and b are.
+double spread_point(double a, double b, double i, double n);
+
 std::pair<double, double> input_range(const SampleAxis& axis);
 std::vector<double> sample_points(const SampleAxis& axis, std::size_t count);
 std::vector<double> thin_points(const std::vector<double>& values, std::size_t count);

@@ -190,7 +190,8 @@ std::vector<double> axis_ticks(const PlotAxis& axis) {
   const double step = mag * nice;
   const double eps = step * 1e-9;
   std::vector<double> ticks;
-  for (double t = std::ceil(axis.lo / step) * step; t <= axis.hi + eps && ticks.size() < 12; t += step)
+  // Near the end of the double range the next tick can overflow: the ticks end at the last finite one.
+  for (double t = std::ceil(axis.lo / step) * step; std::isfinite(t) && t <= axis.hi + eps && ticks.size() < 12; t += step)
     ticks.push_back(std::fabs(t) < eps ? 0.0 : t);
   return ticks;
 }

@@ -20,6 +20,11 @@ struct RangeSample {
   }
 };
 
+double refine_point(double a, double b, double i, double m) {
+  const double x = a + (b - a) * i / m;
+  return std::isfinite(x) ? x : spread_point(a, b, i, m);
+}
+
 struct Sampler {
   SampleBudget& budget;
   const FigureContext& context;
@@ -104,8 +109,7 @@ struct Sampler {
     const auto n = static_cast<double>(samples_left(budget));
     const auto m = static_cast<std::size_t>(std::min(std::max(std::min(n, 8.0), std::floor(0.5 * n)), 25.0));
     std::vector<double> points;
-    for (std::size_t i = 1; i < m; ++i)
-      points.push_back(a + (b - a) * static_cast<double>(i) / static_cast<double>(m));
+    for (std::size_t i = 1; i < m; ++i) points.push_back(refine_point(a, b, static_cast<double>(i), static_cast<double>(m)));
     spread_pass(points);
   }
 };

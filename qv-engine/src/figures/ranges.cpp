@@ -1,11 +1,20 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 #include "qv/figures_plot.hpp"
 #include "qv/figures_text.hpp"
 
 namespace qv {
+
+double spread_point(double a, double b, double i, double n) {
+  const double x = i * (b - a) / n + a;
+  if (std::isfinite(x) || !std::isfinite(a) || !std::isfinite(b)) return x;
+  // The span overflows near the end of the double range; weighting the ends keeps the point finite.
+  const double t = i / n;
+  return a * (1.0 - t) + b * t;
+}
 
 std::vector<std::size_t> bisection_order(std::size_t n) {
   std::vector<std::size_t> order;
@@ -56,7 +65,9 @@ std::pair<double, double> input_range(const SampleAxis& axis) {
   if (axis.min && !std::isnan(*axis.min)) lo = std::max(lo, *axis.min);
   if (axis.max && !std::isnan(*axis.max)) hi = std::min(hi, *axis.max);
   if (lo >= hi) hi = lo + (axis.whole ? 4.0 : 1.0);
-  return {lo, hi};
+  // An entered value near the end of the double range: the range stops at the largest finite numbers.
+  constexpr double kMax = std::numeric_limits<double>::max();
+  return {std::clamp(lo, -kMax, kMax), std::clamp(hi, -kMax, kMax)};
 }
 
 std::vector<double> sample_points(const SampleAxis& axis, std::size_t count) {
@@ -85,8 +96,10 @@ std::vector<double> sample_points(const SampleAxis& axis, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) out.push_back(lo * std::pow(hi / lo, static_cast<double>(i) / last));
   } else {
     const double last = static_cast<double>(count > 1 ? count - 1 : 1);
-    for (std::size_t i = 0; i < count; ++i) out.push_back(static_cast<double>(i) * (hi - lo) / last + lo);
+    for (std::size_t i = 0; i < count; ++i) out.push_back(spread_point(lo, hi, static_cast<double>(i), last));
   }
+  // A span beyond the double range gives points that are not numbers; they are not sampled.
+  std::erase_if(out, [](double p) { return !std::isfinite(p); });
   const double tolerance = std::max(std::fabs(x), 1e-300) * 1e-12;
   if (std::any_of(out.begin(), out.end(), [&](double p) { return std::fabs(p - x) <= tolerance; })) return out;
   out.push_back(x);

@@ -262,6 +262,7 @@ std::optional<ScoredAxis> probe_axis(SampleBudget& budget, const FigureContext& 
     std::size_t solved = 0;
     for (double x : group.points) {
       if (tried == 8) break;
+      if (!std::isfinite(x)) continue;
       if (axis.whole && group.kind != ProbeKind::WholeWide && (x < lo || x > hi || x == axis.value)) continue;
       if ((axis.min && x < *axis.min) || (axis.max && x > *axis.max)) continue;
       if (samples_left(budget) <= 2) break;
