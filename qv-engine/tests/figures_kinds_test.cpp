@@ -34,6 +34,7 @@ TEST(OutputSeries, PairedPlotAgainstAnIncreasingList) {
   EXPECT_EQ(std::count(draft->body.begin(), draft->body.end(), '\n'), 0);
   EXPECT_NE(draft->body.find("<line class=\"qvp-g\" x1="), std::string::npos);  // stems of a short series
   EXPECT_NE(draft->body.find("r=\"3.5\""), std::string::npos);
+  figures_test::expect_golden("output_series.svg", figures_test::framed(draft->body));
 }
 
 TEST(OutputSeries, EntryPlotsOfListsWithoutAnAxis) {
@@ -78,6 +79,7 @@ TEST(PlanePoints, PointsOfATwoColumnMatrixInput) {
             "The 3 rows of m as points (first column across, second up), coloured by labels. Star: v = (1, -1).");
   EXPECT_NE(draft->body.find(">labels 1</text>"), std::string::npos);
   EXPECT_EQ(std::count(draft->body.begin(), draft->body.end(), 'Z'), 1);  // one star
+  figures_test::expect_golden("plane_points.svg", figures_test::framed(draft->body));
   // Two rows are no point set; a vector answer with an input vector is the vectors form.
   c.request_inputs = {{"m", std::string("0 0; 1 1")}, {"v", std::string("1, -1")}};
   c.outputs = {out("w", numbers({2, 3}), "", "")};  // a plain number carries no unit text, as its input does
