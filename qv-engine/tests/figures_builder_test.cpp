@@ -101,9 +101,11 @@ TEST(FigureBuilder, MatrixAndListAnswers) {
       << ::testing::PrintToString(names);
   EXPECT_NE(std::find(names.begin(), names.end(), "Density at the grid points against grid points"), names.end())
       << ::testing::PrintToString(names);
-  for (const Figure& f : figures)
-    if (f.title.starts_with("Density"))
+  for (const Figure& f : figures) {
+    if (f.title.starts_with("Density")) {
       EXPECT_TRUE(f.caption.starts_with("The computed density plotted against x (6 points, from your inputs).")) << f.caption;
+    }
+  }
 }
 
 TEST(FigureBuilder, CacheKeyOfARequest) {

@@ -37,12 +37,12 @@ TEST(FigureFrame, WholeDocumentIsByteExact) {
 TEST(FigureFrame, NumbersFiguresInFramingOrderUpToFour) {
   std::vector<Figure> figures;
   frame_figure("", "k", figures, std::nullopt);  // nothing drawn uses no number
-  for (int i = 0; i < 6; ++i) frame_figure("", "k", figures, draft("T" + std::to_string(i), "CLIPID CLIPID", ""));
+  for (const char* title : {"T0", "T1", "T2", "T3", "T4", "T5"}) frame_figure("", "k", figures, draft(title, "CLIPID CLIPID", ""));
   ASSERT_EQ(figures.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i + 1);
     EXPECT_EQ(figures[i].slug, "k-live-" + n);
-    EXPECT_EQ(figures[i].title, "T" + std::to_string(i));
+    EXPECT_EQ(figures[i].title, std::string("T") + static_cast<char>('0' + i));
     EXPECT_EQ(figures[i].caption, "");
     EXPECT_NE(figures[i].svg.find("qvr-k-" + n + "-k qvr-k-" + n + "-k</svg>"), std::string::npos) << figures[i].svg;
     EXPECT_NE(figures[i].svg.find("aria-labelledby=\"qvr-k-" + n + "-t\""), std::string::npos);

@@ -13,21 +13,11 @@ struct AxisSpec {
   bool whole = false;
   std::optional<double> min, max, step;
   bool decades = false, wide = false;
-  std::optional<std::vector<double>> points;
 };
 
 SampleAxis make(const AxisSpec& s) {
-  SampleAxis a;
-  a.name = "x";
-  a.value = s.value;
-  a.whole = s.whole;
-  a.min = s.min;
-  a.max = s.max;
-  a.step = s.step;
-  a.decades = s.decades;
-  a.wide = s.wide;
-  a.points = s.points;
-  return a;
+  return SampleAxis{.min = s.min, .max = s.max, .name = "x", .value = s.value, .whole = s.whole, .wide = s.wide,
+                    .decades = s.decades, .step = s.step};
 }
 
 TEST(SampleRanges, RangeAroundTheEnteredValue) {
@@ -62,12 +52,16 @@ TEST(SampleRanges, SamplePointsHoldTheEnteredValue) {
       {{.value = 100, .whole = true}, 10, {80, 85, 90, 95, 100, 105, 110, 115, 120}},
       {{.value = 5, .whole = true}, 41, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
       {{.value = 2}, 4, {0.5, 1.5, 2, 2.5, 3.5}},
-      {{.value = 3, .points = std::vector<double>{1, 3, 2}}, 5, {1, 3, 2}},
-      {{.value = 4, .points = std::vector<double>{1, 3, 2}}, 5, {1, 2, 3, 4}},
       {{.value = 2, .step = 0.5}, 41, {-2, -1.5, -1, -0.5, 0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6}},
       {{.value = 2, .min = 1.0, .step = 0.5}, 41, {1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6}},
   };
   for (const Case& c : cases) EXPECT_EQ(sample_points(make(c.axis), c.count), c.want) << c.axis.value;
+  // Explicit points keep their order when they hold the entered value; otherwise it joins them, sorted.
+  SampleAxis listed = make({.value = 3});
+  listed.points = std::vector<double>{1, 3, 2};
+  EXPECT_EQ(sample_points(listed, 5), (std::vector<double>{1, 3, 2}));
+  listed.value = 4;
+  EXPECT_EQ(sample_points(listed, 5), (std::vector<double>{1, 2, 3, 4}));
   const auto decades = sample_points(make({.value = 0.02, .decades = true}), 5);
   ASSERT_EQ(decades.size(), 5u);
   EXPECT_NEAR(decades[1], 0.00632455532, 1e-10);
@@ -94,9 +88,7 @@ TEST(SampleRanges, OrdersThinningAndNames) {
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i);
   EXPECT_EQ(thin_points(values, 10), (std::vector<double>{0, 7, 14, 21, 28, 35, 42, 49, 56, 64}));
 
-  SampleAxis a = make({.value = 1});
-  a.label = "prior mean";
-  a.shown_unit = "1";
+  SampleAxis a{.name = "x", .label = "prior mean", .shown_unit = "1", .value = 1};
   EXPECT_EQ(input_axis_title(a), "Prior mean");
   a.shown_unit = "kg";
   EXPECT_EQ(input_axis_title(a), "Prior mean (kg)");

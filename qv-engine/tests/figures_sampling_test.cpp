@@ -165,8 +165,11 @@ TEST(SampleInputs, OneInputTakesANumber) {
     const RequestInputs out = inputs_with_value(inputs, c.axis, c.x);
     ASSERT_EQ(out.size(), inputs.size());
     EXPECT_EQ(std::get<std::string>(out[c.position].second), c.want) << c.axis.name;
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-      if (i != c.position) EXPECT_EQ(out[i].second, inputs[i].second) << c.axis.name;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      if (i != c.position) {
+        EXPECT_EQ(out[i].second, inputs[i].second) << c.axis.name;
+      }
+    }
   }
   EXPECT_EQ(inputs_with_value(inputs, axis("absent"), 1.0), inputs);
 }

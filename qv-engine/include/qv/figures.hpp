@@ -182,6 +182,9 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
                                  const std::optional<std::string>& target, std::optional<std::uint64_t> budget,
                                  std::optional<double> ms, std::optional<CachedSolve> cached);
 
+// The first declared input of that name, or nullptr.
+const InputInfo* find_input_info(const FigureContext& context, std::string_view name);
+
 // One record per declared input of the capability (or per symbol of a formula capability), in declaration order.
 std::vector<InputInfo> figure_input_infos(const ModelPack& model, std::string_view key);
 

@@ -44,6 +44,10 @@ struct BarSeries {
   std::vector<std::optional<double>> values;
 };
 
+// The style sheet's class of a series' curve, dots, legend swatch (and bars) or shaded band, cycling by four.
+enum class SeriesPart { Curve, Dot, Swatch, Shade };
+const char* series_class(SeriesPart part, std::size_t index);
+
 // Fixed point with one decimal ("300.0"); a value that is not finite never reaches the text (written as 0.0).
 std::string svg_num(double v);
 

@@ -57,6 +57,10 @@ std::vector<std::string> choice_value_texts(const std::vector<std::string>& labe
                                             const std::vector<std::optional<double>>& values, std::size_t from,
                                             std::size_t to);
 
+// An empty unit or "1": a plain number, shown without a unit.
+bool unit_is_plain(std::string_view unit);
+std::vector<char32_t> code_points(std::string_view text);
+
 std::string join_texts(const std::vector<std::string>& items, std::string_view separator);
 
 }  // namespace qv

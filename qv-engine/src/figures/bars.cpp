@@ -8,14 +8,6 @@
 
 namespace qv {
 
-namespace {
-
-const char* const kBarClasses[] = {"qvp-b", "qvp-b2", "qvp-b3", "qvp-b4"};
-
-bool unit_is_plain(std::string_view unit) { return unit.empty() || unit == "1"; }
-
-}  // namespace
-
 std::string draw_bars(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                       const std::vector<std::size_t>& highlights, std::string_view x_title,
                       std::string_view y_title, std::string_view note) {
@@ -63,7 +55,7 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
       const double top = std::min(py, baseline);
       const double h = std::max(std::fabs(py - baseline), 0.5);
       const bool highlighted = std::find(highlights.begin(), highlights.end(), l) != highlights.end();
-      const char* cls = by_series ? kBarClasses[k % 4] : highlighted ? "qvp-b" : "qvp-b4";
+      const char* cls = by_series ? series_class(SeriesPart::Swatch, k) : highlighted ? "qvp-b" : "qvp-b4";
       body += "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_num(x) + "\" y=\"" + svg_num(top) + "\" width=\"" +
               svg_num(width) + "\" height=\"" + svg_num(h) + "\"/>";
       if (value_labels) {
@@ -79,7 +71,7 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
   }
   if (series.size() >= 2) {
     std::vector<LegendEntry> entries;
-    for (std::size_t k = 0; k < series.size(); ++k) entries.push_back({series[k].name, kBarClasses[k % 4]});
+    for (std::size_t k = 0; k < series.size(); ++k) entries.push_back({series[k].name, series_class(SeriesPart::Swatch, k)});
     draw_legend(body, entries);
   }
   return body;

@@ -105,12 +105,6 @@ std::string make_caption_suffix(const RequestInputs& inputs) {
   return " Your inputs: " + join_texts(items, ", ") + ".";
 }
 
-const InputInfo* info_of(const FigureContext& context, std::string_view name) {
-  for (const InputInfo& info : context.inputs)
-    if (info.name == name) return &info;
-  return nullptr;
-}
-
 }  // namespace
 
 std::vector<InputInfo> figure_input_infos(const ModelPack& model, std::string_view key) {
@@ -144,11 +138,17 @@ std::vector<InputInfo> figure_input_infos(const ModelPack& model, std::string_vi
   return infos;
 }
 
+const InputInfo* find_input_info(const FigureContext& context, std::string_view name) {
+  for (const InputInfo& info : context.inputs)
+    if (info.name == name) return &info;
+  return nullptr;
+}
+
 std::optional<FigureDraft> draw_choice_figure(SampleBudget& budget, const FigureContext& context,
                                               std::size_t input_position) {
   if (context.picks.empty() || input_position >= context.request_inputs.size()) return std::nullopt;
   const auto& [name, value] = context.request_inputs[input_position];
-  const InputInfo* info = info_of(context, name);
+  const InputInfo* info = find_input_info(context, name);
   if (!info || (info->type != "boolean" && info->type != "choice")) return std::nullopt;
   const std::vector<std::string>& options = info->options;
   if (options.size() < 2 || options.size() > 12 || samples_left(budget) < options.size() - 1) return std::nullopt;

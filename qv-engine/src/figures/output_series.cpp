@@ -11,10 +11,6 @@ namespace qv {
 
 namespace {
 
-const char* const kCurveClasses[] = {"qvp-c", "qvp-c2", "qvp-c3", "qvp-c4"};
-const char* const kDotClasses[] = {"qvp-d", "qvp-d2", "qvp-d3", "qvp-d4"};
-const char* const kSwatchClasses[] = {"qvp-b", "qvp-b2", "qvp-b3", "qvp-b4"};
-
 struct ListOutput {
   const ResultOutput* output = nullptr;
   std::vector<double> values;
@@ -34,12 +30,6 @@ std::size_t common_prefix(const std::vector<char32_t>& a, const std::vector<char
   std::size_t n = 0;
   while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
   return n;
-}
-
-std::vector<char32_t> code_points(std::string_view s) {
-  std::vector<char32_t> out;
-  for (std::size_t pos = 0; pos < s.size();) out.push_back(utf8_next(s, pos));
-  return out;
 }
 
 bool names_related(std::string_view a, std::string_view b) {
@@ -93,19 +83,19 @@ FigureDraft paired_plot(const FigureContext& context, const ListOutput& x, const
   for (std::size_t i = 0; i < ys.size(); ++i) {
     std::vector<PlotPoint> points;
     for (std::size_t k = 0; k < n; ++k) points.emplace_back(std::pair{x.values[k], ys[i]->values[k]});
-    draft.body += "<path class=\"" + std::string(kCurveClasses[i % 4]) + "\" d=\"" + curve_path_data(points, x_axis, y_axis) + "\"/>";
+    draft.body += "<path class=\"" + std::string(series_class(SeriesPart::Curve, i)) + "\" d=\"" + curve_path_data(points, x_axis, y_axis) + "\"/>";
     for (std::size_t k = 0; k < std::min<std::size_t>(n, 200); ++k) {
       const std::string px = svg_num(axis_pixel(x_axis, x.values[k]));
       const std::string py = svg_num(axis_pixel(y_axis, ys[i]->values[k]));
       if (n <= 40)
         draft.body += "<line class=\"qvp-g\" x1=\"" + px + "\" y1=\"" + svg_num(axis_pixel(y_axis, 0.0)) + "\" x2=\"" + px +
                       "\" y2=\"" + py + "\"/>";
-      draft.body += "<circle class=\"" + std::string(kDotClasses[i % 4]) + "\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"3.5\"/>";
+      draft.body += "<circle class=\"" + std::string(series_class(SeriesPart::Dot, i)) + "\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"3.5\"/>";
     }
   }
   if (ys.size() >= 2) {
     std::vector<LegendEntry> entries;
-    for (std::size_t i = 0; i < ys.size(); ++i) entries.push_back({ys[i]->output->name, kSwatchClasses[i % 4]});
+    for (std::size_t i = 0; i < ys.size(); ++i) entries.push_back({ys[i]->output->name, series_class(SeriesPart::Swatch, i)});
     draw_legend(draft.body, entries);
   }
   draft.title = truncate_text(strip_parenthetical(y_title), 50) + " against " +

@@ -12,8 +12,6 @@ namespace qv {
 
 namespace {
 
-const char* const kDotClasses[] = {"qvp-d", "qvp-d2", "qvp-d3", "qvp-d4"};
-
 struct PlaneVector {
   std::string name;
   double x = 0.0;
@@ -172,7 +170,7 @@ FigureDraft points_form(const FigureContext& context, const std::string& matrix_
       number = static_cast<std::size_t>(at - distinct.begin());
       if (at == distinct.end()) distinct.push_back(label);
     }
-    body += "<circle class=\"" + std::string(kDotClasses[number % 4]) + "\" cx=\"" + svg_num(axis_pixel(xa, rows[i].first)) +
+    body += "<circle class=\"" + std::string(series_class(SeriesPart::Dot, number)) + "\" cx=\"" + svg_num(axis_pixel(xa, rows[i].first)) +
             "\" cy=\"" + svg_num(axis_pixel(ya, rows[i].second)) + "\" r=\"5\"/>";
   }
   for (const PointSet& s : sets)
@@ -188,7 +186,7 @@ FigureDraft points_form(const FigureContext& context, const std::string& matrix_
   body += "</g>";
   if (labels && distinct.size() <= 4) {
     std::vector<LegendEntry> entries;
-    for (std::size_t i = 0; i < distinct.size(); ++i) entries.push_back({labels->first + " " + distinct[i], kDotClasses[i]});
+    for (std::size_t i = 0; i < distinct.size(); ++i) entries.push_back({labels->first + " " + distinct[i], series_class(SeriesPart::Dot, i)});
     draw_legend(body, entries);
   }
   draft.title = "The points of " + matrix_name + " in the plane";
@@ -228,8 +226,8 @@ std::optional<FigureDraft> vectors_form(const FigureContext& context, std::vecto
   std::vector<std::string> listed;
   for (std::size_t i = 0; i < vectors.size(); ++i) {
     const PlaneVector& v = vectors[i];
-    const std::string line_class = v.from_answer ? std::string(i % 3 == 0 ? "qvp-c" : i % 3 == 1 ? "qvp-c2" : "qvp-c3") : "qvp-c4";
-    const std::string dot_class = v.from_answer ? std::string(kDotClasses[i % 3]) : "qvp-d4";
+    const std::string line_class = v.from_answer ? std::string(series_class(SeriesPart::Curve, i % 3)) : "qvp-c4";
+    const std::string dot_class = v.from_answer ? std::string(series_class(SeriesPart::Dot, i % 3)) : "qvp-d4";
     const double px = axis_pixel(xa, v.x), py = axis_pixel(ya, v.y);
     draft.body += "<line class=\"" + line_class + "\" x1=\"" + ox + "\" y1=\"" + oy + "\" x2=\"" + svg_num(px) + "\" y2=\"" +
                   svg_num(py) + "\"/><circle class=\"" + dot_class + "\" cx=\"" + svg_num(px) + "\" cy=\"" + svg_num(py) +

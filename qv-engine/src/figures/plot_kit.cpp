@@ -15,10 +15,6 @@ namespace {
 constexpr double kLeft = 96.0, kRight = 504.0, kTop = 44.0, kBottom = 278.0;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-const char* const kCurveClasses[] = {"qvp-c", "qvp-c2", "qvp-c3", "qvp-c4"};
-const char* const kDotClasses[] = {"qvp-d", "qvp-d2", "qvp-d3", "qvp-d4"};
-const char* const kSwatchClasses[] = {"qvp-b", "qvp-b2", "qvp-b3", "qvp-b4"};
-const char* const kShadeClasses[] = {"qvp-s", "qvp-s2", "qvp-s3", "qvp-s4"};
 
 std::string text_element(std::string_view attributes, std::string_view content) {
   return "<text " + std::string(attributes) + ">" + xml_escape(content) + "</text>";
@@ -87,7 +83,7 @@ void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, cons
     const double px0 = std::max(axis_pixel(x, x0), kLeft);
     const double px1 = std::min(axis_pixel(x, x1), kRight);
     if (px1 > px0) {
-      body += "<rect class=\"" + std::string(kShadeClasses[index % 4]) + "\" x=\"" + svg_num(px0) +
+      body += "<rect class=\"" + std::string(series_class(SeriesPart::Shade, index)) + "\" x=\"" + svg_num(px0) +
               "\" y=\"44\" width=\"" + svg_num(px1 - px0) + "\" height=\"234\"/>";
     }
     j = k;
@@ -95,7 +91,7 @@ void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, cons
   const std::size_t shown = std::min<std::size_t>(labels.size(), 4);
   for (std::size_t i = 0; i < shown; ++i) {
     const double baseline = 270.0 - 16.0 * static_cast<double>(shown - 1) + 16.0 * static_cast<double>(i);
-    body += "<rect class=\"" + std::string(kShadeClasses[i]) + "\" x=\"104\" y=\"" + svg_num(baseline - 9.0) +
+    body += "<rect class=\"" + std::string(series_class(SeriesPart::Shade, i)) + "\" x=\"104\" y=\"" + svg_num(baseline - 9.0) +
             "\" width=\"12\" height=\"10\"/>";
     body += text_element("class=\"qvp-lt\" x=\"120\" y=\"" + svg_num(baseline) + "\"", truncate_text(labels[i], 40));
   }
@@ -126,6 +122,14 @@ void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::p
 }
 
 }  // namespace
+
+const char* series_class(SeriesPart part, std::size_t index) {
+  static constexpr const char* kClasses[4][4] = {{"qvp-c", "qvp-c2", "qvp-c3", "qvp-c4"},
+                                                 {"qvp-d", "qvp-d2", "qvp-d3", "qvp-d4"},
+                                                 {"qvp-b", "qvp-b2", "qvp-b3", "qvp-b4"},
+                                                 {"qvp-s", "qvp-s2", "qvp-s3", "qvp-s4"}};
+  return kClasses[static_cast<std::size_t>(part)][index % 4];
+}
 
 std::string svg_num(double v) {
   // A coordinate that is not finite would make the document unreadable; far off-canvas is as good as infinite.
@@ -293,7 +297,7 @@ std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::ve
           "<g clip-path=\"url(#CLIPID)\">";
   for (std::size_t i = 0; i < series.size(); ++i) {
     const std::string d = curve_path_data(series[i].points, x, *y);
-    if (!d.empty()) body += "<path class=\"" + std::string(kCurveClasses[i % 4]) + "\" d=\"" + d + "\"/>";
+    if (!d.empty()) body += "<path class=\"" + std::string(series_class(SeriesPart::Curve, i)) + "\" d=\"" + d + "\"/>";
     const std::size_t present =
         static_cast<std::size_t>(std::count_if(series[i].points.begin(), series[i].points.end(), [](const PlotPoint& p) { return p.has_value(); }));
     if (!discrete_x && present > 12) continue;
@@ -304,14 +308,14 @@ std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::ve
       const double px = axis_pixel(x, p->first), py = axis_pixel(*y, p->second);
       // A dot that cannot be placed (a log axis at or below zero) is left out like the curve leaves it.
       if (!std::isfinite(px) || !std::isfinite(py)) continue;
-      body += "<circle class=\"" + std::string(kDotClasses[i % 4]) + "\" cx=\"" + svg_num(px) + "\" cy=\"" + svg_num(py) +
+      body += "<circle class=\"" + std::string(series_class(SeriesPart::Dot, i)) + "\" cx=\"" + svg_num(px) + "\" cy=\"" + svg_num(py) +
               "\" r=\"3\"/>";
     }
   }
   body += "</g>";
   if (series.size() >= 2) {
     std::vector<LegendEntry> entries;
-    for (std::size_t i = 0; i < series.size(); ++i) entries.push_back({series[i].name, kSwatchClasses[i % 4]});
+    for (std::size_t i = 0; i < series.size(); ++i) entries.push_back({series[i].name, series_class(SeriesPart::Swatch, i)});
     draw_legend(body, entries);
   }
   if (marker) draw_marker(body, x, *y, *marker, marker_label);

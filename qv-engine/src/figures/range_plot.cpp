@@ -114,8 +114,6 @@ struct Sampler {
   }
 };
 
-bool unit_is_plain(std::string_view unit) { return unit.empty() || unit == "1"; }
-
 std::string unit_of(const std::vector<ResultOutput>& outputs, std::string_view name) {
   for (const ResultOutput& o : outputs)
     if (o.name == name) return o.unit;

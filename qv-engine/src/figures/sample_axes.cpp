@@ -24,12 +24,6 @@ struct ScoredAxis {
 
 std::string input_label(const InputInfo& info) { return info.meaning.empty() ? info.name : info.meaning; }
 
-const InputInfo* info_of(const FigureContext& context, std::string_view name) {
-  for (const InputInfo& info : context.inputs)
-    if (info.name == name) return &info;
-  return nullptr;
-}
-
 // Runs of 1 to 6 ASCII digits that are not part of a decimal number, the first two.
 std::vector<std::pair<std::size_t, std::size_t>> embedded_runs(std::string_view text) {
   std::vector<std::pair<std::size_t, std::size_t>> runs;
@@ -54,7 +48,7 @@ struct Collected {
 };
 
 void collect_input(const FigureContext& context, const std::string& name, const InputValue& value, Collected& out) {
-  const InputInfo* info = info_of(context, name);
+  const InputInfo* info = find_input_info(context, name);
   if (!info) return;
   const std::string label = input_label(*info);
   const std::string& type = info->type;
@@ -145,7 +139,7 @@ std::vector<SampleAxis> collect_axes(const FigureContext& context) {
 void drop_node_axes(const FigureContext& context, std::vector<SampleAxis>& axes) {
   std::vector<std::string> nodes;
   for (const auto& [name, value] : context.request_inputs) {
-    const InputInfo* info = info_of(context, name);
+    const InputInfo* info = find_input_info(context, name);
     if (!info || info->type != "edges" || !info->declaration) continue;
     const auto arg = coerce_input(*info->declaration, value);
     if (!arg) continue;

@@ -10,13 +10,15 @@
 
 namespace qv {
 
-namespace {
-
 std::vector<char32_t> code_points(std::string_view text) {
   std::vector<char32_t> out;
   for (std::size_t pos = 0; pos < text.size();) out.push_back(utf8_next(text, pos));
   return out;
 }
+
+bool unit_is_plain(std::string_view unit) { return unit.empty() || unit == "1"; }
+
+namespace {
 
 std::string from_code_points(const std::vector<char32_t>& cps, std::size_t from, std::size_t to) {
   std::string out;
@@ -36,8 +38,6 @@ std::string rtrim_unicode(std::string text) {
   }
   return std::string(kept);
 }
-
-bool unit_is_plain(std::string_view unit) { return unit.empty() || unit == "1"; }
 
 }  // namespace
 
