@@ -8,21 +8,21 @@
 namespace qv {
 namespace {
 
-struct AxisSpec {
+struct AxisShape {
   double value;
   bool whole = false;
   std::optional<double> min, max, step;
   bool decades = false, wide = false;
 };
 
-SampleAxis make(const AxisSpec& s) {
+SampleAxis make(const AxisShape& s) {
   return SampleAxis{.min = s.min, .max = s.max, .name = "x", .value = s.value, .whole = s.whole, .wide = s.wide,
                     .decades = s.decades, .step = s.step};
 }
 
 TEST(SampleRanges, RangeAroundTheEnteredValue) {
   struct Case {
-    AxisSpec axis;
+    AxisShape axis;
     double lo, hi;
   };
   const Case cases[] = {
@@ -43,7 +43,7 @@ TEST(SampleRanges, RangeAroundTheEnteredValue) {
 
 TEST(SampleRanges, SamplePointsHoldTheEnteredValue) {
   struct Case {
-    AxisSpec axis;
+    AxisShape axis;
     std::size_t count;
     std::vector<double> want;
   };

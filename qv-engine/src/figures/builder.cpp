@@ -252,18 +252,19 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
   frame(draw_truth_table(budget, context));
   for (auto& draft : draw_gene_figures(budget, context)) frame(std::move(draft));
 
-  std::vector<std::optional<FigureDraft>> special;
-  special.push_back(draw_network(context));
-  special.push_back(draw_plane_points(context));
-  special.push_back(draw_complex_roots(budget, context, first_plot_drawn ? &axes.front() : nullptr));
-  special.push_back(draw_output_series(context));
-  special.push_back(draw_output_heat_map(context));
-  special.push_back(draw_entry_bars(context, 2));
-  special.push_back(draw_letter_shifts(context));
-  std::size_t framed_special = 0;
-  for (auto& draft : special) {
-    if (!draft || framed_special == 2) continue;
-    ++framed_special;
+  // Kinds drawn from the shape of the data; all are offered, at most the first two that drew are kept.
+  std::vector<std::optional<FigureDraft>> data_kinds;
+  data_kinds.push_back(draw_network(context));
+  data_kinds.push_back(draw_plane_points(context));
+  data_kinds.push_back(draw_complex_roots(budget, context, first_plot_drawn ? &axes.front() : nullptr));
+  data_kinds.push_back(draw_output_series(context));
+  data_kinds.push_back(draw_output_heat_map(context));
+  data_kinds.push_back(draw_entry_bars(context, 2));
+  data_kinds.push_back(draw_letter_shifts(context));
+  std::size_t framed_data_kinds = 0;
+  for (auto& draft : data_kinds) {
+    if (!draft || framed_data_kinds == 2) continue;
+    ++framed_data_kinds;
     frame(std::move(draft));
   }
 
