@@ -10,6 +10,7 @@
 #include "qv/py_re.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/sym.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -154,7 +155,7 @@ class ReprWriter {
 
 PyResult<std::string> value_repr(const PyValue& v) {
   std::string out;
-  if (auto ok = ReprWriter(out).write(v, 0); !ok) return std::unexpected(std::move(ok.error()));
+  QV_CHECK(ReprWriter(out).write(v, 0));
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include "py_str_case.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_methods.hpp"
+#include "qv/try.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -156,10 +157,9 @@ struct SearchRange {
 PyResult<SearchRange> search_start(std::string_view s, Args args) {
   SearchRange range;
   if (args.size() < 2 || args[1].is_none()) return range;
-  auto start = int_method_arg(args[1]);
-  if (!start) return std::unexpected(start.error());
+  QV_TRY(auto start, int_method_arg(args[1]));
   const auto n = static_cast<std::int64_t>(utf8_length(s));
-  std::int64_t chars = *start;
+  std::int64_t chars = start;
   if (chars < 0) chars = std::max<std::int64_t>(n + chars, 0);
   if (chars > n) {
     range.empty_beyond_end = true;
@@ -172,15 +172,13 @@ PyResult<SearchRange> search_start(std::string_view s, Args args) {
 
 // The character position of the first occurrence at or after the start, or -1.
 PyResult<std::int64_t> find_position(std::string_view s, Args args) {
-  auto sub = text_method_arg(args, 0);
-  if (!sub) return std::unexpected(sub.error());
-  auto range = search_start(s, args);
-  if (!range) return std::unexpected(range.error());
-  if (range->empty_beyond_end) return -1;
-  const std::size_t at = s.find(*sub, range->start_bytes);
+  QV_TRY(auto sub, text_method_arg(args, 0));
+  QV_TRY(auto range, search_start(s, args));
+  if (range.empty_beyond_end) return -1;
+  const std::size_t at = s.find(sub, range.start_bytes);
   if (at == std::string_view::npos) return -1;
-  const std::size_t chars_after_start = char_offset(s.substr(range->start_bytes), at - range->start_bytes);
-  return static_cast<std::int64_t>(range->start_chars + chars_after_start);
+  const std::size_t chars_after_start = char_offset(s.substr(range.start_bytes), at - range.start_bytes);
+  return static_cast<std::int64_t>(range.start_chars + chars_after_start);
 }
 
 PyResult<PyValue> str_find(std::string_view s, Args args) {
