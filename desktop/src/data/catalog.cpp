@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/embedded.hpp"
+#include "qv/try.hpp"
 
 namespace desktop {
 namespace {
@@ -128,9 +129,8 @@ class Reader {
     std::vector<T> out;
     out.reserve(v.items().size());
     for (std::size_t i = 0; i < v.items().size(); ++i) {
-      Result<T> element = at(i, [&] { return read_element(v.items()[i]); });
-      if (!element) return std::unexpected(std::move(element.error()));
-      out.push_back(std::move(*element));
+      QV_TRY(auto element, at(i, [&] { return read_element(v.items()[i]); }));
+      out.push_back(std::move(element));
     }
     return out;
   }
@@ -144,9 +144,8 @@ class Reader {
                                    std::string(expected)));
     std::string parts[3];
     for (std::size_t i = 0; i < 3; ++i) {
-      Result<std::string> part = at(i, [&] { return text(items[i]); });
-      if (!part) return std::unexpected(std::move(part.error()));
-      parts[i] = std::move(*part);
+      QV_TRY(auto part, at(i, [&] { return text(items[i]); }));
+      parts[i] = std::move(part);
     }
     return IndexCapability{std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
   }
@@ -167,8 +166,7 @@ class Reader {
         return std::unexpected(fault("invalid length " + std::to_string(items.size()) + ", expected " +
                                      std::string(record_name) + " with " + std::to_string(N) + " elements"));
       for (std::size_t i = 0; i < N; ++i) {
-        Result<void> read = at(i, [&] { return fields[i].read(*this, items[i], out); });
-        if (!read) return std::unexpected(std::move(read.error()));
+        QV_CHECK(at(i, [&] { return fields[i].read(*this, items[i], out); }));
       }
       return out;
     }
@@ -180,12 +178,11 @@ class Reader {
       auto field = std::ranges::find(fields, key, &Field<Record>::name);
       if (field == fields.end()) continue;  // not a field of this record: skipped with its value
       const std::size_t f = static_cast<std::size_t>(field - fields.begin());
-      Result<void> read = at(m, [&]() -> Result<void> {
+      QV_CHECK(at(m, [&]() -> Result<void> {
         if (seen[f]) return std::unexpected(fault("duplicate field `" + key + "`"));
         seen[f] = true;
         return field->read(*this, value, out);
-      });
-      if (!read) return std::unexpected(std::move(read.error()));
+      }));
     }
     for (std::size_t f = 0; f < N; ++f)
       if (!seen[f]) return std::unexpected(fault("missing field `" + std::string(fields[f].name) + "`"));
@@ -205,9 +202,8 @@ using Field = Reader::Field<Record>;
 // A field reader that stores a text into `member`.
 template <class Record, std::string Record::*member>
 Reader::Result<void> text_field(Reader& r, const Value& v, Record& out) {
-  auto t = r.text(v);
-  if (!t) return std::unexpected(std::move(t.error()));
-  out.*member = std::move(*t);
+  QV_TRY(auto t, r.text(v));
+  out.*member = std::move(t);
   return {};
 }
 
@@ -216,9 +212,8 @@ Reader::Result<IndexTopic> Reader::topic(const Value& v) {
       {"name", text_field<IndexTopic, &IndexTopic::name>},
       {"caps",
        [](Reader& r, const Value& value, IndexTopic& out) -> Result<void> {
-         auto caps = r.sequence<IndexCapability>(value, [&](const Value& e) { return r.capability(e); });
-         if (!caps) return std::unexpected(std::move(caps.error()));
-         out.caps = std::move(*caps);
+         QV_TRY(auto caps, r.sequence<IndexCapability>(value, [&](const Value& e) { return r.capability(e); }));
+         out.caps = std::move(caps);
          return {};
        }},
   }};
@@ -234,9 +229,8 @@ Reader::Result<IndexModel> Reader::model(const Value& v) {
       {"version", text_field<IndexModel, &IndexModel::version>},
       {"topics",
        [](Reader& r, const Value& value, IndexModel& out) -> Result<void> {
-         auto topics = r.sequence<IndexTopic>(value, [&](const Value& e) { return r.topic(e); });
-         if (!topics) return std::unexpected(std::move(topics.error()));
-         out.topics = std::move(*topics);
+         QV_TRY(auto topics, r.sequence<IndexTopic>(value, [&](const Value& e) { return r.topic(e); }));
+         out.topics = std::move(topics);
          return {};
        }},
   }};
@@ -252,10 +246,9 @@ std::optional<std::size_t> builtin_model_index(std::string_view id) {
 }
 
 std::expected<std::vector<IndexModel>, qv::json::ParseError> read_catalog_document(std::string_view text) {
-  auto document = qv::json::parse(text);
-  if (!document) return std::unexpected(std::move(document.error()));
+  QV_TRY(auto document, qv::json::parse(text));
   Reader reader;
-  auto models = reader.sequence<IndexModel>(*document, [&](const Value& v) { return reader.model(v); });
+  auto models = reader.sequence<IndexModel>(document, [&](const Value& v) { return reader.model(v); });
   if (!models) return std::unexpected(located(text, models.error()));
   return std::move(*models);
 }
