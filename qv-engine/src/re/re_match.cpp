@@ -152,9 +152,9 @@ PyResult<PyValue> re_match_op(const CompiledPattern& pattern, std::string_view m
     found = searcher.find(form, o, m != Mode::Search);
     if (found && *found && m != Mode::Search && (**found)[0].start != o) found = std::nullopt;
   }
-  if (!found) return std::unexpected(found.error());
-  if (!*found) return PyValue::none();
-  return re_detail::make_match_value(pattern, std::move(**found), subject);
+  QV_TRY(auto captures, std::move(found));
+  if (!captures) return PyValue::none();
+  return re_detail::make_match_value(pattern, std::move(*captures), subject);
 }
 
 PyResult<std::vector<Captures>> re_collect_captures(const CompiledPattern& pattern, std::string_view text) {
