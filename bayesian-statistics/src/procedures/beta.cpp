@@ -540,10 +540,9 @@ PyResult<PyValue> beta_hdi(const PyValue& kwargs) {
     QV_TRY(auto gap_u, qv::py_call(gap_of, args));
     QV_TRY(auto parts, qv::iter_values(gap_u));
     if (parts.size() != 2) return std::unexpected(qv::PyError::other("ValueError"));  // unpacks exactly two
-    auto below = qv::py_lt(zero, parts[0]);
-    if (!below) return std::unexpected(below.error());
+    QV_TRY(auto below, qv::py_lt(zero, parts[0]));
     // A positive gap: the density at the upper end is higher, so the lower end moves up; a NaN moves hi.
-    if (*below) {
+    if (below) {
       lo = std::move(mid);
     } else {
       hi = std::move(mid);

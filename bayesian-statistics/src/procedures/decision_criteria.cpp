@@ -79,8 +79,8 @@ struct Scored {
 PyResult<Scored> score_rows(const PyValue& U, const PyValue& criterion, const PyValue& optimism) {
   const PyValue gain = PyValue::from_int(1);
   auto with_gain = [&](PyResult<PyValue> scores) -> PyResult<Scored> {
-    if (!scores) return std::unexpected(scores.error());
-    return Scored{std::move(*scores), gain};
+    QV_TRY(auto row_scores, std::move(scores));
+    return Scored{std::move(row_scores), gain};
   };
   if (qv::py_eq(criterion, text("maximin")))
     return with_gain(row_scores(U, [](const PyValue& row) { return extreme_of(row, false); }));

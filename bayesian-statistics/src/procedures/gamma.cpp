@@ -78,11 +78,6 @@ PyResult<bool> holds_the_mode(const PyValue& l, const PyValue& u, const PyValue&
   return qv::py_le(mode, u);
 }
 
-PyResult<PyValue> exp_of(const PyResult<PyValue>& x) {
-  if (!x) return x;
-  return qv::py_math_call("exp", *x);
-}
-
 }  // namespace
 
 // --- Validators and computations ---
@@ -196,13 +191,15 @@ PyResult<PyValue> gamma_poisson_predictive(const PyValue& kwargs) {
   terms.reserve(static_cast<std::size_t>(n));
   for (std::int64_t j = 0; j < n; ++j) {
     const std::array<PyValue, 1> arg{PyValue::from_int(j)};
-    QV_TRY(auto term, exp_of(qv::py_call(pmf, arg)));
+    QV_TRY(auto log_term, qv::py_call(pmf, arg));
+    QV_TRY(auto term, qv::py_math_call("exp", log_term));
     terms.push_back(std::move(term));
   }
   QV_TRY(auto total, qv::py_math_fsum(qv::make_list(std::move(terms))));
 
   const std::array<PyValue, 1> at_k{k};
-  QV_TRY(auto probability, exp_of(qv::py_call(pmf, at_k)));
+  QV_TRY(auto log_probability, qv::py_call(pmf, at_k));
+  QV_TRY(auto probability, qv::py_math_call("exp", log_probability));
   // A sum of rounded terms can pass 1.0 by a rounding; a probability cannot.
   const std::array<PyValue, 2> capped{PyValue::from_float(1.0), total};
   QV_TRY(auto at_most, qv::py_min_max(capped, false));

@@ -207,9 +207,8 @@ PyResult<PyValue> compute_normal_inverse_gamma_posterior(const PyValue& mu0, con
   QV_TRY(auto dof, qv::py_mul(two, alpha_n));
   QV_TRY(auto t, student_t_quantile(p, dof));
   PyValue sigma2_mean;  // None: the inverse-gamma mean exists only for alpha_n > 1
-  auto has_mean = qv::py_lt(PyValue::from_int(1), alpha_n);
-  if (!has_mean) return std::unexpected(has_mean.error());
-  if (*has_mean) {
+  QV_TRY(auto has_mean, qv::py_lt(PyValue::from_int(1), alpha_n));
+  if (has_mean) {
     QV_TRY(auto shape_less_one, qv::py_sub(alpha_n, PyValue::from_int(1)));
     QV_TRY(auto mean, qv::py_truediv(beta_n, shape_less_one));
     sigma2_mean = std::move(mean);

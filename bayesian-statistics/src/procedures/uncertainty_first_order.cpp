@@ -118,9 +118,9 @@ PyResult<PyValue> math(const char* name, const PyValue& x) { return qv::py_math_
 
 // The tuple (f(x), f'(x)), the value computed first.
 PyResult<PyValue> value_and_slope(PyResult<PyValue> f, const auto& slope) {
-  if (!f) return f;
+  QV_TRY(auto value, std::move(f));
   QV_TRY(auto d, slope());
-  return qv::make_tuple({std::move(*f), std::move(d)});
+  return qv::make_tuple({std::move(value), std::move(d)});
 }
 
 using PairOf = PyResult<PyValue> (*)(const PyValue& x);
@@ -238,11 +238,11 @@ PyResult<PyValue> product_quotient_core(const PyValue& a, const PyValue& ua, con
   QV_TRY(auto a_ub, qv::py_mul(A, uB));
   QV_TRY(auto a_ub2, square(a_ub));
   QV_TRY(auto independent_p, qv::py_add(b_ua2, a_ub2));
-  PyResult<PyValue> cross_p = qv::py_mul(integer(2), A);
-  for (const PyValue* factor : {&B, &r, &uA, &uB})
-    if (cross_p) cross_p = qv::py_mul(*cross_p, *factor);
-  if (!cross_p) return cross_p;
-  QV_TRY(auto var_p, qv::py_add(independent_p, *cross_p));
+  QV_TRY(auto cross_p, qv::py_mul(integer(2), A));
+  for (const PyValue* factor : {&B, &r, &uA, &uB}) {
+    QV_TRY(cross_p, qv::py_mul(cross_p, *factor));
+  }
+  QV_TRY(auto var_p, qv::py_add(independent_p, cross_p));
   QV_TRY(auto u_product, root_of_variance(var_p));
 
   // var_q = ((ua / b)^2 + (a ub / b^2)^2) - 2 (a / b^3) rho ua ub: the sensitivities of a/b are 1/b and
@@ -256,11 +256,11 @@ PyResult<PyValue> product_quotient_core(const PyValue& a, const PyValue& ua, con
   QV_TRY(auto independent_q, qv::py_add(ua_b2, a_ub_b2_sq));
   QV_TRY(auto b3, qv::py_pow(B, integer(3)));
   QV_TRY(auto a_b3, qv::py_truediv(A, b3));
-  PyResult<PyValue> cross_q = qv::py_mul(integer(2), a_b3);
-  for (const PyValue* factor : {&r, &uA, &uB})
-    if (cross_q) cross_q = qv::py_mul(*cross_q, *factor);
-  if (!cross_q) return cross_q;
-  QV_TRY(auto var_q, qv::py_sub(independent_q, *cross_q));
+  QV_TRY(auto cross_q, qv::py_mul(integer(2), a_b3));
+  for (const PyValue* factor : {&r, &uA, &uB}) {
+    QV_TRY(cross_q, qv::py_mul(cross_q, *factor));
+  }
+  QV_TRY(auto var_q, qv::py_sub(independent_q, cross_q));
   QV_TRY(auto u_quotient, root_of_variance(var_q));
 
   QV_TRY(auto product, qv::py_mul(A, B));
@@ -395,7 +395,7 @@ PyResult<PyValue> correlated_linear_uncertainty(const PyValue& values, const PyV
   if (negative) return refuse("uncertainties must not be negative");
   QV_TRY(auto in_range, correlation_in_range(R));
   if (!in_range) return refuse("a correlation matrix has ones on the diagonal and entries between -1 and 1");
-  if (auto checked = require_covariance_matrix(R, "the correlation matrix"); !checked) return checked;
+  QV_CHECK(require_covariance_matrix(R, "the correlation matrix"));
 
   // u_y^2 = sum over i, j of c_i c_j u_i u_j r_ij, every term kept and summed exactly, so perfectly
   // anti-correlated terms cancel to 0.
@@ -405,11 +405,11 @@ PyResult<PyValue> correlated_linear_uncertainty(const PyValue& values, const PyV
   terms.reserve(c.size() * c.size());
   for (std::size_t i = 0; i < c.size(); ++i) {
     for (std::size_t j = 0; j < c.size(); ++j) {
-      PyResult<PyValue> t = qv::py_mul(c[i], c[j]);
-      for (const PyValue* factor : {&u[i], &u[j], &items(items(R)[i])[j]})
-        if (t) t = qv::py_mul(*t, *factor);
-      if (!t) return t;
-      terms.push_back(std::move(*t));
+      QV_TRY(auto t, qv::py_mul(c[i], c[j]));
+      for (const PyValue* factor : {&u[i], &u[j], &items(items(R)[i])[j]}) {
+        QV_TRY(t, qv::py_mul(t, *factor));
+      }
+      terms.push_back(std::move(t));
     }
   }
   QV_TRY(auto variance, exact_sum(std::move(terms)));

@@ -37,15 +37,14 @@ PyResult<PyValue> expectation(const Lottery& lottery, bool log_outcome) {
   QV_TRY(auto pairs, zip_pairs(lottery.outcomes, lottery.probabilities));
   std::vector<PyValue> terms;
   for (const auto& [x, p] : pairs) {
-    PyResult<PyValue> term;
+    PyValue term;
     if (log_outcome) {
       QV_TRY(auto log_x, qv::py_math_call("log", x));
-      term = qv::py_mul(p, log_x);
+      QV_TRY(term, qv::py_mul(p, log_x));
     } else {
-      term = qv::py_mul(x, p);
+      QV_TRY(term, qv::py_mul(x, p));
     }
-    if (!term) return term;
-    terms.push_back(std::move(*term));
+    terms.push_back(std::move(term));
   }
   return qv::py_math_fsum(qv::make_list(std::move(terms)));
 }

@@ -187,14 +187,16 @@ PyValue beta_density(const PyValue& a, const PyValue& b) {
     if (outside) {
       // At an end the density is infinite, 1 / B(a, b) or zero as the parameter of that end is below,
       // at or above 1. The end tests are evaluated again for each case.
-      auto infinite = both(at_zero, [&] { return qv::py_lt(a, int_one); });
-      if (infinite && !*infinite) infinite = both(at_one, [&] { return qv::py_lt(b, int_one); });
-      if (!infinite) return std::unexpected(infinite.error());
-      if (*infinite) return qv::py_float(qv::make_str("inf"));
-      auto finite = both(at_zero, [&]() -> PyResult<bool> { return qv::py_eq(a, int_one); });
-      if (finite && !*finite) finite = both(at_one, [&]() -> PyResult<bool> { return qv::py_eq(b, int_one); });
-      if (!finite) return std::unexpected(finite.error());
-      if (!*finite) return zero;
+      QV_TRY(auto infinite, both(at_zero, [&] { return qv::py_lt(a, int_one); }));
+      if (!infinite) {
+        QV_TRY(infinite, both(at_one, [&] { return qv::py_lt(b, int_one); }));
+      }
+      if (infinite) return qv::py_float(qv::make_str("inf"));
+      QV_TRY(auto finite, both(at_zero, [&]() -> PyResult<bool> { return qv::py_eq(a, int_one); }));
+      if (!finite) {
+        QV_TRY(finite, both(at_one, [&]() -> PyResult<bool> { return qv::py_eq(b, int_one); }));
+      }
+      if (!finite) return zero;
       QV_TRY(auto lb, log_beta(a, b));
       QV_TRY(auto negated, qv::py_neg(lb));
       return qv::py_math_call("exp", negated);
