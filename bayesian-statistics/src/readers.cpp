@@ -95,7 +95,8 @@ PyResult<PyValue> read_level(const PyValue& level) {
   if (level.is_none()) return PyValue::from_float(0.95);
   QV_TRY(auto x, require_finite(level, "level"));
   QV_TRY(auto inside, strictly_between(PyValue::from_float(0.0), x, PyValue::from_float(1.0)));
-  if (!inside) return std::unexpected(PyError::value("the credibility level must be strictly between 0 and 1 (0.95 for 95%)"));
+  if (!inside)
+    return std::unexpected(PyError::value("the credibility level must be strictly between 0 and 1 (0.95 for 95%)"));
   return x;
 }
 

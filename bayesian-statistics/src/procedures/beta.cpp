@@ -436,8 +436,9 @@ PyResult<PyValue> jeffreys_interval(const PyValue& kwargs) {
   QV_TRY(auto n_one, qv::py_add(*n, PyValue::from_float(1.0)));
   QV_TRY(auto mean, qv::py_truediv(k_half, n_one));
 
-  return round_result(qv::make_dict(
-      {{text("lower"), std::move(lower)}, {text("upper"), std::move(upper)}, {text("posterior_mean"), std::move(mean)}}));
+  return round_result(qv::make_dict({{text("lower"), std::move(lower)},
+                                     {text("upper"), std::move(upper)},
+                                     {text("posterior_mean"), std::move(mean)}}));
 }
 
 PyResult<PyValue> laplace_approximation_beta(const PyValue& kwargs) {
@@ -447,8 +448,8 @@ PyResult<PyValue> laplace_approximation_beta(const PyValue& kwargs) {
   QV_TRY(auto alpha, require_positive(alpha0, "alpha"));
   QV_TRY(auto beta, require_positive(beta0, "beta"));
   QV_TRY(auto level, read_level(level0));
-  QV_CHECK(require_interior_mode(alpha, beta,
-                                        "the Laplace approximation needs an interior mode: alpha > 1 and beta > 1"));
+  QV_CHECK(
+      require_interior_mode(alpha, beta, "the Laplace approximation needs an interior mode: alpha > 1 and beta > 1"));
 
   // mode = (alpha - 1) / ((alpha + beta) - 2); sd = sqrt((mode * (1 - mode)) / ((alpha + beta) - 2)).
   const PyValue one = PyValue::from_int(1);

@@ -49,7 +49,7 @@ qv::PyResult<qv::PyValue> run_body(const qv::PyValue& kwargs, const BodyInput (&
   std::array<qv::PyValue, N> values;
   for (std::size_t i = 0; i < N; ++i) {
     QV_TRY(auto v, inputs[i].optional ? optional_input(kwargs, inputs[i].name, inputs[i].fallback)
-                                  : required_input(kwargs, inputs[i].name));
+                                      : required_input(kwargs, inputs[i].name));
     values[i] = std::move(v);
   }
   QV_TRY(auto result, std::apply(compute, values));

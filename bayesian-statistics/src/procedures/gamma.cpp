@@ -98,7 +98,8 @@ PyResult<PyValue> compute_gamma_poisson_credible_interval(const PyValue& shape, 
   QV_TRY(auto L, read_level(level));
   QV_TRY(auto post, gamma_poisson_update(in));
   const auto& [post_shape, post_rate] = post;
-  QV_TRY(auto interval, central_interval(L, [&](const PyValue& p) { return scaled_gamma_quantile(p, post_shape, post_rate); }));
+  QV_TRY(auto interval,
+         central_interval(L, [&](const PyValue& p) { return scaled_gamma_quantile(p, post_shape, post_rate); }));
   return qv::make_dict({{text("post_shape"), post_shape},
                         {text("post_rate"), post_rate},
                         {text("lower"), interval.first},
@@ -266,8 +267,8 @@ PyValue gamma_hdi_density_gap(const PyValue& upper_end, const PyValue& shape) {
     QV_TRY(auto u, qv::py_call(upper_end, at_l));
     QV_TRY(auto finite, qv::py_math_call("isfinite", u));
     QV_TRY(auto first, qv::py_truthy(finite)
-                                  ? gamma_log_density(u, shape)
-                                  : qv::py_neg(PyValue::from_float(std::numeric_limits<double>::infinity())));
+                           ? gamma_log_density(u, shape)
+                           : qv::py_neg(PyValue::from_float(std::numeric_limits<double>::infinity())));
     QV_TRY(auto at_lower, gamma_log_density(l, shape));
     return qv::py_sub(first, at_lower);
   });

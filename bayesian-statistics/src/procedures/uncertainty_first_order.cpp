@@ -78,7 +78,7 @@ PyResult<LinearInputs> read_linear_inputs(const PyValue& values, const PyValue& 
   QV_TRY(auto n, qv::py_len(x));
   QV_TRY(auto u, read_number_list(uncertainties, "the uncertainties", n, 1));
   QV_TRY(auto c, coefficients.is_none() ? qv::py_mul(qv::make_list({flt(1.0)}), n)
-                                  : read_number_list(coefficients, "the coefficients", n, 1));
+                                        : read_number_list(coefficients, "the coefficients", n, 1));
   return LinearInputs{std::move(x), std::move(n), std::move(u), std::move(c)};
 }
 

@@ -80,8 +80,10 @@ PyResult<PyValue> compute_certainty_equivalent_exponential_utility(const PyValue
 PyResult<PyValue> compute_certainty_equivalent_log_utility(const PyValue& outcomes, const PyValue& probabilities) {
   QV_TRY(auto lottery, read_lottery(outcomes, probabilities));
   // Every outcome, also one of probability 0, must be a positive wealth level.
-  QV_TRY(auto not_positive, any_flagged(lottery.outcomes, [](const PyValue& x) { return qv::py_le(x, PyValue::from_int(0)); }));
-  if (not_positive) return std::unexpected(PyError::value("logarithmic utility needs positive outcomes (wealth levels)"));
+  QV_TRY(auto not_positive,
+         any_flagged(lottery.outcomes, [](const PyValue& x) { return qv::py_le(x, PyValue::from_int(0)); }));
+  if (not_positive)
+    return std::unexpected(PyError::value("logarithmic utility needs positive outcomes (wealth levels)"));
   QV_TRY(auto elu, expectation(lottery, true));
   QV_TRY(auto ev, expectation(lottery, false));
   QV_TRY(auto ce, qv::py_math_call("exp", elu));
