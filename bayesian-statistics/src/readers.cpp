@@ -72,8 +72,7 @@ PyResult<PyValue> require_whole_at_least(const PyValue& value, std::string_view 
   const PyValue min_value = PyValue::from_int(minimum);
   bool refused = !qv::py_eq(x, whole);
   if (!refused) {
-    QV_TRY(auto below, qv::py_lt(x, min_value));
-    refused = below;
+    QV_TRY(refused, qv::py_lt(x, min_value));
   }
   if (refused) return fail(label, " must be a whole number >= " + shown(min_value));
   return qv::py_int(x);
@@ -111,8 +110,7 @@ PyResult<PyValue> read_number_list(const PyValue& value, std::string_view label,
       elements.push_back(std::move(element));
     }
   } else {
-    QV_TRY(auto listed, qv::iter_values(value));
-    elements = std::move(listed);
+    QV_TRY(elements, qv::iter_values(value));
   }
   std::vector<PyValue> floats;
   floats.reserve(elements.size());

@@ -98,8 +98,7 @@ PyResult<PyValue> weighted_log_sum_exp(const PyValue& values, const PyValue& wei
   PyValue w = weights;
   if (!qv::py_truthy(weights)) {
     QV_TRY(auto n, qv::py_len(values));
-    QV_TRY(auto ones, qv::py_mul(qv::make_list({PyValue::from_float(1.0)}), n));
-    w = std::move(ones);
+    QV_TRY(w, qv::py_mul(qv::make_list({PyValue::from_float(1.0)}), n));
   }
   QV_TRY(auto pairs, zip_pairs(values, w));
   const PyValue zero = PyValue::from_int(0);
@@ -203,11 +202,9 @@ PyResult<PyValue> posterior_model_probabilities_core(const PyValue& log_evidence
   PyValue pi;
   if (qv::py_is(priors, PyValue::none())) {
     QV_TRY(auto equal, qv::py_truediv(PyValue::from_float(1.0), N));
-    QV_TRY(auto repeated, qv::py_mul(qv::make_list({equal}), N));
-    pi = std::move(repeated);
+    QV_TRY(pi, qv::py_mul(qv::make_list({equal}), N));
   } else {
-    QV_TRY(auto given, read_probability_vector(priors, "the prior model probabilities", N));
-    pi = std::move(given);
+    QV_TRY(pi, read_probability_vector(priors, "the prior model probabilities", N));
   }
   QV_TRY(auto pairs, zip_pairs(pi, ell));
   QV_TRY(auto inf, infinity());

@@ -111,11 +111,9 @@ PyResult<PyValue> compute_diagnostic_test_predictive_values(const PyValue& preva
   QV_TRY(auto false_positive, qv::py_mul(healthy, false_positive_rate));
   QV_TRY(auto p_positive, qv::py_add(true_positive, false_positive));
   QV_TRY(auto p_negative, qv::py_sub(one, p_positive));
-  QV_TRY(auto no_positive, qv::py_le(p_positive, zero));
-  bool undefined = no_positive;
+  QV_TRY(bool undefined, qv::py_le(p_positive, zero));
   if (!undefined) {
-    QV_TRY(auto no_negative, qv::py_le(p_negative, zero));
-    undefined = no_negative;
+    QV_TRY(undefined, qv::py_le(p_negative, zero));
   }
   if (undefined) {
     return std::unexpected(
@@ -211,11 +209,9 @@ PyResult<PyValue> sequential_test_core(const PyValue& prevalence, const PyValue&
   PyValue odds;
   QV_TRY(auto odds_finite, qv::py_lt(lambda, PyValue::from_int(700)));
   if (odds_finite) {
-    QV_TRY(auto e, qv::py_math_call("exp", lambda));
-    odds = std::move(e);
+    QV_TRY(odds, qv::py_math_call("exp", lambda));
   } else {
-    QV_TRY(auto inf, qv::py_float(text("inf")));
-    odds = std::move(inf);
+    QV_TRY(odds, qv::py_float(text("inf")));
   }
   PyValue posterior = zero;
   QV_TRY(auto posterior_positive, qv::py_lt(PyValue::from_int(-700), lambda));
@@ -223,8 +219,7 @@ PyResult<PyValue> sequential_test_core(const PyValue& prevalence, const PyValue&
     QV_TRY(auto minus_lambda, qv::py_neg(lambda));
     QV_TRY(auto e, qv::py_math_call("exp", minus_lambda));
     QV_TRY(auto denominator, qv::py_add(one, e));
-    QV_TRY(auto p, qv::py_truediv(one, denominator));
-    posterior = std::move(p);
+    QV_TRY(posterior, qv::py_truediv(one, denominator));
   }
   return qv::make_dict({{text("posterior"), posterior}, {text("posterior_odds"), odds}});
 }

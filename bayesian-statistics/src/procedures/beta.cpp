@@ -138,8 +138,7 @@ PyResult<PyValue> beta_hdi_density_gap(const PyValue& alpha, const PyValue& beta
   // At u = 1 the density vanishes; its log is -inf, which also keeps log1p(-1) from being taken.
   PyValue top = PyValue::from_float(-std::numeric_limits<double>::infinity());
   if (inside) {
-    QV_TRY(auto log_top, beta_log_density(u, alpha, beta));
-    top = std::move(log_top);
+    QV_TRY(top, beta_log_density(u, alpha, beta));
   }
   QV_TRY(auto log_here, beta_log_density(x, alpha, beta));
   QV_TRY(auto gap, qv::py_sub(top, log_here));
@@ -189,8 +188,7 @@ PyResult<PyValue> compute_beta_binomial_posterior(const PyValue& alpha, const Py
 
 PyResult<PyValue> compute_beta_binomial_evidence(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
                                                  const PyValue& trials) {
-  QV_TRY(auto counts, unpack_counts(alpha, beta, successes, trials));
-  const Counts& c = counts;
+  QV_TRY(const Counts c, unpack_counts(alpha, beta, successes, trials));
 
   QV_TRY(auto lc, log_choose(c.n, c.k));
   QV_TRY(auto post, posterior_parameters(c));
@@ -206,17 +204,14 @@ PyResult<PyValue> compute_beta_binomial_evidence(const PyValue& alpha, const PyV
 
 PyResult<PyValue> compute_map_beta_binomial(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
                                             const PyValue& trials) {
-  QV_TRY(auto counts, unpack_counts(alpha, beta, successes, trials));
-  const Counts& c = counts;
+  QV_TRY(const Counts c, unpack_counts(alpha, beta, successes, trials));
   QV_TRY(auto post, posterior_parameters(c));
   const auto& [pa, pb] = post;
 
   const PyValue one = PyValue::from_int(1);
-  QV_TRY(auto pa_low, qv::py_le(pa, one));
-  bool on_boundary = pa_low;
+  QV_TRY(bool on_boundary, qv::py_le(pa, one));
   if (!on_boundary) {
-    QV_TRY(auto pb_low, qv::py_le(pb, one));
-    on_boundary = pb_low;
+    QV_TRY(on_boundary, qv::py_le(pb, one));
   }
   if (on_boundary) {
     return std::unexpected(qv::PyError::value(
@@ -230,8 +225,7 @@ PyResult<PyValue> compute_map_beta_binomial(const PyValue& alpha, const PyValue&
 
   PyValue mle = PyValue::none();  // no trials, no observed proportion
   if (qv::py_truthy(c.n)) {
-    QV_TRY(auto ratio, qv::py_truediv(c.k, c.n));
-    mle = std::move(ratio);
+    QV_TRY(mle, qv::py_truediv(c.k, c.n));
   }
 
   QV_TRY(auto total2, qv::py_add(pa, pb));
@@ -371,8 +365,7 @@ PyResult<PyValue> rule_of_succession(const PyValue& kwargs) {
   QV_TRY(auto p_next, qv::py_truediv(k1, n2));
   PyValue mle = PyValue::none();
   if (qv::py_truthy(*n)) {
-    QV_TRY(auto ratio, qv::py_truediv(*k, *n));
-    mle = std::move(ratio);
+    QV_TRY(mle, qv::py_truediv(*k, *n));
   }
   return round_result(qv::make_dict({{text("p_next"), std::move(p_next)}, {text("mle"), std::move(mle)}}));
 }
@@ -424,13 +417,11 @@ PyResult<PyValue> jeffreys_interval(const PyValue& kwargs) {
 
   PyValue lower = PyValue::from_float(0.0);
   if (!qv::py_eq(*k, PyValue::from_int(0))) {
-    QV_TRY(auto q, limit(false));
-    lower = std::move(q);
+    QV_TRY(lower, limit(false));
   }
   PyValue upper = PyValue::from_float(1.0);
   if (!qv::py_eq(*k, *n)) {
-    QV_TRY(auto q, limit(true));
-    upper = std::move(q);
+    QV_TRY(upper, limit(true));
   }
   QV_TRY(auto k_half, qv::py_add(*k, half));
   QV_TRY(auto n_one, qv::py_add(*n, PyValue::from_float(1.0)));

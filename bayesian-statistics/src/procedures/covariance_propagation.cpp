@@ -62,15 +62,13 @@ PyResult<PyValue> covariance_propagation_core(const PyValue& matrix, const PyVal
   Rows AS(m, std::vector<PyValue>(n));
   for (std::size_t i = 0; i < m; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      QV_TRY(auto entry, exact_dot(A[i], columns[j], n));
-      AS[i][j] = std::move(entry);
+      QV_TRY(AS[i][j], exact_dot(A[i], columns[j], n));
     }
   }
   Rows C(m, std::vector<PyValue>(m));
   for (std::size_t i = 0; i < m; ++i) {
     for (std::size_t j = 0; j < m; ++j) {
-      QV_TRY(auto entry, exact_dot(AS[i], A[j], n));
-      C[i][j] = std::move(entry);
+      QV_TRY(C[i][j], exact_dot(AS[i], A[j], n));
     }
   }
   // The two triangles are averaged so the result is symmetric entry for entry, even for a covariance that

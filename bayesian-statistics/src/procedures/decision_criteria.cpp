@@ -152,11 +152,9 @@ PyResult<PyValue> break_even_probability(const PyValue& kwargs) {
     return std::unexpected(PyError::value("the two actions' expected values never cross (parallel lines)"));
   QV_TRY(auto gap, qv::py_sub(u22, u12));
   QV_TRY(auto p, qv::py_truediv(gap, d));
-  QV_TRY(auto above_zero, qv::py_lt(zero, p));
-  bool inside = above_zero;
+  QV_TRY(bool inside, qv::py_lt(zero, p));
   if (inside) {
-    QV_TRY(auto below_one, qv::py_lt(p, one));
-    inside = below_one;
+    QV_TRY(inside, qv::py_lt(p, one));
   }
   if (!inside)
     return std::unexpected(PyError::value(

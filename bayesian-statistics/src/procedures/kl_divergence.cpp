@@ -41,8 +41,7 @@ PyResult<PyValue> compute_kl_divergence_beta(const PyValue& alpha1, const PyValu
       {{&alpha1, "alpha1"}, {&beta1, "beta1"}, {&alpha2, "alpha2"}, {&beta2, "beta2"}}};
   std::array<PyValue, 4> checked;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    QV_TRY(auto v, require_positive(*inputs[i].first, inputs[i].second));
-    checked[i] = std::move(v);
+    QV_TRY(checked[i], require_positive(*inputs[i].first, inputs[i].second));
   }
   const auto& [a1, b1, a2, b2] = checked;
 

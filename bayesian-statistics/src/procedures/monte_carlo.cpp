@@ -97,11 +97,9 @@ PyResult<PyValue> importance_sampling_core(const PyValue& values, const PyValue&
   QV_TRY(auto p, read_number_list(target_density, "the target densities", n, 1));
   QV_TRY(auto q, read_number_list(proposal_density, "the proposal densities", n, 1));
 
-  QV_TRY(auto bad_proposal, any_flagged(q, [](const PyValue& x) { return qv::py_le(x, PyValue::from_int(0)); }));
-  bool refused = bad_proposal;
+  QV_TRY(bool refused, any_flagged(q, [](const PyValue& x) { return qv::py_le(x, PyValue::from_int(0)); }));
   if (!refused) {
-    QV_TRY(auto negative, any_flagged(p, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); }));
-    refused = negative;
+    QV_TRY(refused, any_flagged(p, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); }));
   }
   if (!refused) {
     QV_TRY(auto some_positive, any_flagged(p, is_positive));
@@ -139,8 +137,7 @@ PyResult<PyValue> stratified_sampling_core(const PyValue& weights, const PyValue
   QV_TRY(auto s, read_number_list(sds, "the stratum standard deviations", k, 1));
   QV_TRY(auto n, read_number_list(sizes, "the stratum sample sizes", k, 1));
 
-  QV_TRY(auto negative_sd, any_flagged(s, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); }));
-  bool refused = negative_sd;
+  QV_TRY(bool refused, any_flagged(s, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); }));
   if (!refused) {
     QV_TRY(auto not_size, any_flagged(n, [](const PyValue& x) -> PyResult<bool> {
       auto below = qv::py_lt(x, PyValue::from_int(1));

@@ -210,8 +210,7 @@ PyResult<PyValue> compute_normal_inverse_gamma_posterior(const PyValue& mu0, con
   QV_TRY(auto has_mean, qv::py_lt(PyValue::from_int(1), alpha_n));
   if (has_mean) {
     QV_TRY(auto shape_less_one, qv::py_sub(alpha_n, PyValue::from_int(1)));
-    QV_TRY(auto mean, qv::py_truediv(beta_n, shape_less_one));
-    sigma2_mean = std::move(mean);
+    QV_TRY(sigma2_mean, qv::py_truediv(beta_n, shape_less_one));
   }
   QV_TRY(auto interval, central_interval(mu_n, t, scale));
   return qv::make_dict({{text("mu_n"), mu_n},

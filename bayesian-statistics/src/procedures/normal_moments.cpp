@@ -127,8 +127,7 @@ PyResult<PyValue> polynomial_normal_moments(const PyValue& coefficients, const P
 
   // The centred coefficients: the constant less the mean, the others unchanged.
   std::vector<PyValue> d = b;
-  QV_TRY(auto centred, qv::py_sub(b[0], y_mean));
-  d[0] = std::move(centred);
+  QV_TRY(d[0], qv::py_sub(b[0], y_mean));
   std::vector<PyValue> raw_terms;
   raw_terms.reserve(d.size() * d.size());
   for (std::size_t i = 0; i < d.size(); ++i) {

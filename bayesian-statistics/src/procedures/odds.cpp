@@ -82,15 +82,12 @@ PyResult<PyValue> likelihood_ratios(const PyValue& kwargs) {
   QV_TRY(auto sp, require_probability(specificity, "specificity", false));
   // sp >= 1, se >= 1 or sp <= 0 would make a ratio infinite or undefined; tested in that order.
   const PyValue zero = PyValue::from_float(0.0);
-  QV_TRY(auto sp_at_one, qv::py_le(one(), sp));
-  bool unbounded = sp_at_one;
+  QV_TRY(bool unbounded, qv::py_le(one(), sp));
   if (!unbounded) {
-    QV_TRY(auto se_at_one, qv::py_le(one(), se));
-    unbounded = se_at_one;
+    QV_TRY(unbounded, qv::py_le(one(), se));
   }
   if (!unbounded) {
-    QV_TRY(auto sp_at_zero, qv::py_le(sp, zero));
-    unbounded = sp_at_zero;
+    QV_TRY(unbounded, qv::py_le(sp, zero));
   }
   if (unbounded)
     return std::unexpected(PyError::value(

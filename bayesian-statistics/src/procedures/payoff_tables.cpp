@@ -179,14 +179,12 @@ PyResult<PyValue> preposterior_analysis(const PyValue& payoffs, const PyValue& p
   // Each column is a distribution over the signals given one state.
   for (std::size_t j = 0; j < states; ++j) {
     QV_TRY(auto col, column(L, index_value(j)));
-    QV_TRY(auto negative, any_flagged(col, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); }));
-    bool faulty = negative;
+    QV_TRY(bool faulty, any_flagged(col, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); }));
     if (!faulty) {
       QV_TRY(auto sum, qv::py_math_fsum(col));
       QV_TRY(auto diff, qv::py_sub(sum, PyValue::from_int(1)));
       QV_TRY(auto off, qv::py_abs(diff));
-      QV_TRY(auto too_far, qv::py_lt(PyValue::from_float(1e-9), off));
-      faulty = too_far;
+      QV_TRY(faulty, qv::py_lt(PyValue::from_float(1e-9), off));
     }
     if (faulty) return std::unexpected(PyError::value("each column of the likelihood matrix (P(signal | state)) must sum to 1"));
   }

@@ -122,8 +122,7 @@ PyResult<PyValue> gauss_hermite_nodes(const PyValue& diagonal, const PyValue& of
   for (std::size_t l = 0; l < N; ++l) {
     int sweeps = 0;
     for (;;) {
-      QV_TRY(auto split, ql_split(d, e, l));
-      const std::size_t m = split;
+      QV_TRY(const std::size_t m, ql_split(d, e, l));
       if (m == l) break;
       if (++sweeps > kMaxSweeps) return std::unexpected(PyError::other("ArithmeticError"));
       QV_TRY(auto shifted, ql_shift(d, e, l, m));
@@ -135,8 +134,7 @@ PyResult<PyValue> gauss_hermite_nodes(const PyValue& diagonal, const PyValue& of
         QV_TRY(auto r, qv::py_math_hypot(f, g));
         e[i + 1] = r;
         if (qv::py_eq(r, flt(0.0))) {
-          QV_TRY(auto lowered, qv::py_sub(d[i + 1], p));
-          d[i + 1] = std::move(lowered);
+          QV_TRY(d[i + 1], qv::py_sub(d[i + 1], p));
           e[m] = flt(0.0);
           underflow = true;
           break;
@@ -145,25 +143,20 @@ PyResult<PyValue> gauss_hermite_nodes(const PyValue& diagonal, const PyValue& of
         QV_TRY(auto c_next, qv::py_truediv(g, r));
         s = std::move(s_next);
         c = std::move(c_next);
-        QV_TRY(auto g_next, qv::py_sub(d[i + 1], p));
-        g = std::move(g_next);
+        QV_TRY(g, qv::py_sub(d[i + 1], p));
         // r = (d[i] - g) s + 2 c b
         QV_TRY(auto diff, qv::py_sub(d[i], g));
         QV_TRY(auto rotated, qv::py_mul(diff, s));
         QV_TRY(auto twice_c, qv::py_mul(flt(2.0), c));
         QV_TRY(auto coupling, qv::py_mul(twice_c, b));
         QV_TRY(auto r_next, qv::py_add(rotated, coupling));
-        QV_TRY(auto p_next, qv::py_mul(s, r_next));
-        p = std::move(p_next);
-        QV_TRY(auto d_next, qv::py_add(g, p));
-        d[i + 1] = std::move(d_next);
+        QV_TRY(p, qv::py_mul(s, r_next));
+        QV_TRY(d[i + 1], qv::py_add(g, p));
         QV_TRY(auto c_r, qv::py_mul(c, r_next));
-        QV_TRY(auto g_last, qv::py_sub(c_r, b));
-        g = std::move(g_last);
+        QV_TRY(g, qv::py_sub(c_r, b));
       }
       if (underflow) continue;
-      QV_TRY(auto d_l, qv::py_sub(d[l], p));
-      d[l] = std::move(d_l);
+      QV_TRY(d[l], qv::py_sub(d[l], p));
       e[l] = g;
       e[m] = flt(0.0);
     }
@@ -189,8 +182,7 @@ PyResult<PyValue> build_gauss_hermite_rule(const PyValue& n_value) {
     for (int step = 0; step < kNewtonSteps; ++step) {
       QV_TRY(auto he, hermite_values(n, x));
       if (qv::py_eq(he.he_n_minus_1, integer(0))) break;
-      QV_TRY(auto polished, newton_step(x, he.he_n, he.he_n_minus_1, n));
-      x = std::move(polished);
+      QV_TRY(x, newton_step(x, he.he_n, he.he_n_minus_1, n));
     }
     QV_TRY(auto he, hermite_values(n, x));
     nodes.push_back(x);
@@ -209,8 +201,7 @@ PyResult<PyValue> build_gauss_hermite_rule(const PyValue& n_value) {
     QV_TRY(auto a, qv::py_mul(flt(0.5), spread));
     QV_TRY(auto pair_sum, qv::py_add(weights[lo], weights[hi]));
     QV_TRY(auto b, qv::py_mul(flt(0.5), pair_sum));
-    QV_TRY(auto minus_a, qv::py_neg(a));
-    nodes[lo] = std::move(minus_a);
+    QV_TRY(nodes[lo], qv::py_neg(a));
     nodes[hi] = a;
     weights[lo] = b;
     weights[hi] = b;
@@ -245,8 +236,7 @@ PyResult<PyValue> halton_coordinate(const PyValue& index, const PyValue& base) {
     QV_TRY(auto more, qv::py_lt(integer(0), i));
     if (!more) break;
     QV_TRY(auto digit, qv::py_mod(i, base));
-    QV_TRY(auto rest, qv::py_floordiv(i, base));
-    i = std::move(rest);
+    QV_TRY(i, qv::py_floordiv(i, base));
     QV_TRY(auto shifted, qv::py_mul(num, base));
     QV_TRY(auto next_num, qv::py_add(shifted, digit));
     QV_TRY(auto next_den, qv::py_mul(den, base));

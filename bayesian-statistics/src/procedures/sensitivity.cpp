@@ -57,11 +57,9 @@ PyResult<PyValue> morris_statistics(const PyValue& outputs, const PyValue& delta
   QV_TRY(auto first_row, at(Y, 0));
   QV_TRY(auto width, qv::py_len(first_row));
   QV_TRY(auto k, qv::py_sub(width, integer(1)));
-  QV_TRY(auto few_rows, qv::py_lt(r, integer(2)));
-  bool refused = few_rows;
+  QV_TRY(bool refused, qv::py_lt(r, integer(2)));
   if (!refused) {
-    QV_TRY(auto no_inputs, qv::py_lt(k, integer(1)));
-    refused = no_inputs;
+    QV_TRY(refused, qv::py_lt(k, integer(1)));
   }
   if (refused) return std::unexpected(PyError::value("give at least 2 trajectories, each with k + 1 >= 2 outputs"));
 

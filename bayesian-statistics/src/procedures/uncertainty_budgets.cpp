@@ -86,11 +86,9 @@ PyResult<PyValue> welch_satterthwaite_expanded_uncertainty(const PyValue& kwargs
   QV_TRY(auto n, qv::py_len(u));
   QV_TRY(auto nu, read_number_list(dof, "the degrees of freedom", n, 1));
   QV_TRY(auto level, read_level(level_input));
-  QV_TRY(auto bad_component, any_not_positive(u));
-  bool bad = bad_component;
+  QV_TRY(bool bad, any_not_positive(u));
   if (!bad) {
-    QV_TRY(auto bad_dof, any_not_positive(nu));
-    bad = bad_dof;
+    QV_TRY(bad, any_not_positive(nu));
   }
   if (bad) return std::unexpected(qv::PyError::value("uncertainty components and degrees of freedom must be positive"));
 

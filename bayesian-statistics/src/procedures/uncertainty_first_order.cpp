@@ -223,11 +223,9 @@ PyResult<PyValue> product_quotient_core(const PyValue& a, const PyValue& ua, con
   QV_TRY(auto uA, require_nonnegative(ua, "u(a)"));
   QV_TRY(auto uB, require_nonnegative(ub, "u(b)"));
   QV_TRY(auto r, require_finite(rho.is_none() ? flt(0.0) : rho, "the correlation"));
-  QV_TRY(auto above_minus_one, qv::py_le(integer(-1), r));
-  bool in_range = above_minus_one;
+  QV_TRY(bool in_range, qv::py_le(integer(-1), r));
   if (in_range) {
-    QV_TRY(auto below_one, qv::py_le(r, integer(1)));
-    in_range = below_one;
+    QV_TRY(in_range, qv::py_le(r, integer(1)));
   }
   if (!in_range) return refuse("a correlation coefficient lies between -1 and 1");
   if (qv::py_eq(B, integer(0))) return refuse("b must not be 0 (the quotient a/b)");
@@ -279,8 +277,7 @@ struct ProductInputs {
 PyResult<ProductInputs> read_product_inputs(const PyValue& kwargs) {
   ProductInputs in;
   for (auto [name, slot] : {std::pair{"a", &in.a}, {"ua", &in.ua}, {"b", &in.b}, {"ub", &in.ub}}) {
-    QV_TRY(auto v, required_input(kwargs, name));
-    *slot = std::move(v);
+    QV_TRY(*slot, required_input(kwargs, name));
   }
   return in;
 }
@@ -332,8 +329,7 @@ PyResult<PyValue> uncertainty_power(const PyValue& kwargs) {
   PyValue relative = PyValue::none();
   if (!qv::py_eq(value, integer(0))) {
     QV_TRY(auto size, qv::py_abs(value));
-    QV_TRY(auto r, qv::py_truediv(uncertainty, size));
-    relative = std::move(r);
+    QV_TRY(relative, qv::py_truediv(uncertainty, size));
   }
   return round_result(qv::make_dict(
       {{text("value"), value}, {text("uncertainty"), uncertainty}, {text("relative_uncertainty"), relative}}));
@@ -378,8 +374,7 @@ PyResult<PyValue> uncertainty_power_law(const PyValue& kwargs) {
   std::array<PyValue, 4> in;
   const char* names[] = {"coefficient", "values", "exponents", "uncertainties"};
   for (std::size_t i = 0; i < in.size(); ++i) {
-    QV_TRY(auto v, required_input(kwargs, names[i]));
-    in[i] = std::move(v);
+    QV_TRY(in[i], required_input(kwargs, names[i]));
   }
   QV_TRY(auto result, power_law_core(in[0], in[1], in[2], in[3]));
   return round_result(result);

@@ -25,8 +25,7 @@ PyResult<PyValue> lentz_step(const PyValue& aa, PyValue& c, PyValue& d) {
   QV_TRY(auto next_c, qv::py_add(flt(1.0), aa_over_c));
   QV_TRY(next_c, detail::floor_at_tiny(next_c));
   c = std::move(next_c);
-  QV_TRY(auto inverse, qv::py_truediv(flt(1.0), next_d));
-  d = std::move(inverse);
+  QV_TRY(d, qv::py_truediv(flt(1.0), next_d));
   return qv::py_mul(d, c);
 }
 
@@ -91,8 +90,7 @@ PyResult<PyValue> log_beta(const PyValue& a, const PyValue& b) {
 PyResult<PyValue> incomplete_beta(const PyValue& a, const PyValue& b, const PyValue& x, const PyValue& complement) {
   PyValue y = complement;
   if (complement.is_none()) {
-    QV_TRY(auto one_minus_x, qv::py_sub(flt(1.0), x));
-    y = std::move(one_minus_x);
+    QV_TRY(y, qv::py_sub(flt(1.0), x));
   }
   QV_TRY(auto x_at_zero, qv::py_le(x, flt(0.0)));
   if (x_at_zero) return detail::tail_pair(flt(0.0), flt(1.0));
@@ -137,8 +135,7 @@ PyResult<PyValue> beta_continued_fraction(const PyValue& a, const PyValue& b, co
   QV_TRY(auto ratio, qv::py_truediv(qab_x, qap));
   QV_TRY(auto d0, qv::py_sub(flt(1.0), ratio));
   QV_TRY(d0, detail::floor_at_tiny(d0));
-  QV_TRY(auto inverse, qv::py_truediv(flt(1.0), d0));
-  PyValue d = std::move(inverse);
+  QV_TRY(PyValue d, qv::py_truediv(flt(1.0), d0));
   PyValue h = d;
 
   for (std::int64_t i = 1; i < kFractionLimit; ++i) {

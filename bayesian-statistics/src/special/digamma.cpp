@@ -24,10 +24,8 @@ PyResult<PyValue> digamma(const PyValue& x_in) {
     QV_TRY(auto small, qv::py_lt(x, flt(10.0)));
     if (!small) break;
     QV_TRY(auto reciprocal, qv::py_truediv(flt(1.0), x));
-    QV_TRY(auto lowered, qv::py_sub(result, reciprocal));
-    result = std::move(lowered);
-    QV_TRY(auto next, qv::py_iadd(x, flt(1.0)));
-    x = std::move(next);
+    QV_TRY(result, qv::py_sub(result, reciprocal));
+    QV_TRY(x, qv::py_iadd(x, flt(1.0)));
   }
 
   QV_TRY(auto x_squared, qv::py_mul(x, x));
@@ -46,8 +44,7 @@ PyResult<PyValue> digamma(const PyValue& x_in) {
   PyValue series = coefficients.back();
   for (std::size_t k = coefficients.size() - 1; k-- > 0;) {
     QV_TRY(auto product, qv::py_mul(f, series));
-    QV_TRY(auto next, qv::py_sub(coefficients[k], product));
-    series = std::move(next);
+    QV_TRY(series, qv::py_sub(coefficients[k], product));
   }
   QV_TRY(auto tail, qv::py_mul(f, series));
   return qv::py_sub(leading, tail);

@@ -23,13 +23,10 @@ PyResult<PyValue> lower_by_series(const PyValue& a, const PyValue& x, const PyVa
   PyValue sum = first;
   PyValue term = std::move(first);
   for (std::int64_t n = 0; n < kIterationLimit; ++n) {
-    QV_TRY(auto next_ap, qv::py_iadd(ap, flt(1.0)));
-    ap = std::move(next_ap);
+    QV_TRY(ap, qv::py_iadd(ap, flt(1.0)));
     QV_TRY(auto ratio, qv::py_truediv(x, ap));
-    QV_TRY(auto next_term, qv::py_mul(term, ratio));
-    term = std::move(next_term);
-    QV_TRY(auto next_sum, qv::py_iadd(sum, term));
-    sum = std::move(next_sum);
+    QV_TRY(term, qv::py_mul(term, ratio));
+    QV_TRY(sum, qv::py_iadd(sum, term));
 
     QV_TRY(auto term_size, qv::py_abs(term));
     QV_TRY(auto sum_size, qv::py_abs(sum));
@@ -67,8 +64,7 @@ PyResult<PyValue> upper_by_fraction(const PyValue& a, const PyValue& x, const Py
     QV_TRY(c, detail::floor_at_tiny(c));
     QV_TRY(d, qv::py_truediv(flt(1.0), d));
     QV_TRY(auto delta, qv::py_mul(d, c));
-    QV_TRY(auto next_h, qv::py_mul(h, delta));
-    h = std::move(next_h);
+    QV_TRY(h, qv::py_mul(h, delta));
 
     // A NaN argument (or a breakdown) would otherwise run every iteration before failing.
     if (detail::is_nan(delta)) return std::unexpected(detail::arithmetic_error());

@@ -15,11 +15,9 @@ using detail::integer;
 constexpr double kPi = 3.141592653589793;
 
 PyResult<void> require_open_probability(const PyValue& p) {
-  QV_TRY(auto above_zero, qv::py_lt(flt(0.0), p));
-  bool inside = above_zero;
+  QV_TRY(bool inside, qv::py_lt(flt(0.0), p));
   if (inside) {
-    QV_TRY(auto below_one, qv::py_lt(p, flt(1.0)));
-    inside = below_one;
+    QV_TRY(inside, qv::py_lt(p, flt(1.0)));
   }
   if (!inside) return std::unexpected(qv::PyError::value("a probability strictly between 0 and 1 is required"));
   return {};

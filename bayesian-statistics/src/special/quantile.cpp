@@ -56,11 +56,9 @@ PyResult<PyValue> fallback_point(const PyValue& x, const PyValue& lo, const PyVa
 
 // x - F(x) / F'(x) when the density is positive and finite there, else NaN (which no bracket holds).
 PyResult<PyValue> newton_point(const PyValue& x, const PyValue& fx, const PyValue& d) {
-  QV_TRY(auto positive, qv::py_lt(flt(0.0), d));
-  bool usable = positive;
+  QV_TRY(bool usable, qv::py_lt(flt(0.0), d));
   if (usable) {
-    QV_TRY(auto finite, is_finite(d));
-    usable = finite;
+    QV_TRY(usable, is_finite(d));
   }
   if (!usable) return qv::py_float(qv::make_str("nan"));
   QV_TRY(auto step, qv::py_truediv(fx, d));
@@ -85,8 +83,7 @@ PyResult<PyValue> solve_quantile(const PyValue& tails, const PyValue& density, c
   QV_TRY(auto lower_side, qv::py_le(p, flt(0.5)));
   PyValue target = p;
   if (!lower_side) {
-    QV_TRY(auto complement, qv::py_sub(flt(1.0), p));
-    target = std::move(complement);
+    QV_TRY(target, qv::py_sub(flt(1.0), p));
   }
   const PyValue objective = quantile_objective(tails, PyValue::from_bool(lower_side), target);
 
@@ -98,8 +95,7 @@ PyResult<PyValue> solve_quantile(const PyValue& tails, const PyValue& density, c
     x = x0;
   } else {
     QV_TRY(auto finite, is_finite(hi));
-    QV_TRY(auto start, finite ? midpoint(lo, hi) : qv::py_add(lo, flt(1.0)));
-    x = std::move(start);
+    QV_TRY(x, finite ? midpoint(lo, hi) : qv::py_add(lo, flt(1.0)));
   }
 
   for (int iteration = 0; iteration < kMaxIterations; ++iteration) {

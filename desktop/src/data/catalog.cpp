@@ -144,8 +144,7 @@ class Reader {
                                    std::string(expected)));
     std::string parts[3];
     for (std::size_t i = 0; i < 3; ++i) {
-      QV_TRY(auto part, at(i, [&] { return text(items[i]); }));
-      parts[i] = std::move(part);
+      QV_TRY(parts[i], at(i, [&] { return text(items[i]); }));
     }
     return IndexCapability{std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
   }
@@ -202,8 +201,7 @@ using Field = Reader::Field<Record>;
 // A field reader that stores a text into `member`.
 template <class Record, std::string Record::*member>
 Reader::Result<void> text_field(Reader& r, const Value& v, Record& out) {
-  QV_TRY(auto t, r.text(v));
-  out.*member = std::move(t);
+  QV_TRY(out.*member, r.text(v));
   return {};
 }
 

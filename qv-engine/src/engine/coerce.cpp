@@ -286,8 +286,7 @@ std::expected<std::vector<std::vector<InputValue>>, Refusal> edges_from_text(con
 Conversion coerce_edges(const ProcedureInput& d, const InputValue& v) {
   std::vector<std::vector<InputValue>> edges;
   if (const std::string* t = as_text(v)) {
-    QV_TRY(auto read, edges_from_text(d, *t));
-    edges = std::move(read);
+    QV_TRY(edges, edges_from_text(d, *t));
   } else {
     auto outer = input_as_list(v);
     if (!outer) return refuse_shape();

@@ -92,8 +92,7 @@ Load<ProcedureOutput> read_output(const Value& v) {
   ProcedureOutput out;
   const Value& expr = member(v, "expr");
   if (!expr.is_null()) {
-    QV_TRY(auto tree, read_expr_node(expr));
-    out.expr = std::move(tree);
+    QV_TRY(out.expr, read_expr_node(expr));
   }
   out.symbol = read_text_field(v, "symbol");
   out.kind = read_text_field(v, "kind");
@@ -183,19 +182,16 @@ std::string text_or(const Value& object, std::string_view key, std::string fallb
 Load<RelationForm> read_relation_form(const Value& v) {
   RelationForm f;
   if (const Value& alt = member(v, "alt"); alt.is_object()) {
-    QV_TRY(auto t, read_expr_node(alt));
-    f.alt = std::move(t);
+    QV_TRY(f.alt, read_expr_node(alt));
   }
   if (const Value& variants = member(v, "variants"); variants.is_array()) {
-    QV_TRY(auto list, read_expr_list(variants.items()));
-    f.variants = std::move(list);
+    QV_TRY(f.variants, read_expr_list(variants.items()));
   }
   QV_TRY(auto form, read_expr_node(member(v, "form")));
   f.form = std::move(form);
   QV_TRY(auto terms, read_expr_list_field(member(v, "terms")));
   f.terms = std::move(terms);
-  QV_TRY(auto bounded, read_expr_list_field(member(v, "bounded_terms")));
-  f.bounded_terms = std::move(bounded);
+  QV_TRY(f.bounded_terms, read_expr_list_field(member(v, "bounded_terms")));
   return f;
 }
 
@@ -209,8 +205,7 @@ Load<Relation> read_relation(const Value& v) {
     if (!s) return fail("symbol " + name + " is listed in order but not defined");
     RelationSymbol sym;
     sym.name = name;
-    QV_TRY(auto def, read_symbol_default(*s, key));
-    sym.default_value = std::move(def);
+    QV_TRY(sym.default_value, read_symbol_default(*s, key));
     sym.role = text_or(*s, "role", "plain");
     sym.sign = text_or(*s, "sign", "any");
     sym.kind = read_text_field(*s, "kind");
@@ -236,10 +231,8 @@ Load<Relation> read_relation(const Value& v) {
   r.required_symbols = read_text_list(v, "requires");
   r.excludes = read_text_list(v, "excludes");
   r.dimensions_consistent = read_bool(v, "dimensions_consistent", false);
-  QV_TRY(auto residual, read_expr_list_field(member(v, "residual_terms")));
-  r.residual_terms = std::move(residual);
-  QV_TRY(auto bounded, read_expr_list_field(member(v, "residual_bounded")));
-  r.residual_bounded = std::move(bounded);
+  QV_TRY(r.residual_terms, read_expr_list_field(member(v, "residual_terms")));
+  QV_TRY(r.residual_bounded, read_expr_list_field(member(v, "residual_bounded")));
   r.family = read_text_field(v, "family");
   r.examples = read_text_list(v, "examples");
   return r;

@@ -254,8 +254,7 @@ PyResult<PyValue> py_min_max(std::span<const PyValue> values, bool want_max) {
   std::vector<PyValue> elements;
   std::span<const PyValue> candidates = values;
   if (values.size() == 1) {
-    QV_TRY(auto items, iter_values(values.front()));
-    elements = std::move(items);
+    QV_TRY(elements, iter_values(values.front()));
     candidates = elements;
   }
   if (candidates.empty()) return std::unexpected(PyError::value("min() arg is an empty sequence"));

@@ -298,8 +298,7 @@ bool sym_eq(const SymExpr& a, const SymExpr& b) {
 }
 
 PyResult<PyValue> py_sorted(const PyValue& v, bool reverse) {
-  QV_TRY(auto items, iter_values(v));
-  std::vector<PyValue>& xs = items;
+  QV_TRY(std::vector<PyValue> xs, iter_values(v));
   // A failed comparison counts as "not less" and the sort runs to its end; the last error is reported.
   std::optional<PyError> error;
   auto less = [&error](const PyValue& p, const PyValue& q) {

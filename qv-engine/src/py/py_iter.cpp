@@ -204,8 +204,7 @@ PyResult<PyValue> py_math_fsum(const PyValue& v) {
   // Infinities and NaN take no special path; they flow through the same arithmetic.
   std::vector<double> partials;
   for (const PyValue& item : items) {
-    QV_TRY(auto converted, value_to_f64(item));
-    double x = converted;
+    QV_TRY(double x, value_to_f64(item));
     std::size_t kept = 0;
     for (std::size_t j = 0; j < partials.size(); ++j) {  // writes land at or before j
       const double y = partials[j];

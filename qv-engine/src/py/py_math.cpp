@@ -289,8 +289,7 @@ PyResult<PyValue> py_math_prod(const PyValue& iterable) {
   QV_TRY(auto items, iter_values(iterable));
   PyValue acc = PyValue::from_int(1);
   for (const PyValue& x : items) {
-    QV_TRY(auto next, py_mul(acc, x));
-    acc = std::move(next);
+    QV_TRY(acc, py_mul(acc, x));
   }
   return acc;
 }

@@ -24,8 +24,7 @@ PyResult<PyValue> call_pattern_method(const PyValue& receiver, std::string_view 
     if (!args[0].is(PyTag::Str)) return std::unexpected(PyError::type("a str is required"));
     std::int64_t number = 0;  // the start position, or the most splits (0: no limit)
     if (args.size() > 1) {
-      QV_TRY(auto n, int_method_arg(args[1]));
-      number = n;
+      QV_TRY(number, int_method_arg(args[1]));
     }
     if (name == "split") return re_split(pattern, str_of(args[0]), number);
     return re_match_op(pattern, name, args[0], number);
@@ -112,8 +111,7 @@ PyResult<PyValue> expr_subs(const SymExpr& e, std::string_view name, std::span<c
       ReadAccess read(mapping);
       pairs = mapping.items;
     }
-    QV_TRY(auto read, subs_pairs(pairs));
-    substitutions = std::move(read);
+    QV_TRY(substitutions, subs_pairs(pairs));
   } else {
     QV_TRY(auto variable, expect_variable(args[0]));
     QV_TRY(auto replacement, value_to_sym(args[1]));

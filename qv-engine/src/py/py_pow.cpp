@@ -167,8 +167,7 @@ PyResult<Complex> complex_pow(Complex a, Complex b) {
   const auto [c, d] = b;
   Complex r;
   if (d == 0.0 && c == std::trunc(c) && std::fabs(c) <= 100.0) {
-    QV_TRY(auto powered, complex_int_pow(a, static_cast<std::int64_t>(c)));
-    r = powered;
+    QV_TRY(r, complex_int_pow(a, static_cast<std::int64_t>(c)));
   } else if (p == 0.0 && q == 0.0) {
     if (c < 0.0 || d != 0.0) return std::unexpected(PyError::zero_division());  // a NaN d counts as non-zero
     r = {0.0, 0.0};

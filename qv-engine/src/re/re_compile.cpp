@@ -71,8 +71,7 @@ PyResult<CompiledPattern> compile_pattern(std::string_view source, std::uint32_t
   if (flags & ~kKnownFlags) {
     return std::unexpected(PyError::other("re.error: unsupported flags " + std::to_string(flags)));
   }
-  QV_TRY(auto translated, translate_pattern(source));
-  const std::string& t = translated;
+  QV_TRY(const std::string t, translate_pattern(source));
   std::uint32_t options = engine_options(flags);
   CompiledPattern p;
   // The wrappers do not capture, so all four forms number their groups alike.
@@ -83,8 +82,7 @@ PyResult<CompiledPattern> compile_pattern(std::string_view source, std::uint32_t
       {&p.tail_form, "(?:" + t + ")\\z"},
   };
   for (const auto& [form, text] : forms) {
-    QV_TRY(auto code, compile_form(text, options));
-    *form = std::move(code);
+    QV_TRY(*form, compile_form(text, options));
   }
   p.source.assign(source);
   p.flags = flags;

@@ -65,8 +65,7 @@ PyResult<PyValue> re_match_method(const MatchRecord& match, std::string_view nam
   if (name == "span" || name == "start" || name == "end") {
     std::size_t g = 0;
     if (!args.empty()) {
-      QV_TRY(auto index, group_index(match, args[0]));
-      g = index;
+      QV_TRY(g, group_index(match, args[0]));
     }
     auto [start, end] = span_in_code_points(match, g);
     if (name == "start") return PyValue::from_int(start);

@@ -41,8 +41,7 @@ class TemplateExpander {
         continue;
       }
       if (e == 'g') {
-        QV_TRY(auto r, append_named_reference(tpl, i, out));
-        i = r;
+        QV_TRY(i, append_named_reference(tpl, i, out));
         continue;
       }
       if (const char* escaped = simple_escape(e)) {
