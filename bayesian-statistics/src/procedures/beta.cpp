@@ -356,16 +356,16 @@ PyResult<PyValue> rule_of_succession(const PyValue& kwargs) {
   QV_TRY(auto s, required_input(kwargs, "successes"));
   QV_TRY(auto t, required_input(kwargs, "trials"));
   QV_TRY(auto counts, binomial_counts(s, t, 0));
-  const PyValue* n = &counts.first;
-  const PyValue* k = &counts.second;
+  const PyValue& n = counts.first;
+  const PyValue& k = counts.second;
 
   // (k + 1.0) / (n + 2.0): the posterior mean of Beta(k + 1, n - k + 1).
-  QV_TRY(auto k1, qv::py_add(*k, PyValue::from_float(1.0)));
-  QV_TRY(auto n2, qv::py_add(*n, PyValue::from_float(2.0)));
+  QV_TRY(auto k1, qv::py_add(k, PyValue::from_float(1.0)));
+  QV_TRY(auto n2, qv::py_add(n, PyValue::from_float(2.0)));
   QV_TRY(auto p_next, qv::py_truediv(k1, n2));
   PyValue mle = PyValue::none();
-  if (qv::py_truthy(*n)) {
-    QV_TRY(mle, qv::py_truediv(*k, *n));
+  if (qv::py_truthy(n)) {
+    QV_TRY(mle, qv::py_truediv(k, n));
   }
   return round_result(qv::make_dict({{text("p_next"), std::move(p_next)}, {text("mle"), std::move(mle)}}));
 }
@@ -396,16 +396,16 @@ PyResult<PyValue> jeffreys_interval(const PyValue& kwargs) {
   QV_TRY(auto t, required_input(kwargs, "trials"));
   QV_TRY(auto level0, optional_input(kwargs, "level"));
   QV_TRY(auto counts, binomial_counts(s, t, 1));
-  const PyValue* n = &counts.first;
-  const PyValue* k = &counts.second;
+  const PyValue& n = counts.first;
+  const PyValue& k = counts.second;
   // The level is checked only after the counts.
   QV_TRY(auto level, read_level(level0));
 
   // The limits are quantiles of Beta(k + 0.5, (n - k) + 0.5), pinned to 0 and 1 at the extreme counts.
   const PyValue half = PyValue::from_float(0.5);
   auto shapes = [&]() -> PyResult<std::pair<PyValue, PyValue>> {
-    QV_TRY(auto a, qv::py_add(*k, half));
-    QV_TRY(auto rest, qv::py_sub(*n, *k));
+    QV_TRY(auto a, qv::py_add(k, half));
+    QV_TRY(auto rest, qv::py_sub(n, k));
     QV_TRY(auto b, qv::py_add(rest, half));
     return std::pair{std::move(a), std::move(b)};
   };
@@ -416,15 +416,15 @@ PyResult<PyValue> jeffreys_interval(const PyValue& kwargs) {
   };
 
   PyValue lower = PyValue::from_float(0.0);
-  if (!qv::py_eq(*k, PyValue::from_int(0))) {
+  if (!qv::py_eq(k, PyValue::from_int(0))) {
     QV_TRY(lower, limit(false));
   }
   PyValue upper = PyValue::from_float(1.0);
-  if (!qv::py_eq(*k, *n)) {
+  if (!qv::py_eq(k, n)) {
     QV_TRY(upper, limit(true));
   }
-  QV_TRY(auto k_half, qv::py_add(*k, half));
-  QV_TRY(auto n_one, qv::py_add(*n, PyValue::from_float(1.0)));
+  QV_TRY(auto k_half, qv::py_add(k, half));
+  QV_TRY(auto n_one, qv::py_add(n, PyValue::from_float(1.0)));
   QV_TRY(auto mean, qv::py_truediv(k_half, n_one));
 
   return round_result(qv::make_dict({{text("lower"), std::move(lower)},
