@@ -33,14 +33,14 @@ std::string shown(const PyValue& v) {
 
 // a < b and b < c, stopping at the first false comparison.
 PyResult<bool> strictly_between(const PyValue& low, const PyValue& x, const PyValue& high) {
-  auto first = qv::py_lt(low, x);
-  if (!first || !*first) return first;
+  QV_TRY(auto first, qv::py_lt(low, x));
+  if (!first) return false;
   return qv::py_lt(x, high);
 }
 
 PyResult<bool> between(const PyValue& low, const PyValue& x, const PyValue& high) {
-  auto first = qv::py_le(low, x);
-  if (!first || !*first) return first;
+  QV_TRY(auto first, qv::py_le(low, x));
+  if (!first) return false;
   return qv::py_le(x, high);
 }
 

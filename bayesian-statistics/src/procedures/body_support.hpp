@@ -88,8 +88,8 @@ inline qv::PyResult<std::vector<std::array<qv::PyValue, 2>>> zip_pairs(const qv:
 
 // A count fails when it is below 0, or else when it differs from its truncation to an integer.
 inline qv::PyResult<bool> not_a_count(const qv::PyValue& c) {
-  auto negative = qv::py_lt(c, qv::PyValue::from_int(0));
-  if (!negative || *negative) return negative;
+  QV_TRY(auto negative, qv::py_lt(c, qv::PyValue::from_int(0)));
+  if (negative) return true;
   QV_TRY(auto whole, qv::py_int(c));
   return !qv::py_eq(c, whole);
 }

@@ -73,8 +73,8 @@ PyResult<bool> holds_the_mode(const PyValue& l, const PyValue& u, const PyValue&
   QV_TRY(auto finite, qv::py_math_call("isfinite", u));
   if (!qv::py_truthy(finite)) return false;
   QV_TRY(auto mode, qv::py_sub(shape, PyValue::from_int(1)));
-  auto from_left = qv::py_le(l, mode);
-  if (!from_left || !*from_left) return from_left;
+  QV_TRY(auto from_left, qv::py_le(l, mode));
+  if (!from_left) return false;
   return qv::py_le(mode, u);
 }
 

@@ -140,8 +140,8 @@ PyResult<PyValue> stratified_sampling_core(const PyValue& weights, const PyValue
   QV_TRY(bool refused, any_flagged(s, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); }));
   if (!refused) {
     QV_TRY(auto not_size, any_flagged(n, [](const PyValue& x) -> PyResult<bool> {
-      auto below = qv::py_lt(x, PyValue::from_int(1));
-      if (!below || *below) return below;
+      QV_TRY(auto below, qv::py_lt(x, PyValue::from_int(1)));
+      if (below) return true;
       QV_TRY(auto whole, qv::py_int(x));
       return !qv::py_eq(x, whole);
     }));

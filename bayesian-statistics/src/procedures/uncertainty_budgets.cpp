@@ -33,8 +33,8 @@ PyValue distribution_names() {
 // True when some entry of the List is <= 0, scanning in list order.
 PyResult<bool> any_not_positive(const PyValue& list) {
   for (const PyValue& x : items(list)) {
-    auto not_positive = qv::py_le(x, PyValue::from_int(0));
-    if (!not_positive || *not_positive) return not_positive;
+    QV_TRY(auto not_positive, qv::py_le(x, PyValue::from_int(0)));
+    if (not_positive) return true;
   }
   return false;
 }

@@ -66,8 +66,8 @@ PyResult<PyValue> fraction_tail(const PyValue& prefactor_log, const PyValue& a, 
 // (cond_x and cond_p) evaluated lazily, each side a comparison that ticks.
 template <class Left, class Right>
 PyResult<bool> both(Left left, Right right) {
-  auto l = left();
-  if (!l || !*l) return l;
+  QV_TRY(auto l, left());
+  if (!l) return false;
   return right();
 }
 

@@ -29,8 +29,8 @@ PyValue quantile_objective(const PyValue& tails, const PyValue& lower_side, cons
 
 // lo < x and x < hi, the second comparison only when the first holds.
 PyResult<bool> strictly_inside(const PyValue& lo, const PyValue& x, const PyValue& hi) {
-  auto above_lo = qv::py_lt(lo, x);
-  if (!above_lo || !*above_lo) return above_lo;
+  QV_TRY(auto above_lo, qv::py_lt(lo, x));
+  if (!above_lo) return false;
   return qv::py_lt(x, hi);
 }
 
@@ -71,8 +71,8 @@ PyResult<bool> converged(const PyValue& x_new, const PyValue& x, const PyValue& 
   QV_TRY(auto distance, qv::py_abs(moved));
   QV_TRY(auto scale, qv::py_abs(x));
   QV_TRY(auto tolerance, qv::py_mul(flt(2e-16), scale));
-  auto close = qv::py_le(distance, tolerance);
-  if (!close || *close) return close;
+  QV_TRY(auto close, qv::py_le(distance, tolerance));
+  if (close) return true;
   return qv::py_eq(x_new, lo) || qv::py_eq(x_new, hi);
 }
 
