@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bayes/model.hpp"
 #include "qv/json.hpp"
+#include "qv/pack.hpp"
 
 namespace desktop {
 
@@ -42,9 +44,10 @@ struct IndexModel {
 // accessor and the domain pack text join this row when the model record and the pack are built in.
 struct BuiltinModel {
   std::string_view id;
+  const qv::ModelPack& (*model)();  // the model record, built on first use
 };
 
-inline constexpr std::array<BuiltinModel, 1> builtin_models{{{"bayesian_statistics"}}};
+inline constexpr std::array<BuiltinModel, 1> builtin_models{{{"bayesian_statistics", &bayes::bundled_model}}};
 
 // The position of the first row of `builtin_models` with this id.
 std::optional<std::size_t> builtin_model_index(std::string_view id);

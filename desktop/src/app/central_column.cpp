@@ -1,0 +1,279 @@
+#include "app/central_column.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "app/form_panel.hpp"
+#include "app/jobs.hpp"
+#include "app/open_capability.hpp"
+#include "app/widgets/card.hpp"
+#include "app/widgets/link.hpp"
+#include "app/widgets/styled_text.hpp"
+#include "command_line.hpp"
+#include "qv/utf8.hpp"
+
+namespace desktop {
+namespace {
+
+void space(float points) { ImGui::Dummy(ImVec2(0.0f, points)); }
+
+void bold_label(std::string_view text, float size, ImU32 colour = 0) {
+  label(text, colour, family_font(Family::Bold, size), size);
+}
+
+void small_label(std::string_view text, ImU32 colour) { label(text, colour, style_font(TextStyle::Small)); }
+
+std::string model_display(std::string_view model_id) {
+  const IndexModel* model = find_index_model(model_id);
+  return model ? model->display : std::string(model_id);
+}
+
+void heading_card(const CapabilityView& view, const Palette& palette) {
+  const std::string kicker = upper_case(model_display(view.model->id) + " \u00b7 " + view.topic);
+  bold_label(kicker, 11.5f, palette.muted);
+  bold_label(view.title, 24.0f);
+}
+
+void output_row(const OutputRow& row, const Palette& palette) {
+  Card frame(CardStyle{palette.inset, 0, {12.0f, 8.0f}, 8.0f, true});
+  const float row_width = frame.content_width();
+  const std::string shown = cut_display(row.display);
+  std::vector<TextRun> runs{
+      {row.symbol, family_font(Family::Monospace, 17.0f), 17.0f, palette.accent, RunAlign::Baseline},
+      {" = ", family_font(Family::Monospace, 17.0f), 17.0f, palette.muted, RunAlign::Baseline},
+      {shown, family_font(Family::Bold, 19.0f), 19.0f, palette.text, RunAlign::Baseline}};
+  if (!row.unit.empty())
+    runs.push_back({" " + row.unit, family_font(Family::Proportional, 16.0f), 16.0f, palette.text, RunAlign::Baseline});
+  const ImVec2 top = ImGui::GetCursorScreenPos();
+  ImGui::PushID(row.symbol.c_str());
+  if (styled_text(runs, row_width - 60.0f)) ImGui::SetTooltip("%s", row.exact.c_str());
+  const ImVec2 after = ImGui::GetCursorScreenPos();
+  ImGui::PushFont(style_font(TextStyle::Small));
+  const float button_width = ImGui::CalcTextSize("Copy").x + 2.0f * ImGui::GetStyle().FramePadding.x;
+  ImGui::SetCursorScreenPos(ImVec2(top.x + row_width - button_width, top.y));
+  if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copy_text(row).c_str());
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
+  ImGui::PopFont();
+  ImGui::SetCursorScreenPos(after);
+  ImGui::Dummy(ImVec2(0.0f, 0.0f));
+  ImGui::PopID();
+  if (!row.meaning.empty()) small_label(row.meaning, palette.muted);
+}
+
+void result_card(const ComputeResult& result, const Palette& palette) {
+  bold_label(outcome_heading(result.outcome), 17.0f, result.solved ? palette.good : palette.bad);
+  if (!result.solved) {
+    label(result.message);
+    return;
+  }
+  for (const OutputRow& row : result.rows) {
+    output_row(row, palette);
+    space(2.0f);
+  }
+  if (!result.label.empty()) small_label(result.label, palette.muted);
+  if (!result.assumptions.empty()) {
+    std::string text = "Assumes: ";
+    for (std::size_t i = 0; i < result.assumptions.size(); ++i) text += (i ? "; " : "") + result.assumptions[i];
+    small_label(text, palette.muted);
+  }
+  small_label("Computed in " + elapsed_text(result.elapsed_ms) + " on this computer.", palette.muted);
+}
+
+void explanation_card(const std::string& explanation) {
+  bold_label("What this means", 17.0f);
+  label(explanation);
+}
+
+void figure_card(const ShownFigure& shown, const Palette& palette) {
+  bold_label(shown.figure.title, 15.0f);
+  if (!shown.texture || !shown.figure.image) {
+    label("This figure could not be drawn.", palette.bad);
+  } else {
+    const float available = ImGui::GetContentRegionAvail().x;
+    const float w = std::min(available, 0.8f * static_cast<float>(shown.figure.image->width));
+    const float h = w * static_cast<float>(shown.figure.image->height) / static_cast<float>(shown.figure.image->width);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((available - w) / 2.0f, 0.0f));
+    ImGui::Image(shown.texture, ImVec2(w, h));
+  }
+  if (!shown.figure.caption.empty()) small_label(shown.figure.caption, palette.muted);
+}
+
+void figures_section(const CapabilityView& view, const Palette& palette) {
+  caption_label(palette.muted, "Figures for these inputs");
+  const int per_row = figure_columns(ImGui::GetContentRegionAvail().x);
+  for (std::size_t first = 0; first < view.figures.size(); first += static_cast<std::size_t>(per_row)) {
+    ImGui::PushID(static_cast<int>(first));
+    if (ImGui::BeginTable("##figures", per_row, ImGuiTableFlags_SizingStretchSame)) {
+      for (std::size_t i = first; i < first + static_cast<std::size_t>(per_row); ++i) {
+        ImGui::TableNextColumn();
+        if (i >= view.figures.size()) continue;
+        Card card(column_card(palette.card, palette.border));
+        figure_card(view.figures[i], palette);
+      }
+      ImGui::EndTable();
+    }
+    ImGui::PopID();
+    space(8.0f);
+  }
+}
+
+// Home page: the model's header and one card per topic with links to its capabilities. Returns the key
+// of a clicked capability.
+std::optional<std::string> model_home(std::string_view model_id, const Palette& palette) {
+  const IndexModel* model = find_index_model(model_id);
+  if (!model) return std::nullopt;
+  std::size_t capabilities = 0;
+  for (const IndexTopic& topic : model->topics) capabilities += topic.caps.size();
+  {
+    Card card(column_card(palette.card, palette.border));
+    bold_label(upper_case(model->field), 11.5f, palette.muted);
+    bold_label(model->display, 26.0f);
+    label(model->summary, palette.muted);
+    label(std::to_string(capabilities) + " capabilities in " + std::to_string(model->topics.size()) +
+              " topics \u00b7 version " + model->version,
+          palette.accent);
+  }
+  space(10.0f);
+  std::optional<std::string> clicked;
+  const int columns = topic_columns(ImGui::GetContentRegionAvail().x);
+  for (std::size_t first = 0; first < model->topics.size(); first += static_cast<std::size_t>(columns)) {
+    ImGui::PushID(static_cast<int>(first));
+    if (ImGui::BeginTable("##topics", columns, ImGuiTableFlags_SizingStretchSame)) {
+      for (std::size_t i = first; i < first + static_cast<std::size_t>(columns) && i < model->topics.size(); ++i) {
+        ImGui::TableNextColumn();
+        const IndexTopic& topic = model->topics[i];
+        Card card(column_card(palette.card, palette.border));
+        bold_label(topic.name, 15.0f);
+        space(2.0f);
+        for (const IndexCapability& cap : topic.caps)
+          if (link(cap.title, palette.accent)) clicked = cap.key;
+      }
+      ImGui::EndTable();
+    }
+    ImGui::PopID();
+    space(6.0f);
+  }
+  return clicked;
+}
+
+void capability_page(DesktopApp& app, CapabilityView& view, const Palette& palette, const FramePresses& presses) {
+  const std::optional<std::string> focus = std::exchange(app.reading_note, std::nullopt);
+  {
+    Card card(column_card(palette.card, palette.border));
+    heading_card(view, palette);
+  }
+  space(10.0f);
+  FormRequests requests;
+  {
+    Card card(column_card(palette.card, palette.border));
+    form_card(view, palette, focus, presses, requests);
+  }
+  space(10.0f);
+  if (view.result) {
+    {
+      Card card(column_card(palette.card, palette.border));
+      result_card(*view.result, palette);
+    }
+    space(10.0f);
+    if (view.result->solved && view.result->explanation) {
+      {
+        Card card(column_card(palette.card, palette.border));
+        explanation_card(*view.result->explanation);
+      }
+      space(10.0f);
+    }
+  }
+  if (!view.figures.empty()) figures_section(view, palette);
+  else if (view.result && view.result->solved && !view.busy)
+    small_label("No figure is drawn for these inputs.", palette.muted);
+
+  if (requests.reset) {
+    for (FormInput& input : view.form.inputs) {
+      input.value = input.example_value;
+      input.unit = input.example_unit;
+    }
+    view.form.target = view.form.example_target;
+  }
+  if (requests.compute || requests.reset) start_compute(app);
+}
+
+void column_content(DesktopApp& app, const Palette& palette, const FramePresses& presses) {
+  if (std::holds_alternative<CapabilityView>(app.view)) {
+    capability_page(app, std::get<CapabilityView>(app.view), palette, presses);
+  } else {
+    const std::string model_id =
+        std::holds_alternative<ModelHome>(app.view) ? std::get<ModelHome>(app.view).model_id : std::string(kModelId);
+    if (std::optional<std::string> key = model_home(model_id, palette)) open_by_path(app, model_id, *key, true);
+  }
+  space(24.0f);
+}
+
+}  // namespace
+
+ColumnGeometry column_geometry(float available) {
+  const float width = std::isnan(available) ? 1180.0f : std::min(available - 14.0f, 1180.0f);
+  const float margin = (available - width) / 2.0f;
+  return {width, std::isnan(margin) ? 0.0f : std::max(margin, 0.0f)};
+}
+
+int figure_columns(float available) { return available >= 900.0f ? 2 : 1; }
+
+int topic_columns(float available) {
+  const float c = std::floor(available / 360.0f);
+  if (!(c >= 1.0f)) return 1;
+  return c > 3.0f ? 3 : static_cast<int>(c);
+}
+
+std::string_view outcome_heading(std::string_view outcome) {
+  struct Heading {
+    std::string_view outcome, heading;
+  };
+  static constexpr Heading kHeadings[] = {{"SOLVED", "Answer"},
+                                          {"AMBIGUOUS", "More than one reading"},
+                                          {"NO_SOLUTION", "No admissible answer"},
+                                          {"OUT_OF_SCOPE", "Outside this model"},
+                                          {"MISSING_INPUT", "A value is missing"},
+                                          {"INVALID_INPUT", "An input cannot be used"},
+                                          {"UNRECOGNIZED_FORMAT", "Not understood"}};
+  for (const Heading& h : kHeadings)
+    if (h.outcome == outcome) return h.heading;
+  return "Not computed";
+}
+
+std::string elapsed_text(double ms) {
+  char buffer[64];
+  if (ms < 1.0) std::snprintf(buffer, sizeof buffer, "%.2f ms", ms);
+  else if (ms < 100.0) std::snprintf(buffer, sizeof buffer, "%.1f ms", ms);
+  else std::snprintf(buffer, sizeof buffer, "%.0f ms", ms);
+  return buffer;
+}
+
+std::string cut_display(std::string_view display) {
+  std::size_t pos = 0;
+  for (std::size_t count = 0; count < 1500 && pos < display.size(); ++count) qv::utf8_next(display, pos);
+  if (pos >= display.size()) return std::string(display);
+  return std::string(display.substr(0, pos)) + " \u2026";
+}
+
+std::string copy_text(const OutputRow& row) { return row.unit.empty() ? row.exact : row.exact + " " + row.unit; }
+
+void central_column(DesktopApp& app, const Palette& palette, const FramePresses& presses) {
+  ImGui::BeginChild("##central-scroll", ImVec2(0.0f, 0.0f), false);
+  if (std::exchange(app.scroll_to_top, false)) ImGui::SetScrollY(0.0f);
+  const ColumnGeometry geometry = column_geometry(ImGui::GetContentRegionAvail().x);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::round(geometry.margin * 32.0f) / 32.0f);
+  // A one-column table bounds the width that the cards take.
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(0.0f, 0.0f));
+  if (ImGui::BeginTable("##column", 1, ImGuiTableFlags_NoPadOuterX, ImVec2(geometry.width, 0.0f))) {
+    ImGui::TableNextColumn();
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4.0f, 2.0f));
+    column_content(app, palette, presses);
+    ImGui::PopStyleVar();
+    ImGui::EndTable();
+  }
+  ImGui::PopStyleVar();
+  ImGui::EndChild();
+}
+
+}  // namespace desktop

@@ -1,0 +1,55 @@
+// The program's look: the fonts of its text styles, the light and dark styles of the toolkit, and the ten
+// colours the panels draw with.
+#pragma once
+
+#include <string_view>
+
+#include <imgui.h>
+
+namespace desktop {
+
+// Ten opaque colours picked each frame from the theme flag.
+struct Palette {
+  ImU32 bg, panel, card, border, text, muted, accent, good, bad, inset;
+};
+
+Palette palette_for(bool dark);
+
+enum class TextStyle { Heading, Body, Button, Small, Monospace };
+
+// The font of a text style; the toolkit's default font until `install_fonts` ran.
+ImFont* style_font(TextStyle style);
+
+enum class Family { Proportional, Bold, Monospace };
+
+// A font of the family baked at `size` points, or at the nearest larger size baked (drawn scaled down to
+// `size` by the caller); the largest of the family when none is larger.
+ImFont* family_font(Family family, float size);
+
+// Installs the embedded fonts into the current GUI context's atlas, one face and size per text style: the
+// proportional family (DejaVu Sans), "bold" (DejaVu Sans Bold) and monospace (DejaVu Sans Mono, then DejaVu
+// Sans for what it lacks). Call before the first frame.
+void install_fonts();
+
+enum class ThemePreference { System, Light, Dark };
+
+// Whether the toolkit's style is currently the dark one: its pinned preference, or the system's setting.
+bool toolkit_prefers_dark();
+ThemePreference theme_preference();
+
+// Pins the preference to the chosen theme, rewrites that theme's style with the palette and installs it.
+void apply_theme(bool dark);
+
+// Text styles and spacing of one style.
+void apply_text_styles(ImGuiStyle& style);
+
+// The two styles as `apply_theme` keeps them (for tests and the theme toggle).
+const ImGuiStyle& theme_style(bool dark);
+
+// One label in capitals in the bold family at 11.5 points: the captions of the result panels.
+void caption_label(ImU32 colour, std::string_view text);
+
+// The text of `text` in capitals (full Unicode upper-casing of the letters the program shows).
+std::string upper_case(std::string_view text);
+
+}  // namespace desktop

@@ -1,0 +1,14 @@
+// A link: text in the accent colour, underlined while hovered, that reports a click.
+#pragma once
+
+#include <string_view>
+
+#include <imgui.h>
+
+namespace desktop {
+
+// Width of the link's text in the current font (for a flow row).
+float link_width(std::string_view text, ImFont* font = nullptr);
+bool link(std::string_view text, ImU32 colour, ImFont* font = nullptr);
+
+}  // namespace desktop
