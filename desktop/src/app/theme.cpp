@@ -204,7 +204,12 @@ ImFont* style_font(TextStyle style) {
 }
 
 void install_fonts() {
-  ImGui::GetIO().Fonts->Clear();
+  // Fonts are baked into the atlas once; a context that shares an atlas with ours finds them there.
+  static ImFontAtlas* installed_into = nullptr;
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  if (atlas == installed_into && atlas->Fonts.Size == static_cast<int>(std::size(kBakedFonts))) return;
+  installed_into = atlas;
+  atlas->Clear();
   // The first font is the toolkit's default: the body style.
   for (std::size_t i = 0; i < std::size(kBakedFonts); ++i) {
     ImFont* font = add_font(face_of(kBakedFonts[i].family), kBakedFonts[i].size);
