@@ -2,7 +2,9 @@
 // thread's last solve.
 #include <gtest/gtest.h>
 
+#include "bayes/model.hpp"
 #include "compute/compute_capability.hpp"
+#include "data/domain_pack.hpp"
 
 namespace desktop {
 namespace {
@@ -27,6 +29,8 @@ TEST(CapabilityForms, RowsFollowTheModelRecord) {
     const FormInput& row = ab->inputs[i];
     EXPECT_EQ(row.symbol, symbols[i]);
     EXPECT_EQ(row.kind_unit, "1");
+    EXPECT_EQ(row.value, "1");
+    EXPECT_EQ(row.example_value, "1");
     EXPECT_EQ(row.input_type, "number");
     EXPECT_EQ(row.unit, "1");  // an example without a unit takes the kind's unit
     EXPECT_EQ(row.example_unit, "1");
@@ -59,12 +63,43 @@ TEST(ComputeCapability, WorkedExampleOfTheAbTest) {
   EXPECT_EQ(out.result.rows[1].symbol, "prob_b_greater");
   EXPECT_EQ(out.result.rows[0].display, "0.5");
   EXPECT_EQ(out.result.rows[0].unit, "");
+  EXPECT_EQ(out.result.rows[0].meaning, "P(p_A > p_B)");
+  EXPECT_EQ(out.result.rows[1].meaning, "P(p_B > p_A)");
+  ASSERT_TRUE(out.result.explanation);
+  EXPECT_NE(out.result.explanation->find("0.5"), std::string::npos);
+  EXPECT_EQ(out.result.explanation->find('{'), std::string::npos);
   EXPECT_GE(out.result.elapsed_ms, 0.0);
   ASSERT_TRUE(last_solve_slot());
   EXPECT_EQ(last_solve_slot()->answer.outcome, "SOLVED");
   EXPECT_GT(last_solve_slot()->work, 0u);
   EXPECT_EQ(last_solve_slot()->request_key,
             R"(["ab_test_probability_beta",{"alpha_a":"1","beta_a":"1","alpha_b":"1","beta_b":"1"},null])");
+}
+
+TEST(ComputeCapability, EveryWorkedExampleSolvesAndExplainsItself) {
+  std::size_t explained = 0;
+  for (const qv::Procedure& procedure : bayes::bundled_model().procedures) {
+    SCOPED_TRACE(procedure.key);
+    const ComputeOutput out = compute_capability(model(), *capability_form(procedure.key));
+    EXPECT_EQ(out.result.outcome, "SOLVED") << out.result.message;
+    explained += out.result.explanation.has_value();
+  }
+  // Every explanation text of the pack fills from its worked example.
+  EXPECT_EQ(explained, domain_pack("bayesian_statistics")->explain.size());
+}
+
+TEST(ComputeCapability, TypedValuesOfTheExplanation) {
+  struct Case {
+    const char* text;
+    const char* type;
+    const char* json;
+  };
+  const Case cases[] = {{"007", "number", "7"},       {"+5", "number", "5"},         {"-000", "number", "-0"},
+                        {"1.50", "number", "1.5"},    {"2.5e1", "number", "25.0"},   {"1/2", "number", R"("1/2")"},
+                        {"TRUE", "boolean", "true"},  {"False", "boolean", "false"}, {"TRUE", "number", R"("TRUE")"},
+                        {"1e999", "number", R"("1e999")"}, {".5", "number", "0.5"},  {"e5", "number", R"("e5")"},
+                        {"123456789012345678901234", "integer", "123456789012345678901234"}};
+  for (const Case& c : cases) EXPECT_EQ(qv::json::write(typed_value(c.text, c.type)), c.json) << c.text;
 }
 
 TEST(ComputeCapability, RowsThatTakePartInTheRequest) {
@@ -106,7 +141,8 @@ TEST(ComputeCapability, AnAnswerThatIsNotSolvedHasNoRowsAndEmptiesTheLastSolve) 
   compute_capability(model(), filled("ab_test_probability_beta",
                                      {{"alpha_a", "1"}, {"beta_a", "1"}, {"alpha_b", "1"}, {"beta_b", "1"}}));
   ASSERT_TRUE(last_solve_slot());
-  const ComputeOutput out = compute_capability(model(), filled("ab_test_probability_beta", {{"alpha_a", "1"}}));
+  const ComputeOutput out = compute_capability(
+      model(), filled("ab_test_probability_beta", {{"beta_a", ""}, {"alpha_b", " "}, {"beta_b", ""}}));
   EXPECT_EQ(out.result.outcome, "NEEDS_INPUT");
   EXPECT_FALSE(out.result.solved);
   EXPECT_FALSE(out.result.message.empty());

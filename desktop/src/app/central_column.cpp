@@ -29,10 +29,47 @@ std::string model_display(std::string_view model_id) {
   return model ? model->display : std::string(model_id);
 }
 
+// The formula as styled runs: ordinary text centred on the line, raised and lowered runs smaller at its top
+// and bottom. Shown until the formula tree is typeset.
+void formula_runs(const CapData& cap, ImU32 colour) {
+  std::vector<TextRun> runs;
+  for (const StyledRun& run : cap.eq) {
+    const bool script = run.style == 1 || run.style == 2;
+    const float size = script ? 13.2f : 20.0f;
+    const RunAlign align = run.style == 1 ? RunAlign::Top : run.style == 2 ? RunAlign::Bottom : RunAlign::Centre;
+    runs.push_back({run.text, family_font(Family::Proportional, size), size, colour, align});
+  }
+  styled_text(runs);
+}
+
+// One condition under "Holds when": a bullet, then the condition's text.
+void condition_row(const qv::json::Value& condition, const Palette& palette) {
+  const std::string text = condition.is_string() ? condition.as_string() : qv::json::write(condition);
+  const TextRun runs[] = {{"\u2022 ", nullptr, 0.0f, palette.accent, RunAlign::Baseline},
+                          {text, nullptr, 0.0f, 0, RunAlign::Baseline}};
+  styled_text(runs);
+}
+
 void heading_card(const CapabilityView& view, const Palette& palette) {
   const std::string kicker = upper_case(model_display(view.model->id) + " \u00b7 " + view.topic);
   bold_label(kicker, 11.5f, palette.muted);
   bold_label(view.title, 24.0f);
+  if (!view.cap_data) return;
+  const CapData& cap = *view.cap_data;
+  if (!cap.eq.empty() || cap.math) {
+    space(4.0f);
+    Card box(CardStyle{palette.inset, palette.border, {14.0f, 10.0f}, 8.0f, true});
+    formula_runs(cap, palette.text);
+  }
+  if (!cap.purpose.empty()) {
+    space(4.0f);
+    label(cap.purpose);
+  }
+  if (!cap.conditions.empty()) {
+    space(4.0f);
+    caption_label(palette.muted, "Holds when");
+    for (const qv::json::Value& condition : cap.conditions) condition_row(condition, palette);
+  }
 }
 
 void output_row(const OutputRow& row, const Palette& palette) {

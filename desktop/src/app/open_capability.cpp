@@ -8,7 +8,8 @@
 namespace desktop {
 namespace {
 
-std::string title_of(std::string_view key) {
+std::string title_of(std::string_view key, const CapData* cap) {
+  if (cap) return cap->name;
   std::string title(key);
   std::replace(title.begin(), title.end(), '_', ' ');
   return title;
@@ -31,7 +32,8 @@ void open_by_path(DesktopApp& app, std::string_view model_id, std::string_view k
   if (!form) return;
   CapabilityView view;
   view.key = std::string(key);
-  view.title = title_of(key);
+  view.cap_data = capability_data(model_id, key);
+  view.title = title_of(key, view.cap_data);
   view.topic = topic_of(model_id, key);
   view.form = std::move(*form);
   view.model = &builtin_models[*builtin_model_index(model_id)];

@@ -18,6 +18,7 @@
 #include "compute/rendered_figure.hpp"
 #include "data/capability_form.hpp"
 #include "data/catalog.hpp"
+#include "data/domain_pack.hpp"
 
 namespace desktop {
 
@@ -58,6 +59,7 @@ struct CapabilityView {
   std::optional<ComputeResult> result;
   std::optional<std::string> request_text;
   const BuiltinModel* model = nullptr;
+  const CapData* cap_data = nullptr;  // none when the domain pack lacks the capability
   bool figures_dark = false;
   bool busy = false;
 };

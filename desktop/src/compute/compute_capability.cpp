@@ -1,8 +1,10 @@
 #include "compute/compute_capability.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <string_view>
 
+#include "data/domain_pack.hpp"
 #include "qv/coerce.hpp"
 #include "qv/decimal.hpp"
 #include "qv/explain.hpp"
@@ -36,8 +38,8 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The value of a row as the explanation shows it: booleans, integers of any length and decimals become
-// JSON values; anything else stays the text the user typed.
+}  // namespace
+
 Value typed_value(std::string_view text, std::string_view input_type) {
   if (input_type == "boolean") {
     if (equals_ignoring_case(text, "true")) return Value::boolean(true);
@@ -54,10 +56,12 @@ Value typed_value(std::string_view text, std::string_view input_type) {
   const bool float_chars = !body.empty() && ((body[0] >= '0' && body[0] <= '9') || body[0] == '.') &&
                            body.find_first_not_of("0123456789+-.Ee") == std::string_view::npos;
   if (float_chars) {
-    if (std::optional<double> d = qv::read_float_literal(text)) return Value::number(*d);
+    if (std::optional<double> d = qv::read_float_literal(text); d && std::isfinite(*d)) return Value::number(*d);
   }
   return Value::string(std::string(text));
 }
+
+namespace {
 
 const std::string* string_at(const Value& object, std::string_view key) {
   const Value* v = object.find(key);
@@ -126,16 +130,20 @@ std::vector<RawOutput> raw_outputs(const Value& answer, const CapabilityForm& fo
   return outputs;
 }
 
-std::string meaning_of_output(const CapabilityForm& form, std::string_view symbol) {
+// An input of the same symbol explains an output first, then the pack's meaning of the output.
+std::string meaning_of_output(const CapabilityForm& form, const CapData* cap, std::string_view symbol) {
   for (const FormInput& row : form.inputs)
     if (row.symbol == symbol) return row.meaning;
+  if (cap)
+    for (const Output& output : cap->outputs)
+      if (output.symbol == symbol) return output.meaning;
   return {};
 }
 
-OutputRow output_row(const RawOutput& raw, const CapabilityForm& form) {
+OutputRow output_row(const RawOutput& raw, const CapabilityForm& form, const CapData* cap) {
   OutputRow row;
   row.symbol = raw.name;
-  row.meaning = meaning_of_output(form, raw.name);
+  row.meaning = meaning_of_output(form, cap, raw.name);
   if (raw.value.is_null()) row.display = "none";
   else if (raw.value.is_bool()) row.display = raw.value.as_bool() ? "true" : "false";
   else row.display = qv::format_result_value(raw.value).value_or(qv::json::write(raw.value));
@@ -160,6 +168,15 @@ std::vector<std::string> assumptions_of(const Value& answer) {
   for (const Value& item : list->items())
     if (item.is_string()) out.push_back(item.as_string());
   return out;
+}
+
+// The standard text first, then the short one; the first whose every placeholder fills.
+std::optional<std::string> filled_explanation(const Explain& explain, const Value& data) {
+  for (const std::optional<std::string>& text : {explain.standard, explain.short_text}) {
+    if (!text || text->empty()) continue;
+    if (std::optional<std::string> filled = qv::fill_explanation(*text, data)) return filled;
+  }
+  return std::nullopt;
 }
 
 double milliseconds_since(std::chrono::steady_clock::time_point start) {
@@ -229,9 +246,19 @@ ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm
   result.message = text_at(answer, "message");
   if (!result.solved) return out;
 
-  for (const RawOutput& raw : raw_outputs(answer, form)) result.rows.push_back(output_row(raw, form));
+  const bool builtin = model.id == "bayesian_statistics";
+  const CapData* cap = builtin ? capability_data(model.id, form.key) : nullptr;
+  const std::vector<RawOutput> outputs = raw_outputs(answer, form);
+  for (const RawOutput& raw : outputs) result.rows.push_back(output_row(raw, form, cap));
   result.label = formula_label(answer);
   result.assumptions = assumptions_of(answer);
+  const Explain* explain = builtin ? capability_explain(model.id, form.key) : nullptr;
+  if (!explain) return out;
+  Value explained_outputs = Value::object();
+  for (const RawOutput& raw : outputs)
+    explained_outputs.set(raw.name, Value::object({{"value", raw.value}, {"unit", Value::string(raw.unit)}}));
+  result.explanation = filled_explanation(
+      *explain, Value::object({{"inputs", explained_inputs}, {"outputs", explained_outputs}}));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/capability_form.hpp"
@@ -44,6 +45,10 @@ struct LastSolve {
   std::string request_key;
   std::uint64_t work = 0;  // steps this solve took
 };
+
+// The value of a row as the explanation shows it: booleans (on a "boolean" row), integers of any length and
+// decimals become JSON values; anything else stays the text the user typed.
+qv::json::Value typed_value(std::string_view text, std::string_view input_type);
 
 ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm& form);
 
