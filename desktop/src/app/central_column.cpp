@@ -303,13 +303,13 @@ void central_column(DesktopApp& app, const Palette& palette, const FramePresses&
   // A one-column table bounds the width that the cards take.
   ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(0.0f, 0.0f));
   if (ImGui::BeginTable("##column", 1, ImGuiTableFlags_NoPadOuterX, ImVec2(geometry.width, 0.0f))) {
-    ImGui::TableNextColumn();
-    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4.0f, 2.0f));
-    column_content(app, palette, presses);
     ImGui::PopStyleVar();
+    ImGui::TableNextColumn();
+    column_content(app, palette, presses);
     ImGui::EndTable();
+  } else {
+    ImGui::PopStyleVar();
   }
-  ImGui::PopStyleVar();
   ImGui::EndChild();
 }
 

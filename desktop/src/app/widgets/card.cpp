@@ -4,6 +4,21 @@
 
 namespace desktop {
 
+namespace {
+
+// Each card's table needs an identity of its own within the frame.
+int next_card_id() {
+  static int frame = -1;
+  static int count = 0;
+  if (frame != ImGui::GetFrameCount()) {
+    frame = ImGui::GetFrameCount();
+    count = 0;
+  }
+  return ++count;
+}
+
+}  // namespace
+
 Card::Card(const CardStyle& style) : style_(style) {
   start_ = ImGui::GetCursorScreenPos();
   const float available = ImGui::GetContentRegionAvail().x;
@@ -12,12 +27,21 @@ Card::Card(const CardStyle& style) : style_(style) {
   splitter_.SetCurrentChannel(ImGui::GetWindowDrawList(), 1);
   ImGui::SetCursorScreenPos(ImVec2(start_.x + style_.margin.x, start_.y + style_.margin.y));
   ImGui::BeginGroup();
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + content_width_);
+  // A one-column table is what bounds the width that the content sees as available.
+  ImGui::PushID(next_card_id());
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(0.0f, 0.0f));
+  ImGui::BeginTable("##card", 1, ImGuiTableFlags_NoPadOuterX | ImGuiTableFlags_NoPadInnerX,
+                    ImVec2(content_width_, 0.0f));
+  ImGui::PopStyleVar();
+  ImGui::TableNextColumn();
+  ImGui::PushTextWrapPos(0.0f);
   if (style_.full_width) ImGui::Dummy(ImVec2(content_width_, 0.0f));
 }
 
 Card::~Card() {
   ImGui::PopTextWrapPos();
+  ImGui::EndTable();
+  ImGui::PopID();
   ImGui::EndGroup();
   const ImVec2 content_max = ImGui::GetItemRectMax();
   const float right = style_.full_width ? start_.x + content_width_ + 2.0f * style_.margin.x
