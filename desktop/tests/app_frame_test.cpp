@@ -13,6 +13,7 @@
 #include "app/app.hpp"
 #include "app/jobs.hpp"
 #include "app/open_capability.hpp"
+#include "search/capability_search.hpp"
 #include "app/theme.hpp"
 #include "app/update.hpp"
 
@@ -261,6 +262,87 @@ TEST_F(AppFrame, ThemeChoiceAndPalettes) {
   EXPECT_EQ(theme_preference(), ThemePreference::Dark);
   // Other spellings follow the toolkit's current setting, which is now pinned to dark.
   for (const char* other : {"DARK", "Light", "", " dark"}) EXPECT_TRUE(chosen_theme(std::string(other))) << other;
+}
+
+AskReading reading_of(std::string_view key, std::vector<ReadInput> inputs, bool answered,
+                      std::vector<std::string> needs = {}) {
+  AskReading reading;
+  reading.hit = make_hit("bayesian_statistics", key, "", "", 0.0f);
+  reading.inputs = std::move(inputs);
+  reading.answered = answered;
+  reading.needs = std::move(needs);
+  return reading;
+}
+
+TEST_F(AppFrame, OpeningAReadingFillsTheFormAndComputesOnlyWhenItCan) {
+  const std::vector<ReadInput> all{{"alpha", "3", ""}, {"beta", "4", ""}, {"successes", "1", ""}, {"trials", "2", ""}};
+  struct Case {
+    const char* name;
+    AskReading reading;
+    bool computes;
+    std::optional<std::string> note;
+    const char* alpha;
+    const char* beta;
+  };
+  const Case cases[] = {
+      {"its own capability, answered", reading_of("beta_binomial_posterior", all, true), true, std::nullopt, "3", "4"},
+      {"its own capability, not answered: focus on the first need",
+       reading_of("beta_binomial_posterior", {{"alpha", "3", "kg"}}, false, {"trials", "beta"}), false, "trials", "3",
+       ""},
+      {"another capability given none of its inputs: the worked example",
+       reading_of("rule_of_succession", {{"n", "3", ""}}, false), true, std::nullopt, "2", "2"},
+      {"another capability given some inputs: focus on the first missing one",
+       reading_of("rule_of_succession", {{"beta", "5", ""}}, true), false, "alpha", "", "5"},
+      {"another capability given every required input", reading_of("rule_of_succession", all, false), true,
+       std::nullopt, "3", "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start();
+    app_->asked = c.reading;
+    open_capability(*app_, "bayesian_statistics", "beta_binomial_posterior");
+    ASSERT_NE(open_view(*app_), nullptr);
+    EXPECT_EQ(app_->job_no, c.computes ? 1u : 0u);
+    EXPECT_EQ(app_->reading_note, c.note);
+    EXPECT_EQ(app_->reading_capability, (ModelCapability{"bayesian_statistics", "beta_binomial_posterior"}));
+    EXPECT_EQ(view().form.inputs[0].value, c.alpha);
+    EXPECT_EQ(view().form.inputs[1].value, c.beta);
+    EXPECT_EQ(view().form.inputs[0].unit, "1");  // a dimensionless row keeps its unit whatever was read
+    EXPECT_EQ(view().form.inputs[0].example_value, "2");
+    frame();  // the reading card draws, and the note is taken
+    EXPECT_FALSE(app_->reading_note);
+  }
+}
+
+TEST_F(AppFrame, SearchListKeys) {
+  set_capability_finder([](std::string_view, std::uint64_t) {
+    return std::string(R"([{"key": "rule_of_succession", "score": 3}, {"key": "map_estimate_beta", "score": 2},
+                          {"key": "beta_binomial_posterior", "score": 1}])");
+  });
+  start();
+  frame({{Key::K, true}});  // Ctrl+K asks the search field to take the keyboard
+  frame();
+  ImGui::GetIO().AddInputCharactersUTF8("beta");
+  frame();
+  ASSERT_EQ(app_->search_query, "beta");
+  EXPECT_EQ(app_->search_selection, 0u);
+  frame({{Key::Down, false}, {Key::Down, false}, {Key::Down, false}});  // one row per frame
+  EXPECT_EQ(app_->search_selection, 1u);
+  frame({{Key::Down, false}});
+  frame({{Key::Down, false}});  // the last row stays the last
+  EXPECT_EQ(app_->search_selection, 2u);
+  frame({{Key::Enter, false}});  // opens the highlighted hit and computes it
+  ASSERT_NE(open_view(*app_), nullptr);
+  EXPECT_EQ(view().key, "beta_binomial_posterior");
+  EXPECT_EQ(app_->job_no, 1u);
+  app_->focus_search = true;
+  frame();
+  frame();
+  frame({{Key::Up, false}});
+  EXPECT_EQ(app_->search_selection, 1u);
+  frame({{Key::Escape, false}});
+  EXPECT_EQ(app_->search_query, "");
+  set_capability_finder(nullptr);
 }
 
 }  // namespace

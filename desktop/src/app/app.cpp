@@ -6,6 +6,7 @@
 #include "app/update.hpp"
 #include "app/widgets/spinner.hpp"
 #include "bayes/model.hpp"
+#include "qv/ask_index.hpp"
 
 namespace desktop {
 namespace {
@@ -53,7 +54,10 @@ bool chosen_theme(const std::optional<std::string>& theme) {
   return toolkit_prefers_dark();
 }
 
-void ask_warmup() { bayes::init_bundled_model(); }
+void ask_warmup() {
+  bayes::init_bundled_model();
+  qv::find_capabilities(bayes::bundled_model(), "energy", 1);
+}
 
 std::unique_ptr<DesktopApp> create_desktop_app(const StartOptions& options, RepaintRequest repaint,
                                                JobRunner::Spawner runner_spawn) {
@@ -63,8 +67,10 @@ std::unique_ptr<DesktopApp> create_desktop_app(const StartOptions& options, Repa
   auto app = std::make_unique<DesktopApp>(make_channel<JobMessage>(), dark, std::move(repaint));
   app->runner = JobRunner::create(std::move(runner_spawn));
   spawn_detached(ask_warmup);
-  if (options.ask) app->ask_text = *options.ask;
-  else if (options.open) open_start_path(*app, *options.open);
+  if (options.ask) {
+    app->ask_text = *options.ask;
+    submit_question(*app);
+  } else if (options.open) open_start_path(*app, *options.open);
   return app;
 }
 

@@ -1,5 +1,6 @@
 #include "app/central_column.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "app/jobs.hpp"
 #include "app/open_capability.hpp"
 #include "app/widgets/card.hpp"
+#include "app/widgets/flow_row.hpp"
 #include "app/widgets/link.hpp"
 #include "app/widgets/styled_text.hpp"
 #include "command_line.hpp"
@@ -194,8 +196,99 @@ std::optional<std::string> model_home(std::string_view model_id, const Palette& 
   return clicked;
 }
 
+void your_question(const DesktopApp& app, const Palette& palette) {
+  label("Your question: " + std::string(qv::trim_unicode_space(app.ask_text)), palette.muted);
+}
+
+// A wrapping row of small links after a small caption; returns the index of a clicked link.
+std::optional<std::size_t> link_row(std::string_view caption, const std::vector<std::string>& texts,
+                                    const Palette& palette) {
+  ImFont* small = style_font(TextStyle::Small);
+  FlowRow row;
+  row.next(link_width(caption, small));
+  label(caption, palette.muted, small);
+  std::optional<std::size_t> clicked;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    row.next(link_width(texts[i], small));
+    ImGui::PushID(static_cast<int>(i));
+    if (link(texts[i], palette.accent, small)) clicked = i;
+    ImGui::PopID();
+  }
+  return clicked;
+}
+
+// Returns the closest capability that was clicked.
+std::optional<CapabilityHit> not_understood_card(const DesktopApp& app, const NotUnderstood& failure,
+                                                 const Palette& palette) {
+  Card card(column_card(palette.card, palette.border));
+  bold_label("Not read", 14.5f);
+  your_question(app, palette);
+  label(failure.message, palette.bad);
+  if (failure.closest.empty()) return std::nullopt;
+  std::vector<std::string> texts;
+  for (const CapabilityHit& hit : failure.closest) texts.push_back(hit.title + " (" + hit.model_display + ")");
+  const std::optional<std::size_t> clicked = link_row("Closest capabilities:", texts, palette);
+  return clicked ? std::optional(failure.closest[*clicked]) : std::nullopt;
+}
+
+bool same_capability(const CapabilityHit& hit, const CapabilityView& view) {
+  return hit.model_id == view.model->id && hit.key == view.key;
+}
+
+// Returns the other reading that was clicked.
+std::optional<CapabilityHit> reading_card(const DesktopApp& app, const AskReading& reading, const CapabilityView& view,
+                                          const Palette& palette) {
+  const bool chosen = same_capability(reading.hit, view);
+  Card card(column_card(palette.card, palette.border));
+  {
+    FlowRow row;
+    ImFont* bold = family_font(Family::Bold, 14.5f);
+    row.next(link_width("Read as:", bold));
+    label("Read as:", 0, bold, 14.5f);
+    row.next(link_width(view.title, bold));
+    label(view.title, palette.accent, bold, 14.5f);
+    if (!chosen) {
+      row.next(link_width("(your choice)", style_font(TextStyle::Small)));
+      small_label("(your choice)", palette.muted);
+    }
+  }
+  your_question(app, palette);
+  if (chosen && !reading.answered && !reading.message.empty()) label(reading.message, palette.bad);
+  if (chosen && !reading.inputs.empty()) {
+    std::string text = "Read from the question: ";
+    for (std::size_t i = 0; i < reading.inputs.size(); ++i) {
+      const ReadInput& input = reading.inputs[i];
+      text += (i ? ", " : "") + input.name + " = " + input.value + (input.unit.empty() ? "" : " " + input.unit);
+    }
+    small_label(text + ".", palette.muted);
+  }
+  std::vector<CapabilityHit> others;
+  if (!chosen) others.push_back(reading.hit);
+  for (const CapabilityHit& alternative : reading.alternatives)
+    if (!same_capability(alternative, view)) others.push_back(alternative);
+  if (others.empty()) return std::nullopt;
+  std::vector<std::string> texts;
+  for (const CapabilityHit& hit : others)
+    texts.push_back(hit.model_id == view.model->id ? hit.title : hit.title + " (" + hit.model_display + ")");
+  const std::optional<std::size_t> clicked = link_row("Or read as:", texts, palette);
+  return clicked ? std::optional(others[*clicked]) : std::nullopt;
+}
+
+// The reading card shows while the question's reading opened this capability, as read or as an alternative.
+bool shows_reading(const DesktopApp& app, const CapabilityView& view) {
+  if (!app.asked || !app.reading_capability) return false;
+  if (app.reading_capability->model_id != view.model->id || app.reading_capability->key != view.key) return false;
+  return same_capability(app.asked->hit, view) ||
+         std::ranges::any_of(app.asked->alternatives, [&](const CapabilityHit& h) { return same_capability(h, view); });
+}
+
 void capability_page(DesktopApp& app, CapabilityView& view, const Palette& palette, const FramePresses& presses) {
   const std::optional<std::string> focus = std::exchange(app.reading_note, std::nullopt);
+  std::optional<CapabilityHit> reading_to_open;
+  if (shows_reading(app, view)) {
+    reading_to_open = reading_card(app, *app.asked, view, palette);
+    space(10.0f);
+  }
   {
     Card card(column_card(palette.card, palette.border));
     heading_card(view, palette);
@@ -233,9 +326,18 @@ void capability_page(DesktopApp& app, CapabilityView& view, const Palette& palet
     view.form.target = view.form.example_target;
   }
   if (requests.compute || requests.reset) start_compute(app);
+  if (reading_to_open) open_capability(app, reading_to_open->model_id, reading_to_open->key);
 }
 
 void column_content(DesktopApp& app, const Palette& palette, const FramePresses& presses) {
+  if (app.not_understood) {
+    const std::optional<CapabilityHit> closest = not_understood_card(app, *app.not_understood, palette);
+    space(10.0f);
+    if (closest) {
+      app.not_understood.reset();
+      open_by_path(app, closest->model_id, closest->key, true);
+    }
+  }
   if (std::holds_alternative<CapabilityView>(app.view)) {
     capability_page(app, std::get<CapabilityView>(app.view), palette, presses);
   } else {

@@ -4,6 +4,7 @@
 
 #include "app/jobs.hpp"
 #include "command_line.hpp"
+#include "qv/utf8.hpp"
 
 namespace desktop {
 namespace {
@@ -43,6 +44,71 @@ void open_by_path(DesktopApp& app, std::string_view model_id, std::string_view k
   app.reading_capability.reset();
   app.scroll_to_top = true;
   if (start) start_compute(app);
+}
+
+void open_capability(DesktopApp& app, std::string_view model_id, std::string_view key) {
+  if (!app.asked) {
+    open_by_path(app, model_id, key, true);
+    return;
+  }
+  const AskReading reading = *app.asked;
+  const bool same = reading.hit.key == key && reading.hit.model_id == model_id;
+  open_by_path(app, model_id, key, false);
+  app.reading_capability = ModelCapability{std::string(model_id), std::string(key)};
+  CapabilityView* view = open_view(app);
+  if (!view) return;
+  CapabilityForm& form = view->form;
+  if (form.is_formula && reading.target &&
+      std::ranges::any_of(form.inputs, [&](const FormInput& row) { return row.symbol == *reading.target; }))
+    form.target = reading.target;
+  const auto is_target = [&](const FormInput& row) { return form.target && row.symbol == *form.target; };
+  const auto read_value = [&](const FormInput& row) -> const ReadInput* {
+    for (const ReadInput& input : reading.inputs)
+      if (input.name == row.symbol) return &input;
+    return nullptr;
+  };
+  const auto given = std::ranges::count_if(form.inputs, [&](const FormInput& row) {
+    return !is_target(row) && read_value(row) != nullptr;
+  });
+  if (!same && given == 0) {
+    start_compute(app);  // the worked example
+    return;
+  }
+  for (FormInput& row : form.inputs) {
+    if (is_target(row)) continue;
+    if (const ReadInput* input = read_value(row)) {
+      row.value = input->value;
+      if (!row.kind_unit.empty() && row.kind_unit != "1") row.unit = input->unit;
+    } else {
+      row.value.clear();
+    }
+  }
+  std::optional<std::string> missing;
+  for (const FormInput& row : form.inputs)
+    if (row.required && !is_target(row) && qv::trim_unicode_space(row.value).empty()) {
+      missing = row.symbol;
+      break;
+    }
+  const bool computes = same ? reading.answered : !missing.has_value();
+  if (computes) {
+    start_compute(app);
+    return;
+  }
+  app.reading_note = same && !reading.needs.empty() ? std::optional(reading.needs.front()) : missing;
+}
+
+void submit_question(DesktopApp& app) {
+  if (qv::trim_unicode_space(app.ask_text).empty()) return;
+  QuestionReading reading = read_question(app.ask_text);
+  if (NotUnderstood* failure = std::get_if<NotUnderstood>(&reading)) {
+    app.asked.reset();
+    app.not_understood = std::move(*failure);
+    return;
+  }
+  app.not_understood.reset();
+  app.asked = std::move(std::get<AskReading>(reading));
+  const CapabilityHit hit = app.asked->hit;
+  open_capability(app, hit.model_id, hit.key);
 }
 
 }  // namespace desktop

@@ -19,6 +19,7 @@
 #include "data/capability_form.hpp"
 #include "data/catalog.hpp"
 #include "data/domain_pack.hpp"
+#include "search/asking.hpp"
 
 namespace desktop {
 
@@ -84,6 +85,8 @@ struct DesktopApp {
   JobReceiver job_rx;
   std::string search_query;
   std::string ask_text;
+  std::optional<AskReading> asked;
+  std::optional<NotUnderstood> not_understood;
   std::optional<std::string> reading_note;
   std::optional<ModelCapability> reading_capability;
   std::optional<ModelCapability> opened_path;

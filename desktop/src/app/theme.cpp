@@ -81,8 +81,9 @@ ThemeState& theme_state() {
   return state;
 }
 
-// The selection fill: the accent's premultiplied channels scaled, rounded half up and clamped.
-ImU32 selection_fill(ImU32 accent, float factor) {
+}  // namespace
+
+ImU32 scaled_accent(ImU32 accent, float factor) {
   auto channel = [&](unsigned shift) {
     const float v = static_cast<float>((accent >> shift) & 0xff) * factor + 0.5f;
     return static_cast<unsigned>(std::clamp(v, 0.0f, 255.0f));
@@ -93,6 +94,8 @@ ImU32 selection_fill(ImU32 accent, float factor) {
   return IM_COL32(straight(channel(IM_COL32_R_SHIFT)), straight(channel(IM_COL32_G_SHIFT)),
                   straight(channel(IM_COL32_B_SHIFT)), alpha);
 }
+
+namespace {
 
 void apply_palette(ImGuiStyle& style, const ThemeColours& t) {
   ImVec4* c = style.Colors;
@@ -127,7 +130,7 @@ void apply_palette(ImGuiStyle& style, const ThemeColours& t) {
   c[ImGuiCol_TitleBg] = colour(t.panel_fill);
   c[ImGuiCol_TitleBgActive] = colour(t.panel_fill);
   c[ImGuiCol_TitleBgCollapsed] = colour(t.panel_fill);
-  c[ImGuiCol_TextSelectedBg] = colour(selection_fill(t.accent, t.selection_factor));
+  c[ImGuiCol_TextSelectedBg] = colour(scaled_accent(t.accent, t.selection_factor));
   c[ImGuiCol_NavHighlight] = colour(t.accent);
   c[ImGuiCol_TableRowBgAlt] = colour(t.faint_bg);
   style.WindowRounding = 10.0f;

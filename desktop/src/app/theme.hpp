@@ -15,6 +15,10 @@ struct Palette {
 
 Palette palette_for(bool dark);
 
+// The accent with its premultiplied channels (alpha too) scaled by `factor`, rounded half up and clamped, as
+// a straight-alpha colour: the fills of selected text and of the highlighted search hit.
+ImU32 scaled_accent(ImU32 accent, float factor);
+
 enum class TextStyle { Heading, Body, Button, Small, Monospace };
 
 // The font of a text style; the toolkit's default font until `install_fonts` ran.

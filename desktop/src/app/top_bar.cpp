@@ -1,8 +1,11 @@
 #include "app/top_bar.hpp"
 
+#include <imgui_stdlib.h>
+
 #include "app/open_capability.hpp"
 #include "app/widgets/styled_text.hpp"
 #include "command_line.hpp"
+#include "qv/utf8.hpp"
 
 namespace desktop {
 namespace {
@@ -31,6 +34,22 @@ float button_width(const char* text) {
   return ImGui::CalcTextSize(text).x + 2.0f * ImGui::GetStyle().FramePadding.x;
 }
 
+void ask_field(DesktopApp& app, const FramePresses& presses) {
+  const float width = std::max(ImGui::GetContentRegionAvail().x - 190.0f, 160.0f) - 70.0f;
+  ImGui::SetNextItemWidth(width);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
+  ImGui::InputTextWithHint("##ask", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?",
+                           &app.ask_text);
+  ImGui::PopStyleVar();
+  const bool entered = ImGui::IsItemDeactivated() && presses.count(Key::Enter) > 0;
+  ImGui::SameLine();
+  const bool blank = qv::trim_unicode_space(app.ask_text).empty();
+  ImGui::BeginDisabled(blank);
+  const bool clicked = ImGui::Button("Ask");
+  ImGui::EndDisabled();
+  if (clicked || entered) submit_question(app);
+}
+
 void top_bar_buttons(DesktopApp& app) {
   const char* theme_text = app.dark ? "\u2600 Light" : "\u263e Dark";
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
@@ -55,10 +74,13 @@ void toggle_theme(DesktopApp& app) {
   apply_theme(app.dark);
 }
 
-void top_bar(DesktopApp& app, const Palette& palette) {
+void top_bar(DesktopApp& app, const Palette& palette, const FramePresses& presses) {
   if (brand_button(palette)) {
     app.view = Overview{};
+    app.asked.reset();
   }
+  ImGui::SameLine(0.0f, 10.0f);
+  ask_field(app, presses);
   top_bar_buttons(app);
 }
 

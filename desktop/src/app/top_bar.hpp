@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "app/key_presses.hpp"
 #include "app/state.hpp"
 #include "app/theme.hpp"
 
 namespace desktop {
 
-void top_bar(DesktopApp& app, const Palette& palette);
+void top_bar(DesktopApp& app, const Palette& palette, const FramePresses& presses);
 void about_contents(const Palette& palette);
 // The model's topics as collapsible sections of capabilities, shown while the search text is blank.
 void model_tree(DesktopApp& app, const Palette& palette);

@@ -6,6 +6,7 @@
 
 #include "app/central_column.hpp"
 #include "app/jobs.hpp"
+#include "app/search_panel.hpp"
 #include "app/top_bar.hpp"
 #include "command_line.hpp"
 
@@ -37,7 +38,7 @@ struct PanelColours {
   }
 };
 
-float top_bar_panel(DesktopApp& app, const Palette& palette) {
+float top_bar_panel(DesktopApp& app, const Palette& palette, const FramePresses& presses) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const ImVec2 padding(14.0f, 9.0f);
   const float height = std::max(ImGui::GetFrameHeight(), 26.0f) + 2.0f * padding.y;
@@ -47,12 +48,12 @@ float top_bar_panel(DesktopApp& app, const Palette& palette) {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
   ImGui::Begin("##top-bar", nullptr, kPanelFlags | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar);
   ImGui::PopStyleVar();
-  top_bar(app, palette);
+  top_bar(app, palette, presses);
   ImGui::End();
   return height;
 }
 
-float side_panel(DesktopApp& app, const Palette& palette, float top) {
+float side_panel(DesktopApp& app, const Palette& palette, const FramePresses& presses, float top) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const float height = std::max(viewport->WorkSize.y - top, 1.0f);
   const float widest = std::clamp(viewport->WorkSize.x, 1.0f, 560.0f);
@@ -63,7 +64,7 @@ float side_panel(DesktopApp& app, const Palette& palette, float top) {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12.0f, 12.0f));
   ImGui::Begin("##side-panel", nullptr, kPanelFlags);
   ImGui::PopStyleVar();
-  model_tree(app, palette);
+  search_panel(app, palette, presses);
   const float width = ImGui::GetWindowWidth();
   ImGui::End();
   return width;
@@ -145,8 +146,8 @@ void update_frame(DesktopApp& app, FramePresses& presses) {
   drain_results(app);
   const Palette palette = palette_for(app.dark);
   read_shortcuts(app, presses, ImGui::GetIO().WantTextInput);
-  const float top = top_bar_panel(app, palette);
-  const float left = side_panel(app, palette, top);
+  const float top = top_bar_panel(app, palette, presses);
+  const float left = side_panel(app, palette, presses, top);
   central_area(app, palette, presses, top, left);
   about_window(app, palette);
 }
