@@ -54,6 +54,7 @@ struct PreparedForm {
   std::vector<bool> unit_tokens;
   std::string outcome;
   std::string key;  // empty unless the outcome is "SOLVED"
+  std::string named_key;  // the "key" of a form that is not answered: named only in its message
   std::vector<PreparedInput> inputs;
   std::optional<std::string> target;
 };

@@ -173,7 +173,7 @@ std::optional<json::Value> read_back(const ModelPack& model, const Relation* rel
 bool check_confirms(const ModelPack& model, const PreparedForm& form, const Relation* relation,
                     const std::string& name, const Slot& slot, const Tokens& check_tokens,
                     const json::Value& check_inputs) {
-  PreparedForm one{check_tokens, std::vector<bool>(check_tokens.size(), false), "SOLVED", form.key,
+  PreparedForm one{check_tokens, std::vector<bool>(check_tokens.size(), false), "SOLVED", form.key, "",
                    {PreparedInput{name, slot}}, std::nullopt};
   auto read = match_documented_form(one, check_tokens);
   if (!read) return false;
@@ -336,9 +336,12 @@ std::optional<PreparedForm> index_documented_forms(const ModelPack& model, const
   prepared.unit_tokens.assign(prepared.tokens.size(), false);
   const json::Value* outcome = form.find("outcome");
   prepared.outcome = outcome && outcome->is_string() ? outcome->as_string() : "";
-  if (prepared.outcome != "SOLVED") return prepared;
-
   const json::Value* key = form.find("key");
+  if (prepared.outcome != "SOLVED") {
+    if (key && key->is_string()) prepared.named_key = key->as_string();
+    return prepared;
+  }
+
   const json::Value* inputs = form.find("inputs");
   if (!key || !key->is_string() || key->as_string().empty() || !inputs || !inputs->is_object()) return std::nullopt;
   prepared.key = key->as_string();
