@@ -22,6 +22,11 @@ inline constexpr std::uint64_t kAskSolveWorkLimit = 20'000'000;
 
 json::Value ask_question(const ModelPack& model, std::string_view question);
 
+// solve under a work limit of `steps`; a limit hit is refused as "OUT_OF_SCOPE", an escaping fault is an
+// "INTERNAL_ERROR". The thread's budget is unlimited again afterwards.
+Answer solve_within_work_limit(const ModelPack& model, const std::string& key, const RequestInputs& inputs,
+                               const std::optional<std::string>& target, std::uint64_t steps);
+
 // The pieces of the result.
 json::Value ask_failure(std::string outcome, std::string message);
 json::Value answer_reading(const ModelPack& model, const Reading& reading, std::string_view source,

@@ -216,11 +216,13 @@ struct WorkLimitScope {
   ~WorkLimitScope() { reset_work_limit(); }
 };
 
-Answer limited_solve(const ModelPack& model, const std::string& key, const RequestInputs& inputs,
-                     const std::optional<std::string>& target) {
+}  // namespace
+
+Answer solve_within_work_limit(const ModelPack& model, const std::string& key, const RequestInputs& inputs,
+                               const std::optional<std::string>& target, std::uint64_t steps) {
   Answer answer;
   try {
-    WorkLimitScope limit(kAskSolveWorkLimit);
+    WorkLimitScope limit(steps);
     answer = solve(model, key, inputs, target);
   } catch (const std::exception&) {
     // The reader's solve is the edge of a computation: a fault that escapes ends it, not the program.
@@ -232,8 +234,6 @@ Answer limited_solve(const ModelPack& model, const std::string& key, const Reque
                          "compute it from the form.");
   return answer;
 }
-
-}  // namespace
 
 json::Value ask_failure(std::string outcome, std::string message) {
   return json::Value::object({{"outcome", json::Value::string(std::move(outcome))},
@@ -302,7 +302,8 @@ json::Value answer_reading(const ModelPack& model, const Reading& reading, std::
                                               "). Check the inputs and solve it from the form."));
     return result;
   }
-  Answer answer = limited_solve(model, reading.key, reading.inputs, formula ? reading.target : std::nullopt);
+  Answer answer = solve_within_work_limit(model, reading.key, reading.inputs, formula ? reading.target : std::nullopt,
+                                          kAskSolveWorkLimit);
   result.set("outcome", json::Value::string(answer.outcome));
   result.set("message", json::Value::string(answer.outcome == "SOLVED" ? name + "." : answer.message));
   result.set("answer", answer_to_json(answer));
