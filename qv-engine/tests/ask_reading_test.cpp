@@ -300,3 +300,129 @@ TEST(AskResult, DebugTraceLine) {
 }
 
 }  // namespace
+
+namespace {
+
+qv::ProcedureInput declared(const char* symbol, const char* type, const char* meaning, bool required = true,
+                            std::vector<std::string> choices = {}) {
+  qv::ProcedureInput in;
+  in.symbol = symbol;
+  in.type = type;
+  in.kind = "number";
+  in.meaning = meaning;
+  in.required = required;
+  in.choices = std::move(choices);
+  return in;
+}
+
+qv::ModelPack reading_model() {
+  qv::ModelPack m;
+  m.model = "reading";
+  qv::Procedure p;
+  p.key = "binomial_posterior";
+  p.name = "Binomial posterior";
+  p.primary = "post_mean";
+  p.inputs = {declared("alpha", "number", "prior alpha"), declared("beta", "number", "prior beta"),
+              declared("trials", "integer", "number of trials"), declared("successes", "integer", "number of successes"),
+              declared("side", "choice", "alternative", false, {"two-sided", "less"}),
+              declared("level", "number", "credible level", false)};
+  p.outputs = {qv::ProcedureOutput{std::nullopt, "post_mean", "number", "posterior mean"},
+               qv::ProcedureOutput{std::nullopt, "post_sd", "number", "posterior standard deviation"}};
+  m.procedures.push_back(p);
+  qv::Procedure lists;
+  lists.key = "weighted_mean";
+  lists.name = "Weighted mean";
+  lists.primary = "mean";
+  lists.inputs = {declared("xs", "vector", "data values"), declared("w", "vector", "weights"),
+                  declared("costs", "matrix", "cost matrix", false), declared("n", "integer", "sample size", false)};
+  lists.outputs = {qv::ProcedureOutput{std::nullopt, "mean", "number", "weighted mean"}};
+  m.procedures.push_back(lists);
+  m.kinds["number"] = qv::QuantityKind{"number", "1", {}, false};
+  return m;
+}
+
+std::string reading_text(const qv::Reading& r) {
+  std::string out;
+  for (const auto& [name, v] : r.inputs) out += name + "=" + qv::json::write(qv::input_value_to_json(v)) + " ";
+  for (const auto& n : r.needs) out += "needs:" + n + " ";
+  if (r.unread) out += "unread:" + std::to_string(r.unread) + " ";
+  for (const auto& d : r.doubts) out += "[" + d + "] ";
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+TEST(ReadingAgainstCapability, PlacesStatedValues) {
+  static const qv::ModelPack m = reading_model();
+  auto index = qv::capability_index(m);
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* reading;
+  } cases[] = {
+      {"binomial_posterior", "What is the posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7?",
+       "alpha=2.0 beta=3.0 trials=10.0 successes=7.0"},
+      {"binomial_posterior", "What is the posterior mean for alpha = 2 and alpha = 3, beta = 1, trials = 4, successes = 1?",
+       "alpha=3.0 beta=1.0 trials=4.0 successes=1.0 [alpha is given twice]"},
+      {"binomial_posterior", "What is the posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7, n = 40?",
+       "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 unread:1"},
+      {"binomial_posterior", "What is the posterior mean with prior alpha 2, prior beta 3, 7 successes in 10 trials?",
+       "alpha=2.0 beta=3.0 trials=10 successes=7"},
+      {"binomial_posterior", "What is the posterior mean with prior alpha 2, prior beta 3, 7 successes in 10.0 trials?",
+       "alpha=2.0 beta=3.0 trials=10 successes=7"},
+      {"binomial_posterior", "What is the posterior mean with prior alpha 2, prior beta 3, 7 successes in 2.5 trials?",
+       "alpha=2.0 beta=3.0 successes=7 needs:trials unread:1"},
+      // Beyond the 64-bit range a whole number is not read as an integer input: doubted, not saturated.
+      {"binomial_posterior", "What is the posterior mean with prior alpha 2, prior beta 3, 7 successes in 1e30 trials?",
+       "alpha=2.0 beta=3.0 successes=7 needs:trials unread:1"},
+      {"binomial_posterior", "What is the two-sided posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7?",
+       "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 side=\"two-sided\""},
+      {"binomial_posterior",
+       "What is the two-sided or less posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7?",
+       "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 [several values of side are written]"},
+      {"binomial_posterior", "What is the posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7 at a credible level?",
+       "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 [the question mentions 'credible' of the optional input level, "
+       "which is not read]"},
+      {"weighted_mean", "What is the weighted mean of data values [1, 2, 3] with weights [3, 2, 1]?",
+       "xs=[1,2,3] w=[3,2,1]"},
+      {"weighted_mean", "What is the weighted mean of data values 1, 2 and 3 with weights [3, 2, 1]?",
+       "xs=[1.0,2.0,3.0] w=[3,2,1]"},
+      {"weighted_mean", "What is the weighted mean of the points (1, 2) (3, 4)?",
+       "xs=[1,2] w=[3,4] [points written as pairs are read only by a documented form] [points written as "
+       "pairs are read only by a documented form]"},
+  };
+  for (const Case& c : cases) {
+    const qv::Procedure& p = *qv::find_by_key(m.procedures, c.key);
+    qv::Reading r = qv::read_against_capability(m, *index, p, qv::tokenize_question(c.question));
+    // Wording doubts of the model's few words are not this test's concern: only the value steps' doubts.
+    std::erase_if(r.doubts, [](const std::string& d) {
+      return d.starts_with("the question") && !d.starts_with("the question mentions");
+    });
+    std::erase_if(r.doubts, [](const std::string& d) { return d.starts_with("the asked") || d.starts_with("the result"); });
+    EXPECT_EQ(reading_text(r), c.reading) << c.question;
+  }
+}
+
+TEST(ReadingAgainstCapability, AskedOutputAndOwnScore) {
+  static const qv::ModelPack m = reading_model();
+  auto index = qv::capability_index(m);
+  const qv::Procedure& p = m.procedures[0];
+  struct Case {
+    const char* question;
+    std::optional<std::string> target;
+    float own_score;
+  } cases[] = {
+      {"What is the posterior mean?", "post_mean", 3.5f},
+      {"What is the posterior standard deviation?", "post_sd", 3.0f},
+      {"What is the posterior?", std::nullopt, 0.0f},
+      {"Verify the alpha", std::nullopt, 0.0f},
+      // Both outputs hold the head word "posterior" and as many asked words: the question does not choose.
+      {"What is the binomial posterior for 7 successes?", std::nullopt, 0.0f},
+  };
+  for (const Case& c : cases) {
+    qv::Tokens t = qv::tokenize_question(c.question);
+    EXPECT_EQ(qv::read_asked_output(p, t), c.target) << c.question;
+    EXPECT_FLOAT_EQ(qv::read_against_capability(m, *index, p, t).own_score, c.own_score) << c.question;
+  }
+}
+
+}  // namespace
