@@ -30,6 +30,7 @@ class AppFrame : public ::testing::Test {
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1320.0f, 860.0f);
     io.DeltaTime = 1.0f / 60.0f;
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = 100 + key;  // as a backend maps them
     io.KeyMap[ImGuiKey_Enter] = kEnterIndex;
     io.KeyMap[ImGuiKey_KeyPadEnter] = kKeyPadEnterIndex;
   }
@@ -95,6 +96,7 @@ class AppFrame : public ::testing::Test {
 };
 
 constexpr std::string_view kBetaBinomial = "bayesian_statistics/beta_binomial_posterior";
+constexpr const char* kBayesQuestion = "Bayes' theorem: P(A) = 0.3, P(B|A) = 0.8, P(B|not A) = 0.1. Find P(A|B).";
 
 TEST_F(AppFrame, StartOptionsDecideTheFirstView) {
   struct Case {
@@ -111,7 +113,9 @@ TEST_F(AppFrame, StartOptionsDecideTheFirstView) {
       {"Bayesian_statistics/beta_binomial_posterior", std::nullopt, false, false, 0},
       {"bayesian_statistics/beta_binomial_posterior/", std::nullopt, false, false, 0},
       {"bayesian_statistics/no_such_capability", std::nullopt, false, false, 0},
-      {std::string(kBetaBinomial), "What is the posterior?", false, false, 0},
+      // A question is read as if typed and asked; "--open" is then not looked at.
+      {std::string(kBetaBinomial), kBayesQuestion, true, false, 1},
+      {std::nullopt, "   ", false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.open.value_or("(no --open)") + " / " + c.ask.value_or("(no --ask)"));
@@ -122,6 +126,7 @@ TEST_F(AppFrame, StartOptionsDecideTheFirstView) {
     EXPECT_EQ(app_->job_no, c.jobs);
     EXPECT_EQ(tasks_.size(), c.jobs);  // started before the first frame
     EXPECT_EQ(app_->ask_text, c.ask.value_or(""));
+    if (c.ask && c.capability) EXPECT_EQ(view().key, "bayes_theorem");
   }
 }
 
@@ -196,10 +201,18 @@ TEST_F(AppFrame, EnterComputesOnlyWhenNoWidgetHasTheKeyboard) {
 
 TEST_F(AppFrame, ShortcutsWithoutAnOpenCapability) {
   start();
+  frame();  // windows take no keyboard focus in the frame they first appear
   frame({{Key::Enter, true}, {Key::Enter, false}, {Key::K, true}});
   EXPECT_EQ(app_->job_no, 0u);
   EXPECT_TRUE(tasks_.empty());
-  EXPECT_TRUE(app_->focus_search);
+  EXPECT_FALSE(app_->focus_search);  // the search field took the request in the same frame
+  frame();
+  frame();
+  EXPECT_TRUE(ImGui::GetIO().WantTextInput);
+  frame({{Key::K, true}});  // again while the field has the keyboard
+  frame();
+  frame();
+  EXPECT_TRUE(ImGui::GetIO().WantTextInput);
 }
 
 TEST_F(AppFrame, ResultsArrivingWithoutAnOpenCapabilityAreDropped) {
@@ -320,8 +333,12 @@ TEST_F(AppFrame, SearchListKeys) {
                           {"key": "beta_binomial_posterior", "score": 1}])");
   });
   start();
+  frame();
   frame({{Key::K, true}});  // Ctrl+K asks the search field to take the keyboard
   frame();
+  frame();
+  frame();
+  ASSERT_TRUE(ImGui::GetIO().WantTextInput);
   ImGui::GetIO().AddInputCharactersUTF8("beta");
   frame();
   ASSERT_EQ(app_->search_query, "beta");

@@ -38,7 +38,7 @@ TEST(Asking, InputTexts) {
     const char* unit;
   };
   const Case cases[] = {{"null", "", ""},       {"true", "true", ""},        {R"("12 kg")", "12", "kg"},
-                        {"12", "12", ""},       {"1.50", "1.50", ""},        {R"(["a", 2, true])", "a, 2, true"},
+                        {"12", "12", ""},       {"1.50", "1.50", ""},        {R"(["a", 2, true])", "a, 2, true", ""},
                         {"[]", "", ""},         {"[[1, 2], [3, 4]]", "[[1,2],[3,4]]", ""},
                         {R"({"a": 1})", R"({"a":1})", ""}};
   for (const Case& c : cases) {
@@ -149,18 +149,18 @@ TEST(CapabilitySearch, OneEntryCacheKeyedByQueryAndLimit) {
     int searches_after;
     std::size_t hits;
   };
-  const Case cases[] = {{"beta", 60, 1, 2},  {"  beta", 60, 1, 2},  // a leading blank shares the entry
-                        {"beta ", 60, 2, 2}, {"beta ", 60, 2, 2},   // a trailing blank is another query
-                        {"beta ", 1, 3, 1},                         // and so is another limit
+  const Case cases[] = {{"zeta", 60, 1, 2},  {"  zeta", 60, 1, 2},  // a leading blank shares the entry
+                        {"zeta ", 60, 2, 2}, {"zeta ", 60, 2, 2},   // a trailing blank is another query
+                        {"zeta ", 1, 3, 1},                         // and so is another limit
                         {" \t ", 60, 3, 0},  {"", 60, 3, 0},        // blank: no search, cache untouched
-                        {"beta ", 1, 3, 1}};
+                        {"zeta ", 1, 3, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.query + "\" " + std::to_string(c.limit));
     EXPECT_EQ(search_capabilities(c.query, c.limit).size(), c.hits);
     EXPECT_EQ(searches, c.searches_after);
   }
-  EXPECT_EQ(last_text, "beta ");
-  EXPECT_EQ(search_capabilities("beta ", 1)[0].key, "map_estimate_beta");
+  EXPECT_EQ(last_text, "zeta ");
+  EXPECT_EQ(search_capabilities("zeta ", 1)[0].key, "map_estimate_beta");
   set_capability_finder(nullptr);
 }
 

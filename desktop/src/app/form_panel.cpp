@@ -6,6 +6,7 @@
 #include <imgui_stdlib.h>
 
 #include "app/widgets/flow_row.hpp"
+#include "app/widgets/focus.hpp"
 #include "app/widgets/spinner.hpp"
 #include "app/widgets/styled_text.hpp"
 
@@ -81,7 +82,7 @@ void input_field(FormInput& input, std::size_t position, const std::optional<std
     ImGui::SetNextItemWidth(width);
     const std::string hint(field_hint(input));
     ImGui::InputTextWithHint("##value", hint.c_str(), &input.value);
-    if (focus_symbol == input.symbol) ImGui::SetKeyboardFocusHere(-1);
+    if (focus_symbol == input.symbol) take_keyboard_focus();
     if (lost_focus_with_enter(presses)) requests.compute = true;
     ImGui::PopID();
     ImGui::PopStyleVar();

@@ -1,10 +1,12 @@
 #include "app/search_panel.hpp"
 
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "app/open_capability.hpp"
 #include "app/top_bar.hpp"
 #include "app/widgets/card.hpp"
+#include "app/widgets/focus.hpp"
 #include "app/widgets/styled_text.hpp"
 #include "qv/utf8.hpp"
 #include "search/capability_search.hpp"
@@ -44,7 +46,7 @@ const CapabilityHit* hit_list(DesktopApp& app, const Palette& palette, const std
     ImGui::PushID(static_cast<int>(i));
     if (ImGui::InvisibleButton("##hit", size)) chosen = &hits[i];
     ImGui::PopID();
-    if (selected && hits.size() > 1) ImGui::SetScrollHereY(-1.0f);
+    if (selected && hits.size() > 1) ImGui::ScrollToItem(ImGuiScrollFlags_KeepVisibleEdgeY);
     ImGui::SetCursorScreenPos(after);
     ImGui::Dummy(ImVec2(0.0f, 0.0f));
   }
@@ -58,9 +60,9 @@ ImU32 highlight_fill(const Palette& palette, bool dark) { return scaled_accent(p
 void search_panel(DesktopApp& app, const Palette& palette, const FramePresses& presses) {
   ImGui::SetNextItemWidth(-FLT_MIN);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
-  if (std::exchange(app.focus_search, false)) ImGui::SetKeyboardFocusHere();
   const bool changed = ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &app.search_query);
   ImGui::PopStyleVar();
+  if (std::exchange(app.focus_search, false)) take_keyboard_focus();
   const bool focused = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
   const bool lost_focus = ImGui::IsItemDeactivated();
   if (changed) app.search_selection = 0;

@@ -8,6 +8,7 @@
 #include "app/jobs.hpp"
 #include "app/search_panel.hpp"
 #include "app/top_bar.hpp"
+#include "app/widgets/focus.hpp"
 #include "command_line.hpp"
 
 namespace desktop {
@@ -150,6 +151,7 @@ void update_frame(DesktopApp& app, FramePresses& presses) {
   const float left = side_panel(app, palette, presses, top);
   central_area(app, palette, presses, top, left);
   about_window(app, palette);
+  settle_keyboard_focus();
 }
 
 }  // namespace desktop
