@@ -1,7 +1,10 @@
 #include "window.hpp"
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
 #include <optional>
+#include <vector>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -87,10 +90,33 @@ std::optional<Key> shortcut_key(int key) {
   }
 }
 
+// The same holds for the toolkit's own widgets: a key pressed and released within one poll would never be
+// seen down, so its release is held back until the frame after the press.
+struct KeyEvent {
+  GLFWwindow* window;
+  int key, scancode, mods;
+};
+std::vector<int> g_down_this_frame;
+std::vector<KeyEvent> g_held_releases;
+
 void count_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
   if (action != GLFW_RELEASE)
     if (std::optional<Key> k = shortcut_key(key)) g_presses.add(*k, (mods & GLFW_MOD_CONTROL) != 0);
+  if (action == GLFW_PRESS) g_down_this_frame.push_back(key);
+  if (action == GLFW_RELEASE && std::ranges::find(g_down_this_frame, key) != g_down_this_frame.end()) {
+    g_held_releases.push_back({window, key, scancode, mods});
+    return;
+  }
   if (g_toolkit_key_callback) g_toolkit_key_callback(window, key, scancode, action, mods);
+}
+
+// After a frame: the held releases reach the toolkit, and one more frame lets it see them.
+void release_held_keys() {
+  g_down_this_frame.clear();
+  if (g_held_releases.empty()) return;
+  for (const KeyEvent& e : std::exchange(g_held_releases, {}))
+    if (g_toolkit_key_callback) g_toolkit_key_callback(e.window, e.key, e.scancode, GLFW_RELEASE, e.mods);
+  glfwPostEmptyEvent();
 }
 
 void draw_frame(GLFWwindow* window, WindowApp& app) {
@@ -99,6 +125,7 @@ void draw_frame(GLFWwindow* window, WindowApp& app) {
   ImGui::NewFrame();
   app.update_frame(g_presses);
   g_presses.clear();
+  release_held_keys();
   ImGui::Render();
   int width = 0, height = 0;
   glfwGetFramebufferSize(window, &width, &height);
