@@ -1,6 +1,7 @@
 #include "app/form_panel.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include <imgui_stdlib.h>
@@ -125,9 +126,11 @@ void form_buttons(bool busy, const Palette& palette, FormRequests& requests) {
     spinner(26.0f, palette.accent);
   }
   constexpr std::string_view kOffline = "Runs on this computer, offline.";
-  row.next(ImGui::CalcTextSize(kOffline.data(), kOffline.data() + kOffline.size()).x);
-  ImGui::AlignTextToFramePadding();
-  label(kOffline, palette.muted, style_font(TextStyle::Small));
+  ImFont* small = style_font(TextStyle::Small);
+  row.next(small->CalcTextSizeA(small->FontSize, FLT_MAX, 0.0f, kOffline.data(), kOffline.data() + kOffline.size()).x);
+  // Centred on the buttons' height.
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (30.0f - small->FontSize) / 2.0f);
+  label(kOffline, palette.muted, small);
 }
 
 }  // namespace
