@@ -197,7 +197,9 @@ std::optional<std::string> model_home(std::string_view model_id, const Palette& 
 }
 
 void your_question(const DesktopApp& app, const Palette& palette) {
-  label("Your question: " + std::string(qv::trim_unicode_space(app.ask_text)), palette.muted);
+  const TextRun run{"Your question: " + std::string(qv::trim_unicode_space(app.ask_text)), nullptr, 0.0f,
+                    palette.muted, RunAlign::Baseline, true};
+  styled_text(std::span(&run, 1));
 }
 
 // A wrapping row of small links after a small caption; returns the index of a clicked link.

@@ -119,8 +119,14 @@ bool styled_text(std::span<const TextRun> runs, float wrap_width, bool centred) 
     }
     const float shift = centred ? (wrap_width - line_widths[l]) / 2.0f : 0.0f;
     const ImU32 colour = p.piece.run->colour ? p.piece.run->colour : default_colour;
-    draw->AddText(p.piece.font, h, ImVec2(origin.x + shift + p.x, origin.y + tops[l] + y), colour,
-                  p.piece.text.data(), p.piece.text.data() + p.piece.text.size());
+    const ImVec2 at(origin.x + shift + p.x, origin.y + tops[l] + y);
+    const int first_vertex = draw->VtxBuffer.Size;
+    draw->AddText(p.piece.font, h, at, colour, p.piece.text.data(), p.piece.text.data() + p.piece.text.size());
+    if (p.piece.run->italic) {
+      const float baseline = at.y + p.piece.font->Ascent * h / p.piece.font->FontSize;
+      for (int v = first_vertex; v < draw->VtxBuffer.Size; ++v)
+        draw->VtxBuffer[v].pos.x += (baseline - draw->VtxBuffer[v].pos.y) * 0.2f;
+    }
   }
   const float width = centred ? wrap_width : *std::max_element(line_widths.begin(), line_widths.end());
   ImGui::Dummy(ImVec2(std::max(width, 1.0f), total_height));

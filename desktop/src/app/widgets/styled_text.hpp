@@ -16,6 +16,8 @@ struct TextRun {
   float size = 0.0f;       // the font's own size when 0
   ImU32 colour = 0;        // the style's text colour when 0
   RunAlign align = RunAlign::Baseline;
+  // Slanted: the embedded proportional family has no italic face, so its glyphs are sheared.
+  bool italic = false;
 };
 
 // Lays the runs out within `wrap_width` points (the width available when 0 or less), breaking lines at
