@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <string>
 
+#include "app/widgets/styled_text.hpp"
+
 namespace desktop {
 
 float link_width(std::string_view text, ImFont* font) {
@@ -12,20 +14,15 @@ float link_width(std::string_view text, ImFont* font) {
 }
 
 bool link(std::string_view text, ImU32 colour, ImFont* font) {
-  ImFont* f = font ? font : ImGui::GetFont();
-  const ImVec2 size(link_width(text, f), f->FontSize);
-  const ImVec2 pos = ImGui::GetCursorScreenPos();
-  ImGui::PushID(text.data(), text.data() + text.size());
-  const bool clicked = ImGui::InvisibleButton("link", ImVec2(std::max(size.x, 1.0f), size.y));
-  const bool hovered = ImGui::IsItemHovered();
-  ImGui::PopID();
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddText(f, f->FontSize, pos, colour, text.data(), text.data() + text.size());
-  if (hovered) {
-    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    draw->AddLine(ImVec2(pos.x, pos.y + size.y), ImVec2(pos.x + size.x, pos.y + size.y), colour, 1.0f);
-  }
-  return clicked;
+  // Whether the pointer was over the link is known once it is laid out, so the underline follows the last
+  // frame's answer.
+  ImGuiStorage* storage = ImGui::GetStateStorage();
+  const ImGuiID id = ImGui::GetID(text.data(), text.data() + text.size());
+  const TextRun run{std::string(text), font, 0.0f, colour, RunAlign::Baseline, false, storage->GetBool(id)};
+  const bool hovered = styled_text(std::span(&run, 1));
+  storage->SetBool(id, hovered);
+  if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+  return hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
 }
 
 }  // namespace desktop

@@ -1,4 +1,5 @@
-// A link: text in the accent colour, underlined while hovered, that reports a click.
+// A link: text in the accent colour, wrapped at the available width, underlined while hovered, that reports
+// a click.
 #pragma once
 
 #include <string_view>

@@ -122,6 +122,10 @@ bool styled_text(std::span<const TextRun> runs, float wrap_width, bool centred) 
     const ImVec2 at(origin.x + shift + p.x, origin.y + tops[l] + y);
     const int first_vertex = draw->VtxBuffer.Size;
     draw->AddText(p.piece.font, h, at, colour, p.piece.text.data(), p.piece.text.data() + p.piece.text.size());
+    if (p.piece.run->underline) {
+      const float under = at.y + p.piece.font->Ascent * h / p.piece.font->FontSize + 1.5f;
+      draw->AddLine(ImVec2(at.x, under), ImVec2(at.x + p.piece.width, under), colour, 1.0f);
+    }
     if (p.piece.run->italic) {
       const float baseline = at.y + p.piece.font->Ascent * h / p.piece.font->FontSize;
       for (int v = first_vertex; v < draw->VtxBuffer.Size; ++v)

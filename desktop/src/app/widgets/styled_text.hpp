@@ -18,6 +18,7 @@ struct TextRun {
   RunAlign align = RunAlign::Baseline;
   // Slanted: the embedded proportional family has no italic face, so its glyphs are sheared.
   bool italic = false;
+  bool underline = false;
 };
 
 // Lays the runs out within `wrap_width` points (the width available when 0 or less), breaking lines at
