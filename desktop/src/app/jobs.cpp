@@ -86,8 +86,6 @@ Computed guarded_computation(std::uint64_t job, bool dark, const std::function<C
   } catch (...) {
     // Whatever escaped is dropped; the user sees the outcome and the window keeps working.
     message.result = stopped_unexpectedly_result();
-    message.request_text.clear();
-    message.figures.clear();
   }
   return message;
 }
