@@ -40,12 +40,18 @@ class AppFrame : public ::testing::Test {
   }
 
   void start(StartOptions options = {}) {
-    app_ = create_desktop_app(options, [this] { ++repaints_; },
-                              [this](JobRunner::Task task) {
-                                ++threads_started_;
-                                tasks_.push_back(std::move(task));
-                                return true;
-                              });
+    warmed_up_ = false;
+    app_ = create_desktop_app(options, [this] { ++repaints_; }, [this](JobRunner::Task task) {
+      if (!warmed_up_) {  // the first thread is the warm-up: run at once, so it never outlives the test
+        warmed_up_ = true;
+        task();
+        return true;
+      }
+      if (real_threads_) return worker_thread_spawner()(std::move(task));
+      ++threads_started_;
+      tasks_.push_back(std::move(task));
+      return true;
+    });
     bake_fonts();
   }
 
@@ -92,6 +98,8 @@ class AppFrame : public ::testing::Test {
   std::unique_ptr<DesktopApp> app_;
   std::deque<JobRunner::Task> tasks_;
   int threads_started_ = 0;
+  bool warmed_up_ = false;
+  bool real_threads_ = false;  // computations on real worker threads
   std::atomic<int> repaints_{0};
 };
 
@@ -126,14 +134,15 @@ TEST_F(AppFrame, StartOptionsDecideTheFirstView) {
     EXPECT_EQ(app_->job_no, c.jobs);
     EXPECT_EQ(tasks_.size(), c.jobs);  // started before the first frame
     EXPECT_EQ(app_->ask_text, c.ask.value_or(""));
-    if (c.ask && c.capability) EXPECT_EQ(view().key, "bayes_theorem");
+    if (c.ask && c.capability) {
+      EXPECT_EQ(view().key, "bayes_theorem");
+    }
   }
 }
 
 TEST_F(AppFrame, OpenedCapabilityComputesOnAWorkerAndTheResultArrives) {
-  app_ = create_desktop_app(StartOptions{std::string(kBetaBinomial), std::nullopt, std::nullopt},
-                            [this] { ++repaints_; }, worker_thread_spawner());
-  bake_fonts();
+  real_threads_ = true;
+  start(StartOptions{std::string(kBetaBinomial), std::nullopt, std::nullopt});
   ASSERT_TRUE(view().busy);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (view().busy && std::chrono::steady_clock::now() < deadline) {

@@ -42,7 +42,7 @@ run_theme() {
   xdotool key Return  # the first hit: credible interval for a Poisson rate, computed at once
   sleep 1
   # Its first field, the prior shape, becomes -1: Enter computes again and the result refuses it.
-  xdotool mousemove --window "$window" 590 481 click 1
+  xdotool mousemove --window "$window" 590 534 click 1
   sleep 0.3
   xdotool key ctrl+a
   xdotool type --delay 15 -- "-1"

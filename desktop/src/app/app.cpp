@@ -60,13 +60,13 @@ void ask_warmup() {
 }
 
 std::unique_ptr<DesktopApp> create_desktop_app(const StartOptions& options, RepaintRequest repaint,
-                                               JobRunner::Spawner runner_spawn) {
+                                               JobRunner::Spawner spawn) {
   install_fonts();
   const bool dark = chosen_theme(options.theme);
   apply_theme(dark);
   auto app = std::make_unique<DesktopApp>(make_channel<JobMessage>(), dark, std::move(repaint));
-  app->runner = JobRunner::create(std::move(runner_spawn));
-  spawn_detached(ask_warmup);
+  spawn(ask_warmup);  // a warm-up that cannot start leaves the building to the first search
+  app->runner = JobRunner::create(std::move(spawn));
   if (options.ask) {
     app->ask_text = *options.ask;
     submit_question(*app);

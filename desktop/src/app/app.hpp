@@ -11,9 +11,10 @@
 namespace desktop {
 
 // Installs the fonts, applies the theme, makes the app with its result channel, starts the warm-up thread
-// and acts on "--ask" or "--open". `runner_spawn` starts the computation threads (tests pass their own).
+// and acts on "--ask" or "--open". `spawn` starts the computation threads and the warm-up thread; tests pass
+// their own, so that no thread of theirs outlives the test.
 std::unique_ptr<DesktopApp> create_desktop_app(const StartOptions& options, RepaintRequest repaint,
-                                               JobRunner::Spawner runner_spawn);
+                                               JobRunner::Spawner spawn);
 
 // The window's view of the app.
 std::unique_ptr<WindowApp> create_app(const StartOptions& options);

@@ -13,6 +13,8 @@
 #include "app/widgets/link.hpp"
 #include "app/widgets/styled_text.hpp"
 #include "command_line.hpp"
+#include "math/math_node.hpp"
+#include "math/math_widgets.hpp"
 #include "qv/utf8.hpp"
 
 namespace desktop {
@@ -21,35 +23,20 @@ namespace {
 void space(float points) { ImGui::Dummy(ImVec2(0.0f, points)); }
 
 void bold_label(std::string_view text, float size, ImU32 colour = 0) {
-  label(text, colour, family_font(Family::Bold, size), size);
+  label(text, colour, family_font(Family::Bold, size, text));
 }
 
-void small_label(std::string_view text, ImU32 colour) { label(text, colour, style_font(TextStyle::Small)); }
+void small_label(std::string_view text, ImU32 colour) { label(text, colour, style_font(TextStyle::Small, text)); }
 
 std::string model_display(std::string_view model_id) {
   const IndexModel* model = find_index_model(model_id);
   return model ? model->display : std::string(model_id);
 }
 
-// The formula as styled runs: ordinary text centred on the line, raised and lowered runs smaller at its top
-// and bottom. Shown until the formula tree is typeset.
-void formula_runs(const CapData& cap, ImU32 colour) {
-  std::vector<TextRun> runs;
-  for (const StyledRun& run : cap.eq) {
-    const bool script = run.style == 1 || run.style == 2;
-    const float size = script ? 13.2f : 20.0f;
-    const RunAlign align = run.style == 1 ? RunAlign::Top : run.style == 2 ? RunAlign::Bottom : RunAlign::Centre;
-    runs.push_back({run.text, family_font(Family::Proportional, size), size, colour, align});
-  }
-  styled_text(runs);
-}
-
-// One condition under "Holds when": a bullet, then the condition's text.
-void condition_row(const qv::json::Value& condition, const Palette& palette) {
-  const std::string text = condition.is_string() ? condition.as_string() : qv::json::write(condition);
-  const TextRun runs[] = {{"\u2022 ", nullptr, 0.0f, palette.accent, RunAlign::Baseline},
-                          {text, nullptr, 0.0f, 0, RunAlign::Baseline}};
-  styled_text(runs);
+// The tree of condition i when it passes the check; else the condition shows as its text.
+const MathNode* condition_tree(const CapData& cap, std::size_t i) {
+  if (i >= cap.cond_math.size() || !cap.cond_math[i] || cap.cond_math[i]->is_null()) return nullptr;
+  return check_math_node(*cap.cond_math[i]) ? &*cap.cond_math[i] : nullptr;
 }
 
 void heading_card(const CapabilityView& view, const Palette& palette) {
@@ -61,7 +48,7 @@ void heading_card(const CapabilityView& view, const Palette& palette) {
   if (!cap.eq.empty() || cap.math) {
     space(4.0f);
     Card box(CardStyle{palette.inset, palette.border, {14.0f, 10.0f}, 8.0f, true});
-    formula_runs(cap, palette.text);
+    typeset_math(cap, palette.text);
   }
   if (!cap.purpose.empty()) {
     space(4.0f);
@@ -70,7 +57,11 @@ void heading_card(const CapabilityView& view, const Palette& palette) {
   if (!cap.conditions.empty()) {
     space(4.0f);
     caption_label(palette.muted, "Holds when");
-    for (const qv::json::Value& condition : cap.conditions) condition_row(condition, palette);
+    for (std::size_t i = 0; i < cap.conditions.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      formula_widget(palette.text, palette.accent, condition_tree(cap, i), cap.conditions[i]);
+      ImGui::PopID();
+    }
   }
 }
 
@@ -78,17 +69,20 @@ void output_row(const OutputRow& row, const Palette& palette) {
   Card frame(CardStyle{palette.inset, 0, {12.0f, 8.0f}, 8.0f, true});
   const float row_width = frame.content_width();
   const std::string shown = cut_display(row.display);
-  std::vector<TextRun> runs{
-      {row.symbol, family_font(Family::Monospace, 17.0f), 17.0f, palette.accent, RunAlign::Baseline},
-      {" = ", family_font(Family::Monospace, 17.0f), 17.0f, palette.muted, RunAlign::Baseline},
-      {shown, family_font(Family::Bold, 19.0f), 19.0f, palette.text, RunAlign::Baseline}};
-  if (!row.unit.empty())
-    runs.push_back({" " + row.unit, family_font(Family::Proportional, 16.0f), 16.0f, palette.text, RunAlign::Baseline});
+  const FontChoice symbol = family_font(Family::Monospace, 17.0f, row.symbol);
+  const FontChoice value = family_font(Family::Bold, 19.0f, shown);
+  std::vector<TextRun> runs{{row.symbol, symbol.font, symbol.pixels, palette.accent, RunAlign::Baseline},
+                            {" = ", symbol.font, symbol.pixels, palette.muted, RunAlign::Baseline},
+                            {shown, value.font, value.pixels, palette.text, RunAlign::Baseline}};
+  if (!row.unit.empty()) {
+    const FontChoice unit = family_font(Family::Proportional, 16.0f, row.unit);
+    runs.push_back({" " + row.unit, unit.font, unit.pixels, palette.text, RunAlign::Baseline});
+  }
   const ImVec2 top = ImGui::GetCursorScreenPos();
   ImGui::PushID(row.symbol.c_str());
   if (styled_text(runs, row_width - 60.0f)) ImGui::SetTooltip("%s", row.exact.c_str());
   const ImVec2 after = ImGui::GetCursorScreenPos();
-  ImGui::PushFont(style_font(TextStyle::Small));
+  push_font(style_font(TextStyle::Small));
   const float button_width = ImGui::CalcTextSize("Copy").x + 2.0f * ImGui::GetStyle().FramePadding.x;
   ImGui::SetCursorScreenPos(ImVec2(top.x + row_width - button_width, top.y));
   if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copy_text(row).c_str());
@@ -205,7 +199,7 @@ void your_question(const DesktopApp& app, const Palette& palette) {
 // A wrapping row of small links after a small caption; returns the index of a clicked link.
 std::optional<std::size_t> link_row(std::string_view caption, const std::vector<std::string>& texts,
                                     const Palette& palette) {
-  ImFont* small = style_font(TextStyle::Small);
+  const FontChoice small = style_font(TextStyle::Small);
   FlowRow row;
   row.next(link_width(caption, small));
   label(caption, palette.muted, small);
@@ -244,11 +238,11 @@ std::optional<CapabilityHit> reading_card(const DesktopApp& app, const AskReadin
   Card card(column_card(palette.card, palette.border));
   {
     FlowRow row;
-    ImFont* bold = family_font(Family::Bold, 14.5f);
+    const FontChoice bold = family_font(Family::Bold, 14.5f, view.title);
     row.next(link_width("Read as:", bold));
-    label("Read as:", 0, bold, 14.5f);
+    label("Read as:", 0, bold);
     row.next(link_width(view.title, bold));
-    label(view.title, palette.accent, bold, 14.5f);
+    label(view.title, palette.accent, bold);
     if (!chosen) {
       row.next(link_width("(your choice)", style_font(TextStyle::Small)));
       small_label("(your choice)", palette.muted);

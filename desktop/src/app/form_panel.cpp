@@ -22,7 +22,7 @@ bool has_unit(const FormInput& input) { return !input.kind_unit.empty() && input
 std::string entry_text(const FormInput& input) { return input.symbol + std::string(kDash) + input.meaning; }
 
 void target_choice(CapabilityForm& form) {
-  label("Find", 0, family_font(Family::Bold, 14.5f), 14.5f);
+  label("Find", 0, family_font(Family::Bold, 14.5f));
   std::string closed;
   if (form.target) {
     closed = *form.target;
@@ -42,10 +42,11 @@ void target_choice(CapabilityForm& form) {
 }
 
 void input_caption(const FormInput& input, const Palette& palette) {
-  const TextRun runs[] = {
-      {input.symbol + " ", style_font(TextStyle::Monospace), 0.0f, palette.accent, RunAlign::Baseline},
-      {input.meaning + (input.required ? "" : " (optional)"), style_font(TextStyle::Small), 0.0f, palette.muted,
-       RunAlign::Baseline}};
+  const std::string meaning = input.meaning + (input.required ? "" : " (optional)");
+  const FontChoice mono = style_font(TextStyle::Monospace, input.symbol);
+  const FontChoice small = style_font(TextStyle::Small, meaning);
+  const TextRun runs[] = {{input.symbol + " ", mono.font, mono.pixels, palette.accent, RunAlign::Baseline},
+                          {meaning, small.font, small.pixels, palette.muted, RunAlign::Baseline}};
   styled_text(runs);
 }
 
@@ -110,14 +111,14 @@ void form_buttons(bool busy, const Palette& palette, FormRequests& requests) {
   ImGui::PushStyleColor(ImGuiCol_ButtonHovered, kComputeFill);
   ImGui::PushStyleColor(ImGuiCol_ButtonActive, kComputeFill);
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32_WHITE);
-  ImGui::PushFont(family_font(Family::Bold, 14.0f));
+  push_font(family_font(Family::Bold, 14.5f));
   if (ImGui::Button("Compute", ImVec2(110.0f, 30.0f))) requests.compute = true;
   ImGui::PopFont();
   ImGui::PopStyleColor(4);
   if (!busy && ImGui::IsItemHovered()) ImGui::SetTooltip("Enter");
   ImGui::EndDisabled();
   row.next(80.0f);
-  ImGui::PushFont(style_font(TextStyle::Button));
+  push_font(style_font(TextStyle::Button));
   if (ImGui::Button("Reset", ImVec2(80.0f, 30.0f))) requests.reset = true;
   ImGui::PopFont();
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Back to the worked example");
@@ -126,10 +127,10 @@ void form_buttons(bool busy, const Palette& palette, FormRequests& requests) {
     spinner(26.0f, palette.accent);
   }
   constexpr std::string_view kOffline = "Runs on this computer, offline.";
-  ImFont* small = style_font(TextStyle::Small);
-  row.next(small->CalcTextSizeA(small->FontSize, FLT_MAX, 0.0f, kOffline.data(), kOffline.data() + kOffline.size()).x);
+  const FontChoice small = style_font(TextStyle::Small);
+  row.next(small.font->CalcTextSizeA(small.pixels, FLT_MAX, 0.0f, kOffline.data(), kOffline.data() + kOffline.size()).x);
   // Centred on the buttons' height.
-  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (30.0f - small->FontSize) / 2.0f);
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (30.0f - small.pixels) / 2.0f);
   label(kOffline, palette.muted, small);
 }
 
@@ -155,7 +156,7 @@ std::string dropdown_text(const FormInput& input) {
 void form_card(CapabilityView& view, const Palette& palette, const std::optional<std::string>& focus_symbol,
                const FramePresses& presses, FormRequests& requests) {
   CapabilityForm& form = view.form;
-  label("Compute", 0, family_font(Family::Bold, 17.0f), 17.0f);
+  label("Compute", 0, family_font(Family::Bold, 17.0f));
   label(form.is_formula
             ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
             : "Fill in the inputs (prefilled with a worked example), then press Compute.",

@@ -18,7 +18,8 @@ constexpr std::uint64_t kSearchLimit = 60;
 
 void hit_row(const CapabilityHit& hit, ImU32 text, ImU32 muted) {
   label(hit.title, text);
-  label(hit.model_display + " \u00b7 " + hit.topic, muted, style_font(TextStyle::Small));
+  const std::string where = hit.model_display + " \u00b7 " + hit.topic;
+  label(where, muted, style_font(TextStyle::Small, where));
 }
 
 // Returns the hit that was clicked.

@@ -4,9 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
-#include "data/embedded.hpp"
+#include "math/math_fonts.hpp"
 #include "qv/py_methods.hpp"
 #include "qv/py_value.hpp"
 
@@ -17,26 +18,15 @@ constexpr ImU32 rgb(unsigned r, unsigned g, unsigned b) { return IM_COL32(r, g, 
 constexpr ImU32 hex(unsigned v) { return rgb((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff); }
 ImVec4 colour(ImU32 c) { return ImGui::ColorConvertU32ToFloat4(c); }
 
-struct BakedFont {
+struct TextStyleFont {
   Family family;
-  float size;
+  float points;
 };
-
-// Every face and size the panels draw with; the text styles are among them.
-constexpr BakedFont kBakedFonts[] = {
-    {Family::Proportional, 14.5f}, {Family::Proportional, 12.0f}, {Family::Proportional, 13.2f},
-    {Family::Proportional, 13.5f}, {Family::Proportional, 14.0f}, {Family::Proportional, 16.0f},
-    {Family::Proportional, 20.0f}, {Family::Bold, 11.5f},         {Family::Bold, 14.5f},
-    {Family::Bold, 15.0f},         {Family::Bold, 17.0f},         {Family::Bold, 19.0f},
-    {Family::Bold, 22.0f},         {Family::Bold, 24.0f},         {Family::Bold, 26.0f},
-    {Family::Monospace, 14.0f},    {Family::Monospace, 17.0f}};
-std::array<ImFont*, std::size(kBakedFonts)> g_fonts{};
-
-constexpr BakedFont kTextStyles[] = {{Family::Bold, 22.0f},
-                                     {Family::Proportional, 14.5f},
-                                     {Family::Proportional, 14.0f},
-                                     {Family::Proportional, 12.0f},
-                                     {Family::Monospace, 14.0f}};
+constexpr TextStyleFont kTextStyles[] = {{Family::Bold, 22.0f},
+                                         {Family::Proportional, 14.5f},
+                                         {Family::Proportional, 14.0f},
+                                         {Family::Proportional, 12.0f},
+                                         {Family::Monospace, 14.0f}};
 
 // One widget state of the toolkit: fill, weak fill, border and foreground colour.
 struct WidgetColours {
@@ -145,31 +135,27 @@ void apply_palette(ImGuiStyle& style, const ThemeColours& t) {
   c[ImGuiCol_BorderShadow] = ImVec4(0, 0, 0, 0);
 }
 
-// The glyphs the program shows: Latin, Greek, punctuation, arrows, mathematical operators, super- and
-// subscripts and the letter-like symbols.
-const ImWchar* glyph_ranges() {
-  static const ImWchar ranges[] = {0x0020, 0x017F, 0x0370, 0x03FF, 0x2010, 0x2044, 0x2070, 0x209F,
-                                   0x2100, 0x214F, 0x2190, 0x21FF, 0x2200, 0x22FF, 0x2600, 0x263E, 0};
-  return ranges;
-}
-
-ImFont* add_font(FontFace face, float size, ImFont* merge_into = nullptr) {
-  ImFontConfig config;
-  config.FontDataOwnedByAtlas = false;  // the font lives in the program's read-only data
-  config.MergeMode = merge_into != nullptr;
-  config.OversampleH = 1;  // many sizes are baked; one sample keeps the atlas small
-  std::span<const std::byte> bytes = embedded_font(face);
-  return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(const_cast<std::byte*>(bytes.data()),
-                                                    static_cast<int>(bytes.size()), size, &config, glyph_ranges());
-}
-
-FontFace face_of(Family family) {
+std::string_view family_name(Family family) {
   switch (family) {
-    case Family::Bold: return FontFace::SansBold;
-    case Family::Monospace: return FontFace::SansMono;
+    case Family::Bold: return "bold";
+    case Family::Monospace: return "mono";
     case Family::Proportional: break;
   }
-  return FontFace::Sans;
+  return "prose";
+}
+
+// The families of the current atlas, read once per atlas.
+const AtlasMathFonts& atlas_fonts() {
+  static const ImFontAtlas* read_from = nullptr;
+  static int font_count = -1;
+  static std::optional<AtlasMathFonts> fonts;
+  const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  if (atlas != read_from || atlas->Fonts.Size != font_count) {
+    fonts.emplace(*atlas);
+    read_from = atlas;
+    font_count = atlas->Fonts.Size;
+  }
+  return *fonts;
 }
 
 // Where the desktop gives no setting (no portal, no GTK preference) the toolkit falls back to light.
@@ -188,37 +174,27 @@ Palette palette_for(bool dark) {
           rgb(107, 104, 120), rgb(224, 48, 111),  rgb(18, 138, 94),   rgb(180, 58, 42),   rgb(250, 249, 252)};
 }
 
-ImFont* family_font(Family family, float size) {
-  ImFont* larger = nullptr;   // the smallest baked size at or above `size`
-  ImFont* largest = nullptr;  // the largest baked size
-  for (std::size_t i = 0; i < std::size(kBakedFonts); ++i) {
-    ImFont* font = g_fonts[i];
-    if (kBakedFonts[i].family != family || !font) continue;
-    if (font->FontSize >= size && (!larger || font->FontSize < larger->FontSize)) larger = font;
-    if (!largest || font->FontSize > largest->FontSize) largest = font;
-  }
-  if (larger) return larger;
-  return largest ? largest : ImGui::GetFont();
+FontChoice family_font(Family family, float points, std::string_view text) {
+  float pixels = 0.0f;
+  const ImFont* font = atlas_fonts().font_for(family_name(family), points, text, &pixels);
+  if (!font) return {ImGui::GetFont(), points};
+  return {const_cast<ImFont*>(font), pixels};
 }
 
-ImFont* style_font(TextStyle style) {
-  const BakedFont& baked = kTextStyles[static_cast<std::size_t>(style)];
-  return family_font(baked.family, baked.size);
+FontChoice style_font(TextStyle style, std::string_view text) {
+  const TextStyleFont& s = kTextStyles[static_cast<std::size_t>(style)];
+  return family_font(s.family, s.points, text);
 }
+
+void push_font(const FontChoice& choice) { ImGui::PushFont(choice.font); }
 
 void install_fonts() {
-  // Fonts are baked into the atlas once; a context that shares an atlas with ours finds them there.
-  static ImFontAtlas* installed_into = nullptr;
-  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-  if (atlas == installed_into && atlas->Fonts.Size == static_cast<int>(std::size(kBakedFonts))) return;
-  installed_into = atlas;
-  atlas->Clear();
-  // The first font is the toolkit's default: the body style.
-  for (std::size_t i = 0; i < std::size(kBakedFonts); ++i) {
-    ImFont* font = add_font(face_of(kBakedFonts[i].family), kBakedFonts[i].size);
-    if (kBakedFonts[i].family == Family::Monospace) add_font(FontFace::Sans, kBakedFonts[i].size, font);
-    g_fonts[i] = font;
+  ImGuiContext* context = ImGui::GetCurrentContext();
+  if (!AtlasMathFonts(*ImGui::GetIO().Fonts).empty()) {
+    ImGui::GetIO().FontDefault = family_font(Family::Proportional, kBodyTextSize).font;
+    return;
   }
+  math_font_definitions(context);
 }
 
 bool toolkit_prefers_dark() {
@@ -241,11 +217,17 @@ void apply_theme(bool dark) {
   ImGui::GetStyle() = dark ? state.dark : state.light;
 }
 
+// The toolkit's height of a line of body text, in points.
+float body_line_height() {
+  const FontChoice body = style_font(TextStyle::Body);
+  return body.font ? body.pixels : kBodyTextSize;
+}
+
 void apply_text_styles(ImGuiStyle& style) {
   style.ItemSpacing = ImVec2(8.0f, 7.0f);
   // The toolkit makes a widget as tall as its font plus twice the vertical padding: 5 points of padding
   // around 14.5-point text stays under the 26-point minimum, so the padding grows to reach it.
-  style.FramePadding = ImVec2(10.0f, std::max(5.0f, (26.0f - kTextStyles[1].size) / 2.0f));
+  style.FramePadding = ImVec2(10.0f, std::max(5.0f, (26.0f - body_line_height()) / 2.0f));
 }
 
 const ImGuiStyle& theme_style(bool dark) { return dark ? theme_state().dark : theme_state().light; }
@@ -257,7 +239,7 @@ std::string upper_case(std::string_view text) {
 
 void caption_label(ImU32 colour, std::string_view text) {
   const std::string caps = upper_case(text);
-  ImGui::PushFont(family_font(Family::Bold, 11.5f));
+  push_font(family_font(Family::Bold, 11.5f, caps));
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
   ImGui::TextUnformatted(caps.data(), caps.data() + caps.size());
   ImGui::PopStyleColor();

@@ -20,19 +20,24 @@ Palette palette_for(bool dark);
 ImU32 scaled_accent(ImU32 accent, float factor);
 
 enum class TextStyle { Heading, Body, Button, Small, Monospace };
-
-// The font of a text style; the toolkit's default font until `install_fonts` ran.
-ImFont* style_font(TextStyle style);
-
 enum class Family { Proportional, Bold, Monospace };
 
-// A font of the family baked at `size` points, or at the nearest larger size baked (drawn scaled down to
-// `size` by the caller); the largest of the family when none is larger.
-ImFont* family_font(Family family, float size);
+// A baked font and the pixel size to draw it at for a size in points.
+struct FontChoice {
+  ImFont* font = nullptr;
+  float pixels = 0.0f;
+};
 
-// Installs the embedded fonts into the current GUI context's atlas, one face and size per text style: the
-// proportional family (DejaVu Sans), "bold" (DejaVu Sans Bold) and monospace (DejaVu Sans Mono, then DejaVu
-// Sans for what it lacks). Call before the first frame.
+// The family's font for `points`, with a glyph for every character of `text` where one is baked (the
+// formula fonts' choice); the toolkit's default font until `install_fonts` ran.
+FontChoice family_font(Family family, float points, std::string_view text = {});
+FontChoice style_font(TextStyle style, std::string_view text = {});
+
+// Pushes a font for the toolkit's own widgets, which draw a font at its baked size.
+void push_font(const FontChoice& choice);
+
+// Installs the program's font families (`math_font_definitions`) into the current context's atlas, unless
+// that atlas holds them already. Call before the first frame.
 void install_fonts();
 
 enum class ThemePreference { System, Light, Dark };

@@ -17,8 +17,7 @@ std::size_t capability_count(const IndexModel& model) {
 }
 
 bool brand_button(const Palette& palette) {
-  ImFont* font = family_font(Family::Bold, 19.0f);
-  ImGui::PushFont(font);
+  push_font(family_font(Family::Bold, 19.0f));
   ImGui::PushStyleColor(ImGuiCol_Text, palette.accent);
   ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
@@ -89,7 +88,7 @@ void top_bar(DesktopApp& app, const Palette& palette, const FramePresses& presse
 }
 
 void about_contents(const Palette& palette) {
-  label(app_title(), palette.accent, family_font(Family::Bold, 24.0f), 24.0f);
+  label(app_title(), palette.accent, family_font(Family::Bold, 24.0f));
   label("Version " + std::string(kProgramVersion));
   if (const IndexModel* model = find_index_model(kModelId))
     label(group_digits(capability_count(*model)) + " capabilities in " + std::to_string(model->topics.size()) +
@@ -115,8 +114,8 @@ void model_tree(DesktopApp& app, const Palette& palette) {
   if (!model) return;
   std::optional<std::string> chosen;
   bool overview = false;
-  ImFont* row_font = family_font(Family::Proportional, 13.5f);
-  ImGui::PushFont(style_font(TextStyle::Small));
+  const FontChoice row_font = family_font(Family::Proportional, 13.5f);
+  push_font(style_font(TextStyle::Small));
   if (ImGui::Selectable(("Overview \u00b7 " + std::to_string(capability_count(*model)) + " capabilities").c_str()))
     overview = true;
   ImGui::PopFont();
@@ -127,7 +126,7 @@ void model_tree(DesktopApp& app, const Palette& palette) {
     if (reveal && reveal->model_id == model->id)
       for (const IndexCapability& cap : topic.caps) reveals |= cap.key == reveal->key;
     if (reveals) ImGui::SetNextItemOpen(true);
-    ImGui::PushFont(row_font);
+    push_font(row_font);
     ImGui::PushStyleColor(ImGuiCol_Text, palette.muted);
     const bool open = ImGui::CollapsingHeader(topic.name.c_str());
     ImGui::PopStyleColor();

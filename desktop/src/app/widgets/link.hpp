@@ -6,10 +6,12 @@
 
 #include <imgui.h>
 
+#include "app/theme.hpp"
+
 namespace desktop {
 
 // Width of the link's text in the current font (for a flow row).
-float link_width(std::string_view text, ImFont* font = nullptr);
-bool link(std::string_view text, ImU32 colour, ImFont* font = nullptr);
+float link_width(std::string_view text, FontChoice font = {});
+bool link(std::string_view text, ImU32 colour, FontChoice font = {});
 
 }  // namespace desktop

@@ -137,8 +137,8 @@ bool styled_text(std::span<const TextRun> runs, float wrap_width, bool centred) 
   return ImGui::IsItemHovered();
 }
 
-void label(std::string_view text, ImU32 colour, ImFont* font, float size) {
-  const TextRun run{std::string(text), font, size, colour, RunAlign::Baseline};
+void label(std::string_view text, ImU32 colour, FontChoice font) {
+  const TextRun run{std::string(text), font.font, font.pixels, colour, RunAlign::Baseline};
   styled_text(std::span(&run, 1));
 }
 

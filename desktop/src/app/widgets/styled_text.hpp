@@ -6,6 +6,8 @@
 
 #include <imgui.h>
 
+#include "app/theme.hpp"
+
 namespace desktop {
 
 enum class RunAlign { Baseline, Top, Bottom, Centre };
@@ -25,7 +27,7 @@ struct TextRun {
 // blanks and inside words longer than a line, and adds them as one item. Returns whether it is hovered.
 bool styled_text(std::span<const TextRun> runs, float wrap_width = 0.0f, bool centred = false);
 
-// One label: a single run wrapped at the available width.
-void label(std::string_view text, ImU32 colour = 0, ImFont* font = nullptr, float size = 0.0f);
+// One label: a single run wrapped at the available width, in the current font unless one is given.
+void label(std::string_view text, ImU32 colour = 0, FontChoice font = {});
 
 }  // namespace desktop
