@@ -144,18 +144,11 @@ std::string_view family_name(Family family) {
   return "prose";
 }
 
-// The families of the current atlas, read once per atlas.
-const AtlasMathFonts& atlas_fonts() {
-  static const ImFontAtlas* read_from = nullptr;
-  static int font_count = -1;
+// The families of the atlas, read again by every `install_fonts`: an atlas freed with its context may be
+// followed by another at the same address.
+std::optional<AtlasMathFonts>& atlas_fonts_slot() {
   static std::optional<AtlasMathFonts> fonts;
-  const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-  if (atlas != read_from || atlas->Fonts.Size != font_count) {
-    fonts.emplace(*atlas);
-    read_from = atlas;
-    font_count = atlas->Fonts.Size;
-  }
-  return *fonts;
+  return fonts;
 }
 
 // Where the desktop gives no setting (no portal, no GTK preference) the toolkit falls back to light.
@@ -176,7 +169,8 @@ Palette palette_for(bool dark) {
 
 FontChoice family_font(Family family, float points, std::string_view text) {
   float pixels = 0.0f;
-  const ImFont* font = atlas_fonts().font_for(family_name(family), points, text, &pixels);
+  const std::optional<AtlasMathFonts>& fonts = atlas_fonts_slot();
+  const ImFont* font = fonts ? fonts->font_for(family_name(family), points, text, &pixels) : nullptr;
   if (!font) return {ImGui::GetFont(), points};
   return {const_cast<ImFont*>(font), pixels};
 }
@@ -189,12 +183,11 @@ FontChoice style_font(TextStyle style, std::string_view text) {
 void push_font(const FontChoice& choice) { ImGui::PushFont(choice.font); }
 
 void install_fonts() {
-  ImGuiContext* context = ImGui::GetCurrentContext();
-  if (!AtlasMathFonts(*ImGui::GetIO().Fonts).empty()) {
-    ImGui::GetIO().FontDefault = family_font(Family::Proportional, kBodyTextSize).font;
-    return;
-  }
-  math_font_definitions(context);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  const bool installed = !AtlasMathFonts(atlas).empty();
+  if (!installed) math_font_definitions(ImGui::GetCurrentContext());
+  atlas_fonts_slot().emplace(atlas);
+  if (installed) ImGui::GetIO().FontDefault = family_font(Family::Proportional, kBodyTextSize).font;
 }
 
 bool toolkit_prefers_dark() {
