@@ -8,6 +8,7 @@
 #include "qv/coerce.hpp"
 #include "qv/decimal.hpp"
 #include "qv/explain.hpp"
+#include "qv/figures.hpp"
 #include "qv/json.hpp"
 #include "qv/py_error.hpp"
 #include "qv/solve.hpp"
@@ -71,15 +72,6 @@ const std::string* string_at(const Value& object, std::string_view key) {
 std::string text_at(const Value& object, std::string_view key) {
   const std::string* s = string_at(object, key);
   return s ? *s : std::string();
-}
-
-// The canonical text [key, inputs, target] under which a solved request is remembered.
-std::string canonical_request_key(const Value& request) {
-  auto member = [&](std::string_view key) {
-    const Value* v = request.find(key);
-    return v ? *v : Value();
-  };
-  return qv::json::write(Value::array({member("key"), member("inputs"), member("target")}));
 }
 
 qv::RequestInputs request_inputs(const Value& request) {
@@ -232,7 +224,7 @@ ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm
     qv::Answer answer = qv::solve(pack, key, request_values, solve_target);
     const std::uint64_t work_after = qv::read_work_counter();
     if (answer.outcome == "SOLVED")
-      t_last_solve = LastSolve{qv::clone_answer(answer), canonical_request_key(*request), work_after - work_before};
+      t_last_solve = LastSolve{qv::clone_answer(answer), qv::request_cache_key(*request), work_after - work_before};
     else t_last_solve.reset();
     answer_text = qv::json::write(qv::answer_to_json(answer));
   }
