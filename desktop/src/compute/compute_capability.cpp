@@ -50,8 +50,8 @@ Value typed_value(std::string_view text, std::string_view input_type) {
   const std::string_view body = has_sign ? text.substr(1) : text;
   if (is_ascii_digits(body)) {
     const std::size_t first = body.find_first_not_of('0');
-    std::string digits(first == std::string_view::npos ? "0" : body.substr(first));
-    if (text[0] == '-') digits.insert(0, "-");
+    std::string digits = text[0] == '-' ? "-" : "";
+    digits += first == std::string_view::npos ? std::string_view("0") : body.substr(first);
     return Value::number_text(std::move(digits));
   }
   const bool float_chars = !body.empty() && ((body[0] >= '0' && body[0] <= '9') || body[0] == '.') &&
