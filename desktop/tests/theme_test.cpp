@@ -44,7 +44,9 @@ TEST_F(Theme, EachThemeWritesItsOwnStyleAndPinsThePreference) {
       EXPECT_EQ(theme_style(either).ItemSpacing.x, 8.0f);
       EXPECT_EQ(theme_style(either).ItemSpacing.y, 7.0f);
       EXPECT_EQ(theme_style(either).FramePadding.x, 10.0f);
-      EXPECT_GE(theme_style(either).FramePadding.y * 2.0f + 14.5f, 26.0f);
+      // A widget is its line of body text and the padding above and below: at least 26 points.
+      EXPECT_GE(theme_style(either).FramePadding.y, 5.0f);
+      EXPECT_GE(theme_style(either).FramePadding.y * 2.0f + style_font(TextStyle::Body).pixels, 26.0f);
     }
   }
 }

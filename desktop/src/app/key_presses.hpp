@@ -21,8 +21,6 @@ class FramePresses {
   int count(Key key) const;
   // Removes every press of `key` made with the command modifier; returns how many there were.
   int take_command(Key key);
-  // Removes every press of `key`; returns how many there were.
-  int take(Key key);
 
  private:
   std::vector<KeyPress> presses_;

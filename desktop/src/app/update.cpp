@@ -102,14 +102,7 @@ void about_window(DesktopApp& app, const Palette& palette) {
   app.about_open = open;
 }
 
-}  // namespace
-
-std::vector<ShownFigure> upload_figure_textures(std::vector<RenderedFigure> figures) {
-  std::vector<ShownFigure> shown;
-  for (RenderedFigure& figure : figures) shown.push_back({std::move(figure), nullptr});
-  return shown;
-}
-
+// Applies every waiting message of the current job while a capability is open; drops the rest.
 void drain_results(DesktopApp& app) {
   const std::uint64_t current = app.job_no;
   while (std::optional<JobMessage> message = app.job_rx.try_receive()) {
@@ -131,6 +124,8 @@ void drain_results(DesktopApp& app) {
   }
 }
 
+// Ctrl+K, Ctrl+Enter and Enter with nothing focused. `widget_focused`: a widget held the keyboard focus
+// before this frame's panels ran.
 void read_shortcuts(DesktopApp& app, FramePresses& presses, bool widget_focused) {
   // Ctrl+K types nothing into a field, so only our own count of it is taken.
   if (presses.take_command(Key::K) > 0) app.focus_search = true;
@@ -141,6 +136,14 @@ void read_shortcuts(DesktopApp& app, FramePresses& presses, bool widget_focused)
   } else if (open_view(app) && !widget_focused && presses.count(Key::Enter) > 0) {
     start_compute(app);
   }
+}
+
+}  // namespace
+
+std::vector<ShownFigure> upload_figure_textures(std::vector<RenderedFigure> figures) {
+  std::vector<ShownFigure> shown;
+  for (RenderedFigure& figure : figures) shown.push_back({std::move(figure), nullptr});
+  return shown;
 }
 
 void update_frame(DesktopApp& app, FramePresses& presses) {
