@@ -62,7 +62,7 @@ TEST(AskQuestion, DocumentedQuestionTypedExactly) {
   EXPECT_EQ(text_of(r, "outcome"), "SOLVED");
   EXPECT_EQ(text_of(r, "reading"), "form");
   EXPECT_EQ(text_of(r, "capability"), "ab_test_probability_beta");
-  EXPECT_EQ(text_of(r, "inputs"), R"({"alpha_a":21,"alpha_b":31,"beta_a":81,"beta_b":71})");
+  EXPECT_EQ(text_of(r, "inputs"), R"({"alpha_a":21.0,"alpha_b":31.0,"beta_a":81.0,"beta_b":71.0})");
   EXPECT_EQ(text_of(r, "message"), "Bayesian A/B test: probability that A beats B.");
   EXPECT_EQ(r.members().back().first, "answer");
 
@@ -71,6 +71,15 @@ TEST(AskQuestion, DocumentedQuestionTypedExactly) {
   EXPECT_EQ(text_of(invalid, "outcome"), "INVALID_INPUT");
   EXPECT_EQ(text_of(invalid, "reading"), "form");
   EXPECT_EQ(text_of(invalid, "capability"), "null");
+  // The values are what is wrong, not the capability: the message says so and names it.
+  EXPECT_EQ(text_of(invalid, "message"),
+            "This documented question states values that Bayesian A/B test: probability that A beats B does not "
+            "accept: see the capability's guide for the values it takes.");
+  Value missing = ask("What is the probability that variant A beats variant B?");
+  EXPECT_EQ(text_of(missing, "outcome"), "NEEDS_INPUT");
+  EXPECT_EQ(text_of(missing, "message"),
+            "This documented question leaves out a value that Bayesian A/B test: probability that A beats B needs: "
+            "see the capability's guide for its inputs.");
 }
 
 TEST(AskQuestion, NegationWordsMakeEveryReadingIncomplete) {
