@@ -1,6 +1,7 @@
 // Placing stated values, documented forms, and the reader's result pieces, over small models built here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -423,6 +424,44 @@ TEST(ReadingAgainstCapability, AskedOutputAndOwnScore) {
     EXPECT_EQ(qv::read_asked_output(p, t), c.target) << c.question;
     EXPECT_FLOAT_EQ(qv::read_against_capability(m, *index, p, t).own_score, c.own_score) << c.question;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadingAgainstCapability, PluralsInTheQuestionSayTheCapabilitysSpelledWords) {
+  static const qv::ModelPack m = [] {
+    qv::ModelPack pack;
+    pack.model = "plurals";
+    qv::Procedure odds;
+    odds.key = "odds_to_probability";
+    odds.name = "Probability from odds";
+    odds.primary = "probability";
+    odds.inputs = {declared("odds", "number", "odds in favour")};
+    odds.outputs = {qv::ProcedureOutput{std::nullopt, "probability", "number", "probability"}};
+    qv::Procedure factor = odds;
+    factor.key = "posterior_from_factor";
+    factor.name = "Posterior from a factor";
+    factor.primary = "posterior";
+    factor.inputs = {declared("factor", "number", "Bayes factor")};
+    factor.outputs = {qv::ProcedureOutput{std::nullopt, "posterior", "number", "posterior probability"}};
+    pack.procedures = {odds, factor};
+    pack.kinds["number"] = qv::QuantityKind{"number", "1", {}, false};
+    return pack;
+  }();
+  auto index = qv::capability_index(m);
+  // "odds" is spelled "odd" in the capability's name and meanings: the rival check and the check of the
+  // words after the asked phrase both accept the plural the question writes.
+  qv::Reading r = qv::read_against_capability(m, *index, m.procedures[0],
+                                              qv::tokenize_question("What is the probability for odds 4?"));
+  EXPECT_EQ(reading_text(r), "odds=4.0");
+  qv::Reading unsaid = qv::read_against_capability(m, *index, m.procedures[0],
+                                                   qv::tokenize_question("What is the chance for 4?"));
+  EXPECT_NE(std::find(unsaid.doubts.begin(), unsaid.doubts.end(),
+                      "the question does not say 'odd', which tells this capability from Posterior from a factor"),
+            unsaid.doubts.end())
+      << reading_text(unsaid);
 }
 
 }  // namespace

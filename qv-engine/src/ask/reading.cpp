@@ -348,6 +348,7 @@ class ReadingSteps {
 
   void question_words() {
     q_.extend(split_words(t_));
+    for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
     thr_ = static_cast<float>(std::log(static_cast<double>(static_cast<float>(index_.entries.size()) / 15.0f + 1.0f)));
   }
 
@@ -463,7 +464,10 @@ class ReadingSteps {
         if (!theirs.contains(w)) d.push_back(w);
       if (d.empty()) continue;
       sort_strings(d);
-      const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) { return q_.contains(w); });
+      // The name's words are spelled ("odds" is "odd") and the question's are not: either form says it.
+      const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
+        return q_.contains(w) || spelled_q_.contains(w);
+      });
       if (q_.empty() || !said) {
         doubt("the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name);
         return;
@@ -534,7 +538,9 @@ class ReadingSteps {
       for (std::string_view rest = w;;) {
         std::size_t at = rest.find('-');
         std::string part(rest.substr(0, at));
-        if (!is_stop_word(part) && !is_generic_noun(part) && (d.empty() || !d.contains(part)))
+        // The capability's words are spelled ("odds" is "odd"); a part in either form is named.
+        const bool named = d.contains(part) || d.contains(spell_symbol(part));
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named)
           return doubt("the question asks about a result of " + quoted(part) + ", which this capability does not name");
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
@@ -550,7 +556,7 @@ class ReadingSteps {
   std::optional<std::size_t> entry_;
   std::vector<bool> consumed_;
   std::unordered_map<std::string, InputValue> assigned_;
-  WordSet q_;
+  WordSet q_, spelled_q_;
   float thr_ = 0.0f;
   PhraseWords asked_;
 };
