@@ -118,3 +118,39 @@ TEST(DocumentedQuestions, EveryExampleQuestionReadsAsItsOwnCapability) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string read_paraphrases_text() {
+  std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/paraphrases.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Two questions a capability, written fresh and not documented: the candidate road must read them. Most are
+// still read incompletely (the reader doubts what it cannot account for); the share read is held from falling.
+TEST(DocumentedQuestions, ParaphrasesGoThroughTheReader) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  auto paraphrases = qv::json::parse(read_paraphrases_text());
+  ASSERT_TRUE(paraphrases.has_value());
+  std::size_t read = 0;
+  std::map<std::string, int> per_capability;
+  for (const Value& p : paraphrases->items()) {
+    const std::string key = p.find("key")->as_string();
+    const std::string q = p.find("q")->as_string();
+    ++per_capability[key];
+    const Value result = qv::ask_question(model, q);
+    EXPECT_NE(result.find("reading")->as_string(), "form") << "a paraphrase matches a documented question: " << q;
+    const Value* capability = result.find("capability");
+    if (result.find("outcome")->as_string() != "SOLVED" || !capability->is_string() || capability->as_string() != key)
+      continue;
+    EXPECT_EQ(disagreement(*p.find("inputs"), inputs_of(result)), "") << q;
+    ++read;
+  }
+  for (const qv::Procedure& proc : model.procedures) EXPECT_EQ(per_capability[proc.key], 2) << proc.key;
+  RecordProperty("paraphrases_read", static_cast<int>(read));
+  EXPECT_GE(read, 31u) << "of " << paraphrases->items().size();
+}
+
+}  // namespace
