@@ -81,6 +81,12 @@ class ReadingSteps {
     return k && !is_dimensionless(k->dim);
   }
   void doubt(std::string text) { r_.doubts.push_back(std::move(text)); }
+  // An input's words are asked for once per stated value: cut its meaning once per reading.
+  const WordSet& words_of(const ProcedureInput& in) {
+    auto it = input_words_.find(&in);
+    if (it == input_words_.end()) it = input_words_.emplace(&in, input_words(in)).first;
+    return it->second;
+  }
   void assign(const std::string& symbol, InputValue v) { assigned_[symbol] = std::move(v); }
   bool is_assigned(const ProcedureInput& in) const { return assigned_.contains(in.symbol); }
 
@@ -212,7 +218,7 @@ class ReadingSteps {
         std::vector<ContextWord> context = context_words(t_, candidates[a].token, 0);
         for (std::size_t b = 0; b < inputs.size(); ++b) {
           if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
-          s[a][b] = context_score(context, input_words(*inputs[b]), index_.idf);
+          s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
           positive = positive || s[a][b] > 0.0f;
         }
       }
@@ -275,7 +281,7 @@ class ReadingSteps {
     if (!nums.empty() && !inputs.empty())
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
-          if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(contexts[a], input_words(*inputs[b]), index_.idf);
+          if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf);
     Assignment placed = assign_values(s, 1.5f);
     lone_number(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
@@ -312,7 +318,7 @@ class ReadingSteps {
   }
 
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
-    const float mine = context_score(context, input_words(in), index_.idf);
+    const float mine = context_score(context, words_of(in), index_.idf);
     for (const ProcedureOutput& out : p_.outputs) {
       WordSet words;
       words.extend(text_words(out.meaning));
@@ -494,7 +500,7 @@ class ReadingSteps {
     const std::size_t shared = count_common_words(a, b);
     r_.own_score = static_cast<float>(shared) + (*r_.target == p_.primary ? 1.5f : 0.0f);
     for (const ProcedureInput& in : p_.inputs) {
-      if (count_common_words(a, input_words(in)) > shared) {
+      if (count_common_words(a, words_of(in)) > shared) {
         doubt("the asked quantity is the input " + in.symbol);
         return;
       }
@@ -556,6 +562,7 @@ class ReadingSteps {
   std::optional<std::size_t> entry_;
   std::vector<bool> consumed_;
   std::unordered_map<std::string, InputValue> assigned_;
+  std::unordered_map<const ProcedureInput*, WordSet> input_words_;
   WordSet q_, spelled_q_;
   float thr_ = 0.0f;
   PhraseWords asked_;
