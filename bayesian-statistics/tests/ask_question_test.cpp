@@ -82,6 +82,15 @@ TEST(AskQuestion, DocumentedQuestionTypedExactly) {
             "see the capability's guide for its inputs.");
 }
 
+TEST(AskQuestion, ADocumentedWordingWithOtherValuesIsAnswered) {
+  // Both prior values sit in one list; the documented question states them apart, the user may not.
+  Value r = ask("Beta prior (2, 2), 7 successes in 10 trials: posterior mean?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED");
+  EXPECT_EQ(text_of(r, "reading"), "form");
+  EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})");
+  EXPECT_EQ(text_of(*r.find("answer"), "value"), "0.642857142857");  // (2 + 7) / (2 + 2 + 10)
+}
+
 TEST(AskQuestion, NegationWordsMakeEveryReadingIncomplete) {
   struct Case {
     const char* question;
