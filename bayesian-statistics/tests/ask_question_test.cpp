@@ -111,7 +111,8 @@ TEST(AskQuestion, NegationWordsMakeEveryReadingIncomplete) {
 }
 
 TEST(AskQuestion, PlacesExplicitAssignmentsAndReadsTheAskedOutput) {
-  Value r = ask("What is the posterior mean of a beta-binomial with alpha = 2, beta = 3, successes = 7 and trials = 10?");
+  Value r =
+      ask("What is the posterior mean of a beta-binomial with alpha = 2, beta = 3, successes = 7 and trials = 10?");
   EXPECT_EQ(text_of(r, "capability"), "beta_binomial_posterior");
   EXPECT_EQ(text_of(r, "reading"), "reader");
   EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":2.0,"beta":3.0,"successes":7.0,"trials":10.0})");

@@ -40,7 +40,15 @@ bool is_operation_word(std::string_view w) {
 
 bool is_acronym(const Token& t) {
   if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
-  return std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+  return std::all_of(t.raw.begin(), t.raw.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+// What may follow a word value of an explicit assignment: the end of a clause.
+bool is_clause_end(const Token& t) {
+  if (t.kind == TokenKind::Word) return t.text == "and";
+  return t.kind == TokenKind::Symbol &&
+         (t.raw == "!" || t.raw == "," || t.raw == "." || t.raw == ";" || t.raw == "?");
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -118,9 +126,7 @@ class ReadingSteps {
       std::optional<UnitReading> unit = read_unit_after(t_, i + 2);
       std::optional<InputValue> value;
       if (v.kind == TokenKind::Word && (in->type == "choice" || in->type == "text")) {
-        const bool ends = i + 3 == t_.size() ||
-                          (t_[i + 3].kind == TokenKind::Symbol && std::string_view("!,.;?").find(t_[i + 3].raw) != std::string_view::npos && t_[i + 3].raw.size() == 1) ||
-                          (t_[i + 3].kind == TokenKind::Word && t_[i + 3].text == "and");
+        const bool ends = i + 3 == t_.size() || is_clause_end(t_[i + 3]);
         if (ends) value = InputValue{v.raw};
         else doubt(in->symbol + " is written as an expression this reader does not read");
       } else if (v.kind == TokenKind::Number && in_family(*in, Family::Number)) {
@@ -166,7 +172,8 @@ class ReadingSteps {
     for (std::size_t j = 0; j < t_.size(); ++j) {
       if (consumed_[j]) continue;
       if (t_[j].kind == TokenKind::List) {
-        if (t_[j].raw.starts_with('(') && pairs >= 2) doubt("points written as pairs are read only by a documented form");
+        if (t_[j].raw.starts_with('(') && pairs >= 2)
+          doubt("points written as pairs are read only by a documented form");
         if (auto list = parse_list_value(t_[j].raw)) candidates.push_back({j, std::move(*list)});
         else doubt("a list that is not a list of numbers");
         consumed_[j] = true;
