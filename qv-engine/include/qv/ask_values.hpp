@@ -30,8 +30,6 @@ std::optional<json::Value> parse_list_value(std::string_view text);
 // Levels of nested arrays met along the first elements: [] and [1] have 1, [[1]] and [[]] have 2.
 std::size_t list_depth(const json::Value& list);
 
-// A JSON number as a finite double; none for anything else.
-std::optional<double> json_finite_number(const json::Value& v);
 // Both finite and |a - b| <= r * max(|a|, |b|, 1e-300).
 bool close_within(double a, double b, double r);
 // Numbers within 1e-9, arrays element by element.

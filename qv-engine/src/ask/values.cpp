@@ -152,11 +152,6 @@ std::size_t list_depth(const json::Value& list) {
   return depth;
 }
 
-std::optional<double> json_finite_number(const json::Value& v) {
-  if (!v.is_number()) return std::nullopt;
-  return read_finite_double(v.number_text());
-}
-
 bool close_within(double a, double b, double r) {
   return std::isfinite(a) && std::isfinite(b) &&
          std::fabs(a - b) <= r * std::max({std::fabs(a), std::fabs(b), 1e-300});
