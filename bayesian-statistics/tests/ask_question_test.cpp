@@ -62,7 +62,7 @@ TEST(AskQuestion, DocumentedQuestionTypedExactly) {
   EXPECT_EQ(text_of(r, "outcome"), "SOLVED");
   EXPECT_EQ(text_of(r, "reading"), "form");
   EXPECT_EQ(text_of(r, "capability"), "ab_test_probability_beta");
-  EXPECT_EQ(text_of(r, "inputs"), R"({"alpha_a":21,"alpha_b":31,"beta_a":81,"beta_b":71})");
+  EXPECT_EQ(text_of(r, "inputs"), R"({"alpha_a":21.0,"alpha_b":31.0,"beta_a":81.0,"beta_b":71.0})");
   EXPECT_EQ(text_of(r, "message"), "Bayesian A/B test: probability that A beats B.");
   EXPECT_EQ(r.members().back().first, "answer");
 
@@ -71,6 +71,24 @@ TEST(AskQuestion, DocumentedQuestionTypedExactly) {
   EXPECT_EQ(text_of(invalid, "outcome"), "INVALID_INPUT");
   EXPECT_EQ(text_of(invalid, "reading"), "form");
   EXPECT_EQ(text_of(invalid, "capability"), "null");
+  // The values are what is wrong, not the capability: the message says so and names it.
+  EXPECT_EQ(text_of(invalid, "message"),
+            "This documented question states values that Bayesian A/B test: probability that A beats B does not "
+            "accept: see the capability's guide for the values it takes.");
+  Value missing = ask("What is the probability that variant A beats variant B?");
+  EXPECT_EQ(text_of(missing, "outcome"), "NEEDS_INPUT");
+  EXPECT_EQ(text_of(missing, "message"),
+            "This documented question leaves out a value that Bayesian A/B test: probability that A beats B needs: "
+            "see the capability's guide for its inputs.");
+}
+
+TEST(AskQuestion, ADocumentedWordingWithOtherValuesIsAnswered) {
+  // Both prior values sit in one list; the documented question states them apart, the user may not.
+  Value r = ask("Beta prior (2, 2), 7 successes in 10 trials: posterior mean?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED");
+  EXPECT_EQ(text_of(r, "reading"), "form");
+  EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})");
+  EXPECT_EQ(text_of(*r.find("answer"), "value"), "0.642857142857");  // (2 + 7) / (2 + 2 + 10)
 }
 
 TEST(AskQuestion, NegationWordsMakeEveryReadingIncomplete) {
@@ -93,7 +111,8 @@ TEST(AskQuestion, NegationWordsMakeEveryReadingIncomplete) {
 }
 
 TEST(AskQuestion, PlacesExplicitAssignmentsAndReadsTheAskedOutput) {
-  Value r = ask("What is the posterior mean of a beta-binomial with alpha = 2, beta = 3, successes = 7 and trials = 10?");
+  Value r =
+      ask("What is the posterior mean of a beta-binomial with alpha = 2, beta = 3, successes = 7 and trials = 10?");
   EXPECT_EQ(text_of(r, "capability"), "beta_binomial_posterior");
   EXPECT_EQ(text_of(r, "reading"), "reader");
   EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":2.0,"beta":3.0,"successes":7.0,"trials":10.0})");

@@ -1,6 +1,7 @@
 // Placing stated values, documented forms, and the reader's result pieces, over small models built here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -290,9 +291,10 @@ TEST(AskResult, CompetingReadings) {
 
 TEST(AskResult, DebugTraceLine) {
   qv::Reading r{"echo", {}, {"a"}, {"say \"x\""}, "twice", 1, 12.5f, 0};
-  EXPECT_EQ(qv::debug_trace_line(r), std::string("echo") + std::string(36, ' ') +
-                                         " score  12.500 complete false needs [\"a\"] unread 1 doubt [\"say \\\"x\\\"\"]"
-                                         " target Some(\"twice\")\n");
+  EXPECT_EQ(qv::debug_trace_line(r),
+            std::string("echo") + std::string(36, ' ') +
+                " score  12.500 complete false needs [\"a\"] unread 1 doubt [\"say \\\"x\\\"\"]"
+                " target Some(\"twice\")\n");
   r.score = 4.25f;
   r.target.reset();
   EXPECT_NE(qv::debug_trace_line(r).find(" score   4.250 "), std::string::npos);
@@ -323,7 +325,8 @@ qv::ModelPack reading_model() {
   p.name = "Binomial posterior";
   p.primary = "post_mean";
   p.inputs = {declared("alpha", "number", "prior alpha"), declared("beta", "number", "prior beta"),
-              declared("trials", "integer", "number of trials"), declared("successes", "integer", "number of successes"),
+              declared("trials", "integer", "number of trials"),
+              declared("successes", "integer", "number of successes"),
               declared("side", "choice", "alternative", false, {"two-sided", "less"}),
               declared("level", "number", "credible level", false)};
   p.outputs = {qv::ProcedureOutput{std::nullopt, "post_mean", "number", "posterior mean"},
@@ -361,7 +364,8 @@ TEST(ReadingAgainstCapability, PlacesStatedValues) {
   } cases[] = {
       {"binomial_posterior", "What is the posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7?",
        "alpha=2.0 beta=3.0 trials=10.0 successes=7.0"},
-      {"binomial_posterior", "What is the posterior mean for alpha = 2 and alpha = 3, beta = 1, trials = 4, successes = 1?",
+      {"binomial_posterior",
+       "What is the posterior mean for alpha = 2 and alpha = 3, beta = 1, trials = 4, successes = 1?",
        "alpha=3.0 beta=1.0 trials=4.0 successes=1.0 [alpha is given twice]"},
       {"binomial_posterior", "What is the posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7, n = 40?",
        "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 unread:1"},
@@ -374,12 +378,14 @@ TEST(ReadingAgainstCapability, PlacesStatedValues) {
       // Beyond the 64-bit range a whole number is not read as an integer input: doubted, not saturated.
       {"binomial_posterior", "What is the posterior mean with prior alpha 2, prior beta 3, 7 successes in 1e30 trials?",
        "alpha=2.0 beta=3.0 successes=7 needs:trials unread:1"},
-      {"binomial_posterior", "What is the two-sided posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7?",
+      {"binomial_posterior",
+       "What is the two-sided posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7?",
        "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 side=\"two-sided\""},
       {"binomial_posterior",
        "What is the two-sided or less posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7?",
        "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 [several values of side are written]"},
-      {"binomial_posterior", "What is the posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7 at a credible level?",
+      {"binomial_posterior",
+       "What is the posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7 at a credible level?",
        "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 [the question mentions 'credible' of the optional input level, "
        "which is not read]"},
       {"weighted_mean", "What is the weighted mean of data values [1, 2, 3] with weights [3, 2, 1]?",
@@ -397,7 +403,8 @@ TEST(ReadingAgainstCapability, PlacesStatedValues) {
     std::erase_if(r.doubts, [](const std::string& d) {
       return d.starts_with("the question") && !d.starts_with("the question mentions");
     });
-    std::erase_if(r.doubts, [](const std::string& d) { return d.starts_with("the asked") || d.starts_with("the result"); });
+    std::erase_if(r.doubts,
+                  [](const std::string& d) { return d.starts_with("the asked") || d.starts_with("the result"); });
     EXPECT_EQ(reading_text(r), c.reading) << c.question;
   }
 }
@@ -423,6 +430,44 @@ TEST(ReadingAgainstCapability, AskedOutputAndOwnScore) {
     EXPECT_EQ(qv::read_asked_output(p, t), c.target) << c.question;
     EXPECT_FLOAT_EQ(qv::read_against_capability(m, *index, p, t).own_score, c.own_score) << c.question;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadingAgainstCapability, PluralsInTheQuestionSayTheCapabilitysSpelledWords) {
+  static const qv::ModelPack m = [] {
+    qv::ModelPack pack;
+    pack.model = "plurals";
+    qv::Procedure odds;
+    odds.key = "odds_to_probability";
+    odds.name = "Probability from odds";
+    odds.primary = "probability";
+    odds.inputs = {declared("odds", "number", "odds in favour")};
+    odds.outputs = {qv::ProcedureOutput{std::nullopt, "probability", "number", "probability"}};
+    qv::Procedure factor = odds;
+    factor.key = "posterior_from_factor";
+    factor.name = "Posterior from a factor";
+    factor.primary = "posterior";
+    factor.inputs = {declared("factor", "number", "Bayes factor")};
+    factor.outputs = {qv::ProcedureOutput{std::nullopt, "posterior", "number", "posterior probability"}};
+    pack.procedures = {odds, factor};
+    pack.kinds["number"] = qv::QuantityKind{"number", "1", {}, false};
+    return pack;
+  }();
+  auto index = qv::capability_index(m);
+  // "odds" is spelled "odd" in the capability's name and meanings: the rival check and the check of the
+  // words after the asked phrase both accept the plural the question writes.
+  qv::Reading r = qv::read_against_capability(m, *index, m.procedures[0],
+                                              qv::tokenize_question("What is the probability for odds 4?"));
+  EXPECT_EQ(reading_text(r), "odds=4.0");
+  qv::Reading unsaid = qv::read_against_capability(m, *index, m.procedures[0],
+                                                   qv::tokenize_question("What is the chance for 4?"));
+  EXPECT_NE(std::find(unsaid.doubts.begin(), unsaid.doubts.end(),
+                      "the question does not say 'odd', which tells this capability from Posterior from a factor"),
+            unsaid.doubts.end())
+      << reading_text(unsaid);
 }
 
 }  // namespace

@@ -138,6 +138,20 @@ TEST(CapabilityIndex, FingerprintFollowsKeysNamesAndCounts) {
   }
 }
 
+TEST(CapabilityIndex, FingerprintIsSipHash13WithZeroKeys) {
+  // Model "m", version "1", no forms, one procedure "k" named "K" with no templates and two inputs; the
+  // reference is CPython's bytes hash (SipHash-1-3) under PYTHONHASHSEED=0, whose keys are zero.
+  qv::ModelPack m;
+  m.model = "m";
+  m.version = "1";
+  qv::Procedure p;
+  p.key = "k";
+  p.name = "K";
+  p.inputs.resize(2);
+  m.procedures.push_back(p);
+  EXPECT_EQ(qv::model_fingerprint(m), 2105251871170812690u);
+}
+
 TEST(CapabilityIndex, CachedPerModelAndShared) {
   static const qv::ModelPack m = fixture_model();
   auto first = qv::capability_index(m);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "qv/ask_words.hpp"
-#include "qv/decimal.hpp"
 #include "qv/json.hpp"
 #include "qv/pack.hpp"
 #include "qv/units.hpp"

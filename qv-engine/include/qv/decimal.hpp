@@ -5,8 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "qv/json.hpp"
-
 namespace qv {
 
 // An optional single "+" or "-" and ASCII digits only, within the signed 64-bit range.
@@ -22,8 +20,5 @@ std::optional<double> read_unsigned_decimal(std::string_view text);
 // A signed decimal floating-point literal (an optional sign, then an unsigned decimal as above), or the
 // words inf, infinity and nan in any letter case.
 std::optional<double> read_float_literal(std::string_view text);
-
-// The value of a JSON number when it is finite; none for anything else.
-std::optional<double> json_finite_number(const json::Value& value);
 
 }  // namespace qv

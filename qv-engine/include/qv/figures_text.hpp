@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "qv/decimal.hpp"
 #include "qv/figures.hpp"
 
 namespace qv {

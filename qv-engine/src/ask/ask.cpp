@@ -122,7 +122,8 @@ json::Value form_road(const ModelPack& model, const std::vector<FormMatch>& matc
       reading.key = first.form->key;
       reading.inputs = clone_request_inputs(first.values);
       reading.target = first.form->target;
-      if (const Procedure* p = find_by_key(model.procedures, reading.key)) reading.target = read_asked_output(*p, tokens);
+      if (const Procedure* p = find_by_key(model.procedures, reading.key))
+        reading.target = read_asked_output(*p, tokens);
       return answer_reading(model, reading, "form", json::Value::array());
     }
     json::Value result = ask_failure(first.form->outcome.empty() ? "UNRECOGNIZED_FORMAT" : first.form->outcome,
@@ -169,7 +170,8 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                    const std::vector<ScoredDoc>& scored, const CapabilityIndex& index) {
   if (readings.empty()) {
     std::vector<std::string> keys;
-    for (std::size_t i = 0; i < scored.size() && i < kMaxAlternatives; ++i) keys.push_back(index.entries[scored[i].entry].key);
+    for (std::size_t i = 0; i < scored.size() && i < kMaxAlternatives; ++i)
+      keys.push_back(index.entries[scored[i].entry].key);
     json::Value result = ask_failure(
         "OUT_OF_SCOPE",
         "No capability of this model reads this question. Search the capabilities, or use a documented example.");
@@ -356,7 +358,8 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
     return ask_failure("INVALID_INPUT", "The question is longer than 2000 characters.");
   const Tokens tokens = tokenize_question(question);
   if (tokens.size() >= kMaxTokens) return ask_failure("INVALID_INPUT", "The question is too long to read.");
-  if (tokens.empty()) return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+  if (tokens.empty())
+    return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
 
   std::shared_ptr<const CapabilityIndex> index = capability_index(model);
   auto [first, end] = trim_question(tokens);

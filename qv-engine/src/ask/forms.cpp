@@ -412,8 +412,9 @@ std::optional<RequestInputs> match_documented_form(const PreparedForm& form, con
     bool same = (form.unit_tokens[i] || is_symbol_like(f) || is_symbol_like(q))
                     ? f.raw == q.raw
                     : f.kind == q.kind && f.text == q.text;
-    if (!same && !(f.kind == TokenKind::List && q.kind == TokenKind::List && without_spaces(f.text) == without_spaces(q.text)))
-      return std::nullopt;
+    const bool same_list =
+        f.kind == TokenKind::List && q.kind == TokenKind::List && without_spaces(f.text) == without_spaces(q.text);
+    if (!same && !same_list) return std::nullopt;
   }
   RequestInputs values;
   for (const PreparedInput& in : form.inputs) {

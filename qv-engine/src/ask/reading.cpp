@@ -40,7 +40,15 @@ bool is_operation_word(std::string_view w) {
 
 bool is_acronym(const Token& t) {
   if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
-  return std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+  return std::all_of(t.raw.begin(), t.raw.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+// What may follow a word value of an explicit assignment: the end of a clause.
+bool is_clause_end(const Token& t) {
+  if (t.kind == TokenKind::Word) return t.text == "and";
+  return t.kind == TokenKind::Symbol &&
+         (t.raw == "!" || t.raw == "," || t.raw == "." || t.raw == ";" || t.raw == "?");
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -81,6 +89,12 @@ class ReadingSteps {
     return k && !is_dimensionless(k->dim);
   }
   void doubt(std::string text) { r_.doubts.push_back(std::move(text)); }
+  // An input's words are asked for once per stated value: cut its meaning once per reading.
+  const WordSet& words_of(const ProcedureInput& in) {
+    auto it = input_words_.find(&in);
+    if (it == input_words_.end()) it = input_words_.emplace(&in, input_words(in)).first;
+    return it->second;
+  }
   void assign(const std::string& symbol, InputValue v) { assigned_[symbol] = std::move(v); }
   bool is_assigned(const ProcedureInput& in) const { return assigned_.contains(in.symbol); }
 
@@ -112,9 +126,7 @@ class ReadingSteps {
       std::optional<UnitReading> unit = read_unit_after(t_, i + 2);
       std::optional<InputValue> value;
       if (v.kind == TokenKind::Word && (in->type == "choice" || in->type == "text")) {
-        const bool ends = i + 3 == t_.size() ||
-                          (t_[i + 3].kind == TokenKind::Symbol && std::string_view("!,.;?").find(t_[i + 3].raw) != std::string_view::npos && t_[i + 3].raw.size() == 1) ||
-                          (t_[i + 3].kind == TokenKind::Word && t_[i + 3].text == "and");
+        const bool ends = i + 3 == t_.size() || is_clause_end(t_[i + 3]);
         if (ends) value = InputValue{v.raw};
         else doubt(in->symbol + " is written as an expression this reader does not read");
       } else if (v.kind == TokenKind::Number && in_family(*in, Family::Number)) {
@@ -160,7 +172,8 @@ class ReadingSteps {
     for (std::size_t j = 0; j < t_.size(); ++j) {
       if (consumed_[j]) continue;
       if (t_[j].kind == TokenKind::List) {
-        if (t_[j].raw.starts_with('(') && pairs >= 2) doubt("points written as pairs are read only by a documented form");
+        if (t_[j].raw.starts_with('(') && pairs >= 2)
+          doubt("points written as pairs are read only by a documented form");
         if (auto list = parse_list_value(t_[j].raw)) candidates.push_back({j, std::move(*list)});
         else doubt("a list that is not a list of numbers");
         consumed_[j] = true;
@@ -212,7 +225,7 @@ class ReadingSteps {
         std::vector<ContextWord> context = context_words(t_, candidates[a].token, 0);
         for (std::size_t b = 0; b < inputs.size(); ++b) {
           if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
-          s[a][b] = context_score(context, input_words(*inputs[b]), index_.idf);
+          s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
           positive = positive || s[a][b] > 0.0f;
         }
       }
@@ -275,7 +288,7 @@ class ReadingSteps {
     if (!nums.empty() && !inputs.empty())
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
-          if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(contexts[a], input_words(*inputs[b]), index_.idf);
+          if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf);
     Assignment placed = assign_values(s, 1.5f);
     lone_number(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
@@ -312,7 +325,7 @@ class ReadingSteps {
   }
 
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
-    const float mine = context_score(context, input_words(in), index_.idf);
+    const float mine = context_score(context, words_of(in), index_.idf);
     for (const ProcedureOutput& out : p_.outputs) {
       WordSet words;
       words.extend(text_words(out.meaning));
@@ -348,6 +361,7 @@ class ReadingSteps {
 
   void question_words() {
     q_.extend(split_words(t_));
+    for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
     thr_ = static_cast<float>(std::log(static_cast<double>(static_cast<float>(index_.entries.size()) / 15.0f + 1.0f)));
   }
 
@@ -463,7 +477,10 @@ class ReadingSteps {
         if (!theirs.contains(w)) d.push_back(w);
       if (d.empty()) continue;
       sort_strings(d);
-      const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) { return q_.contains(w); });
+      // The name's words are spelled ("odds" is "odd") and the question's are not: either form says it.
+      const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
+        return q_.contains(w) || spelled_q_.contains(w);
+      });
       if (q_.empty() || !said) {
         doubt("the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name);
         return;
@@ -490,7 +507,7 @@ class ReadingSteps {
     const std::size_t shared = count_common_words(a, b);
     r_.own_score = static_cast<float>(shared) + (*r_.target == p_.primary ? 1.5f : 0.0f);
     for (const ProcedureInput& in : p_.inputs) {
-      if (count_common_words(a, input_words(in)) > shared) {
+      if (count_common_words(a, words_of(in)) > shared) {
         doubt("the asked quantity is the input " + in.symbol);
         return;
       }
@@ -534,7 +551,9 @@ class ReadingSteps {
       for (std::string_view rest = w;;) {
         std::size_t at = rest.find('-');
         std::string part(rest.substr(0, at));
-        if (!is_stop_word(part) && !is_generic_noun(part) && (d.empty() || !d.contains(part)))
+        // The capability's words are spelled ("odds" is "odd"); a part in either form is named.
+        const bool named = d.contains(part) || d.contains(spell_symbol(part));
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named)
           return doubt("the question asks about a result of " + quoted(part) + ", which this capability does not name");
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
@@ -550,7 +569,8 @@ class ReadingSteps {
   std::optional<std::size_t> entry_;
   std::vector<bool> consumed_;
   std::unordered_map<std::string, InputValue> assigned_;
-  WordSet q_;
+  std::unordered_map<const ProcedureInput*, WordSet> input_words_;
+  WordSet q_, spelled_q_;
   float thr_ = 0.0f;
   PhraseWords asked_;
 };

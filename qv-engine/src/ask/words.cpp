@@ -1,5 +1,6 @@
 // Word tables, the word normaliser and the word lists of a text.
 #include <algorithm>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,14 @@ const std::array<std::string_view, 14> QUESTION_VERBS = {
     "how",     "what",    "find",     "give",     "which",     "state",    "obtain",
     "compute", "express", "predict",  "estimate", "evaluate",  "calculate", "determine"};
 
+// Membership is asked for every word of every reading step: a hash set of the table's words answers it.
 bool is_stop_word(std::string_view word) {
-  return std::find(STOP_WORDS.begin(), STOP_WORDS.end(), word) != STOP_WORDS.end();
+  static const std::unordered_set<std::string_view> words(STOP_WORDS.begin(), STOP_WORDS.end());
+  return words.contains(word);
 }
 bool is_generic_noun(std::string_view word) {
-  return std::find(GENERIC_WORDS.begin(), GENERIC_WORDS.end(), word) != GENERIC_WORDS.end();
+  static const std::unordered_set<std::string_view> words(GENERIC_WORDS.begin(), GENERIC_WORDS.end());
+  return words.contains(word);
 }
 bool is_question_verb(std::string_view word) {
   return std::find(QUESTION_VERBS.begin(), QUESTION_VERBS.end(), word) != QUESTION_VERBS.end();

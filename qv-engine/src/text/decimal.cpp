@@ -31,11 +31,6 @@ std::optional<std::int64_t> read_i64_text(std::string_view text) {
   return -v;
 }
 
-std::optional<double> json_finite_number(const json::Value& value) {
-  if (!value.is_number()) return std::nullopt;
-  return read_finite_double(value.number_text());
-}
-
 std::optional<double> read_finite_double(std::string_view text) {
   double d = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
