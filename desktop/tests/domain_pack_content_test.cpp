@@ -1,6 +1,7 @@
-// The built-in domain pack against the catalog and the model data: every capability of the catalog has its
-// texts, named as the catalog names it, listing the model's outputs, with a worked example that the engine
-// solves and explanations that fill from that example's answer.
+// The built-in domain pack against the catalog, the model data and the question reader: every capability of
+// the catalog has its texts, named as the catalog names it, listing the model's outputs, with a question
+// that reads as that capability, a worked example that the engine solves and explanations that fill from
+// that example's answer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "data/catalog.hpp"
 #include "data/domain_pack.hpp"
 #include "math/math_node.hpp"
+#include "qv/ask.hpp"
 #include "qv/explain.hpp"
 #include "qv/solve.hpp"
 
@@ -147,6 +149,19 @@ TEST(BuiltinDomainPackContent, ExamplesSolveAndExplanationsFillFromTheirAnswers)
     ASSERT_TRUE(explain->short_text.has_value() && !explain->short_text->empty());
     EXPECT_TRUE(qv::fill_explanation(*explain->standard, context)) << *explain->standard;
     EXPECT_TRUE(qv::fill_explanation(*explain->short_text, context_without_options)) << *explain->short_text;
+  }
+}
+
+TEST(BuiltinDomainPackContent, EachQuestionReadsAsItsOwnCapability) {
+  for (const auto& [key, cap] : pack_entries()) {
+    SCOPED_TRACE(cap->question);
+    const Value result = qv::ask_question(bayes::bundled_model(), cap->question);
+    const Value* read_as = result.find("capability");
+    const Value* outcome = result.find("outcome");
+    ASSERT_TRUE(read_as && read_as->is_string()) << qv::json::write(result);
+    EXPECT_EQ(read_as->as_string(), key);
+    ASSERT_TRUE(outcome && outcome->is_string());
+    EXPECT_EQ(outcome->as_string(), "SOLVED") << "the question states every value the capability needs";
   }
 }
 
