@@ -137,7 +137,8 @@ TEST(ComplexRoots, MarkersLabelsAndTheUnitCircle) {
   std::smatch m;
   ASSERT_TRUE(std::regex_search(draft->body, m, std::regex("stroke-dasharray=\"5 4\" cx=\"([0-9.]+)\" cy=\"([0-9.]+)\" r=\"([0-9.]+)\"")));
   EXPECT_EQ(m[1], "300.0");
-  EXPECT_NEAR(std::stod(m[3]), 234.0 / 2 / 1.16 / 1.0, 0.1);  // the view spans 2 / 0.58 ... one unit = 234 / (2 * 1.16)
+  // Both parts span -1 to 1 with the circle, so the view is 2 x 0.58 units either side: 234 / 2.32 pixels a unit.
+  EXPECT_NEAR(std::stod(m[3]), 234.0 / 2.32, 0.05);
   figures_test::expect_golden("special_roots.svg", figures_test::framed(draft->body));
 }
 
