@@ -52,7 +52,8 @@ std::optional<FigureDraft> draw_complex_roots(SampleBudget& budget, const Figure
   std::vector<std::vector<PlotPoint>> tracks(names.size());
   if (varied) {
     const std::uint64_t n = samples_left(budget);
-    const std::uint64_t k = std::min<std::uint64_t>(std::max<std::uint64_t>(std::max<std::uint64_t>(n * 3 / 10, std::min<std::uint64_t>(n, 9)), 2), 31);
+    const std::uint64_t spread = std::max<std::uint64_t>(n * 3 / 10, std::min<std::uint64_t>(n, 9));
+    const std::uint64_t k = std::clamp<std::uint64_t>(spread, 2, 31);
     const std::vector<double> xs = sample_points(*varied, k);
     std::vector<TraceSample> samples;
     for (std::size_t index : bisection_order(xs.size())) {

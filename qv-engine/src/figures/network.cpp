@@ -188,8 +188,8 @@ std::optional<FigureDraft> draw_network(const FigureContext& context) {
       pieces.emplace_back(trim_unicode_space(text));
     else
       continue;
-    if (pieces.size() >= nodes.size() || !std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return contains(nodes, p); }))
-      continue;
+    const bool all_nodes = std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return contains(nodes, p); });
+    if (pieces.size() >= nodes.size() || !all_nodes) continue;
     for (const std::string& p : pieces)
       if (!contains(ringed, p)) ringed.push_back(p);
   }

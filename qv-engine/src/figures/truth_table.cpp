@@ -260,7 +260,8 @@ std::optional<FigureDraft> formula_table(SampleBudget& budget, const FigureConte
                          " rows give true.";
   }
   if (ring)
-    draft.description += " Ringed: " + ring->first + " (" + join_texts(assignment_texts(variables, assignment_bits(m, ring->second)), ", ") + ").";
+    draft.description +=
+        " Ringed: " + ring->first + " (" + join_texts(assignment_texts(variables, assignment_bits(m, ring->second)), ", ") + ").";
   return draft;
 }
 

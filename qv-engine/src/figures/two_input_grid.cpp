@@ -43,7 +43,7 @@ std::optional<FigureDraft> draw_two_input_grid(SampleBudget& budget, const Figur
                                                const SampleAxis& first, const SampleAxis& second) {
   if (!first.label_output) return std::nullopt;
   const std::uint64_t n = samples_left(budget);
-  const std::uint64_t wanted = std::min<std::uint64_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(n, 25), n * 3 / 5), 121);
+  const std::uint64_t wanted = std::clamp<std::uint64_t>(n * 3 / 5, std::min<std::uint64_t>(n, 25), 121);
   const auto side = static_cast<std::size_t>(std::floor(std::sqrt(static_cast<double>(wanted))));
   if (side < 5) return std::nullopt;
   const std::size_t k = std::min<std::size_t>(side, 11);
@@ -98,7 +98,8 @@ std::optional<FigureDraft> draw_two_input_grid(SampleBudget& budget, const Figur
   draft.title = truncate_text(label, 50) + " over " + input_display_name(first) + " and " + input_display_name(second);
   draft.description = label + " for " + std::to_string(cells.size()) + " " + std::to_string(xs.size()) + " x " +
                       std::to_string(ys.size()) + " combinations of " + input_display_name(first) + " and " +
-                      input_display_name(second) + " around your inputs (the other inputs as entered); the ring marks your inputs, which give " +
+                      input_display_name(second) +
+                      " around your inputs (the other inputs as entered); the ring marks your inputs, which give " +
                       output_category(context.outputs, first.label_output).value_or("") + ". Blank cells admit no answer.";
   return draft;
 }
