@@ -138,6 +138,12 @@ inline void special_dispatcher(ProcedureOutcome& outcome, std::string_view key, 
     const double q = std::get<double>(args.at("quality")), c = std::get<double>(args.at("cost"));
     const char* verdict = q > 1.5 * c ? "accept" : q < 0.8 * c ? "reject" : "review";
     outcome = ProcedureSolved{{{"margin", Value::number(q - c)}, {"verdict", Value::string(verdict)}}, 0.0};
+  } else if (key == "grade") {
+    const double points = std::get<double>(args.at("score")) + std::get<double>(args.at("bonus"));
+    const char* grade[] = {"E", "D", "C", "B", "A"};
+    outcome = ProcedureSolved{{{"points", Value::number(points)},
+                               {"grade", Value::string(grade[std::clamp(static_cast<int>(points / 10.0), 0, 4)])}},
+                              0.0};
   } else if (key == "quadratic") {
     const double b = std::get<double>(args.at("b")), c = std::get<double>(args.at("c"));
     const double disc = b * b - 4.0 * c;

@@ -105,6 +105,12 @@ TEST(TwoInputGrid, NothingWithoutTwoCategoriesOrEnoughCells) {
   // Far from the border every cell says accept: one category.
   Solved s = solved("decide", {{"quality", std::string("300")}, {"cost", std::string("2")}});
   EXPECT_FALSE(draw_two_input_grid(s.budget, s.context, plain_axis("quality", 300, "verdict"), plain_axis("cost", 2)));
+  // Five grades over the grid: more than four categories.
+  s = solved("grade", {{"score", std::string("25")}, {"bonus", std::string("2")}});
+  EXPECT_FALSE(draw_two_input_grid(s.budget, s.context, plain_axis("score", 25, "grade"), plain_axis("bonus", 2)));
+  // Four of them (D to A) where the scores are higher.
+  s = solved("grade", {{"score", std::string("60")}, {"bonus", std::string("2")}});
+  EXPECT_TRUE(draw_two_input_grid(s.budget, s.context, plain_axis("score", 60, "grade"), plain_axis("bonus", 2)));
   // A number answers no category.
   s = solved("decide", {{"quality", std::string("3")}, {"cost", std::string("2")}});
   EXPECT_FALSE(draw_two_input_grid(s.budget, s.context, plain_axis("quality", 3, "margin"), plain_axis("cost", 2)));
