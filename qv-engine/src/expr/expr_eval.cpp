@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "qv/f64_kernels.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -85,9 +86,8 @@ Eval apply_func(TreeFunc func, Cx z) {
     case TreeFunc::LambertW:
     case TreeFunc::LambertWLower: {
       if (std::abs(b) > std::fmax(std::abs(a), 1.0) * 1e-12) return fail("LambertW of a complex number");
-      auto w = lambert_w(a, func == TreeFunc::LambertWLower);
-      if (!w) return std::unexpected(w.error());
-      return Cx{*w, 0.0};
+      QV_TRY(auto w, lambert_w(a, func == TreeFunc::LambertWLower));
+      return Cx{w, 0.0};
     }
   }
   return fail("unknown function");
@@ -98,29 +98,25 @@ Eval eval_func(const ExprTree& node, const ValueEnv& env) {
   const ExprTree& arg = node.children.front();
   if (node.func == TreeFunc::Log && arg.kind == TreeKind::Pow) {
     // log(x^y) as y·log(x) for a positive real x and a real y, so that an overflowing power keeps its log.
-    auto x = eval_tree(arg.children[0], env);
-    if (!x) return x;
-    auto y = eval_tree(arg.children[1], env);
-    if (!y) return y;
-    if (x->im == 0.0 && x->re > 0.0 && y->im == 0.0) return Cx{y->re * f64_log(x->re), 0.0};
-    return cx_log(cx_pow(*x, *y));
+    QV_TRY(auto x, eval_tree(arg.children[0], env));
+    QV_TRY(auto y, eval_tree(arg.children[1], env));
+    if (x.im == 0.0 && x.re > 0.0 && y.im == 0.0) return Cx{y.re * f64_log(x.re), 0.0};
+    return cx_log(cx_pow(x, y));
   }
-  auto z = eval_tree(arg, env);
-  if (!z) return z;
-  return apply_func(node.func, *z);
+  QV_TRY(auto z, eval_tree(arg, env));
+  return apply_func(node.func, z);
 }
 
 // A power with the exponent 1/3 or -1/3 written as a ratio: the real cube root for a non-negative real base.
 std::optional<Eval> eval_cube_root(const ExprTree& base, const ExprTree& exponent, const ValueEnv& env) {
   if (exponent.kind != TreeKind::Ratio || exponent.b != 3.0 || (exponent.a != 1.0 && exponent.a != -1.0))
     return std::nullopt;
-  auto b = eval_tree(base, env);
-  if (!b) return b;
-  if (b->im == 0.0 && b->re >= 0.0) {
-    double root = std::cbrt(b->re);
+  QV_TRY(auto b, eval_tree(base, env));
+  if (b.im == 0.0 && b.re >= 0.0) {
+    double root = std::cbrt(b.re);
     return Cx{exponent.a == 1.0 ? root : 1.0 / root, 0.0};
   }
-  return cx_pow(*b, {exponent.a / 3.0, 0.0});
+  return cx_pow(b, {exponent.a / 3.0, 0.0});
 }
 
 // Error propagated through a function from its argument's bound; `za` is the argument, `z` the result.
@@ -165,11 +161,10 @@ EvalBounded bounded_add(const ExprTree& node, const ValueEnv& env) {
   Cx sum{0.0, 0.0};
   double bounds = 0.0, mags = 0.0;
   for (const ExprTree& term : node.children) {
-    auto t = eval_tree_bounded(term, env);
-    if (!t) return t;
-    sum = add(sum, t->value);
-    bounds += t->bound;
-    mags += mag(t->value);
+    QV_TRY(auto t, eval_tree_bounded(term, env));
+    sum = add(sum, t.value);
+    bounds += t.bound;
+    mags += mag(t.value);
   }
   return BoundedCx{sum, bounds + kUnit * mags};
 }
@@ -180,9 +175,8 @@ EvalBounded bounded_mul(const ExprTree& node, const ValueEnv& env) {
   std::vector<BoundedCx> factors;
   factors.reserve(node.children.size());
   for (const ExprTree& factor : node.children) {
-    auto f = eval_tree_bounded(factor, env);
-    if (!f) return f;
-    factors.push_back(*f);
+    QV_TRY(auto f, eval_tree_bounded(factor, env));
+    factors.push_back(f);
   }
   std::vector<double> mags;
   mags.reserve(factors.size());
@@ -206,12 +200,10 @@ EvalBounded bounded_mul(const ExprTree& node, const ValueEnv& env) {
 }
 
 EvalBounded bounded_pow(const ExprTree& node, const ValueEnv& env) {
-  auto base = eval_tree_bounded(node.children[0], env);
-  if (!base) return base;
-  auto exponent = eval_tree_bounded(node.children[1], env);
-  if (!exponent) return exponent;
-  const Cx zb = base->value, ze = exponent->value;
-  const double bb = base->bound, be = exponent->bound;
+  QV_TRY(auto base, eval_tree_bounded(node.children[0], env));
+  QV_TRY(auto exponent, eval_tree_bounded(node.children[1], env));
+  const Cx zb = base.value, ze = exponent.value;
+  const double bb = base.bound, be = exponent.bound;
   const Cx z = cx_pow(zb, ze);
   const double mb = mag(zb);
   // A negative power of a base that may be 0 may be arbitrarily large.
@@ -227,11 +219,9 @@ EvalBounded bounded_pow(const ExprTree& node, const ValueEnv& env) {
 
 EvalBounded bounded_func(const ExprTree& node, const ValueEnv& env) {
   if (node.children.empty()) return fail("function without an argument");
-  auto arg = eval_tree_bounded(node.children.front(), env);
-  if (!arg) return arg;
-  auto z = eval_tree(node, env);
-  if (!z) return std::unexpected(z.error());
-  return BoundedCx{*z, func_bound(node.func, arg->value, arg->bound, *z) + kFuncUnit * mag(*z)};
+  QV_TRY(auto arg, eval_tree_bounded(node.children.front(), env));
+  QV_TRY(auto z, eval_tree(node, env));
+  return BoundedCx{z, func_bound(node.func, arg.value, arg.bound, z) + kFuncUnit * mag(z)};
 }
 
 // One node's value and bound; children go through eval_tree_bounded.
@@ -241,9 +231,8 @@ EvalBounded bounded_node(const ExprTree& tree, const ValueEnv& env) {
     case TreeKind::Ratio: return bounded_leaf({tree.a / tree.b, 0.0});
     case TreeKind::Complex: return bounded_leaf({tree.a, tree.b});
     case TreeKind::Sym: {
-      auto v = bound_value(tree, env);
-      if (!v) return std::unexpected(v.error());
-      return bounded_leaf({*v, 0.0});
+      QV_TRY(auto v, bound_value(tree, env));
+      return bounded_leaf({v, 0.0});
     }
     case TreeKind::Add: return bounded_add(tree, env);
     case TreeKind::Mul: return bounded_mul(tree, env);
@@ -309,35 +298,30 @@ std::expected<Cx, std::string> eval_tree(const ExprTree& tree, const ValueEnv& e
     case TreeKind::Ratio: return Cx{tree.a / tree.b, 0.0};
     case TreeKind::Complex: return Cx{tree.a, tree.b};
     case TreeKind::Sym: {
-      auto v = bound_value(tree, env);
-      if (!v) return std::unexpected(v.error());
-      return Cx{*v, 0.0};
+      QV_TRY(auto v, bound_value(tree, env));
+      return Cx{v, 0.0};
     }
     case TreeKind::Add: {
       Cx sum{0.0, 0.0};
       for (const ExprTree& term : tree.children) {
-        auto t = eval_tree(term, env);
-        if (!t) return t;
-        sum = add(sum, *t);
+        QV_TRY(auto t, eval_tree(term, env));
+        sum = add(sum, t);
       }
       return sum;
     }
     case TreeKind::Mul: {
       Cx product{1.0, 0.0};
       for (const ExprTree& factor : tree.children) {
-        auto f = eval_tree(factor, env);
-        if (!f) return f;
-        product = mul(product, *f);
+        QV_TRY(auto f, eval_tree(factor, env));
+        product = mul(product, f);
       }
       return product;
     }
     case TreeKind::Pow: {
       if (auto root = eval_cube_root(tree.children[0], tree.children[1], env)) return *root;
-      auto base = eval_tree(tree.children[0], env);
-      if (!base) return base;
-      auto exponent = eval_tree(tree.children[1], env);
-      if (!exponent) return exponent;
-      return cx_pow(*base, *exponent);
+      QV_TRY(auto base, eval_tree(tree.children[0], env));
+      QV_TRY(auto exponent, eval_tree(tree.children[1], env));
+      return cx_pow(base, exponent);
     }
     case TreeKind::Func: return eval_func(tree, env);
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "qv/expr_tree.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -79,12 +80,11 @@ Read read_function(const json::Value& f, const json::Value& a) {
   } else {
     return fail("unsupported function " + name);
   }
-  auto args = read_expr_array(a);
-  if (!args) return std::unexpected(args.error());
+  QV_TRY(auto args, read_expr_array(a));
   ExprTree t;
   t.kind = TreeKind::Func;
   t.func = func;
-  t.children = std::move(*args);
+  t.children = std::move(args);
   return t;
 }
 
@@ -94,9 +94,8 @@ std::expected<std::vector<ExprTree>, std::string> read_expr_list(std::span<const
   std::vector<ExprTree> out;
   out.reserve(items.size());
   for (const json::Value& item : items) {
-    auto t = read_expr_node(item);
-    if (!t) return std::unexpected(t.error());
-    out.push_back(std::move(*t));
+    QV_TRY(auto t, read_expr_node(item));
+    out.push_back(std::move(t));
   }
   return out;
 }
@@ -137,23 +136,21 @@ Read read_expr_node(const json::Value& v) {
   }
   for (auto [key, kind] : {std::pair{"+", TreeKind::Add}, std::pair{"*", TreeKind::Mul}}) {
     if (const json::Value* list = v.find(key)) {
-      auto children = read_expr_array(*list);
-      if (!children) return std::unexpected(children.error());
+      QV_TRY(auto children, read_expr_array(*list));
       ExprTree t;
       t.kind = kind;
-      t.children = std::move(*children);
+      t.children = std::move(children);
       return t;
     }
   }
   if (const json::Value* p = v.find("^")) {
-    auto children = read_expr_array(*p);
-    if (!children) return std::unexpected(children.error());
-    if (children->size() < 2) return fail("bad power");
+    QV_TRY(auto children, read_expr_array(*p));
+    if (children.size() < 2) return fail("bad power");
     ExprTree t;
     t.kind = TreeKind::Pow;
     // A longer list raises its second-to-last element to its last; earlier elements are dropped.
-    t.children.push_back(std::move((*children)[children->size() - 2]));
-    t.children.push_back(std::move(children->back()));
+    t.children.push_back(std::move(children[children.size() - 2]));
+    t.children.push_back(std::move(children.back()));
     return t;
   }
   const json::Value* f = v.find("f");

@@ -24,9 +24,7 @@ PyResult<PyValue> call_pattern_method(const PyValue& receiver, std::string_view 
     if (!args[0].is(PyTag::Str)) return std::unexpected(PyError::type("a str is required"));
     std::int64_t number = 0;  // the start position, or the most splits (0: no limit)
     if (args.size() > 1) {
-      auto n = int_method_arg(args[1]);
-      if (!n) return std::unexpected(n.error());
-      number = *n;
+      QV_TRY(number, int_method_arg(args[1]));
     }
     if (name == "split") return re_split(pattern, str_of(args[0]), number);
     return re_match_op(pattern, name, args[0], number);
@@ -122,15 +120,11 @@ PyResult<PyValue> expr_subs(const SymExpr& e, std::string_view name, std::span<c
       ReadAccess read(mapping);
       pairs = mapping.items;
     }
-    auto read = subs_pairs(pairs);
-    if (!read) return std::unexpected(read.error());
-    substitutions = std::move(*read);
+    QV_TRY(substitutions, subs_pairs(pairs));
   } else {
-    auto variable = expect_variable(args[0]);
-    if (!variable) return std::unexpected(variable.error());
-    auto replacement = value_to_sym(args[1]);
-    if (!replacement) return std::unexpected(replacement.error());
-    substitutions.emplace_back(std::move(*variable), std::move(*replacement));
+    QV_TRY(auto variable, expect_variable(args[0]));
+    QV_TRY(auto replacement, value_to_sym(args[1]));
+    substitutions.emplace_back(std::move(variable), std::move(replacement));
   }
   return sym_value(sym_subs(e, substitutions));
 }
@@ -177,12 +171,11 @@ PyResult<PyValue> poly_eval(const Poly& p, const PyValue& x) {
       return exact_number(poly_eval_exact(p.coeffs, point->number));
     }
   }
-  auto point = value_to_f64(x);
-  if (!point) return std::unexpected(point.error());
+  QV_TRY(auto point, value_to_f64(x));
   if (p.coeffs.empty()) return PyValue::from_float(0.0);
   // Horner's scheme from the leading coefficient down, so an infinite point never meets 0 * inf.
   double value = rational_to_f64(p.coeffs.back());
-  for (std::size_t i = p.coeffs.size() - 1; i-- > 0;) value = value * *point + rational_to_f64(p.coeffs[i]);
+  for (std::size_t i = p.coeffs.size() - 1; i-- > 0;) value = value * point + rational_to_f64(p.coeffs[i]);
   return PyValue::from_float(value);
 }
 
