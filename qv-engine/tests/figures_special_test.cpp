@@ -257,7 +257,9 @@ TEST(Network, AnswerEdgesAndLimits) {
     for (int i = 0; i + 1 < n; ++i) edges.push_back(pair(Value::string("n" + std::to_string(i)), Value::string("n" + std::to_string(i + 1))));
     draft = draw_network(context({ResultOutput{"edge_list", "1", "", Value::array(edges)}}));
     EXPECT_EQ(draft.has_value(), n == 17);
-    if (draft) EXPECT_NE(draft->body.find("r=\"9\""), std::string::npos);
+    if (draft) {
+      EXPECT_NE(draft->body.find("r=\"9\""), std::string::npos);
+    }
   }
   EXPECT_EQ(split_pieces(" A, B;C  D ,"), (std::vector<std::string>{"A", "B", "C", "D"}));
 }

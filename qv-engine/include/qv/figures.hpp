@@ -128,8 +128,11 @@ void frame_figure(std::string_view caption_suffix, std::string_view id_stem, std
 inline constexpr std::uint64_t kMaxSampleSolves = 400;
 inline constexpr std::int64_t kSampleMicros = 250000;
 
-// The clock the budget reads; tests replace it to move time on.
+// The clock the budget reads. Tests that check what is drawn, not how fast, stop it (per thread) so a
+// loaded machine cannot cut their figures short; nullptr restores the real clock.
 using SampleClock = std::chrono::steady_clock;
+using SampleClockReader = SampleClock::time_point (*)();
+void set_sample_clock(SampleClockReader reader);
 
 struct SampleBudget {
   std::optional<double> ms;
