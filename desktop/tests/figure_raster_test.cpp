@@ -1,5 +1,9 @@
 #include "compute/figure_raster.hpp"
 
+#include <fontconfig/fontconfig.h>
+#include "bayes/model.hpp"
+#include "compute/figures_for_result.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +75,15 @@ TEST(RasterizeFigure, TextIsSetInTheEmbeddedFaces) {
   for (std::size_t alpha = 3; alpha < image->pixels.size(); alpha += 4) inked += image->pixels[alpha] != 0;
   EXPECT_GT(inked, 50u);
   EXPECT_TRUE(svg_font_database());
+  // Only the three embedded faces are known to the renderer, whatever the machine has installed.
+  FcPattern* any = FcPatternCreate();
+  FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, FC_STYLE, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, any, fields);
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->nfont, 3);
+  FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(fields);
+  FcPatternDestroy(any);
 }
 
 TEST(RecolourForDark, LightensTheThreeGreysAndKeepsAlphaSuffixes) {
@@ -92,6 +105,38 @@ TEST(Unpremultiply, ColoursComeBackToStraightAlpha) {
     unpremultiply(pixel.data());
     EXPECT_EQ(pixel, c.straight) << int(c.premultiplied[0]) << "," << int(c.premultiplied[3]);
   }
+}
+
+TEST(FiguresForResult, EveryFigureOfASolvedRequestIsDrawnInOrder) {
+  const std::string request = R"({"key":"beta_binomial_credible_interval","inputs":{"alpha":"1","beta":"1","successes":"7","trials":"10","level":"0.9"},"target":null})";
+  const auto figures = figures_for_result(bayes::bundled_model, request, true, 1.0f, nullptr);
+  ASSERT_FALSE(figures.empty());
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    EXPECT_EQ(figures[i].slug, "beta-binomial-credible-interval-live-" + std::to_string(i + 1));
+    EXPECT_FALSE(figures[i].title.empty());
+    ASSERT_TRUE(figures[i].image) << figures[i].slug;
+    EXPECT_EQ(figures[i].image->width, 520u);
+    // The SVG is kept as the builder wrote it, light greys and all, so a theme switch can draw it again.
+    EXPECT_NE(figures[i].svg.find("#85828f"), std::string::npos);
+  }
+  EXPECT_TRUE(figures_for_result(bayes::bundled_model, "{", false, 1.0f, nullptr).empty());
+}
+
+TEST(RasterizeFigureList, AFigureThatCannotBeDrawnKeepsItsTexts) {
+  const auto figures = rasterize_figure_list(
+      R"([{"slug":"s-live-1","title":"T","caption":"C","svg":""},{"slug":"s-live-2","svg":"<svg"},)"
+      R"({"slug":"s-live-3","svg":"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"}] )",
+      false, 2.0f);
+  ASSERT_EQ(figures.size(), 3u);
+  EXPECT_EQ(figures[0].title, "T");
+  EXPECT_EQ(figures[0].caption, "C");
+  EXPECT_FALSE(figures[0].image);
+  EXPECT_FALSE(figures[1].image);
+  EXPECT_EQ(figures[1].title, "");
+  ASSERT_TRUE(figures[2].image);
+  EXPECT_EQ(figures[2].image->width, 8u);
+  EXPECT_TRUE(rasterize_figure_list("[] x", false, 1.0f).empty());
+  EXPECT_TRUE(rasterize_figure_list(R"({"slug":"a"})", false, 1.0f).empty());
 }
 
 }  // namespace

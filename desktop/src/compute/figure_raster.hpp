@@ -3,28 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "compute/rendered_figure.hpp"
 
 namespace desktop {
-
-struct FigureImage {
-  std::vector<std::uint8_t> pixels;  // RGBA, straight alpha, rows from the top
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-};
-
-// One figure ready to show; the image is shared by every copy and never changed once made.
-struct RenderedFigure {
-  std::string slug;
-  std::string title;
-  std::string caption;
-  std::string svg;  // as the figure builder wrote it, before sanitising and recolouring
-  std::shared_ptr<const FigureImage> image;
-};
 
 // The dark theme's lighter greys for tick texts, labels, and grid/frame/fourth series, in that order.
 std::string recolour_for_dark(std::string svg);
