@@ -109,7 +109,7 @@ TEST(Unpremultiply, ColoursComeBackToStraightAlpha) {
 
 TEST(FiguresForResult, EveryFigureOfASolvedRequestIsDrawnInOrder) {
   const std::string request = R"({"key":"beta_binomial_credible_interval","inputs":{"alpha":"1","beta":"1","successes":"7","trials":"10","level":"0.9"},"target":null})";
-  const auto figures = figures_for_result(bayes::bundled_model, request, true, 1.0f, nullptr);
+  const auto figures = figures_for_result(bayes::bundled_model, request, true, 1.0f);
   ASSERT_FALSE(figures.empty());
   for (std::size_t i = 0; i < figures.size(); ++i) {
     EXPECT_EQ(figures[i].slug, "beta-binomial-credible-interval-live-" + std::to_string(i + 1));
@@ -119,7 +119,7 @@ TEST(FiguresForResult, EveryFigureOfASolvedRequestIsDrawnInOrder) {
     // The SVG is kept as the builder wrote it, light greys and all, so a theme switch can draw it again.
     EXPECT_NE(figures[i].svg.find("#85828f"), std::string::npos);
   }
-  EXPECT_TRUE(figures_for_result(bayes::bundled_model, "{", false, 1.0f, nullptr).empty());
+  EXPECT_TRUE(figures_for_result(bayes::bundled_model, "{", false, 1.0f).empty());
 }
 
 TEST(RasterizeFigureList, AFigureThatCannotBeDrawnKeepsItsTexts) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "compute/compute_capability.hpp"
 #include "compute/figure_raster.hpp"
 
 namespace desktop {
@@ -11,6 +12,13 @@ namespace {
 std::string string_member(const qv::json::Value& figure, std::string_view name) {
   const qv::json::Value* member = figure.find(name);
   return member && member->is_string() ? member->as_string() : std::string();
+}
+
+// A deep copy, so the slot keeps its answer for a later request of the same text.
+std::optional<qv::CachedSolve> lend_last_solve(std::string_view request_key) {
+  const std::optional<LastSolve>& slot = last_solve_slot();
+  if (!slot || slot->request_key != request_key) return std::nullopt;
+  return qv::CachedSolve{qv::clone_answer(slot->answer), slot->work};
 }
 
 }  // namespace
@@ -33,9 +41,9 @@ std::vector<RenderedFigure> rasterize_figure_list(std::string_view figure_list, 
 }
 
 std::vector<RenderedFigure> figures_for_result(const qv::ModelPack& (*model)(), std::string_view request_text,
-                                               bool dark, float scale, const qv::AnswerLender& lend) {
+                                               bool dark, float scale) {
   const qv::ModelPack& pack = model();
-  return rasterize_figure_list(qv::figure_list_json(pack, request_text, lend), dark, scale);
+  return rasterize_figure_list(qv::figure_list_json(pack, request_text, lend_last_solve), dark, scale);
 }
 
 }  // namespace desktop
