@@ -1,6 +1,9 @@
 #include "window.hpp"
 
+#include "app/figure_textures.hpp"
+
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <optional>
@@ -119,6 +122,25 @@ void release_held_keys() {
   glfwPostEmptyEvent();
 }
 
+ImTextureID upload_gl_texture(const FigureImage& image) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+}
+
+void release_gl_texture(ImTextureID texture) {
+  const auto name = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(texture));
+  glDeleteTextures(1, &name);
+}
+
 void draw_frame(GLFWwindow* window, WindowApp& app) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
@@ -196,11 +218,14 @@ std::expected<void, std::string> run_window(const WindowSettings& settings, cons
     return std::unexpected("the OpenGL renderer could not start");
   }
 
+  // The app and its figure textures go before the graphics context does.
+  set_texture_backend({upload_gl_texture, release_gl_texture});
   {
     std::unique_ptr<WindowApp> app = create();
     glfwShowWindow(window);
     run_loop(window, *app);
   }
+  set_texture_backend({});
 
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();

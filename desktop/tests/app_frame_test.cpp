@@ -15,6 +15,7 @@
 #include "app/open_capability.hpp"
 #include "search/capability_search.hpp"
 #include "app/theme.hpp"
+#include "app/top_bar.hpp"
 #include "app/update.hpp"
 
 namespace desktop {
@@ -170,6 +171,48 @@ TEST_F(AppFrame, StaleResultIsDroppedAndBusyStaysUntilTheCurrentJobArrives) {
   EXPECT_FALSE(view().busy);
   EXPECT_TRUE(view().result.has_value());
   EXPECT_EQ(repaints_.load(), 2);
+}
+
+TEST_F(AppFrame, FiguresFollowTheThemeAndAStaleRedrawIsDropped) {
+  start(StartOptions{std::string(kBetaBinomial), std::nullopt, std::nullopt});
+  run_next_task();
+  frame();
+  ASSERT_FALSE(view().figures.empty());
+  ASSERT_TRUE(view().figures.front().figure.image);
+  EXPECT_FALSE(view().figures_dark);
+  const std::uint64_t first_set = view().figures_generation;
+
+  toggle_theme(*app_);  // dark, with figures on screen: one redraw
+  ASSERT_EQ(tasks_.size(), 1u);
+  const auto light_image = view().figures.front().figure.image;
+  run_next_task();
+  frame();
+  EXPECT_TRUE(view().figures_dark);
+  EXPECT_EQ(view().figures_generation, first_set);
+  EXPECT_NE(view().figures.front().figure.image, light_image);
+
+  // The theme switches while a computation runs: the redraw of the old figures carries the current job
+  // number too, and must not cover the new result's figures.
+  frame({{Key::Enter, true}});
+  toggle_theme(*app_);  // light again
+  ASSERT_EQ(tasks_.size(), 2u);
+  run_next_task();  // the computation, drawn dark as its job was started
+  frame();
+  EXPECT_TRUE(view().figures_dark);
+  const std::uint64_t new_set = view().figures_generation;
+  EXPECT_GT(new_set, first_set);
+  ASSERT_EQ(tasks_.size(), 2u);  // the old redraw, and one of the new figures for the light theme
+  run_next_task();
+  frame();
+  EXPECT_TRUE(view().figures_dark) << "the redraw of the previous figures was applied";
+  run_next_task();
+  frame();
+  EXPECT_FALSE(view().figures_dark);
+  EXPECT_EQ(view().figures_generation, new_set);
+
+  toggle_theme(*app_);
+  toggle_theme(*app_);  // back to the theme the figures were drawn in: nothing to redraw for that one
+  EXPECT_EQ(tasks_.size(), 1u);
 }
 
 TEST_F(AppFrame, HoldingEnterKeepsOneComputationRunningAndOneWaiting) {

@@ -127,7 +127,7 @@ void figure_card(const ShownFigure& shown, const Palette& palette) {
     const float w = std::min(available, 0.8f * static_cast<float>(shown.figure.image->width));
     const float h = w * static_cast<float>(shown.figure.image->height) / static_cast<float>(shown.figure.image->width);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((available - w) / 2.0f, 0.0f));
-    ImGui::Image(shown.texture, ImVec2(w, h));
+    ImGui::Image(shown.texture->id(), ImVec2(w, h));
   }
   if (!shown.figure.caption.empty()) small_label(shown.figure.caption, palette.muted);
 }

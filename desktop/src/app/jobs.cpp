@@ -1,6 +1,7 @@
 #include "app/jobs.hpp"
 
 #include "app/detached_thread.hpp"
+#include "compute/figures_for_result.hpp"
 
 namespace desktop {
 
@@ -91,8 +92,14 @@ Computed guarded_computation(std::uint64_t job, bool dark, const std::function<C
 }
 
 void compute_worker(ComputeJob job) {
-  Computed message =
-      guarded_computation(job.job, job.dark, [&] { return compute_capability(*job.model, job.form); });
+  std::vector<RenderedFigure> figures;
+  Computed message = guarded_computation(job.job, job.dark, [&] {
+    ComputeOutput out = compute_capability(*job.model, job.form);
+    // Twice the declared size, so the figures stay sharp when the panel shows them large.
+    if (out.result.solved) figures = figures_for_result(job.model->model, out.request_text, job.dark, 2.0f);
+    return out;
+  });
+  message.figures = std::move(figures);
   job.sender.send(std::move(message));
   if (job.repaint) job.repaint();
 }

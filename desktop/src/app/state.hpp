@@ -13,6 +13,7 @@
 
 #include <imgui.h>
 
+#include "app/figure_textures.hpp"
 #include "app/result_channel.hpp"
 #include "compute/compute_capability.hpp"
 #include "compute/rendered_figure.hpp"
@@ -35,6 +36,7 @@ struct Computed {
 struct Rerendered {
   std::vector<RenderedFigure> figures;
   std::uint64_t job = 0;
+  std::uint64_t generation = 0;  // the figure set it redrew; a newer set on screen makes it stale
   bool dark = false;
 };
 
@@ -48,7 +50,7 @@ using RepaintRequest = std::function<void()>;
 // A figure on screen: the figure and the texture its pixels were uploaded to.
 struct ShownFigure {
   RenderedFigure figure;
-  ImTextureID texture = nullptr;
+  std::shared_ptr<const FigureTexture> texture;  // none when the figure has no image or no window shows it
 };
 
 struct CapabilityView {
@@ -61,6 +63,7 @@ struct CapabilityView {
   std::optional<std::string> request_text;
   const BuiltinModel* model = nullptr;
   const CapData* cap_data = nullptr;  // none when the domain pack lacks the capability
+  std::uint64_t figures_generation = 0;  // 0: no figure set applied yet
   bool figures_dark = false;
   bool busy = false;
 };
@@ -92,6 +95,9 @@ struct DesktopApp {
   std::optional<ModelCapability> opened_path;
   std::size_t search_selection = 0;
   std::uint64_t job_no = 0;
+  // Every applied set of figures gets the next number: a computation's own figures and a re-render can
+  // share a job number, so the job number alone cannot tell them apart.
+  std::uint64_t figure_generation = 0;
   bool dark = false;
   bool focus_search = false;
   bool about_open = false;
@@ -99,6 +105,8 @@ struct DesktopApp {
 
   // Where computations run: one at a time, with at most one more waiting.
   std::shared_ptr<JobRunner> runner;
+  // Starts the other worker threads (the figure re-renders).
+  std::function<bool(std::function<void()>)> spawn;
   RepaintRequest repaint;
 
   DesktopApp(std::pair<JobSender, JobReceiver> channel, bool dark_theme, RepaintRequest repaint_request);

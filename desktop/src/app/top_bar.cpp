@@ -1,5 +1,7 @@
 #include "app/top_bar.hpp"
 
+#include "app/figure_rerender.hpp"
+
 #include <imgui_stdlib.h>
 
 #include "app/open_capability.hpp"
@@ -75,6 +77,7 @@ std::string group_digits(std::uint64_t count) {
 void toggle_theme(DesktopApp& app) {
   app.dark = !app.dark;
   apply_theme(app.dark);
+  start_figure_rerender(app);
 }
 
 void top_bar(DesktopApp& app, const Palette& palette, const FramePresses& presses) {

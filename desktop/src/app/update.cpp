@@ -1,5 +1,7 @@
 #include "app/update.hpp"
 
+#include "app/figure_rerender.hpp"
+
 #include <algorithm>
 
 #include <imgui.h>
@@ -109,7 +111,8 @@ void drain_results(DesktopApp& app) {
     CapabilityView* view = open_view(app);
     if (!view) continue;
     if (Rerendered* rerendered = std::get_if<Rerendered>(&*message)) {
-      if (rerendered->job != current) continue;
+      // Only a redraw of the very set on screen replaces it; the set may have changed since it started.
+      if (rerendered->job != current || rerendered->generation != view->figures_generation) continue;
       view->figures = upload_figure_textures(std::move(rerendered->figures));
       view->figures_dark = rerendered->dark;
       continue;
@@ -121,6 +124,9 @@ void drain_results(DesktopApp& app) {
     view->request_text = std::move(computed.request_text);
     view->figures = upload_figure_textures(std::move(computed.figures));
     view->figures_dark = computed.dark;
+    view->figures_generation = ++app.figure_generation;
+    // The theme may have changed while this computation ran: its figures are then drawn again at once.
+    start_figure_rerender(app);
   }
 }
 
@@ -142,7 +148,10 @@ void read_shortcuts(DesktopApp& app, FramePresses& presses, bool widget_focused)
 
 std::vector<ShownFigure> upload_figure_textures(std::vector<RenderedFigure> figures) {
   std::vector<ShownFigure> shown;
-  for (RenderedFigure& figure : figures) shown.push_back({std::move(figure), nullptr});
+  for (RenderedFigure& figure : figures) {
+    std::shared_ptr<const FigureTexture> texture = upload_figure_texture(figure);
+    shown.push_back({std::move(figure), std::move(texture)});
+  }
   return shown;
 }
 
