@@ -224,7 +224,7 @@ PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b) { return cmp_at
 
 bool set_is_subset(const PyValue& a, const PyValue& b) { return set_elements_in(a, b, 0, /*same_size=*/false); }
 
-PyResult<bool> py_lt(const PyValue& a, const PyValue& b) {
+PyResult<bool> detail::py_lt_any(const PyValue& a, const PyValue& b) {
   QV_CHECK(tick_work_budget());
   const PyTag ta = a.tag();
   const PyTag tb = b.tag();
@@ -238,7 +238,7 @@ PyResult<bool> py_lt(const PyValue& a, const PyValue& b) {
   return r == Ordering::Less;
 }
 
-PyResult<bool> py_le(const PyValue& a, const PyValue& b) {
+PyResult<bool> detail::py_le_any(const PyValue& a, const PyValue& b) {
   QV_CHECK(tick_work_budget());
   const PyTag ta = a.tag();
   const PyTag tb = b.tag();
