@@ -48,26 +48,26 @@ inline bool float_operands(const PyValue& a, const PyValue& b, double& x, double
 }  // namespace detail
 
 // The four operators tick the work meter once, before anything else. The all-Float and Int/Float pairs are
-// computed here, inline, because nearly every step of a computation is one of them.
-inline PyResult<PyValue> py_add(const PyValue& a, const PyValue& b) {
+// computed here, inlined into every caller, because nearly every step of a computation is one of them.
+[[gnu::always_inline]] inline PyResult<PyValue> py_add(const PyValue& a, const PyValue& b) {
   double x, y;
   if (!detail::float_operands(a, b, x, y)) return detail::py_add_any(a, b);
   QV_CHECK(tick_work_budget());
   return PyValue::from_float(x + y);
 }
-inline PyResult<PyValue> py_sub(const PyValue& a, const PyValue& b) {
+[[gnu::always_inline]] inline PyResult<PyValue> py_sub(const PyValue& a, const PyValue& b) {
   double x, y;
   if (!detail::float_operands(a, b, x, y)) return detail::py_sub_any(a, b);
   QV_CHECK(tick_work_budget());
   return PyValue::from_float(x - y);
 }
-inline PyResult<PyValue> py_mul(const PyValue& a, const PyValue& b) {
+[[gnu::always_inline]] inline PyResult<PyValue> py_mul(const PyValue& a, const PyValue& b) {
   double x, y;
   if (!detail::float_operands(a, b, x, y)) return detail::py_mul_any(a, b);
   QV_CHECK(tick_work_budget());
   return PyValue::from_float(x * y);
 }
-inline PyResult<PyValue> py_truediv(const PyValue& a, const PyValue& b) {
+[[gnu::always_inline]] inline PyResult<PyValue> py_truediv(const PyValue& a, const PyValue& b) {
   double x, y;
   if (!detail::float_operands(a, b, x, y)) return detail::py_truediv_any(a, b);
   QV_CHECK(tick_work_budget());

@@ -27,7 +27,7 @@ namespace detail {
 PyResult<PyValue> py_abs_any(const PyValue& x);
 }  // namespace detail
 // abs(x); a Float, the common case, inline.
-inline PyResult<PyValue> py_abs(const PyValue& x) {
+[[gnu::always_inline]] inline PyResult<PyValue> py_abs(const PyValue& x) {
   if (x.is(PyTag::Float)) return PyValue::from_float(std::fabs(x.as_float()));
   return detail::py_abs_any(x);
 }

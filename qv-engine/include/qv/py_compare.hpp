@@ -30,7 +30,7 @@ PyResult<bool> py_le_any(const PyValue& a, const PyValue& b);
 
 // < and <= tick the work meter first. Two Ints, two Floats or an Int and a Float are compared here, inline;
 // a NaN makes both false, as in Python.
-inline PyResult<bool> py_lt(const PyValue& a, const PyValue& b) {
+[[gnu::always_inline]] inline PyResult<bool> py_lt(const PyValue& a, const PyValue& b) {
   double x, y;
   if (a.is(PyTag::Int) && b.is(PyTag::Int)) {
     QV_CHECK(tick_work_budget());
@@ -40,7 +40,7 @@ inline PyResult<bool> py_lt(const PyValue& a, const PyValue& b) {
   QV_CHECK(tick_work_budget());
   return x < y;
 }
-inline PyResult<bool> py_le(const PyValue& a, const PyValue& b) {
+[[gnu::always_inline]] inline PyResult<bool> py_le(const PyValue& a, const PyValue& b) {
   double x, y;
   if (a.is(PyTag::Int) && b.is(PyTag::Int)) {
     QV_CHECK(tick_work_budget());

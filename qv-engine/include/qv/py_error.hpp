@@ -66,7 +66,7 @@ PyError work_limit_reached();
 
 // Adds one step; past the limit sets the limit-hit flag and fails with Unsupported "work limit". Inline:
 // every arithmetic step and order comparison runs it.
-inline PyResult<void> tick_work_budget() {
+[[gnu::always_inline]] inline PyResult<void> tick_work_budget() {
   detail::WorkBudget& b = detail::t_work_budget;
   // The counter saturates rather than wrapping, so "above the limit" stays true once reached.
   if (b.counter != UINT64_MAX) ++b.counter;
