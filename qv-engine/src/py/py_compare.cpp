@@ -297,8 +297,27 @@ bool sym_eq(const SymExpr& a, const SymExpr& b) {
   return false;
 }
 
+namespace {
+
+// Floats without a NaN, the common list to sort: sorted as plain doubles. The sort is stable like the general
+// one, so equal values (0.0 and -0.0) keep their order and the result is the same list.
+std::optional<PyValue> sorted_plain_floats(const std::vector<PyValue>& xs, bool reverse) {
+  std::vector<double> ds;
+  ds.reserve(xs.size());
+  for (const PyValue& x : xs) {
+    if (!x.is(PyTag::Float) || std::isnan(x.as_float())) return std::nullopt;
+    ds.push_back(x.as_float());
+  }
+  std::ranges::stable_sort(ds);
+  if (reverse) std::ranges::reverse(ds);
+  return make_float_list(ds);
+}
+
+}  // namespace
+
 PyResult<PyValue> py_sorted(const PyValue& v, bool reverse) {
   QV_TRY(std::vector<PyValue> xs, iter_values(v));
+  if (auto floats = sorted_plain_floats(xs, reverse)) return std::move(*floats);
   // A failed comparison counts as "not less" and the sort runs to its end; the last error is reported.
   std::optional<PyError> error;
   auto less = [&error](const PyValue& p, const PyValue& q) {
