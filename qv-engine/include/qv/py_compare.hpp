@@ -21,12 +21,19 @@ enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 // An ordering, or unordered (a NaN took part).
 using PartialOrdering = std::optional<Ordering>;
 
-bool py_eq(const PyValue& a, const PyValue& b);
 namespace detail {
 // Every pair of operands; the inline comparisons below take the common pairs first.
 PyResult<bool> py_lt_any(const PyValue& a, const PyValue& b);
 PyResult<bool> py_le_any(const PyValue& a, const PyValue& b);
+bool py_eq_any(const PyValue& a, const PyValue& b);
 }  // namespace detail
+
+// ==, which never ticks. Two Floats or an Int and a Float compare as doubles, here, inline.
+[[gnu::always_inline]] inline bool py_eq(const PyValue& a, const PyValue& b) {
+  double x, y;
+  if (detail::float_operands(a, b, x, y)) return x == y;
+  return detail::py_eq_any(a, b);
+}
 
 // < and <= tick the work meter first. Two Ints, two Floats or an Int and a Float are compared here, inline;
 // a NaN makes both false, as in Python.

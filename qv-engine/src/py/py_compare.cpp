@@ -218,7 +218,7 @@ double mpf_or_small_real_to_f64(const PyValue& v) {
 
 }  // namespace
 
-bool py_eq(const PyValue& a, const PyValue& b) { return eq_at(a, b, 0); }
+bool detail::py_eq_any(const PyValue& a, const PyValue& b) { return eq_at(a, b, 0); }
 
 PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b) { return cmp_at(a, b, 0); }
 
