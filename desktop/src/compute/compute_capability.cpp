@@ -64,16 +64,6 @@ Value typed_value(std::string_view text, std::string_view input_type) {
 
 namespace {
 
-const std::string* string_at(const Value& object, std::string_view key) {
-  const Value* v = object.find(key);
-  return v && v->is_string() ? &v->as_string() : nullptr;
-}
-
-std::string text_at(const Value& object, std::string_view key) {
-  const std::string* s = string_at(object, key);
-  return s ? *s : std::string();
-}
-
 qv::RequestInputs request_inputs(const Value& request) {
   qv::RequestInputs inputs;
   const Value* given = request.find("inputs");
@@ -114,10 +104,10 @@ std::vector<RawOutput> raw_outputs(const Value& answer, const CapabilityForm& fo
   const Value* value = answer.find("value");
   if (!value || value->is_null()) return outputs;
   RawOutput out;
-  if (const std::string* target = string_at(answer, "target")) out.name = *target;
+  if (const std::string* target = answer.find_string("target")) out.name = *target;
   else out.name = form.target.value_or("value");
   out.value = *value;
-  out.unit = text_at(answer, "unit");
+  out.unit = answer.string_member("unit");
   outputs.push_back(std::move(out));
   return outputs;
 }
@@ -147,8 +137,8 @@ OutputRow output_row(const RawOutput& raw, const CapabilityForm& form, const Cap
 }
 
 std::string formula_label(const Value& answer) {
-  const std::string name = text_at(answer, "name");
-  const std::string equation = text_at(answer, "equation");
+  const std::string name = answer.string_member("name");
+  const std::string equation = answer.string_member("equation");
   if (equation.empty() || equation == name) return name;
   return name + ": " + equation;
 }
@@ -216,9 +206,9 @@ ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm
                                  {"message", Value::string("not a JSON request: " + request.error().to_string())}});
     answer_text = qv::json::write(answer_json);
   } else {
-    const std::string key = text_at(*request, "key");
+    const std::string key = request->string_member("key");
     const std::optional<std::string> solve_target =
-        string_at(*request, "target") ? std::optional(text_at(*request, "target")) : std::nullopt;
+        request->find_string("target") ? std::optional(request->string_member("target")) : std::nullopt;
     const qv::RequestInputs request_values = request_inputs(*request);
     const std::uint64_t work_before = qv::read_work_counter();
     qv::Answer answer = qv::solve(pack, key, request_values, solve_target);
@@ -232,10 +222,10 @@ ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm
 
   const Value answer = qv::json::parse(answer_text).value_or(Value());
   ComputeResult& result = out.result;
-  const std::string* outcome = string_at(answer, "outcome");
+  const std::string* outcome = answer.find_string("outcome");
   result.outcome = outcome ? *outcome : "INTERNAL_ERROR";
   result.solved = result.outcome == "SOLVED";
-  result.message = text_at(answer, "message");
+  result.message = answer.string_member("message");
   if (!result.solved) return out;
 
   const bool builtin = model.id == "bayesian_statistics";

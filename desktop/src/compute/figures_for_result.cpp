@@ -9,11 +9,6 @@ namespace desktop {
 
 namespace {
 
-std::string string_member(const qv::json::Value& figure, std::string_view name) {
-  const qv::json::Value* member = figure.find(name);
-  return member && member->is_string() ? member->as_string() : std::string();
-}
-
 // A deep copy, so the slot keeps its answer for a later request of the same text.
 std::optional<qv::CachedSolve> lend_last_solve(std::string_view request_key) {
   const std::optional<LastSolve>& slot = last_solve_slot();
@@ -29,10 +24,10 @@ std::vector<RenderedFigure> rasterize_figure_list(std::string_view figure_list, 
   std::vector<RenderedFigure> out;
   for (const qv::json::Value& figure : list->items()) {
     RenderedFigure rendered;
-    rendered.svg = string_member(figure, "svg");
-    rendered.slug = string_member(figure, "slug");
-    rendered.title = string_member(figure, "title");
-    rendered.caption = string_member(figure, "caption");
+    rendered.svg = figure.string_member("svg");
+    rendered.slug = figure.string_member("slug");
+    rendered.title = figure.string_member("title");
+    rendered.caption = figure.string_member("caption");
     if (auto image = rasterize_figure(rendered.svg, dark, scale))
       rendered.image = std::make_shared<const FigureImage>(std::move(*image));
     out.push_back(std::move(rendered));

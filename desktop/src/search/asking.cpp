@@ -20,24 +20,14 @@ constexpr std::string_view kNotRead =
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-const std::string* string_at(const Value& object, std::string_view key) {
-  const Value* v = object.find(key);
-  return v && v->is_string() ? &v->as_string() : nullptr;
-}
-
-std::string text_at(const Value& object, std::string_view key) {
-  const std::string* s = string_at(object, key);
-  return s ? *s : std::string();
-}
-
 // The hits an "alternatives" array names, in order.
 std::vector<CapabilityHit> alternative_hits(const Value& result) {
   std::vector<CapabilityHit> hits;
   const Value* list = result.find("alternatives");
   if (!list || !list->is_array()) return hits;
   for (const Value& item : list->items())
-    if (const std::string* key = string_at(item, "capability"))
-      hits.push_back(make_hit("bayesian_statistics", *key, text_at(item, "name"), "", 0.0f));
+    if (const std::string* key = item.find_string("capability"))
+      hits.push_back(make_hit("bayesian_statistics", *key, item.string_member("name"), "", 0.0f));
   return hits;
 }
 
@@ -45,7 +35,7 @@ float search_score(std::string_view question, std::string_view key) {
   const Value hits = qv::json::parse(qv::find_capabilities(bayes::bundled_model(), question, 20)).value_or(Value());
   if (!hits.is_array()) return 0.0f;
   for (const Value& hit : hits.items()) {
-    if (text_at(hit, "key") != key) continue;
+    if (hit.string_member("key") != key) continue;
     const Value* score = hit.find("score");
     if (!score || !score->is_number()) return 0.0f;
     return static_cast<float>(qv::read_float_literal(score->number_text()).value_or(0.0));
@@ -64,18 +54,18 @@ AskReading reading_from(const Value& result, const std::string& key, float score
       reading.inputs.push_back({name, std::move(text), std::move(unit)});
     }
   if (request)
-    if (const std::string* target = string_at(*request, "target")) reading.target = *target;
-  reading.hit = make_hit("bayesian_statistics", key, text_at(result, "name"), "", score);
+    if (const std::string* target = request->find_string("target")) reading.target = *target;
+  reading.hit = make_hit("bayesian_statistics", key, result.string_member("name"), "", score);
   for (CapabilityHit& alternative : alternative_hits(result)) {
     const auto same = [&](const CapabilityHit& h) { return h.model_id == alternative.model_id && h.key == alternative.key; };
     if (same(reading.hit) || std::ranges::any_of(reading.alternatives, same)) continue;
     reading.alternatives.push_back(std::move(alternative));
   }
   if (reading.alternatives.size() > kMostAlternatives) reading.alternatives.resize(kMostAlternatives);
-  reading.outcome = text_at(result, "outcome");
+  reading.outcome = result.string_member("outcome");
   const Value* answer = result.find("answer");
   reading.answered = reading.outcome != "AMBIGUOUS" && answer && !answer->is_null();
-  reading.message = text_at(result, "message");
+  reading.message = result.string_member("message");
   if (const Value* needs = result.find("needs"); needs && needs->is_array())
     for (const Value& item : needs->items())
       if (item.is_string()) reading.needs.push_back(item.as_string());
@@ -124,11 +114,11 @@ std::pair<std::string, std::string> input_texts(const Value& value) {
 }
 
 QuestionReading reading_of_result(const Value& result, float score) {
-  if (const std::string* key = string_at(result, "capability")) return reading_from(result, *key, score);
+  if (const std::string* key = result.find_string("capability")) return reading_from(result, *key, score);
   NotUnderstood failure;
   failure.closest = alternative_hits(result);
-  const std::string* message = string_at(result, "message");
-  failure.message = text_at(result, "outcome") == "AMBIGUOUS" && message && !message->empty()
+  const std::string* message = result.find_string("message");
+  failure.message = result.string_member("outcome") == "AMBIGUOUS" && message && !message->empty()
                         ? *message
                         : std::string(kNotRead);
   return failure;
@@ -147,7 +137,7 @@ QuestionReading read_question(std::string_view raw) {
       result = Value();
     }
   });
-  const std::string* key = string_at(result, "capability");
+  const std::string* key = result.find_string("capability");
   QuestionReading reading = reading_of_result(result, key ? search_score(question, *key) : 0.0f);
   if (NotUnderstood* failure = std::get_if<NotUnderstood>(&reading)) {
     if (failure->closest.empty()) failure->closest = search_capabilities(question, kMostAlternatives);

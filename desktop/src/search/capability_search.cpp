@@ -44,11 +44,6 @@ std::string_view trim_leading_space(std::string_view text) {
   return trimmed.empty() ? trimmed : text.substr(static_cast<std::size_t>(trimmed.data() - text.data()));
 }
 
-std::string text_of(const Value& item, std::string_view key) {
-  const Value* v = item.find(key);
-  return v && v->is_string() ? v->as_string() : std::string();
-}
-
 float score_of(const Value& item) {
   const Value* v = item.find("score");
   if (!v || !v->is_number()) return 0.0f;
@@ -86,7 +81,7 @@ std::vector<CapabilityHit> hits_from_json(std::string_view json_text) {
   for (const Value& item : list.items()) {
     const Value* key = item.find("key");
     if (!key || !key->is_string()) continue;
-    hits.push_back(make_hit("bayesian_statistics", key->as_string(), text_of(item, "name"), text_of(item, "topic"),
+    hits.push_back(make_hit("bayesian_statistics", key->as_string(), item.string_member("name"), item.string_member("topic"),
                             score_of(item)));
   }
   std::stable_sort(hits.begin(), hits.end(), [](const CapabilityHit& a, const CapabilityHit& b) {

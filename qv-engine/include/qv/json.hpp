@@ -57,6 +57,10 @@ class Value {
 
   // The first member named `key` of an object, or nullptr (also when this is not an object).
   const Value* find(std::string_view key) const;
+  // The first member named `key` when it is a text, or nullptr.
+  const std::string* find_string(std::string_view key) const;
+  // The text of the first member named `key`; empty when it is absent or not a text.
+  std::string string_member(std::string_view key) const;
   // Appends a member, or replaces the value of the first member named `key`. Requires an object.
   void set(std::string_view key, Value v);
   // Appends to an array. Requires an array.

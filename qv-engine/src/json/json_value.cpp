@@ -56,6 +56,16 @@ const Value* Value::find(std::string_view key) const {
   return nullptr;
 }
 
+const std::string* Value::find_string(std::string_view key) const {
+  const Value* v = find(key);
+  return v && v->is_string() ? &v->as_string() : nullptr;
+}
+
+std::string Value::string_member(std::string_view key) const {
+  const std::string* s = find_string(key);
+  return s ? *s : std::string();
+}
+
 void Value::set(std::string_view key, Value v) {
   for (auto& [k, val] : members()) {
     if (k == key) {
