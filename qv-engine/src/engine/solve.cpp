@@ -68,40 +68,6 @@ std::optional<double> plain_number(const InputValue& v) {
   return plain_number_from_text(std::get<std::string>(v));
 }
 
-// |z| without undue overflow or underflow, each square formed exactly.
-double complex_magnitude(Cx z) {
-  double a = std::fabs(z.re), b = std::fabs(z.im);
-  if (std::isinf(a) || std::isinf(b)) return HUGE_VAL;
-  if (std::isnan(a) || std::isnan(b)) return kNaN;
-  if (a < b) std::swap(a, b);
-  if (b == 0.0) return a;
-  int ea = 0, eb = 0;
-  std::frexp(a, &ea);
-  std::frexp(b, &eb);
-  if (ea - eb > 64) return a + b;
-  double scale = 1.0;
-  if (a > 6.703903964971298e153) {
-    scale = 0x1p700;
-    a *= 0x1p-700;
-    b *= 0x1p-700;
-  } else if (b < 3.4395525670743494e-136) {
-    scale = 0x1p-700;
-    a *= 0x1p700;
-    b *= 0x1p700;
-  }
-  // Dekker's exact square: x*x = hi + lo with the split factor 2^27 + 1.
-  auto exact_square = [](double x, double& hi, double& lo) {
-    double c = 134217729.0 * x;
-    double xh = c - (c - x), xl = x - xh;
-    hi = x * x;
-    lo = ((xh * xh - hi) + 2.0 * xh * xl) + xl * xl;
-  };
-  double ah, al, bh, bl;
-  exact_square(a, ah, al);
-  exact_square(b, bh, bl);
-  return std::sqrt(((al + bl) + bh) + ah) * scale;
-}
-
 // A tree's value as a real number: NaN when evaluation fails or the imaginary part is not negligible.
 double real_value(const ExprTree& tree, const ValueEnv& env) {
   auto z = eval_tree(tree, env);
