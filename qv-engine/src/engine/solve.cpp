@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "qv/decimal.hpp"
+#include "qv/expr_checks.hpp"
 #include "qv/expr_eval.hpp"
 #include "qv/names.hpp"
 #include "qv/units.hpp"
@@ -213,6 +214,17 @@ Answer compute_formulas(const ModelPack& model, const Procedure& p, Bound& b, st
     if (!z || !std::isfinite(z->re) || !std::isfinite(z->im)) return internal_error_answer();
     if (std::fabs(z->im) > 1e-12 * std::max(std::fabs(z->re), 1.0))
       return invalid_input_answer(p, std::move(echo), out.symbol + " has no real value for these inputs");
+    if (z->re == 0.0 || std::fpclassify(z->re) == FP_SUBNORMAL) {
+      // A zero or subnormal result may be a value far below the range of doubles rather than a true zero.
+      const SumAbsorbs estimate = tree_sum_absorbs(*out.expr, b.values);
+      if (estimate.known && std::isfinite(estimate.decade) && estimate.decade < -307.0) {
+        return invalid_input_answer(
+            p, std::move(echo),
+            "with these inputs, " + out.symbol + " comes out at about 1e" +
+                std::to_string(static_cast<long long>(std::floor(estimate.decade))) +
+                ", smaller than the smallest number this program can represent (about 1e-308): it is effectively zero");
+      }
+    }
     outputs.push_back({out.symbol, json::Value::number(z->re), kind_unit_text(model, out.kind)});
   }
   const double residual = equations_residual(p, outputs, b.values);
@@ -264,12 +276,9 @@ Answer unit_input_error(std::string_view name, const InputValue& value, const Qu
 
 Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
              const std::optional<std::string>& target) {
-  (void)target;  // procedures always solve for their primary output
+  // Procedures always solve for their primary output; only a relation reads the target.
   if (const Procedure* p = find_by_key(model.procedures, key)) return solve_procedure(model, *p, inputs);
-  if (find_by_key(model.relations, key)) {
-    // Formula capabilities are answered by the relation path, which this build does not have.
-    return status_answer("OUT_OF_SCOPE", "Formula capabilities are not supported by this build.");
-  }
+  if (const Relation* r = find_by_key(model.relations, key)) return solve_relation(model, *r, key, inputs, target);
   return status_answer("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
 }
 
