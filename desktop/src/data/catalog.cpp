@@ -6,20 +6,12 @@
 #include <span>
 
 #include "data/embedded.hpp"
+#include "data/record_reader.hpp"
 
 namespace desktop {
 namespace {
 
 using qv::json::Value;
-
-// Where a value sits in the document: at each level the index of an array element or of an object member
-// (members counted in document order, repeats included).
-using Path = std::vector<std::size_t>;
-
-struct Fault {
-  std::string message;
-  Path path;
-};
 
 // ---- Finding a value's line and column in the (already well-formed) text ----
 
@@ -59,7 +51,7 @@ std::size_t skip_value(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-std::size_t value_offset(std::string_view text, const Path& path) {
+std::size_t value_offset(std::string_view text, const RecordPath& path) {
   std::size_t pos = skip_space(text, 0);
   for (std::size_t index : path) {
     if (pos >= text.size()) break;
@@ -74,158 +66,40 @@ std::size_t value_offset(std::string_view text, const Path& path) {
   return std::min(pos, text.size());
 }
 
-qv::json::ParseError located(std::string_view text, const Fault& fault) {
+qv::json::ParseError located(std::string_view text, const RecordFault& fault) {
   const std::size_t offset = value_offset(text, fault.path);
   const std::string_view before = text.substr(0, offset);
   const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
   return {fault.message, static_cast<std::size_t>(std::ranges::count(before, '\n')) + 1, offset - line_start + 1};
 }
 
-// ---- Reading records from the JSON value ----
-
-std::string describe(const Value& v) {
-  switch (v.kind()) {
-    case qv::json::Kind::Null: return "null";
-    case qv::json::Kind::Bool: return v.as_bool() ? "boolean `true`" : "boolean `false`";
-    case qv::json::Kind::Number:
-      return v.number_text().find_first_of(".eE") == std::string::npos ? "integer `" + v.number_text() + "`"
-                                                                      : "floating point `" + v.number_text() + "`";
-    case qv::json::Kind::String: return "string \"" + v.as_string() + "\"";
-    case qv::json::Kind::Array: return "sequence";
-    case qv::json::Kind::Object: return "map";
-  }
-  return "value";
-}
-
-class Reader {
- public:
-  template <class T>
-  using Result = std::expected<T, Fault>;
-
-  Fault fault(std::string message) const { return {std::move(message), path_}; }
-
-  Fault wrong_type(const Value& v, std::string_view expected) const {
-    return fault("invalid type: " + describe(v) + ", expected " + std::string(expected));
-  }
-
-  // Runs `read` with the path descended into element or member `index`.
-  template <class F>
-  auto at(std::size_t index, F&& read) {
-    path_.push_back(index);
-    auto result = read();
-    path_.pop_back();
-    return result;
-  }
-
-  Result<std::string> text(const Value& v) const {
-    if (!v.is_string()) return std::unexpected(wrong_type(v, "a string"));
-    return v.as_string();
-  }
-
-  template <class T, class F>
-  Result<std::vector<T>> sequence(const Value& v, F&& read_element) {
-    if (!v.is_array()) return std::unexpected(wrong_type(v, "a sequence"));
-    std::vector<T> out;
-    out.reserve(v.items().size());
-    for (std::size_t i = 0; i < v.items().size(); ++i) {
-      Result<T> element = at(i, [&] { return read_element(v.items()[i]); });
-      if (!element) return std::unexpected(std::move(element.error()));
-      out.push_back(std::move(*element));
-    }
-    return out;
-  }
-
-  Result<IndexCapability> capability(const Value& v) {
-    constexpr std::string_view expected = "a tuple of size 3";
-    if (!v.is_array()) return std::unexpected(wrong_type(v, expected));
-    const auto& items = v.items();
-    if (items.size() != 3)
-      return std::unexpected(fault("invalid length " + std::to_string(items.size()) + ", expected " +
-                                   std::string(expected)));
-    std::string parts[3];
-    for (std::size_t i = 0; i < 3; ++i) {
-      Result<std::string> part = at(i, [&] { return text(items[i]); });
-      if (!part) return std::unexpected(std::move(part.error()));
-      parts[i] = std::move(*part);
-    }
-    return IndexCapability{std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
-  }
-
-  template <class Record>
-  struct Field {
-    std::string_view name;
-    Result<void> (*read)(Reader&, const Value&, Record&);
-  };
-
-  // A record is an object of named fields or an array of the field values in declaration order.
-  template <class Record, std::size_t N>
-  Result<Record> record(const Value& v, std::string_view record_name, const std::array<Field<Record>, N>& fields) {
-    Record out;
-    if (v.is_array()) {
-      const auto& items = v.items();
-      if (items.size() != N)
-        return std::unexpected(fault("invalid length " + std::to_string(items.size()) + ", expected " +
-                                     std::string(record_name) + " with " + std::to_string(N) + " elements"));
-      for (std::size_t i = 0; i < N; ++i) {
-        Result<void> read = at(i, [&] { return fields[i].read(*this, items[i], out); });
-        if (!read) return std::unexpected(std::move(read.error()));
-      }
-      return out;
-    }
-    if (!v.is_object()) return std::unexpected(wrong_type(v, record_name));
-    std::array<bool, N> seen{};
-    const auto& members = v.members();
-    for (std::size_t m = 0; m < members.size(); ++m) {
-      const auto& [key, value] = members[m];
-      auto field = std::ranges::find(fields, key, &Field<Record>::name);
-      if (field == fields.end()) continue;  // not a field of this record: skipped with its value
-      const std::size_t f = static_cast<std::size_t>(field - fields.begin());
-      Result<void> read = at(m, [&]() -> Result<void> {
-        if (seen[f]) return std::unexpected(fault("duplicate field `" + key + "`"));
-        seen[f] = true;
-        return field->read(*this, value, out);
-      });
-      if (!read) return std::unexpected(std::move(read.error()));
-    }
-    for (std::size_t f = 0; f < N; ++f)
-      if (!seen[f]) return std::unexpected(fault("missing field `" + std::string(fields[f].name) + "`"));
-    return out;
-  }
-
-  Result<IndexTopic> topic(const Value& v);
-  Result<IndexModel> model(const Value& v);
-
- private:
-  Path path_;
-};
+// ---- Reading the catalog's records ----
 
 template <class Record>
-using Field = Reader::Field<Record>;
+using Field = RecordReader::Field<Record>;
 
-// A field reader that stores a text into `member`.
-template <class Record, std::string Record::*member>
-Reader::Result<void> text_field(Reader& r, const Value& v, Record& out) {
-  auto t = r.text(v);
-  if (!t) return std::unexpected(std::move(t.error()));
-  out.*member = std::move(*t);
-  return {};
+RecordReader::Result<IndexCapability> capability(RecordReader& reader, const Value& v) {
+  QV_TRY(const qv::json::Array* items, reader.tuple(v, 3));
+  std::string parts[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    QV_TRY(parts[i], reader.at(i, [&] { return reader.text((*items)[i]); }));
+  }
+  return IndexCapability{std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
 }
 
-Reader::Result<IndexTopic> Reader::topic(const Value& v) {
+RecordReader::Result<IndexTopic> topic(RecordReader& reader, const Value& v) {
   static constexpr std::array<Field<IndexTopic>, 2> fields{{
       {"name", text_field<IndexTopic, &IndexTopic::name>},
       {"caps",
-       [](Reader& r, const Value& value, IndexTopic& out) -> Result<void> {
-         auto caps = r.sequence<IndexCapability>(value, [&](const Value& e) { return r.capability(e); });
-         if (!caps) return std::unexpected(std::move(caps.error()));
-         out.caps = std::move(*caps);
+       [](RecordReader& r, const Value& value, IndexTopic& out) -> RecordReader::Result<void> {
+         QV_TRY(out.caps, r.sequence<IndexCapability>(value, [&](const Value& e) { return capability(r, e); }));
          return {};
        }},
   }};
-  return record(v, "struct IndexTopic", fields);
+  return reader.record(v, "struct IndexTopic", fields);
 }
 
-Reader::Result<IndexModel> Reader::model(const Value& v) {
+RecordReader::Result<IndexModel> model(RecordReader& reader, const Value& v) {
   static constexpr std::array<Field<IndexModel>, 6> fields{{
       {"id", text_field<IndexModel, &IndexModel::id>},
       {"display", text_field<IndexModel, &IndexModel::display>},
@@ -233,14 +107,12 @@ Reader::Result<IndexModel> Reader::model(const Value& v) {
       {"summary", text_field<IndexModel, &IndexModel::summary>},
       {"version", text_field<IndexModel, &IndexModel::version>},
       {"topics",
-       [](Reader& r, const Value& value, IndexModel& out) -> Result<void> {
-         auto topics = r.sequence<IndexTopic>(value, [&](const Value& e) { return r.topic(e); });
-         if (!topics) return std::unexpected(std::move(topics.error()));
-         out.topics = std::move(*topics);
+       [](RecordReader& r, const Value& value, IndexModel& out) -> RecordReader::Result<void> {
+         QV_TRY(out.topics, r.sequence<IndexTopic>(value, [&](const Value& e) { return topic(r, e); }));
          return {};
        }},
   }};
-  return record(v, "struct IndexModel", fields);
+  return reader.record(v, "struct IndexModel", fields);
 }
 
 }  // namespace
@@ -254,8 +126,8 @@ std::optional<std::size_t> builtin_model_index(std::string_view id) {
 std::expected<std::vector<IndexModel>, qv::json::ParseError> read_catalog_document(std::string_view text) {
   auto document = qv::json::parse(text);
   if (!document) return std::unexpected(std::move(document.error()));
-  Reader reader;
-  auto models = reader.sequence<IndexModel>(*document, [&](const Value& v) { return reader.model(v); });
+  RecordReader reader;
+  auto models = reader.sequence<IndexModel>(*document, [&](const Value& v) { return model(reader, v); });
   if (!models) return std::unexpected(located(text, models.error()));
   return std::move(*models);
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bayes/model.hpp"
+#include "data/embedded.hpp"
 #include "qv/json.hpp"
 
 namespace desktop {
@@ -38,13 +40,15 @@ struct IndexModel {
   friend bool operator==(const IndexModel&, const IndexModel&) = default;
 };
 
-// A domain model built into the program; its position in `builtin_models` is the model's index. The model
-// accessor and the domain pack text join this row when the model record and the pack are built in.
+// A domain model built into the program; its position in `builtin_models` is the model's index.
 struct BuiltinModel {
   std::string_view id;
+  const qv::ModelPack& (*model)();
+  std::string_view (*pack_text)();  // the model's domain pack document
 };
 
-inline constexpr std::array<BuiltinModel, 1> builtin_models{{{"bayesian_statistics"}}};
+inline constexpr std::array<BuiltinModel, 1> builtin_models{
+    {{"bayesian_statistics", bayes::bundled_model, embedded_domain_pack_text}}};
 
 // The position of the first row of `builtin_models` with this id.
 std::optional<std::size_t> builtin_model_index(std::string_view id);

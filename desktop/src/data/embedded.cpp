@@ -13,6 +13,7 @@ DESKTOP_EMBEDDED(desktop_font_serif_italic)
 DESKTOP_EMBEDDED(desktop_font_serif_bold)
 DESKTOP_EMBEDDED(desktop_icon_png)
 DESKTOP_EMBEDDED(desktop_catalog_json)
+DESKTOP_EMBEDDED(desktop_domain_pack_json)
 
 #undef DESKTOP_EMBEDDED
 
@@ -41,6 +42,11 @@ std::span<const std::byte> embedded_icon_png() { return bytes(desktop_icon_png, 
 
 std::string_view embedded_catalog_text() {
   return {reinterpret_cast<const char*>(desktop_catalog_json), static_cast<std::size_t>(desktop_catalog_json_size)};
+}
+
+std::string_view embedded_domain_pack_text() {
+  return {reinterpret_cast<const char*>(desktop_domain_pack_json),
+          static_cast<std::size_t>(desktop_domain_pack_json_size)};
 }
 
 }  // namespace desktop

@@ -1,4 +1,5 @@
-// Files built into the program's read-only data: the DejaVu fonts, the window icon and the catalog index.
+// Files built into the program's read-only data: the DejaVu fonts, the window icon, the catalog index and
+// the domain pack.
 #pragma once
 
 #include <cstddef>
@@ -17,5 +18,8 @@ std::span<const std::byte> embedded_icon_png();
 
 // The catalog index, compact JSON text.
 std::string_view embedded_catalog_text();
+
+// The domain pack of the Bayesian statistics model, compact JSON text.
+std::string_view embedded_domain_pack_text();
 
 }  // namespace desktop
