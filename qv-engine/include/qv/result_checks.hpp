@@ -91,6 +91,8 @@ std::string kind_unit(const ModelPack& pack, std::string_view kind);
 const RelationSymbol* find_symbol(const std::vector<RelationSymbol>& symbols, std::string_view name);
 std::vector<SiEntry> named_values(const std::vector<std::string>& names, const ValueEnv& values);
 std::vector<std::string> names_except(const std::vector<std::string>& names, const std::optional<std::string>& leave_out);
+// Names as words: every "_" a blank ("still_water" -> "still water").
+std::string spaced_name(std::string name);
 std::vector<std::string> spaced_names(const std::vector<std::string>& names);
 std::string join_texts(const std::vector<std::string>& texts, std::string_view separator);
 

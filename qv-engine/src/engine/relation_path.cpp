@@ -11,14 +11,12 @@ namespace qv {
 
 namespace {
 
-std::string underscores_to_blanks(std::string text) { return spaced_names({std::move(text)}).front(); }
-
 // "{name} ({kind}{/role}, {unit})" for every quantity, as messages list what a relation takes.
 std::string quantity_list(const Relation& relation, const ModelPack& model) {
   std::vector<std::string> texts;
   for (const RelationSymbol& s : relation.symbols) {
     const std::string role = s.role == "plain" ? std::string() : "/" + s.role;
-    texts.push_back(s.name + " (" + underscores_to_blanks(s.kind) + role + ", " + kind_unit(model, s.kind) + ")");
+    texts.push_back(s.name + " (" + spaced_name(s.kind) + role + ", " + kind_unit(model, s.kind) + ")");
   }
   return join_texts(texts, ", ");
 }
@@ -26,7 +24,7 @@ std::string quantity_list(const Relation& relation, const ModelPack& model) {
 // How the target is named to a reader: its description, or its kind in words.
 std::string target_label(const RelationSymbol* s) {
   if (!s) return {};
-  return s->desc.empty() ? underscores_to_blanks(s->kind) : s->desc;
+  return s->desc.empty() ? spaced_name(s->kind) : s->desc;
 }
 
 struct RelationCall {
@@ -71,7 +69,7 @@ std::optional<Answer> bind_given(RelationCall& call, const std::string& item_nam
   auto unit = parse_unit(split->second);
   if (!unit) return unit_input_error(item_name, value, k);
   if (unit->dim != k.dim) {
-    return status_answer("INVALID_INPUT", item_name + " is a " + underscores_to_blanks(k.name) +
+    return status_answer("INVALID_INPUT", item_name + " is a " + spaced_name(k.name) +
                                               ": its unit must be like " + k.unit + ", not '" + split->second + "'.");
   }
   const double offset = k.difference ? 0.0 : unit->offset;

@@ -1,5 +1,6 @@
 #include "qv/result_checks.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,14 +18,8 @@ constexpr double kRangeDecades = 307.0;
 
 bool finite(Cx z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 
-std::string underscores_to_blanks(std::string text) {
-  for (char& c : text)
-    if (c == '_') c = ' ';
-  return text;
-}
-
 std::string symbol_description(const RelationSymbol& s) {
-  return s.desc.empty() ? underscores_to_blanks(s.kind) : s.desc;
+  return s.desc.empty() ? spaced_name(s.kind) : s.desc;
 }
 
 // Whether a value is allowed under a declared sign; a NaN is never refused.
@@ -309,15 +304,6 @@ std::optional<QuantityWords> quantity_words(const std::vector<RelationSymbol>& s
 
 std::string unit_part(const std::string& unit) { return unit.empty() ? std::string() : " " + unit; }
 
-std::string join(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i) out += separator;
-    out += texts[i];
-  }
-  return out;
-}
-
 struct MessageWriter {
   const QuantityWords& q;
   const GivenTexts& given_texts;
@@ -343,7 +329,7 @@ struct MessageWriter {
     std::vector<std::string> values;
     for (double v : d.values) values.push_back(format_quantity_value(v, q.unit));
     return "these inputs allow " + std::to_string(d.values.size()) + " values of " + q.label + ": " +
-           join(values, ", ") +
+           join_texts(values, ", ") +
            ". The formula alone cannot choose between them; use a capability or a condition that tells them apart.";
   }
   std::string operator()(const OutOfRange& d) const {
@@ -446,14 +432,24 @@ std::vector<std::string> names_except(const std::vector<std::string>& names,
   return out;
 }
 
+std::string spaced_name(std::string name) {
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
 std::vector<std::string> spaced_names(const std::vector<std::string>& names) {
   std::vector<std::string> out;
-  for (const std::string& name : names) out.push_back(underscores_to_blanks(name));
+  for (const std::string& name : names) out.push_back(spaced_name(name));
   return out;
 }
 
 std::string join_texts(const std::vector<std::string>& texts, std::string_view separator) {
-  return join(texts, separator);
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += separator;
+    out += texts[i];
+  }
+  return out;
 }
 
 }  // namespace qv

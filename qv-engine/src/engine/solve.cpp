@@ -8,6 +8,7 @@
 #include "qv/expr_checks.hpp"
 #include "qv/expr_eval.hpp"
 #include "qv/names.hpp"
+#include "qv/result_checks.hpp"
 #include "qv/units.hpp"
 #include "qv/utf8.hpp"
 
@@ -25,12 +26,6 @@ std::string join_fields(const std::vector<ProcedureInput>& inputs, std::string_v
     out += field(inputs[i]);
   }
   return out;
-}
-
-std::string spaced_kind_name(std::string name) {
-  for (char& c : name)
-    if (c == '_') c = ' ';
-  return name;
 }
 
 // A plain number typed as text: white space anywhere is dropped («1 000»), "a/b" is a quotient, and a text
@@ -153,7 +148,7 @@ std::optional<Answer> bind_item(const ModelPack& model, const Procedure& p, cons
   auto unit = parse_unit(split->second);
   if (!unit) return unit_input_error(name, value, k);
   if (unit->dim != k.dim) {
-    return status_answer("INVALID_INPUT", name + " is a " + spaced_kind_name(k.name) + ": its unit must be like " +
+    return status_answer("INVALID_INPUT", name + " is a " + spaced_name(k.name) + ": its unit must be like " +
                                               k.unit + ", not '" + split->second + "'.");
   }
   const double offset = k.difference ? 0.0 : unit->offset;
@@ -270,7 +265,7 @@ Answer solve_procedure(const ModelPack& model, const Procedure& p, const Request
 
 Answer unit_input_error(std::string_view name, const InputValue& value, const QuantityKind& kind) {
   return status_answer("INVALID_INPUT", "cannot read " + std::string(name) + "=" + input_literal(value) +
-                                            ": give a number and a unit of " + spaced_kind_name(kind.name) +
+                                            ": give a number and a unit of " + spaced_name(kind.name) +
                                             " (e.g. '3 " + kind.unit + "').");
 }
 
