@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qv/f64_kernels.hpp"
 #include "qv/names.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/result_checks.hpp"
@@ -115,7 +116,7 @@ std::string diagnostic_status(const TargetDiagnostic& d) {
 
 // Digits lost to cancellation: the value is withheld with how many digits remain certain.
 Answer digits_lost(const RelationCall& call, const RelationSymbol* symbol, double value, double relative_error) {
-  const double digits = std::fmax(0.0, std::floor(-std::log10(relative_error)));
+  const double digits = std::fmax(0.0, std::floor(-f64_log10(relative_error)));
   const std::string label = target_label(symbol);
   const std::string& target = *call.target;
   const std::string advice =
