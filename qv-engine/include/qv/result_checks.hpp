@@ -88,6 +88,8 @@ std::vector<InputItem> echo_relation_inputs(const std::vector<std::string>& name
                                             const ValueEnv& values, const GivenTexts& given_texts);
 // The kind's unit text ("1" for a plain number), empty for a kind the model does not have.
 std::string kind_unit(const ModelPack& pack, std::string_view kind);
+// How a quantity is described to a reader: its desc, or its kind in words when it has none.
+std::string symbol_description(const RelationSymbol& symbol);
 const RelationSymbol* find_symbol(const std::vector<RelationSymbol>& symbols, std::string_view name);
 std::vector<SiEntry> named_values(const std::vector<std::string>& names, const ValueEnv& values);
 std::vector<std::string> names_except(const std::vector<std::string>& names, const std::optional<std::string>& leave_out);

@@ -22,11 +22,7 @@ std::string quantity_list(const Relation& relation, const ModelPack& model) {
   return join_texts(texts, ", ");
 }
 
-// How the target is named to a reader: its description, or its kind in words.
-std::string target_label(const RelationSymbol* s) {
-  if (!s) return {};
-  return s->desc.empty() ? spaced_name(s->kind) : s->desc;
-}
+std::string target_label(const RelationSymbol* s) { return s ? symbol_description(*s) : std::string(); }
 
 struct RelationCall {
   const ModelPack& model;

@@ -18,10 +18,6 @@ constexpr double kRangeDecades = 307.0;
 
 bool finite(Cx z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 
-std::string symbol_description(const RelationSymbol& s) {
-  return s.desc.empty() ? spaced_name(s.kind) : s.desc;
-}
-
 // Whether a value is allowed under a declared sign; a NaN is never refused.
 bool sign_allows(std::string_view sign, double x) {
   if (sign == "nonnegative") return !(x < 0.0);
@@ -411,6 +407,8 @@ std::string kind_unit(const ModelPack& pack, std::string_view kind) {
   auto it = pack.kinds.find(std::string(kind));
   return it == pack.kinds.end() ? std::string() : it->second.unit;
 }
+
+std::string symbol_description(const RelationSymbol& s) { return s.desc.empty() ? spaced_name(s.kind) : s.desc; }
 
 const RelationSymbol* find_symbol(const std::vector<RelationSymbol>& symbols, std::string_view name) {
   for (const RelationSymbol& s : symbols)
