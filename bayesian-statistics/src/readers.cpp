@@ -9,6 +9,7 @@
 #include "qv/py_format.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_math.hpp"
+#include "qv/try.hpp"
 
 namespace bayes {
 
@@ -32,14 +33,14 @@ std::string shown(const PyValue& v) {
 
 // a < b and b < c, stopping at the first false comparison.
 PyResult<bool> strictly_between(const PyValue& low, const PyValue& x, const PyValue& high) {
-  auto first = qv::py_lt(low, x);
-  if (!first || !*first) return first;
+  QV_TRY(auto first, qv::py_lt(low, x));
+  if (!first) return false;
   return qv::py_lt(x, high);
 }
 
 PyResult<bool> between(const PyValue& low, const PyValue& x, const PyValue& high) {
-  auto first = qv::py_le(low, x);
-  if (!first || !*first) return first;
+  QV_TRY(auto first, qv::py_le(low, x));
+  if (!first) return false;
   return qv::py_le(x, high);
 }
 
@@ -53,59 +54,48 @@ qv::PyError label_error(std::string_view label, std::string_view suffix) {
 
 PyResult<PyValue> require_finite(const PyValue& value, std::string_view label) {
   if (value.is(PyTag::Bool) || !is_number(value)) return fail(label, " must be a finite number");
-  auto finite = qv::py_math_call("isfinite", value);
-  if (!finite) return finite;
-  if (!qv::py_truthy(*finite)) return fail(label, " must be a finite number");
+  QV_TRY(auto finite, qv::py_math_call("isfinite", value));
+  if (!qv::py_truthy(finite)) return fail(label, " must be a finite number");
   return qv::py_float(value);
 }
 
 PyResult<PyValue> require_positive(const PyValue& value, std::string_view label) {
-  auto x = require_finite(value, label);
-  if (!x) return x;
-  auto not_positive = qv::py_le(*x, PyValue::from_int(0));
-  if (!not_positive) return std::unexpected(not_positive.error());
-  if (*not_positive) return fail(label, " must be positive");
+  QV_TRY(auto x, require_finite(value, label));
+  QV_TRY(auto not_positive, qv::py_le(x, PyValue::from_int(0)));
+  if (not_positive) return fail(label, " must be positive");
   return x;
 }
 
 PyResult<PyValue> require_whole_at_least(const PyValue& value, std::string_view label, std::int64_t minimum) {
-  auto x = require_finite(value, label);
-  if (!x) return x;
-  auto whole = qv::py_int(*x);
-  if (!whole) return whole;
+  QV_TRY(auto x, require_finite(value, label));
+  QV_TRY(auto whole, qv::py_int(x));
   const PyValue min_value = PyValue::from_int(minimum);
-  bool refused = !qv::py_eq(*x, *whole);
+  bool refused = !qv::py_eq(x, whole);
   if (!refused) {
-    auto below = qv::py_lt(*x, min_value);
-    if (!below) return std::unexpected(below.error());
-    refused = *below;
+    QV_TRY(refused, qv::py_lt(x, min_value));
   }
   if (refused) return fail(label, " must be a whole number >= " + shown(min_value));
-  return qv::py_int(*x);
+  return qv::py_int(x);
 }
 
 PyResult<PyValue> require_probability(const PyValue& value, std::string_view label, bool strict) {
-  auto x = require_finite(value, label);
-  if (!x) return x;
+  QV_TRY(auto x, require_finite(value, label));
   const PyValue zero = PyValue::from_float(0.0), one = PyValue::from_float(1.0);
   if (strict) {
-    auto inside = strictly_between(zero, *x, one);
-    if (!inside) return std::unexpected(inside.error());
-    if (!*inside) return fail(label, " must be strictly between 0 and 1");
+    QV_TRY(auto inside, strictly_between(zero, x, one));
+    if (!inside) return fail(label, " must be strictly between 0 and 1");
   }
-  auto inside = between(zero, *x, one);
-  if (!inside) return std::unexpected(inside.error());
-  if (!*inside) return fail(label, " must be a probability between 0 and 1");
+  QV_TRY(auto inside, between(zero, x, one));
+  if (!inside) return fail(label, " must be a probability between 0 and 1");
   return x;
 }
 
 PyResult<PyValue> read_level(const PyValue& level) {
   if (level.is_none()) return PyValue::from_float(0.95);
-  auto x = require_finite(level, "level");
-  if (!x) return x;
-  auto inside = strictly_between(PyValue::from_float(0.0), *x, PyValue::from_float(1.0));
-  if (!inside) return std::unexpected(inside.error());
-  if (!*inside) return std::unexpected(PyError::value("the credibility level must be strictly between 0 and 1 (0.95 for 95%)"));
+  QV_TRY(auto x, require_finite(level, "level"));
+  QV_TRY(auto inside, strictly_between(PyValue::from_float(0.0), x, PyValue::from_float(1.0)));
+  if (!inside)
+    return std::unexpected(PyError::value("the credibility level must be strictly between 0 and 1 (0.95 for 95%)"));
   return x;
 }
 
@@ -114,60 +104,45 @@ PyResult<PyValue> read_number_list(const PyValue& value, std::string_view label,
   if (!is_sequence(value)) return fail(label, " must be a list of numbers");
   std::vector<PyValue> elements;
   if (value.is(PyTag::List)) {
-    auto count = qv::py_len(value);
-    if (!count) return count;
-    for (std::int64_t i = 0; i < count->as_int(); ++i) {
-      auto element = qv::py_getitem(value, PyValue::from_int(i));
-      if (!element) return element;
-      elements.push_back(std::move(*element));
+    QV_TRY(auto count, qv::py_len(value));
+    for (std::int64_t i = 0; i < count.as_int(); ++i) {
+      QV_TRY(auto element, qv::py_getitem(value, PyValue::from_int(i)));
+      elements.push_back(std::move(element));
     }
   } else {
-    auto listed = qv::iter_values(value);
-    if (!listed) return std::unexpected(listed.error());
-    elements = std::move(*listed);
+    QV_TRY(elements, qv::iter_values(value));
   }
   std::vector<PyValue> floats;
   floats.reserve(elements.size());
   for (const PyValue& e : elements) {
-    auto x = require_finite(e, label);
-    if (!x) return x;
-    floats.push_back(std::move(*x));
+    QV_TRY(auto x, require_finite(e, label));
+    floats.push_back(std::move(x));
   }
   PyValue list = qv::make_list(std::move(floats));
-  auto count = qv::py_len(list);
-  if (!count) return count;
+  QV_TRY(auto count, qv::py_len(list));
   const PyValue min_value = PyValue::from_int(minimum);
-  auto too_few = qv::py_lt(*count, min_value);
-  if (!too_few) return std::unexpected(too_few.error());
-  if (*too_few) return fail(label, " needs at least " + shown(min_value) + " values");
-  if (!qv::py_is(length, PyValue::none()) && !qv::py_eq(*count, length))
+  QV_TRY(auto too_few, qv::py_lt(count, min_value));
+  if (too_few) return fail(label, " needs at least " + shown(min_value) + " values");
+  if (!qv::py_is(length, PyValue::none()) && !qv::py_eq(count, length))
     return fail(label, " must have " + shown(length) + " values (one per entry of the other list)");
   return list;
 }
 
 PyResult<PyValue> read_probability_vector(const PyValue& value, std::string_view label, const PyValue& length) {
-  auto list = read_number_list(value, label, length, 1);
-  if (!list) return list;
-  for (const PyValue& entry : list->payload<qv::ListBox>().items) {
-    auto negative = qv::py_lt(entry, PyValue::from_int(0));
-    if (!negative) return std::unexpected(negative.error());
-    if (*negative) return fail(label, " must not be negative");
+  QV_TRY(auto list, read_number_list(value, label, length, 1));
+  for (const PyValue& entry : list.payload<qv::ListBox>().items) {
+    QV_TRY(auto negative, qv::py_lt(entry, PyValue::from_int(0)));
+    if (negative) return fail(label, " must not be negative");
   }
-  auto total = qv::py_math_fsum(*list);
-  if (!total) return total;
-  auto diff = qv::py_sub(*total, PyValue::from_float(1.0));
-  if (!diff) return diff;
-  auto off = qv::py_abs(*diff);
-  if (!off) return off;
-  auto too_far = qv::py_lt(PyValue::from_float(1e-9), *off);
-  if (!too_far) return std::unexpected(too_far.error());
+  QV_TRY(auto total, qv::py_math_fsum(list));
+  QV_TRY(auto diff, qv::py_sub(total, PyValue::from_float(1.0)));
+  QV_TRY(auto off, qv::py_abs(diff));
+  QV_TRY(auto too_far, qv::py_lt(PyValue::from_float(1e-9), off));
   // A total that is NaN (entries whose sum overflows) is refused too: it cannot be said to sum to 1.
-  if (*too_far || std::isnan(total->as_float())) {
-    auto again = qv::py_math_fsum(*list);
-    if (!again) return again;
-    auto text = qv::py_format(*again, ".6g");
-    if (!text) return std::unexpected(text.error());
-    return fail(label, " must sum to 1 (they sum to " + *text + ")");
+  if (too_far || std::isnan(total.as_float())) {
+    QV_TRY(auto again, qv::py_math_fsum(list));
+    QV_TRY(auto text, qv::py_format(again, ".6g"));
+    return fail(label, " must sum to 1 (they sum to " + text + ")");
   }
   return list;
 }
@@ -176,23 +151,20 @@ PyResult<PyValue> read_matrix(const PyValue& value, std::string_view label, cons
                               const PyValue& cols) {
   const char* not_matrix = " must be a matrix (rows of numbers)";
   if (!is_sequence(value)) return fail(label, not_matrix);
-  auto row_values = qv::iter_values(value);
-  if (!row_values) return std::unexpected(row_values.error());
-  if (row_values->empty()) return fail(label, not_matrix);
-  for (const PyValue& row : *row_values)
+  QV_TRY(auto row_values, qv::iter_values(value));
+  if (row_values.empty()) return fail(label, not_matrix);
+  for (const PyValue& row : row_values)
     if (!is_sequence(row)) return fail(label, not_matrix);
 
   std::vector<PyValue> out_rows;
-  out_rows.reserve(row_values->size());
-  for (const PyValue& row : *row_values) {
-    auto entries = qv::iter_values(row);
-    if (!entries) return std::unexpected(entries.error());
+  out_rows.reserve(row_values.size());
+  for (const PyValue& row : row_values) {
+    QV_TRY(auto entries, qv::iter_values(row));
     std::vector<PyValue> floats;
-    floats.reserve(entries->size());
-    for (const PyValue& e : *entries) {
-      auto x = require_finite(e, label);
-      if (!x) return x;
-      floats.push_back(std::move(*x));
+    floats.reserve(entries.size());
+    for (const PyValue& e : entries) {
+      QV_TRY(auto x, require_finite(e, label));
+      floats.push_back(std::move(x));
     }
     out_rows.push_back(qv::make_list(std::move(floats)));
   }
@@ -207,11 +179,9 @@ PyResult<PyValue> read_matrix(const PyValue& value, std::string_view label, cons
 }
 
 PyResult<PyValue> list_mean(const PyValue& values) {
-  auto total = qv::py_math_fsum(values);
-  if (!total) return total;
-  auto count = qv::py_len(values);
-  if (!count) return count;
-  return qv::py_truediv(*total, *count);
+  QV_TRY(auto total, qv::py_math_fsum(values));
+  QV_TRY(auto count, qv::py_len(values));
+  return qv::py_truediv(total, count);
 }
 
 PyValue int_range(std::int64_t start, std::int64_t stop, std::int64_t step) {

@@ -18,6 +18,7 @@
 #include "qv/py_builtins.hpp"
 #include "qv/py_re.hpp"
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 
 namespace case_values {
 
@@ -88,8 +89,7 @@ inline PyResult<PyValue> norm(std::initializer_list<double> xs) {
 }
 // x[k] = v, then x itself (to compare its repr), or the error.
 inline PyResult<PyValue> setitem(const PyValue& x, const PyValue& k, PyValue v) {
-  auto done = qv::py_setitem(x, k, std::move(v));
-  if (!done) return std::unexpected(done.error());
+  QV_CHECK(qv::py_setitem(x, k, std::move(v)));
   return x;
 }
 

@@ -10,6 +10,7 @@
 #include "qv/py_re.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/py_value.hpp"
+#include "qv/try.hpp"
 #include "re_oracle_cases.hpp"
 
 namespace qv {
@@ -307,9 +308,8 @@ TEST(PyReSub, CallableAndOtherReplacements) {
   auto p = compiled("(?P<d>\\d)(x)?");
   PyValue subject = make_str("a1b2xc");
   auto doubled = make_function([](std::span<const PyValue> args) -> PyResult<PyValue> {
-    auto g = re_match_group(match_of(args[0]), make_str("d"));
-    if (!g) return std::unexpected(g.error());
-    return make_str(str_of(*g) + str_of(*g));
+    QV_TRY(auto g, re_match_group(match_of(args[0]), make_str("d")));
+    return make_str(str_of(g) + str_of(g));
   });
   EXPECT_EQ(shown(re_sub(*p, doubled, subject)), "'a11b22c'");
 

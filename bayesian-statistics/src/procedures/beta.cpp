@@ -20,6 +20,7 @@
 #include "qv/py_iter.hpp"
 #include "qv/py_math.hpp"
 #include "qv/py_methods.hpp"
+#include "qv/try.hpp"
 
 namespace bayes {
 
@@ -38,44 +39,33 @@ struct Counts {
 
 PyResult<Counts> unpack_counts(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
                                const PyValue& trials) {
-  auto checked = read_beta_binomial_counts(alpha, beta, successes, trials);
-  if (!checked) return std::unexpected(checked.error());
-  auto parts = qv::iter_values(*checked);
-  if (!parts) return std::unexpected(parts.error());
-  return Counts{(*parts)[0], (*parts)[1], (*parts)[2], (*parts)[3]};
+  QV_TRY(auto checked, read_beta_binomial_counts(alpha, beta, successes, trials));
+  QV_TRY(auto parts, qv::iter_values(checked));
+  return Counts{parts[0], parts[1], parts[2], parts[3]};
 }
 
 // The posterior parameters a + k and (b + n) - k.
 PyResult<std::pair<PyValue, PyValue>> posterior_parameters(const Counts& c) {
-  auto pa = qv::py_add(c.a, c.k);
-  if (!pa) return std::unexpected(pa.error());
-  auto bn = qv::py_add(c.b, c.n);
-  if (!bn) return std::unexpected(bn.error());
-  auto pb = qv::py_sub(*bn, c.k);
-  if (!pb) return std::unexpected(pb.error());
-  return std::pair{std::move(*pa), std::move(*pb)};
+  QV_TRY(auto pa, qv::py_add(c.a, c.k));
+  QV_TRY(auto bn, qv::py_add(c.b, c.n));
+  QV_TRY(auto pb, qv::py_sub(bn, c.k));
+  return std::pair{std::move(pa), std::move(pb)};
 }
 
 // lgamma(x + 1), the integer sum formed exactly first.
 PyResult<PyValue> lgamma_of_successor(const PyValue& x) {
-  auto x1 = qv::py_add(x, PyValue::from_int(1));
-  if (!x1) return x1;
-  return qv::py_math_call("lgamma", *x1);
+  QV_TRY(auto x1, qv::py_add(x, PyValue::from_int(1)));
+  return qv::py_math_call("lgamma", x1);
 }
 
 // (lgamma(n + 1) - lgamma(k + 1)) - lgamma((n - k) + 1): the log of the binomial coefficient C(n, k).
 PyResult<PyValue> log_choose(const PyValue& n, const PyValue& k) {
-  auto ln = lgamma_of_successor(n);
-  if (!ln) return ln;
-  auto lk = lgamma_of_successor(k);
-  if (!lk) return lk;
-  auto t = qv::py_sub(*ln, *lk);
-  if (!t) return t;
-  auto rest = qv::py_sub(n, k);
-  if (!rest) return rest;
-  auto lr = lgamma_of_successor(*rest);
-  if (!lr) return lr;
-  return qv::py_sub(*t, *lr);
+  QV_TRY(auto ln, lgamma_of_successor(n));
+  QV_TRY(auto lk, lgamma_of_successor(k));
+  QV_TRY(auto t, qv::py_sub(ln, lk));
+  QV_TRY(auto rest, qv::py_sub(n, k));
+  QV_TRY(auto lr, lgamma_of_successor(rest));
+  return qv::py_sub(t, lr);
 }
 
 // The probability of x successes in m future trials under Beta(a, b):
@@ -83,23 +73,15 @@ PyResult<PyValue> log_choose(const PyValue& n, const PyValue& k) {
 PyResult<PyValue> predictive_pmf(const PyValue& log_binomial_coefficient, const PyValue& a, const PyValue& b,
                                  const PyValue& m, const PyValue& x) {
   const std::array<PyValue, 1> args{x};
-  auto lc = qv::py_call(log_binomial_coefficient, args);
-  if (!lc) return lc;
-  auto ax = qv::py_add(a, x);
-  if (!ax) return ax;
-  auto bm = qv::py_add(b, m);
-  if (!bm) return bm;
-  auto bmx = qv::py_sub(*bm, x);
-  if (!bmx) return bmx;
-  auto lb_post = log_beta(*ax, *bmx);
-  if (!lb_post) return lb_post;
-  auto t = qv::py_add(*lc, *lb_post);
-  if (!t) return t;
-  auto lb_prior = log_beta(a, b);
-  if (!lb_prior) return lb_prior;
-  t = qv::py_sub(*t, *lb_prior);
-  if (!t) return t;
-  return qv::py_math_call("exp", *t);
+  QV_TRY(auto lc, qv::py_call(log_binomial_coefficient, args));
+  QV_TRY(auto ax, qv::py_add(a, x));
+  QV_TRY(auto bm, qv::py_add(b, m));
+  QV_TRY(auto bmx, qv::py_sub(bm, x));
+  QV_TRY(auto lb_post, log_beta(ax, bmx));
+  QV_TRY(auto t, qv::py_add(lc, lb_post));
+  QV_TRY(auto lb_prior, log_beta(a, b));
+  QV_TRY(t, qv::py_sub(t, lb_prior));
+  return qv::py_math_call("exp", t);
 }
 
 // The fsum of pmf(i) for i = from, …, to (none when from > to).
@@ -108,9 +90,8 @@ PyResult<PyValue> pmf_sum(const PyValue& pmf, std::int64_t from, std::int64_t to
   if (from <= to) terms.reserve(static_cast<std::size_t>(to - from + 1));
   for (std::int64_t i = from; i <= to; ++i) {
     const std::array<PyValue, 1> args{PyValue::from_int(i)};
-    auto term = qv::py_call(pmf, args);
-    if (!term) return term;
-    terms.push_back(std::move(*term));
+    QV_TRY(auto term, qv::py_call(pmf, args));
+    terms.push_back(std::move(term));
   }
   return qv::py_math_fsum(qv::make_list(std::move(terms)));
 }
@@ -118,70 +99,50 @@ PyResult<PyValue> pmf_sum(const PyValue& pmf, std::int64_t from, std::int64_t to
 // Fails with `message` when alpha <= 1 or else beta <= 1 (the second test runs only when the first passes).
 PyResult<void> require_interior_mode(const PyValue& alpha, const PyValue& beta, const char* message) {
   const PyValue one = PyValue::from_int(1);
-  auto alpha_low = qv::py_le(alpha, one);
-  if (!alpha_low) return std::unexpected(alpha_low.error());
-  if (*alpha_low) return std::unexpected(qv::PyError::value(message));
-  auto beta_low = qv::py_le(beta, one);
-  if (!beta_low) return std::unexpected(beta_low.error());
-  if (*beta_low) return std::unexpected(qv::PyError::value(message));
+  QV_TRY(auto alpha_low, qv::py_le(alpha, one));
+  if (alpha_low) return std::unexpected(qv::PyError::value(message));
+  QV_TRY(auto beta_low, qv::py_le(beta, one));
+  if (beta_low) return std::unexpected(qv::PyError::value(message));
   return {};
 }
 
 // ((a - 1.0) * log(x) + (b - 1.0) * log1p(-x)) - log_beta(a, b): the log density of Beta(a, b) at 0 < x < 1.
 PyResult<PyValue> beta_log_density(const PyValue& x, const PyValue& a, const PyValue& b) {
   const PyValue one = PyValue::from_float(1.0);
-  auto am1 = qv::py_sub(a, one);
-  if (!am1) return am1;
-  auto log_x = qv::py_math_call("log", x);
-  if (!log_x) return log_x;
-  auto left = qv::py_mul(*am1, *log_x);
-  if (!left) return left;
-  auto bm1 = qv::py_sub(b, one);
-  if (!bm1) return bm1;
-  auto neg_x = qv::py_neg(x);
-  if (!neg_x) return neg_x;
-  auto log_1mx = qv::py_math_call("log1p", *neg_x);
-  if (!log_1mx) return log_1mx;
-  auto right = qv::py_mul(*bm1, *log_1mx);
-  if (!right) return right;
-  auto sum = qv::py_add(*left, *right);
-  if (!sum) return sum;
-  auto lb = log_beta(a, b);
-  if (!lb) return lb;
-  return qv::py_sub(*sum, *lb);
+  QV_TRY(auto am1, qv::py_sub(a, one));
+  QV_TRY(auto log_x, qv::py_math_call("log", x));
+  QV_TRY(auto left, qv::py_mul(am1, log_x));
+  QV_TRY(auto bm1, qv::py_sub(b, one));
+  QV_TRY(auto neg_x, qv::py_neg(x));
+  QV_TRY(auto log_1mx, qv::py_math_call("log1p", neg_x));
+  QV_TRY(auto right, qv::py_mul(bm1, log_1mx));
+  QV_TRY(auto sum, qv::py_add(left, right));
+  QV_TRY(auto lb, log_beta(a, b));
+  return qv::py_sub(sum, lb);
 }
 
 // The lower tail F(x) of Beta(alpha, beta).
 PyResult<PyValue> beta_cdf(const PyValue& alpha, const PyValue& beta, const PyValue& x) {
-  auto tails = incomplete_beta(alpha, beta, x, PyValue::none());
-  if (!tails) return tails;
-  return qv::py_getitem(*tails, PyValue::from_int(0));
+  QV_TRY(auto tails, incomplete_beta(alpha, beta, x, PyValue::none()));
+  return qv::py_getitem(tails, PyValue::from_int(0));
 }
 
 // For a lower end x: u = F^-1(F(x) + level) and the gap log f(u) - log f(x), as the Tuple (gap, u). A positive
 // gap puts x below the highest-density interval's lower end.
 PyResult<PyValue> beta_hdi_density_gap(const PyValue& alpha, const PyValue& beta, const PyValue& level,
                                        const PyValue& x) {
-  auto F = beta_cdf(alpha, beta, x);
-  if (!F) return F;
-  auto target = qv::py_add(*F, level);
-  if (!target) return target;
-  auto u = beta_quantile(*target, alpha, beta);
-  if (!u) return u;
-  auto inside = qv::py_lt(*u, PyValue::from_int(1));
-  if (!inside) return std::unexpected(inside.error());
+  QV_TRY(auto F, beta_cdf(alpha, beta, x));
+  QV_TRY(auto target, qv::py_add(F, level));
+  QV_TRY(auto u, beta_quantile(target, alpha, beta));
+  QV_TRY(auto inside, qv::py_lt(u, PyValue::from_int(1)));
   // At u = 1 the density vanishes; its log is -inf, which also keeps log1p(-1) from being taken.
   PyValue top = PyValue::from_float(-std::numeric_limits<double>::infinity());
-  if (*inside) {
-    auto log_top = beta_log_density(*u, alpha, beta);
-    if (!log_top) return log_top;
-    top = std::move(*log_top);
+  if (inside) {
+    QV_TRY(top, beta_log_density(u, alpha, beta));
   }
-  auto log_here = beta_log_density(x, alpha, beta);
-  if (!log_here) return log_here;
-  auto gap = qv::py_sub(top, *log_here);
-  if (!gap) return gap;
-  return qv::make_tuple({std::move(*gap), std::move(*u)});
+  QV_TRY(auto log_here, beta_log_density(x, alpha, beta));
+  QV_TRY(auto gap, qv::py_sub(top, log_here));
+  return qv::make_tuple({std::move(gap), std::move(u)});
 }
 
 inline constexpr std::int64_t kHdiBisectionRounds = 200;
@@ -192,125 +153,86 @@ inline constexpr std::int64_t kHdiBisectionRounds = 200;
 
 PyResult<PyValue> read_beta_binomial_counts(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
                                             const PyValue& trials) {
-  auto a = require_positive(alpha, "alpha");
-  if (!a) return a;
-  auto b = require_positive(beta, "beta");
-  if (!b) return b;
-  auto counts = binomial_counts(successes, trials, 0);
-  if (!counts) return std::unexpected(counts.error());
-  auto& [n, k] = *counts;
-  return qv::make_tuple({std::move(*a), std::move(*b), std::move(k), std::move(n)});
+  QV_TRY(auto a, require_positive(alpha, "alpha"));
+  QV_TRY(auto b, require_positive(beta, "beta"));
+  QV_TRY(auto counts, binomial_counts(successes, trials, 0));
+  auto& [n, k] = counts;
+  return qv::make_tuple({std::move(a), std::move(b), std::move(k), std::move(n)});
 }
 
 PyResult<PyValue> compute_beta_binomial_posterior(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
                                                   const PyValue& trials) {
-  auto counts = unpack_counts(alpha, beta, successes, trials);
-  if (!counts) return std::unexpected(counts.error());
-  auto post = posterior_parameters(*counts);
-  if (!post) return std::unexpected(post.error());
-  const auto& [pa, pb] = *post;
+  QV_TRY(auto counts, unpack_counts(alpha, beta, successes, trials));
+  QV_TRY(auto post, posterior_parameters(counts));
+  const auto& [pa, pb] = post;
 
-  auto total = qv::py_add(pa, pb);
-  if (!total) return total;
-  auto mean = qv::py_truediv(pa, *total);
-  if (!mean) return mean;
+  QV_TRY(auto total, qv::py_add(pa, pb));
+  QV_TRY(auto mean, qv::py_truediv(pa, total));
 
   // (pa * pb) / (((pa + pb) ** 2) * ((pa + pb) + 1))
-  auto product = qv::py_mul(pa, pb);
-  if (!product) return product;
-  auto total1 = qv::py_add(pa, pb);
-  if (!total1) return total1;
-  auto square = qv::py_pow(*total1, PyValue::from_int(2));
-  if (!square) return square;
-  auto total2 = qv::py_add(pa, pb);
-  if (!total2) return total2;
-  auto total_plus_one = qv::py_add(*total2, PyValue::from_int(1));
-  if (!total_plus_one) return total_plus_one;
-  auto denominator = qv::py_mul(*square, *total_plus_one);
-  if (!denominator) return denominator;
-  auto variance = qv::py_truediv(*product, *denominator);
-  if (!variance) return variance;
-  auto sd = qv::py_math_call("sqrt", *variance);
-  if (!sd) return sd;
+  QV_TRY(auto product, qv::py_mul(pa, pb));
+  QV_TRY(auto total1, qv::py_add(pa, pb));
+  QV_TRY(auto square, qv::py_pow(total1, PyValue::from_int(2)));
+  QV_TRY(auto total2, qv::py_add(pa, pb));
+  QV_TRY(auto total_plus_one, qv::py_add(total2, PyValue::from_int(1)));
+  QV_TRY(auto denominator, qv::py_mul(square, total_plus_one));
+  QV_TRY(auto variance, qv::py_truediv(product, denominator));
+  QV_TRY(auto sd, qv::py_math_call("sqrt", variance));
 
   return qv::make_dict({{text("post_alpha"), pa},
                         {text("post_beta"), pb},
-                        {text("posterior_mean"), std::move(*mean)},
-                        {text("posterior_variance"), std::move(*variance)},
-                        {text("posterior_sd"), std::move(*sd)}});
+                        {text("posterior_mean"), std::move(mean)},
+                        {text("posterior_variance"), std::move(variance)},
+                        {text("posterior_sd"), std::move(sd)}});
 }
 
 PyResult<PyValue> compute_beta_binomial_evidence(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
                                                  const PyValue& trials) {
-  auto counts = unpack_counts(alpha, beta, successes, trials);
-  if (!counts) return std::unexpected(counts.error());
-  const Counts& c = *counts;
+  QV_TRY(const Counts c, unpack_counts(alpha, beta, successes, trials));
 
-  auto lc = log_choose(c.n, c.k);
-  if (!lc) return lc;
-  auto post = posterior_parameters(c);
-  if (!post) return std::unexpected(post.error());
-  auto lb_post = log_beta(post->first, post->second);
-  if (!lb_post) return lb_post;
-  auto log_ml = qv::py_add(*lc, *lb_post);
-  if (!log_ml) return log_ml;
-  auto lb_prior = log_beta(c.a, c.b);
-  if (!lb_prior) return lb_prior;
-  log_ml = qv::py_sub(*log_ml, *lb_prior);
-  if (!log_ml) return log_ml;
-  auto ml = qv::py_math_call("exp", *log_ml);
-  if (!ml) return ml;
+  QV_TRY(auto lc, log_choose(c.n, c.k));
+  QV_TRY(auto post, posterior_parameters(c));
+  QV_TRY(auto lb_post, log_beta(post.first, post.second));
+  QV_TRY(auto log_ml, qv::py_add(lc, lb_post));
+  QV_TRY(auto lb_prior, log_beta(c.a, c.b));
+  QV_TRY(log_ml, qv::py_sub(log_ml, lb_prior));
+  QV_TRY(auto ml, qv::py_math_call("exp", log_ml));
 
   return qv::make_dict(
-      {{text("marginal_likelihood"), std::move(*ml)}, {text("log_marginal_likelihood"), std::move(*log_ml)}});
+      {{text("marginal_likelihood"), std::move(ml)}, {text("log_marginal_likelihood"), std::move(log_ml)}});
 }
 
 PyResult<PyValue> compute_map_beta_binomial(const PyValue& alpha, const PyValue& beta, const PyValue& successes,
                                             const PyValue& trials) {
-  auto counts = unpack_counts(alpha, beta, successes, trials);
-  if (!counts) return std::unexpected(counts.error());
-  const Counts& c = *counts;
-  auto post = posterior_parameters(c);
-  if (!post) return std::unexpected(post.error());
-  const auto& [pa, pb] = *post;
+  QV_TRY(const Counts c, unpack_counts(alpha, beta, successes, trials));
+  QV_TRY(auto post, posterior_parameters(c));
+  const auto& [pa, pb] = post;
 
   const PyValue one = PyValue::from_int(1);
-  auto pa_low = qv::py_le(pa, one);
-  if (!pa_low) return std::unexpected(pa_low.error());
-  bool on_boundary = *pa_low;
+  QV_TRY(bool on_boundary, qv::py_le(pa, one));
   if (!on_boundary) {
-    auto pb_low = qv::py_le(pb, one);
-    if (!pb_low) return std::unexpected(pb_low.error());
-    on_boundary = *pb_low;
+    QV_TRY(on_boundary, qv::py_le(pb, one));
   }
   if (on_boundary) {
     return std::unexpected(qv::PyError::value(
         "the posterior mode lies on the boundary (alpha + k <= 1 or beta + n - k <= 1): no interior MAP"));
   }
 
-  auto numerator = qv::py_sub(pa, one);
-  if (!numerator) return numerator;
-  auto total = qv::py_add(pa, pb);
-  if (!total) return total;
-  auto denominator = qv::py_sub(*total, PyValue::from_int(2));
-  if (!denominator) return denominator;
-  auto map = qv::py_truediv(*numerator, *denominator);
-  if (!map) return map;
+  QV_TRY(auto numerator, qv::py_sub(pa, one));
+  QV_TRY(auto total, qv::py_add(pa, pb));
+  QV_TRY(auto denominator, qv::py_sub(total, PyValue::from_int(2)));
+  QV_TRY(auto map, qv::py_truediv(numerator, denominator));
 
   PyValue mle = PyValue::none();  // no trials, no observed proportion
   if (qv::py_truthy(c.n)) {
-    auto ratio = qv::py_truediv(c.k, c.n);
-    if (!ratio) return ratio;
-    mle = std::move(*ratio);
+    QV_TRY(mle, qv::py_truediv(c.k, c.n));
   }
 
-  auto total2 = qv::py_add(pa, pb);
-  if (!total2) return total2;
-  auto mean = qv::py_truediv(pa, *total2);
-  if (!mean) return mean;
+  QV_TRY(auto total2, qv::py_add(pa, pb));
+  QV_TRY(auto mean, qv::py_truediv(pa, total2));
 
   return qv::make_dict(
-      {{text("map"), std::move(*map)}, {text("mle"), std::move(mle)}, {text("posterior_mean"), std::move(*mean)}});
+      {{text("map"), std::move(map)}, {text("mle"), std::move(mle)}, {text("posterior_mean"), std::move(mean)}});
 }
 
 PyResult<PyValue> compute_beta_posterior_tail_probability(const PyValue& alpha, const PyValue& beta,
@@ -319,123 +241,91 @@ PyResult<PyValue> compute_beta_posterior_tail_probability(const PyValue& alpha, 
   // An absent count, None, 0, 0.0 or False all mean no data.
   const PyValue s = qv::py_truthy(successes) ? successes : PyValue::from_int(0);
   const PyValue t = qv::py_truthy(trials) ? trials : PyValue::from_int(0);
-  auto counts = unpack_counts(alpha, beta, s, t);
-  if (!counts) return std::unexpected(counts.error());
-  auto c = require_probability(threshold, "the threshold", true);
-  if (!c) return c;
-  auto post = posterior_parameters(*counts);
-  if (!post) return std::unexpected(post.error());
+  QV_TRY(auto counts, unpack_counts(alpha, beta, s, t));
+  QV_TRY(auto c, require_probability(threshold, "the threshold", true));
+  QV_TRY(auto post, posterior_parameters(counts));
 
-  auto tails = incomplete_beta(post->first, post->second, *c, PyValue::none());
-  if (!tails) return tails;
-  auto pair = qv::iter_values(*tails);
-  if (!pair) return std::unexpected(pair.error());
-  return qv::make_dict({{text("prob_above"), (*pair)[1]}, {text("prob_below"), (*pair)[0]}});
+  QV_TRY(auto tails, incomplete_beta(post.first, post.second, c, PyValue::none()));
+  QV_TRY(auto pair, qv::iter_values(tails));
+  return qv::make_dict({{text("prob_above"), pair[1]}, {text("prob_below"), pair[0]}});
 }
 
 PyResult<PyValue> compute_beta_credible_interval(const PyValue& alpha, const PyValue& beta, const PyValue& level) {
-  auto a = require_positive(alpha, "alpha");
-  if (!a) return a;
-  auto b = require_positive(beta, "beta");
-  if (!b) return b;
-  auto L = read_level(level);
-  if (!L) return L;
+  QV_TRY(auto a, require_positive(alpha, "alpha"));
+  QV_TRY(auto b, require_positive(beta, "beta"));
+  QV_TRY(auto L, read_level(level));
 
-  auto interval = central_interval(*L, [&](const PyValue& p) { return beta_quantile(p, *a, *b); });
-  if (!interval) return std::unexpected(interval.error());
-  auto median = beta_quantile(PyValue::from_float(0.5), *a, *b);
-  if (!median) return median;
+  QV_TRY(auto interval, central_interval(L, [&](const PyValue& p) { return beta_quantile(p, a, b); }));
+  QV_TRY(auto median, beta_quantile(PyValue::from_float(0.5), a, b));
 
-  return qv::make_dict({{text("lower"), std::move(interval->first)},
-                        {text("upper"), std::move(interval->second)},
-                        {text("median"), std::move(*median)}});
+  return qv::make_dict({{text("lower"), std::move(interval.first)},
+                        {text("upper"), std::move(interval.second)},
+                        {text("median"), std::move(median)}});
 }
 
 PyResult<PyValue> compute_beta_binomial_credible_interval(const PyValue& alpha, const PyValue& beta,
                                                           const PyValue& successes, const PyValue& trials,
                                                           const PyValue& level) {
-  auto counts = unpack_counts(alpha, beta, successes, trials);
-  if (!counts) return std::unexpected(counts.error());
-  auto post = posterior_parameters(*counts);
-  if (!post) return std::unexpected(post.error());
+  QV_TRY(auto counts, unpack_counts(alpha, beta, successes, trials));
+  QV_TRY(auto post, posterior_parameters(counts));
   // Both posterior parameters are positive, so only the level can be refused here.
-  auto interval = compute_beta_credible_interval(post->first, post->second, level);
-  if (!interval) return interval;
+  QV_TRY(auto interval, compute_beta_credible_interval(post.first, post.second, level));
 
   // The dictionary's parameters are formed afresh; the interval's median is dropped.
-  auto again = posterior_parameters(*counts);
-  if (!again) return std::unexpected(again.error());
-  auto lower = qv::py_getitem(*interval, text("lower"));
-  if (!lower) return lower;
-  auto upper = qv::py_getitem(*interval, text("upper"));
-  if (!upper) return upper;
-  return qv::make_dict({{text("post_alpha"), std::move(again->first)},
-                        {text("post_beta"), std::move(again->second)},
-                        {text("lower"), std::move(*lower)},
-                        {text("upper"), std::move(*upper)}});
+  QV_TRY(auto again, posterior_parameters(counts));
+  QV_TRY(auto lower, qv::py_getitem(interval, text("lower")));
+  QV_TRY(auto upper, qv::py_getitem(interval, text("upper")));
+  return qv::make_dict({{text("post_alpha"), std::move(again.first)},
+                        {text("post_beta"), std::move(again.second)},
+                        {text("lower"), std::move(lower)},
+                        {text("upper"), std::move(upper)}});
 }
 
 PyResult<PyValue> compute_beta_binomial_predictive(const PyValue& alpha, const PyValue& beta,
                                                    const PyValue& future_trials, const PyValue& future_successes) {
-  auto a = require_positive(alpha, "alpha");
-  if (!a) return a;
-  auto b = require_positive(beta, "beta");
-  if (!b) return b;
-  auto m = require_whole_at_least(future_trials, "the number of future trials", 1);
-  if (!m) return m;
-  auto j = require_whole_at_least(future_successes, "the number of future successes", 0);
-  if (!j) return j;
-  auto too_many = qv::py_lt(*m, *j);
-  if (!too_many) return std::unexpected(too_many.error());
-  if (*too_many) return std::unexpected(qv::PyError::value("future successes cannot exceed future trials"));
+  QV_TRY(auto a, require_positive(alpha, "alpha"));
+  QV_TRY(auto b, require_positive(beta, "beta"));
+  QV_TRY(auto m, require_whole_at_least(future_trials, "the number of future trials", 1));
+  QV_TRY(auto j, require_whole_at_least(future_successes, "the number of future successes", 0));
+  QV_TRY(auto too_many, qv::py_lt(m, j));
+  if (too_many) return std::unexpected(qv::PyError::value("future successes cannot exceed future trials"));
   // The sums below hold one term per possible outcome; refuse what would not finish promptly.
-  auto last = qv::value_to_i64(*m);
+  auto last = qv::value_to_i64(m);
   if (!last || *last > kMaxPredictiveTrials) {
     return std::unexpected(qv::PyError::value("the number of future trials must be at most " +
                                               std::to_string(kMaxPredictiveTrials) +
                                               " (the predictive sums one term per possible number of successes)"));
   }
-  auto cut = qv::value_to_i64(*j);
-  if (!cut) return std::unexpected(cut.error());
+  QV_TRY(auto cut, qv::value_to_i64(j));
 
-  const PyValue trials_m = *m;
+  const PyValue trials_m = m;
   const PyValue log_binomial_coefficient = qv::make_function(
       [trials_m](std::span<const PyValue> args) { return log_choose(trials_m, first_argument(args)); });
-  const PyValue shape_a = *a, shape_b = *b;
+  const PyValue shape_a = a, shape_b = b;
   const PyValue pmf = qv::make_function([log_binomial_coefficient, shape_a, shape_b, trials_m](
                                             std::span<const PyValue> args) {
     return predictive_pmf(log_binomial_coefficient, shape_a, shape_b, trials_m, first_argument(args));
   });
 
-  auto at_most = pmf_sum(pmf, 0, *cut);
-  if (!at_most) return at_most;
-  auto more = pmf_sum(pmf, *cut + 1, *last);
-  if (!more) return more;
-  const std::array<PyValue, 1> at_j{*j};
-  auto probability = qv::py_call(pmf, at_j);
-  if (!probability) return probability;
+  QV_TRY(auto at_most, pmf_sum(pmf, 0, cut));
+  QV_TRY(auto more, pmf_sum(pmf, cut + 1, *last));
+  const std::array<PyValue, 1> at_j{j};
+  QV_TRY(auto probability, qv::py_call(pmf, at_j));
 
   // Both tails are normalised by the computed total rather than taken as 1 minus each other.
-  auto total = qv::py_add(*at_most, *more);
-  if (!total) return total;
-  auto prob_at_most = qv::py_truediv(*at_most, *total);
-  if (!prob_at_most) return prob_at_most;
-  auto total2 = qv::py_add(*at_most, *more);
-  if (!total2) return total2;
-  auto prob_more = qv::py_truediv(*more, *total2);
-  if (!prob_more) return prob_more;
+  QV_TRY(auto total, qv::py_add(at_most, more));
+  QV_TRY(auto prob_at_most, qv::py_truediv(at_most, total));
+  QV_TRY(auto total2, qv::py_add(at_most, more));
+  QV_TRY(auto prob_more, qv::py_truediv(more, total2));
 
-  auto ma = qv::py_mul(*m, *a);
-  if (!ma) return ma;
-  auto ab = qv::py_add(*a, *b);
-  if (!ab) return ab;
-  auto mean = qv::py_truediv(*ma, *ab);
-  if (!mean) return mean;
+  QV_TRY(auto ma, qv::py_mul(m, a));
+  QV_TRY(auto ab, qv::py_add(a, b));
+  QV_TRY(auto mean, qv::py_truediv(ma, ab));
 
-  return qv::make_dict({{text("probability"), std::move(*probability)},
-                        {text("prob_at_most"), std::move(*prob_at_most)},
-                        {text("prob_more"), std::move(*prob_more)},
-                        {text("predictive_mean"), std::move(*mean)}});
+  return qv::make_dict({{text("probability"), std::move(probability)},
+                        {text("prob_at_most"), std::move(prob_at_most)},
+                        {text("prob_more"), std::move(prob_more)},
+                        {text("predictive_mean"), std::move(mean)}});
 }
 
 // --- Beta-binomial bodies ---
@@ -463,29 +353,21 @@ PyResult<PyValue> map_beta_binomial(const PyValue& kwargs) {
 }
 
 PyResult<PyValue> rule_of_succession(const PyValue& kwargs) {
-  auto s = required_input(kwargs, "successes");
-  if (!s) return s;
-  auto t = required_input(kwargs, "trials");
-  if (!t) return t;
-  auto counts = binomial_counts(*s, *t, 0);
-  if (!counts) return std::unexpected(counts.error());
-  const PyValue* n = &counts->first;
-  const PyValue* k = &counts->second;
+  QV_TRY(auto s, required_input(kwargs, "successes"));
+  QV_TRY(auto t, required_input(kwargs, "trials"));
+  QV_TRY(auto counts, binomial_counts(s, t, 0));
+  const PyValue& n = counts.first;
+  const PyValue& k = counts.second;
 
   // (k + 1.0) / (n + 2.0): the posterior mean of Beta(k + 1, n - k + 1).
-  auto k1 = qv::py_add(*k, PyValue::from_float(1.0));
-  if (!k1) return k1;
-  auto n2 = qv::py_add(*n, PyValue::from_float(2.0));
-  if (!n2) return n2;
-  auto p_next = qv::py_truediv(*k1, *n2);
-  if (!p_next) return p_next;
+  QV_TRY(auto k1, qv::py_add(k, PyValue::from_float(1.0)));
+  QV_TRY(auto n2, qv::py_add(n, PyValue::from_float(2.0)));
+  QV_TRY(auto p_next, qv::py_truediv(k1, n2));
   PyValue mle = PyValue::none();
-  if (qv::py_truthy(*n)) {
-    auto ratio = qv::py_truediv(*k, *n);
-    if (!ratio) return ratio;
-    mle = std::move(*ratio);
+  if (qv::py_truthy(n)) {
+    QV_TRY(mle, qv::py_truediv(k, n));
   }
-  return round_result(qv::make_dict({{text("p_next"), std::move(*p_next)}, {text("mle"), std::move(mle)}}));
+  return round_result(qv::make_dict({{text("p_next"), std::move(p_next)}, {text("mle"), std::move(mle)}}));
 }
 
 // --- Beta summaries and intervals ---
@@ -495,20 +377,14 @@ PyResult<PyValue> beta_credible_interval(const PyValue& kwargs) {
 }
 
 PyResult<PyValue> beta_posterior_tail_probability(const PyValue& kwargs) {
-  auto alpha = required_input(kwargs, "alpha");
-  if (!alpha) return alpha;
-  auto beta = required_input(kwargs, "beta");
-  if (!beta) return beta;
-  auto threshold = required_input(kwargs, "threshold");
-  if (!threshold) return threshold;
+  QV_TRY(auto alpha, required_input(kwargs, "alpha"));
+  QV_TRY(auto beta, required_input(kwargs, "beta"));
+  QV_TRY(auto threshold, required_input(kwargs, "threshold"));
   // Without counts the tails are those of Beta(alpha, beta) itself.
-  auto successes = count_or_zero(kwargs, "successes");
-  if (!successes) return successes;
-  auto trials = count_or_zero(kwargs, "trials");
-  if (!trials) return trials;
-  auto result = compute_beta_posterior_tail_probability(*alpha, *beta, *threshold, *successes, *trials);
-  if (!result) return result;
-  return round_result(*result);
+  QV_TRY(auto successes, count_or_zero(kwargs, "successes"));
+  QV_TRY(auto trials, count_or_zero(kwargs, "trials"));
+  QV_TRY(auto result, compute_beta_posterior_tail_probability(alpha, beta, threshold, successes, trials));
+  return round_result(result);
 }
 
 PyResult<PyValue> kl_divergence_beta(const PyValue& kwargs) {
@@ -516,238 +392,164 @@ PyResult<PyValue> kl_divergence_beta(const PyValue& kwargs) {
 }
 
 PyResult<PyValue> jeffreys_interval(const PyValue& kwargs) {
-  auto s = required_input(kwargs, "successes");
-  if (!s) return s;
-  auto t = required_input(kwargs, "trials");
-  if (!t) return t;
-  auto level0 = optional_input(kwargs, "level");
-  if (!level0) return level0;
-  auto counts = binomial_counts(*s, *t, 1);
-  if (!counts) return std::unexpected(counts.error());
-  const PyValue* n = &counts->first;
-  const PyValue* k = &counts->second;
+  QV_TRY(auto s, required_input(kwargs, "successes"));
+  QV_TRY(auto t, required_input(kwargs, "trials"));
+  QV_TRY(auto level0, optional_input(kwargs, "level"));
+  QV_TRY(auto counts, binomial_counts(s, t, 1));
+  const PyValue& n = counts.first;
+  const PyValue& k = counts.second;
   // The level is checked only after the counts.
-  auto level = read_level(*level0);
-  if (!level) return level;
+  QV_TRY(auto level, read_level(level0));
 
   // The limits are quantiles of Beta(k + 0.5, (n - k) + 0.5), pinned to 0 and 1 at the extreme counts.
   const PyValue half = PyValue::from_float(0.5);
   auto shapes = [&]() -> PyResult<std::pair<PyValue, PyValue>> {
-    auto a = qv::py_add(*k, half);
-    if (!a) return std::unexpected(a.error());
-    auto rest = qv::py_sub(*n, *k);
-    if (!rest) return std::unexpected(rest.error());
-    auto b = qv::py_add(*rest, half);
-    if (!b) return std::unexpected(b.error());
-    return std::pair{std::move(*a), std::move(*b)};
+    QV_TRY(auto a, qv::py_add(k, half));
+    QV_TRY(auto rest, qv::py_sub(n, k));
+    QV_TRY(auto b, qv::py_add(rest, half));
+    return std::pair{std::move(a), std::move(b)};
   };
   auto limit = [&](bool upper) -> PyResult<PyValue> {
-    auto p = upper ? upper_tail_point(*level) : lower_tail_point(*level);
-    if (!p) return p;
-    auto ab = shapes();
-    if (!ab) return std::unexpected(ab.error());
-    return beta_quantile(*p, ab->first, ab->second);
+    QV_TRY(auto p, upper ? upper_tail_point(level) : lower_tail_point(level));
+    QV_TRY(auto ab, shapes());
+    return beta_quantile(p, ab.first, ab.second);
   };
 
   PyValue lower = PyValue::from_float(0.0);
-  if (!qv::py_eq(*k, PyValue::from_int(0))) {
-    auto q = limit(false);
-    if (!q) return q;
-    lower = std::move(*q);
+  if (!qv::py_eq(k, PyValue::from_int(0))) {
+    QV_TRY(lower, limit(false));
   }
   PyValue upper = PyValue::from_float(1.0);
-  if (!qv::py_eq(*k, *n)) {
-    auto q = limit(true);
-    if (!q) return q;
-    upper = std::move(*q);
+  if (!qv::py_eq(k, n)) {
+    QV_TRY(upper, limit(true));
   }
-  auto k_half = qv::py_add(*k, half);
-  if (!k_half) return k_half;
-  auto n_one = qv::py_add(*n, PyValue::from_float(1.0));
-  if (!n_one) return n_one;
-  auto mean = qv::py_truediv(*k_half, *n_one);
-  if (!mean) return mean;
+  QV_TRY(auto k_half, qv::py_add(k, half));
+  QV_TRY(auto n_one, qv::py_add(n, PyValue::from_float(1.0)));
+  QV_TRY(auto mean, qv::py_truediv(k_half, n_one));
 
-  return round_result(qv::make_dict(
-      {{text("lower"), std::move(lower)}, {text("upper"), std::move(upper)}, {text("posterior_mean"), std::move(*mean)}}));
+  return round_result(qv::make_dict({{text("lower"), std::move(lower)},
+                                     {text("upper"), std::move(upper)},
+                                     {text("posterior_mean"), std::move(mean)}}));
 }
 
 PyResult<PyValue> laplace_approximation_beta(const PyValue& kwargs) {
-  auto alpha0 = required_input(kwargs, "alpha");
-  if (!alpha0) return alpha0;
-  auto beta0 = required_input(kwargs, "beta");
-  if (!beta0) return beta0;
-  auto level0 = optional_input(kwargs, "level");
-  if (!level0) return level0;
-  auto alpha = require_positive(*alpha0, "alpha");
-  if (!alpha) return alpha;
-  auto beta = require_positive(*beta0, "beta");
-  if (!beta) return beta;
-  auto level = read_level(*level0);
-  if (!level) return level;
-  auto interior = require_interior_mode(*alpha, *beta,
-                                        "the Laplace approximation needs an interior mode: alpha > 1 and beta > 1");
-  if (!interior) return std::unexpected(interior.error());
+  QV_TRY(auto alpha0, required_input(kwargs, "alpha"));
+  QV_TRY(auto beta0, required_input(kwargs, "beta"));
+  QV_TRY(auto level0, optional_input(kwargs, "level"));
+  QV_TRY(auto alpha, require_positive(alpha0, "alpha"));
+  QV_TRY(auto beta, require_positive(beta0, "beta"));
+  QV_TRY(auto level, read_level(level0));
+  QV_CHECK(
+      require_interior_mode(alpha, beta, "the Laplace approximation needs an interior mode: alpha > 1 and beta > 1"));
 
   // mode = (alpha - 1) / ((alpha + beta) - 2); sd = sqrt((mode * (1 - mode)) / ((alpha + beta) - 2)).
   const PyValue one = PyValue::from_int(1);
   const PyValue two = PyValue::from_int(2);
-  auto am1 = qv::py_sub(*alpha, one);
-  if (!am1) return am1;
-  auto ab = qv::py_add(*alpha, *beta);
-  if (!ab) return ab;
-  auto ab2 = qv::py_sub(*ab, two);
-  if (!ab2) return ab2;
-  auto mode = qv::py_truediv(*am1, *ab2);
-  if (!mode) return mode;
-  auto one_minus = qv::py_sub(one, *mode);
-  if (!one_minus) return one_minus;
-  auto spread = qv::py_mul(*mode, *one_minus);
-  if (!spread) return spread;
-  ab = qv::py_add(*alpha, *beta);
-  if (!ab) return ab;
-  ab2 = qv::py_sub(*ab, two);
-  if (!ab2) return ab2;
-  auto variance = qv::py_truediv(*spread, *ab2);
-  if (!variance) return variance;
-  auto sd = qv::py_math_call("sqrt", *variance);
-  if (!sd) return sd;
+  QV_TRY(auto am1, qv::py_sub(alpha, one));
+  QV_TRY(auto ab, qv::py_add(alpha, beta));
+  QV_TRY(auto ab2, qv::py_sub(ab, two));
+  QV_TRY(auto mode, qv::py_truediv(am1, ab2));
+  QV_TRY(auto one_minus, qv::py_sub(one, mode));
+  QV_TRY(auto spread, qv::py_mul(mode, one_minus));
+  QV_TRY(ab, qv::py_add(alpha, beta));
+  QV_TRY(ab2, qv::py_sub(ab, two));
+  QV_TRY(auto variance, qv::py_truediv(spread, ab2));
+  QV_TRY(auto sd, qv::py_math_call("sqrt", variance));
 
-  auto p = upper_tail_point(*level);
-  if (!p) return p;
-  auto z = normal_quantile(*p);
-  if (!z) return z;
-  auto reach = qv::py_mul(*z, *sd);
-  if (!reach) return reach;
-  auto lower = qv::py_sub(*mode, *reach);
-  if (!lower) return lower;
-  reach = qv::py_mul(*z, *sd);
-  if (!reach) return reach;
-  auto upper = qv::py_add(*mode, *reach);
-  if (!upper) return upper;
+  QV_TRY(auto p, upper_tail_point(level));
+  QV_TRY(auto z, normal_quantile(p));
+  QV_TRY(auto reach, qv::py_mul(z, sd));
+  QV_TRY(auto lower, qv::py_sub(mode, reach));
+  QV_TRY(reach, qv::py_mul(z, sd));
+  QV_TRY(auto upper, qv::py_add(mode, reach));
 
-  return round_result(qv::make_dict({{text("mode"), std::move(*mode)},
-                                     {text("laplace_sd"), std::move(*sd)},
-                                     {text("lower"), std::move(*lower)},
-                                     {text("upper"), std::move(*upper)}}));
+  return round_result(qv::make_dict({{text("mode"), std::move(mode)},
+                                     {text("laplace_sd"), std::move(sd)},
+                                     {text("lower"), std::move(lower)},
+                                     {text("upper"), std::move(upper)}}));
 }
 
 PyResult<PyValue> beta_prior_from_mean_sd(const PyValue& kwargs) {
-  auto m = required_input(kwargs, "mean");
-  if (!m) return m;
-  auto s = required_input(kwargs, "sd");
-  if (!s) return s;
-  auto mean = require_probability(*m, "the prior mean", true);
-  if (!mean) return mean;
-  auto sd = require_positive(*s, "the prior standard deviation");
-  if (!sd) return sd;
+  QV_TRY(auto m, required_input(kwargs, "mean"));
+  QV_TRY(auto s, required_input(kwargs, "sd"));
+  QV_TRY(auto mean, require_probability(m, "the prior mean", true));
+  QV_TRY(auto sd, require_positive(s, "the prior standard deviation"));
 
   const PyValue one = PyValue::from_int(1);
-  auto var = qv::py_mul(*sd, *sd);
-  if (!var) return var;
+  QV_TRY(auto var, qv::py_mul(sd, sd));
   // mean * (1 - mean) is the largest variance a distribution on [0, 1] with this mean can have.
   auto bound = [&]() -> PyResult<PyValue> {
-    auto rest = qv::py_sub(one, *mean);
-    if (!rest) return rest;
-    return qv::py_mul(*mean, *rest);
+    QV_TRY(auto rest, qv::py_sub(one, mean));
+    return qv::py_mul(mean, rest);
   };
-  auto limit = bound();
-  if (!limit) return limit;
-  auto too_wide = qv::py_le(*limit, *var);
-  if (!too_wide) return std::unexpected(too_wide.error());
-  if (*too_wide) {
+  QV_TRY(auto limit, bound());
+  QV_TRY(auto too_wide, qv::py_le(limit, var));
+  if (too_wide) {
     return std::unexpected(
         qv::PyError::value("the variance must be smaller than mean x (1 - mean) for a beta distribution"));
   }
 
   // t = (mean * (1 - mean)) / var - 1 is alpha + beta; alpha = mean * t, beta = (1 - mean) * t.
-  limit = bound();
-  if (!limit) return limit;
-  auto ratio = qv::py_truediv(*limit, *var);
-  if (!ratio) return ratio;
-  auto t = qv::py_sub(*ratio, one);
-  if (!t) return t;
-  auto alpha = qv::py_mul(*mean, *t);
-  if (!alpha) return alpha;
-  auto rest = qv::py_sub(one, *mean);
-  if (!rest) return rest;
-  auto beta = qv::py_mul(*rest, *t);
-  if (!beta) return beta;
+  QV_TRY(limit, bound());
+  QV_TRY(auto ratio, qv::py_truediv(limit, var));
+  QV_TRY(auto t, qv::py_sub(ratio, one));
+  QV_TRY(auto alpha, qv::py_mul(mean, t));
+  QV_TRY(auto rest, qv::py_sub(one, mean));
+  QV_TRY(auto beta, qv::py_mul(rest, t));
 
   return round_result(qv::make_dict(
-      {{text("alpha"), std::move(*alpha)}, {text("beta"), std::move(*beta)}, {text("prior_sample_size"), *t}}));
+      {{text("alpha"), std::move(alpha)}, {text("beta"), std::move(beta)}, {text("prior_sample_size"), t}}));
 }
 
 PyResult<PyValue> beta_hdi(const PyValue& kwargs) {
-  auto a0 = required_input(kwargs, "alpha");
-  if (!a0) return a0;
-  auto b0 = required_input(kwargs, "beta");
-  if (!b0) return b0;
-  auto level0 = optional_input(kwargs, "level");
-  if (!level0) return level0;
-  auto alpha = require_positive(*a0, "alpha");
-  if (!alpha) return alpha;
-  auto beta = require_positive(*b0, "beta");
-  if (!beta) return beta;
-  auto level = read_level(*level0);
-  if (!level) return level;
-  auto unimodal = require_interior_mode(
-      *alpha, *beta, "the highest-density interval is computed for unimodal Beta with alpha > 1 and beta > 1");
-  if (!unimodal) return std::unexpected(unimodal.error());
+  QV_TRY(auto a0, required_input(kwargs, "alpha"));
+  QV_TRY(auto b0, required_input(kwargs, "beta"));
+  QV_TRY(auto level0, optional_input(kwargs, "level"));
+  QV_TRY(auto alpha, require_positive(a0, "alpha"));
+  QV_TRY(auto beta, require_positive(b0, "beta"));
+  QV_TRY(auto level, read_level(level0));
+  QV_CHECK(require_interior_mode(
+      alpha, beta, "the highest-density interval is computed for unimodal Beta with alpha > 1 and beta > 1"));
 
-  const PyValue a = *alpha, b = *beta, l = *level;
+  const PyValue a = alpha, b = beta, l = level;
   const PyValue gap_of = qv::make_function([a, b, l](std::span<const PyValue> args) {
     return beta_hdi_density_gap(a, b, l, first_argument(args));
   });
 
   // Bisection on the lower end, which cannot lie above the (1 - level) quantile since F(l) + level <= 1.
   PyValue lo = PyValue::from_float(0.0);
-  auto rest = qv::py_sub(PyValue::from_int(1), l);
-  if (!rest) return rest;
-  auto hi = beta_quantile(*rest, a, b);
-  if (!hi) return hi;
+  QV_TRY(auto rest, qv::py_sub(PyValue::from_int(1), l));
+  QV_TRY(auto hi, beta_quantile(rest, a, b));
   const PyValue half = PyValue::from_float(0.5);
   const PyValue zero = PyValue::from_int(0);
   for (std::int64_t round = 0; round < kHdiBisectionRounds; ++round) {
-    auto sum = qv::py_add(lo, *hi);
-    if (!sum) return sum;
-    auto mid = qv::py_mul(half, *sum);
-    if (!mid) return mid;
+    QV_TRY(auto sum, qv::py_add(lo, hi));
+    QV_TRY(auto mid, qv::py_mul(half, sum));
     // Stop once the bracket can no longer be halved in floating point.
-    auto stuck = qv::py_contains(qv::make_tuple({lo, *hi}), *mid);
-    if (!stuck) return std::unexpected(stuck.error());
-    if (*stuck) break;
-    const std::array<PyValue, 1> args{*mid};
-    auto gap_u = qv::py_call(gap_of, args);
-    if (!gap_u) return gap_u;
-    auto parts = qv::iter_values(*gap_u);
-    if (!parts) return std::unexpected(parts.error());
-    if (parts->size() != 2) return std::unexpected(qv::PyError::other("ValueError"));  // unpacks exactly two
-    auto below = qv::py_lt(zero, (*parts)[0]);
-    if (!below) return std::unexpected(below.error());
+    QV_TRY(auto stuck, qv::py_contains(qv::make_tuple({lo, hi}), mid));
+    if (stuck) break;
+    const std::array<PyValue, 1> args{mid};
+    QV_TRY(auto gap_u, qv::py_call(gap_of, args));
+    QV_TRY(auto parts, qv::iter_values(gap_u));
+    if (parts.size() != 2) return std::unexpected(qv::PyError::other("ValueError"));  // unpacks exactly two
+    QV_TRY(auto below, qv::py_lt(zero, parts[0]));
     // A positive gap: the density at the upper end is higher, so the lower end moves up; a NaN moves hi.
-    if (*below) {
-      lo = std::move(*mid);
+    if (below) {
+      lo = std::move(mid);
     } else {
-      hi = std::move(*mid);
+      hi = std::move(mid);
     }
   }
 
-  auto sum = qv::py_add(lo, *hi);
-  if (!sum) return sum;
-  auto lower = qv::py_mul(half, *sum);
-  if (!lower) return lower;
+  QV_TRY(auto sum, qv::py_add(lo, hi));
+  QV_TRY(auto lower, qv::py_mul(half, sum));
   // The upper end is formed afresh from the final lower end.
-  auto F = beta_cdf(a, b, *lower);
-  if (!F) return F;
-  auto target = qv::py_add(*F, l);
-  if (!target) return target;
-  auto upper = beta_quantile(*target, a, b);
-  if (!upper) return upper;
-  auto width = qv::py_sub(*upper, *lower);
-  if (!width) return width;
+  QV_TRY(auto F, beta_cdf(a, b, lower));
+  QV_TRY(auto target, qv::py_add(F, l));
+  QV_TRY(auto upper, beta_quantile(target, a, b));
+  QV_TRY(auto width, qv::py_sub(upper, lower));
   return round_result(qv::make_dict(
-      {{text("lower"), std::move(*lower)}, {text("upper"), std::move(*upper)}, {text("width"), std::move(*width)}}));
+      {{text("lower"), std::move(lower)}, {text("upper"), std::move(upper)}, {text("width"), std::move(width)}}));
 }
 
 }  // namespace bayes

@@ -17,6 +17,7 @@
 #include "qv/py_iter.hpp"
 #include "qv/py_methods.hpp"
 #include "qv/py_value.hpp"
+#include "qv/try.hpp"
 
 namespace bayes {
 
@@ -47,14 +48,12 @@ template <std::size_t N, class Compute>
 qv::PyResult<qv::PyValue> run_body(const qv::PyValue& kwargs, const BodyInput (&inputs)[N], Compute compute) {
   std::array<qv::PyValue, N> values;
   for (std::size_t i = 0; i < N; ++i) {
-    auto v = inputs[i].optional ? optional_input(kwargs, inputs[i].name, inputs[i].fallback)
-                                  : required_input(kwargs, inputs[i].name);
-    if (!v) return v;
-    values[i] = std::move(*v);
+    QV_TRY(auto v, inputs[i].optional ? optional_input(kwargs, inputs[i].name, inputs[i].fallback)
+                                      : required_input(kwargs, inputs[i].name));
+    values[i] = std::move(v);
   }
-  auto result = std::apply(compute, values);
-  if (!result) return result;
-  return round_result(*result);
+  QV_TRY(auto result, std::apply(compute, values));
+  return round_result(result);
 }
 
 // The argument of a callable: the first value it is called with, None when it gets none.
@@ -67,9 +66,8 @@ template <class Flag>
 qv::PyResult<bool> any_flagged(const qv::PyValue& list, Flag flag) {
   std::vector<bool> flags;
   for (const qv::PyValue& x : list.payload<qv::ListBox>().items) {
-    qv::PyResult<bool> f = flag(x);
-    if (!f) return f;
-    flags.push_back(*f);
+    QV_TRY(auto f, flag(x));
+    flags.push_back(f);
   }
   for (bool f : flags)
     if (f) return true;
@@ -79,24 +77,21 @@ qv::PyResult<bool> any_flagged(const qv::PyValue& list, Flag flag) {
 // The pairs of zip(a, b), in order, as many as the shorter list has elements.
 inline qv::PyResult<std::vector<std::array<qv::PyValue, 2>>> zip_pairs(const qv::PyValue& a, const qv::PyValue& b) {
   const std::array<qv::PyValue, 2> lists{a, b};
-  auto zipped = qv::py_zip(lists);
-  if (!zipped) return std::unexpected(zipped.error());
+  QV_TRY(auto zipped, qv::py_zip(lists));
   std::vector<std::array<qv::PyValue, 2>> pairs;
-  for (const qv::PyValue& pair : zipped->payload<qv::ListBox>().items) {
-    auto parts = qv::iter_values(pair);
-    if (!parts) return std::unexpected(parts.error());
-    pairs.push_back({(*parts)[0], (*parts)[1]});
+  for (const qv::PyValue& pair : zipped.payload<qv::ListBox>().items) {
+    QV_TRY(auto parts, qv::iter_values(pair));
+    pairs.push_back({parts[0], parts[1]});
   }
   return pairs;
 }
 
 // A count fails when it is below 0, or else when it differs from its truncation to an integer.
 inline qv::PyResult<bool> not_a_count(const qv::PyValue& c) {
-  auto negative = qv::py_lt(c, qv::PyValue::from_int(0));
-  if (!negative || *negative) return negative;
-  auto whole = qv::py_int(c);
-  if (!whole) return std::unexpected(whole.error());
-  return !qv::py_eq(c, *whole);
+  QV_TRY(auto negative, qv::py_lt(c, qv::PyValue::from_int(0)));
+  if (negative) return true;
+  QV_TRY(auto whole, qv::py_int(c));
+  return !qv::py_eq(c, whole);
 }
 
 // The counts of a binomial experiment: the trials (whole, at least `min_trials`) checked before the successes
@@ -104,42 +99,33 @@ inline qv::PyResult<bool> not_a_count(const qv::PyValue& c) {
 inline qv::PyResult<std::pair<qv::PyValue, qv::PyValue>> binomial_counts(const qv::PyValue& successes,
                                                                          const qv::PyValue& trials,
                                                                          std::int64_t min_trials) {
-  auto n = require_whole_at_least(trials, "the number of trials", min_trials);
-  if (!n) return std::unexpected(n.error());
-  auto k = require_whole_at_least(successes, "the number of successes", 0);
-  if (!k) return std::unexpected(k.error());
-  auto too_many = qv::py_lt(*n, *k);
-  if (!too_many) return std::unexpected(too_many.error());
-  if (*too_many) return std::unexpected(qv::PyError::value("successes cannot exceed trials"));
-  return std::pair{std::move(*n), std::move(*k)};
+  QV_TRY(auto n, require_whole_at_least(trials, "the number of trials", min_trials));
+  QV_TRY(auto k, require_whole_at_least(successes, "the number of successes", 0));
+  QV_TRY(auto too_many, qv::py_lt(n, k));
+  if (too_many) return std::unexpected(qv::PyError::value("successes cannot exceed trials"));
+  return std::pair{std::move(n), std::move(k)};
 }
 
 // 0.5 * (1 - level) and 0.5 * (1 + level), each sum formed with the Int 1: the tail points of a central
 // interval of probability `level`.
 inline qv::PyResult<qv::PyValue> lower_tail_point(const qv::PyValue& level) {
-  auto d = qv::py_sub(qv::PyValue::from_int(1), level);
-  if (!d) return d;
-  return qv::py_mul(qv::PyValue::from_float(0.5), *d);
+  QV_TRY(auto d, qv::py_sub(qv::PyValue::from_int(1), level));
+  return qv::py_mul(qv::PyValue::from_float(0.5), d);
 }
 inline qv::PyResult<qv::PyValue> upper_tail_point(const qv::PyValue& level) {
-  auto s = qv::py_add(qv::PyValue::from_int(1), level);
-  if (!s) return s;
-  return qv::py_mul(qv::PyValue::from_float(0.5), *s);
+  QV_TRY(auto s, qv::py_add(qv::PyValue::from_int(1), level));
+  return qv::py_mul(qv::PyValue::from_float(0.5), s);
 }
 
 // The central interval of probability `level`: the lower tail point and its quantile, then the upper ones,
 // in that order. `quantile` maps a probability to the distribution's quantile.
 template <class Quantile>
 qv::PyResult<std::pair<qv::PyValue, qv::PyValue>> central_interval(const qv::PyValue& level, Quantile quantile) {
-  auto p_lower = lower_tail_point(level);
-  if (!p_lower) return std::unexpected(p_lower.error());
-  auto lower = quantile(*p_lower);
-  if (!lower) return std::unexpected(lower.error());
-  auto p_upper = upper_tail_point(level);
-  if (!p_upper) return std::unexpected(p_upper.error());
-  auto upper = quantile(*p_upper);
-  if (!upper) return std::unexpected(upper.error());
-  return std::pair{std::move(*lower), std::move(*upper)};
+  QV_TRY(auto p_lower, lower_tail_point(level));
+  QV_TRY(auto lower, quantile(p_lower));
+  QV_TRY(auto p_upper, upper_tail_point(level));
+  QV_TRY(auto upper, quantile(p_upper));
+  return std::pair{std::move(lower), std::move(upper)};
 }
 
 }  // namespace bayes

@@ -11,6 +11,7 @@
 #include "qv/py_builtins.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_math.hpp"
+#include "qv/try.hpp"
 
 namespace bayes {
 
@@ -30,9 +31,8 @@ PyResult<PyValue> exact_dot(const std::vector<PyValue>& a, const std::vector<PyV
   std::vector<PyValue> products;
   products.reserve(count);
   for (std::size_t k = 0; k < count; ++k) {
-    auto p = qv::py_mul(a[k], b[k]);
-    if (!p) return p;
-    products.push_back(std::move(*p));
+    QV_TRY(auto p, qv::py_mul(a[k], b[k]));
+    products.push_back(std::move(p));
   }
   return qv::py_math_fsum(qv::make_list(std::move(products)));
 }
@@ -46,16 +46,13 @@ PyResult<PyValue> clamp_at_zero(const PyValue& x) {
 }  // namespace
 
 PyResult<PyValue> covariance_propagation_core(const PyValue& matrix, const PyValue& covariance) {
-  auto A_value = read_matrix(matrix, "the sensitivity matrix", PyValue::none(), PyValue::none());
-  if (!A_value) return A_value;
-  const Rows A = rows_of(*A_value);
+  QV_TRY(auto A_value, read_matrix(matrix, "the sensitivity matrix", PyValue::none(), PyValue::none()));
+  const Rows A = rows_of(A_value);
   const std::size_t n = A.front().size();
   const PyValue n_value = PyValue::from_int(static_cast<std::int64_t>(n));
-  auto Sigma_value = read_matrix(covariance, "the covariance matrix", n_value, n_value);
-  if (!Sigma_value) return Sigma_value;
-  auto checked = require_covariance_matrix(*Sigma_value, "the covariance matrix");
-  if (!checked) return checked;
-  const Rows Sigma = rows_of(*Sigma_value);
+  QV_TRY(auto Sigma_value, read_matrix(covariance, "the covariance matrix", n_value, n_value));
+  QV_CHECK(require_covariance_matrix(Sigma_value, "the covariance matrix"));
+  const Rows Sigma = rows_of(Sigma_value);
   const std::size_t m = A.size();
 
   // AS = A Sigma, then C = AS A^T, every entry an exactly rounded sum of its n products.
@@ -65,40 +62,32 @@ PyResult<PyValue> covariance_propagation_core(const PyValue& matrix, const PyVal
   Rows AS(m, std::vector<PyValue>(n));
   for (std::size_t i = 0; i < m; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      auto entry = exact_dot(A[i], columns[j], n);
-      if (!entry) return entry;
-      AS[i][j] = std::move(*entry);
+      QV_TRY(AS[i][j], exact_dot(A[i], columns[j], n));
     }
   }
   Rows C(m, std::vector<PyValue>(m));
   for (std::size_t i = 0; i < m; ++i) {
     for (std::size_t j = 0; j < m; ++j) {
-      auto entry = exact_dot(AS[i], A[j], n);
-      if (!entry) return entry;
-      C[i][j] = std::move(*entry);
+      QV_TRY(C[i][j], exact_dot(AS[i], A[j], n));
     }
   }
   // The two triangles are averaged so the result is symmetric entry for entry, even for a covariance that
   // was accepted with a tiny asymmetry.
   for (std::size_t i = 0; i < m; ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      auto sum = qv::py_add(C[i][j], C[j][i]);
-      if (!sum) return sum;
-      auto v = qv::py_mul(PyValue::from_float(0.5), *sum);
-      if (!v) return v;
-      C[i][j] = *v;
-      C[j][i] = std::move(*v);
+      QV_TRY(auto sum, qv::py_add(C[i][j], C[j][i]));
+      QV_TRY(auto v, qv::py_mul(PyValue::from_float(0.5), sum));
+      C[i][j] = v;
+      C[j][i] = std::move(v);
     }
   }
   std::vector<PyValue> uncertainties;
   uncertainties.reserve(m);
   for (std::size_t i = 0; i < m; ++i) {
     // A diagonal entry slightly below zero, as the checks allow, gives 0.0.
-    auto variance = clamp_at_zero(C[i][i]);
-    if (!variance) return variance;
-    auto u = qv::py_math_call("sqrt", *variance);
-    if (!u) return u;
-    uncertainties.push_back(std::move(*u));
+    QV_TRY(auto variance, clamp_at_zero(C[i][i]));
+    QV_TRY(auto u, qv::py_math_call("sqrt", variance));
+    uncertainties.push_back(std::move(u));
   }
   std::vector<PyValue> rows;
   rows.reserve(m);

@@ -11,6 +11,7 @@
 #include "qv/py_compare.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_math.hpp"
+#include "qv/try.hpp"
 #include "term_lists.hpp"
 
 namespace bayes {
@@ -23,9 +24,8 @@ namespace {
 PyResult<PyValue> squared_deviations(const PyValue& xs, const PyValue& centre) {
   const auto& x = list_items(xs);
   return sum_of_terms(x.size(), [&](std::size_t i) -> PyResult<PyValue> {
-    auto d = qv::py_sub(x[i], centre);
-    if (!d) return d;
-    return square(*d);
+    QV_TRY(auto d, qv::py_sub(x[i], centre));
+    return square(d);
   });
 }
 
@@ -41,137 +41,88 @@ PyResult<bool> is_positive(const PyValue& x) { return qv::py_lt(PyValue::from_in
 }  // namespace
 
 PyResult<PyValue> monte_carlo_integration(const PyValue& kwargs) {
-  auto values = required_input(kwargs, "values");
-  if (!values) return values;
-  auto lower = required_input(kwargs, "lower");
-  if (!lower) return lower;
-  auto upper = required_input(kwargs, "upper");
-  if (!upper) return upper;
+  QV_TRY(auto values, required_input(kwargs, "values"));
+  QV_TRY(auto lower, required_input(kwargs, "lower"));
+  QV_TRY(auto upper, required_input(kwargs, "upper"));
 
-  auto x = read_number_list(*values, "the function values", PyValue::none(), 2);
-  if (!x) return x;
-  auto a = require_finite(*lower, "the lower limit");
-  if (!a) return a;
-  auto b = require_finite(*upper, "the upper limit");
-  if (!b) return b;
-  auto empty = qv::py_le(*b, *a);
-  if (!empty) return std::unexpected(empty.error());
-  if (*empty) return std::unexpected(PyError::value("the upper limit must exceed the lower limit"));
+  QV_TRY(auto x, read_number_list(values, "the function values", PyValue::none(), 2));
+  QV_TRY(auto a, require_finite(lower, "the lower limit"));
+  QV_TRY(auto b, require_finite(upper, "the upper limit"));
+  QV_TRY(auto empty, qv::py_le(b, a));
+  if (empty) return std::unexpected(PyError::value("the upper limit must exceed the lower limit"));
 
-  auto m = list_mean(*x);
-  if (!m) return m;
-  auto n = qv::py_len(*x);
-  if (!n) return n;
+  QV_TRY(auto m, list_mean(x));
+  QV_TRY(auto n, qv::py_len(x));
   // The sample standard deviation, divisor n - 1.
-  auto ss = squared_deviations(*x, *m);
-  if (!ss) return ss;
-  auto dof = qv::py_sub(*n, PyValue::from_int(1));
-  if (!dof) return dof;
-  auto variance = qv::py_truediv(*ss, *dof);
-  if (!variance) return variance;
-  auto s = qv::py_math_call("sqrt", *variance);
-  if (!s) return s;
+  QV_TRY(auto ss, squared_deviations(x, m));
+  QV_TRY(auto dof, qv::py_sub(n, PyValue::from_int(1)));
+  QV_TRY(auto variance, qv::py_truediv(ss, dof));
+  QV_TRY(auto s, qv::py_math_call("sqrt", variance));
 
-  auto width = qv::py_sub(*b, *a);
-  if (!width) return width;
-  auto estimate = qv::py_mul(*width, *m);
-  if (!estimate) return estimate;
-  auto spread = qv::py_mul(*width, *s);
-  if (!spread) return spread;
-  auto root_n = qv::py_math_call("sqrt", *n);
-  if (!root_n) return root_n;
-  auto standard_error = qv::py_truediv(*spread, *root_n);
-  if (!standard_error) return standard_error;
+  QV_TRY(auto width, qv::py_sub(b, a));
+  QV_TRY(auto estimate, qv::py_mul(width, m));
+  QV_TRY(auto spread, qv::py_mul(width, s));
+  QV_TRY(auto root_n, qv::py_math_call("sqrt", n));
+  QV_TRY(auto standard_error, qv::py_truediv(spread, root_n));
   return round_result(
-      qv::make_dict({{text("estimate"), *estimate}, {text("standard_error"), *standard_error}, {text("n"), *n}}));
+      qv::make_dict({{text("estimate"), estimate}, {text("standard_error"), standard_error}, {text("n"), n}}));
 }
 
 PyResult<PyValue> monte_carlo_sample_size(const PyValue& kwargs) {
-  auto sigma = required_input(kwargs, "sigma");
-  if (!sigma) return sigma;
-  auto half_width = required_input(kwargs, "half_width");
-  if (!half_width) return half_width;
-  auto level = optional_input(kwargs, "level");
-  if (!level) return level;
+  QV_TRY(auto sigma, required_input(kwargs, "sigma"));
+  QV_TRY(auto half_width, required_input(kwargs, "half_width"));
+  QV_TRY(auto level, optional_input(kwargs, "level"));
 
-  auto sd = require_positive(*sigma, "the standard deviation");
-  if (!sd) return sd;
-  auto E = require_positive(*half_width, "the half-width");
-  if (!E) return E;
-  auto c = read_level(*level);
-  if (!c) return c;
+  QV_TRY(auto sd, require_positive(sigma, "the standard deviation"));
+  QV_TRY(auto E, require_positive(half_width, "the half-width"));
+  QV_TRY(auto c, read_level(level));
 
-  auto p = upper_tail_point(*c);
-  if (!p) return p;
-  auto z = normal_quantile(*p);
-  if (!z) return z;
-  auto spread = qv::py_mul(*z, *sd);
-  if (!spread) return spread;
-  auto ratio = qv::py_truediv(*spread, *E);
-  if (!ratio) return ratio;
-  auto squared = square(*ratio);
-  if (!squared) return squared;
+  QV_TRY(auto p, upper_tail_point(c));
+  QV_TRY(auto z, normal_quantile(p));
+  QV_TRY(auto spread, qv::py_mul(z, sd));
+  QV_TRY(auto ratio, qv::py_truediv(spread, E));
+  QV_TRY(auto squared, square(ratio));
   // Less 1e-9 before rounding up, so a square a hair above a whole number k still asks for k draws.
-  auto reduced = qv::py_sub(*squared, PyValue::from_float(1e-9));
-  if (!reduced) return reduced;
-  auto draws = qv::py_math_call("ceil", *reduced);
-  if (!draws) return draws;
-  auto target = qv::py_truediv(*E, *z);
-  if (!target) return target;
+  QV_TRY(auto reduced, qv::py_sub(squared, PyValue::from_float(1e-9)));
+  QV_TRY(auto draws, qv::py_math_call("ceil", reduced));
+  QV_TRY(auto target, qv::py_truediv(E, z));
   return round_result(
-      qv::make_dict({{text("draws"), *draws}, {text("z"), *z}, {text("standard_error_target"), *target}}));
+      qv::make_dict({{text("draws"), draws}, {text("z"), z}, {text("standard_error_target"), target}}));
 }
 
 PyResult<PyValue> importance_sampling_core(const PyValue& values, const PyValue& target_density,
                                            const PyValue& proposal_density) {
-  auto f = read_number_list(values, "the function values", PyValue::none(), 2);
-  if (!f) return f;
-  auto n = qv::py_len(*f);
-  if (!n) return n;
-  auto p = read_number_list(target_density, "the target densities", *n, 1);
-  if (!p) return p;
-  auto q = read_number_list(proposal_density, "the proposal densities", *n, 1);
-  if (!q) return q;
+  QV_TRY(auto f, read_number_list(values, "the function values", PyValue::none(), 2));
+  QV_TRY(auto n, qv::py_len(f));
+  QV_TRY(auto p, read_number_list(target_density, "the target densities", n, 1));
+  QV_TRY(auto q, read_number_list(proposal_density, "the proposal densities", n, 1));
 
-  auto bad_proposal = any_flagged(*q, [](const PyValue& x) { return qv::py_le(x, PyValue::from_int(0)); });
-  if (!bad_proposal) return std::unexpected(bad_proposal.error());
-  bool refused = *bad_proposal;
+  QV_TRY(bool refused, any_flagged(q, [](const PyValue& x) { return qv::py_le(x, PyValue::from_int(0)); }));
   if (!refused) {
-    auto negative = any_flagged(*p, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); });
-    if (!negative) return std::unexpected(negative.error());
-    refused = *negative;
+    QV_TRY(refused, any_flagged(p, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); }));
   }
   if (!refused) {
-    auto some_positive = any_flagged(*p, is_positive);
-    if (!some_positive) return std::unexpected(some_positive.error());
-    refused = !*some_positive;
+    QV_TRY(auto some_positive, any_flagged(p, is_positive));
+    refused = !some_positive;
   }
   if (refused) {
     return std::unexpected(
         PyError::value("proposal densities must be positive and target densities non-negative (not all zero)"));
   }
 
-  const auto& pi = list_items(*p);
-  const auto& qi = list_items(*q);
-  auto w = list_of_terms(pi.size(), [&](std::size_t i) { return qv::py_truediv(pi[i], qi[i]); });
-  if (!w) return w;
-  auto S = qv::py_math_fsum(*w);
-  if (!S) return S;
-  auto weighted_sum = sum_of_products(*w, *f);
-  if (!weighted_sum) return weighted_sum;
-  auto estimate = qv::py_truediv(*weighted_sum, *S);
-  if (!estimate) return estimate;
-  auto unnormalized = qv::py_truediv(*weighted_sum, *n);
-  if (!unnormalized) return unnormalized;
-  auto S_squared = qv::py_mul(*S, *S);
-  if (!S_squared) return S_squared;
-  auto sum_w_squared = sum_of_products(*w, *w);
-  if (!sum_w_squared) return sum_w_squared;
-  auto ess = qv::py_truediv(*S_squared, *sum_w_squared);
-  if (!ess) return ess;
-  return qv::make_dict({{text("estimate"), *estimate},
-                        {text("unnormalized_estimate"), *unnormalized},
-                        {text("effective_sample_size"), *ess}});
+  const auto& pi = list_items(p);
+  const auto& qi = list_items(q);
+  QV_TRY(auto w, list_of_terms(pi.size(), [&](std::size_t i) { return qv::py_truediv(pi[i], qi[i]); }));
+  QV_TRY(auto S, qv::py_math_fsum(w));
+  QV_TRY(auto weighted_sum, sum_of_products(w, f));
+  QV_TRY(auto estimate, qv::py_truediv(weighted_sum, S));
+  QV_TRY(auto unnormalized, qv::py_truediv(weighted_sum, n));
+  QV_TRY(auto S_squared, qv::py_mul(S, S));
+  QV_TRY(auto sum_w_squared, sum_of_products(w, w));
+  QV_TRY(auto ess, qv::py_truediv(S_squared, sum_w_squared));
+  return qv::make_dict({{text("estimate"), estimate},
+                        {text("unnormalized_estimate"), unnormalized},
+                        {text("effective_sample_size"), ess}});
 }
 
 PyResult<PyValue> importance_sampling_estimate(const PyValue& kwargs) {
@@ -180,52 +131,38 @@ PyResult<PyValue> importance_sampling_estimate(const PyValue& kwargs) {
 
 PyResult<PyValue> stratified_sampling_core(const PyValue& weights, const PyValue& means, const PyValue& sds,
                                            const PyValue& sizes) {
-  auto W = read_probability_vector(weights, "the stratum weights", PyValue::none());
-  if (!W) return W;
-  auto k = qv::py_len(*W);
-  if (!k) return k;
-  auto m = read_number_list(means, "the stratum means", *k, 1);
-  if (!m) return m;
-  auto s = read_number_list(sds, "the stratum standard deviations", *k, 1);
-  if (!s) return s;
-  auto n = read_number_list(sizes, "the stratum sample sizes", *k, 1);
-  if (!n) return n;
+  QV_TRY(auto W, read_probability_vector(weights, "the stratum weights", PyValue::none()));
+  QV_TRY(auto k, qv::py_len(W));
+  QV_TRY(auto m, read_number_list(means, "the stratum means", k, 1));
+  QV_TRY(auto s, read_number_list(sds, "the stratum standard deviations", k, 1));
+  QV_TRY(auto n, read_number_list(sizes, "the stratum sample sizes", k, 1));
 
-  auto negative_sd = any_flagged(*s, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); });
-  if (!negative_sd) return std::unexpected(negative_sd.error());
-  bool refused = *negative_sd;
+  QV_TRY(bool refused, any_flagged(s, [](const PyValue& x) { return qv::py_lt(x, PyValue::from_int(0)); }));
   if (!refused) {
-    auto not_size = any_flagged(*n, [](const PyValue& x) -> PyResult<bool> {
-      auto below = qv::py_lt(x, PyValue::from_int(1));
-      if (!below || *below) return below;
-      auto whole = qv::py_int(x);
-      if (!whole) return std::unexpected(whole.error());
-      return !qv::py_eq(x, *whole);
-    });
-    if (!not_size) return std::unexpected(not_size.error());
-    refused = *not_size;
+    QV_TRY(auto not_size, any_flagged(n, [](const PyValue& x) -> PyResult<bool> {
+      QV_TRY(auto below, qv::py_lt(x, PyValue::from_int(1)));
+      if (below) return true;
+      QV_TRY(auto whole, qv::py_int(x));
+      return !qv::py_eq(x, whole);
+    }));
+    refused = not_size;
   }
   if (refused) {
     return std::unexpected(
         PyError::value("standard deviations must be >= 0 and sample sizes whole numbers >= 1"));
   }
 
-  auto estimate = sum_of_products(*W, *m);
-  if (!estimate) return estimate;
-  const auto& Wh = list_items(*W);
-  const auto& sh = list_items(*s);
-  const auto& nh = list_items(*n);
-  auto variance = sum_of_terms(Wh.size(), [&](std::size_t h) -> PyResult<PyValue> {
-    auto spread = qv::py_mul(Wh[h], sh[h]);
-    if (!spread) return spread;
-    auto squared = square(*spread);
-    if (!squared) return squared;
-    return qv::py_truediv(*squared, nh[h]);
-  });
-  if (!variance) return variance;
-  auto standard_error = qv::py_math_call("sqrt", *variance);
-  if (!standard_error) return standard_error;
-  return qv::make_dict({{text("estimate"), *estimate}, {text("standard_error"), *standard_error}});
+  QV_TRY(auto estimate, sum_of_products(W, m));
+  const auto& Wh = list_items(W);
+  const auto& sh = list_items(s);
+  const auto& nh = list_items(n);
+  QV_TRY(auto variance, sum_of_terms(Wh.size(), [&](std::size_t h) -> PyResult<PyValue> {
+    QV_TRY(auto spread, qv::py_mul(Wh[h], sh[h]));
+    QV_TRY(auto squared, square(spread));
+    return qv::py_truediv(squared, nh[h]);
+  }));
+  QV_TRY(auto standard_error, qv::py_math_call("sqrt", variance));
+  return qv::make_dict({{text("estimate"), estimate}, {text("standard_error"), standard_error}});
 }
 
 PyResult<PyValue> stratified_sampling_estimate(const PyValue& kwargs) {
@@ -233,58 +170,39 @@ PyResult<PyValue> stratified_sampling_estimate(const PyValue& kwargs) {
 }
 
 PyResult<PyValue> control_variate_core(const PyValue& y, const PyValue& c, const PyValue& control_mean) {
-  auto ys = read_number_list(y, "the outputs", PyValue::none(), 3);
-  if (!ys) return ys;
-  auto count = qv::py_len(*ys);
-  if (!count) return count;
-  auto cs = read_number_list(c, "the control values", *count, 1);
-  if (!cs) return cs;
-  auto mu = require_finite(control_mean, "the known control mean");
-  if (!mu) return mu;
+  QV_TRY(auto ys, read_number_list(y, "the outputs", PyValue::none(), 3));
+  QV_TRY(auto count, qv::py_len(ys));
+  QV_TRY(auto cs, read_number_list(c, "the control values", count, 1));
+  QV_TRY(auto mu, require_finite(control_mean, "the known control mean"));
 
-  auto y_bar = list_mean(*ys);
-  if (!y_bar) return y_bar;
-  auto c_bar = list_mean(*cs);
-  if (!c_bar) return c_bar;
-  auto Scc = squared_deviations(*cs, *c_bar);
-  if (!Scc) return Scc;
-  auto Syy = squared_deviations(*ys, *y_bar);
-  if (!Syy) return Syy;
-  if (qv::py_eq(*Scc, PyValue::from_int(0)) || qv::py_eq(*Syy, PyValue::from_int(0)))
+  QV_TRY(auto y_bar, list_mean(ys));
+  QV_TRY(auto c_bar, list_mean(cs));
+  QV_TRY(auto Scc, squared_deviations(cs, c_bar));
+  QV_TRY(auto Syy, squared_deviations(ys, y_bar));
+  if (qv::py_eq(Scc, PyValue::from_int(0)) || qv::py_eq(Syy, PyValue::from_int(0)))
     return std::unexpected(PyError::value("the outputs and the control must both vary"));
 
-  const auto& yi = list_items(*ys);
-  const auto& ci = list_items(*cs);
-  auto Syc = sum_of_terms(yi.size(), [&](std::size_t i) -> PyResult<PyValue> {
-    auto dy = qv::py_sub(yi[i], *y_bar);
-    if (!dy) return dy;
-    auto dc = qv::py_sub(ci[i], *c_bar);
-    if (!dc) return dc;
-    return qv::py_mul(*dy, *dc);
-  });
-  if (!Syc) return Syc;
+  const auto& yi = list_items(ys);
+  const auto& ci = list_items(cs);
+  QV_TRY(auto Syc, sum_of_terms(yi.size(), [&](std::size_t i) -> PyResult<PyValue> {
+    QV_TRY(auto dy, qv::py_sub(yi[i], y_bar));
+    QV_TRY(auto dc, qv::py_sub(ci[i], c_bar));
+    return qv::py_mul(dy, dc);
+  }));
   // A ratio of sums: the n - 1 divisors of the covariance and the variance cancel.
-  auto b = qv::py_truediv(*Syc, *Scc);
-  if (!b) return b;
+  QV_TRY(auto b, qv::py_truediv(Syc, Scc));
 
-  auto offset = qv::py_sub(*c_bar, *mu);
-  if (!offset) return offset;
-  auto correction = qv::py_mul(*b, *offset);
-  if (!correction) return correction;
-  auto estimate = qv::py_sub(*y_bar, *correction);
-  if (!estimate) return estimate;
-  auto Syc_squared = qv::py_mul(*Syc, *Syc);
-  if (!Syc_squared) return Syc_squared;
-  auto SccSyy = qv::py_mul(*Scc, *Syy);
-  if (!SccSyy) return SccSyy;
-  auto r_squared = qv::py_truediv(*Syc_squared, *SccSyy);
-  if (!r_squared) return r_squared;
-  auto left = qv::py_sub(PyValue::from_int(1), *r_squared);
-  if (!left) return left;
-  return qv::make_dict({{text("estimate"), *estimate},
-                        {text("coefficient"), *b},
-                        {text("plain_estimate"), *y_bar},
-                        {text("variance_reduction"), *left}});
+  QV_TRY(auto offset, qv::py_sub(c_bar, mu));
+  QV_TRY(auto correction, qv::py_mul(b, offset));
+  QV_TRY(auto estimate, qv::py_sub(y_bar, correction));
+  QV_TRY(auto Syc_squared, qv::py_mul(Syc, Syc));
+  QV_TRY(auto SccSyy, qv::py_mul(Scc, Syy));
+  QV_TRY(auto r_squared, qv::py_truediv(Syc_squared, SccSyy));
+  QV_TRY(auto left, qv::py_sub(PyValue::from_int(1), r_squared));
+  return qv::make_dict({{text("estimate"), estimate},
+                        {text("coefficient"), b},
+                        {text("plain_estimate"), y_bar},
+                        {text("variance_reduction"), left}});
 }
 
 PyResult<PyValue> control_variate_estimate(const PyValue& kwargs) {

@@ -13,6 +13,7 @@
 #include "qv/py_format.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_math.hpp"
+#include "qv/try.hpp"
 #include "term_lists.hpp"
 
 namespace bayes {
@@ -35,23 +36,15 @@ constexpr int kNewtonSteps = 3;
 // with g = (d[l + 1] - d[l]) / (2 e[l]) first.
 PyResult<PyValue> ql_shift(const std::vector<PyValue>& d, const std::vector<PyValue>& e, std::size_t l,
                            std::size_t m) {
-  auto gap = qv::py_sub(d[l + 1], d[l]);
-  if (!gap) return gap;
-  auto twice_e = qv::py_mul(flt(2.0), e[l]);
-  if (!twice_e) return twice_e;
-  auto g = qv::py_truediv(*gap, *twice_e);
-  if (!g) return g;
-  auto r = qv::py_math_hypot(*g, flt(1.0));
-  if (!r) return r;
-  auto signed_r = qv::py_math_copysign(*r, *g);
-  if (!signed_r) return signed_r;
-  auto denominator = qv::py_add(*g, *signed_r);
-  if (!denominator) return denominator;
-  auto quotient = qv::py_truediv(e[l], *denominator);
-  if (!quotient) return quotient;
-  auto span = qv::py_sub(d[m], d[l]);
-  if (!span) return span;
-  return qv::py_add(*span, *quotient);
+  QV_TRY(auto gap, qv::py_sub(d[l + 1], d[l]));
+  QV_TRY(auto twice_e, qv::py_mul(flt(2.0), e[l]));
+  QV_TRY(auto g, qv::py_truediv(gap, twice_e));
+  QV_TRY(auto r, qv::py_math_hypot(g, flt(1.0)));
+  QV_TRY(auto signed_r, qv::py_math_copysign(r, g));
+  QV_TRY(auto denominator, qv::py_add(g, signed_r));
+  QV_TRY(auto quotient, qv::py_truediv(e[l], denominator));
+  QV_TRY(auto span, qv::py_sub(d[m], d[l]));
+  return qv::py_add(span, quotient);
 }
 
 // The first m >= l at which e[m] is negligible against its diagonal neighbours (m = N - 1 at the latest).
@@ -59,17 +52,12 @@ PyResult<std::size_t> ql_split(const std::vector<PyValue>& d, const std::vector<
   const std::size_t N = d.size();
   std::size_t m = l;
   while (m + 1 < N) {
-    auto left = qv::py_abs(d[m]);
-    if (!left) return std::unexpected(left.error());
-    auto right = qv::py_abs(d[m + 1]);
-    if (!right) return std::unexpected(right.error());
-    auto dd = qv::py_add(*left, *right);
-    if (!dd) return std::unexpected(dd.error());
-    auto off = qv::py_abs(e[m]);
-    if (!off) return std::unexpected(off.error());
-    auto sum = qv::py_add(*off, *dd);
-    if (!sum) return std::unexpected(sum.error());
-    if (qv::py_eq(*sum, *dd)) break;
+    QV_TRY(auto left, qv::py_abs(d[m]));
+    QV_TRY(auto right, qv::py_abs(d[m + 1]));
+    QV_TRY(auto dd, qv::py_add(left, right));
+    QV_TRY(auto off, qv::py_abs(e[m]));
+    QV_TRY(auto sum, qv::py_add(off, dd));
+    if (qv::py_eq(sum, dd)) break;
     ++m;
   }
   return m;
@@ -77,46 +65,33 @@ PyResult<std::size_t> ql_split(const std::vector<PyValue>& d, const std::vector<
 
 // x - p / (n q): one Newton step on He_n, whose derivative is n He_{n-1}.
 PyResult<PyValue> newton_step(const PyValue& x, const PyValue& p, const PyValue& q, const PyValue& n) {
-  auto slope = qv::py_mul(n, q);
-  if (!slope) return slope;
-  auto step = qv::py_truediv(p, *slope);
-  if (!step) return step;
-  return qv::py_sub(x, *step);
+  QV_TRY(auto slope, qv::py_mul(n, q));
+  QV_TRY(auto step, qv::py_truediv(p, slope));
+  return qv::py_sub(x, step);
 }
 
 // exp((lgamma(n + 1) - 2 log n) - 2 log |q|) = n! / (n^2 He_{n-1}(x)^2), in logarithms so that n! never
 // leaves the double range.
 PyResult<PyValue> gauss_hermite_weight(const PyValue& n, const PyValue& q) {
-  auto n_plus_1 = qv::py_add(n, integer(1));
-  if (!n_plus_1) return n_plus_1;
-  auto log_factorial = qv::py_math_call("lgamma", *n_plus_1);
-  if (!log_factorial) return log_factorial;
-  auto log_n = qv::py_math_call("log", n);
-  if (!log_n) return log_n;
-  auto twice_log_n = qv::py_mul(integer(2), *log_n);
-  if (!twice_log_n) return twice_log_n;
-  auto t = qv::py_sub(*log_factorial, *twice_log_n);
-  if (!t) return t;
-  auto abs_q = qv::py_abs(q);
-  if (!abs_q) return abs_q;
-  auto log_q = qv::py_math_call("log", *abs_q);
-  if (!log_q) return log_q;
-  auto twice_log_q = qv::py_mul(integer(2), *log_q);
-  if (!twice_log_q) return twice_log_q;
-  auto log_w = qv::py_sub(*t, *twice_log_q);
-  if (!log_w) return log_w;
-  return qv::py_math_call("exp", *log_w);
+  QV_TRY(auto n_plus_1, qv::py_add(n, integer(1)));
+  QV_TRY(auto log_factorial, qv::py_math_call("lgamma", n_plus_1));
+  QV_TRY(auto log_n, qv::py_math_call("log", n));
+  QV_TRY(auto twice_log_n, qv::py_mul(integer(2), log_n));
+  QV_TRY(auto t, qv::py_sub(log_factorial, twice_log_n));
+  QV_TRY(auto abs_q, qv::py_abs(q));
+  QV_TRY(auto log_q, qv::py_math_call("log", abs_q));
+  QV_TRY(auto twice_log_q, qv::py_mul(integer(2), log_q));
+  QV_TRY(auto log_w, qv::py_sub(t, twice_log_q));
+  return qv::py_math_call("exp", log_w);
 }
 
 struct HermitePair {
   PyValue he_n, he_n_minus_1;
 };
 PyResult<HermitePair> hermite_values(const PyValue& n, const PyValue& x) {
-  auto pair = hermite_pair(n, x);
-  if (!pair) return std::unexpected(pair.error());
-  auto parts = qv::iter_values(*pair);
-  if (!parts) return std::unexpected(parts.error());
-  return HermitePair{(*parts)[0], (*parts)[1]};
+  QV_TRY(auto pair, hermite_pair(n, x));
+  QV_TRY(auto parts, qv::iter_values(pair));
+  return HermitePair{parts[0], parts[1]};
 }
 
 }  // namespace
@@ -125,19 +100,15 @@ PyResult<HermitePair> hermite_values(const PyValue& n, const PyValue& x) {
 
 PyResult<PyValue> hermite_pair(const PyValue& n, const PyValue& x) {
   PyValue p0 = flt(1.0), p1 = x;
-  auto count = qv::value_to_i64(n);
-  if (!count) return std::unexpected(count.error());
-  if (*count == 0) return qv::make_tuple({flt(1.0), flt(0.0)});
+  QV_TRY(auto count, qv::value_to_i64(n));
+  if (count == 0) return qv::make_tuple({flt(1.0), flt(0.0)});
   // He_{k+1}(x) = x He_k(x) - k He_{k-1}(x).
-  for (std::int64_t k = 1; k < *count; ++k) {
-    auto x_p1 = qv::py_mul(x, p1);
-    if (!x_p1) return x_p1;
-    auto k_p0 = qv::py_mul(integer(k), p0);
-    if (!k_p0) return k_p0;
-    auto next = qv::py_sub(*x_p1, *k_p0);
-    if (!next) return next;
+  for (std::int64_t k = 1; k < count; ++k) {
+    QV_TRY(auto x_p1, qv::py_mul(x, p1));
+    QV_TRY(auto k_p0, qv::py_mul(integer(k), p0));
+    QV_TRY(auto next, qv::py_sub(x_p1, k_p0));
     p0 = std::move(p1);
-    p1 = std::move(*next);
+    p1 = std::move(next);
   }
   return qv::make_tuple({p1, p0});
 }
@@ -151,67 +122,41 @@ PyResult<PyValue> gauss_hermite_nodes(const PyValue& diagonal, const PyValue& of
   for (std::size_t l = 0; l < N; ++l) {
     int sweeps = 0;
     for (;;) {
-      auto split = ql_split(d, e, l);
-      if (!split) return std::unexpected(split.error());
-      const std::size_t m = *split;
+      QV_TRY(const std::size_t m, ql_split(d, e, l));
       if (m == l) break;
       if (++sweeps > kMaxSweeps) return std::unexpected(PyError::other("ArithmeticError"));
-      auto shifted = ql_shift(d, e, l, m);
-      if (!shifted) return shifted;
-      PyValue g = std::move(*shifted), s = flt(1.0), c = flt(1.0), p = flt(0.0);
+      QV_TRY(auto shifted, ql_shift(d, e, l, m));
+      PyValue g = std::move(shifted), s = flt(1.0), c = flt(1.0), p = flt(0.0);
       bool underflow = false;
       for (std::size_t i = m; i-- > l;) {
-        auto f = qv::py_mul(s, e[i]);
-        if (!f) return f;
-        auto b = qv::py_mul(c, e[i]);
-        if (!b) return b;
-        auto r = qv::py_math_hypot(*f, g);
-        if (!r) return r;
-        e[i + 1] = *r;
-        if (qv::py_eq(*r, flt(0.0))) {
-          auto lowered = qv::py_sub(d[i + 1], p);
-          if (!lowered) return lowered;
-          d[i + 1] = std::move(*lowered);
+        QV_TRY(auto f, qv::py_mul(s, e[i]));
+        QV_TRY(auto b, qv::py_mul(c, e[i]));
+        QV_TRY(auto r, qv::py_math_hypot(f, g));
+        e[i + 1] = r;
+        if (qv::py_eq(r, flt(0.0))) {
+          QV_TRY(d[i + 1], qv::py_sub(d[i + 1], p));
           e[m] = flt(0.0);
           underflow = true;
           break;
         }
-        auto s_next = qv::py_truediv(*f, *r);
-        if (!s_next) return s_next;
-        auto c_next = qv::py_truediv(g, *r);
-        if (!c_next) return c_next;
-        s = std::move(*s_next);
-        c = std::move(*c_next);
-        auto g_next = qv::py_sub(d[i + 1], p);
-        if (!g_next) return g_next;
-        g = std::move(*g_next);
+        QV_TRY(auto s_next, qv::py_truediv(f, r));
+        QV_TRY(auto c_next, qv::py_truediv(g, r));
+        s = std::move(s_next);
+        c = std::move(c_next);
+        QV_TRY(g, qv::py_sub(d[i + 1], p));
         // r = (d[i] - g) s + 2 c b
-        auto diff = qv::py_sub(d[i], g);
-        if (!diff) return diff;
-        auto rotated = qv::py_mul(*diff, s);
-        if (!rotated) return rotated;
-        auto twice_c = qv::py_mul(flt(2.0), c);
-        if (!twice_c) return twice_c;
-        auto coupling = qv::py_mul(*twice_c, *b);
-        if (!coupling) return coupling;
-        auto r_next = qv::py_add(*rotated, *coupling);
-        if (!r_next) return r_next;
-        auto p_next = qv::py_mul(s, *r_next);
-        if (!p_next) return p_next;
-        p = std::move(*p_next);
-        auto d_next = qv::py_add(g, p);
-        if (!d_next) return d_next;
-        d[i + 1] = std::move(*d_next);
-        auto c_r = qv::py_mul(c, *r_next);
-        if (!c_r) return c_r;
-        auto g_last = qv::py_sub(*c_r, *b);
-        if (!g_last) return g_last;
-        g = std::move(*g_last);
+        QV_TRY(auto diff, qv::py_sub(d[i], g));
+        QV_TRY(auto rotated, qv::py_mul(diff, s));
+        QV_TRY(auto twice_c, qv::py_mul(flt(2.0), c));
+        QV_TRY(auto coupling, qv::py_mul(twice_c, b));
+        QV_TRY(auto r_next, qv::py_add(rotated, coupling));
+        QV_TRY(p, qv::py_mul(s, r_next));
+        QV_TRY(d[i + 1], qv::py_add(g, p));
+        QV_TRY(auto c_r, qv::py_mul(c, r_next));
+        QV_TRY(g, qv::py_sub(c_r, b));
       }
       if (underflow) continue;
-      auto d_l = qv::py_sub(d[l], p);
-      if (!d_l) return d_l;
-      d[l] = std::move(*d_l);
+      QV_TRY(d[l], qv::py_sub(d[l], p));
       e[l] = g;
       e[m] = flt(0.0);
     }
@@ -220,40 +165,30 @@ PyResult<PyValue> gauss_hermite_nodes(const PyValue& diagonal, const PyValue& of
 }
 
 PyResult<PyValue> build_gauss_hermite_rule(const PyValue& n_value) {
-  auto n = require_whole_at_least(n_value, "the number of nodes", 1);
-  if (!n) return n;
-  auto too_many = qv::py_lt(integer(kMaxGaussHermiteNodes), *n);
-  if (!too_many) return std::unexpected(too_many.error());
-  if (*too_many) return std::unexpected(PyError::value("at most 40 nodes"));
-  const std::int64_t count = n->as_int();
+  QV_TRY(auto n, require_whole_at_least(n_value, "the number of nodes", 1));
+  QV_TRY(auto too_many, qv::py_lt(integer(kMaxGaussHermiteNodes), n));
+  if (too_many) return std::unexpected(PyError::value("at most 40 nodes"));
+  const std::int64_t count = n.as_int();
 
   // The Jacobi matrix of He_n: a zero diagonal and sqrt(k) beside it.
-  auto d = qv::py_mul(qv::make_list({flt(0.0)}), *n);
-  if (!d) return d;
-  auto e = list_of_terms(static_cast<std::size_t>(count - 1), [](std::size_t k) {
+  QV_TRY(auto d, qv::py_mul(qv::make_list({flt(0.0)}), n));
+  QV_TRY(auto e, list_of_terms(static_cast<std::size_t>(count - 1), [](std::size_t k) {
     return qv::py_math_call("sqrt", integer(static_cast<std::int64_t>(k) + 1));
-  });
-  if (!e) return e;
-  auto x0 = gauss_hermite_nodes(*d, *e);
-  if (!x0) return x0;
+  }));
+  QV_TRY(auto x0, gauss_hermite_nodes(d, e));
 
   std::vector<PyValue> nodes, weights;
-  for (PyValue x : list_items(*x0)) {
+  for (PyValue x : list_items(x0)) {
     for (int step = 0; step < kNewtonSteps; ++step) {
-      auto he = hermite_values(*n, x);
-      if (!he) return std::unexpected(he.error());
-      if (qv::py_eq(he->he_n_minus_1, integer(0))) break;
-      auto polished = newton_step(x, he->he_n, he->he_n_minus_1, *n);
-      if (!polished) return polished;
-      x = std::move(*polished);
+      QV_TRY(auto he, hermite_values(n, x));
+      if (qv::py_eq(he.he_n_minus_1, integer(0))) break;
+      QV_TRY(x, newton_step(x, he.he_n, he.he_n_minus_1, n));
     }
-    auto he = hermite_values(*n, x);
-    if (!he) return std::unexpected(he.error());
+    QV_TRY(auto he, hermite_values(n, x));
     nodes.push_back(x);
     if (count > 1) {
-      auto w = gauss_hermite_weight(*n, he->he_n_minus_1);
-      if (!w) return w;
-      weights.push_back(std::move(*w));
+      QV_TRY(auto w, gauss_hermite_weight(n, he.he_n_minus_1));
+      weights.push_back(std::move(w));
     } else {
       weights.push_back(flt(1.0));
     }
@@ -262,20 +197,14 @@ PyResult<PyValue> build_gauss_hermite_rule(const PyValue& n_value) {
   // Exact symmetry about 0: mirrored nodes and equal weights in each mirrored pair.
   for (std::int64_t i = 0; i < count / 2; ++i) {
     const std::size_t lo = static_cast<std::size_t>(i), hi = static_cast<std::size_t>(count - 1 - i);
-    auto spread = qv::py_sub(nodes[hi], nodes[lo]);
-    if (!spread) return spread;
-    auto a = qv::py_mul(flt(0.5), *spread);
-    if (!a) return a;
-    auto pair_sum = qv::py_add(weights[lo], weights[hi]);
-    if (!pair_sum) return pair_sum;
-    auto b = qv::py_mul(flt(0.5), *pair_sum);
-    if (!b) return b;
-    auto minus_a = qv::py_neg(*a);
-    if (!minus_a) return minus_a;
-    nodes[lo] = std::move(*minus_a);
-    nodes[hi] = *a;
-    weights[lo] = *b;
-    weights[hi] = *b;
+    QV_TRY(auto spread, qv::py_sub(nodes[hi], nodes[lo]));
+    QV_TRY(auto a, qv::py_mul(flt(0.5), spread));
+    QV_TRY(auto pair_sum, qv::py_add(weights[lo], weights[hi]));
+    QV_TRY(auto b, qv::py_mul(flt(0.5), pair_sum));
+    QV_TRY(nodes[lo], qv::py_neg(a));
+    nodes[hi] = a;
+    weights[lo] = b;
+    weights[hi] = b;
   }
   if (count % 2 != 0) nodes[static_cast<std::size_t>(count / 2)] = flt(0.0);
   return qv::make_dict({{text("nodes"), qv::make_list(std::move(nodes))},
@@ -283,11 +212,9 @@ PyResult<PyValue> build_gauss_hermite_rule(const PyValue& n_value) {
 }
 
 PyResult<PyValue> gauss_hermite_rule(const PyValue& kwargs) {
-  auto n = required_input(kwargs, "n");
-  if (!n) return n;
-  auto rule = build_gauss_hermite_rule(*n);
-  if (!rule) return rule;
-  return round_result(*rule);
+  QV_TRY(auto n, required_input(kwargs, "n"));
+  QV_TRY(auto rule, build_gauss_hermite_rule(n));
+  return round_result(rule);
 }
 
 // --- Halton points ---
@@ -306,60 +233,41 @@ PyResult<PyValue> halton_coordinate(const PyValue& index, const PyValue& base) {
   // Exact integers throughout: the digits of i in base b, least significant first, become num / b^K.
   PyValue i = index, num = integer(0), den = integer(1);
   for (;;) {
-    auto more = qv::py_lt(integer(0), i);
-    if (!more) return std::unexpected(more.error());
-    if (!*more) break;
-    auto digit = qv::py_mod(i, base);
-    if (!digit) return digit;
-    auto rest = qv::py_floordiv(i, base);
-    if (!rest) return rest;
-    i = std::move(*rest);
-    auto shifted = qv::py_mul(num, base);
-    if (!shifted) return shifted;
-    auto next_num = qv::py_add(*shifted, *digit);
-    if (!next_num) return next_num;
-    auto next_den = qv::py_mul(den, base);
-    if (!next_den) return next_den;
-    num = std::move(*next_num);
-    den = std::move(*next_den);
+    QV_TRY(auto more, qv::py_lt(integer(0), i));
+    if (!more) break;
+    QV_TRY(auto digit, qv::py_mod(i, base));
+    QV_TRY(i, qv::py_floordiv(i, base));
+    QV_TRY(auto shifted, qv::py_mul(num, base));
+    QV_TRY(auto next_num, qv::py_add(shifted, digit));
+    QV_TRY(auto next_den, qv::py_mul(den, base));
+    num = std::move(next_num);
+    den = std::move(next_den);
   }
   return qv::py_truediv(num, den);
 }
 
 PyResult<PyValue> halton_point(const PyValue& kwargs) {
-  auto index_value = required_input(kwargs, "index");
-  if (!index_value) return index_value;
-  auto dimension_value = required_input(kwargs, "dimension");
-  if (!dimension_value) return dimension_value;
+  QV_TRY(auto index_value, required_input(kwargs, "index"));
+  QV_TRY(auto dimension_value, required_input(kwargs, "dimension"));
 
-  auto index = require_whole_at_least(*index_value, "the index", 0);
-  if (!index) return index;
-  auto dimension = require_whole_at_least(*dimension_value, "the dimension", 1);
-  if (!dimension) return dimension;
+  QV_TRY(auto index, require_whole_at_least(index_value, "the index", 0));
+  QV_TRY(auto dimension, require_whole_at_least(dimension_value, "the dimension", 1));
   const PyValue table = halton_prime_table();
-  auto available = qv::py_len(table);
-  if (!available) return available;
-  auto too_many = qv::py_lt(*available, *dimension);
-  if (!too_many) return std::unexpected(too_many.error());
-  if (*too_many) {
-    auto shown = qv::py_format(*available, "");
-    if (!shown) return std::unexpected(shown.error());
-    return std::unexpected(PyError::value("dimension must be at most " + *shown));
+  QV_TRY(auto available, qv::py_len(table));
+  QV_TRY(auto too_many, qv::py_lt(available, dimension));
+  if (too_many) {
+    QV_TRY(auto shown, qv::py_format(available, ""));
+    return std::unexpected(PyError::value("dimension must be at most " + shown));
   }
-  auto limit = qv::py_pow(integer(10), integer(7));
-  if (!limit) return limit;
-  auto beyond = qv::py_lt(*limit, *index);
-  if (!beyond) return std::unexpected(beyond.error());
-  if (*beyond) return std::unexpected(PyError::value("index must be at most 10,000,000"));
+  QV_TRY(auto limit, qv::py_pow(integer(10), integer(7)));
+  QV_TRY(auto beyond, qv::py_lt(limit, index));
+  if (beyond) return std::unexpected(PyError::value("index must be at most 10,000,000"));
 
-  auto bases = qv::py_slice(table, std::nullopt, dimension->as_int());
-  if (!bases) return bases;
-  const auto& b = list_items(*bases);
-  auto point = list_of_terms(b.size(), [&](std::size_t k) { return halton_coordinate(*index, b[k]); });
-  if (!point) return point;
-  auto float_bases = list_of_terms(b.size(), [&](std::size_t k) { return qv::py_float(b[k]); });
-  if (!float_bases) return float_bases;
-  return round_result(qv::make_dict({{text("point"), *point}, {text("bases"), *float_bases}}));
+  QV_TRY(auto bases, qv::py_slice(table, std::nullopt, dimension.as_int()));
+  const auto& b = list_items(bases);
+  QV_TRY(auto point, list_of_terms(b.size(), [&](std::size_t k) { return halton_coordinate(index, b[k]); }));
+  QV_TRY(auto float_bases, list_of_terms(b.size(), [&](std::size_t k) { return qv::py_float(b[k]); }));
+  return round_result(qv::make_dict({{text("point"), point}, {text("bases"), float_bases}}));
 }
 
 }  // namespace bayes

@@ -8,6 +8,7 @@
 #include "qv/py_arith.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_value.hpp"
+#include "qv/try.hpp"
 
 namespace bayes {
 
@@ -24,9 +25,8 @@ qv::PyResult<qv::PyValue> list_of_terms(std::size_t count, Term term) {
   std::vector<qv::PyValue> terms;
   terms.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    qv::PyResult<qv::PyValue> t = term(i);
-    if (!t) return t;
-    terms.push_back(std::move(*t));
+    QV_TRY(auto t, term(i));
+    terms.push_back(std::move(t));
   }
   return qv::make_list(std::move(terms));
 }
@@ -34,9 +34,8 @@ qv::PyResult<qv::PyValue> list_of_terms(std::size_t count, Term term) {
 // The correctly rounded sum of term(0) … term(count - 1), every term formed before the sum.
 template <class Term>
 qv::PyResult<qv::PyValue> sum_of_terms(std::size_t count, Term term) {
-  auto terms = list_of_terms(count, term);
-  if (!terms) return terms;
-  return qv::py_math_fsum(*terms);
+  QV_TRY(auto terms, list_of_terms(count, term));
+  return qv::py_math_fsum(terms);
 }
 
 }  // namespace bayes

@@ -13,6 +13,7 @@
 #include "qv/py_compare.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_math.hpp"
+#include "qv/try.hpp"
 
 namespace bayes {
 
@@ -25,31 +26,25 @@ struct Lottery {
   PyValue outcomes, probabilities;
 };
 PyResult<Lottery> read_lottery(const PyValue& outcomes, const PyValue& probabilities) {
-  auto xs = read_number_list(outcomes, "the outcomes", PyValue::none(), 2);
-  if (!xs) return std::unexpected(xs.error());
-  auto n = qv::py_len(*xs);
-  if (!n) return std::unexpected(n.error());
-  auto ps = read_probability_vector(probabilities, "the probabilities", *n);
-  if (!ps) return std::unexpected(ps.error());
-  return Lottery{std::move(*xs), std::move(*ps)};
+  QV_TRY(auto xs, read_number_list(outcomes, "the outcomes", PyValue::none(), 2));
+  QV_TRY(auto n, qv::py_len(xs));
+  QV_TRY(auto ps, read_probability_vector(probabilities, "the probabilities", n));
+  return Lottery{std::move(xs), std::move(ps)};
 }
 
 // The correctly rounded sum over the pairs of the lottery of p * ln x (`log_outcome`) or of x * p.
 PyResult<PyValue> expectation(const Lottery& lottery, bool log_outcome) {
-  auto pairs = zip_pairs(lottery.outcomes, lottery.probabilities);
-  if (!pairs) return std::unexpected(pairs.error());
+  QV_TRY(auto pairs, zip_pairs(lottery.outcomes, lottery.probabilities));
   std::vector<PyValue> terms;
-  for (const auto& [x, p] : *pairs) {
-    PyResult<PyValue> term;
+  for (const auto& [x, p] : pairs) {
+    PyValue term;
     if (log_outcome) {
-      auto log_x = qv::py_math_call("log", x);
-      if (!log_x) return log_x;
-      term = qv::py_mul(p, *log_x);
+      QV_TRY(auto log_x, qv::py_math_call("log", x));
+      QV_TRY(term, qv::py_mul(p, log_x));
     } else {
-      term = qv::py_mul(x, p);
+      QV_TRY(term, qv::py_mul(x, p));
     }
-    if (!term) return term;
-    terms.push_back(std::move(*term));
+    terms.push_back(std::move(term));
   }
   return qv::py_math_fsum(qv::make_list(std::move(terms)));
 }
@@ -59,61 +54,45 @@ PyResult<PyValue> expectation(const Lottery& lottery, bool log_outcome) {
 PyResult<PyValue> compute_certainty_equivalent_exponential_utility(const PyValue& outcomes,
                                                                    const PyValue& probabilities,
                                                                    const PyValue& risk_tolerance) {
-  auto lottery = read_lottery(outcomes, probabilities);
-  if (!lottery) return std::unexpected(lottery.error());
-  auto R = require_positive(risk_tolerance, "the risk tolerance");
-  if (!R) return R;
+  QV_TRY(auto lottery, read_lottery(outcomes, probabilities));
+  QV_TRY(auto R, require_positive(risk_tolerance, "the risk tolerance"));
   std::vector<PyValue> scaled;
-  for (const PyValue& x : lottery->outcomes.payload<qv::ListBox>().items) {
-    auto minus_x = qv::py_neg(x);
-    if (!minus_x) return minus_x;
-    auto y = qv::py_truediv(*minus_x, *R);
-    if (!y) return y;
-    scaled.push_back(std::move(*y));
+  for (const PyValue& x : lottery.outcomes.payload<qv::ListBox>().items) {
+    QV_TRY(auto minus_x, qv::py_neg(x));
+    QV_TRY(auto y, qv::py_truediv(minus_x, R));
+    scaled.push_back(std::move(y));
   }
   // L = ln E[exp(-x/R)], the outcomes of probability 0 left out.
-  auto L = weighted_log_sum_exp(qv::make_list(std::move(scaled)), lottery->probabilities);
-  if (!L) return L;
-  auto minus_R = qv::py_neg(*R);
-  if (!minus_R) return minus_R;
-  auto ce = qv::py_mul(*minus_R, *L);
-  if (!ce) return ce;
-  auto ev = expectation(*lottery, false);
-  if (!ev) return ev;
+  QV_TRY(auto L, weighted_log_sum_exp(qv::make_list(std::move(scaled)), lottery.probabilities));
+  QV_TRY(auto minus_R, qv::py_neg(R));
+  QV_TRY(auto ce, qv::py_mul(minus_R, L));
+  QV_TRY(auto ev, expectation(lottery, false));
   // 1 - E[exp(-x/R)] as -expm1(L), which keeps its digits when the utility is small.
-  auto shortfall = qv::py_math_call("expm1", *L);
-  if (!shortfall) return shortfall;
-  auto expected_utility = qv::py_neg(*shortfall);
-  if (!expected_utility) return expected_utility;
-  auto premium = qv::py_sub(*ev, *ce);
-  if (!premium) return premium;
-  return qv::make_dict({{text("expected_utility"), *expected_utility},
-                        {text("certainty_equivalent"), *ce},
-                        {text("risk_premium"), *premium},
-                        {text("expected_value"), *ev}});
+  QV_TRY(auto shortfall, qv::py_math_call("expm1", L));
+  QV_TRY(auto expected_utility, qv::py_neg(shortfall));
+  QV_TRY(auto premium, qv::py_sub(ev, ce));
+  return qv::make_dict({{text("expected_utility"), expected_utility},
+                        {text("certainty_equivalent"), ce},
+                        {text("risk_premium"), premium},
+                        {text("expected_value"), ev}});
 }
 
 PyResult<PyValue> compute_certainty_equivalent_log_utility(const PyValue& outcomes, const PyValue& probabilities) {
-  auto lottery = read_lottery(outcomes, probabilities);
-  if (!lottery) return std::unexpected(lottery.error());
+  QV_TRY(auto lottery, read_lottery(outcomes, probabilities));
   // Every outcome, also one of probability 0, must be a positive wealth level.
-  auto not_positive = any_flagged(lottery->outcomes, [](const PyValue& x) { return qv::py_le(x, PyValue::from_int(0)); });
-  if (!not_positive) return std::unexpected(not_positive.error());
-  if (*not_positive) return std::unexpected(PyError::value("logarithmic utility needs positive outcomes (wealth levels)"));
-  auto elu = expectation(*lottery, true);
-  if (!elu) return elu;
-  auto ev = expectation(*lottery, false);
-  if (!ev) return ev;
-  auto ce = qv::py_math_call("exp", *elu);
-  if (!ce) return ce;
-  auto ce_again = qv::py_math_call("exp", *elu);
-  if (!ce_again) return ce_again;
-  auto premium = qv::py_sub(*ev, *ce_again);
-  if (!premium) return premium;
-  return qv::make_dict({{text("expected_log_utility"), *elu},
-                        {text("certainty_equivalent"), *ce},
-                        {text("risk_premium"), *premium},
-                        {text("expected_value"), *ev}});
+  QV_TRY(auto not_positive,
+         any_flagged(lottery.outcomes, [](const PyValue& x) { return qv::py_le(x, PyValue::from_int(0)); }));
+  if (not_positive)
+    return std::unexpected(PyError::value("logarithmic utility needs positive outcomes (wealth levels)"));
+  QV_TRY(auto elu, expectation(lottery, true));
+  QV_TRY(auto ev, expectation(lottery, false));
+  QV_TRY(auto ce, qv::py_math_call("exp", elu));
+  QV_TRY(auto ce_again, qv::py_math_call("exp", elu));
+  QV_TRY(auto premium, qv::py_sub(ev, ce_again));
+  return qv::make_dict({{text("expected_log_utility"), elu},
+                        {text("certainty_equivalent"), ce},
+                        {text("risk_premium"), premium},
+                        {text("expected_value"), ev}});
 }
 
 // --- Bodies ---

@@ -10,6 +10,7 @@
 #include "bayes/special.hpp"
 #include "qv/py_builtins.hpp"
 #include "qv/py_compare.hpp"
+#include "qv/try.hpp"
 
 namespace bayes::detail {
 
@@ -32,11 +33,9 @@ inline qv::PyError arithmetic_error() { return qv::PyError::other("ArithmeticErr
 
 // v, or the tiny constant when |v| < tiny: keeps the Lentz denominators away from zero (one step).
 inline PyResult<PyValue> floor_at_tiny(const PyValue& v) {
-  auto magnitude = qv::py_abs(v);
-  if (!magnitude) return magnitude;
-  auto below = qv::py_lt(*magnitude, tiny_constant());
-  if (!below) return std::unexpected(below.error());
-  return *below ? tiny_constant() : v;
+  QV_TRY(auto magnitude, qv::py_abs(v));
+  QV_TRY(auto below, qv::py_lt(magnitude, tiny_constant()));
+  return below ? tiny_constant() : v;
 }
 
 // A NaN in a continued fraction stays NaN in every later convergent and never meets the stop test.

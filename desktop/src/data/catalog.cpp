@@ -7,6 +7,7 @@
 
 #include "data/embedded.hpp"
 #include "data/record_reader.hpp"
+#include "qv/try.hpp"
 
 namespace desktop {
 namespace {
@@ -124,10 +125,9 @@ std::optional<std::size_t> builtin_model_index(std::string_view id) {
 }
 
 std::expected<std::vector<IndexModel>, qv::json::ParseError> read_catalog_document(std::string_view text) {
-  auto document = qv::json::parse(text);
-  if (!document) return std::unexpected(std::move(document.error()));
+  QV_TRY(auto document, qv::json::parse(text));
   RecordReader reader;
-  auto models = reader.sequence<IndexModel>(*document, [&](const Value& v) { return model(reader, v); });
+  auto models = reader.sequence<IndexModel>(document, [&](const Value& v) { return model(reader, v); });
   if (!models) return std::unexpected(located(text, models.error()));
   return std::move(*models);
 }

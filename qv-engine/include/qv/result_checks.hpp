@@ -96,6 +96,5 @@ std::vector<std::string> names_except(const std::vector<std::string>& names, con
 // Names as words: every "_" a blank ("still_water" -> "still water").
 std::string spaced_name(std::string name);
 std::vector<std::string> spaced_names(const std::vector<std::string>& names);
-std::string join_texts(const std::vector<std::string>& texts, std::string_view separator);
 
 }  // namespace qv

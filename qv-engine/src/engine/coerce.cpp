@@ -6,6 +6,7 @@
 #include "qv/decimal.hpp"
 #include "qv/py_re.hpp"
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -71,9 +72,8 @@ std::expected<std::vector<double>, std::string> read_numbers(const std::vector<I
   std::vector<double> out;
   out.reserve(items.size());
   for (const InputValue& item : items) {
-    auto x = read_number(item, symbol);
-    if (!x) return std::unexpected(x.error());
-    out.push_back(*x);
+    QV_TRY(auto x, read_number(item, symbol));
+    out.push_back(x);
   }
   return out;
 }
@@ -286,9 +286,7 @@ std::expected<std::vector<std::vector<InputValue>>, Refusal> edges_from_text(con
 Conversion coerce_edges(const ProcedureInput& d, const InputValue& v) {
   std::vector<std::vector<InputValue>> edges;
   if (const std::string* t = as_text(v)) {
-    auto read = edges_from_text(d, *t);
-    if (!read) return std::unexpected(read.error());
-    edges = std::move(*read);
+    QV_TRY(edges, edges_from_text(d, *t));
   } else {
     auto outer = input_as_list(v);
     if (!outer) return refuse_shape();

@@ -7,6 +7,7 @@
 
 #include "qv/decimal.hpp"
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -91,9 +92,7 @@ Load<ProcedureOutput> read_output(const Value& v) {
   ProcedureOutput out;
   const Value& expr = member(v, "expr");
   if (!expr.is_null()) {
-    auto tree = read_expr_node(expr);
-    if (!tree) return std::unexpected(tree.error());
-    out.expr = std::move(*tree);
+    QV_TRY(out.expr, read_expr_node(expr));
   }
   out.symbol = read_text_field(v, "symbol");
   out.kind = read_text_field(v, "kind");
@@ -104,19 +103,16 @@ Load<ProcedureOutput> read_output(const Value& v) {
 Load<Condition> read_condition(const Value& v) {
   Condition c;
   c.text = read_text_field(v, "text");
-  auto diff = read_expr_node(member(v, "diff"));
-  if (!diff) return std::unexpected(diff.error());
-  c.diff = std::move(*diff);
+  QV_TRY(auto diff, read_expr_node(member(v, "diff")));
+  c.diff = std::move(diff);
   c.op = read_text_field(v, "op");
   return c;
 }
 
 Load<Equation> read_equation(const Value& v) {
-  auto lhs = read_expr_node(member(v, "lhs"));
-  if (!lhs) return std::unexpected(lhs.error());
-  auto rhs = read_expr_node(member(v, "rhs"));
-  if (!rhs) return std::unexpected(rhs.error());
-  return Equation{std::move(*lhs), std::move(*rhs)};
+  QV_TRY(auto lhs, read_expr_node(member(v, "lhs")));
+  QV_TRY(auto rhs, read_expr_node(member(v, "rhs")));
+  return Equation{std::move(lhs), std::move(rhs)};
 }
 
 // Reads each element of an array field with `read`, or nothing when the field is not an array.
@@ -126,9 +122,8 @@ Load<std::vector<T>> read_records(const Value& object, std::string_view key, Rea
   const Value& v = member(object, key);
   if (!v.is_array()) return out;
   for (const Value& item : v.items()) {
-    Load<T> record = read(item);
-    if (!record) return std::unexpected(record.error());
-    out.push_back(std::move(*record));
+    QV_TRY(auto record, read(item));
+    out.push_back(std::move(record));
   }
   return out;
 }
@@ -137,15 +132,12 @@ Load<Procedure> read_procedure(const Value& v) {
   Procedure p;
   for (const Value& item : member(v, "inputs").is_array() ? member(v, "inputs").items() : json::Array{})
     p.inputs.push_back(read_input(item));
-  auto outputs = read_records<ProcedureOutput>(v, "outputs", read_output);
-  if (!outputs) return std::unexpected(outputs.error());
-  p.outputs = std::move(*outputs);
-  auto conditions = read_records<Condition>(v, "conditions", read_condition);
-  if (!conditions) return std::unexpected(conditions.error());
-  p.conditions = std::move(*conditions);
-  auto equations = read_records<Equation>(v, "equations", read_equation);
-  if (!equations) return std::unexpected(equations.error());
-  p.equations = std::move(*equations);
+  QV_TRY(auto outputs, read_records<ProcedureOutput>(v, "outputs", read_output));
+  p.outputs = std::move(outputs);
+  QV_TRY(auto conditions, read_records<Condition>(v, "conditions", read_condition));
+  p.conditions = std::move(conditions);
+  QV_TRY(auto equations, read_records<Equation>(v, "equations", read_equation));
+  p.equations = std::move(equations);
   p.key = read_text_field(v, "key");
   p.name = read_text_field(v, "name");
   p.method = read_text_field(v, "method");
@@ -190,24 +182,16 @@ std::string text_or(const Value& object, std::string_view key, std::string fallb
 Load<RelationForm> read_relation_form(const Value& v) {
   RelationForm f;
   if (const Value& alt = member(v, "alt"); alt.is_object()) {
-    auto t = read_expr_node(alt);
-    if (!t) return std::unexpected(t.error());
-    f.alt = std::move(*t);
+    QV_TRY(f.alt, read_expr_node(alt));
   }
   if (const Value& variants = member(v, "variants"); variants.is_array()) {
-    auto list = read_expr_list(variants.items());
-    if (!list) return std::unexpected(list.error());
-    f.variants = std::move(*list);
+    QV_TRY(f.variants, read_expr_list(variants.items()));
   }
-  auto form = read_expr_node(member(v, "form"));
-  if (!form) return std::unexpected(form.error());
-  f.form = std::move(*form);
-  auto terms = read_expr_list_field(member(v, "terms"));
-  if (!terms) return std::unexpected(terms.error());
-  f.terms = std::move(*terms);
-  auto bounded = read_expr_list_field(member(v, "bounded_terms"));
-  if (!bounded) return std::unexpected(bounded.error());
-  f.bounded_terms = std::move(*bounded);
+  QV_TRY(auto form, read_expr_node(member(v, "form")));
+  f.form = std::move(form);
+  QV_TRY(auto terms, read_expr_list_field(member(v, "terms")));
+  f.terms = std::move(terms);
+  QV_TRY(f.bounded_terms, read_expr_list_field(member(v, "bounded_terms")));
   return f;
 }
 
@@ -221,9 +205,7 @@ Load<Relation> read_relation(const Value& v) {
     if (!s) return fail("symbol " + name + " is listed in order but not defined");
     RelationSymbol sym;
     sym.name = name;
-    auto def = read_symbol_default(*s, key);
-    if (!def) return std::unexpected(def.error());
-    sym.default_value = std::move(*def);
+    QV_TRY(sym.default_value, read_symbol_default(*s, key));
     sym.role = text_or(*s, "role", "plain");
     sym.sign = text_or(*s, "sign", "any");
     sym.kind = read_text_field(*s, "kind");
@@ -236,9 +218,8 @@ Load<Relation> read_relation(const Value& v) {
     if (!list.is_array()) return fail("bad forms");
     std::vector<RelationForm> read_forms;
     for (const Value& item : list.items()) {
-      auto f = read_relation_form(item);
-      if (!f) return std::unexpected(f.error());
-      read_forms.push_back(std::move(*f));
+      QV_TRY(auto f, read_relation_form(item));
+      read_forms.push_back(std::move(f));
     }
     r.forms[name] = std::move(read_forms);
   }
@@ -250,12 +231,8 @@ Load<Relation> read_relation(const Value& v) {
   r.required_symbols = read_text_list(v, "requires");
   r.excludes = read_text_list(v, "excludes");
   r.dimensions_consistent = read_bool(v, "dimensions_consistent", false);
-  auto residual = read_expr_list_field(member(v, "residual_terms"));
-  if (!residual) return std::unexpected(residual.error());
-  r.residual_terms = std::move(*residual);
-  auto bounded = read_expr_list_field(member(v, "residual_bounded"));
-  if (!bounded) return std::unexpected(bounded.error());
-  r.residual_bounded = std::move(*bounded);
+  QV_TRY(r.residual_terms, read_expr_list_field(member(v, "residual_terms")));
+  QV_TRY(r.residual_bounded, read_expr_list_field(member(v, "residual_bounded")));
   r.family = read_text_field(v, "family");
   r.examples = read_text_list(v, "examples");
   return r;
@@ -288,16 +265,14 @@ std::expected<ModelPack, std::string> load_model_pack(std::string_view json_text
   const Value& relations = member(root, "relations");
   if (!relations.is_array()) return fail("no relations");
   for (const Value& item : relations.items()) {
-    auto r = read_relation(item);
-    if (!r) return std::unexpected(r.error());
-    pack.relations.push_back(std::move(*r));
+    QV_TRY(auto r, read_relation(item));
+    pack.relations.push_back(std::move(r));
   }
 
   if (const Value& procedures = member(root, "procedures"); procedures.is_array()) {
     for (const Value& item : procedures.items()) {
-      auto p = read_procedure(item);
-      if (!p) return std::unexpected(p.error());
-      pack.procedures.push_back(std::move(*p));
+      QV_TRY(auto p, read_procedure(item));
+      pack.procedures.push_back(std::move(p));
     }
   }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "qv/f64_kernels.hpp"
+#include "qv/figures_text.hpp"
 #include "qv/names.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/result_checks.hpp"
@@ -122,8 +123,8 @@ Answer digits_lost(const RelationCall& call, const RelationSymbol* symbol, doubl
                                              ") cannot be computed reliably: nearly equal quantities cancel in the "
                                              "formula." + advice);
   }
-  std::string unit = symbol ? kind_unit(call.model, symbol->kind) : std::string();
-  const std::string unit_part = unit.empty() || unit == "1" ? std::string() : " " + unit;
+  const std::string unit = symbol ? kind_unit(call.model, symbol->kind) : std::string();
+  const std::string unit_part = unit_is_plain(unit) ? std::string() : " " + unit;
   return call.reported(
       "OUT_OF_SCOPE", "with these inputs only about " + std::to_string(static_cast<long long>(digits)) +
                           " significant digits of " + label + " (" + target +

@@ -6,6 +6,7 @@
 
 #include "qv/expr_checks.hpp"
 #include "qv/f64_kernels.hpp"
+#include "qv/figures_text.hpp"
 #include "qv/py_repr.hpp"
 
 namespace qv {
@@ -294,7 +295,7 @@ std::optional<QuantityWords> quantity_words(const std::vector<RelationSymbol>& s
   const RelationSymbol* s = find_symbol(symbols, name);
   if (!s) return std::nullopt;
   std::string unit = kind_unit(pack, s->kind);
-  if (unit == "1") unit.clear();
+  if (unit_is_plain(unit)) unit.clear();
   return QuantityWords{s->name + " (" + symbol_description(*s) + ")", std::move(unit), sign_words(s->sign)};
 }
 
@@ -438,15 +439,6 @@ std::string spaced_name(std::string name) {
 std::vector<std::string> spaced_names(const std::vector<std::string>& names) {
   std::vector<std::string> out;
   for (const std::string& name : names) out.push_back(spaced_name(name));
-  return out;
-}
-
-std::string join_texts(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i) out += separator;
-    out += texts[i];
-  }
   return out;
 }
 

@@ -1,3 +1,4 @@
+#include "qv/try.hpp"
 #include "qv/units.hpp"
 
 #include <charconv>
@@ -265,8 +266,7 @@ class UnitReader {
       : tokens_(std::move(tokens)), original_(original) {}
 
   std::expected<Unit, std::string> read_all() {
-    auto u = combine_units();
-    if (!u) return u;
+    QV_TRY(auto u, combine_units());
     if (pos_ != tokens_.size()) return not_a_unit();
     return u;
   }
@@ -277,26 +277,24 @@ class UnitReader {
   }
 
   std::expected<Unit, std::string> combine_units() {
-    auto acc = parse_unit_expr();
-    if (!acc) return acc;
+    QV_TRY(auto acc, parse_unit_expr());
     while (pos_ < tokens_.size() &&
            (tokens_[pos_].kind == TokenKind::Times || tokens_[pos_].kind == TokenKind::Divide)) {
       bool divide = tokens_[pos_].kind == TokenKind::Divide;
       ++pos_;
-      auto rhs = parse_unit_expr();
-      if (!rhs) return rhs;
-      if (acc->offset != 0.0 || rhs->offset != 0.0)
+      QV_TRY(auto rhs, parse_unit_expr());
+      if (acc.offset != 0.0 || rhs.offset != 0.0)
         return std::unexpected(std::string("an offset unit cannot be combined with another unit"));
       for (std::size_t i = 0; i < 8; ++i) {
-        const Ratio64 a = acc->dim.exp[i], b = rhs->dim.exp[i];
+        const Ratio64 a = acc.dim.exp[i], b = rhs.dim.exp[i];
         Wide cross = static_cast<Wide>(b.num) * a.den;
         Wide num = static_cast<Wide>(a.num) * b.den + (divide ? -cross : cross);
         auto r = make_ratio(num, static_cast<Wide>(a.den) * b.den);
         if (!r) return not_a_unit();
-        acc->dim.exp[i] = *r;
+        acc.dim.exp[i] = *r;
       }
-      acc->factor = divide ? acc->factor / rhs->factor : acc->factor * rhs->factor;
-      acc->offset = 0.0;
+      acc.factor = divide ? acc.factor / rhs.factor : acc.factor * rhs.factor;
+      acc.offset = 0.0;
     }
     return acc;
   }
@@ -311,29 +309,26 @@ class UnitReader {
         break;
       case TokenKind::Open: {
         ++pos_;
-        auto inner = combine_units();
-        if (!inner) return inner;
+        QV_TRY(auto inner, combine_units());
         if (pos_ >= tokens_.size() || tokens_[pos_].kind != TokenKind::Close)
           return std::unexpected(std::string("unbalanced parenthesis"));
         ++pos_;
-        u = *inner;
+        u = inner;
         break;
       }
       case TokenKind::Close: case TokenKind::Times: case TokenKind::Divide: case TokenKind::Power:
         return not_a_unit();
       case TokenKind::Name: case TokenKind::Percent: {
-        auto named = unit_of_name(tok.text);
-        if (!named) return named;
+        QV_TRY(auto named, unit_of_name(tok.text));
         ++pos_;
-        u = *named;
+        u = named;
         break;
       }
     }
     if (pos_ < tokens_.size() && tokens_[pos_].kind == TokenKind::Power) {
-      auto raised = apply_power(u, tokens_[pos_].text);
-      if (!raised) return raised;
+      QV_TRY(auto raised, apply_power(u, tokens_[pos_].text));
       ++pos_;
-      u = *raised;
+      u = raised;
     }
     return u;
   }

@@ -89,9 +89,8 @@ Eval apply_func(TreeFunc func, Cx z) {
     case TreeFunc::LambertW:
     case TreeFunc::LambertWLower: {
       if (std::abs(b) > std::fmax(std::abs(a), 1.0) * 1e-12) return fail("LambertW of a complex number");
-      auto w = lambert_w(a, func == TreeFunc::LambertWLower);
-      if (!w) return std::unexpected(w.error());
-      return Cx{*w, 0.0};
+      QV_TRY(auto w, lambert_w(a, func == TreeFunc::LambertWLower));
+      return Cx{w, 0.0};
     }
   }
   return fail("unknown function");
@@ -116,13 +115,12 @@ std::optional<Eval> eval_cube_root(const ExprTree& base, const ExprTree& exponen
                                    int depth) {
   if (exponent.kind != TreeKind::Ratio || exponent.b != 3.0 || (exponent.a != 1.0 && exponent.a != -1.0))
     return std::nullopt;
-  auto b = value_at(base, env, depth);
-  if (!b) return b;
-  if (b->im == 0.0 && b->re >= 0.0) {
-    double root = std::cbrt(b->re);
+  QV_TRY(const Cx b, value_at(base, env, depth));
+  if (b.im == 0.0 && b.re >= 0.0) {
+    double root = std::cbrt(b.re);
     return Cx{exponent.a == 1.0 ? root : 1.0 / root, 0.0};
   }
-  return cx_pow(*b, {exponent.a / 3.0, 0.0});
+  return cx_pow(b, {exponent.a / 3.0, 0.0});
 }
 
 // Error propagated through a function from its argument's bound; `za` is the argument, `z` the result.
@@ -239,9 +237,8 @@ EvalBounded bounded_node(const ExprTree& tree, const ValueEnv& env, int depth) {
     case TreeKind::Ratio: return bounded_leaf({tree.a / tree.b, 0.0});
     case TreeKind::Complex: return bounded_leaf({tree.a, tree.b});
     case TreeKind::Sym: {
-      auto v = bound_value(tree, env);
-      if (!v) return std::unexpected(v.error());
-      return bounded_leaf({*v, 0.0});
+      QV_TRY(auto v, bound_value(tree, env));
+      return bounded_leaf({v, 0.0});
     }
     case TreeKind::Add: return bounded_add(tree, env, depth);
     case TreeKind::Mul: return bounded_mul(tree, env, depth);

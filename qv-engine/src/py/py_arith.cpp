@@ -10,6 +10,7 @@
 #include "qv/py_compare.hpp"
 #include "qv/py_mpf.hpp"
 #include "qv/sym.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -119,11 +120,9 @@ std::optional<PyResult<PyValue>> numeric_rules(const PyValue& a, const PyValue& 
   }
   if (auto q = arith::rational_operands(a, b)) return arith::fraction_value(rational_op<op>(q->first, q->second));
   if (is_fraction_with_float(a, b) || (is_real_number(a) && is_real_number(b))) {
-    auto x = to_f64(a);
-    if (!x) return std::unexpected(std::move(x.error()));
-    auto y = to_f64(b);
-    if (!y) return std::unexpected(std::move(y.error()));
-    return PyValue::from_float(f64_op<op>(*x, *y));
+    QV_TRY(auto x, to_f64(a));
+    QV_TRY(auto y, to_f64(b));
+    return PyValue::from_float(f64_op<op>(x, y));
   }
   return std::nullopt;
 }
@@ -216,7 +215,7 @@ PyValue collection_difference(const PyValue& a, const PyValue& b) {
 
 template <Op op>
 PyResult<PyValue> arith_op(const PyValue& a, const PyValue& b) {
-  if (auto t = tick_work_budget(); !t) return std::unexpected(std::move(t.error()));
+  QV_CHECK(tick_work_budget());
   // The commonest pairs first; no other rule can apply to them.
   if (a.is(PyTag::Float) && b.is(PyTag::Float)) return PyValue::from_float(f64_op<op>(a.as_float(), b.as_float()));
   if (is_small_int(a) && is_small_int(b)) return small_int_op<op>(small_int(a), small_int(b));
@@ -281,9 +280,8 @@ PyResult<std::pair<double, double>> float_divmod(double x, double y) {
 enum class Floor { Quotient, Remainder };
 
 PyResult<PyValue> float_floor_op(double x, double y, Floor want) {
-  auto qr = float_divmod(x, y);
-  if (!qr) return std::unexpected(std::move(qr.error()));
-  return PyValue::from_float(want == Floor::Quotient ? qr->first : qr->second);
+  QV_TRY(auto qr, float_divmod(x, y));
+  return PyValue::from_float(want == Floor::Quotient ? qr.first : qr.second);
 }
 
 PyResult<PyValue> small_floor_op(std::int64_t x, std::int64_t y, Floor want) {
@@ -328,11 +326,9 @@ PyResult<PyValue> floor_op(const PyValue& a, const PyValue& b, Floor want) {
   if (is_big_int_pair(a, b)) return big_floor_op(to_big(a), to_big(b), want);
   if (auto q = arith::rational_operands(a, b)) return rational_floor_op(q->first, q->second, want);
   if (is_fraction_with_float(a, b) || (is_real_number(a) && is_real_number(b))) {
-    auto x = to_f64(a);
-    if (!x) return std::unexpected(std::move(x.error()));
-    auto y = to_f64(b);
-    if (!y) return std::unexpected(std::move(y.error()));
-    return float_floor_op(*x, *y, want);
+    QV_TRY(auto x, to_f64(a));
+    QV_TRY(auto y, to_f64(b));
+    return float_floor_op(x, y, want);
   }
   return std::unexpected(unsupported_operand(want == Floor::Quotient ? "//" : "%"));
 }
@@ -344,13 +340,12 @@ PyResult<PyValue> py_sub(const PyValue& a, const PyValue& b) { return arith_op<O
 PyResult<PyValue> py_mul(const PyValue& a, const PyValue& b) { return arith_op<Op::Mul>(a, b); }
 
 PyResult<PyValue> py_truediv(const PyValue& a, const PyValue& b) {
-  if (auto t = tick_work_budget(); !t) return std::unexpected(std::move(t.error()));
+  QV_CHECK(tick_work_budget());
   if (a.is(PyTag::Float) && b.is(PyTag::Float)) return float_quotient(a.as_float(), b.as_float());
   if (auto r = delegated_rules(a, b, "/")) return std::move(*r);
   if (auto c = complex_operands(a, b)) {
-    auto q = arith::complex_div(c->first, c->second);
-    if (!q) return std::unexpected(std::move(q.error()));
-    return PyValue::from_complex(q->first, q->second);
+    QV_TRY(auto q, arith::complex_div(c->first, c->second));
+    return PyValue::from_complex(q.first, q.second);
   }
   if (auto q = arith::rational_operands(a, b)) {
     if (sgn(q->second) == 0) return std::unexpected(PyError::zero_division());
@@ -359,12 +354,10 @@ PyResult<PyValue> py_truediv(const PyValue& a, const PyValue& b) {
   if (is_big_int_pair(a, b)) return big_quotient(to_big(a), to_big(b));
   if (is_fraction_with_float(a, b) || (is_real_number(a) && is_real_number(b))) {
     // The divisor is read first, so a zero divisor is reported before a dividend too large for a double.
-    auto y = to_f64(b);
-    if (!y) return std::unexpected(std::move(y.error()));
-    if (*y == 0.0) return std::unexpected(PyError::zero_division());
-    auto x = to_f64(a);
-    if (!x) return std::unexpected(std::move(x.error()));
-    return PyValue::from_float(*x / *y);
+    QV_TRY(auto y, to_f64(b));
+    if (y == 0.0) return std::unexpected(PyError::zero_division());
+    QV_TRY(auto x, to_f64(a));
+    return PyValue::from_float(x / y);
   }
   return std::unexpected(unsupported_operand("/"));
 }

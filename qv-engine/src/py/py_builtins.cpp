@@ -17,6 +17,7 @@
 #include "qv/py_re.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/sym.hpp"
+#include "qv/try.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -27,20 +28,18 @@ bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0
 
 // A sequence position from an index value: a Bool or an Int, negative counting from the end.
 PyResult<std::size_t> sequence_position(const PyValue& key, std::size_t length) {
-  auto index = value_to_i64(key);
-  if (!index) return std::unexpected(index.error());
+  QV_TRY(auto index, value_to_i64(key));
   const auto n = static_cast<std::int64_t>(length);
-  const std::int64_t i = *index < 0 ? *index + n : *index;
+  const std::int64_t i = index < 0 ? index + n : index;
   if (i < 0 || i >= n) return std::unexpected(PyError::index());
   return static_cast<std::size_t>(i);
 }
 
 // One code point of a text, as a new Str.
 PyResult<PyValue> str_item(const std::string& text, const PyValue& key) {
-  auto pos = sequence_position(key, utf8_length(text));
-  if (!pos) return std::unexpected(pos.error());
+  QV_TRY(auto pos, sequence_position(key, utf8_length(text)));
   std::size_t start = 0;
-  for (std::size_t seen = 0; seen < *pos; ++seen) {
+  for (std::size_t seen = 0; seen < pos; ++seen) {
     do ++start;
     while (start < text.size() && is_continuation_byte(text[start]));
   }
@@ -63,9 +62,8 @@ PyResult<PyValue> dict_item(const PyValue& dict, const PyValue& key) {
     const std::size_t at = dict_find(box, key);
     if (at < box.items.size()) return box.items[at].second;
   }
-  auto text = value_repr(key);
-  if (!text) return std::unexpected(text.error());
-  return std::unexpected(PyError::key(std::move(*text)));
+  QV_TRY(auto text, value_repr(key));
+  return std::unexpected(PyError::key(std::move(text)));
 }
 
 template <class B>
@@ -142,15 +140,13 @@ PyResult<PyValue> py_getitem(const PyValue& x, const PyValue& key) {
     case PyTag::List: {
       auto& box = x.payload<ListBox>();
       ReadAccess read(box);
-      auto pos = sequence_position(key, box.items.size());
-      if (!pos) return std::unexpected(pos.error());
-      return box.items[*pos];
+      QV_TRY(auto pos, sequence_position(key, box.items.size()));
+      return box.items[pos];
     }
     case PyTag::Tuple: {
       const auto& items = x.payload<TupleBox>().items;
-      auto pos = sequence_position(key, items.size());
-      if (!pos) return std::unexpected(pos.error());
-      return items[*pos];
+      QV_TRY(auto pos, sequence_position(key, items.size()));
+      return items[pos];
     }
     case PyTag::Dict: return dict_item(x, key);
     case PyTag::Match: return re_match_group(match_of(x), key);
@@ -166,10 +162,9 @@ PyResult<void> py_setitem(const PyValue& x, const PyValue& key, PyValue v) {
       ReadAccess read(box);
       length = box.items.size();
     }
-    auto pos = sequence_position(key, length);
-    if (!pos) return std::unexpected(pos.error());
+    QV_TRY(auto pos, sequence_position(key, length));
     WriteAccess write(box);
-    box.items[*pos] = std::move(v);
+    box.items[pos] = std::move(v);
     return {};
   }
   if (x.is(PyTag::Dict)) {
@@ -237,9 +232,8 @@ PyResult<PyValue> py_int(const PyValue& x) {
       if (expr_of(x).kind == SymKind::Number) return int_value_from_big(truncated_quotient(expr_of(x).number));
       [[fallthrough]];
     case PyTag::Mpf: {
-      auto d = value_to_f64(x);
-      if (!d) return std::unexpected(d.error());
-      return int_of_double(*d);
+      QV_TRY(auto d, value_to_f64(x));
+      return int_of_double(d);
     }
     default: return std::unexpected(PyError::type("unsupported operand for int"));
   }
@@ -252,50 +246,42 @@ PyResult<PyValue> py_float(const PyValue& x) {
     if (!d) return std::unexpected(PyError::value("could not convert string to float: " + str_repr(text)));
     return PyValue::from_float(*d);
   }
-  auto d = value_to_f64(x);
-  if (!d) return std::unexpected(d.error());
-  return PyValue::from_float(*d);
+  QV_TRY(auto d, value_to_f64(x));
+  return PyValue::from_float(d);
 }
 
 PyResult<PyValue> py_min_max(std::span<const PyValue> values, bool want_max) {
   std::vector<PyValue> elements;
   std::span<const PyValue> candidates = values;
   if (values.size() == 1) {
-    auto items = iter_values(values.front());
-    if (!items) return std::unexpected(items.error());
-    elements = std::move(*items);
+    QV_TRY(elements, iter_values(values.front()));
     candidates = elements;
   }
   if (candidates.empty()) return std::unexpected(PyError::value("min() arg is an empty sequence"));
   const PyValue* best = &candidates.front();
   for (const PyValue& x : candidates.subspan(1)) {
     // Strictly better only, so the first of equal extremes stays and a later NaN is never taken.
-    auto better = want_max ? py_lt(*best, x) : py_lt(x, *best);
-    if (!better) return std::unexpected(better.error());
-    if (*better) best = &x;
+    QV_TRY(auto better, want_max ? py_lt(*best, x) : py_lt(x, *best));
+    if (better) best = &x;
   }
   return *best;
 }
 
 PyResult<PyValue> py_min_max_key(const PyValue& iterable, const PyValue& key) {
-  auto items = iter_values(iterable);
-  if (!items) return std::unexpected(items.error());
-  if (items->empty()) return std::unexpected(PyError::value("min() arg is an empty sequence"));
+  QV_TRY(auto items, iter_values(iterable));
+  if (items.empty()) return std::unexpected(PyError::value("min() arg is an empty sequence"));
   if (!key.is(PyTag::Function)) return std::unexpected(PyError::type("object is not callable"));
   std::size_t best = 0;
-  auto best_key = py_call(key, std::span(items->data(), 1));
-  if (!best_key) return best_key;
-  for (std::size_t i = 1; i < items->size(); ++i) {
-    auto k = py_call(key, std::span(items->data() + i, 1));
-    if (!k) return k;
-    auto better = py_lt(*best_key, *k);
-    if (!better) return std::unexpected(better.error());
-    if (*better) {
+  QV_TRY(auto best_key, py_call(key, std::span(items.data(), 1)));
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    QV_TRY(auto k, py_call(key, std::span(items.data() + i, 1)));
+    QV_TRY(auto better, py_lt(best_key, k));
+    if (better) {
       best = i;
       best_key = std::move(k);
     }
   }
-  return (*items)[best];
+  return items[best];
 }
 
 double vector_norm(std::span<const double> xs, double max, bool found_nan) {

@@ -11,6 +11,7 @@
 #include "qv/py_iter.hpp"
 #include "qv/py_mpf.hpp"
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -164,11 +165,9 @@ PyResult<Ordering> sequences_cmp(const PyValue& a, const PyValue& b, int depth) 
 }
 
 PyResult<Ordering> doubles_cmp(const PyValue& a, const PyValue& b) {
-  PyResult<double> x = value_to_f64(a);
-  if (!x) return std::unexpected(std::move(x.error()));
-  PyResult<double> y = value_to_f64(b);
-  if (!y) return std::unexpected(std::move(y.error()));
-  PartialOrdering r = double_ordering(*x, *y);
+  QV_TRY(auto x, value_to_f64(a));
+  QV_TRY(auto y, value_to_f64(b));
+  PartialOrdering r = double_ordering(x, y);
   if (!r) return std::unexpected(nan_error());
   return *r;
 }
@@ -184,10 +183,9 @@ PyResult<Ordering> cmp_at(const PyValue& a, const PyValue& b, int depth) {
   }
   if (ta == PyTag::Expr || tb == PyTag::Expr) return doubles_cmp(a, b);
   if (is_exact_number(ta) || is_exact_number(tb)) {
-    PyResult<PartialOrdering> r = compare_exact(a, b);
-    if (!r) return std::unexpected(std::move(r.error()));
-    if (!*r) return std::unexpected(nan_error());
-    return **r;
+    QV_TRY(auto r, compare_exact(a, b));
+    if (!r) return std::unexpected(nan_error());
+    return *r;
   }
   if (is_small_real(ta) && is_small_real(tb)) {
     // The doubles of Bool, Int and Float, as value_to_f64 gives them, without its error path.
@@ -227,7 +225,7 @@ PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b) { return cmp_at
 bool set_is_subset(const PyValue& a, const PyValue& b) { return set_elements_in(a, b, 0, /*same_size=*/false); }
 
 PyResult<bool> py_lt(const PyValue& a, const PyValue& b) {
-  if (PyResult<void> t = tick_work_budget(); !t) return std::unexpected(std::move(t.error()));
+  QV_CHECK(tick_work_budget());
   const PyTag ta = a.tag();
   const PyTag tb = b.tag();
   if (ta == PyTag::Set && tb == PyTag::Set) return set_is_subset(a, b) && !set_is_subset(b, a);
@@ -236,13 +234,12 @@ PyResult<bool> py_lt(const PyValue& a, const PyValue& b) {
   if ((is_int_like(ta) && tb == PyTag::Float) || (ta == PyTag::Float && is_small_real(tb))) {
     return small_real_to_f64(a) < small_real_to_f64(b);  // false when a NaN takes part
   }
-  PyResult<Ordering> r = value_cmp(a, b);
-  if (!r) return std::unexpected(std::move(r.error()));
-  return *r == Ordering::Less;
+  QV_TRY(auto r, value_cmp(a, b));
+  return r == Ordering::Less;
 }
 
 PyResult<bool> py_le(const PyValue& a, const PyValue& b) {
-  if (PyResult<void> t = tick_work_budget(); !t) return std::unexpected(std::move(t.error()));
+  QV_CHECK(tick_work_budget());
   const PyTag ta = a.tag();
   const PyTag tb = b.tag();
   if (ta == PyTag::Set && tb == PyTag::Set) return set_is_subset(a, b);
@@ -252,9 +249,8 @@ PyResult<bool> py_le(const PyValue& a, const PyValue& b) {
   if ((is_int_like(ta) && b_float) || (a_float && (is_int_like(tb) || b_float))) {
     return mpf_or_small_real_to_f64(a) <= mpf_or_small_real_to_f64(b);  // false when a NaN takes part
   }
-  PyResult<Ordering> r = value_cmp(a, b);
-  if (!r) return std::unexpected(std::move(r.error()));
-  return *r != Ordering::Greater;
+  QV_TRY(auto r, value_cmp(a, b));
+  return r != Ordering::Greater;
 }
 
 std::optional<std::pair<double, double>> value_as_complex(const PyValue& v) {
@@ -274,12 +270,10 @@ PyResult<PartialOrdering> compare_exact(const PyValue& a, const PyValue& b) {
   if (b.is(PyTag::Float) && std::isinf(b.as_float())) return b.as_float() > 0 ? Ordering::Less : Ordering::Greater;
   if (a.is(PyTag::Float) && std::isinf(a.as_float())) return a.as_float() > 0 ? Ordering::Greater : Ordering::Less;
   // b is converted even when a is NaN, so that its Type error wins over the unordered result.
-  PyResult<std::optional<mpq_class>> x = exact_operand(a);
-  if (!x) return std::unexpected(std::move(x.error()));
-  PyResult<std::optional<mpq_class>> y = exact_operand(b);
-  if (!y) return std::unexpected(std::move(y.error()));
-  if (!*x || !*y) return PartialOrdering{};
-  return ordering_of(cmp(**x, **y), 0);
+  QV_TRY(auto x, exact_operand(a));
+  QV_TRY(auto y, exact_operand(b));
+  if (!x || !y) return PartialOrdering{};
+  return ordering_of(cmp(*x, *y), 0);
 }
 
 PartialOrdering compare_as_mpf(const PyValue& a, const PyValue& b) {
@@ -304,9 +298,7 @@ bool sym_eq(const SymExpr& a, const SymExpr& b) {
 }
 
 PyResult<PyValue> py_sorted(const PyValue& v, bool reverse) {
-  PyResult<std::vector<PyValue>> items = iter_values(v);
-  if (!items) return std::unexpected(std::move(items.error()));
-  std::vector<PyValue>& xs = *items;
+  QV_TRY(std::vector<PyValue> xs, iter_values(v));
   // A failed comparison counts as "not less" and the sort runs to its end; the last error is reported.
   std::optional<PyError> error;
   auto less = [&error](const PyValue& p, const PyValue& q) {
@@ -342,9 +334,8 @@ PyResult<bool> py_contains(const PyValue& container, const PyValue& item) {
     ReadAccess read(box);
     return std::ranges::any_of(box.items, [&](const auto& pair) { return py_eq(pair.first, item); });
   }
-  PyResult<std::vector<PyValue>> items = iter_values(container);
-  if (!items) return std::unexpected(std::move(items.error()));
-  return contains_eq(*items, item, 0);
+  QV_TRY(auto items, iter_values(container));
+  return contains_eq(items, item, 0);
 }
 
 }  // namespace qv

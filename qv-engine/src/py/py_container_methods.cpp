@@ -11,6 +11,7 @@
 #include "qv/py_iter.hpp"
 #include "qv/py_methods.hpp"
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -72,13 +73,12 @@ PyError not_in_list(const PyValue& x) {
 std::optional<PyResult<PyValue>> sequence_method(std::span<const PyValue> items, std::string_view name,
                                                  std::span<const PyValue> args) {
   if (name != "index" && name != "count") return std::nullopt;
-  auto x = method_arg(args, 0, name);
-  if (!x) return std::unexpected(x.error());
+  QV_TRY(auto x, method_arg(args, 0, name));
   if (name == "index") {
-    if (auto i = position_of(items, **x)) return PyValue::from_int(static_cast<std::int64_t>(*i));
-    return std::unexpected(not_in_list(**x));
+    if (auto i = position_of(items, *x)) return PyValue::from_int(static_cast<std::int64_t>(*i));
+    return std::unexpected(not_in_list(*x));
   }
-  const auto n = std::count_if(items.begin(), items.end(), [&](const PyValue& item) { return py_eq(item, **x); });
+  const auto n = std::count_if(items.begin(), items.end(), [&](const PyValue& item) { return py_eq(item, *x); });
   return PyValue::from_int(n);
 }
 
@@ -91,9 +91,8 @@ PyResult<PyValue> list_pop(ListBox& list, std::span<const PyValue> args) {
   if (n == 0) return std::unexpected(PyError::index());
   std::size_t position = n - 1;
   if (!args.empty()) {
-    auto i = int_method_arg(args[0]);
-    if (!i) return std::unexpected(i.error());
-    const std::int64_t from_end = *i < 0 ? *i + static_cast<std::int64_t>(n) : *i;
+    QV_TRY(auto i, int_method_arg(args[0]));
+    const std::int64_t from_end = i < 0 ? i + static_cast<std::int64_t>(n) : i;
     if (from_end < 0 || from_end >= static_cast<std::int64_t>(n)) return std::unexpected(PyError::index());
     position = static_cast<std::size_t>(from_end);
   }
@@ -101,24 +100,20 @@ PyResult<PyValue> list_pop(ListBox& list, std::span<const PyValue> args) {
 }
 
 PyResult<PyValue> list_insert(ListBox& list, std::string_view name, std::span<const PyValue> args) {
-  auto i_arg = method_arg(args, 0, name);
-  if (!i_arg) return std::unexpected(i_arg.error());
-  auto i = int_method_arg(**i_arg);
-  if (!i) return std::unexpected(i.error());
-  auto x = method_arg(args, 1, name);
-  if (!x) return std::unexpected(x.error());
+  QV_TRY(auto i_arg, method_arg(args, 0, name));
+  QV_TRY(auto i, int_method_arg(*i_arg));
+  QV_TRY(auto x, method_arg(args, 1, name));
   WriteAccess write(list);
   const auto n = static_cast<std::int64_t>(list.items.size());
-  const std::int64_t position = std::min(*i >= 0 ? *i : std::max<std::int64_t>(n + *i, 0), n);
-  list.items.insert(list.items.begin() + position, **x);
+  const std::int64_t position = std::min(i >= 0 ? i : std::max<std::int64_t>(n + i, 0), n);
+  list.items.insert(list.items.begin() + position, *x);
   return PyValue::none();
 }
 
 // The items of an iterable argument, expanded before the receiver is touched.
 PyResult<std::vector<PyValue>> iterable_arg(std::span<const PyValue> args, std::string_view name) {
-  auto arg = method_arg(args, 0, name);
-  if (!arg) return std::unexpected(arg.error());
-  return iter_values(**arg);
+  QV_TRY(auto arg, method_arg(args, 0, name));
+  return iter_values(*arg);
 }
 
 }  // namespace
@@ -130,29 +125,27 @@ PyResult<PyValue> call_list_method(const PyValue& receiver, std::string_view nam
     return *sequence_method(list.items, name, args);
   }
   if (name == "append" || name == "add" || name == "remove") {
-    auto x = method_arg(args, 0, name);
-    if (!x) return std::unexpected(x.error());
+    QV_TRY(auto x, method_arg(args, 0, name));
     if (name == "append") {
-      append_item(list, **x);
+      append_item(list, *x);
     } else if (name == "add") {
-      if (!find_in(list, **x)) append_item(list, **x);
+      if (!find_in(list, *x)) append_item(list, *x);
     } else {
-      auto i = find_in(list, **x);
+      auto i = find_in(list, *x);
       if (!i) return std::unexpected(PyError::value("list.remove(x): x not in list"));
       take_item(list, *i);
     }
     return PyValue::none();
   }
   if (name == "extend" || name == "update") {
-    auto items = iterable_arg(args, name);
-    if (!items) return std::unexpected(items.error());
+    QV_TRY(auto items, iterable_arg(args, name));
     if (name == "extend") {
       WriteAccess write(list);
-      list.items.insert(list.items.end(), std::make_move_iterator(items->begin()),
-                        std::make_move_iterator(items->end()));
+      list.items.insert(list.items.end(), std::make_move_iterator(items.begin()),
+                        std::make_move_iterator(items.end()));
     } else {
       // An item is looked for in the list as it stands when the item is reached, so repeats are added once.
-      for (PyValue& item : *items) {
+      for (PyValue& item : items) {
         if (!find_in(list, item)) append_item(list, std::move(item));
       }
     }
@@ -179,9 +172,8 @@ PyResult<PyValue> call_tuple_method(const PyValue& receiver, std::string_view na
 PyResult<PyValue> call_dict_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
   DictBox& dict = receiver.payload<DictBox>();
   if (name == "get" || name == "pop") {
-    auto key = method_arg(args, 0, name);
-    if (!key) return std::unexpected(key.error());
-    if (auto i = key_position(dict, **key)) {
+    QV_TRY(auto key, method_arg(args, 0, name));
+    if (auto i = key_position(dict, *key)) {
       if (name == "pop") {
         WriteAccess write(dict);
         PyValue value = std::move(dict.items[*i].second);
@@ -193,9 +185,8 @@ PyResult<PyValue> call_dict_method(const PyValue& receiver, std::string_view nam
     }
     if (args.size() >= 2) return args[1];
     if (name == "get") return PyValue::none();
-    auto text = value_repr(**key);
-    if (!text) return std::unexpected(text.error());
-    return std::unexpected(PyError::key(std::move(*text)));
+    QV_TRY(auto text, value_repr(*key));
+    return std::unexpected(PyError::key(std::move(text)));
   }
   if (name == "keys" || name == "values" || name == "items") {
     ReadAccess read(dict);
@@ -217,18 +208,17 @@ PyResult<PyValue> call_dict_method(const PyValue& receiver, std::string_view nam
     return PyValue::none();
   }
   if (name == "update") {
-    auto other = method_arg(args, 0, name);
-    if (!other) return std::unexpected(other.error());
-    if (!(*other)->is(PyTag::Dict)) return std::unexpected(PyError::unsupported("dict.update with a non-dict"));
+    QV_TRY(auto other, method_arg(args, 0, name));
+    if (!other->is(PyTag::Dict)) return std::unexpected(PyError::unsupported("dict.update with a non-dict"));
     // The pairs are copied out first, so that d.update(d) never reads d while storing into it.
     std::vector<std::pair<PyValue, PyValue>> pairs;
     {
-      DictBox& source = (*other)->payload<DictBox>();
+      DictBox& source = other->payload<DictBox>();
       ReadAccess read(source);
       pairs = source.items;
     }
     for (auto& [key, value] : pairs) {
-      if (auto stored = py_setitem(receiver, key, std::move(value)); !stored) return std::unexpected(stored.error());
+      QV_CHECK(py_setitem(receiver, key, std::move(value)));
     }
     return PyValue::none();
   }
@@ -288,17 +278,15 @@ std::vector<PyValue> set_symmetric_difference(const std::vector<PyValue>& snapsh
 // add, discard and remove take one element as it is; every other set method iterates its arguments.
 PyResult<PyValue> set_element_method(SetBox& set, const std::vector<PyValue>& snapshot, std::string_view name,
                                      std::span<const PyValue> args) {
-  auto x = method_arg(args, 0, name);
-  if (!x) return std::unexpected(x.error());
-  auto i = position_of(snapshot, **x);
+  QV_TRY(auto x, method_arg(args, 0, name));
+  auto i = position_of(snapshot, *x);
   if (name == "add") {
-    if (!i) append_item(set, **x);
+    if (!i) append_item(set, *x);
   } else if (i) {
     take_item(set, *i);
   } else if (name == "remove") {
-    auto text = value_repr(**x);
-    if (!text) return std::unexpected(text.error());
-    return std::unexpected(PyError::key(std::move(*text)));
+    QV_TRY(auto text, value_repr(*x));
+    return std::unexpected(PyError::key(std::move(text)));
   }
   return PyValue::none();
 }
@@ -319,9 +307,8 @@ PyResult<PyValue> call_set_method(const PyValue& receiver, std::string_view name
   std::vector<std::vector<PyValue>> others;
   others.reserve(args.size());
   for (const PyValue& arg : args) {
-    auto items = iter_values(arg);
-    if (!items) return std::unexpected(items.error());
-    others.push_back(std::move(*items));
+    QV_TRY(auto items, iter_values(arg));
+    others.push_back(std::move(items));
   }
 
   if (name == "pop") {
@@ -343,7 +330,7 @@ PyResult<PyValue> call_set_method(const PyValue& receiver, std::string_view name
     return PyValue::none();
   }
   if (name == "symmetric_difference" || name == "issubset" || name == "issuperset" || name == "isdisjoint") {
-    if (auto present = method_arg(args, 0, name); !present) return std::unexpected(present.error());
+    QV_CHECK(method_arg(args, 0, name));
     const std::vector<PyValue>& other = others.front();
     if (name == "symmetric_difference") return make_set(set_symmetric_difference(snapshot, other));
     auto in_other = [&](const PyValue& x) { return contains(other, x); };

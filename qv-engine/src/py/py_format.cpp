@@ -10,6 +10,7 @@
 #include "qv/py_fraction.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -128,9 +129,8 @@ PyError unsupported_spec(std::string_view spec) {
 // not an integer type formats the nearest double.
 PyResult<std::string> format_int(const PyValue& value, const mpz_class& n, std::string_view spec) {
   if (auto text = format_int_spec(n < 0, abs(n), spec)) return std::move(*text);
-  auto x = value_to_f64(value);
-  if (!x) return std::unexpected(x.error());
-  return format_float_spec(*x, spec);
+  QV_TRY(auto x, value_to_f64(value));
+  return format_float_spec(x, spec);
 }
 
 PyResult<std::string> decimal_text(const mpz_class& n) {
@@ -271,10 +271,9 @@ std::optional<PyResult<std::string>> format_int_spec(bool negative, const mpz_cl
     text += "'.";
     return std::unexpected(PyError::value(std::move(text)));
   }
-  auto digits = int_digits(magnitude, base, type == U'X');
-  if (!digits) return std::unexpected(digits.error());
-  std::string body = spec.grouping ? insert_separators(*digits, spec.grouping, base == 10 ? 3 : 4)
-                                   : std::move(*digits);
+  QV_TRY(auto digits, int_digits(magnitude, base, type == U'X'));
+  std::string body = spec.grouping ? insert_separators(digits, spec.grouping, base == 10 ? 3 : 4)
+                                   : std::move(digits);
   const char* sign = negative ? "-" : spec.sign == ' ' ? " " : spec.sign == '+' ? "+" : "";
   std::string prefix;
   if (spec.alternate && base != 10) {
@@ -348,9 +347,8 @@ PyResult<std::string> py_format(const PyValue& value, std::string_view spec) {
       const mpz_class& n = bigint_of(value);
       if (spec.empty() || spec == "d") return decimal_text(n);
       if (spec == "," || spec == ",d") {
-        auto text = decimal_text(n);
-        if (!text) return text;
-        return group_thousands(*text);
+        QV_TRY(auto text, decimal_text(n));
+        return group_thousands(text);
       }
       return format_int(value, n, spec);
     }
@@ -358,13 +356,12 @@ PyResult<std::string> py_format(const PyValue& value, std::string_view spec) {
       return format_float_spec(value.as_float(), spec);
     case PyTag::Complex: {
       if (spec.empty()) return value_repr(value);
-      auto re = format_float_spec(value.real(), spec);
-      if (!re) return re;
-      auto im = format_float_spec(value.imag(), spec);
-      if (!im) return im;
+      // Bound in place: moving the texts out trips a false -Wmaybe-uninitialized in GCC 12's std::string.
+      QV_TRY(auto&& re, format_float_spec(value.real(), spec));
+      QV_TRY(auto&& im, format_float_spec(value.imag(), spec));
       // A "+" joins the parts unless the imaginary text brings its own sign.
-      if (!im->starts_with('-') && !im->starts_with('+')) im->insert(0, 1, '+');
-      return *re + *im + "j";
+      if (!im.starts_with('-') && !im.starts_with('+')) im.insert(0, 1, '+');
+      return re + im + "j";
     }
     case PyTag::Fraction: {
       if (spec.empty()) return value_str(value);

@@ -1,4 +1,5 @@
 #include "qv/py_fraction.hpp"
+#include "qv/try.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -95,11 +96,9 @@ PyResult<mpq_class> fraction_pow(const mpq_class& q, std::int64_t n) {
   }
   if (n == 0) return mpq_class(1);
   // Powers of coprime numerator and denominator stay coprime, so the result is already in lowest terms.
-  auto num = bounded_pow(base.get_num(), static_cast<std::uint64_t>(n));
-  if (!num) return std::unexpected(num.error());
-  auto den = bounded_pow(base.get_den(), static_cast<std::uint64_t>(n));
-  if (!den) return std::unexpected(den.error());
-  return mpq_class(*num, *den);
+  QV_TRY(auto num, bounded_pow(base.get_num(), static_cast<std::uint64_t>(n)));
+  QV_TRY(auto den, bounded_pow(base.get_den(), static_cast<std::uint64_t>(n)));
+  return mpq_class(num, den);
 }
 
 double rational_to_f64(const mpz_class& num, const mpz_class& den) {

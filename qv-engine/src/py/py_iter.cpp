@@ -7,6 +7,7 @@
 #include "qv/py_fraction.hpp"
 #include "qv/py_mpf.hpp"
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -86,9 +87,8 @@ PyResult<std::vector<PyValue>> iter_values(const PyValue& v) {
 
 PyResult<ValueIter> value_iter(const PyValue& v) {
   if (v.is(PyTag::List)) return ValueIter(ValueIter::SharedList{v, 0});
-  auto items = iter_values(v);
-  if (!items) return std::unexpected(items.error());
-  return ValueIter(ValueIter::Snapshot{std::move(*items), 0});
+  QV_TRY(auto items, iter_values(v));
+  return ValueIter(ValueIter::Snapshot{std::move(items), 0});
 }
 
 PyOpt value_iter_next(ValueIter& it) {
@@ -159,9 +159,8 @@ PyResult<PyValue> py_zip(std::span<const PyValue> args) {
   std::vector<std::vector<PyValue>> columns;
   columns.reserve(args.size());
   for (const PyValue& arg : args) {
-    auto items = iter_values(arg);
-    if (!items) return std::unexpected(items.error());
-    columns.push_back(std::move(*items));
+    QV_TRY(auto items, iter_values(arg));
+    columns.push_back(std::move(items));
   }
   std::size_t rows = columns.empty() ? 0 : columns.front().size();
   for (const auto& column : columns) rows = std::min(rows, column.size());
@@ -177,9 +176,8 @@ PyResult<PyValue> py_zip(std::span<const PyValue> args) {
 }
 
 PyResult<PyValue> py_slice(const PyValue& v, std::optional<std::int64_t> start, std::optional<std::int64_t> stop) {
-  auto items = iter_values(v);
-  if (!items) return std::unexpected(items.error());
-  const auto n = static_cast<std::int64_t>(items->size());
+  QV_TRY(auto items, iter_values(v));
+  const auto n = static_cast<std::int64_t>(items.size());
   auto bound = [n](std::optional<std::int64_t> i, std::int64_t absent) {
     if (!i) return absent;
     const std::int64_t from_end = *i < 0 ? *i + n : *i;
@@ -187,8 +185,8 @@ PyResult<PyValue> py_slice(const PyValue& v, std::optional<std::int64_t> start, 
   };
   const std::int64_t lo = bound(start, 0);
   const std::int64_t hi = std::max(lo, bound(stop, n));
-  std::vector<PyValue> taken(std::make_move_iterator(items->begin() + lo),
-                             std::make_move_iterator(items->begin() + hi));
+  std::vector<PyValue> taken(std::make_move_iterator(items.begin() + lo),
+                             std::make_move_iterator(items.begin() + hi));
   switch (v.tag()) {
     case PyTag::Str: {
       std::string text;
@@ -201,15 +199,12 @@ PyResult<PyValue> py_slice(const PyValue& v, std::optional<std::int64_t> start, 
 }
 
 PyResult<PyValue> py_math_fsum(const PyValue& v) {
-  auto items = iter_values(v);
-  if (!items) return std::unexpected(items.error());
+  QV_TRY(auto items, iter_values(v));
   // Shewchuk's exact partial sums, as Python's msum keeps them: non-overlapping, increasing in magnitude.
   // Infinities and NaN take no special path; they flow through the same arithmetic.
   std::vector<double> partials;
-  for (const PyValue& item : *items) {
-    auto converted = value_to_f64(item);
-    if (!converted) return std::unexpected(converted.error());
-    double x = *converted;
+  for (const PyValue& item : items) {
+    QV_TRY(double x, value_to_f64(item));
     std::size_t kept = 0;
     for (std::size_t j = 0; j < partials.size(); ++j) {  // writes land at or before j
       const double y = partials[j];

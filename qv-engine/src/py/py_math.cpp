@@ -12,6 +12,7 @@
 #include "qv/py_builtins.hpp"
 #include "qv/py_fraction.hpp"
 #include "qv/py_iter.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -260,23 +261,20 @@ PyResult<PyValue> py_math_call(std::string_view name, const PyValue& x) {
   if ((x.is(PyTag::Int) || x.is(PyTag::BigInt)) && is_rounding(name)) return x;
   if (x.is(PyTag::Fraction) && is_rounding(name)) return rounded_fraction(name, fraction_of(x));
 
-  auto d = value_to_f64(x);
-  if (!d) return std::unexpected(d.error());
+  QV_TRY(auto d, value_to_f64(x));
   const auto* entry = std::ranges::find(kMathFunctions, name, &MathEntry::name);
   if (entry == std::end(kMathFunctions)) return std::unexpected(PyError::unsupported("math." + std::string(name)));
-  return entry->fn(*d);
+  return entry->fn(d);
 }
 
 PyResult<PyValue> py_math_comb(const PyValue& n_value, const PyValue& k_value) {
-  auto n = value_to_i64(n_value);
-  if (!n) return std::unexpected(n.error());
-  auto k = value_to_i64(k_value);
-  if (!k) return std::unexpected(k.error());
-  if (*n < 0) return std::unexpected(PyError::value("n must be a non-negative integer"));
-  if (*k < 0) return std::unexpected(PyError::value("k must be a non-negative integer"));
-  if (*k > *n) return PyValue::from_int(0);
-  const auto un = static_cast<std::uint64_t>(*n);
-  const std::uint64_t m = std::min<std::uint64_t>(static_cast<std::uint64_t>(*k), un - static_cast<std::uint64_t>(*k));
+  QV_TRY(auto n, value_to_i64(n_value));
+  QV_TRY(auto k, value_to_i64(k_value));
+  if (n < 0) return std::unexpected(PyError::value("n must be a non-negative integer"));
+  if (k < 0) return std::unexpected(PyError::value("k must be a non-negative integer"));
+  if (k > n) return PyValue::from_int(0);
+  const auto un = static_cast<std::uint64_t>(n);
+  const std::uint64_t m = std::min<std::uint64_t>(static_cast<std::uint64_t>(k), un - static_cast<std::uint64_t>(k));
   // r = comb(n, i) stays exact in 64 bits: before each step r <= bound, so r × (n - i + 1) <= 2^63 - 1.
   const std::uint64_t bound = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / (un + 1);
   std::uint64_t r = 1;
@@ -288,23 +286,18 @@ PyResult<PyValue> py_math_comb(const PyValue& n_value, const PyValue& k_value) {
 }
 
 PyResult<PyValue> py_math_prod(const PyValue& iterable) {
-  auto items = iter_values(iterable);
-  if (!items) return std::unexpected(items.error());
+  QV_TRY(auto items, iter_values(iterable));
   PyValue acc = PyValue::from_int(1);
-  for (const PyValue& x : *items) {
-    auto next = py_mul(acc, x);
-    if (!next) return next;
-    acc = std::move(*next);
+  for (const PyValue& x : items) {
+    QV_TRY(acc, py_mul(acc, x));
   }
   return acc;
 }
 
 PyResult<PyValue> py_math_hypot(const PyValue& x, const PyValue& y) {
-  auto a = value_to_f64(x);
-  if (!a) return std::unexpected(a.error());
-  auto b = value_to_f64(y);
-  if (!b) return std::unexpected(b.error());
-  const double parts[] = {std::fabs(*a), std::fabs(*b)};
+  QV_TRY(auto a, value_to_f64(x));
+  QV_TRY(auto b, value_to_f64(y));
+  const double parts[] = {std::fabs(a), std::fabs(b)};
   double max = 0.0;
   bool found_nan = false;
   for (double p : parts) {
@@ -315,11 +308,9 @@ PyResult<PyValue> py_math_hypot(const PyValue& x, const PyValue& y) {
 }
 
 PyResult<PyValue> py_math_copysign(const PyValue& x, const PyValue& y) {
-  auto a = value_to_f64(x);
-  if (!a) return std::unexpected(a.error());
-  auto b = value_to_f64(y);
-  if (!b) return std::unexpected(b.error());
-  return PyValue::from_float(std::copysign(*a, *b));
+  QV_TRY(auto a, value_to_f64(x));
+  QV_TRY(auto b, value_to_f64(y));
+  return PyValue::from_float(std::copysign(a, b));
 }
 
 }  // namespace qv

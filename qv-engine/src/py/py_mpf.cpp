@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -165,9 +166,8 @@ std::optional<PyResult<PyValue>> mpf_binary_op(const PyValue& a, const PyValue& 
   std::optional<Mpf> x = value_to_mpf(a);
   std::optional<Mpf> y = value_to_mpf(b);
   if (!x || !y) return std::unexpected(PyError::type("unsupported operand type(s) for " + std::string(op)));
-  PyResult<Mpf> r = mpf_arith(x->get(), y->get(), op);
-  if (!r) return std::unexpected(std::move(r.error()));
-  return mpf_result(std::move(*r));
+  QV_TRY(auto r, mpf_arith(x->get(), y->get(), op));
+  return mpf_result(std::move(r));
 }
 
 PyValue mpf_result(Mpf x) {

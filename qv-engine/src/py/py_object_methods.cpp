@@ -12,6 +12,7 @@
 #include "qv/py_methods.hpp"
 #include "qv/py_re.hpp"
 #include "qv/sym.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -23,9 +24,7 @@ PyResult<PyValue> call_pattern_method(const PyValue& receiver, std::string_view 
     if (!args[0].is(PyTag::Str)) return std::unexpected(PyError::type("a str is required"));
     std::int64_t number = 0;  // the start position, or the most splits (0: no limit)
     if (args.size() > 1) {
-      auto n = int_method_arg(args[1]);
-      if (!n) return std::unexpected(n.error());
-      number = *n;
+      QV_TRY(number, int_method_arg(args[1]));
     }
     if (name == "split") return re_split(pattern, str_of(args[0]), number);
     return re_match_op(pattern, name, args[0], number);
@@ -47,34 +46,43 @@ bool is_positive_integer(const SymExpr& e) {
 
 }  // namespace
 
-SymExpr sym_expand(const SymExpr& e) {
+PyResult<SymExpr> sym_expand(const SymExpr& e) {
   switch (e.kind) {
     case SymKind::Add: {
       std::vector<SymExpr> terms;
       terms.reserve(e.operands->size());
-      for (const SymExpr& term : *e.operands) terms.push_back(sym_expand(term));
+      for (const SymExpr& term : *e.operands) {
+        QV_TRY(auto expanded, sym_expand(term));
+        terms.push_back(std::move(expanded));
+      }
       return sym_add(std::move(terms));
     }
     case SymKind::Mul: {
       SymExpr product = make_rational(1, 1);
-      for (const SymExpr& factor : *e.operands) product = sym_expand_product(product, sym_expand(factor));
+      for (const SymExpr& factor : *e.operands) {
+        QV_TRY(auto expanded, sym_expand(factor));
+        QV_TRY(product, sym_expand_product(product, expanded));
+      }
       return product;
     }
     case SymKind::Pow: {
-      SymExpr base = sym_expand(*e.base);
+      QV_TRY(SymExpr base, sym_expand(*e.base));
       const SymExpr& exponent = *e.exponent;
       // Small positive integer powers of a sum are multiplied out; larger ones would grow without bound.
       if (base.kind == SymKind::Add && is_positive_integer(exponent) &&
           exponent.number <= make_rational(64, 1).number) {
         SymExpr product = make_rational(1, 1);
         for (unsigned long k = exponent.number.get_num().get_ui(); k > 0; --k) {
-          product = sym_expand_product(product, base);
+          QV_TRY(product, sym_expand_product(product, base));
         }
         return product;
       }
       return sym_pow(base, exponent);
     }
-    case SymKind::Func: return sym_apply(e.func, sym_expand(*e.argument));
+    case SymKind::Func: {
+      QV_TRY(auto argument, sym_expand(*e.argument));
+      return sym_apply(e.func, std::move(argument));
+    }
     default: return sym_clone(e);
   }
 }
@@ -112,15 +120,11 @@ PyResult<PyValue> expr_subs(const SymExpr& e, std::string_view name, std::span<c
       ReadAccess read(mapping);
       pairs = mapping.items;
     }
-    auto read = subs_pairs(pairs);
-    if (!read) return std::unexpected(read.error());
-    substitutions = std::move(*read);
+    QV_TRY(substitutions, subs_pairs(pairs));
   } else {
-    auto variable = expect_variable(args[0]);
-    if (!variable) return std::unexpected(variable.error());
-    auto replacement = value_to_sym(args[1]);
-    if (!replacement) return std::unexpected(replacement.error());
-    substitutions.emplace_back(std::move(*variable), std::move(*replacement));
+    QV_TRY(auto variable, expect_variable(args[0]));
+    QV_TRY(auto replacement, value_to_sym(args[1]));
+    substitutions.emplace_back(std::move(variable), std::move(replacement));
   }
   return sym_value(sym_subs(e, substitutions));
 }
@@ -139,7 +143,10 @@ PyResult<PyValue> call_expr_method(const PyValue& receiver, std::string_view nam
     const PyValue self = sym_value(sym_clone(e));
     return call_sympy_function("N", std::span<const PyValue>(&self, 1));
   }
-  if (name == "expand") return sym_value(sym_expand(e));
+  if (name == "expand") {
+    QV_TRY(auto expanded, sym_expand(e));
+    return sym_value(std::move(expanded));
+  }
   if (name == "has") {
     return PyValue::from_bool(std::any_of(args.begin(), args.end(), [&](const PyValue& arg) {
       return arg.is(PyTag::Expr) && sym_has(e, expr_of(arg));
@@ -164,12 +171,11 @@ PyResult<PyValue> poly_eval(const Poly& p, const PyValue& x) {
       return exact_number(poly_eval_exact(p.coeffs, point->number));
     }
   }
-  auto point = value_to_f64(x);
-  if (!point) return std::unexpected(point.error());
+  QV_TRY(auto point, value_to_f64(x));
   if (p.coeffs.empty()) return PyValue::from_float(0.0);
   // Horner's scheme from the leading coefficient down, so an infinite point never meets 0 * inf.
   double value = rational_to_f64(p.coeffs.back());
-  for (std::size_t i = p.coeffs.size() - 1; i-- > 0;) value = value * *point + rational_to_f64(p.coeffs[i]);
+  for (std::size_t i = p.coeffs.size() - 1; i-- > 0;) value = value * point + rational_to_f64(p.coeffs[i]);
   return PyValue::from_float(value);
 }
 

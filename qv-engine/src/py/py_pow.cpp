@@ -11,6 +11,7 @@
 #include "qv/py_compare.hpp"
 #include "qv/py_mpf.hpp"
 #include "qv/sym.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -49,28 +50,24 @@ PyResult<std::optional<std::int64_t>> integer_exponent(const PyValue& b) {
 }
 
 PyResult<PyValue> doubles_pow(const PyValue& a, const PyValue& b) {
-  auto x = arith::to_f64(a);
-  if (!x) return std::unexpected(std::move(x.error()));
-  auto y = arith::to_f64(b);
-  if (!y) return std::unexpected(std::move(y.error()));
-  return float_pow(*x, *y);
+  QV_TRY(auto x, arith::to_f64(a));
+  QV_TRY(auto y, arith::to_f64(b));
+  return float_pow(x, y);
 }
 
 PyResult<PyValue> fraction_power(const mpq_class& q, std::int64_t e) {
-  auto r = fraction_pow(q, e);
-  if (!r) return std::unexpected(std::move(r.error()));
-  return arith::fraction_value(std::move(*r));
+  QV_TRY(auto r, fraction_pow(q, e));
+  return arith::fraction_value(std::move(r));
 }
 
 // A Fraction base or exponent: exact when the exponent is an integer in value, else a double power.
 PyResult<PyValue> fraction_rule(const PyValue& a, const PyValue& b) {
-  auto e = integer_exponent(b);
-  if (!e) return std::unexpected(std::move(e.error()));
-  if (!*e) {
+  QV_TRY(auto e, integer_exponent(b));
+  if (!e) {
     if (arith::is_real_number(a) || a.is(PyTag::Fraction)) return doubles_pow(a, b);
     return std::unexpected(arith::unsupported_operand("**"));
   }
-  const std::int64_t n = **e;
+  const std::int64_t n = *e;
   switch (a.tag()) {
     case PyTag::Bool: case PyTag::Int: case PyTag::BigInt:
       if (n < 0) return fraction_power(*value_to_rational(a), n);
@@ -157,9 +154,8 @@ PyResult<PyValue> float_pow(double x, double y) {
   if (y < 0.0 && std::isfinite(y) && x == 0.0) return std::unexpected(PyError::zero_division());
   if (x < 0.0 && std::isfinite(y) && y != std::trunc(y)) {
     // As in Python 3, a negative base with a fractional exponent gives a complex number.
-    auto c = complex_pow({x, 0.0}, {y, 0.0});
-    if (!c) return std::unexpected(std::move(c.error()));
-    return PyValue::from_complex(c->first, c->second);
+    QV_TRY(auto c, complex_pow({x, 0.0}, {y, 0.0}));
+    return PyValue::from_complex(c.first, c.second);
   }
   const double r = f64_pow(x, y);
   if (std::isfinite(x) && std::isfinite(y) && std::isinf(r)) return std::unexpected(PyError::overflow());
@@ -171,9 +167,7 @@ PyResult<Complex> complex_pow(Complex a, Complex b) {
   const auto [c, d] = b;
   Complex r;
   if (d == 0.0 && c == std::trunc(c) && std::fabs(c) <= 100.0) {
-    auto powered = complex_int_pow(a, static_cast<std::int64_t>(c));
-    if (!powered) return powered;
-    r = *powered;
+    QV_TRY(r, complex_int_pow(a, static_cast<std::int64_t>(c)));
   } else if (p == 0.0 && q == 0.0) {
     if (c < 0.0 || d != 0.0) return std::unexpected(PyError::zero_division());  // a NaN d counts as non-zero
     r = {0.0, 0.0};
@@ -196,9 +190,8 @@ PyResult<PyValue> py_pow(const PyValue& a, const PyValue& b) {
     auto x = value_as_complex(a);
     auto y = value_as_complex(b);
     if (x && y) {
-      auto r = complex_pow(*x, *y);
-      if (!r) return std::unexpected(std::move(r.error()));
-      return PyValue::from_complex(r->first, r->second);
+      QV_TRY(auto r, complex_pow(*x, *y));
+      return PyValue::from_complex(r.first, r.second);
     }
   }
   if (a.is(PyTag::Fraction) || b.is(PyTag::Fraction)) return fraction_rule(a, b);

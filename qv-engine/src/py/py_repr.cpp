@@ -10,6 +10,7 @@
 #include "qv/py_re.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/sym.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -99,25 +100,25 @@ class ReprWriter {
 
   PyResult<void> write_sequence(std::string_view open, std::span<const PyValue> items, std::string_view close,
                                 int depth) {
-    if (auto ok = enter(depth); !ok) return ok;
+    QV_CHECK(enter(depth));
     out_ += open;
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (i != 0) out_ += ", ";
-      if (auto ok = write(items[i], depth + 1); !ok) return ok;
+      QV_CHECK(write(items[i], depth + 1));
     }
     out_ += close;
     return {};
   }
 
   PyResult<void> write_dict(DictBox& box, int depth) {
-    if (auto ok = enter(depth); !ok) return ok;
+    QV_CHECK(enter(depth));
     ReadAccess access(box);
     out_ += '{';
     for (std::size_t i = 0; i < box.items.size(); ++i) {
       if (i != 0) out_ += ", ";
-      if (auto ok = write(box.items[i].first, depth + 1); !ok) return ok;
+      QV_CHECK(write(box.items[i].first, depth + 1));
       out_ += ": ";
-      if (auto ok = write(box.items[i].second, depth + 1); !ok) return ok;
+      QV_CHECK(write(box.items[i].second, depth + 1));
     }
     out_ += '}';
     return {};
@@ -154,7 +155,7 @@ class ReprWriter {
 
 PyResult<std::string> value_repr(const PyValue& v) {
   std::string out;
-  if (auto ok = ReprWriter(out).write(v, 0); !ok) return std::unexpected(std::move(ok.error()));
+  QV_CHECK(ReprWriter(out).write(v, 0));
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include "py_str_case.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_methods.hpp"
+#include "qv/try.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -51,9 +52,8 @@ PyResult<PyValue> strip_ends(std::string_view s, Args args, Ends ends) {
   std::u32string set;
   const bool by_chars = !args.empty();
   if (by_chars) {
-    auto chars = text_method_arg(args, 0);
-    if (!chars) return fail(chars.error());
-    for (std::size_t pos = 0; pos < chars->size();) set.push_back(utf8_next(*chars, pos));
+    QV_TRY(auto chars, text_method_arg(args, 0));
+    for (std::size_t pos = 0; pos < chars.size();) set.push_back(utf8_next(chars, pos));
   }
   auto strippable = [&](char32_t cp) {
     return by_chars ? set.find(cp) != std::u32string::npos : is_unicode_space(cp);
@@ -125,18 +125,16 @@ std::vector<PyValue> split_at(std::string_view s, std::string_view sep) {
 
 PyResult<PyValue> str_split(std::string_view s, Args args) {
   if (args.empty()) return make_list(split_whitespace(s));
-  auto sep = text_method_arg(args, 0);
-  if (!sep) return fail(sep.error());
-  return make_list(sep->empty() ? split_characters(s) : split_at(s, *sep));
+  QV_TRY(auto sep, text_method_arg(args, 0));
+  return make_list(sep.empty() ? split_characters(s) : split_at(s, sep));
 }
 
 PyResult<PyValue> str_join(std::string_view s, Args args) {
   if (args.empty()) return fail(PyError::type("join"));
-  auto items = iter_values(args[0]);
-  if (!items) return fail(items.error());
+  QV_TRY(auto items, iter_values(args[0]));
   std::string out;
-  for (std::size_t k = 0; k < items->size(); ++k) {
-    const PyValue& item = (*items)[k];
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const PyValue& item = items[k];
     if (!item.is(PyTag::Str)) return fail(PyError::type("a str is required"));
     if (k > 0) out += s;
     out += str_of(item);
@@ -156,10 +154,9 @@ struct SearchRange {
 PyResult<SearchRange> search_start(std::string_view s, Args args) {
   SearchRange range;
   if (args.size() < 2 || args[1].is_none()) return range;
-  auto start = int_method_arg(args[1]);
-  if (!start) return std::unexpected(start.error());
+  QV_TRY(auto start, int_method_arg(args[1]));
   const auto n = static_cast<std::int64_t>(utf8_length(s));
-  std::int64_t chars = *start;
+  std::int64_t chars = start;
   if (chars < 0) chars = std::max<std::int64_t>(n + chars, 0);
   if (chars > n) {
     range.empty_beyond_end = true;
@@ -172,40 +169,34 @@ PyResult<SearchRange> search_start(std::string_view s, Args args) {
 
 // The character position of the first occurrence at or after the start, or -1.
 PyResult<std::int64_t> find_position(std::string_view s, Args args) {
-  auto sub = text_method_arg(args, 0);
-  if (!sub) return std::unexpected(sub.error());
-  auto range = search_start(s, args);
-  if (!range) return std::unexpected(range.error());
-  if (range->empty_beyond_end) return -1;
-  const std::size_t at = s.find(*sub, range->start_bytes);
+  QV_TRY(auto sub, text_method_arg(args, 0));
+  QV_TRY(auto range, search_start(s, args));
+  if (range.empty_beyond_end) return -1;
+  const std::size_t at = s.find(sub, range.start_bytes);
   if (at == std::string_view::npos) return -1;
-  const std::size_t chars_after_start = char_offset(s.substr(range->start_bytes), at - range->start_bytes);
-  return static_cast<std::int64_t>(range->start_chars + chars_after_start);
+  const std::size_t chars_after_start = char_offset(s.substr(range.start_bytes), at - range.start_bytes);
+  return static_cast<std::int64_t>(range.start_chars + chars_after_start);
 }
 
 PyResult<PyValue> str_find(std::string_view s, Args args) {
-  auto at = find_position(s, args);
-  if (!at) return fail(at.error());
-  return PyValue::from_int(*at);
+  QV_TRY(auto at, find_position(s, args));
+  return PyValue::from_int(at);
 }
 
 PyResult<PyValue> str_index(std::string_view s, Args args) {
-  auto at = find_position(s, args);
-  if (!at) return fail(at.error());
-  if (*at < 0) return fail(PyError::value("substring not found"));
-  return PyValue::from_int(*at);
+  QV_TRY(auto at, find_position(s, args));
+  if (at < 0) return fail(PyError::value("substring not found"));
+  return PyValue::from_int(at);
 }
 
 PyResult<PyValue> str_count(std::string_view s, Args args) {
-  auto sub = text_method_arg(args, 0);
-  if (!sub) return fail(sub.error());
-  auto range = search_start(s, args);
-  if (!range) return fail(range.error());
-  if (range->empty_beyond_end) return PyValue::from_int(0);
-  const std::string_view searched = s.substr(range->start_bytes);
-  if (sub->empty()) return PyValue::from_int(static_cast<std::int64_t>(utf8_length(searched) + 1));
+  QV_TRY(auto sub, text_method_arg(args, 0));
+  QV_TRY(auto range, search_start(s, args));
+  if (range.empty_beyond_end) return PyValue::from_int(0);
+  const std::string_view searched = s.substr(range.start_bytes);
+  if (sub.empty()) return PyValue::from_int(static_cast<std::int64_t>(utf8_length(searched) + 1));
   std::int64_t count = 0;
-  for (std::size_t at = searched.find(*sub); at != std::string_view::npos; at = searched.find(*sub, at + sub->size())) {
+  for (std::size_t at = searched.find(sub); at != std::string_view::npos; at = searched.find(sub, at + sub.size())) {
     ++count;
   }
   return PyValue::from_int(count);
@@ -215,13 +206,12 @@ PyResult<PyValue> str_count(std::string_view s, Args args) {
 
 PyResult<PyValue> str_zfill(std::string_view s, Args args) {
   if (args.empty()) return fail(PyError::type("zfill"));
-  auto width = int_method_arg(args[0]);
-  if (!width) return fail(width.error());
+  QV_TRY(auto width, int_method_arg(args[0]));
   const auto n = static_cast<std::int64_t>(utf8_length(s));
-  if (*width <= n) return make_str(s);
+  if (width <= n) return make_str(s);
   const std::size_t sign = s.starts_with('+') || s.starts_with('-') ? 1 : 0;
   std::string out(s.substr(0, sign));
-  out.append(static_cast<std::size_t>(*width - n), '0');
+  out.append(static_cast<std::size_t>(width - n), '0');
   out.append(s.substr(sign));
   return make_str(out);
 }
@@ -230,23 +220,21 @@ enum class Justify { Left, Right, Center };
 
 PyResult<PyValue> justify(std::string_view s, Args args, Justify how) {
   if (args.empty()) return fail(PyError::type("width"));
-  auto width = int_method_arg(args[0]);
-  if (!width) return fail(width.error());
+  QV_TRY(auto width, int_method_arg(args[0]));
   std::string fill = " ";
   if (args.size() >= 2) {
-    auto fill_text = text_method_arg(args, 1);
-    if (!fill_text) return fail(fill_text.error());
+    QV_TRY(auto fill_text, text_method_arg(args, 1));
     // Only the first character of the fill text is used; an empty one means a space.
-    if (!fill_text->empty()) fill = fill_text->substr(0, byte_offset(*fill_text, 1));
+    if (!fill_text.empty()) fill = fill_text.substr(0, byte_offset(fill_text, 1));
   }
   const auto n = static_cast<std::int64_t>(utf8_length(s));
-  if (*width <= n) return make_str(s);
-  const std::int64_t pad = *width - n;
+  if (width <= n) return make_str(s);
+  const std::int64_t pad = width - n;
   std::int64_t left = 0;
   switch (how) {
     case Justify::Left: left = 0; break;
     case Justify::Right: left = pad; break;
-    case Justify::Center: left = pad / 2 + ((pad & *width & 1) != 0 ? 1 : 0); break;
+    case Justify::Center: left = pad / 2 + ((pad & width & 1) != 0 ? 1 : 0); break;
   }
   std::string out;
   out.reserve(s.size() + static_cast<std::size_t>(pad) * fill.size());

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "re/re_internal.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 
@@ -70,9 +71,7 @@ PyResult<CompiledPattern> compile_pattern(std::string_view source, std::uint32_t
   if (flags & ~kKnownFlags) {
     return std::unexpected(PyError::other("re.error: unsupported flags " + std::to_string(flags)));
   }
-  auto translated = translate_pattern(source);
-  if (!translated) return std::unexpected(translated.error());
-  const std::string& t = *translated;
+  QV_TRY(const std::string t, translate_pattern(source));
   std::uint32_t options = engine_options(flags);
   CompiledPattern p;
   // The wrappers do not capture, so all four forms number their groups alike.
@@ -83,9 +82,7 @@ PyResult<CompiledPattern> compile_pattern(std::string_view source, std::uint32_t
       {&p.tail_form, "(?:" + t + ")\\z"},
   };
   for (const auto& [form, text] : forms) {
-    auto code = compile_form(text, options);
-    if (!code) return std::unexpected(code.error());
-    *form = std::move(*code);
+    QV_TRY(*form, compile_form(text, options));
   }
   p.source.assign(source);
   p.flags = flags;
@@ -114,9 +111,8 @@ PyResult<Rc<CompiledPattern>> re_compile(std::string_view pattern, std::uint32_t
   if (auto hit = pattern_cache.find(CacheKey{pattern, flags}); hit != pattern_cache.end()) {
     return hit->second;
   }
-  auto compiled = compile_pattern(pattern, flags);
-  if (!compiled) return std::unexpected(compiled.error());
-  auto shared = Rc<CompiledPattern>::make(std::move(*compiled));
+  QV_TRY(auto compiled, compile_pattern(pattern, flags));
+  auto shared = Rc<CompiledPattern>::make(std::move(compiled));
   pattern_cache.emplace(CacheKey{shared->source, flags}, shared);
   return shared;
 }

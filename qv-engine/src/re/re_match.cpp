@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "re/re_internal.hpp"
+#include "qv/try.hpp"
 
 namespace qv {
 namespace re_detail {
@@ -151,9 +152,9 @@ PyResult<PyValue> re_match_op(const CompiledPattern& pattern, std::string_view m
     found = searcher.find(form, o, m != Mode::Search);
     if (found && *found && m != Mode::Search && (**found)[0].start != o) found = std::nullopt;
   }
-  if (!found) return std::unexpected(found.error());
-  if (!*found) return PyValue::none();
-  return re_detail::make_match_value(pattern, std::move(**found), subject);
+  QV_TRY(auto captures, std::move(found));
+  if (!captures) return PyValue::none();
+  return re_detail::make_match_value(pattern, std::move(*captures), subject);
 }
 
 PyResult<std::vector<Captures>> re_collect_captures(const CompiledPattern& pattern, std::string_view text) {
@@ -162,10 +163,9 @@ PyResult<std::vector<Captures>> re_collect_captures(const CompiledPattern& patte
   std::size_t next = 0;
   std::optional<std::size_t> previous_end;
   while (next <= text.size()) {
-    auto found = searcher.find(pattern.search_form.get(), next);
-    if (!found) return std::unexpected(found.error());
-    if (!*found) break;
-    Captures& spans = **found;
+    QV_TRY(auto found, searcher.find(pattern.search_form.get(), next));
+    if (!found) break;
+    Captures& spans = *found;
     std::size_t start = spans[0].start, end = spans[0].end;
     if (end > start) {
       next = end;
@@ -182,13 +182,12 @@ PyResult<std::vector<Captures>> re_collect_captures(const CompiledPattern& patte
 }
 
 PyResult<PyValue> re_split(const CompiledPattern& pattern, std::string_view text, std::int64_t maxsplit) {
-  auto matches = re_collect_captures(pattern, text);
-  if (!matches) return std::unexpected(matches.error());
-  std::size_t limit = maxsplit > 0 ? static_cast<std::size_t>(maxsplit) : matches->size();
+  QV_TRY(auto matches, re_collect_captures(pattern, text));
+  std::size_t limit = maxsplit > 0 ? static_cast<std::size_t>(maxsplit) : matches.size();
   std::vector<PyValue> pieces;
   std::size_t previous_end = 0;
-  for (std::size_t k = 0; k < std::min(limit, matches->size()); ++k) {
-    const Captures& spans = (*matches)[k];
+  for (std::size_t k = 0; k < std::min(limit, matches.size()); ++k) {
+    const Captures& spans = matches[k];
     pieces.push_back(make_str(text.substr(previous_end, spans[0].start - previous_end)));
     for (std::size_t g = 1; g < spans.size(); ++g) {
       pieces.push_back(spans[g].matched ? make_str(text.substr(spans[g].start, spans[g].end - spans[g].start))

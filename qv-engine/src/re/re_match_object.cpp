@@ -1,5 +1,6 @@
 // The Match object: its methods, its subscript and the repr texts of patterns and matches.
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 #include "re/re_internal.hpp"
 
 namespace qv {
@@ -38,9 +39,8 @@ std::pair<std::int64_t, std::int64_t> span_in_code_points(const MatchRecord& m, 
 }  // namespace
 
 PyResult<PyValue> re_match_group(const MatchRecord& match, const PyValue& key) {
-  auto g = group_index(match, key);
-  if (!g) return std::unexpected(g.error());
-  return group_text(match, *g);
+  QV_TRY(auto g, group_index(match, key));
+  return group_text(match, g);
 }
 
 PyResult<PyValue> re_match_method(const MatchRecord& match, std::string_view name, std::span<const PyValue> args) {
@@ -49,9 +49,8 @@ PyResult<PyValue> re_match_method(const MatchRecord& match, std::string_view nam
     if (args.size() == 1) return re_match_group(match, args[0]);
     std::vector<PyValue> items;
     for (const PyValue& key : args) {
-      auto item = re_match_group(match, key);
-      if (!item) return std::unexpected(item.error());
-      items.push_back(std::move(*item));
+      QV_TRY(auto item, re_match_group(match, key));
+      items.push_back(std::move(item));
     }
     return make_tuple(std::move(items));
   }
@@ -66,9 +65,7 @@ PyResult<PyValue> re_match_method(const MatchRecord& match, std::string_view nam
   if (name == "span" || name == "start" || name == "end") {
     std::size_t g = 0;
     if (!args.empty()) {
-      auto index = group_index(match, args[0]);
-      if (!index) return std::unexpected(index.error());
-      g = *index;
+      QV_TRY(g, group_index(match, args[0]));
     }
     auto [start, end] = span_in_code_points(match, g);
     if (name == "start") return PyValue::from_int(start);

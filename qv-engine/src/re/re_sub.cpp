@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "qv/py_repr.hpp"
+#include "qv/try.hpp"
 #include "re/re_internal.hpp"
 
 namespace qv {
@@ -35,15 +36,12 @@ class TemplateExpander {
         std::size_t digits = i + 2 < tpl.size() && is_digit(tpl[i + 2]) ? 2 : 1;
         std::uint64_t number = static_cast<std::uint64_t>(e - '0');
         if (digits == 2) number = number * 10 + static_cast<std::uint64_t>(tpl[i + 2] - '0');
-        auto r = append_group(number, out);
-        if (!r) return r;
+        QV_CHECK(append_group(number, out));
         i += 1 + digits;
         continue;
       }
       if (e == 'g') {
-        auto r = append_named_reference(tpl, i, out);
-        if (!r) return std::unexpected(r.error());
-        i = *r;
+        QV_TRY(i, append_named_reference(tpl, i, out));
         continue;
       }
       if (const char* escaped = simple_escape(e)) {
@@ -94,14 +92,12 @@ class TemplateExpander {
     std::size_t name_start = bs + 2 + re_detail::utf8_length_at(tpl, bs + 2);
     std::string_view name = tpl.substr(name_start, close - name_start);
     if (auto number = group_number(name)) {
-      auto r = append_group(*number, out);
-      if (!r) return std::unexpected(r.error());
+      QV_CHECK(append_group(*number, out));
       return close + 1;
     }
     for (const ReGroupName& g : *pattern_.group_names) {
       if (g.name == name) {
-        auto r = append_group(g.number, out);
-        if (!r) return std::unexpected(r.error());
+        QV_CHECK(append_group(g.number, out));
         return close + 1;
       }
     }
@@ -128,27 +124,23 @@ class TemplateExpander {
 PyResult<PyValue> re_sub(const CompiledPattern& pattern, const PyValue& replacement, const PyValue& subject) {
   if (!subject.is(PyTag::Str)) return std::unexpected(PyError::type("a str is required"));
   std::string_view text = str_of(subject);
-  auto matches = re_collect_captures(pattern, text);
-  if (!matches) return std::unexpected(matches.error());
-  if (matches->empty()) return make_str(text);  // the replacement is not even looked at
+  QV_TRY(auto matches, re_collect_captures(pattern, text));
+  if (matches.empty()) return make_str(text);  // the replacement is not even looked at
   if (!replacement.is(PyTag::Str) && !replacement.is(PyTag::Function)) {
     return std::unexpected(PyError::type("repl must be a str or a function"));
   }
   std::string out;
   std::size_t previous_end = 0;
-  for (Captures& spans : *matches) {
+  for (Captures& spans : matches) {
     out.append(text.substr(previous_end, spans[0].start - previous_end));
     previous_end = spans[0].end;
     if (replacement.is(PyTag::Str)) {
-      auto r = TemplateExpander(pattern, text, spans).expand(str_of(replacement), out);
-      if (!r) return std::unexpected(r.error());
+      QV_CHECK(TemplateExpander(pattern, text, spans).expand(str_of(replacement), out));
     } else {
       PyValue match = re_detail::make_match_value(pattern, std::move(spans), subject);
-      auto result = replacement.payload<FunctionBox>().fn(std::span<const PyValue>(&match, 1));
-      if (!result) return std::unexpected(result.error());
-      auto piece = value_str(*result);
-      if (!piece) return std::unexpected(piece.error());
-      out += *piece;
+      QV_TRY(auto result, replacement.payload<FunctionBox>().fn(std::span<const PyValue>(&match, 1)));
+      QV_TRY(auto piece, value_str(result));
+      out += piece;
     }
   }
   out.append(text.substr(previous_end));
