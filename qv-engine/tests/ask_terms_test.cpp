@@ -99,6 +99,19 @@ TEST(AskByTerms, ReadsFormulaQuestionsByTheModelsTerms) {
   }
 }
 
+TEST(AskByTerms, DocumentedFormulaQuestionStatesItsValuesInSI) {
+  // The documented question holds its values in SI; a question of its shape reads its own numbers.
+  const json::Value result = ask_question(formula_model(), "A 5 kg ball rolls at 2 m/s. What is its kinetic energy?");
+  EXPECT_EQ(text_of(result.find("reading")), R"("form")");
+  EXPECT_EQ(text_of(result.find("outcome")), R"("SOLVED")");
+  // The form names no target: the relation solves for its one unknown quantity.
+  EXPECT_EQ(text_of(result.find("target")), "null");
+  const json::Value* answer = result.find("answer");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(text_of(answer->find("solved_for")), R"("E")");
+  EXPECT_EQ(text_of(answer->find("value")), "10.0");
+}
+
 TEST(AskByTerms, NotesOfTheTermsReachProcedureReadingsAndTheRefusal) {
   // The unread wording is a doubt of the momentum procedure's reading too.
   const json::Value negated =
