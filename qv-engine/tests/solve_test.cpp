@@ -115,6 +115,16 @@ TEST(Solve, RefusesWithTheMessageOfEachCheck) {
        "INTERNAL_ERROR", kCheckFailedMessage},
       {"no_formula", {}, "INTERNAL_ERROR", internal},
       {"formula", {{"x", std::int64_t{-4}}}, "INVALID_INPUT", "Formula: r has no real value for these inputs."},
+      // A result that underflows to 0, or to a subnormal number, is a value too small to represent; a true
+      // zero (the root of 0) is a result.
+      {"decayed", {{"x", std::int64_t{1000}}}, "INVALID_INPUT",
+       "Decayed: with these inputs, r comes out at about 1e-435, smaller than the smallest number this program "
+       "can represent (about 1e-308): it is effectively zero."},
+      {"decayed", {{"x", std::int64_t{720}}}, "INVALID_INPUT",
+       "Decayed: with these inputs, r comes out at about 1e-313, smaller than the smallest number this program "
+       "can represent (about 1e-308): it is effectively zero."},
+      {"decayed", {{"x", std::int64_t{700}}}, "SOLVED", ""},
+      {"formula", {{"x", std::int64_t{0}}}, "SOLVED", ""},
   });
 }
 

@@ -36,6 +36,10 @@ struct BoundedCx {
 std::expected<Cx, std::string> eval_tree(const ExprTree& tree, const ValueEnv& env);
 std::expected<BoundedCx, std::string> eval_tree_bounded(const ExprTree& tree, const ValueEnv& env);
 
+// |z| without undue overflow or underflow: +infinity when a part is infinite, NaN when a part is NaN,
+// otherwise the square root of the exactly formed sum of squares, scaled near the ends of the range.
+double complex_magnitude(Cx z);
+
 // Complex kernels of tree evaluation. Exact real arguments stay on the real-valued path, so a real result
 // keeps an imaginary part of exactly 0. None fails.
 Cx cx_pow(Cx z, Cx w);

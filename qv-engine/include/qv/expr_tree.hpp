@@ -33,6 +33,11 @@ struct ExprTree {
   std::vector<ExprTree> children;
 };
 
+// Every walk over a tree (reading, evaluation, checks) refuses nodes nested deeper than this, so that no
+// formula can exhaust the stack; model formulas are a few levels deep.
+inline constexpr int kMaxExprDepth = 200;
+inline constexpr const char* kTooDeepMessage = "expression nested too deeply";
+
 std::expected<ExprTree, std::string> read_expr_node(const json::Value& v);
 // Reads the elements in order; the first element that fails ends the read with its message.
 std::expected<std::vector<ExprTree>, std::string> read_expr_list(std::span<const json::Value> items);

@@ -19,6 +19,11 @@ using RequestInputs = std::vector<std::pair<std::string, InputValue>>;
 Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
              const std::optional<std::string>& target);
 
+// The path of a formula capability: binds the given quantities with their units, adds defaults, decides the
+// target, solves for it with the relation's forms and checks the value against the relation.
+Answer solve_relation(const ModelPack& model, const Relation& relation, std::string_view key,
+                      const RequestInputs& inputs, const std::optional<std::string>& target);
+
 // "cannot read {}={}: give a number and a unit of {} (e.g. '3 {}')."
 Answer unit_input_error(std::string_view name, const InputValue& value, const QuantityKind& kind);
 

@@ -11,6 +11,7 @@
 
 #include "qv/ask_forms.hpp"
 #include "qv/ask_index.hpp"
+#include "qv/ask_terms.hpp"
 #include "qv/py_error.hpp"
 #include "qv/utf8.hpp"
 
@@ -167,14 +168,16 @@ void add_negation_doubt(const Tokens& tokens, std::vector<Reading>& readings) {
 }
 
 json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
-                   const std::vector<ScoredDoc>& scored, const CapabilityIndex& index) {
+                   const std::vector<ScoredDoc>& scored, const CapabilityIndex& index,
+                   const std::vector<std::string>& notes) {
   if (readings.empty()) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < scored.size() && i < kMaxAlternatives; ++i)
       keys.push_back(index.entries[scored[i].entry].key);
-    json::Value result = ask_failure(
-        "OUT_OF_SCOPE",
-        "No capability of this model reads this question. Search the capabilities, or use a documented example.");
+    // The wording the formula reader could not read is the reason nothing read the question.
+    const std::string reasons = notes.empty() ? std::string() : " (" + join(notes, "; ") + ")";
+    json::Value result = ask_failure("OUT_OF_SCOPE", "No capability of this model reads this question" + reasons +
+                                                         ". Search the capabilities, or use a documented example.");
     return set_entry(result, "alternatives", alternatives_list(model, keys));
   }
   const Reading& best = readings.front();
@@ -376,9 +379,14 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
     return ask_failure("UNRECOGNIZED_FORMAT",
                        "No capability of this model matches these words. Search the capabilities or use one of the "
                        "documented examples.");
-  // Formula capabilities (the model's relations) are not read by the model's terms here: the built-in model
-  // has none, so only procedures give readings.
+  // Formula capabilities are read by the model's terms; their readings lead the list.
   std::vector<Reading> readings;
+  std::vector<std::string> notes;
+  if (!model.relations.empty()) {
+    TermsResult terms = read_by_terms(model, *index, tokens, scored);
+    readings = std::move(terms.readings);
+    notes = std::move(terms.notes);
+  }
   const float threshold = scored.front().score * 0.3f;
   for (std::size_t i = 0; i < scored.size() && i < kMaxCandidates; ++i) {
     if (scored[i].score < threshold) break;
@@ -386,13 +394,20 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
     if (!p) continue;
     Reading r = read_against_capability(model, *index, *p, tokens);
     r.score = scored[i].score + r.own_score;
+    // Wording that the model's terms mark as unread concerns every capability, not only the formulas.
+    for (const std::string& note : notes)
+      if (note.size() >= 11 && note.starts_with("the wording")) r.doubts.push_back(note);
     readings.push_back(std::move(r));
   }
   if (readings.size() >= 2) sort_readings(readings);
   add_negation_doubt(tokens, readings);
+  const bool formula_complete = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+    return is_complete(r) && find_by_key(model.relations, r.key);
+  });
+  if (formula_complete) readings = keep_formula_readings(model, std::move(readings));
   if (debug_trace_on())
     for (std::size_t i = 0; i < readings.size() && i < kMaxTraceLines; ++i) std::cerr << debug_trace_line(readings[i]);
-  return choose(model, readings, scored, *index);
+  return choose(model, readings, scored, *index, notes);
 }
 
 }  // namespace qv

@@ -5,8 +5,10 @@
 #include <unordered_map>
 
 #include "qv/decimal.hpp"
+#include "qv/expr_checks.hpp"
 #include "qv/expr_eval.hpp"
 #include "qv/names.hpp"
+#include "qv/result_checks.hpp"
 #include "qv/units.hpp"
 #include "qv/utf8.hpp"
 
@@ -24,12 +26,6 @@ std::string join_fields(const std::vector<ProcedureInput>& inputs, std::string_v
     out += field(inputs[i]);
   }
   return out;
-}
-
-std::string spaced_kind_name(std::string name) {
-  for (char& c : name)
-    if (c == '_') c = ' ';
-  return name;
 }
 
 // A plain number typed as text: white space anywhere is dropped («1 000»), "a/b" is a quotient, and a text
@@ -66,40 +62,6 @@ std::optional<double> plain_number(const InputValue& v) {
     return std::nullopt;
   }
   return plain_number_from_text(std::get<std::string>(v));
-}
-
-// |z| without undue overflow or underflow, each square formed exactly.
-double complex_magnitude(Cx z) {
-  double a = std::fabs(z.re), b = std::fabs(z.im);
-  if (std::isinf(a) || std::isinf(b)) return HUGE_VAL;
-  if (std::isnan(a) || std::isnan(b)) return kNaN;
-  if (a < b) std::swap(a, b);
-  if (b == 0.0) return a;
-  int ea = 0, eb = 0;
-  std::frexp(a, &ea);
-  std::frexp(b, &eb);
-  if (ea - eb > 64) return a + b;
-  double scale = 1.0;
-  if (a > 6.703903964971298e153) {
-    scale = 0x1p700;
-    a *= 0x1p-700;
-    b *= 0x1p-700;
-  } else if (b < 3.4395525670743494e-136) {
-    scale = 0x1p-700;
-    a *= 0x1p700;
-    b *= 0x1p700;
-  }
-  // Dekker's exact square: x*x = hi + lo with the split factor 2^27 + 1.
-  auto exact_square = [](double x, double& hi, double& lo) {
-    double c = 134217729.0 * x;
-    double xh = c - (c - x), xl = x - xh;
-    hi = x * x;
-    lo = ((xh * xh - hi) + 2.0 * xh * xl) + xl * xl;
-  };
-  double ah, al, bh, bl;
-  exact_square(a, ah, al);
-  exact_square(b, bh, bl);
-  return std::sqrt(((al + bl) + bh) + ah) * scale;
 }
 
 // A tree's value as a real number: NaN when evaluation fails or the imaginary part is not negligible.
@@ -186,7 +148,7 @@ std::optional<Answer> bind_item(const ModelPack& model, const Procedure& p, cons
   auto unit = parse_unit(split->second);
   if (!unit) return unit_input_error(name, value, k);
   if (unit->dim != k.dim) {
-    return status_answer("INVALID_INPUT", name + " is a " + spaced_kind_name(k.name) + ": its unit must be like " +
+    return status_answer("INVALID_INPUT", name + " is a " + spaced_name(k.name) + ": its unit must be like " +
                                               k.unit + ", not '" + split->second + "'.");
   }
   const double offset = k.difference ? 0.0 : unit->offset;
@@ -247,6 +209,17 @@ Answer compute_formulas(const ModelPack& model, const Procedure& p, Bound& b, st
     if (!z || !std::isfinite(z->re) || !std::isfinite(z->im)) return internal_error_answer();
     if (std::fabs(z->im) > 1e-12 * std::max(std::fabs(z->re), 1.0))
       return invalid_input_answer(p, std::move(echo), out.symbol + " has no real value for these inputs");
+    if (z->re == 0.0 || std::fpclassify(z->re) == FP_SUBNORMAL) {
+      // A zero or subnormal result may be a value far below the range of doubles rather than a true zero.
+      const SumAbsorbs estimate = tree_sum_absorbs(*out.expr, b.values);
+      if (estimate.known && std::isfinite(estimate.decade) && estimate.decade < -307.0) {
+        return invalid_input_answer(
+            p, std::move(echo),
+            "with these inputs, " + out.symbol + " comes out at about 1e" +
+                std::to_string(static_cast<long long>(std::floor(estimate.decade))) +
+                ", smaller than the smallest number this program can represent (about 1e-308): it is effectively zero");
+      }
+    }
     outputs.push_back({out.symbol, json::Value::number(z->re), kind_unit_text(model, out.kind)});
   }
   const double residual = equations_residual(p, outputs, b.values);
@@ -292,18 +265,15 @@ Answer solve_procedure(const ModelPack& model, const Procedure& p, const Request
 
 Answer unit_input_error(std::string_view name, const InputValue& value, const QuantityKind& kind) {
   return status_answer("INVALID_INPUT", "cannot read " + std::string(name) + "=" + input_literal(value) +
-                                            ": give a number and a unit of " + spaced_kind_name(kind.name) +
+                                            ": give a number and a unit of " + spaced_name(kind.name) +
                                             " (e.g. '3 " + kind.unit + "').");
 }
 
 Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
              const std::optional<std::string>& target) {
-  (void)target;  // procedures always solve for their primary output
+  // Procedures always solve for their primary output; only a relation reads the target.
   if (const Procedure* p = find_by_key(model.procedures, key)) return solve_procedure(model, *p, inputs);
-  if (find_by_key(model.relations, key)) {
-    // Formula capabilities are answered by the relation path, which this build does not have.
-    return status_answer("OUT_OF_SCOPE", "Formula capabilities are not supported by this build.");
-  }
+  if (const Relation* r = find_by_key(model.relations, key)) return solve_relation(model, *r, key, inputs, target);
   return status_answer("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
 }
 

@@ -25,6 +25,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::unexpected<std::string> fail(std::string message) { return std::unexpected(std::move(message)); }
 
+Eval value_at(const ExprTree& tree, const ValueEnv& env, int depth);
+EvalBounded bounded_at(const ExprTree& tree, const ValueEnv& env, int depth);
+
 double mag(Cx z) { return std::hypot(z.re, z.im); }
 
 bool is_integer(double c) { return c == std::trunc(c); }
@@ -93,25 +96,26 @@ Eval apply_func(TreeFunc func, Cx z) {
   return fail("unknown function");
 }
 
-Eval eval_func(const ExprTree& node, const ValueEnv& env) {
+Eval eval_func(const ExprTree& node, const ValueEnv& env, int depth) {
   if (node.children.empty()) return fail("function without an argument");
   const ExprTree& arg = node.children.front();
-  if (node.func == TreeFunc::Log && arg.kind == TreeKind::Pow) {
+  if (node.func == TreeFunc::Log && arg.kind == TreeKind::Pow && arg.children.size() == 2) {
     // log(x^y) as y·log(x) for a positive real x and a real y, so that an overflowing power keeps its log.
-    QV_TRY(auto x, eval_tree(arg.children[0], env));
-    QV_TRY(auto y, eval_tree(arg.children[1], env));
+    QV_TRY(Cx x, value_at(arg.children[0], env, depth + 2));
+    QV_TRY(Cx y, value_at(arg.children[1], env, depth + 2));
     if (x.im == 0.0 && x.re > 0.0 && y.im == 0.0) return Cx{y.re * f64_log(x.re), 0.0};
     return cx_log(cx_pow(x, y));
   }
-  QV_TRY(auto z, eval_tree(arg, env));
+  QV_TRY(Cx z, value_at(arg, env, depth + 1));
   return apply_func(node.func, z);
 }
 
 // A power with the exponent 1/3 or -1/3 written as a ratio: the real cube root for a non-negative real base.
-std::optional<Eval> eval_cube_root(const ExprTree& base, const ExprTree& exponent, const ValueEnv& env) {
+std::optional<Eval> eval_cube_root(const ExprTree& base, const ExprTree& exponent, const ValueEnv& env,
+                                   int depth) {
   if (exponent.kind != TreeKind::Ratio || exponent.b != 3.0 || (exponent.a != 1.0 && exponent.a != -1.0))
     return std::nullopt;
-  QV_TRY(auto b, eval_tree(base, env));
+  QV_TRY(const Cx b, value_at(base, env, depth));
   if (b.im == 0.0 && b.re >= 0.0) {
     double root = std::cbrt(b.re);
     return Cx{exponent.a == 1.0 ? root : 1.0 / root, 0.0};
@@ -157,11 +161,11 @@ double func_bound(TreeFunc func, Cx za, double ba, Cx z) {
 
 EvalBounded bounded_leaf(Cx z) { return BoundedCx{z, mag(z) * kUnit}; }
 
-EvalBounded bounded_add(const ExprTree& node, const ValueEnv& env) {
+EvalBounded bounded_add(const ExprTree& node, const ValueEnv& env, int depth) {
   Cx sum{0.0, 0.0};
   double bounds = 0.0, mags = 0.0;
   for (const ExprTree& term : node.children) {
-    QV_TRY(auto t, eval_tree_bounded(term, env));
+    QV_TRY(BoundedCx t, bounded_at(term, env, depth + 1));
     sum = add(sum, t.value);
     bounds += t.bound;
     mags += mag(t.value);
@@ -171,11 +175,11 @@ EvalBounded bounded_add(const ExprTree& node, const ValueEnv& env) {
 
 // Relative errors of the factors add up; a factor of magnitude 0 contributes its absolute bound times the
 // magnitude of the other factors instead.
-EvalBounded bounded_mul(const ExprTree& node, const ValueEnv& env) {
+EvalBounded bounded_mul(const ExprTree& node, const ValueEnv& env, int depth) {
   std::vector<BoundedCx> factors;
   factors.reserve(node.children.size());
   for (const ExprTree& factor : node.children) {
-    QV_TRY(auto f, eval_tree_bounded(factor, env));
+    QV_TRY(BoundedCx f, bounded_at(factor, env, depth + 1));
     factors.push_back(f);
   }
   std::vector<double> mags;
@@ -199,9 +203,10 @@ EvalBounded bounded_mul(const ExprTree& node, const ValueEnv& env) {
   return BoundedCx{product, absolute + relative * mag(product)};
 }
 
-EvalBounded bounded_pow(const ExprTree& node, const ValueEnv& env) {
-  QV_TRY(auto base, eval_tree_bounded(node.children[0], env));
-  QV_TRY(auto exponent, eval_tree_bounded(node.children[1], env));
+EvalBounded bounded_pow(const ExprTree& node, const ValueEnv& env, int depth) {
+  if (node.children.size() != 2) return fail("bad power");
+  QV_TRY(const BoundedCx base, bounded_at(node.children[0], env, depth + 1));
+  QV_TRY(const BoundedCx exponent, bounded_at(node.children[1], env, depth + 1));
   const Cx zb = base.value, ze = exponent.value;
   const double bb = base.bound, be = exponent.bound;
   const Cx z = cx_pow(zb, ze);
@@ -217,15 +222,16 @@ EvalBounded bounded_pow(const ExprTree& node, const ValueEnv& env) {
   return BoundedCx{z, bound};
 }
 
-EvalBounded bounded_func(const ExprTree& node, const ValueEnv& env) {
+EvalBounded bounded_func(const ExprTree& node, const ValueEnv& env, int depth) {
   if (node.children.empty()) return fail("function without an argument");
-  QV_TRY(auto arg, eval_tree_bounded(node.children.front(), env));
-  QV_TRY(auto z, eval_tree(node, env));
+  QV_TRY(const BoundedCx arg, bounded_at(node.children.front(), env, depth + 1));
+  QV_TRY(const Cx z, value_at(node, env, depth));
   return BoundedCx{z, func_bound(node.func, arg.value, arg.bound, z) + kFuncUnit * mag(z)};
 }
 
-// One node's value and bound; children go through eval_tree_bounded.
-EvalBounded bounded_node(const ExprTree& tree, const ValueEnv& env) {
+// One node's value and bound.
+EvalBounded bounded_node(const ExprTree& tree, const ValueEnv& env, int depth) {
+  if (depth > kMaxExprDepth) return fail(kTooDeepMessage);
   switch (tree.kind) {
     case TreeKind::Num: return bounded_leaf({tree.a, 0.0});
     case TreeKind::Ratio: return bounded_leaf({tree.a / tree.b, 0.0});
@@ -234,10 +240,56 @@ EvalBounded bounded_node(const ExprTree& tree, const ValueEnv& env) {
       QV_TRY(auto v, bound_value(tree, env));
       return bounded_leaf({v, 0.0});
     }
-    case TreeKind::Add: return bounded_add(tree, env);
-    case TreeKind::Mul: return bounded_mul(tree, env);
-    case TreeKind::Pow: return bounded_pow(tree, env);
-    case TreeKind::Func: return bounded_func(tree, env);
+    case TreeKind::Add: return bounded_add(tree, env, depth);
+    case TreeKind::Mul: return bounded_mul(tree, env, depth);
+    case TreeKind::Pow: return bounded_pow(tree, env, depth);
+    case TreeKind::Func: return bounded_func(tree, env, depth);
+  }
+  return fail("unknown expression node");
+}
+
+EvalBounded bounded_at(const ExprTree& tree, const ValueEnv& env, int depth) {
+  auto r = bounded_node(tree, env, depth);
+  // An infinite bound over an infinite magnitude, or times a zero one, comes out NaN. It means that
+  // nothing is known of the value, and a NaN would slip through every "is the bound larger" comparison.
+  if (r && std::isnan(r->bound)) r->bound = kInf;
+  return r;
+}
+
+Eval value_at(const ExprTree& tree, const ValueEnv& env, int depth) {
+  if (depth > kMaxExprDepth) return fail(kTooDeepMessage);
+  switch (tree.kind) {
+    case TreeKind::Num: return Cx{tree.a, 0.0};
+    case TreeKind::Ratio: return Cx{tree.a / tree.b, 0.0};
+    case TreeKind::Complex: return Cx{tree.a, tree.b};
+    case TreeKind::Sym: {
+      QV_TRY(const double v, bound_value(tree, env));
+      return Cx{v, 0.0};
+    }
+    case TreeKind::Add: {
+      Cx sum{0.0, 0.0};
+      for (const ExprTree& term : tree.children) {
+        QV_TRY(const Cx t, value_at(term, env, depth + 1));
+        sum = add(sum, t);
+      }
+      return sum;
+    }
+    case TreeKind::Mul: {
+      Cx product{1.0, 0.0};
+      for (const ExprTree& factor : tree.children) {
+        QV_TRY(const Cx f, value_at(factor, env, depth + 1));
+        product = mul(product, f);
+      }
+      return product;
+    }
+    case TreeKind::Pow: {
+      if (tree.children.size() != 2) return fail("bad power");
+      if (auto root = eval_cube_root(tree.children[0], tree.children[1], env, depth + 1)) return *root;
+      QV_TRY(const Cx base, value_at(tree.children[0], env, depth + 1));
+      QV_TRY(const Cx exponent, value_at(tree.children[1], env, depth + 1));
+      return cx_pow(base, exponent);
+    }
+    case TreeKind::Func: return eval_func(tree, env, depth);
   }
   return fail("unknown expression node");
 }
@@ -292,49 +344,47 @@ Cx cx_pow(Cx z, Cx w) {
   return {m * std::cos(t), m * std::sin(t)};
 }
 
-std::expected<Cx, std::string> eval_tree(const ExprTree& tree, const ValueEnv& env) {
-  switch (tree.kind) {
-    case TreeKind::Num: return Cx{tree.a, 0.0};
-    case TreeKind::Ratio: return Cx{tree.a / tree.b, 0.0};
-    case TreeKind::Complex: return Cx{tree.a, tree.b};
-    case TreeKind::Sym: {
-      QV_TRY(auto v, bound_value(tree, env));
-      return Cx{v, 0.0};
-    }
-    case TreeKind::Add: {
-      Cx sum{0.0, 0.0};
-      for (const ExprTree& term : tree.children) {
-        QV_TRY(auto t, eval_tree(term, env));
-        sum = add(sum, t);
-      }
-      return sum;
-    }
-    case TreeKind::Mul: {
-      Cx product{1.0, 0.0};
-      for (const ExprTree& factor : tree.children) {
-        QV_TRY(auto f, eval_tree(factor, env));
-        product = mul(product, f);
-      }
-      return product;
-    }
-    case TreeKind::Pow: {
-      if (auto root = eval_cube_root(tree.children[0], tree.children[1], env)) return *root;
-      QV_TRY(auto base, eval_tree(tree.children[0], env));
-      QV_TRY(auto exponent, eval_tree(tree.children[1], env));
-      return cx_pow(base, exponent);
-    }
-    case TreeKind::Func: return eval_func(tree, env);
+// |z| without undue overflow or underflow, each square formed exactly.
+double complex_magnitude(Cx z) {
+  double a = std::fabs(z.re), b = std::fabs(z.im);
+  if (std::isinf(a) || std::isinf(b)) return HUGE_VAL;
+  if (std::isnan(a) || std::isnan(b)) return kNaN;
+  if (a < b) std::swap(a, b);
+  if (b == 0.0) return a;
+  int ea = 0, eb = 0;
+  std::frexp(a, &ea);
+  std::frexp(b, &eb);
+  if (ea - eb > 64) return a + b;
+  double scale = 1.0;
+  if (a > 6.703903964971298e153) {
+    scale = 0x1p700;
+    a *= 0x1p-700;
+    b *= 0x1p-700;
+  } else if (b < 3.4395525670743494e-136) {
+    scale = 0x1p-700;
+    a *= 0x1p700;
+    b *= 0x1p700;
   }
-  return fail("unknown expression node");
+  // Dekker's exact square: x*x = hi + lo with the split factor 2^27 + 1.
+  auto exact_square = [](double x, double& hi, double& lo) {
+    double c = 134217729.0 * x;
+    double xh = c - (c - x), xl = x - xh;
+    hi = x * x;
+    lo = ((xh * xh - hi) + 2.0 * xh * xl) + xl * xl;
+  };
+  double ah, al, bh, bl;
+  exact_square(a, ah, al);
+  exact_square(b, bh, bl);
+  return std::sqrt(((al + bl) + bh) + ah) * scale;
+}
+
+std::expected<Cx, std::string> eval_tree(const ExprTree& tree, const ValueEnv& env) {
+  return value_at(tree, env, 0);
 }
 
 // Same values as eval_tree except that every power goes through cx_pow (no real cube root).
 std::expected<BoundedCx, std::string> eval_tree_bounded(const ExprTree& tree, const ValueEnv& env) {
-  auto r = bounded_node(tree, env);
-  // An infinite bound over an infinite magnitude, or times a zero one, comes out NaN. It means that
-  // nothing is known of the value, and a NaN would slip through every "is the bound larger" comparison.
-  if (r && std::isnan(r->bound)) r->bound = kInf;
-  return r;
+  return bounded_at(tree, env, 0);
 }
 
 }  // namespace qv

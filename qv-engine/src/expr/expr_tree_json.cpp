@@ -14,6 +14,13 @@ using Read = std::expected<ExprTree, std::string>;
 
 std::unexpected<std::string> fail(std::string message) { return std::unexpected(std::move(message)); }
 
+Read read_node(const json::Value& v, int depth);
+std::expected<std::vector<ExprTree>, std::string> read_list(std::span<const json::Value> items, int depth);
+std::expected<std::vector<ExprTree>, std::string> read_array(const json::Value& v, int depth) {
+  if (!v.is_array()) return fail("bad list");
+  return read_list(v.items(), depth);
+}
+
 // The nearest double of a JSON number's exact text; none when it is not finite.
 std::optional<double> finite_number(const json::Value& v) {
   if (!v.is_number()) return std::nullopt;
@@ -59,7 +66,7 @@ std::string plain_number(double d) {
   return std::string(buf, res.ptr);
 }
 
-Read read_function(const json::Value& f, const json::Value& a) {
+Read read_function(const json::Value& f, const json::Value& a, int depth) {
   std::string name = f.is_string() ? f.as_string() : std::string();
   TreeFunc func;
   if (name == "LambertW") {
@@ -80,33 +87,26 @@ Read read_function(const json::Value& f, const json::Value& a) {
   } else {
     return fail("unsupported function " + name);
   }
-  QV_TRY(auto args, read_expr_array(a));
   ExprTree t;
   t.kind = TreeKind::Func;
   t.func = func;
-  t.children = std::move(args);
+  QV_TRY(t.children, read_array(a, depth + 1));
   return t;
 }
 
-}  // namespace
-
-std::expected<std::vector<ExprTree>, std::string> read_expr_list(std::span<const json::Value> items) {
+std::expected<std::vector<ExprTree>, std::string> read_list(std::span<const json::Value> items, int depth) {
   std::vector<ExprTree> out;
   out.reserve(items.size());
   for (const json::Value& item : items) {
-    QV_TRY(auto t, read_expr_node(item));
+    QV_TRY(ExprTree t, read_node(item, depth));
     out.push_back(std::move(t));
   }
   return out;
 }
 
-std::expected<std::vector<ExprTree>, std::string> read_expr_array(const json::Value& v) {
-  if (!v.is_array()) return fail("bad list");
-  return read_expr_list(v.items());
-}
-
-Read read_expr_node(const json::Value& v) {
+Read read_node(const json::Value& v, int depth) {
   if (!v.is_object()) return fail("an expression node must be an object");
+  if (depth > kMaxExprDepth) return fail(kTooDeepMessage);
 
   if (const json::Value* n = v.find("n")) {
     auto d = finite_number(*n);
@@ -136,15 +136,14 @@ Read read_expr_node(const json::Value& v) {
   }
   for (auto [key, kind] : {std::pair{"+", TreeKind::Add}, std::pair{"*", TreeKind::Mul}}) {
     if (const json::Value* list = v.find(key)) {
-      QV_TRY(auto children, read_expr_array(*list));
       ExprTree t;
       t.kind = kind;
-      t.children = std::move(children);
+      QV_TRY(t.children, read_array(*list, depth + 1));
       return t;
     }
   }
   if (const json::Value* p = v.find("^")) {
-    QV_TRY(auto children, read_expr_array(*p));
+    QV_TRY(std::vector<ExprTree> children, read_array(*p, depth + 1));
     if (children.size() < 2) return fail("bad power");
     ExprTree t;
     t.kind = TreeKind::Pow;
@@ -155,8 +154,20 @@ Read read_expr_node(const json::Value& v) {
   }
   const json::Value* f = v.find("f");
   const json::Value* a = v.find("a");
-  if (f && a) return read_function(*f, *a);
+  if (f && a) return read_function(*f, *a, depth);
   return fail("unknown expression node");
 }
+
+}  // namespace
+
+std::expected<std::vector<ExprTree>, std::string> read_expr_list(std::span<const json::Value> items) {
+  return read_list(items, 0);
+}
+
+std::expected<std::vector<ExprTree>, std::string> read_expr_array(const json::Value& v) {
+  return read_array(v, 0);
+}
+
+Read read_expr_node(const json::Value& v) { return read_node(v, 0); }
 
 }  // namespace qv
