@@ -32,8 +32,9 @@ std::string spaced_kind_name(std::string name) {
   return name;
 }
 
-// A plain number typed as text: white space anywhere is dropped («1 000»), "a/b" is a quotient, and a text
-// with letters other than an exponent's e is not a number. Texts that read as infinite or NaN («1e400»,
+// A plain number typed as text: white space anywhere is dropped («1 000»), commas only as thousands
+// separators («1,000»; «1,5» is not a number), "a/b" is a quotient, and a text with letters other than an
+// exponent's e is not a number. Texts that read as infinite or NaN («1e400»,
 // «nan/1») are not numbers either: no procedure takes them.
 std::optional<double> plain_number_from_text(std::string_view text) {
   std::string compact;
@@ -45,6 +46,9 @@ std::optional<double> plain_number_from_text(std::string_view text) {
     if (is_unicode_alpha(cp) && cp != 'e' && cp != 'E') return std::nullopt;
     compact.append(text.substr(start, pos - start));
   }
+  auto grouped = without_thousands_separators(compact);
+  if (!grouped) return std::nullopt;
+  compact = std::move(*grouped);
   std::optional<double> value;
   if (auto slash = compact.find('/'); slash != std::string::npos) {
     auto num = read_float_literal(std::string_view(compact).substr(0, slash));
@@ -154,7 +158,7 @@ std::optional<Answer> bind_item(const ModelPack& model, const Procedure& p, cons
                                 const InputValue& value, Bound& b) {
   const ProcedureInput* in = declared_input(p, name);
   if (!in) {
-    return status_answer("INVALID_INPUT", "'" + name + "' is not an input of " + p.key + ". It takes: " +
+    return status_answer("INVALID_INPUT", "'" + clipped_text(name) + "' is not an input of " + p.key + ". It takes: " +
                                               join_fields(p.inputs, ", ", [](const ProcedureInput& i) {
                                                 return i.symbol + " (" + i.meaning + ")";
                                               }) +
@@ -177,6 +181,7 @@ std::optional<Answer> bind_item(const ModelPack& model, const Procedure& p, cons
   if (kind == model.kinds.end()) {
     auto x = plain_number(value);
     if (!x) return status_answer("INVALID_INPUT", name + "=" + input_literal(value) + " is not a number.");
+    if (auto refused = bound_refusal(*in, *x)) return status_answer("INVALID_INPUT", *refused + ".");
     bind_number(b, name, *x);
     return std::nullopt;
   }
@@ -187,7 +192,7 @@ std::optional<Answer> bind_item(const ModelPack& model, const Procedure& p, cons
   if (!unit) return unit_input_error(name, value, k);
   if (unit->dim != k.dim) {
     return status_answer("INVALID_INPUT", name + " is a " + spaced_kind_name(k.name) + ": its unit must be like " +
-                                              k.unit + ", not '" + split->second + "'.");
+                                              k.unit + ", not '" + clipped_text(split->second) + "'.");
   }
   const double offset = k.difference ? 0.0 : unit->offset;
   bind_number(b, name, split->first * unit->factor + offset);
