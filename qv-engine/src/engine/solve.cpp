@@ -7,6 +7,7 @@
 #include "qv/decimal.hpp"
 #include "qv/expr_eval.hpp"
 #include "qv/names.hpp"
+#include "qv/py_error.hpp"
 #include "qv/units.hpp"
 #include "qv/utf8.hpp"
 
@@ -299,6 +300,19 @@ Answer unit_input_error(std::string_view name, const InputValue& value, const Qu
   return status_answer("INVALID_INPUT", "cannot read " + std::string(name) + "=" + input_literal(value) +
                                             ": give a number and a unit of " + spaced_kind_name(kind.name) +
                                             " (e.g. '3 " + kind.unit + "').");
+}
+
+Answer solve_interactive(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
+                         const std::optional<std::string>& target) {
+  const std::uint64_t start = read_work_counter();
+  set_work_limit(start > kNoWorkLimit - kInteractiveWorkLimit ? kNoWorkLimit : start + kInteractiveWorkLimit);
+  clear_work_limit_hit();
+  Answer answer = solve(model, key, inputs, target);
+  reset_work_limit();
+  if (!take_work_limit_hit()) return answer;
+  return status_answer("INVALID_INPUT", "This computation needs more work than one answer may take (" +
+                                            std::to_string(kInteractiveWorkLimit / 1'000'000) +
+                                            " million steps); try smaller inputs.");
 }
 
 Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
