@@ -99,8 +99,8 @@ class InputSource {
 
   double extreme() {
     static constexpr double kExtremes[] = {0.0, 1.0, -1.0, 0.5, 2.0, 1e-12, 1e-6, 0.999999, 0.9999999999999999,
-                                           1e6, 1e9, 1e12, 1e15, 2e12, 9007199254740993.0, 1e17, 1e18, 1e300,
-                                           1e-300, -1e6, 100000, 60000, 800};
+                                           1e6, 1e8, 1e9, 1e12, 1e15, 2e12, 9007199254740993.0, 1e17, 1e18,
+                                           1e300, 1e-300, -1e6, 100000, 60000, 800, 708, 710};
     return kExtremes[pick(std::size(kExtremes))];
   }
 
@@ -373,6 +373,11 @@ TEST(Robustness, RandomRequestsOverAllCapabilities) {
     for (auto& [name, text] : inputs) {
       for (const auto& decl : p.inputs)
         if (decl.symbol == name && src.chance(0.7)) text = varied_input(src, decl, text);
+    }
+    // The optional inputs the example leaves out, now and then.
+    for (const auto& decl : p.inputs) {
+      const bool given = std::any_of(inputs.begin(), inputs.end(), [&](const auto& in) { return in.first == decl.symbol; });
+      if (!given && src.chance(0.3)) inputs.emplace_back(decl.symbol, varied_input(src, decl, "0.5"));
     }
     pair_counts(src, inputs);
     run_request(run, p.key, inputs);

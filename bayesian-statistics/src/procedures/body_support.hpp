@@ -106,6 +106,11 @@ inline qv::PyResult<std::pair<qv::PyValue, qv::PyValue>> binomial_counts(const q
   return std::pair{std::move(n), std::move(k)};
 }
 
+// A highest-density interval the search could not resolve: it misses the mode it must hold.
+inline constexpr const char* kHdiBeyondPrecision =
+    "the highest-density interval at this level is beyond double precision for this shape: choose a level further "
+    "from 0 and 1";
+
 inline constexpr const char* kLevelTooCloseToOne =
     "the level is too close to 1 for double precision (its upper tail rounds away): give at most 0.99999999999999";
 
