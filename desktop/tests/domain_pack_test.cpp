@@ -109,6 +109,12 @@ TEST(DomainPackReader, ReadsTheFormatWithItsDefaults) {
          EXPECT_FALSE(cap.target.has_value());
          EXPECT_TRUE(cap.example.empty());
        }},
+      {"a capability without an explanation",
+       pack_with(R"("k":{"name":"N"},"j":{"name":"J"})", R"("explain":{"k":{"standard":"S","short":"T"}},)"),
+       [](const DomainPack& pack) {
+         EXPECT_EQ(pack.caps.size(), 2u);
+         EXPECT_EQ(pack.explain.count("j"), 0u);
+       }},
       {"conditions without trees", pack_with(R"("k":{"name":"N","conditions":["a > 0","b > 0"]})"),
        [](const DomainPack& pack) {
          EXPECT_EQ(only_cap(pack, "k").conditions.size(), 2u);

@@ -10,9 +10,6 @@ namespace {
 
 using namespace method_test;
 
-// The symbolic algebra may not be part of the build yet; rows that need it wait for it.
-bool algebra_built() { return value_to_sym(PyValue::from_int(1)).has_value(); }
-
 // --- Expressions built as they stand (no canonical builder is needed to make them) ---
 
 SymExpr num(const char* rational) {
@@ -83,16 +80,7 @@ PyValue Mat(const char* pattern, const char* subject) {
   return *re_match_op(**re_compile(pattern), "search", make_str(subject), 0);
 }
 
-std::string expr_text(const SymExpr& e) {
-  if (algebra_built()) return sym_to_string(e);
-  switch (e.kind) {
-    case SymKind::Number: return e.number.get_str();
-    case SymKind::Symbol: return *e.name;
-    case SymKind::Pi: return "pi";
-    case SymKind::E: return "E";
-    default: return "<an expression the algebra prints>";
-  }
-}
+std::string expr_text(const SymExpr& e) { return sym_to_string(e); }
 
 // Expressions and polynomials by their contents, everything else by repr; an error in its diagnostic form.
 std::string outcome_text(const PyResult<PyValue>& r) {
@@ -233,7 +221,6 @@ void run_rows(bool algebra) {
 TEST(ObjectMethods, Table) { run_rows(false); }
 
 TEST(ObjectMethods, TableRowsOnTheSymbolicAlgebra) {
-  if (!algebra_built()) GTEST_SKIP() << "the symbolic algebra is not part of this build";
   run_rows(true);
 }
 

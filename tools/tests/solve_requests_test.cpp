@@ -11,6 +11,7 @@
 
 #include "bayes/model.hpp"
 #include "qv/json.hpp"
+#include "worked_example.hpp"
 
 namespace {
 
@@ -23,49 +24,13 @@ std::string read_file(const char* path) {
   return ss.str();
 }
 
-// solve('key', a=1, xs=[1, 2], mode='fast') → {"key": "key", "inputs": {"a": "1", "xs": "[1, 2]", …}}.
-Value request_from_example(std::string_view example) {
-  const auto open = example.find('(');
-  const auto close = example.rfind(')');
-  std::string_view args = example.substr(open + 1, close - open - 1);
-  std::vector<std::string> parts;
-  std::string current;
-  int depth = 0;
-  bool quoted = false;
-  for (char c : args) {
-    if (c == '\'') quoted = !quoted;
-    if (!quoted && (c == '[' || c == '(')) ++depth;
-    if (!quoted && (c == ']' || c == ')')) --depth;
-    if (c == ',' && depth == 0 && !quoted) {
-      parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  parts.push_back(current);
-  auto trim = [](std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-  };
-  auto unquote = [](std::string s) { return s.size() >= 2 && s.front() == '\'' ? s.substr(1, s.size() - 2) : s; };
-  Value inputs = Value::object();
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    std::string part = trim(parts[i]);
-    const auto eq = part.find('=');
-    inputs.set(trim(part.substr(0, eq)), Value::string(unquote(trim(part.substr(eq + 1)))));
-  }
-  return Value::object({{"key", Value::string(unquote(trim(parts[0])))}, {"inputs", inputs}});
-}
-
 TEST(SolveRequests, EveryWorkedExampleIsSolved) {
   auto expected = qv::json::parse(read_file(WORKED_EXAMPLES_PATH));
   ASSERT_TRUE(expected.has_value());
   const qv::ModelPack& model = bayes::bundled_model();
 
   std::string requests;
-  for (const qv::Procedure& p : model.procedures) requests += qv::json::write(request_from_example(p.structured_example)) + "\n";
+  for (const qv::Procedure& p : model.procedures) requests += qv::json::write(tools::request_from_example(p.structured_example)) + "\n";
   requests += "not json\n";
   const std::string input_path = testing::TempDir() + "requests.jsonl";
   std::ofstream(input_path) << requests;

@@ -38,7 +38,7 @@ PyResult<PyValue> call_poly_method(const PyValue& receiver, std::string_view nam
 // The rules behind the expression methods expand and has.
 // expand: sums and products multiplied out, a sum raised to a positive integer up to 64 multiplied out,
 // function arguments expanded; every other power keeps its (expanded) base and its exponent.
-SymExpr sym_expand(const SymExpr& e);
+PyResult<SymExpr> sym_expand(const SymExpr& e);
 // Whether `sought` is e itself or one of its sub-expressions (structural equality).
 bool sym_has(const SymExpr& e, const SymExpr& sought);
 

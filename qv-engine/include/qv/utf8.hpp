@@ -19,6 +19,9 @@ bool is_unicode_space(char32_t cp);
 bool is_unicode_alnum(char32_t cp);
 // A letter in the Unicode sense (the Alphabetic property as glibc's tables give it).
 bool is_unicode_alpha(char32_t cp);
+// An upper-case letter (glibc's `upper` class: the letters that have a lower-case mapping, Greek and the
+// like included).
+bool is_unicode_upper(char32_t cp);
 
 // Printable in the Unicode sense: not a control, format, separator (other than the space), surrogate,
 // private-use or unassigned code point, as glibc's tables classify them.

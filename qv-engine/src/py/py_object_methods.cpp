@@ -46,34 +46,43 @@ bool is_positive_integer(const SymExpr& e) {
 
 }  // namespace
 
-SymExpr sym_expand(const SymExpr& e) {
+PyResult<SymExpr> sym_expand(const SymExpr& e) {
   switch (e.kind) {
     case SymKind::Add: {
       std::vector<SymExpr> terms;
       terms.reserve(e.operands->size());
-      for (const SymExpr& term : *e.operands) terms.push_back(sym_expand(term));
+      for (const SymExpr& term : *e.operands) {
+        QV_TRY(auto expanded, sym_expand(term));
+        terms.push_back(std::move(expanded));
+      }
       return sym_add(std::move(terms));
     }
     case SymKind::Mul: {
       SymExpr product = make_rational(1, 1);
-      for (const SymExpr& factor : *e.operands) product = sym_expand_product(product, sym_expand(factor));
+      for (const SymExpr& factor : *e.operands) {
+        QV_TRY(auto expanded, sym_expand(factor));
+        QV_TRY(product, sym_expand_product(product, expanded));
+      }
       return product;
     }
     case SymKind::Pow: {
-      SymExpr base = sym_expand(*e.base);
+      QV_TRY(SymExpr base, sym_expand(*e.base));
       const SymExpr& exponent = *e.exponent;
       // Small positive integer powers of a sum are multiplied out; larger ones would grow without bound.
       if (base.kind == SymKind::Add && is_positive_integer(exponent) &&
           exponent.number <= make_rational(64, 1).number) {
         SymExpr product = make_rational(1, 1);
         for (unsigned long k = exponent.number.get_num().get_ui(); k > 0; --k) {
-          product = sym_expand_product(product, base);
+          QV_TRY(product, sym_expand_product(product, base));
         }
         return product;
       }
       return sym_pow(base, exponent);
     }
-    case SymKind::Func: return sym_apply(e.func, sym_expand(*e.argument));
+    case SymKind::Func: {
+      QV_TRY(auto argument, sym_expand(*e.argument));
+      return sym_apply(e.func, std::move(argument));
+    }
     default: return sym_clone(e);
   }
 }
@@ -134,7 +143,10 @@ PyResult<PyValue> call_expr_method(const PyValue& receiver, std::string_view nam
     const PyValue self = sym_value(sym_clone(e));
     return call_sympy_function("N", std::span<const PyValue>(&self, 1));
   }
-  if (name == "expand") return sym_value(sym_expand(e));
+  if (name == "expand") {
+    QV_TRY(auto expanded, sym_expand(e));
+    return sym_value(std::move(expanded));
+  }
   if (name == "has") {
     return PyValue::from_bool(std::any_of(args.begin(), args.end(), [&](const PyValue& arg) {
       return arg.is(PyTag::Expr) && sym_has(e, expr_of(arg));

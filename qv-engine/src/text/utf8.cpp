@@ -89,6 +89,13 @@ bool is_unicode_alpha(char32_t cp) {
   return iswalpha_l(static_cast<wint_t>(cp), loc) != 0;
 }
 
+bool is_unicode_upper(char32_t cp) {
+  if (cp < 0x80) return cp >= 'A' && cp <= 'Z';
+  locale_t loc = unicode_locale();
+  if (loc == static_cast<locale_t>(nullptr)) return false;
+  return iswupper_l(static_cast<wint_t>(cp), loc) != 0;
+}
+
 namespace {
 // Format characters (general category Cf), which glibc counts as printable.
 bool is_format_character(char32_t cp) {

@@ -1,0 +1,66 @@
+// The recurring pieces of figure texts: values written short, outputs as "name = value", texts cut to a width,
+// phrases fitted into sentences, and the numbers read out of entered input texts. Nothing here fails: a value
+// that cannot be used gives none.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "qv/figures.hpp"
+
+namespace qv {
+
+// "&", "<", ">" and the double quote as entities; the apostrophe stays.
+std::string xml_escape(std::string_view text);
+
+// At most `max_chars` characters: a longer text keeps its first max_chars - 3, less trailing white space, and "...".
+std::string truncate_text(std::string_view text, std::size_t max_chars);
+// At most `max_chars` characters: a longer text is ".." and its last max_chars - 2 characters.
+std::string keep_text_end(std::string_view text, std::size_t max_chars);
+
+std::optional<std::string> value_text(const InputValue& value);
+// A yes/no (booleans) or a short text of 1 to 48 characters.
+std::optional<std::string> choice_text(const json::Value& value);
+// The value of a JSON number when it is finite.
+std::optional<double> json_finite_number(const json::Value& value);
+std::optional<std::vector<double>> finite_numbers(const json::Array& items);
+// A list of 1 to 40 rows of finite numbers.
+std::optional<std::vector<std::vector<double>>> matrix_from_json(const json::Value& value);
+std::optional<std::pair<double, double>> complex_from_json(const json::Value& value);
+std::string complex_text(double re, double im);
+std::optional<std::string> output_caption(const ResultOutput& output);
+std::optional<std::pair<double, std::string>> split_number_unit(std::string_view text);
+// False for an axis whose whole number names a node of a network input (a plain number or vector input).
+bool axis_allowed(const std::vector<std::string>& nodes, const std::vector<InputInfo>& inputs, const SampleAxis& axis);
+
+std::string capitalize_first(std::string_view text);
+std::string lowercase_first_char(char32_t first, std::string_view rest);
+std::string lowercase_first_word(std::string_view text);
+std::string strip_parenthetical(std::string_view text);
+// "The computed posterior mean"; "The Bayes factor, as computed".
+std::string quantity_phrase(std::string_view quantity);
+
+// The words for one output (or entry of a list output) on an axis or in a legend, with its unit.
+std::string output_label(const std::vector<ResultOutput>& outputs, const OutputPick& pick);
+// The meaning of the output of that name, or the name.
+std::string output_label(const std::vector<ResultOutput>& outputs, std::string_view name);
+// "p" for a whole output, "p[3]" for its third entry.
+std::string output_ref_name(const OutputPick& pick);
+std::optional<std::string> output_category(const std::vector<ResultOutput>& outputs,
+                                           const std::optional<std::string>& name);
+
+// "label: value" (4 significant digits) or "label: no answer", for positions [from, to).
+std::vector<std::string> choice_value_texts(const std::vector<std::string>& labels,
+                                            const std::vector<std::optional<double>>& values, std::size_t from,
+                                            std::size_t to);
+
+// An empty unit or "1": a plain number, shown without a unit.
+bool unit_is_plain(std::string_view unit);
+std::vector<char32_t> code_points(std::string_view text);
+
+std::string join_texts(const std::vector<std::string>& items, std::string_view separator);
+
+}  // namespace qv

@@ -1,0 +1,325 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "qv/figures_plot.hpp"
+#include "qv/figures_text.hpp"
+#include "qv/py_repr.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv {
+
+namespace {
+
+constexpr double kLeft = 96.0, kRight = 504.0, kTop = 44.0, kBottom = 278.0;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+
+std::string text_element(std::string_view attributes, std::string_view content) {
+  return "<text " + std::string(attributes) + ">" + xml_escape(content) + "</text>";
+}
+
+std::optional<PlotAxis> choose_y_axis(const std::vector<PlotSeries>& series,
+                                      const std::optional<std::pair<double, double>>& marker) {
+  std::vector<double> ys;
+  for (const auto& s : series)
+    for (const auto& p : s.points)
+      if (p) ys.push_back(p->second);
+  if (marker) ys.push_back(marker->second);
+  if (ys.empty()) return std::nullopt;
+  double ymin = kInf, ymax = -kInf;
+  for (double y : ys) {
+    if (std::isnan(y)) continue;
+    ymin = std::min(ymin, y);
+    ymax = std::max(ymax, y);
+  }
+  if (ymin > 0.0 && ymax / ymin > 1000.0 && std::isfinite(ymax)) {
+    return PlotAxis{ymin / 1.3, std::min(1.3 * ymax, std::numeric_limits<double>::max()), kBottom, kTop, true};
+  }
+  if (ys.size() >= 10) {
+    std::vector<double> sorted = ys;
+    std::sort(sorted.begin(), sorted.end(), [](double a, double b) {
+      // NaN sorts last so the quantiles stay among the numbers.
+      if (std::isnan(a)) return false;
+      if (std::isnan(b)) return true;
+      return a < b;
+    });
+    const std::size_t n = sorted.size();
+    const double q1 = sorted[n / 10];
+    const double q9 = sorted[9 * n / 10];
+    if (q9 > q1 && ymax - ymin > 8.0 * (q9 - q1)) {
+      const double s = q9 - q1;
+      ymin = std::max(ymin, q1 - s);
+      ymax = std::min(ymax, q9 + s);
+      if (marker) {
+        ymin = std::min(ymin, marker->second);
+        ymax = std::max(ymax, marker->second);
+      }
+    }
+  }
+  auto [lo, hi] = widen_range(ymin, ymax);
+  const double pad = 0.06 * (hi - lo);
+  std::tie(lo, hi) = widen_range(lo - pad, hi + pad);
+  return PlotAxis{lo, hi, kBottom, kTop, false};
+}
+
+void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, const PlotAxis& x) {
+  std::vector<std::string> labels;
+  const std::size_t m = shades.size();
+  for (std::size_t j = 0; j < m;) {
+    if (!shades[j].label) {
+      ++j;
+      continue;
+    }
+    std::size_t u = j;
+    while (u + 1 < m && shades[u + 1].label == shades[j].label) ++u;
+    const std::size_t k = u + 1;
+    const auto found = std::find(labels.begin(), labels.end(), *shades[j].label);
+    const std::size_t index = static_cast<std::size_t>(found - labels.begin());
+    if (found == labels.end()) labels.push_back(*shades[j].label);
+    const double x0 = j == 0 ? shades[j].x : (shades[j - 1].x + shades[j].x) / 2.0;
+    const double x1 = k < m ? (shades[u].x + shades[k].x) / 2.0 : shades[u].x;
+    const double px0 = std::max(axis_pixel(x, x0), kLeft);
+    const double px1 = std::min(axis_pixel(x, x1), kRight);
+    if (px1 > px0) {
+      body += "<rect class=\"" + std::string(series_class(SeriesPart::Shade, index)) + "\" x=\"" + svg_num(px0) +
+              "\" y=\"44\" width=\"" + svg_num(px1 - px0) + "\" height=\"234\"/>";
+    }
+    j = k;
+  }
+  const std::size_t shown = std::min<std::size_t>(labels.size(), 4);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const double baseline = 270.0 - 16.0 * static_cast<double>(shown - 1) + 16.0 * static_cast<double>(i);
+    body += "<rect class=\"" + std::string(series_class(SeriesPart::Shade, i)) + "\" x=\"104\" y=\"" + svg_num(baseline - 9.0) +
+            "\" width=\"12\" height=\"10\"/>";
+    body += text_element("class=\"qvp-lt\" x=\"120\" y=\"" + svg_num(baseline) + "\"", truncate_text(labels[i], 40));
+  }
+}
+
+void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::pair<double, double> marker,
+                 std::string_view marker_label) {
+  const double px = axis_pixel(x, marker.first);
+  const double py = axis_pixel(y, marker.second);
+  const std::string label = truncate_text(marker_label, 40);
+  const double w = 9.0 * static_cast<double>(utf8_length(label));
+  std::string anchor;
+  double tx = 0.0;
+  if (px + 10.0 + w <= kRight) {
+    anchor = "start";
+    tx = px + 10.0;
+  } else if (px - 10.0 - w >= kLeft) {
+    anchor = "end";
+    tx = px - 10.0;
+  } else {
+    anchor = "middle";
+    tx = std::clamp(300.0, kLeft + w / 2.0, kRight - w / 2.0);
+  }
+  const double ty = py < 74.0 ? py + 22.0 : py - 10.0;
+  body += "<circle class=\"qvp-m\" cx=\"" + svg_num(px) + "\" cy=\"" + svg_num(py) + "\" r=\"6\"/>";
+  body += text_element("class=\"qvp-mt\" x=\"" + svg_num(tx) + "\" y=\"" + svg_num(ty) + "\" text-anchor=\"" + anchor + "\"",
+                       label);
+}
+
+}  // namespace
+
+const char* series_class(SeriesPart part, std::size_t index) {
+  static constexpr const char* kClasses[4][4] = {{"qvp-c", "qvp-c2", "qvp-c3", "qvp-c4"},
+                                                 {"qvp-d", "qvp-d2", "qvp-d3", "qvp-d4"},
+                                                 {"qvp-b", "qvp-b2", "qvp-b3", "qvp-b4"},
+                                                 {"qvp-s", "qvp-s2", "qvp-s3", "qvp-s4"}};
+  return kClasses[static_cast<std::size_t>(part)][index % 4];
+}
+
+std::string svg_num(double v) {
+  // A coordinate that is not finite would make the document unreadable; far off-canvas is as good as infinite.
+  if (std::isnan(v)) v = 0.0;
+  v = std::clamp(v, -1e7, 1e7);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+double axis_pixel(const PlotAxis& axis, double v) {
+  const double t = axis.log ? (std::log10(v) - std::log10(axis.lo)) / (std::log10(axis.hi) - std::log10(axis.lo))
+                            : (v - axis.lo) / (axis.hi - axis.lo);
+  return axis.px_from + t * (axis.px_to - axis.px_from);
+}
+
+std::pair<double, double> widen_range(double lo, double hi) {
+  if (!(lo < hi) || !std::isfinite(hi - lo)) {
+    const double d = lo == 0.0 ? 1.0 : 0.1 * std::fabs(lo);
+    lo -= d;
+    hi += d;
+  }
+  // Data reaching beyond the double range: a finite window that keeps the finite end in view.
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !(lo < hi)) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    lo = std::isnan(lo) ? -1.0 : std::clamp(lo, -kMax, kMax);
+    hi = std::isnan(hi) ? 1.0 : std::clamp(hi, -kMax, kMax);
+    if (!(lo < hi)) {
+      if (hi == 0.0) return {-1.0, 1.0};
+      lo = hi > 0.0 ? hi / 2.0 : hi;
+      hi = hi > 0.0 ? hi : hi / 2.0;
+    }
+  }
+  while (!std::isfinite(hi - lo)) {
+    lo /= 2.0;
+    hi /= 2.0;
+  }
+  return {lo, hi};
+}
+
+std::vector<double> axis_ticks(const PlotAxis& axis) {
+  if (axis.log) {
+    const auto to_i32 = [](double v) {
+      if (std::isnan(v)) return 0;
+      return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
+    };
+    const int m = to_i32(std::ceil(std::log10(axis.lo)));
+    const int e = to_i32(std::floor(std::log10(axis.hi)));
+    if (e < m) return {axis.lo * std::sqrt(axis.hi / axis.lo)};
+    const long count = std::max<long>(static_cast<long>(e) - m + 1, 1);
+    const long k = std::max<long>((count + 5) / 6, 1);
+    std::vector<double> ticks;
+    for (long p = m; p <= e; p += k) ticks.push_back(std::pow(10.0, static_cast<double>(p)));
+    return ticks;
+  }
+  const double span = axis.hi - axis.lo;
+  if (!(span > 0.0) || !std::isfinite(span)) return {axis.lo};
+  const double raw = span / 5.0;
+  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  const double f = raw / mag;
+  const double nice = f < 1.5 ? 1.0 : f < 3.0 ? 2.0 : f < 7.0 ? 5.0 : 10.0;
+  const double step = mag * nice;
+  const double eps = step * 1e-9;
+  std::vector<double> ticks;
+  // Near the end of the double range the next tick can overflow: the ticks end at the last finite one.
+  for (double t = std::ceil(axis.lo / step) * step; std::isfinite(t) && t <= axis.hi + eps && ticks.size() < 12; t += step)
+    ticks.push_back(std::fabs(t) < eps ? 0.0 : t);
+  return ticks;
+}
+
+std::string curve_path_data(const std::vector<PlotPoint>& points, const PlotAxis& x, const PlotAxis& y) {
+  std::string out;
+  bool pen_down = false;
+  std::optional<std::pair<double, double>> previous;  // data y and pixel y
+  for (const PlotPoint& p : points) {
+    if (!p || (x.log && p->first <= 0.0) || (y.log && p->second <= 0.0)) {
+      pen_down = false;
+      continue;
+    }
+    const double px = axis_pixel(x, p->first);
+    const double py = axis_pixel(y, p->second);
+    if (!std::isfinite(px) || !std::isfinite(py)) {
+      pen_down = false;
+      continue;
+    }
+    const bool pole = previous && previous->first * p->second < 0.0 && std::fabs(py - previous->second) > 140.4;
+    out += !pen_down || pole ? "M" : "L";
+    out += svg_num(px) + "," + svg_num(py) + " ";
+    pen_down = true;
+    previous = std::pair{p->second, py};
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+void draw_note(std::string& body, std::string_view text) {
+  if (text.empty()) return;
+  body += text_element("class=\"qvp-mt\" x=\"96\" y=\"20\"", text);
+}
+
+void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
+               std::string_view x_title, std::string_view y_title, std::string_view note) {
+  if (x) {
+    for (double v : axis_ticks(*x)) {
+      const std::string px = svg_num(axis_pixel(*x, v));
+      body += "<line class=\"qvp-g\" x1=\"" + px + "\" y1=\"44\" x2=\"" + px + "\" y2=\"278\"/>";
+      body += text_element("class=\"qvp-t\" x=\"" + px + "\" y=\"298\" text-anchor=\"middle\"", format_sig(v, 4));
+    }
+  }
+  if (y) {
+    for (double v : axis_ticks(*y)) {
+      const double py = axis_pixel(*y, v);
+      body += "<line class=\"qvp-g\" x1=\"96\" y1=\"" + svg_num(py) + "\" x2=\"504\" y2=\"" + svg_num(py) + "\"/>";
+      body += text_element("class=\"qvp-t\" x=\"90\" y=\"" + svg_num(py + 5.0) + "\" text-anchor=\"end\"", format_sig(v, 4));
+    }
+  }
+  body += "<rect class=\"qvp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
+  if (!x_title.empty())
+    body += text_element("class=\"qvp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\"", truncate_text(x_title, 62));
+  if (!y_title.empty())
+    body += text_element("class=\"qvp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\"",
+                         truncate_text(y_title, 34));
+  draw_note(body, note);
+}
+
+void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
+  std::vector<const LegendEntry*> taken;
+  for (auto it = entries.rbegin(); it != entries.rend() && taken.size() < 4; ++it)
+    if (!it->name.empty()) taken.push_back(&*it);
+  double running = 504.0;
+  for (const LegendEntry* e : taken) {
+    const std::string shown = truncate_text(e->name, 22);
+    running -= 7.0 * static_cast<double>(utf8_length(shown)) + 22.0;
+    body += "<rect class=\"" + e->css_class + "\" x=\"" + svg_num(running) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
+    body += text_element("class=\"qvp-lt\" x=\"" + svg_num(running + 16.0) + "\" y=\"37\"", shown);
+  }
+}
+
+std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::vector<ShadeSample>& shades,
+                            double x_lo, double x_hi, std::string_view x_title, std::string_view y_title,
+                            const std::optional<std::pair<double, double>>& marker, std::string_view marker_label,
+                            std::string_view note, bool discrete_x, bool allow_log_x) {
+  const bool log_x = x_lo > 0.0 && allow_log_x && x_hi > x_lo && std::isfinite(x_hi);
+  const bool pad = x_lo == x_hi || discrete_x;
+  PlotAxis x{x_lo, x_hi, kLeft, kRight, log_x};
+  if (log_x) {
+    if (pad) {
+      x.lo = x_lo / 1.3;
+      x.hi = x_hi * 1.3;
+    }
+    if (!std::isfinite(x.hi)) x.hi = std::numeric_limits<double>::max();
+  } else {
+    std::tie(x.lo, x.hi) = widen_range(x_lo, x_hi);
+    if (pad) {
+      const double d = 0.06 * (x.hi - x.lo);
+      std::tie(x.lo, x.hi) = widen_range(x.lo - d, x.hi + d);
+    }
+  }
+  const std::optional<PlotAxis> y = choose_y_axis(series, marker);
+  std::string body;
+  draw_shades(body, shades, x);
+  draw_axes(body, x, y, x_title, y_title, note);
+  if (!y) return body;
+  body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+          "<g clip-path=\"url(#CLIPID)\">";
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    const std::string d = curve_path_data(series[i].points, x, *y);
+    if (!d.empty()) body += "<path class=\"" + std::string(series_class(SeriesPart::Curve, i)) + "\" d=\"" + d + "\"/>";
+    const std::size_t present =
+        static_cast<std::size_t>(std::count_if(series[i].points.begin(), series[i].points.end(), [](const PlotPoint& p) { return p.has_value(); }));
+    if (!discrete_x && present > 12) continue;
+    std::size_t drawn = 0;
+    for (const PlotPoint& p : series[i].points) {
+      if (!p) continue;
+      if (drawn++ == 64) break;
+      const double px = axis_pixel(x, p->first), py = axis_pixel(*y, p->second);
+      // A dot that cannot be placed (a log axis at or below zero) is left out like the curve leaves it.
+      if (!std::isfinite(px) || !std::isfinite(py)) continue;
+      body += "<circle class=\"" + std::string(series_class(SeriesPart::Dot, i)) + "\" cx=\"" + svg_num(px) + "\" cy=\"" + svg_num(py) +
+              "\" r=\"3\"/>";
+    }
+  }
+  body += "</g>";
+  if (series.size() >= 2) {
+    std::vector<LegendEntry> entries;
+    for (std::size_t i = 0; i < series.size(); ++i) entries.push_back({series[i].name, series_class(SeriesPart::Swatch, i)});
+    draw_legend(body, entries);
+  }
+  if (marker) draw_marker(body, x, *y, *marker, marker_label);
+  return body;
+}
+
+}  // namespace qv

@@ -1,0 +1,325 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "py/py_str_case.hpp"
+#include "qv/decimal.hpp"
+#include "qv/figures_text.hpp"
+#include "qv/py_repr.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv {
+
+std::vector<char32_t> code_points(std::string_view text) {
+  std::vector<char32_t> out;
+  for (std::size_t pos = 0; pos < text.size();) out.push_back(utf8_next(text, pos));
+  return out;
+}
+
+bool unit_is_plain(std::string_view unit) { return unit.empty() || unit == "1"; }
+
+namespace {
+
+std::string from_code_points(const std::vector<char32_t>& cps, std::size_t from, std::size_t to) {
+  std::string out;
+  for (std::size_t i = from; i < to; ++i) utf8_append(out, cps[i]);
+  return out;
+}
+
+std::string rtrim_unicode(std::string text) {
+  std::string_view kept = text;
+  while (!kept.empty()) {
+    // Step back to the start of the last code point.
+    std::size_t start = kept.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(kept[start]) & 0xC0) == 0x80) --start;
+    std::size_t pos = start;
+    if (!is_unicode_space(utf8_next(kept, pos))) break;
+    kept = kept.substr(0, start);
+  }
+  return std::string(kept);
+}
+
+}  // namespace
+
+std::string xml_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string truncate_text(std::string_view text, std::size_t max_chars) {
+  const auto cps = code_points(text);
+  if (cps.size() <= max_chars) return std::string(text);
+  const std::size_t keep = max_chars >= 3 ? max_chars - 3 : 0;
+  return rtrim_unicode(from_code_points(cps, 0, keep)) + "...";
+}
+
+std::string keep_text_end(std::string_view text, std::size_t max_chars) {
+  const auto cps = code_points(text);
+  if (cps.size() <= max_chars) return std::string(text);
+  const std::size_t keep = max_chars >= 2 ? max_chars - 2 : 0;
+  return ".." + from_code_points(cps, cps.size() - keep, cps.size());
+}
+
+std::optional<std::string> value_text(const InputValue& value) {
+  if (const auto* s = std::get_if<std::string>(&value)) return *s;
+  if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
+  if (const auto* d = std::get_if<double>(&value)) return float_repr(*d);
+  const auto& j = std::get<json::Value>(value);
+  if (j.is_bool()) return std::string(j.as_bool() ? "true" : "false");
+  if (j.is_string()) return j.as_string();
+  return std::nullopt;
+}
+
+std::optional<std::string> choice_text(const json::Value& value) {
+  if (value.is_bool()) return std::string(value.as_bool() ? "yes" : "no");
+  if (value.is_string()) {
+    const std::size_t n = utf8_length(value.as_string());
+    if (n >= 1 && n <= 48) return value.as_string();
+  }
+  return std::nullopt;
+}
+
+std::optional<double> json_finite_number(const json::Value& value) {
+  if (!value.is_number()) return std::nullopt;
+  return read_finite_double(value.number_text());
+}
+
+std::optional<std::vector<double>> finite_numbers(const json::Array& items) {
+  std::vector<double> out;
+  out.reserve(items.size());
+  for (const json::Value& item : items) {
+    const auto x = json_finite_number(item);
+    if (!x) return std::nullopt;
+    out.push_back(*x);
+  }
+  return out;
+}
+
+std::optional<std::vector<std::vector<double>>> matrix_from_json(const json::Value& value) {
+  if (!value.is_array() || value.items().empty() || value.items().size() > 40) return std::nullopt;
+  std::vector<std::vector<double>> rows;
+  for (const json::Value& row : value.items()) {
+    if (!row.is_array()) return std::nullopt;
+    auto numbers = finite_numbers(row.items());
+    if (!numbers) return std::nullopt;
+    rows.push_back(std::move(*numbers));
+  }
+  const std::size_t columns = rows.front().size();
+  if (columns < 1 || columns > 40) return std::nullopt;
+  for (const auto& row : rows)
+    if (row.size() != columns) return std::nullopt;
+  return rows;
+}
+
+std::optional<std::pair<double, double>> complex_from_json(const json::Value& value) {
+  if (value.is_number()) {
+    const auto x = json_finite_number(value);
+    if (!x) return std::nullopt;
+    return std::pair{*x, 0.0};
+  }
+  if (!value.is_object()) return std::nullopt;
+  const json::Value* re = value.find("re");
+  const json::Value* im = value.find("im");
+  if (!re || !im) return std::nullopt;
+  const auto a = json_finite_number(*re);
+  const auto b = json_finite_number(*im);
+  if (!a || !b) return std::nullopt;
+  return std::pair{*a, *b};
+}
+
+std::string complex_text(double re, double im) {
+  if (im == 0.0) return format_sig(re, 4);
+  return format_sig(re, 4) + (im < 0.0 ? " - " : " + ") + format_sig(std::fabs(im), 4) + "i";
+}
+
+std::optional<std::string> output_caption(const ResultOutput& output) {
+  const std::string unit_suffix = unit_is_plain(output.unit) ? "" : " " + output.unit;
+  if (const auto x = json_finite_number(output.value)) return output.name + " = " + format_sig(*x, 4) + unit_suffix;
+  if (output.value.is_object()) {
+    if (const auto c = complex_from_json(output.value)) return output.name + " = " + complex_text(c->first, c->second);
+  }
+  if (output.value.is_array() && !output.value.items().empty() && output.value.items().size() <= 400) {
+    if (const auto xs = finite_numbers(output.value.items())) {
+      std::vector<std::string> shown;
+      for (std::size_t i = 0; i < std::min<std::size_t>(xs->size(), 4); ++i) shown.push_back(format_sig((*xs)[i], 4));
+      return output.name + " = [" + join_texts(shown, ", ") + (xs->size() >= 5 ? ", ..." : "") + "]" + unit_suffix;
+    }
+  }
+  if (const auto t = choice_text(output.value)) return output.name + " = " + *t;
+  return std::nullopt;
+}
+
+std::optional<std::pair<double, std::string>> split_number_unit(std::string_view raw) {
+  std::string text;
+  const std::string_view trimmed = trim_unicode_space(raw);
+  for (std::size_t pos = 0; pos < trimmed.size();) {
+    const char32_t cp = utf8_next(trimmed, pos);
+    utf8_append(text, cp == U'\u2212' ? U'-' : cp);
+  }
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t run_start = i;
+  while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) ++i;
+  if (i == run_start) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+      i = j;
+    }
+  }
+  const auto x = read_float_literal(std::string_view(text).substr(0, i));
+  if (!x || !std::isfinite(*x)) return std::nullopt;
+  std::string unit(trim_unicode_space(std::string_view(text).substr(i)));
+  if (!unit.empty() && std::string_view("(*+-/^").find(unit.front()) != std::string_view::npos) return std::nullopt;
+  return std::pair{*x, unit};
+}
+
+std::string capitalize_first(std::string_view text) {
+  if (text.empty()) return {};
+  std::size_t pos = 0;
+  const char32_t first = utf8_next(text, pos);
+  std::string one;
+  utf8_append(one, first);
+  return python_upper(one) + std::string(text.substr(pos));
+}
+
+std::string lowercase_first_char(char32_t first, std::string_view rest) {
+  std::string out;
+  if (first >= U'A' && first <= U'Z') {
+    out += static_cast<char>(first + 32);
+  } else if (first < 0xC0) {
+    utf8_append(out, first);
+  } else {
+    std::string one;
+    utf8_append(one, first);
+    out = python_lower(one);
+  }
+  return out + std::string(rest);
+}
+
+namespace {
+
+std::string one_char(char32_t cp) {
+  std::string s;
+  utf8_append(s, cp);
+  return s;
+}
+
+bool is_upper_letter(char32_t cp) {
+  if (cp < 0x80) return cp >= U'A' && cp <= U'Z';
+  const std::string s = one_char(cp);
+  return is_unicode_alpha(cp) && python_lower(s) != s && python_upper(s) == s;
+}
+
+bool is_lower_letter(char32_t cp) {
+  if (cp < 0x80) return cp >= U'a' && cp <= U'z';
+  const std::string s = one_char(cp);
+  return is_unicode_alpha(cp) && python_upper(s) != s && python_lower(s) == s;
+}
+
+}  // namespace
+
+std::string lowercase_first_word(std::string_view text) {
+  std::size_t pos = 0;
+  std::size_t word_start = text.size();
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    if (!is_unicode_space(utf8_next(text, next))) {
+      word_start = pos;
+      break;
+    }
+    pos = next;
+  }
+  std::vector<char32_t> word;
+  for (std::size_t p = word_start; p < text.size();) {
+    const char32_t cp = utf8_next(text, p);
+    if (is_unicode_space(cp)) break;
+    word.push_back(cp);
+  }
+  if (word.size() < 2 || !is_upper_letter(word[0])) return std::string(text);
+  for (std::size_t i = 1; i < word.size(); ++i)
+    if (!is_lower_letter(word[i])) return std::string(text);
+  std::size_t after = word_start;
+  utf8_next(text, after);
+  return std::string(text.substr(0, word_start)) + lowercase_first_char(word[0], text.substr(after));
+}
+
+std::string strip_parenthetical(std::string_view text) {
+  if (text.empty() || text.back() != ')') return std::string(text);
+  const std::size_t at = text.rfind(" (");
+  if (at == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(0, at));
+}
+
+std::string quantity_phrase(std::string_view quantity) {
+  const std::string t = truncate_text(quantity, 70);
+  const std::string lower = python_lower(t);
+  if (lower.size() >= 4 && lower.starts_with("the ")) return capitalize_first(t) + ", as computed";
+  return "The computed " + lowercase_first_word(t);
+}
+
+std::string output_label(const std::vector<ResultOutput>& outputs, const OutputPick& pick) {
+  const std::string entry = pick.index ? ", entry " + std::to_string(*pick.index + 1) : "";
+  const ResultOutput* found = nullptr;
+  for (const auto& o : outputs)
+    if (o.name == pick.name) {
+      found = &o;
+      break;
+    }
+  const std::string base = found && !found->meaning.empty() ? found->meaning : pick.name;
+  const std::string unit = found && !unit_is_plain(found->unit) ? " (" + found->unit + ")" : "";
+  return truncate_text(capitalize_first(base), 48) + entry + unit;
+}
+
+std::string output_label(const std::vector<ResultOutput>& outputs, std::string_view name) {
+  for (const auto& o : outputs)
+    if (o.name == name) return o.meaning.empty() ? o.name : o.meaning;
+  return std::string(name);
+}
+
+std::string output_ref_name(const OutputPick& pick) {
+  if (!pick.index) return pick.name;
+  return pick.name + "[" + std::to_string(*pick.index + 1) + "]";
+}
+
+std::optional<std::string> output_category(const std::vector<ResultOutput>& outputs,
+                                           const std::optional<std::string>& name) {
+  if (!name) return std::nullopt;
+  for (const auto& o : outputs)
+    if (o.name == *name) return choice_text(o.value);
+  return std::nullopt;
+}
+
+std::vector<std::string> choice_value_texts(const std::vector<std::string>& labels,
+                                            const std::vector<std::optional<double>>& values, std::size_t from,
+                                            std::size_t to) {
+  std::vector<std::string> out;
+  for (std::size_t i = from; i < to && i < labels.size(); ++i) {
+    const bool present = i < values.size() && values[i].has_value();
+    out.push_back(labels[i] + ": " + (present ? format_sig(*values[i], 4) : "no answer"));
+  }
+  return out;
+}
+
+std::string join_texts(const std::vector<std::string>& items, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += separator;
+    out += items[i];
+  }
+  return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "qv/figures_logic.hpp"
+#include "qv/figures_text.hpp"
+
+namespace qv {
+namespace {
+
+using json::Value;
+
+ResultOutput output(std::string name, Value value, std::string unit = "1", std::string meaning = "") {
+  return ResultOutput{std::move(name), std::move(unit), std::move(meaning), std::move(value)};
+}
+
+TEST(FigureTexts, Truncation) {
+  struct Case {
+    const char* text;
+    std::size_t max;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"abcdefghij", 6, "abc..."},  {"ab   cdefg", 8, "ab..."},    {"abcdef", 6, "abcdef"},
+      {"\xc3\xa9t\xc3\xa9s ok", 7, "\xc3\xa9t\xc3\xa9s ok"}, {"\xc3\xa9t\xc3\xa9s ok!", 7, "\xc3\xa9t\xc3\xa9s..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(truncate_text(c.text, c.max), c.want) << c.text << " " << c.max;
+  EXPECT_EQ(keep_text_end("abcdefgh", 6), "..efgh");
+  EXPECT_EQ(keep_text_end("abcdef", 6), "abcdef");
+  EXPECT_EQ(xml_escape("a<b & \"c\" 'd' >"), "a&lt;b &amp; &quot;c&quot; 'd' &gt;");
+}
+
+TEST(FigureTexts, OutputCaptions) {
+  struct Case {
+    ResultOutput out;
+    std::optional<std::string> want;
+  };
+  const auto num = [](const char* t) { return Value::number_text(t); };
+  const Case cases[] = {
+      {output("p", num("0.123456")), "p = 0.1235"},
+      {output("p", num("0.123456"), "kg"), "p = 0.1235 kg"},
+      {output("p", num("1e400")), std::nullopt},
+      {output("xs", Value::array({num("1"), num("2"), num("3"), num("4"), num("5")})), "xs = [1, 2, 3, 4, ...]"},
+      {output("xs", Value::array({num("1"), num("2")})), "xs = [1, 2]"},
+      {output("xs", Value::array()), std::nullopt},
+      {output("ok", Value::boolean(true)), "ok = yes"},
+      {output("t", Value::string(std::string(49, 'x'))), std::nullopt},
+      {output("z", Value::object({{"re", num("1")}, {"im", num("-2")}})), "z = 1 - 2i"},
+      {output("z", Value::object({{"re", num("2")}, {"im", num("0")}})), "z = 2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(output_caption(c.out), c.want) << json::write(c.out.value);
+}
+
+TEST(FigureTexts, NumbersWithUnitsInEnteredTexts) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<double, std::string>> want;
+  };
+  const Case cases[] = {
+      {"\xe2\x88\x92" "3 kg", std::pair{-3.0, std::string("kg")}},
+      {"2e", std::pair{2.0, std::string("e")}},
+      {"1.5e3", std::pair{1500.0, std::string()}},
+      {" 3.5 kg ", std::pair{3.5, std::string("kg")}},
+      {"3 (a+b)", std::nullopt},
+      {"2 * x", std::nullopt},
+      {"kg", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {".", std::nullopt},
+      {"1e999", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(split_number_unit(c.text), c.want) << c.text;
+}
+
+TEST(FigureTexts, InputValueTexts) {
+  EXPECT_EQ(value_text(InputValue(1e-05)), "1e-05");
+  EXPECT_EQ(value_text(InputValue(std::int64_t{-7})), "-7");
+  EXPECT_EQ(value_text(InputValue(2.0)), "2.0");
+  EXPECT_EQ(value_text(InputValue(Value::boolean(false))), "false");
+  EXPECT_EQ(value_text(InputValue(Value::array())), std::nullopt);
+}
+
+TEST(FigureTexts, NodeNamesAreNotVaried) {
+  std::vector<InputInfo> infos(1);
+  infos[0].name = "k";
+  SampleAxis axis;
+  axis.name = "k";
+  axis.value = 3.0;
+  const std::vector<std::string> nodes{"3"};
+  infos[0].type = "integer";
+  EXPECT_TRUE(axis_allowed(nodes, infos, axis));
+  infos[0].type = "number";
+  EXPECT_FALSE(axis_allowed(nodes, infos, axis));
+  axis.value = 2.5;
+  EXPECT_TRUE(axis_allowed(nodes, infos, axis));
+}
+
+TEST(FigureTexts, LabelsAndPhrases) {
+  const std::vector<ResultOutput> outputs = {
+      output("prob", Value::number(0.5), "1", "probability that A is better"),
+      output("pct", Value::number(50.0), "%", "probability that A is better"),
+      output("w", Value::array({Value::number(1.0), Value::number(2.0), Value::number(3.0)}), "1"),
+      output("long", Value::number(1.0), "1", std::string(60, 'm')),
+  };
+  EXPECT_EQ(output_label(outputs, OutputPick{"prob", {}}), "Probability that A is better");
+  EXPECT_EQ(output_label(outputs, OutputPick{"pct", {}}), "Probability that A is better (%)");
+  EXPECT_EQ(output_label(outputs, OutputPick{"w", 2}), "W, entry 3");
+  EXPECT_EQ(output_label(outputs, OutputPick{"nope", {}}), "Nope");
+  EXPECT_EQ(output_label(outputs, OutputPick{"long", {}}), "M" + std::string(44, 'm') + "...");
+  EXPECT_EQ(output_ref_name(OutputPick{"weights", 2}), "weights[3]");
+
+  struct Case {
+    const char* text;
+    const char* lowered;
+  };
+  const Case words[] = {{"Mean", "mean"}, {"M", "M"}, {"", ""}, {"Probability of success", "probability of success"},
+                        {"DNA content", "DNA content"}, {"A priori", "A priori"}, {"X-ray dose", "X-ray dose"},
+                        {"pH value", "pH value"}, {"\xc3\x84pfel", "\xc3\xa4pfel"}};
+  for (const Case& c : words) EXPECT_EQ(lowercase_first_word(c.text), c.lowered) << c.text;
+  EXPECT_EQ(capitalize_first("\xc3\x9f" "x"), "SSx");
+  EXPECT_EQ(strip_parenthetical("Rate (per year)"), "Rate");
+  EXPECT_EQ(strip_parenthetical("f(x) (scaled)"), "f(x)");
+  EXPECT_EQ(strip_parenthetical("Rate(per year)"), "Rate(per year)");
+  EXPECT_EQ(quantity_phrase("posterior mean"), "The computed posterior mean");
+  EXPECT_EQ(quantity_phrase("The Bayes factor"), "The Bayes factor, as computed");
+  EXPECT_EQ(choice_value_texts({"a", "b"}, {0.5, std::nullopt}, 0, 2), (std::vector<std::string>{"a: 0.5", "b: no answer"}));
+}
+
+TEST(FigureTexts, ComplexAndMatrixReaders) {
+  const auto num = [](const char* t) { return Value::number_text(t); };
+  EXPECT_EQ(complex_from_json(Value::object({{"re", num("1")}, {"im", Value::string("2")}})), std::nullopt);
+  EXPECT_EQ(complex_from_json(Value::object({{"re", num("1")}, {"im", num("2")}, {"x", num("3")}})), std::pair(1.0, 2.0));
+  EXPECT_EQ(complex_from_json(num("4")), std::pair(4.0, 0.0));
+  EXPECT_EQ(complex_text(3, 1.25), "3 + 1.25i");
+  EXPECT_EQ(complex_text(0, -1.5), "0 - 1.5i");
+
+  const auto row = [&](std::vector<const char*> xs) {
+    json::Array a;
+    for (const char* x : xs) a.push_back(num(x));
+    return Value::array(a);
+  };
+  EXPECT_TRUE(matrix_from_json(Value::array({row({"1", "2"}), row({"3", "4"})})));
+  EXPECT_TRUE(matrix_from_json(Value::array({row({"5"})})));
+  EXPECT_FALSE(matrix_from_json(Value::array({row({"1", "2"}), row({"3"})})));
+  EXPECT_FALSE(matrix_from_json(Value::array()));
+  EXPECT_FALSE(matrix_from_json(Value::array({Value::array()})));
+  EXPECT_FALSE(matrix_from_json(Value::array({Value::array({num("1"), Value::string("2")})})));
+  EXPECT_FALSE(matrix_from_json(Value::array(json::Array(41, row({"1"})))));
+}
+
+TEST(LogicReaders, Formulas) {
+  const auto a_and_b = parse_logic_formula("A and B");
+  ASSERT_TRUE(a_and_b);
+  EXPECT_EQ(a_and_b->variables, (std::vector<std::string>{"A", "B"}));
+  ASSERT_EQ(a_and_b->occurrences.size(), 2u);
+  EXPECT_EQ(a_and_b->occurrences[1].start, 6u);
+  EXPECT_EQ(a_and_b->occurrences[1].end, 7u);
+  EXPECT_EQ(parse_logic_formula("B & A & B")->occurrences.size(), 3u);
+  EXPECT_EQ(parse_logic_formula("a AND A")->variables, (std::vector<std::string>{"A", "a"}));
+  for (const char* yes : {"p => q", "p -> q", "p <=> q", "p <-> q", "x1 \xe2\x88\xa7 \xc2\xac" "x2", "(p -> q) <-> r"})
+    EXPECT_TRUE(parse_logic_formula(yes)) << yes;
+  for (const char* no : {"A", "true and false", "a & b & c & d & e & f & g", "p = q", "p - q", "p < q", "x + y", "10 and a",
+                         "1.5 or b"})
+    EXPECT_FALSE(parse_logic_formula(no)) << no;
+  EXPECT_FALSE(parse_logic_formula(std::string(398, ' ') + "a&b"));
+}
+
+TEST(LogicReaders, TruthAssignments) {
+  const auto pairs = parse_truth_assignments("a=1, b=0");
+  ASSERT_TRUE(pairs);
+  ASSERT_EQ(pairs->size(), 2u);
+  EXPECT_EQ((*pairs)[0].value_start, 2u);
+  EXPECT_EQ((*pairs)[1].value_start, 7u);
+  EXPECT_EQ((*pairs)[1].value_end, 8u);
+  for (const char* yes : {"a=1 b=0", "a: true; b: F", "x=t,y=f", "a=TRUE"}) EXPECT_TRUE(parse_truth_assignments(yes)) << yes;
+  for (const char* no : {"a=1, a=0", "a=1b=0", "a=yes", "", "a=1,b=1,c=1,d=1,e=1,f=1,g=1"})
+    EXPECT_FALSE(parse_truth_assignments(no)) << no;
+  EXPECT_FALSE(parse_truth_assignments("a=1" + std::string(398, ' ')));
+}
+
+}  // namespace
+}  // namespace qv
