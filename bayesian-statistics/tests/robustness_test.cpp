@@ -22,7 +22,15 @@ using bayes::testing_support::recording_model;
 using bayes::testing_support::TextInputs;
 using qv::json::Value;
 
-// The requests of the random run; a longer local run sets ROBUSTNESS_REQUESTS.
+// Values tried per input in the sweep; fewer under the sanitizers, which run the engine many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSweepRounds = 6;
+#else
+constexpr int kSweepRounds = 24;
+#endif
+
+// The requests of the random run; a longer local run sets ROBUSTNESS_REQUESTS, and ROBUSTNESS_SLOWEST prints
+// the slowest solved request of each capability.
 std::size_t random_request_count() {
   if (const char* env = std::getenv("ROBUSTNESS_REQUESTS")) return std::strtoull(env, nullptr, 10);
 #if defined(__SANITIZE_ADDRESS__)
@@ -350,7 +358,7 @@ TEST(Robustness, EachInputSweptOverItsRange) {
       for (const auto& decl : p.inputs)
         if (decl.symbol == example[i].first) in = &decl;
       ASSERT_NE(in, nullptr) << p.structured_example;
-      for (int round = 0; round < 24; ++round) {
+      for (int round = 0; round < kSweepRounds; ++round) {
         TextInputs inputs = example;
         inputs[i].second = varied_input(src, *in, example[i].second);
         run_request(run, p.key, inputs);
