@@ -384,7 +384,8 @@ TEST(Robustness, RandomRequestsOverAllCapabilities) {
     }
     // The optional inputs the example leaves out, now and then.
     for (const auto& decl : p.inputs) {
-      const bool given = std::any_of(inputs.begin(), inputs.end(), [&](const auto& in) { return in.first == decl.symbol; });
+      const bool given =
+          std::any_of(inputs.begin(), inputs.end(), [&](const auto& in) { return in.first == decl.symbol; });
       if (!given && src.chance(0.3)) inputs.emplace_back(decl.symbol, varied_input(src, decl, "0.5"));
     }
     pair_counts(src, inputs);

@@ -87,14 +87,16 @@ std::optional<std::string> check_length(const ProcedureInput& d, std::uint64_t c
   return std::nullopt;
 }
 
-// A matrix's rows and each row's entries are held to the declared length, like a list's entries.
-std::optional<std::string> check_matrix_size(const ProcedureInput& d, const Matrix& m) {
+// A matrix's rows and each row's entries are held to the declared length, like a list's entries; checked on
+// the rows as split, before any entry is read, so a huge matrix costs no more than its splitting.
+std::optional<std::string> check_matrix_size(const ProcedureInput& d,
+                                             const std::vector<std::vector<InputValue>>& rows) {
   if (!d.max_length) return std::nullopt;
   std::uint64_t widest = 0;
-  for (const auto& row : m) widest = std::max<std::uint64_t>(widest, row.size());
-  if (m.size() > *d.max_length || widest > *d.max_length)
+  for (const auto& row : rows) widest = std::max<std::uint64_t>(widest, row.size());
+  if (rows.size() > *d.max_length || widest > *d.max_length)
     return d.symbol + ": allows at most " + std::to_string(*d.max_length) + " rows and " +
-           std::to_string(*d.max_length) + " columns, got " + std::to_string(m.size()) + " x " +
+           std::to_string(*d.max_length) + " columns, got " + std::to_string(rows.size()) + " x " +
            std::to_string(widest);
   return std::nullopt;
 }
@@ -182,13 +184,8 @@ Conversion coerce_matrix(const ProcedureInput& d, const InputValue& v) {
       rows.push_back(std::move(*row));
     }
   }
+  if (auto message = check_matrix_size(d, rows)) return refuse(*message);
   Matrix m;
-  if (d.max_length && rows.size() > *d.max_length) {
-    // Refused before any entry is read, so a huge matrix costs no more than its splitting.
-    Matrix shape(rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) shape[r].resize(rows[r].size());
-    return refuse(*check_matrix_size(d, shape));
-  }
   for (const auto& row : rows) {
     auto numbers = read_numbers(row, d.symbol);
     if (!numbers) return refuse(numbers.error());
@@ -197,7 +194,6 @@ Conversion coerce_matrix(const ProcedureInput& d, const InputValue& v) {
   const bool rectangular = !m.empty() && !m.front().empty() &&
                            std::all_of(m.begin(), m.end(), [&](const auto& r) { return r.size() == m.front().size(); });
   if (!rectangular) return refuse(d.symbol + ": expected a rectangular matrix (rows of equal length)");
-  if (auto message = check_matrix_size(d, m)) return refuse(*message);
   return ArgValue(std::move(m));
 }
 
