@@ -21,7 +21,7 @@ Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& 
              const std::optional<std::string>& target);
 
 // The steps one interactive solve may take: every worked example takes far fewer, and the slowest input the
-// declared ranges accept about half of them.
+// declared ranges accept fewer than half of them.
 inline constexpr std::uint64_t kInteractiveWorkLimit = 100'000'000;
 
 // `solve` for a person waiting on the answer (a compute job, a question read, the request runner): under a

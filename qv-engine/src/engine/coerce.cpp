@@ -283,7 +283,7 @@ std::expected<std::vector<std::vector<InputValue>>, Refusal> edges_from_text(con
       }
     }
     if (match.is_none()) {
-      return refuse(d.symbol + ": cannot read the edge " + str_repr(piece) + "; write 'A-B 4' or 'A B 4'");
+      return refuse(d.symbol + ": cannot read the edge " + str_repr(clipped_text(piece)) + "; write 'A-B 4' or 'A B 4'");
     }
     const MatchRecord& record = match_of(match);
     std::vector<InputValue> items;
