@@ -49,7 +49,8 @@ TEST(OutputGuards, RefuseValuesOutsideTheirDomainAndClampRoundingNoise) {
       {"kl_divergence_beta", dict({{"kl", F(-2.1)}}), std::string(beyond) + "kl came out negative (-2.1)"},
       {"monte_carlo_sample_size", dict({{"draws", PyValue::from_int(0)}}),
        std::string(beyond) + "draws came out as 0, below 1"},
-      {"kl_divergence_normal", dict({{"kl_1_to_2", F(std::nan(""))}}), std::string(beyond) + "kl_1_to_2 is not a number"},
+      {"kl_divergence_normal", dict({{"kl_1_to_2", F(std::nan(""))}}),
+       std::string(beyond) + "kl_1_to_2 is not a number"},
       {"odds_to_probability", dict({{"probability", F(inf)}}),
        std::string(beyond) + "probability is beyond the double-precision range"},
       // Documented: infinite odds are shown as null; an output without a value stays as it is.
