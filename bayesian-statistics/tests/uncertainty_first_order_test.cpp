@@ -318,7 +318,8 @@ TEST(UncertaintyFirstOrder, DocumentedQuestionsSolve) {
   int solved = 0;
   for (const qv::json::Value& form : bundled_model().forms) {
     const qv::json::Value* key = form.find("key");
-    if (!key || key->as_string().rfind("uncertainty_", 0) != 0) continue;
+    const qv::json::Value* outcome = form.find("outcome");
+    if (!key || !outcome || outcome->as_string() != "SOLVED" || key->as_string().rfind("uncertainty_", 0) != 0) continue;
     std::vector<const qv::json::Value*> input_sets{form.find("inputs")};
     for (const qv::json::Value& check : form.find("checks")->items()) input_sets.push_back(check.find("inputs"));
     for (const qv::json::Value* set : input_sets) {

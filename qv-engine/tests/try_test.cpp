@@ -71,4 +71,28 @@ TEST(TryMacro, MovesTheValueAndConvertsTheErrorType) {
   EXPECT_EQ(take(false).error(), "refused");
 }
 
+TEST(TryMacro, ReferenceDeclarationBindsTheValueInPlace) {
+  // Counts the moves a step makes of its value.
+  struct Tracked {
+    int moves = 0;
+    Tracked() = default;
+    Tracked(Tracked&& o) noexcept : moves(o.moves + 1) {}
+  };
+  auto make = [](bool ok) -> PyResult<Tracked> {
+    if (!ok) return std::unexpected(PyError::value("refused"));
+    return PyResult<Tracked>(std::in_place);
+  };
+  auto moves_when_bound = [&](bool ok) -> PyResult<int> {
+    QV_TRY(auto&& bound, make(ok));
+    return bound.moves;
+  };
+  auto moves_when_declared = [&](bool ok) -> PyResult<int> {
+    QV_TRY(auto held, make(ok));
+    return held.moves;
+  };
+  EXPECT_EQ(moves_when_bound(true), 0);
+  EXPECT_EQ(moves_when_declared(true), 1);
+  EXPECT_EQ(moves_when_bound(false), PyResult<int>(std::unexpected(PyError::value("refused"))));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "math/math_fonts.hpp"
+#include "qv/try.hpp"
 
 namespace desktop {
 namespace {
@@ -103,7 +104,7 @@ void paint_math_layout(ImDrawList& painter, ImVec2 origin, const std::vector<Mat
 
 std::expected<FormulaMetrics, std::string> measure_formula(const ImFontAtlas& fonts, const MathNode& node,
                                                            float size) {
-  if (auto checked = check_math_node(node); !checked) return std::unexpected(checked.error());
+  QV_CHECK(check_math_node(node));
   const AtlasMathFonts font_set(fonts);
   const MathContext context{&font_set, IM_COL32_WHITE, IM_COL32_WHITE};
   const MathLayout layout = layout_math_node(context, node, {size, size, true});

@@ -24,8 +24,6 @@ std::string keep_text_end(std::string_view text, std::size_t max_chars);
 std::optional<std::string> value_text(const InputValue& value);
 // A yes/no (booleans) or a short text of 1 to 48 characters.
 std::optional<std::string> choice_text(const json::Value& value);
-// The value of a JSON number when it is finite.
-std::optional<double> json_finite_number(const json::Value& value);
 std::optional<std::vector<double>> finite_numbers(const json::Array& items);
 // A list of 1 to 40 rows of finite numbers.
 std::optional<std::vector<std::vector<double>>> matrix_from_json(const json::Value& value);

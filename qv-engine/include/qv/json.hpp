@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,3 +93,10 @@ std::string write(const Value& v);
 std::string write_pretty(const Value& v);
 
 }  // namespace qv::json
+
+namespace qv {
+
+// The value of a JSON number when it is finite; none for anything else.
+std::optional<double> json_finite_number(const json::Value& value);
+
+}  // namespace qv

@@ -24,6 +24,11 @@ Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& 
 // declared ranges accept fewer than half of them.
 inline constexpr std::uint64_t kInteractiveWorkLimit = 100'000'000;
 
+// `solve` under a work limit of `steps`: empty when the limit cut it short. The thread's budget is unlimited
+// again afterwards, however the solve ends.
+std::optional<Answer> solve_with_work_limit(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
+                                            const std::optional<std::string>& target, std::uint64_t steps);
+
 // `solve` for a person waiting on the answer (a compute job, a question read, the request runner): under a
 // work limit of kInteractiveWorkLimit steps, with an answer that says so when the limit cuts it short.
 Answer solve_interactive(const ModelPack& model, std::string_view key, const RequestInputs& inputs,

@@ -4,8 +4,10 @@
 //   QV_TRY(auto total, qv::py_add(a, b));   // declares `total` holding the value
 //   QV_TRY(total, qv::py_mul(total, c));     // or assigns to an existing variable
 //   QV_CHECK(qv::require_finite(x, "x"));    // a result without a value (std::expected<void, E>)
+//   QV_TRY(auto&& term, qv::py_mul(x, y));   // or binds the value where it lies in the result
 //
-// The expression is evaluated exactly once; the value is moved out of the result and the error is moved into
+// The expression is evaluated exactly once; the value is moved out of the result (with `auto&&` it is bound in
+// place, which saves a move and a destructor per step in hot loops) and the error is moved into
 // std::unexpected, so the enclosing function may return any std::expected whose error type it converts to.
 // Plain standard C++ (no statement expressions), so it compiles alike under GCC, Clang and -Wpedantic.
 #pragma once

@@ -302,14 +302,29 @@ Answer unit_input_error(std::string_view name, const InputValue& value, const Qu
                                             " (e.g. '3 " + kind.unit + "').");
 }
 
+std::optional<Answer> solve_with_work_limit(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
+                                            const std::optional<std::string>& target, std::uint64_t steps) {
+  // Restores an unlimited budget however the solve ends, an escaping fault included.
+  struct Armed {
+    explicit Armed(std::uint64_t allowance) {
+      const std::uint64_t start = read_work_counter();
+      clear_work_limit_hit();
+      set_work_limit(start > kNoWorkLimit - allowance ? kNoWorkLimit : start + allowance);
+    }
+    ~Armed() { reset_work_limit(); }
+  };
+  std::optional<Answer> answer;
+  {
+    Armed limit(steps);
+    answer = solve(model, key, inputs, target);
+  }
+  if (take_work_limit_hit()) return std::nullopt;
+  return answer;
+}
+
 Answer solve_interactive(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
                          const std::optional<std::string>& target) {
-  const std::uint64_t start = read_work_counter();
-  set_work_limit(start > kNoWorkLimit - kInteractiveWorkLimit ? kNoWorkLimit : start + kInteractiveWorkLimit);
-  clear_work_limit_hit();
-  Answer answer = solve(model, key, inputs, target);
-  reset_work_limit();
-  if (!take_work_limit_hit()) return answer;
+  if (auto answer = solve_with_work_limit(model, key, inputs, target, kInteractiveWorkLimit)) return std::move(*answer);
   return status_answer("INVALID_INPUT", "This computation needs more work than one answer may take (" +
                                             std::to_string(kInteractiveWorkLimit / 1'000'000) +
                                             " million steps); try smaller inputs.");

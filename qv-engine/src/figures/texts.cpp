@@ -89,11 +89,6 @@ std::optional<std::string> choice_text(const json::Value& value) {
   return std::nullopt;
 }
 
-std::optional<double> json_finite_number(const json::Value& value) {
-  if (!value.is_number()) return std::nullopt;
-  return read_finite_double(value.number_text());
-}
-
 std::optional<std::vector<double>> finite_numbers(const json::Array& items) {
   std::vector<double> out;
   out.reserve(items.size());

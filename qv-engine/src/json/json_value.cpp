@@ -1,5 +1,7 @@
 #include "qv/json.hpp"
 
+#include "qv/decimal.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -71,3 +73,12 @@ std::string ParseError::to_string() const {
 }
 
 }  // namespace qv::json
+
+namespace qv {
+
+std::optional<double> json_finite_number(const json::Value& value) {
+  if (!value.is_number()) return std::nullopt;
+  return read_finite_double(value.number_text());
+}
+
+}  // namespace qv

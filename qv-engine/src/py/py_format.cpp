@@ -356,8 +356,9 @@ PyResult<std::string> py_format(const PyValue& value, std::string_view spec) {
       return format_float_spec(value.as_float(), spec);
     case PyTag::Complex: {
       if (spec.empty()) return value_repr(value);
-      QV_TRY(auto re, format_float_spec(value.real(), spec));
-      QV_TRY(auto im, format_float_spec(value.imag(), spec));
+      // Bound in place: moving the texts out trips a false -Wmaybe-uninitialized in GCC 12's std::string.
+      QV_TRY(auto&& re, format_float_spec(value.real(), spec));
+      QV_TRY(auto&& im, format_float_spec(value.imag(), spec));
       // A "+" joins the parts unless the imaginary text brings its own sign.
       if (!im.starts_with('-') && !im.starts_with('+')) im.insert(0, 1, '+');
       return re + im + "j";

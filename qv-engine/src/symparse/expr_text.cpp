@@ -6,6 +6,7 @@
 #include "qv/py_re.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/sym_parse.hpp"
+#include "qv/try.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -159,9 +160,8 @@ std::expected<SymExpr, std::string> parse_expression(std::string_view input) {
   const auto tree = parse_expression_tokens(*tokens);
   if (!tree) return std::unexpected(unreadable);
   if (parse_tree_size(*tree) >= kMaxTreeSize) return std::unexpected(std::string("the expression is too complex"));
-  auto built = build_from_parse(*tree, input);
-  if (!built) return built;
-  if (has_undefined(*built)) return std::unexpected(std::string("the expression is undefined"));
+  QV_TRY(auto built, build_from_parse(*tree, input));
+  if (has_undefined(built)) return std::unexpected(std::string("the expression is undefined"));
   return built;
 }
 

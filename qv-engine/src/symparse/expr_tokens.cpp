@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "qv/sym_parse.hpp"
+#include "qv/try.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -199,8 +200,7 @@ std::expected<NumberLiteral, TokenFailure> read_number_literal(std::string_view 
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   if (text.ends_with('j')) {
-    auto inner = read_number_literal(std::string_view(text).substr(0, text.size() - 1));
-    if (!inner) return inner;
+    QV_CHECK(read_number_literal(std::string_view(text).substr(0, text.size() - 1)));
     return ImaginaryLiteral{};
   }
   if (text.starts_with('_') || text.ends_with('_')) return std::unexpected(TokenFailure{});

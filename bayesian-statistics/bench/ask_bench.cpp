@@ -1,0 +1,47 @@
+// The question reader over the built-in model: the search box runs a capability search on every keystroke
+// and the ask box reads a whole question, both within one frame.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+#include "qv/ask_index.hpp"
+
+namespace {
+
+void BM_FindCapabilities(benchmark::State& state, const std::string& text) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  qv::find_capabilities(model, "energy", 1);  // the warm-up builds the index
+  for (auto _ : state) benchmark::DoNotOptimize(qv::find_capabilities(model, text, 60));
+}
+BENCHMARK_CAPTURE(BM_FindCapabilities, one_word, std::string("posterior"));
+BENCHMARK_CAPTURE(BM_FindCapabilities, five_words, std::string("credible interval for beta posterior"));
+BENCHMARK_CAPTURE(BM_FindCapabilities, twelve_words_typo,
+                  std::string("what is the posterior varience of a normal mean with known sigma and prio"));
+
+void BM_BuildCapabilityIndex(benchmark::State& state) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  for (auto _ : state) benchmark::DoNotOptimize(qv::build_capability_index(model));
+}
+BENCHMARK(BM_BuildCapabilityIndex)->Unit(benchmark::kMillisecond);
+
+// Questions whose readings stay incomplete, so the reader's own solve does not run.
+void BM_AskQuestion(benchmark::State& state, const std::string& question) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  qv::find_capabilities(model, "energy", 1);
+  for (auto _ : state) benchmark::DoNotOptimize(qv::ask_question(model, question));
+}
+BENCHMARK_CAPTURE(BM_AskQuestion, short, std::string("Posterior mean for 7 successes in 10 trials?"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AskQuestion, long,
+                  [] {
+                    std::string q = "We ran a trial with a beta prior, alpha 2 and beta 3, ";
+                    while (q.size() < 1500) q += "then observed 7 successes in 10 further trials of the same kind, ";
+                    return q + "so what is the posterior mean and the credible interval at level 0.95?";
+                  }())
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AskQuestion, unreadable, std::string("zzz qqq www, and what of it?"))
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

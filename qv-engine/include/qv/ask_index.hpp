@@ -1,0 +1,91 @@
+// The capability index (one weighted word document per capability, built once per model and shared
+// read-only), word matching against its vocabulary, scoring of its documents, and the capability search.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "qv/ask_forms.hpp"
+#include "qv/ask_values.hpp"
+#include "qv/ask_words.hpp"
+#include "qv/pack.hpp"
+
+namespace qv {
+
+struct WeightedWords {
+  float weight = 0.0f;
+  WordSet words;
+};
+
+struct IndexEntry {
+  std::string key;
+  std::string name;
+  std::string topic;
+  std::vector<WeightedWords> fields;
+  std::vector<std::string> questions;  // snippet candidates
+  std::vector<WordSet> question_words;  // text_words of each, kept so a search does not cut them again
+  std::string fallback;
+  std::string_view kind;  // "procedure" or "formula"
+};
+
+struct NameWords {
+  std::vector<std::string> words;  // distinct, sorted
+  float idf_sum = 0.0f;
+};
+
+// One document's best field weight for a word: scoring reads these instead of probing every field.
+struct Posting {
+  std::uint32_t entry;
+  float weight;
+};
+
+struct CapabilityIndex {
+  std::vector<IndexEntry> entries;  // relations first, then procedures, each in model order
+  std::vector<std::string> vocabulary;
+  std::vector<PreparedForm> forms;
+  std::vector<NameWords> name_words;
+  std::unordered_map<std::string, float> idf;
+  WordSet symbols;
+  std::map<InputSignature, std::vector<std::string>> signature_groups;
+  // Derived from the fields for speed; the same results as scanning them.
+  std::vector<std::u32string> vocabulary_chars;
+  std::unordered_map<std::string, std::vector<Posting>> postings;
+};
+
+// SipHash-1-3 (zero keys) of the model id, version, counts, keys and names.
+std::uint64_t model_fingerprint(const ModelPack& model);
+// The index of `model`, built on first use and cached (at most 64 indexes, oldest dropped).
+std::shared_ptr<const CapabilityIndex> capability_index(const ModelPack& model);
+CapabilityIndex build_capability_index(const ModelPack& model);
+
+struct WordMatch {
+  std::string term;
+  float weight;
+};
+using MatchList = std::vector<WordMatch>;
+
+// The vocabulary terms a (spelled) word may stand for: exactly (1.0), as a prefix (0.85 in prefix mode,
+// else 0.7), one edit away (0.65) or two (0.5); best first, at most 40.
+MatchList match_word(const std::vector<std::string>& vocabulary, std::string_view word, bool prefix_mode);
+MatchList match_word(const CapabilityIndex& index, std::string_view word, bool prefix_mode);
+
+struct ScoredDoc {
+  std::size_t entry;
+  float score;
+};
+// Documents with a positive score, best first (equal scores by key).
+std::vector<ScoredDoc> score_capabilities(const CapabilityIndex& index, const std::vector<MatchList>& lists);
+
+// A hit's score as shown: three decimals, halves away from zero (0.0625 -> 0.063); null when not finite.
+json::Value search_score_value(float score);
+
+// The search box: the compact JSON text of an array of at most `limit` hits.
+std::string find_capabilities(const ModelPack& model, std::string_view text, std::uint64_t limit);
+
+}  // namespace qv

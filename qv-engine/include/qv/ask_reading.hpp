@@ -1,0 +1,57 @@
+// Reading a question against one procedure capability: which stated values go on which inputs, which output
+// is asked for, and which wording the capability cannot account for (each becomes a doubt).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "qv/ask_index.hpp"
+#include "qv/ask_words.hpp"
+#include "qv/pack.hpp"
+#include "qv/solve.hpp"
+
+namespace qv {
+
+struct Reading {
+  std::string key;
+  RequestInputs inputs;  // in the capability's input order
+  std::vector<std::string> needs;
+  std::vector<std::string> doubts;  // lower-case sentences without a final period
+  std::optional<std::string> target;
+  std::uint64_t unread = 0;
+  float score = 0.0f;
+  float own_score = 0.0f;
+};
+
+inline bool is_complete(const Reading& r) { return r.needs.empty() && r.doubts.empty() && r.unread == 0; }
+
+// Placing stated values: the words describing an input, the weighted words around a value, their score, and
+// a one-to-one placement that leaves out any value or input another one rivals within the ratio.
+struct ContextWord {
+  std::string word;
+  float weight;
+};
+struct Assignment {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (row, column) in the order fixed
+  std::vector<std::size_t> free_rows, free_columns;
+};
+using WordWeights = std::unordered_map<std::string, float>;
+
+WordSet input_words(const ProcedureInput& input);
+std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span);
+float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
+Assignment assign_values(const std::vector<std::vector<float>>& table, float ratio);
+bool entry_has_word(const std::vector<IndexEntry>& entries, std::size_t entry, std::string_view word);
+
+// The symbol of the output the question asks for, or none when it does not single one out.
+std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens);
+
+// The reading of all the question's tokens against one procedure; its score is left for the caller.
+Reading read_against_capability(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure,
+                                const Tokens& tokens);
+
+}  // namespace qv

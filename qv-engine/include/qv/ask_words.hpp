@@ -1,0 +1,111 @@
+// The question reader's two views of a text: tokens (words, numbers, bracketed lists, single symbols) and
+// normalised words; the word tables; the noun phrases that say what a question asks for; and the small word
+// operations the readers share. Everything here is a pure function of its arguments and never fails.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "qv/pack.hpp"
+
+namespace qv {
+
+enum class TokenKind : std::uint8_t { Word = 0, Number = 1, List = 2, Symbol = 3 };
+
+struct Token {
+  std::string text;  // lower-cased (a parenthesised number list keeps its normalised text)
+  std::string raw;   // as written, after normalisation of dashes, quotes and the like
+  double value;      // a Number's value; NaN for every other kind
+  bool space_before;
+  TokenKind kind;
+};
+
+using Tokens = std::vector<Token>;
+
+inline constexpr std::size_t kMaxQuestionChars = 2000;
+inline constexpr std::size_t kMaxTokens = 400;
+
+// Distinct words. Its iteration order means nothing: nothing may depend on it.
+class WordSet {
+ public:
+  // True when the word was already present.
+  bool insert(std::string word) { return !words_.insert(std::move(word)).second; }
+  bool contains(std::string_view word) const { return words_.contains(std::string(word)); }
+  void extend(const std::vector<std::string>& words) {
+    for (const std::string& w : words) insert(w);
+  }
+  std::size_t size() const { return words_.size(); }
+  bool empty() const { return words_.empty(); }
+  auto begin() const { return words_.begin(); }
+  auto end() const { return words_.end(); }
+
+ private:
+  std::unordered_set<std::string> words_;
+};
+
+extern const std::array<std::string_view, 110> STOP_WORDS;
+extern const std::array<std::string_view, 26> GENERIC_WORDS;
+extern const std::array<std::string_view, 14> QUESTION_VERBS;
+bool is_stop_word(std::string_view word);
+bool is_generic_noun(std::string_view word);
+bool is_question_verb(std::string_view word);
+
+// At most the first 2000 characters and 400 tokens of the text.
+Tokens tokenize_question(std::string_view text);
+// The lower-cased words without apostrophes, spelled, without stop words; a hyphenated word is followed by
+// its parts. Duplicates kept.
+std::vector<std::string> text_words(std::string_view text);
+// Greek letters to their names, plural endings cut back ("priors" -> "prior", "probabilities" ->
+// "probability").
+std::string spell_symbol(std::string_view word);
+// Every word token's text split at hyphens, empty parts dropped, apostrophes removed; not spelled.
+std::vector<std::string> split_words(const Tokens& tokens);
+// The words of a short phrase of the model data ("two-sided", "prob_a_greater"): "-" and "_" read as blanks.
+std::vector<std::string> name_words(std::string_view text);
+
+std::string without_apostrophes(std::string_view word);
+// The non-empty parts of a lower-cased symbol split at "_", each spelled ("prob_a_greater" -> prob, a,
+// greater).
+std::vector<std::string> symbol_parts(std::string_view symbol);
+
+// Noun phrases: the asked part of a question and the words of an output's meaning.
+struct PhraseWords {
+  std::vector<std::string> head;  // at most 8
+  std::vector<std::string> tail;  // at most 6: the words after "of", "in", "for", "about" or "around"
+};
+
+// (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
+std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
+PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);
+// The head words of the asked quantity; empty when the question opens with a word such as "verify".
+std::vector<std::string> asked_words(const Tokens& tokens);
+// The last head word of a text's phrase, spelled; none when the phrase has no head word.
+std::optional<std::string> last_head_word(std::string_view text);
+std::optional<std::size_t> output_position_by_word(const std::vector<ProcedureOutput>& outputs,
+                                                   std::string_view word);
+
+// Words that name a particular thing: not stop words, not generic nouns.
+std::optional<std::string> first_distinctive_word(const std::vector<std::string>& words, std::size_t& next,
+                                                  const WordSet& exclude);
+// The text's words of three or more characters that are not generic nouns; a hyphenated word gives its
+// parts but not itself.
+WordSet distinctive_word_set(std::string_view text);
+void add_distinctive_word(WordSet& set, std::string_view word);
+std::optional<std::string> first_expanded_word(const std::vector<std::string>& words, std::size_t& next);
+std::vector<std::string> split_spelled(std::string_view word);
+void add_split_spelled(WordSet& set, std::string_view text);
+// The smallest word of A (by bytes) other than "how" that B does not hold; a non-empty B only.
+std::optional<std::string> first_new_word(const WordSet& a, const WordSet& b);
+std::size_t count_common_words(const WordSet& a, const WordSet& b);
+
+// Byte order, a proper prefix first; stable.
+void sort_strings(std::vector<std::string>& strings);
+
+}  // namespace qv

@@ -1,0 +1,388 @@
+// The question reader's entry: the form road, the candidate road, the choice among readings and the result.
+#include "qv/ask.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "qv/ask_forms.hpp"
+#include "qv/ask_index.hpp"
+#include "qv/py_error.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kMaxFormMatches = 17;
+constexpr std::size_t kMaxScoringWords = 60;
+constexpr std::size_t kMaxCandidates = 12;
+constexpr std::size_t kMaxTraceLines = 8;
+constexpr std::size_t kMaxAlternatives = 4;
+
+constexpr std::array<std::string_view, 27> kNegationWords = {
+    "no",      "not",     "nor",       "cant",      "dont",     "isnt",     "wont",       "omit",       "never",
+    "arent",   "except",  "ignore",    "rather",    "cannot",   "doesnt",   "without",    "neither",    "instead",
+    "neglect", "ignoring", "shouldnt", "omitting",  "excluding", "clockwise", "neglecting", "anticlockwise",
+    "counterclockwise"};
+
+const char* const kNotAnsweredMessage =
+    "This documented question is not answered by the package: see the capability's guide for what it computes.";
+
+json::Value& set_entry(json::Value& result, std::string_view key, json::Value v) {
+  result.set(key, std::move(v));
+  return result;
+}
+
+void remove_answer(json::Value& result) {
+  std::erase_if(result.members(), [](const json::Member& m) { return m.first == "answer"; });
+}
+
+std::string join(const std::vector<std::string>& texts, std::string_view sep) {
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? std::string(sep) : "") + texts[i];
+  return out;
+}
+
+std::vector<std::string> keys_of(const std::vector<const Reading*>& readings) {
+  std::vector<std::string> keys;
+  for (const Reading* r : readings) keys.push_back(r->key);
+  return keys;
+}
+
+std::string debug_quoted(std::string_view text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[12];
+      std::snprintf(buf, sizeof buf, "\\u{%x}", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string debug_list(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? ", " : "") + debug_quoted(texts[i]);
+  return out + "]";
+}
+
+bool debug_trace_on() {
+  const char* v = std::getenv("QV_ASK_DEBUG");
+  return v && std::string_view(v) == "1";
+}
+
+// The documented questions that a form without a capability stands for, worded by what went wrong with the
+// values when the form names the capability they were meant for.
+std::string not_answered_message(const ModelPack& model, const PreparedForm& form) {
+  const std::string name = capability_kind(model, form.named_key).first;
+  if (name.empty()) return kNotAnsweredMessage;
+  if (form.outcome == "INVALID_INPUT")
+    return "This documented question states values that " + name +
+           " does not accept: see the capability's guide for the values it takes.";
+  if (form.outcome == "NEEDS_INPUT")
+    return "This documented question leaves out a value that " + name +
+           " needs: see the capability's guide for its inputs.";
+  return kNotAnsweredMessage;
+}
+
+json::Value form_road(const ModelPack& model, const std::vector<FormMatch>& matches, const Tokens& tokens) {
+  std::vector<std::string> keys;
+  for (const FormMatch& m : matches) keys.push_back(m.form->key.empty() ? "!" + m.form->outcome : m.form->key);
+  sort_strings(keys);
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+  const FormMatch& first = matches.front();
+  auto agrees = [&](const FormMatch& m) {
+    if (m.form->target != first.form->target || m.values.size() != first.values.size()) return false;
+    for (std::size_t i = 0; i < m.values.size(); ++i)
+      if (m.values[i].first != first.values[i].first ||
+          input_value_to_json(m.values[i].second) != input_value_to_json(first.values[i].second))
+        return false;
+    return true;
+  };
+  if (keys.size() == 1 && std::all_of(matches.begin(), matches.end(), agrees)) {
+    if (!first.form->key.empty()) {
+      Reading reading;
+      reading.key = first.form->key;
+      reading.inputs = clone_request_inputs(first.values);
+      reading.target = first.form->target;
+      if (const Procedure* p = find_by_key(model.procedures, reading.key))
+        reading.target = read_asked_output(*p, tokens);
+      return answer_reading(model, reading, "form", json::Value::array());
+    }
+    json::Value result = ask_failure(first.form->outcome.empty() ? "UNRECOGNIZED_FORMAT" : first.form->outcome,
+                                     not_answered_message(model, *first.form));
+    return set_entry(result, "reading", json::Value::string("form"));
+  }
+  std::erase_if(keys, [](const std::string& k) { return k.starts_with('!'); });
+  json::Value result = ask_failure(
+      "AMBIGUOUS",
+      "This question matches documented questions of different capabilities, or reads its values differently: "
+      "choose one.");
+  set_entry(result, "alternatives", alternatives_list(model, keys));
+  return set_entry(result, "reading", json::Value::string("form"));
+}
+
+std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, std::size_t end) {
+  std::vector<MatchList> lists;
+  WordSet taken;
+  for (std::size_t i = first; i < end && lists.size() < kMaxScoringWords; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string w = spell_symbol(without_apostrophes(tokens[i].text));
+    if (is_stop_word(w) || taken.insert(w)) continue;
+    lists.push_back({WordMatch{std::move(w), 1.0f}});
+  }
+  return lists;
+}
+
+void sort_readings(std::vector<Reading>& readings) {
+  std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
+    return a.score != b.score ? a.score > b.score : a.key < b.key;
+  });
+}
+
+void add_negation_doubt(const Tokens& tokens, std::vector<Reading>& readings) {
+  for (const std::string& w : split_words(tokens)) {
+    if (std::find(kNegationWords.begin(), kNegationWords.end(), w) == kNegationWords.end()) continue;
+    for (Reading& r : readings)
+      r.doubts.push_back("the word '" + w + "' changes the meaning in a way this reader does not read");
+    return;
+  }
+}
+
+json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
+                   const std::vector<ScoredDoc>& scored, const CapabilityIndex& index) {
+  if (readings.empty()) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < scored.size() && i < kMaxAlternatives; ++i)
+      keys.push_back(index.entries[scored[i].entry].key);
+    json::Value result = ask_failure(
+        "OUT_OF_SCOPE",
+        "No capability of this model reads this question. Search the capabilities, or use a documented example.");
+    return set_entry(result, "alternatives", alternatives_list(model, keys));
+  }
+  const Reading& best = readings.front();
+  auto complete = std::find_if(readings.begin(), readings.end(), is_complete);
+  if (complete == readings.end()) {
+    std::vector<std::string> keys;
+    for (auto it = readings.begin() + 1; it != readings.end() && keys.size() < kMaxAlternatives; ++it)
+      if (it->key != best.key) keys.push_back(it->key);
+    return answer_reading(model, best, "reader", alternatives_list(model, keys));
+  }
+  const Reading& c = *complete;
+  std::vector<const Reading*> rest;
+  for (auto it = complete + 1; it != readings.end(); ++it)
+    if (is_complete(*it)) rest.push_back(&*it);
+  std::vector<const Reading*> rivals = competing_readings(model, c, rest);
+  if (!rivals.empty()) {
+    json::Value result = answer_reading(model, c, "reader", alternatives_list(model, keys_of(rivals)));
+    std::vector<std::string> all{c.key};
+    for (const std::string& k : keys_of(rivals)) all.push_back(k);
+    set_entry(result, "outcome", json::Value::string("AMBIGUOUS"));
+    remove_answer(result);
+    return set_entry(result, "message",
+                     json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
+                                         "): choose one."));
+  }
+  if (best.key == c.key || best.score < 1.5f * c.score) return answer_reading(model, c, "reader", json::Value::array());
+  json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));
+  set_entry(result, "outcome", json::Value::string("AMBIGUOUS"));
+  remove_answer(result);
+  return set_entry(result, "message",
+                   json::Value::string("This could be " + capability_kind(model, best.key).first + " or " +
+                                       capability_kind(model, c.key).first + ": choose one."));
+}
+
+}  // namespace
+
+Answer solve_within_work_limit(const ModelPack& model, const std::string& key, const RequestInputs& inputs,
+                               const std::optional<std::string>& target, std::uint64_t steps) {
+  std::optional<Answer> answer;
+  try {
+    answer = solve_with_work_limit(model, key, inputs, target, steps);
+  } catch (const std::exception&) {
+    // The reader's solve is the edge of a computation: a fault that escapes ends it, not the program.
+    return status_answer("INTERNAL_ERROR", "This computation stopped unexpectedly. Try other inputs.");
+  }
+  if (!answer)
+    return status_answer("OUT_OF_SCOPE",
+                         "This needs more computation than a question in words is given. Open the capability and "
+                         "compute it from the form.");
+  return std::move(*answer);
+}
+
+json::Value ask_failure(std::string outcome, std::string message) {
+  return json::Value::object({{"outcome", json::Value::string(std::move(outcome))},
+                              {"capability", json::Value::null()},
+                              {"inputs", json::Value::object()},
+                              {"target", json::Value::null()},
+                              {"message", json::Value::string(std::move(message))}});
+}
+
+std::pair<std::string, std::string> capability_kind(const ModelPack& model, std::string_view key) {
+  if (const Relation* r = find_by_key(model.relations, key)) return {r->name, "formula"};
+  if (const Procedure* p = find_by_key(model.procedures, key)) return {p->name, "procedure"};
+  return {};
+}
+
+json::Value alternatives_list(const ModelPack& model, const std::vector<std::string>& keys) {
+  json::Value list = json::Value::array();
+  for (const std::string& k : keys)
+    list.push_back(json::Value::object(
+        {{"capability", json::Value::string(k)}, {"name", json::Value::string(capability_kind(model, k).first)}}));
+  return list;
+}
+
+InputValue clone_input_value(const InputValue& value) { return value; }
+
+RequestInputs clone_request_inputs(const RequestInputs& inputs) {
+  RequestInputs copy;
+  for (const auto& [name, value] : inputs) copy.emplace_back(name, clone_input_value(value));
+  return copy;
+}
+
+json::Value strings_to_json(const std::vector<std::string>& texts) {
+  json::Value list = json::Value::array();
+  for (const std::string& t : texts) list.push_back(json::Value::string(t));
+  return list;
+}
+
+json::Value answer_reading(const ModelPack& model, const Reading& reading, std::string_view source,
+                           json::Value alternatives) {
+  auto [name, kind] = capability_kind(model, reading.key);
+  const bool formula = kind == "formula";
+  json::Value inputs = json::Value::object();
+  for (const auto& [input, value] : reading.inputs) inputs.set(input, input_value_to_json(value));
+  const json::Value target = reading.target ? json::Value::string(*reading.target) : json::Value::null();
+  json::Value request = json::Value::object({{"key", json::Value::string(reading.key)},
+                                             {"inputs", inputs},
+                                             {"target", formula ? target : json::Value::null()}});
+  json::Value result = json::Value::object({{"capability", json::Value::string(reading.key)},
+                                            {"name", json::Value::string(name)},
+                                            {"kind", json::Value::string(kind)},
+                                            {"inputs", inputs},
+                                            {"target", target},
+                                            {"request", std::move(request)},
+                                            {"reading", json::Value::string(std::string(source))}});
+  if (!alternatives.items().empty()) result.set("alternatives", std::move(alternatives));
+
+  if (!is_complete(reading)) {
+    std::vector<std::string> parts;
+    if (!reading.needs.empty()) parts.push_back("it needs: " + join(reading.needs, ", "));
+    if (reading.unread != 0) parts.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
+    parts.insert(parts.end(), reading.doubts.begin(), reading.doubts.end());
+    result.set("outcome", json::Value::string("NEEDS_INPUT"));
+    result.set("needs", strings_to_json(reading.needs));
+    result.set("message", json::Value::string("This looks like " + name +
+                                              ", but the question could not be read completely (" + join(parts, "; ") +
+                                              "). Check the inputs and solve it from the form."));
+    return result;
+  }
+  Answer answer = solve_within_work_limit(model, reading.key, reading.inputs, formula ? reading.target : std::nullopt,
+                                          kAskSolveWorkLimit);
+  result.set("outcome", json::Value::string(answer.outcome));
+  result.set("message", json::Value::string(answer.outcome == "SOLVED" ? name + "." : answer.message));
+  result.set("answer", answer_to_json(answer));
+  return result;
+}
+
+std::optional<std::vector<std::string>> target_head_words(const ModelPack& model, const Reading& reading) {
+  const Procedure* p = find_by_key(model.procedures, reading.key);
+  if (!p || p->outputs.empty() || !reading.target) return std::nullopt;
+  for (const ProcedureOutput& out : p->outputs) {
+    if (out.symbol != *reading.target) continue;
+    Tokens tokens = tokenize_question(out.meaning);
+    std::vector<std::string> words = phrase_words(tokens, 0, tokens.size()).head;
+    for (std::string& w : words) w = spell_symbol(w);
+    return words;
+  }
+  return std::nullopt;
+}
+
+std::vector<const Reading*> competing_readings(const ModelPack& model, const Reading& first,
+                                               const std::vector<const Reading*>& rest) {
+  std::vector<const Reading*> out;
+  for (const Reading* x : rest) {
+    const bool within_double = x->score + x->score >= first.score;
+    if (1.2f * x->score >= first.score) {
+      out.push_back(x);
+    } else if (x->target && first.target && *x->target == *first.target) {
+      if (within_double) out.push_back(x);
+    } else if (auto wx = target_head_words(model, *x)) {
+      auto wc = target_head_words(model, first);
+      if (wc && *wc == *wx && within_double) out.push_back(x);
+    }
+  }
+  return out;
+}
+
+std::string debug_trace_line(const Reading& r) {
+  char score[32];
+  std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
+  std::string key = r.key;
+  if (utf8_length(key) < 40) key.append(40 - utf8_length(key), ' ');
+  return key + " score " + score + " complete " + (is_complete(r) ? "true" : "false") + " needs " +
+         debug_list(r.needs) + " unread " + std::to_string(r.unread) + " doubt " + debug_list(r.doubts) + " target " +
+         (r.target ? "Some(" + debug_quoted(*r.target) + ")" : "None") +
+         "\n";
+}
+
+json::Value ask_question(const ModelPack& model, std::string_view question) {
+  if (utf8_length(question) > kMaxQuestionChars)
+    return ask_failure("INVALID_INPUT", "The question is longer than 2000 characters.");
+  const Tokens tokens = tokenize_question(question);
+  if (tokens.size() >= kMaxTokens) return ask_failure("INVALID_INPUT", "The question is too long to read.");
+  if (tokens.empty())
+    return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+
+  std::shared_ptr<const CapabilityIndex> index = capability_index(model);
+  auto [first, end] = trim_question(tokens);
+  const Tokens trimmed(tokens.begin() + first, tokens.begin() + end);
+  std::vector<FormMatch> matches;
+  for (const PreparedForm& form : index->forms) {
+    if (auto values = match_documented_form(form, trimmed)) matches.push_back({&form, std::move(*values)});
+    if (matches.size() == kMaxFormMatches) break;
+  }
+  if (!matches.empty()) return form_road(model, matches, tokens);
+
+  const std::vector<ScoredDoc> scored = score_capabilities(*index, question_words(tokens, first, end));
+  if (scored.empty())
+    return ask_failure("UNRECOGNIZED_FORMAT",
+                       "No capability of this model matches these words. Search the capabilities or use one of the "
+                       "documented examples.");
+  // Formula capabilities (the model's relations) are not read by the model's terms here: the built-in model
+  // has none, so only procedures give readings.
+  std::vector<Reading> readings;
+  const float threshold = scored.front().score * 0.3f;
+  for (std::size_t i = 0; i < scored.size() && i < kMaxCandidates; ++i) {
+    if (scored[i].score < threshold) break;
+    const Procedure* p = find_by_key(model.procedures, index->entries[scored[i].entry].key);
+    if (!p) continue;
+    Reading r = read_against_capability(model, *index, *p, tokens);
+    r.score = scored[i].score + r.own_score;
+    readings.push_back(std::move(r));
+  }
+  if (readings.size() >= 2) sort_readings(readings);
+  add_negation_doubt(tokens, readings);
+  if (debug_trace_on())
+    for (std::size_t i = 0; i < readings.size() && i < kMaxTraceLines; ++i) std::cerr << debug_trace_line(readings[i]);
+  return choose(model, readings, scored, *index);
+}
+
+}  // namespace qv

@@ -1,0 +1,231 @@
+// Building the capability index and keeping it per model.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "py/py_str_case.hpp"
+#include "qv/ask_index.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kMaxCachedIndexes = 64;
+
+class SipHash13 {
+ public:
+  void bytes(std::string_view data) {
+    for (char c : data) byte(static_cast<unsigned char>(c));
+  }
+  void text(std::string_view s) {
+    bytes(s);
+    byte(0xFF);
+  }
+  void count(std::uint64_t n) {
+    for (int i = 0; i < 8; ++i) byte(static_cast<unsigned char>(n >> (8 * i)));
+  }
+  std::uint64_t finish() {
+    std::uint64_t last = (length_ << 56) | pending_;
+    compress(last);
+    v2_ ^= 0xFF;
+    for (int i = 0; i < 3; ++i) round();
+    return v0_ ^ v1_ ^ v2_ ^ v3_;
+  }
+
+ private:
+  static std::uint64_t rotl(std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+  void round() {
+    v0_ += v1_; v1_ = rotl(v1_, 13); v1_ ^= v0_; v0_ = rotl(v0_, 32);
+    v2_ += v3_; v3_ = rotl(v3_, 16); v3_ ^= v2_;
+    v0_ += v3_; v3_ = rotl(v3_, 21); v3_ ^= v0_;
+    v2_ += v1_; v1_ = rotl(v1_, 17); v1_ ^= v2_; v2_ = rotl(v2_, 32);
+  }
+  void compress(std::uint64_t m) {
+    v3_ ^= m;
+    round();
+    v0_ ^= m;
+  }
+  void byte(unsigned char b) {
+    pending_ |= static_cast<std::uint64_t>(b) << (8 * (length_ % 8));
+    ++length_;
+    if (length_ % 8 == 0) {
+      compress(pending_);
+      pending_ = 0;
+    }
+  }
+
+  // Zero keys: the constants alone.
+  std::uint64_t v0_ = 0x736f6d6570736575ULL, v1_ = 0x646f72616e646f6dULL;
+  std::uint64_t v2_ = 0x6c7967656e657261ULL, v3_ = 0x7465646279746573ULL;
+  std::uint64_t pending_ = 0, length_ = 0;
+};
+
+std::string underscores_to_spaces(std::string text) {
+  std::replace(text.begin(), text.end(), '_', ' ');
+  return text;
+}
+
+void add_weighted_words(std::vector<WeightedWords>& fields, float weight, const std::vector<std::string>& texts) {
+  WeightedWords field{weight, {}};
+  for (const std::string& text : texts)
+    for (std::string& w : text_words(text)) field.words.insert(std::move(w));
+  fields.push_back(std::move(field));
+}
+
+IndexEntry relation_entry(const Relation& r) {
+  IndexEntry e{r.key, r.name, r.family.empty() ? "formulas" : underscores_to_spaces(r.family), {}, {}, {}, r.equation,
+               "formula"};
+  std::vector<std::string> symbol_texts;
+  for (const RelationSymbol& s : r.symbols) symbol_texts.push_back(s.desc + " " + underscores_to_spaces(s.kind));
+  add_weighted_words(e.fields, 4.0f, {r.name});
+  add_weighted_words(e.fields, 3.5f, {underscores_to_spaces(r.key)});
+  add_weighted_words(e.fields, 2.0f, {underscores_to_spaces(r.family)});
+  add_weighted_words(e.fields, 1.5f, symbol_texts);
+  add_weighted_words(e.fields, 1.0f, r.examples);
+  add_weighted_words(e.fields, 0.7f, r.assumptions);
+  e.questions = r.examples;
+  e.questions.push_back(r.equation);
+  return e;
+}
+
+IndexEntry procedure_entry(const Procedure& p) {
+  IndexEntry e{p.key, p.name, p.topic.empty() ? "other" : underscores_to_spaces(p.topic), {}, {}, {}, p.method,
+               "procedure"};
+  std::vector<std::string> meanings;
+  for (const ProcedureInput& in : p.inputs) meanings.push_back(in.meaning);
+  for (const ProcedureOutput& out : p.outputs) meanings.push_back(out.meaning);
+  std::vector<std::string> questions = p.templates;
+  questions.insert(questions.end(), p.questions.begin(), p.questions.end());
+  add_weighted_words(e.fields, 4.0f, {p.name});
+  add_weighted_words(e.fields, 3.5f, {underscores_to_spaces(p.key)});
+  add_weighted_words(e.fields, 3.0f, p.keywords);
+  add_weighted_words(e.fields, 2.0f, {underscores_to_spaces(p.topic)});
+  add_weighted_words(e.fields, 1.5f, meanings);
+  add_weighted_words(e.fields, 1.0f, questions);
+  add_weighted_words(e.fields, 0.7f, {p.method});
+  e.questions = std::move(questions);
+  e.questions.push_back(p.method);
+  return e;
+}
+
+void add_postings(CapabilityIndex& index) {
+  for (IndexEntry& e : index.entries) {
+    for (const std::string& q : e.questions) {
+      WordSet words;
+      for (std::string& w : text_words(q)) words.insert(std::move(w));
+      e.question_words.push_back(std::move(words));
+    }
+  }
+  for (std::uint32_t d = 0; d < index.entries.size(); ++d) {
+    std::unordered_map<std::string, float> best;
+    for (const WeightedWords& f : index.entries[d].fields)
+      for (const std::string& w : f.words) best[w] = std::max(best[w], f.weight);
+    for (auto& [w, weight] : best) index.postings[w].push_back(Posting{d, weight});
+  }
+  for (const std::string& term : index.vocabulary) {
+    std::u32string chars;
+    for (std::size_t pos = 0; pos < term.size();) chars += utf8_next(term, pos);
+    index.vocabulary_chars.push_back(std::move(chars));
+  }
+}
+
+struct CacheRecord {
+  const ModelPack* model;
+  std::uint64_t fingerprint;
+  std::shared_ptr<const CapabilityIndex> index;
+};
+
+std::mutex& cache_mutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<CacheRecord>& cache_records() {
+  static std::vector<CacheRecord> records;
+  return records;
+}
+
+}  // namespace
+
+std::uint64_t model_fingerprint(const ModelPack& model) {
+  SipHash13 h;
+  h.text(model.model);
+  h.text(model.version);
+  h.count(model.forms.size());
+  for (const Relation& r : model.relations) h.text(r.key);
+  for (const Procedure& p : model.procedures) {
+    h.text(p.key);
+    h.text(p.name);
+    h.count(p.templates.size());
+    h.count(p.inputs.size());
+  }
+  return h.finish();
+}
+
+CapabilityIndex build_capability_index(const ModelPack& model) {
+  CapabilityIndex index;
+  for (const Relation& r : model.relations) index.entries.push_back(relation_entry(r));
+  for (const Procedure& p : model.procedures) index.entries.push_back(procedure_entry(p));
+
+  std::unordered_map<std::string, std::uint32_t> df;
+  for (const IndexEntry& e : index.entries) {
+    WordSet distinct;
+    for (const WeightedWords& f : e.fields)
+      for (const std::string& w : f.words) distinct.insert(w);
+    for (const std::string& w : distinct) ++df[w];
+  }
+  const float n = index.entries.empty() ? 1.0f : static_cast<float>(index.entries.size());
+  for (const auto& [w, count] : df) {
+    const float ratio = n / static_cast<float>(count) + 1.0f;
+    index.idf[w] = static_cast<float>(std::log(static_cast<double>(ratio)));
+    index.vocabulary.push_back(w);
+  }
+  sort_strings(index.vocabulary);
+
+  for (const json::Value& form : model.forms)
+    if (auto prepared = index_documented_forms(model, form)) index.forms.push_back(std::move(*prepared));
+
+  for (const Relation& r : model.relations)
+    for (const RelationSymbol& s : r.symbols) index.symbols.insert(python_lower(s.name));
+  for (const Procedure& p : model.procedures)
+    for (const ProcedureInput& in : p.inputs) index.symbols.insert(python_lower(in.symbol));
+
+  for (const IndexEntry& e : index.entries) {
+    NameWords nw{text_words(e.name), 0.0f};
+    sort_strings(nw.words);
+    nw.words.erase(std::unique(nw.words.begin(), nw.words.end()), nw.words.end());
+    for (const std::string& w : nw.words) {
+      auto it = index.idf.find(w);
+      nw.idf_sum += it == index.idf.end() ? 0.0f : it->second;
+    }
+    index.name_words.push_back(std::move(nw));
+  }
+
+  for (const Procedure& p : model.procedures) {
+    index.signature_groups[input_signature(p.inputs, true)].push_back(p.key);
+    InputSignature all = input_signature(p.inputs, false);
+    all.emplace_back("*", "all");
+    index.signature_groups[all].push_back(p.key);
+  }
+  add_postings(index);
+  return index;
+}
+
+std::shared_ptr<const CapabilityIndex> capability_index(const ModelPack& model) {
+  const std::uint64_t fingerprint = model_fingerprint(model);
+  {
+    std::lock_guard lock(cache_mutex());
+    for (const CacheRecord& r : cache_records())
+      if (r.model == &model && r.fingerprint == fingerprint) return r.index;
+  }
+  // Built without the lock: two first uses at once may both build, and each gets a complete index.
+  auto index = std::make_shared<const CapabilityIndex>(build_capability_index(model));
+  std::lock_guard lock(cache_mutex());
+  std::vector<CacheRecord>& records = cache_records();
+  if (records.size() >= kMaxCachedIndexes) records.erase(records.begin());
+  records.push_back(CacheRecord{&model, fingerprint, index});
+  return index;
+}
+
+}  // namespace qv

@@ -1,0 +1,128 @@
+// Noun phrases: which part of a question says what is asked, and the head and tail words of a phrase.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "qv/ask_words.hpp"
+
+namespace qv {
+namespace {
+
+template <std::size_t N>
+bool in(const std::array<std::string_view, N>& table, std::string_view w) {
+  return std::find(table.begin(), table.end(), w) != table.end();
+}
+
+constexpr std::array<std::string_view, 29> kLeadingFillers = {
+    "a",      "is",     "an",      "be",      "are",     "was",       "the",       "its",
+    "new",    "were",   "this",    "that",    "will",    "much",      "many",      "their",
+    "these",  "would",  "value",   "exact",   "total",   "values",    "needed",    "required",
+    "expected", "resulting", "numerical", "approximate", "corresponding"};
+
+constexpr std::array<std::string_view, 55> kBoundaryWords = {
+    "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
+    "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
+    "while", "as",     "than",   "and",    "or",     "is",     "are",    "was",    "were",   "be",       "will",
+    "does",  "do",     "would",  "should", "can",    "could",  "must",   "has",    "have",   "had",      "about",
+    "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through"};
+
+constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "about", "around"};
+
+constexpr std::array<std::string_view, 10> kTailFillers = {"a",   "an",   "of",   "the",   "its",
+                                                           "for", "this", "each", "these", "their"};
+
+constexpr std::array<std::string_view, 50> kQuestionOpeners = {
+    "verify", "check", "show",  "prove", "decide", "test",    "confirm", "is",     "are",  "does",
+    "do",     "can",   "will",  "would", "should", "could",   "if",      "given",  "suppose", "assume",
+    "consider", "let", "use",   "using", "with",   "for",     "in",      "a",      "an",   "there",
+    "we",     "i",     "you",   "they",  "it",     "here",    "this",    "that",   "these", "those",
+    "imagine", "assess", "tell", "say",  "on",     "at",      "after",   "when",   "two",  "three"};
+
+constexpr std::size_t kMaxHeadWords = 8;
+constexpr std::size_t kMaxTailWords = 6;
+
+bool is_sentence_end(const Token& t) {
+  return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+}
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
+  std::size_t start = 0;
+  bool verb = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text)) {
+      start = i;
+      verb = true;
+    }
+  }
+  std::size_t end = tokens.size();
+  for (std::size_t i = verb ? start + 1 : 1; i < tokens.size(); ++i) {
+    if (is_sentence_end(tokens[i])) {
+      end = i;
+      break;
+    }
+  }
+  return {start, std::max(start, end)};
+}
+
+PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end) {
+  PhraseWords words;
+  end = std::min(end, tokens.size());
+  std::size_t i = start;
+  for (; i < end && words.head.size() < kMaxHeadWords; ++i) {
+    const Token& t = tokens[i];
+    if (words.head.empty()) {
+      if (t.kind == TokenKind::Number) continue;
+      if (t.kind == TokenKind::Symbol && (t.raw == "'" || t.raw == "%")) continue;
+      if (t.kind != TokenKind::Word) break;
+      std::string w = without_apostrophes(t.text);
+      if (in(kLeadingFillers, w)) continue;
+      words.head.push_back(std::move(w));
+      continue;
+    }
+    if (t.kind != TokenKind::Word) break;
+    std::string w = without_apostrophes(t.text);
+    if (in(kBoundaryWords, w)) break;
+    words.head.push_back(std::move(w));
+  }
+  if (i >= end || tokens[i].kind != TokenKind::Word || !in(kConnectors, without_apostrophes(tokens[i].text)))
+    return words;
+  for (++i; i < end && words.tail.size() < kMaxTailWords && tokens[i].kind == TokenKind::Word; ++i) {
+    std::string w = without_apostrophes(tokens[i].text);
+    if (in(kTailFillers, w)) continue;
+    if (in(kBoundaryWords, w)) break;
+    words.tail.push_back(std::move(w));
+  }
+  return words;
+}
+
+std::vector<std::string> asked_words(const Tokens& tokens) {
+  if (tokens.empty()) return {};
+  auto [start, end] = question_span(tokens);
+  if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text))
+    return phrase_words(tokens, start + 1, end).head;
+  if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text))
+    return phrase_words(tokens, start, end).head;
+  return {};
+}
+
+std::optional<std::string> last_head_word(std::string_view text) {
+  Tokens tokens = tokenize_question(text);
+  std::vector<std::string> head = phrase_words(tokens, 0, tokens.size()).head;
+  if (head.empty()) return std::nullopt;
+  return spell_symbol(head.back());
+}
+
+std::optional<std::size_t> output_position_by_word(const std::vector<ProcedureOutput>& outputs,
+                                                   std::string_view word) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (last_head_word(outputs[i].meaning) == word) return i;
+    for (const std::string& part : symbol_parts(outputs[i].symbol))
+      if (part == word) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qv

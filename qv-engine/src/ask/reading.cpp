@@ -1,0 +1,585 @@
+// Reading a question against one procedure. Every problem becomes a missing input, a doubt or an unread
+// value, never a refusal; the steps run in a fixed order because that order is the order of the doubts.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "py/py_str_case.hpp"
+#include "qv/ask_reading.hpp"
+#include "qv/ask_values.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv {
+namespace {
+
+enum class Family { Number, List, Choice };
+
+bool in_family(const ProcedureInput& in, Family f) {
+  switch (f) {
+    case Family::Number: return in.type.empty() || in.type == "number" || in.type == "integer";
+    case Family::List: return in.type == "vector" || in.type == "matrix" || in.type == "edges";
+    case Family::Choice: return in.type == "choice";
+  }
+  return false;
+}
+
+std::size_t depth_wanted(const ProcedureInput& in) { return in.type == "vector" ? 1 : 2; }
+
+constexpr std::string_view kOperationWords[] = {
+    "divided",  "divide",   "ratio",  "times",    "plus",        "minus",      "multiplied", "multiply",
+    "product",  "squared",  "square", "root",     "twice",       "double",     "triple",     "half",
+    "adding",   "add",      "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
+    "percent",  "percentage", "fraction", "proportion", "total",    "combined"};
+
+bool is_operation_word(std::string_view w) {
+  return std::find(std::begin(kOperationWords), std::end(kOperationWords), w) != std::end(kOperationWords);
+}
+
+bool is_acronym(const Token& t) {
+  if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
+  return std::all_of(t.raw.begin(), t.raw.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+// What may follow a word value of an explicit assignment: the end of a clause.
+bool is_clause_end(const Token& t) {
+  if (t.kind == TokenKind::Word) return t.text == "and";
+  return t.kind == TokenKind::Symbol &&
+         (t.raw == "!" || t.raw == "," || t.raw == "." || t.raw == ";" || t.raw == "?");
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// What the steps of one reading share.
+class ReadingSteps {
+ public:
+  ReadingSteps(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure, const Tokens& tokens)
+      : model_(model), index_(index), p_(procedure), t_(tokens), consumed_(tokens.size(), false) {
+    r_.key = procedure.key;
+    for (std::size_t e = 0; e < index.entries.size(); ++e)
+      if (index.entries[e].key == procedure.key) entry_ = e;
+  }
+
+  Reading run() {
+    if (t_.size() > 2) explicit_assignments();
+    lists();
+    numbers();
+    choices();
+    question_words();
+    assemble();
+    asked_quantity();
+    unmentioned_words();
+    rival_capabilities();
+    asked_words_and_own_score();
+    asked_words_against_capability();
+    words_after_asked_phrase();
+    return std::move(r_);
+  }
+
+ private:
+  const QuantityKind* kind_of(const ProcedureInput& in) const {
+    auto it = model_.kinds.find(in.kind);
+    return it == model_.kinds.end() ? nullptr : &it->second;
+  }
+  bool has_dimension(const ProcedureInput& in) const {
+    const QuantityKind* k = kind_of(in);
+    return k && !is_dimensionless(k->dim);
+  }
+  void doubt(std::string text) { r_.doubts.push_back(std::move(text)); }
+  // An input's words are asked for once per stated value: cut its meaning once per reading.
+  const WordSet& words_of(const ProcedureInput& in) {
+    auto it = input_words_.find(&in);
+    if (it == input_words_.end()) it = input_words_.emplace(&in, input_words(in)).first;
+    return it->second;
+  }
+  void assign(const std::string& symbol, InputValue v) { assigned_[symbol] = std::move(v); }
+  bool is_assigned(const ProcedureInput& in) const { return assigned_.contains(in.symbol); }
+
+  std::vector<const ProcedureInput*> unset_inputs(Family f) const {
+    std::vector<const ProcedureInput*> out;
+    for (const ProcedureInput& in : p_.inputs)
+      if (in_family(in, f) && !is_assigned(in)) out.push_back(&in);
+    return out;
+  }
+
+  void explicit_assignments() {
+    for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+      const Token& name = t_[i];
+      if (name.kind != TokenKind::Word || (t_[i + 1].raw != "=" && t_[i + 1].raw != ":")) continue;
+      const ProcedureInput* in = nullptr;
+      for (const ProcedureInput& cand : p_.inputs)
+        if (python_lower(cand.symbol) == name.text) {
+          in = &cand;
+          break;
+        }
+      const Token& v = t_[i + 2];
+      if (!in) {
+        if (index_.symbols.contains(name.text) && (v.kind == TokenKind::Number || v.kind == TokenKind::List)) {
+          consumed_[i + 2] = true;
+          ++r_.unread;
+        }
+        continue;
+      }
+      std::optional<UnitReading> unit = read_unit_after(t_, i + 2);
+      std::optional<InputValue> value;
+      if (v.kind == TokenKind::Word && (in->type == "choice" || in->type == "text")) {
+        const bool ends = i + 3 == t_.size() || is_clause_end(t_[i + 3]);
+        if (ends) value = InputValue{v.raw};
+        else doubt(in->symbol + " is written as an expression this reader does not read");
+      } else if (v.kind == TokenKind::Number && in_family(*in, Family::Number)) {
+        if (has_dimension(*in)) {
+          if (!unit || !same_dimensions(unit->unit.dim, kind_of(*in)->dim)) {
+            doubt(in->symbol + " needs a unit of its kind");
+          } else {
+            for (std::size_t k = 0; k < unit->token_count && i + 3 + k < t_.size(); ++k) consumed_[i + 3 + k] = true;
+            value = InputValue{v.raw + " " + unit->unit_text};
+          }
+        } else if (!unit || is_dimensionless(unit->unit.dim)) {
+          if (i + 3 < t_.size() && t_[i + 3].raw == "%") {
+            consumed_[i + 3] = true;
+            value = InputValue{v.value / 100};
+          } else {
+            value = InputValue{v.value};
+          }
+        } else {
+          doubt(in->symbol + " is a pure number, but a unit is written after it");
+        }
+      } else if (v.kind == TokenKind::List && !in_family(*in, Family::Number)) {
+        if (auto list = parse_list_value(v.raw)) value = InputValue{std::move(*list)};
+      }
+      if (!value) continue;
+      if (is_assigned(*in)) doubt(in->symbol + " is given twice");
+      assign(in->symbol, std::move(*value));
+      consumed_[i] = consumed_[i + 1] = consumed_[i + 2] = true;
+    }
+  }
+
+  struct ListCandidate {
+    std::size_t token;
+    json::Value value;
+  };
+
+  void lists() {
+    const bool takes_lists = std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                                         [](const ProcedureInput& in) { return in_family(in, Family::List); });
+    const std::size_t pairs = std::count_if(t_.begin(), t_.end(), [](const Token& t) {
+      return t.kind == TokenKind::List && t.raw.starts_with('(');
+    });
+    std::vector<ListCandidate> candidates;
+    for (std::size_t j = 0; j < t_.size(); ++j) {
+      if (consumed_[j]) continue;
+      if (t_[j].kind == TokenKind::List) {
+        if (t_[j].raw.starts_with('(') && pairs >= 2)
+          doubt("points written as pairs are read only by a documented form");
+        if (auto list = parse_list_value(t_[j].raw)) candidates.push_back({j, std::move(*list)});
+        else doubt("a list that is not a list of numbers");
+        consumed_[j] = true;
+      } else if (t_[j].kind == TokenKind::Number && takes_lists) {
+        std::vector<std::size_t> run = number_run(j);
+        if (run.size() >= 3) {
+          json::Value values = json::Value::array();
+          for (std::size_t k : run) {
+            values.push_back(json::Value::number(t_[k].value));
+            consumed_[k] = true;
+          }
+          candidates.push_back({j, std::move(values)});
+        }
+        j = run.back();
+      }
+    }
+    place_lists(candidates);
+  }
+
+  // Numbers separated by commas, or by "and" before the last one ("3, 5, 8 and 13").
+  std::vector<std::size_t> number_run(std::size_t j) const {
+    std::vector<std::size_t> run{j};
+    for (std::size_t r = j; run.size() < 2000;) {
+      std::size_t p = r + 1;
+      bool separated = false, last = false;
+      if (p < t_.size() && t_[p].raw == ",") {
+        ++p;
+        separated = true;
+      }
+      if (p < t_.size() && t_[p].kind == TokenKind::Word && t_[p].text == "and") {
+        ++p;
+        separated = last = true;
+      }
+      if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
+      if (last && p + 1 < t_.size() && t_[p + 1].raw == ",") break;
+      run.push_back(p);
+      r = p;
+      if (last) break;
+    }
+    return run;
+  }
+
+  void place_lists(std::vector<ListCandidate>& candidates) {
+    std::vector<const ProcedureInput*> inputs = unset_inputs(Family::List);
+    if (candidates.size() >= 2 && inputs.size() >= 2) {
+      std::vector<std::vector<float>> s(candidates.size(), std::vector<float>(inputs.size(), 0.0f));
+      bool positive = false;
+      for (std::size_t a = 0; a < candidates.size(); ++a) {
+        std::vector<ContextWord> context = context_words(t_, candidates[a].token, 0);
+        for (std::size_t b = 0; b < inputs.size(); ++b) {
+          if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
+          s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
+          positive = positive || s[a][b] > 0.0f;
+        }
+      }
+      Assignment placed = assign_values(s, 1.25f);
+      if (placed.free_rows.empty() && placed.pairs.size() == candidates.size()) {
+        for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
+        return;
+      }
+      if (positive) doubt("which list is which is not clear from the words before them");
+    }
+    std::size_t p = 0;
+    for (ListCandidate& c : candidates) {
+      for (;;) {
+        if (p >= inputs.size()) {
+          ++r_.unread;
+          break;
+        }
+        if (list_depth(c.value) == depth_wanted(*inputs[p])) {
+          assign(inputs[p++]->symbol, std::move(c.value));
+          break;
+        }
+        if (inputs[p]->required) {
+          ++r_.unread;
+          break;
+        }
+        ++p;
+      }
+    }
+  }
+
+  struct StatedNumber {
+    std::size_t token;
+    std::optional<UnitReading> unit;
+    bool pct;
+    std::size_t span;
+  };
+
+  bool allowed(const StatedNumber& n, const ProcedureInput& in) const {
+    const double x = t_[n.token].value;
+    if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
+    if (n.unit && !is_dimensionless(n.unit->unit.dim)) return false;
+    if (in.type != "integer") return true;
+    // A whole number beyond the 64-bit range cannot be an integer input: leaving it unplaced makes the
+    // reading doubt it, where saturating it would silently change the stated value.
+    return std::floor(x) == x && std::fabs(x) < 9.2e18 && !n.pct;
+  }
+
+  void numbers() {
+    std::vector<StatedNumber> nums;
+    for (std::size_t p = 0; p < t_.size(); ++p) {
+      if (t_[p].kind != TokenKind::Number || consumed_[p] || (p > 0 && t_[p - 1].raw == "^")) continue;
+      StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0};
+      n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
+      nums.push_back(std::move(n));
+    }
+    std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
+    std::vector<std::vector<float>> s(nums.size(), std::vector<float>(inputs.size(), 0.0f));
+    std::vector<std::vector<ContextWord>> contexts;
+    for (const StatedNumber& n : nums) contexts.push_back(context_words(t_, n.token, n.span));
+    if (!nums.empty() && !inputs.empty())
+      for (std::size_t a = 0; a < nums.size(); ++a)
+        for (std::size_t b = 0; b < inputs.size(); ++b)
+          if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf);
+    Assignment placed = assign_values(s, 1.5f);
+    lone_number(nums, inputs, s, contexts, placed);
+    for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
+    for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
+    r_.unread += placed.free_rows.size();
+  }
+
+  // One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it.
+  void lone_number(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                   const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
+                   Assignment& placed) {
+    if (placed.free_rows.size() != 1) return;
+    std::vector<std::size_t> required;
+    for (std::size_t b : placed.free_columns)
+      if (inputs[b]->required) required.push_back(b);
+    const std::size_t a = placed.free_rows.front();
+    if (required.size() != 1 || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+    const ProcedureInput& in = *inputs[required.front()];
+    const StatedNumber& n = nums[a];
+    const double x = t_[n.token].value;
+    if (const QuantityKind* k = kind_of(in); k && !is_dimensionless(k->dim)) return;
+    if (in.type == "integer" && !(std::floor(x) == x && std::fabs(x) < 9.2e18)) return;
+    if (n.unit && !is_dimensionless(n.unit->unit.dim)) return;
+    for (const std::string& w : text_words(in.meaning))
+      if (!is_generic_noun(w) && utf8_length(w) != 1) return;
+    for (const ProcedureOutput& out : p_.outputs) {
+      WordSet words;
+      words.extend(text_words(out.meaning));
+      if (context_score(contexts[a], words, index_.idf) != 0.0f) return;
+    }
+    placed.pairs.emplace_back(a, required.front());
+    placed.free_rows.clear();
+    std::erase(placed.free_columns, required.front());
+  }
+
+  void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
+    const float mine = context_score(context, words_of(in), index_.idf);
+    for (const ProcedureOutput& out : p_.outputs) {
+      WordSet words;
+      words.extend(text_words(out.meaning));
+      words.extend(symbol_parts(out.symbol));
+      if (context_score(context, words, index_.idf) > mine) {
+        doubt("the words before " + t_[n.token].raw + " describe a result, not " + in.symbol);
+        return;
+      }
+    }
+  }
+
+  InputValue number_value(const StatedNumber& n, const ProcedureInput& in) const {
+    const double x = t_[n.token].value;
+    if (has_dimension(in)) return InputValue{t_[n.token].raw + " " + n.unit->unit_text};
+    if (n.pct && python_lower(in.meaning).find("percent") == std::string::npos) return InputValue{x / 100};
+    if (in.type == "integer") return InputValue{static_cast<std::int64_t>(std::trunc(x))};
+    return InputValue{x};
+  }
+
+  void choices() {
+    const std::vector<std::string> words = split_words(t_);
+    for (const ProcedureInput* in : unset_inputs(Family::Choice)) {
+      std::vector<const std::string*> found;
+      for (const std::string& choice : in->choices) {
+        std::vector<std::string> phrase = name_words(choice);
+        if (!phrase.empty() && std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end())
+          found.push_back(&choice);
+      }
+      if (found.size() == 1) assign(in->symbol, InputValue{*found.front()});
+      else if (found.size() > 1) doubt("several values of " + in->symbol + " are written");
+    }
+  }
+
+  void question_words() {
+    q_.extend(split_words(t_));
+    for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
+    thr_ = static_cast<float>(std::log(static_cast<double>(static_cast<float>(index_.entries.size()) / 15.0f + 1.0f)));
+  }
+
+  float idf_or(const std::string& w, float missing) const {
+    auto it = index_.idf.find(w);
+    return it == index_.idf.end() ? missing : it->second;
+  }
+
+  void assemble() {
+    for (const ProcedureInput& in : p_.inputs) {
+      if (auto it = assigned_.find(in.symbol); it != assigned_.end()) {
+        r_.inputs.emplace_back(in.symbol, std::move(it->second));
+        assigned_.erase(it);
+      } else if (in.required) {
+        r_.needs.push_back(in.symbol);
+      } else if (in.type != "choice") {
+        for (const std::string& w : text_words(in.meaning)) {
+          if (is_generic_noun(w) || !q_.contains(w) || !index_.idf.contains(w) || idf_or(w, 0.0f) < thr_) continue;
+          doubt("the question mentions " + quoted(w) + " of the optional input " + in.symbol + ", which is not read");
+          break;
+        }
+      }
+    }
+  }
+
+  const ProcedureOutput* target_output() const {
+    if (!r_.target) return nullptr;
+    for (const ProcedureOutput& out : p_.outputs)
+      if (out.symbol == *r_.target) return &out;
+    return nullptr;
+  }
+
+  void asked_quantity() {
+    r_.target = read_asked_output(p_, t_);
+    if (!r_.target) {
+      doubt("the question does not name a result this capability gives");
+      return;
+    }
+    const ProcedureOutput* out = target_output();
+    if (!out) return;
+    Tokens meaning = tokenize_question(out->meaning);
+    for (const std::string& head : phrase_words(meaning, 0, meaning.size()).head) {
+      std::vector<std::string> parts;
+      for (std::string_view rest = head;;) {
+        std::size_t at = rest.find('-');
+        parts.emplace_back(rest.substr(0, at));
+        if (at == std::string_view::npos) break;
+        rest.remove_prefix(at + 1);
+      }
+      std::size_t next = 0;
+      if (auto w = first_distinctive_word(parts, next, q_)) {
+        doubt("the result is the " + quoted(*w) + " one, which the question does not say");
+        return;
+      }
+    }
+  }
+
+  void unmentioned_words() {
+    if (!entry_) return;
+    auto doubt_word = [&](const std::string& w) {
+      doubt("the question asks about " + quoted(w) + ", which this capability does not mention");
+    };
+    for (const Token& t : t_) {
+      if (!is_acronym(t) || std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        continue;
+      std::string s = spell_symbol(t.text);
+      if (index_.idf.contains(s) && !entry_has_word(index_.entries, *entry_, s)) return doubt_word(s);
+    }
+    auto [start, end] = question_span(t_);
+    for (std::size_t i = start; i < end; ++i) {
+      const Token& t = t_[i];
+      if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
+        return doubt_word(t.raw);
+      if (t.kind != TokenKind::Word) continue;
+      for (std::string_view rest = t.text;;) {
+        std::size_t at = rest.find('-');
+        std::string s = spell_symbol(without_apostrophes(rest.substr(0, at)));
+        if (!is_stop_word(s) && utf8_length(s) >= 2) {
+          const bool mentioned = entry_has_word(index_.entries, *entry_, s);
+          if (is_acronym(t) || is_operation_word(s)) {
+            if (!mentioned) return doubt_word(s);
+          } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned) {
+            return doubt_word(s);
+          }
+        }
+        if (at == std::string_view::npos) break;
+        rest.remove_prefix(at + 1);
+      }
+    }
+  }
+
+  void rival_capabilities() {
+    InputSignature all = input_signature(p_.inputs, false);
+    all.emplace_back("*", "all");
+    std::vector<std::string> rivals;
+    for (const InputSignature& sig : {all, input_signature(p_.inputs, true)}) {
+      auto it = index_.signature_groups.find(sig);
+      if (it == index_.signature_groups.end()) continue;
+      for (const std::string& k : it->second)
+        if (std::find(rivals.begin(), rivals.end(), k) == rivals.end()) rivals.push_back(k);
+    }
+    if (rivals.size() < 2) return;
+    const WordSet mine = distinctive_word_set(p_.name);
+    std::size_t examined = 0;
+    for (const std::string& key : rivals) {
+      if (key == p_.key) continue;
+      if (++examined > 64) return;
+      const Procedure* rival = find_by_key(model_.procedures, key);
+      if (!rival) continue;
+      const WordSet theirs = distinctive_word_set(rival->name);
+      std::vector<std::string> d;
+      for (const std::string& w : mine)
+        if (!theirs.contains(w)) d.push_back(w);
+      if (d.empty()) continue;
+      sort_strings(d);
+      // The name's words are spelled ("odds" is "odd") and the question's are not: either form says it.
+      const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
+        return q_.contains(w) || spelled_q_.contains(w);
+      });
+      if (q_.empty() || !said) {
+        doubt("the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name);
+        return;
+      }
+    }
+  }
+
+  void asked_words_and_own_score() {
+    auto [start, end] = question_span(t_);
+    const std::size_t skip =
+        start < t_.size() && t_[start].kind == TokenKind::Word && is_question_verb(t_[start].text) ? 1 : 0;
+    if (!asked_words(t_).empty()) asked_ = phrase_words(t_, start + skip, end);
+    if (asked_.head.empty()) doubt("the question does not say which quantity it asks for");
+    if (!r_.target) return;
+    WordSet a;
+    for (const std::string& w : asked_.head) add_distinctive_word(a, w);
+    for (const std::string& w : asked_.tail) add_distinctive_word(a, w);
+    WordSet b;
+    for (const ProcedureOutput& out : p_.outputs) {
+      if (out.symbol != *r_.target) continue;
+      b.extend(text_words(out.meaning));
+      b.insert(spell_symbol(python_lower(out.symbol)));
+    }
+    const std::size_t shared = count_common_words(a, b);
+    r_.own_score = static_cast<float>(shared) + (*r_.target == p_.primary ? 1.5f : 0.0f);
+    for (const ProcedureInput& in : p_.inputs) {
+      if (count_common_words(a, words_of(in)) > shared) {
+        doubt("the asked quantity is the input " + in.symbol);
+        return;
+      }
+    }
+  }
+
+  void asked_words_against_capability() {
+    WordSet c;
+    c.extend(text_words(p_.name));
+    c.extend(text_words(p_.topic));
+    for (const std::string& k : p_.keywords) c.extend(text_words(k));
+    if (const ProcedureOutput* out = target_output()) {
+      c.extend(text_words(out->meaning));
+      c.extend(symbol_parts(out->symbol));
+      c.insert(spell_symbol(python_lower(out->symbol)));
+    }
+    for (const std::string& w : asked_.head) {
+      const std::string s = spell_symbol(w);
+      if (is_stop_word(s) || is_generic_noun(s)) continue;
+      if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
+      if (c.contains(s)) continue;
+      bool parts_pass = w.find('-') != std::string::npos;
+      for (const std::string& part : split_spelled(w))
+        if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
+          parts_pass = false;
+      if (parts_pass) continue;
+      return doubt("the asked " + quoted(s) + " is not a word of this capability");
+    }
+  }
+
+  void words_after_asked_phrase() {
+    WordSet d;
+    d.extend(text_words(p_.name));
+    for (const ProcedureOutput& out : p_.outputs) {
+      d.extend(text_words(out.meaning));
+      d.insert(spell_symbol(python_lower(out.symbol)));
+    }
+    for (const ProcedureInput& in : p_.inputs) d.extend(text_words(in.meaning));
+    for (const std::string& k : p_.keywords) d.extend(text_words(k));
+    for (const std::string& w : asked_.tail) {
+      for (std::string_view rest = w;;) {
+        std::size_t at = rest.find('-');
+        std::string part(rest.substr(0, at));
+        // The capability's words are spelled ("odds" is "odd"); a part in either form is named.
+        const bool named = d.contains(part) || d.contains(spell_symbol(part));
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named)
+          return doubt("the question asks about a result of " + quoted(part) + ", which this capability does not name");
+        if (at == std::string_view::npos) break;
+        rest.remove_prefix(at + 1);
+      }
+    }
+  }
+
+  const ModelPack& model_;
+  const CapabilityIndex& index_;
+  const Procedure& p_;
+  const Tokens& t_;
+  Reading r_;
+  std::optional<std::size_t> entry_;
+  std::vector<bool> consumed_;
+  std::unordered_map<std::string, InputValue> assigned_;
+  std::unordered_map<const ProcedureInput*, WordSet> input_words_;
+  WordSet q_, spelled_q_;
+  float thr_ = 0.0f;
+  PhraseWords asked_;
+};
+
+}  // namespace
+
+Reading read_against_capability(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure,
+                                const Tokens& tokens) {
+  return ReadingSteps(model, index, procedure, tokens).run();
+}
+
+}  // namespace qv

@@ -1,0 +1,208 @@
+// Word tables, the word normaliser and the word lists of a text.
+#include <algorithm>
+#include <unordered_set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "py/py_str_case.hpp"
+#include "qv/ask_words.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv {
+
+const std::array<std::string_view, 110> STOP_WORDS = {
+    "a",       "an",      "the",      "of",      "in",      "on",      "at",      "to",       "for",
+    "and",     "or",      "is",       "are",     "was",     "were",    "be",      "been",     "by",
+    "with",    "from",    "as",       "that",    "this",    "these",   "those",   "it",       "its",
+    "what",    "which",   "who",      "whom",    "find",    "compute", "calculate", "determine", "given",
+    "give",    "using",   "use",      "how",     "does",    "do",      "if",      "when",     "where",
+    "there",   "then",    "than",     "into",    "per",     "has",     "have",    "had",      "will",
+    "would",   "can",     "could",    "should",  "must",    "we",      "you",     "your",     "our",
+    "i",       "me",      "my",       "they",    "their",   "he",      "she",     "his",      "her",
+    "them",    "so",      "such",     "each",    "any",     "all",     "some",    "about",    "after",
+    "before",  "over",    "under",    "between", "through", "during",  "out",     "up",       "down",
+    "off",     "not",     "no",       "only",    "also",    "very",    "just",    "please",   "evaluate",
+    "obtain",  "get",     "whats",    "what's",  "let",     "suppose", "assume",  "consider", "value",
+    "result",  "answer"};
+
+const std::array<std::string_view, 26> GENERIC_WORDS = {
+    "set",    "data",   "list",   "item",   "value",   "given",   "score",  "point",     "these",
+    "those",  "above",  "below",  "entry",  "group",   "sample",  "number", "series",    "result",
+    "figure", "record", "dataset", "reading", "following", "collection", "observation", "measurement"};
+
+const std::array<std::string_view, 14> QUESTION_VERBS = {
+    "how",     "what",    "find",     "give",     "which",     "state",    "obtain",
+    "compute", "express", "predict",  "estimate", "evaluate",  "calculate", "determine"};
+
+// Membership is asked for every word of every reading step: a hash set of the table's words answers it.
+bool is_stop_word(std::string_view word) {
+  static const std::unordered_set<std::string_view> words(STOP_WORDS.begin(), STOP_WORDS.end());
+  return words.contains(word);
+}
+bool is_generic_noun(std::string_view word) {
+  static const std::unordered_set<std::string_view> words(GENERIC_WORDS.begin(), GENERIC_WORDS.end());
+  return words.contains(word);
+}
+bool is_question_verb(std::string_view word) {
+  return std::find(QUESTION_VERBS.begin(), QUESTION_VERBS.end(), word) != QUESTION_VERBS.end();
+}
+
+std::string without_apostrophes(std::string_view word) {
+  std::string out;
+  for (char c : word)
+    if (c != '\'') out += c;
+  return out;
+}
+
+namespace {
+
+std::string_view greek_name(std::string_view word) {
+  std::size_t pos = 0;
+  if (word.empty()) return {};
+  char32_t c = utf8_next(word, pos);
+  if (pos != word.size()) return {};
+  switch (c) {
+    case 0x03C3: return "sigma";
+    case 0x03BC: case 0x00B5: return "mu";
+    case 0x03BB: return "lambda";
+    case 0x03B1: return "alpha";
+    case 0x03B2: return "beta";
+    case 0x03C1: return "rho";
+    case 0x03B8: return "theta";
+    case 0x03C9: return "omega";
+    case 0x03B4: case 0x0394: return "delta";
+    case 0x03C0: return "pi";
+    default: return {};
+  }
+}
+
+std::vector<std::string> split_at(std::string_view text, char sep, bool keep_empty) {
+  std::vector<std::string> parts;
+  for (;;) {
+    std::size_t at = text.find(sep);
+    std::string_view part = text.substr(0, at);
+    if (keep_empty || !part.empty()) parts.emplace_back(part);
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at + 1);
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::string spell_symbol(std::string_view word) {
+  if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);
+  if (word == "times") return std::string(word);
+  const std::size_t n = utf8_length(word);
+  if (n < 4) return std::string(word);
+  if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+  if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
+    return std::string(word.substr(0, word.size() - 1));
+  return std::string(word);
+}
+
+std::vector<std::string> text_words(std::string_view text) {
+  std::vector<std::string> words;
+  for (const Token& t : tokenize_question(text)) {
+    if (t.kind != TokenKind::Word) continue;
+    std::string w = without_apostrophes(t.text);
+    std::string s = spell_symbol(w);
+    if (!is_stop_word(w) && !is_stop_word(s)) words.push_back(std::move(s));
+    if (w.find('-') == std::string::npos) continue;
+    for (const std::string& part : split_at(w, '-', false))
+      if (!is_stop_word(part)) words.push_back(spell_symbol(part));
+  }
+  return words;
+}
+
+std::vector<std::string> split_words(const Tokens& tokens) {
+  std::vector<std::string> words;
+  for (const Token& t : tokens) {
+    if (t.kind != TokenKind::Word) continue;
+    for (const std::string& part : split_at(t.text, '-', false)) words.push_back(without_apostrophes(part));
+  }
+  return words;
+}
+
+std::vector<std::string> name_words(std::string_view text) {
+  std::string lowered = python_lower(text);
+  std::replace(lowered.begin(), lowered.end(), '-', ' ');
+  std::replace(lowered.begin(), lowered.end(), '_', ' ');
+  return split_words(tokenize_question(lowered));
+}
+
+std::optional<std::string> first_distinctive_word(const std::vector<std::string>& words, std::size_t& next,
+                                                  const WordSet& exclude) {
+  while (next < words.size()) {
+    const std::string& w = words[next++];
+    if (utf8_length(w) > 2 && !is_stop_word(w) && !is_generic_noun(w) && (exclude.empty() || !exclude.contains(w)))
+      return w;
+  }
+  return std::nullopt;
+}
+
+WordSet distinctive_word_set(std::string_view text) {
+  WordSet set;
+  for (std::string& w : text_words(text))
+    if (utf8_length(w) > 2 && w.find('-') == std::string::npos && !is_generic_noun(w)) set.insert(std::move(w));
+  return set;
+}
+
+void add_distinctive_word(WordSet& set, std::string_view word) {
+  std::string s = spell_symbol(word);
+  if (!is_stop_word(s) && !is_generic_noun(s)) set.insert(std::move(s));
+}
+
+std::optional<std::string> first_expanded_word(const std::vector<std::string>& words, std::size_t& next) {
+  while (next < words.size()) {
+    const std::string& w = words[next++];
+    std::vector<std::string> sequence{spell_symbol(w)};
+    if (w.find('-') != std::string::npos)
+      for (const std::string& part : split_at(w, '-', false)) sequence.push_back(spell_symbol(part));
+    for (std::string& s : sequence)
+      if (!is_stop_word(s) && !is_generic_noun(s)) return std::move(s);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> symbol_parts(std::string_view symbol) {
+  std::vector<std::string> parts = split_at(python_lower(symbol), '_', false);
+  for (std::string& p : parts) p = spell_symbol(p);
+  return parts;
+}
+
+std::vector<std::string> split_spelled(std::string_view word) {
+  std::vector<std::string> parts = split_at(word, '-', true);
+  for (std::string& p : parts) p = spell_symbol(p);
+  return parts;
+}
+
+void add_split_spelled(WordSet& set, std::string_view text) {
+  for (const std::string& part : split_at(text, '_', true)) set.insert(spell_symbol(part));
+}
+
+std::optional<std::string> first_new_word(const WordSet& a, const WordSet& b) {
+  // Hash order would make the answer vary from run to run; the smallest qualifying word is stable.
+  std::optional<std::string> best;
+  for (const std::string& w : a) {
+    if (w == "how" || (!b.empty() && b.contains(w))) continue;
+    if (!best || w < *best) best = w;
+  }
+  return best;
+}
+
+std::size_t count_common_words(const WordSet& a, const WordSet& b) {
+  if (b.empty()) return 0;
+  std::size_t n = 0;
+  for (const std::string& w : a)
+    if (b.contains(w)) ++n;
+  return n;
+}
+
+void sort_strings(std::vector<std::string>& strings) {
+  // std::string compares bytes as unsigned char with a proper prefix first, which is the order wanted.
+  std::stable_sort(strings.begin(), strings.end());
+}
+
+}  // namespace qv

@@ -1,0 +1,219 @@
+// Question tokens, word lists, the word normaliser, noun phrases and the distinctive-word helpers.
+#include "qv/ask_words.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qv::Token;
+using qv::TokenKind;
+
+std::string describe(const qv::Tokens& tokens) {
+  std::string out;
+  for (const Token& t : tokens) {
+    static const char* kinds[] = {"W", "N", "L", "S"};
+    out += kinds[static_cast<int>(t.kind)];
+    out += ":" + t.raw + (t.space_before ? "" : "~") + " ";
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+TEST(QuestionTokens, KindsSpacingAndNormalisation) {
+  struct Case {
+    const char* text;
+    const char* tokens;  // kind:raw, "~" when no white space stood before
+  } cases[] = {
+      {"", ""},
+      {" \t\u3000 ", ""},
+      {"A 3 kg object", "W:A N:3 W:kg W:object"},
+      {"3kg", "N:3 W:kg~"},
+      {"x = -3", "W:x S:= N:-3"},
+      {"x=-3", "W:x S:=~ N:-3~"},
+      {"5-3", "N:5 S:-~ N:3~"},
+      {"a -4", "W:a N:-4"},
+      {"a-4", "W:a S:-~ N:4~"},
+      {"(1, 2 ,3)", "L:(1, 2, 3)"},
+      {"(1)", "S:( N:1~ S:)~"},
+      {"(1, x)", "S:( N:1~ S:,~ W:x S:)~"},
+      {"()", "S:( S:)~"},
+      {"(1, (2, 3))", "S:( N:1~ S:,~ L:(2, 3) S:)~"},
+      {"[1, [2, 3]]", "L:[1, [2, 3]]"},
+      {"[1, 2", "S:[ N:1~ S:,~ N:2"},
+      {"1.5e-3", "N:1.5e-3"},
+      {"2e5kg", "N:2 W:e5kg~"},
+      {"2e", "N:2 W:e~"},
+      {"3.", "N:3 S:.~"},
+      {"1.2.3", "N:1.2 N:.3~"},
+      {"x-ray co2 alpha_a don't beta-2", "W:x-ray W:co2 W:alpha_a W:don't W:beta S:-~ N:2~"},
+      {"a\u2212 \u22124 \u2264 b", "W:a S:-~ N:-4 S:< S:=~ W:b"},
+      {"\u201Cq\u201D \u00D7 it\u2019s", "S:\" W:q~ S:\"~ S:* W:it's"},
+      {"50 %", "N:50 S:%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(describe(qv::tokenize_question(c.text)), c.tokens) << c.text;
+}
+
+TEST(QuestionTokens, TextsAndValues) {
+  qv::Tokens t = qv::tokenize_question("1E3 (1E3, 2) ΣΑΣ Use");
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[0].raw, "1E3");
+  EXPECT_EQ(t[0].text, "1e3");
+  EXPECT_EQ(t[0].value, 1000.0);
+  EXPECT_EQ(t[1].text, "(1E3, 2)");  // a number list is not lower-cased
+  EXPECT_TRUE(std::isnan(t[1].value));
+  EXPECT_EQ(t[2].text, "σας");  // full lower case, final sigma at the word's end
+  EXPECT_EQ(t[3].text, "use");
+  EXPECT_EQ(qv::tokenize_question("1e999")[0].value, INFINITY);
+  EXPECT_EQ(qv::tokenize_question("-1e-999")[0].value, 0.0);
+}
+
+TEST(QuestionTokens, CharacterAndTokenCaps) {
+  std::string long_text(1999, 'a');
+  long_text += " b c";  // the 2000th character is the blank: "b" is never read
+  qv::Tokens t = qv::tokenize_question(long_text);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].raw.size(), 1999u);
+
+  std::string words;
+  for (int i = 0; i < 450; ++i) words += "x ";
+  EXPECT_EQ(qv::tokenize_question(words).size(), 400u);
+
+  std::string greek;  // two-byte characters count once
+  for (int i = 0; i < 1500; ++i) greek += "\u03B1 ";
+  EXPECT_EQ(qv::tokenize_question(greek).size(), 400u);
+  std::string wide(1999, 'x');
+  wide += "\u03B2\u03B2";
+  EXPECT_EQ(qv::tokenize_question(wide)[0].raw, std::string(1999, 'x') + "\u03B2");
+}
+
+TEST(QuestionWords, SpellSymbol) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"σ", "sigma"},  {"µ", "mu"},       {"μ", "mu"},         {"Δ", "delta"},  {"δ", "delta"},
+      {"σσ", "σσ"},    {"times", "times"}, {"trials", "trial"}, {"flies", "fly"}, {"ties", "tie"},
+      {"series", "sery"}, {"priors", "prior"}, {"odds", "odd"}, {"bayes", "baye"}, {"class", "class"},
+      {"bonus", "bonus"}, {"analysis", "analysis"}, {"gas", "gas"}, {"probabilities", "probability"},
+      {"λs", "λs"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qv::spell_symbol(c.in), c.out) << c.in;
+}
+
+TEST(QuestionWords, TextWordsAndSplitWords) {
+  struct Case {
+    const char* text;
+    const char* words;
+  } cases[] = {
+      {"A 3 kg object", "kg object"},
+      {"Use Σ", "sigma"},
+      {"What's the beta-binomial posterior?", "beta-binomial beta binomial posterior"},
+      {"x-rays", "x-ray x ray"},
+      {"the-of", "the-of"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(joined(qv::text_words(c.text)), c.words) << c.text;
+  EXPECT_EQ(joined(qv::split_words(qv::tokenize_question("Don't ignore x-rays"))), "dont ignore x rays");
+  EXPECT_EQ(joined(qv::name_words("prob_a_greater")), "prob a greater");
+  EXPECT_EQ(joined(qv::name_words("Two-Sided")), "two sided");
+  EXPECT_EQ(joined(qv::symbol_parts("Prob_A__greater")), "prob a greater");
+}
+
+TEST(QuestionWords, WordTables) {
+  EXPECT_EQ(qv::STOP_WORDS.size(), 110u);
+  EXPECT_EQ(qv::GENERIC_WORDS.size(), 26u);
+  EXPECT_TRUE(qv::is_stop_word("what's"));
+  EXPECT_FALSE(qv::is_stop_word("What"));
+  EXPECT_TRUE(qv::is_generic_noun("measurement"));
+  EXPECT_FALSE(qv::is_generic_noun("values"));
+}
+
+TEST(QuestionPhrases, AskedWordsAndTails) {
+  struct Case {
+    const char* question;
+    const char* asked;
+  } cases[] = {
+      {"What is the posterior mean of the rate given 3 events?", "posterior mean"},
+      {"Find x. What is the expected loss?", "loss"},
+      {"Posterior mean for alpha 2 and beta 3?", "posterior mean"},
+      {"Given alpha 2, find the mean", "mean"},
+      {"Is the test positive?", ""},
+      {"Verify the mean", ""},
+      {"What is 95% credible interval for p?", "credible interval"},
+      {"What is, the mean", ""},
+      {"What for of the mean", "for"},
+      {"What a b c d e f g h i j", "b c d e f g h i"},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(joined(qv::asked_words(qv::tokenize_question(c.question))), c.asked) << c.question;
+
+  qv::Tokens t = qv::tokenize_question("What is the posterior mean of the rate given 3 events?");
+  auto [start, end] = qv::question_span(t);
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, t.size() - 1);
+  EXPECT_EQ(joined(qv::phrase_words(t, start + 1, end).tail), "rate");
+  qv::Tokens many = qv::tokenize_question("mean of a b c d e f g h");
+  EXPECT_EQ(joined(qv::phrase_words(many, 0, many.size()).tail), "b c d e f g");
+}
+
+TEST(QuestionPhrases, OutputByWord) {
+  std::vector<qv::ProcedureOutput> outputs(2);
+  outputs[0].symbol = "prob_a_greater";
+  outputs[0].meaning = "P(p_A > p_B)";
+  outputs[1].symbol = "posterior_mean";
+  outputs[1].meaning = "posterior mean";
+  EXPECT_EQ(qv::output_position_by_word(outputs, "greater"), 0u);
+  EXPECT_EQ(qv::output_position_by_word(outputs, "mean"), 1u);
+  EXPECT_EQ(qv::output_position_by_word(outputs, "variance"), std::nullopt);
+}
+
+TEST(DistinctiveWords, Helpers) {
+  std::vector<std::string> words{"the", "sample", "of", "weights", "kg"};
+  std::size_t next = 0;
+  EXPECT_EQ(qv::first_distinctive_word(words, next, {}), "weights");
+  EXPECT_EQ(qv::first_distinctive_word(words, next, {}), std::nullopt);  // "kg" is too short
+
+  qv::WordSet set = qv::distinctive_word_set("posterior-predictive values mu");
+  EXPECT_TRUE(set.contains("posterior"));
+  EXPECT_TRUE(set.contains("predictive"));
+  EXPECT_FALSE(set.contains("value"));  // "values" spells to the stop word "value"
+  EXPECT_FALSE(set.contains("posterior-predictive"));
+  EXPECT_FALSE(set.contains("mu"));
+  qv::WordSet mu;
+  qv::add_distinctive_word(mu, "mu");
+  qv::add_distinctive_word(mu, "data");
+  EXPECT_TRUE(mu.contains("mu"));
+  EXPECT_EQ(mu.size(), 1u);
+
+  std::vector<std::string> hyphenated{"data-set", "mass"};
+  next = 0;
+  EXPECT_EQ(qv::first_expanded_word(hyphenated, next), "data-set");
+  EXPECT_EQ(qv::split_spelled("-x"), (std::vector<std::string>{"", "x"}));
+
+  qv::WordSet a;
+  a.extend({"zeta", "how", "beta", "alpha"});
+  qv::WordSet b;
+  b.insert("alpha");
+  // Deterministic whatever the hash order: the smallest new word.
+  EXPECT_EQ(qv::first_new_word(a, b), "beta");
+  EXPECT_EQ(qv::first_new_word(a, {}), "alpha");
+  EXPECT_EQ(qv::count_common_words(a, b), 1u);
+  EXPECT_EQ(qv::count_common_words(a, {}), 0u);
+
+  std::vector<std::string> sorted{"betas", "beta-binomial", "beta", "Beta"};
+  qv::sort_strings(sorted);
+  EXPECT_EQ(joined(sorted), "Beta beta beta-binomial betas");
+}
+
+}  // namespace
