@@ -44,7 +44,9 @@ TEST(AskQuestion, LimitsAndUnreadableQuestions) {
   for (const Case& c : cases) {
     Value r = ask(c.question);
     EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question.substr(0, 40);
-    if (*c.message) EXPECT_EQ(text_of(r, "message"), c.message) << c.question.substr(0, 40);
+    if (*c.message) {
+      EXPECT_EQ(text_of(r, "message"), c.message) << c.question.substr(0, 40);
+    }
     EXPECT_EQ(text_of(r, "capability"), "null");
   }
   std::string words399;

@@ -1,6 +1,13 @@
 #include "window.hpp"
 
+#include "app/figure_textures.hpp"
+
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
+#include <utility>
+#include <optional>
+#include <vector>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -9,12 +16,10 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
-#include "data/embedded.hpp"
 
 namespace desktop {
 namespace {
 
-constexpr float kBodyFontSize = 14.5f;
 constexpr float kClearColour[4] = {0xf5 / 255.0f, 0xf4 / 255.0f, 0xf8 / 255.0f, 1.0f};
 
 // GLFW reports failures through a callback, on whichever thread called it; the last text is what the user
@@ -71,19 +76,78 @@ GLFWwindow* create_window(const WindowSettings& settings, const char** glsl) {
   return nullptr;
 }
 
-void install_default_font() {
-  ImFontConfig config;
-  config.FontDataOwnedByAtlas = false;  // the font lives in the program's read-only data
-  std::span<const std::byte> sans = embedded_font(FontFace::Sans);
-  ImGui::GetIO().Fonts->AddFontFromMemoryTTF(const_cast<std::byte*>(sans.data()), static_cast<int>(sans.size()),
-                                             kBodyFontSize, &config);
+// Shortcut keys are counted by our own callback, in front of the toolkit's: the toolkit only sees whether a
+// key is down at the start of a frame, so a press and release within one poll would be lost.
+FramePresses g_presses;
+GLFWkeyfun g_toolkit_key_callback = nullptr;
+
+std::optional<Key> shortcut_key(int key) {
+  switch (key) {
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER: return Key::Enter;
+    case GLFW_KEY_K: return Key::K;
+    case GLFW_KEY_UP: return Key::Up;
+    case GLFW_KEY_DOWN: return Key::Down;
+    case GLFW_KEY_ESCAPE: return Key::Escape;
+    default: return std::nullopt;
+  }
+}
+
+// The same holds for the toolkit's own widgets: a key pressed and released within one poll would never be
+// seen down, so its release is held back until the frame after the press.
+struct KeyEvent {
+  GLFWwindow* window;
+  int key, scancode, mods;
+};
+std::vector<int> g_down_this_frame;
+std::vector<KeyEvent> g_held_releases;
+
+void count_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  if (action != GLFW_RELEASE)
+    if (std::optional<Key> k = shortcut_key(key)) g_presses.add(*k, (mods & GLFW_MOD_CONTROL) != 0);
+  if (action == GLFW_PRESS) g_down_this_frame.push_back(key);
+  if (action == GLFW_RELEASE && std::ranges::find(g_down_this_frame, key) != g_down_this_frame.end()) {
+    g_held_releases.push_back({window, key, scancode, mods});
+    return;
+  }
+  if (g_toolkit_key_callback) g_toolkit_key_callback(window, key, scancode, action, mods);
+}
+
+// After a frame: the held releases reach the toolkit, and one more frame lets it see them.
+void release_held_keys() {
+  g_down_this_frame.clear();
+  if (g_held_releases.empty()) return;
+  for (const KeyEvent& e : std::exchange(g_held_releases, {}))
+    if (g_toolkit_key_callback) g_toolkit_key_callback(e.window, e.key, e.scancode, GLFW_RELEASE, e.mods);
+  glfwPostEmptyEvent();
+}
+
+ImTextureID upload_gl_texture(const FigureImage& image) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+}
+
+void release_gl_texture(ImTextureID texture) {
+  const auto name = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(texture));
+  glDeleteTextures(1, &name);
 }
 
 void draw_frame(GLFWwindow* window, WindowApp& app) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
-  app.update_frame();
+  app.update_frame(g_presses);
+  g_presses.clear();
+  release_held_keys();
   ImGui::Render();
   int width = 0, height = 0;
   glfwGetFramebufferSize(window, &width, &height);
@@ -103,8 +167,10 @@ void run_loop(GLFWwindow* window, WindowApp& app) {
       glfwPollEvents();
       --frames_before_sleep;
     } else {
-      // While a text field has the keyboard its cursor blinks (half a second on, half off).
-      if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
+      // While something animates the loop keeps polling; while a text field has the keyboard its cursor
+      // blinks (half a second on, half off).
+      if (app.animating()) glfwWaitEventsTimeout(1.0 / 60.0);
+      else if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
       else glfwWaitEvents();
       frames_before_sleep = 1;
     }
@@ -143,8 +209,8 @@ std::expected<void, std::string> run_window(const WindowSettings& settings, cons
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the program keeps no settings file
   io.LogFilename = nullptr;
-  install_default_font();
   ImGui_ImplGlfw_InitForOpenGL(window, true);
+  g_toolkit_key_callback = glfwSetKeyCallback(window, count_key);
   if (!ImGui_ImplOpenGL3_Init(glsl)) {
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
@@ -152,11 +218,14 @@ std::expected<void, std::string> run_window(const WindowSettings& settings, cons
     return std::unexpected("the OpenGL renderer could not start");
   }
 
+  // The app and its figure textures go before the graphics context does.
+  set_texture_backend({upload_gl_texture, release_gl_texture});
   {
     std::unique_ptr<WindowApp> app = create();
     glfwShowWindow(window);
     run_loop(window, *app);
   }
+  set_texture_backend({});
 
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();

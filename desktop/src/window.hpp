@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/key_presses.hpp"
 #include "png_image.hpp"
 
 namespace desktop {
@@ -27,7 +28,10 @@ struct WindowSettings {
 class WindowApp {
  public:
   virtual ~WindowApp() = default;
-  virtual void update_frame() = 0;
+  // `presses`: the shortcut keys pressed since the previous frame; the app may take some out.
+  virtual void update_frame(FramePresses& presses) = 0;
+  // Something moves on screen: the loop keeps drawing frames instead of waiting for events.
+  virtual bool animating() const { return false; }
 };
 
 using AppCreator = std::function<std::unique_ptr<WindowApp>()>;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The console side of the program: exact version and usage lines, option precedence, the self-test
-# placeholder, and the message when no window can be opened.
+# The console side of the program: exact version and usage lines, option precedence, and the message when
+# no window can be opened.
 #   command_line.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -39,14 +39,11 @@ expect "--help beats --selftest" 0 "$usage" "" -- --selftest --help
 expect "lower-case -v opens the window" 1 "" "Zumbel could not open its window: " -- -v
 expect "no display" 1 "" "Zumbel could not open its window: " --
 expect "no display, with options" 1 "" "Zumbel could not open its window: " -- --open x/y --theme dark --ask ""
-expect "--selftest is not built yet" 1 "" "The self-test is not built" -- --selftest
 
 # The exact bytes: one line each, ending in a line break.
 env -u DISPLAY "$program" --version >"$work/v"
 printf '%s\n' "$version" | cmp -s - "$work/v" || { echo "FAIL --version bytes"; failures=$((failures + 1)); }
 env -u DISPLAY "$program" --help >"$work/h"
 printf '%s\n' "$usage" | cmp -s - "$work/h" || { echo "FAIL --help bytes"; failures=$((failures + 1)); }
-env -u DISPLAY "$program" --selftest >"$work/s" 2>&1
-grep -q PASS "$work/s" && { echo "FAIL --selftest printed PASS"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ]

@@ -54,7 +54,7 @@ class FormulaPage : public WindowApp {
     math_font_definitions(ImGui::GetCurrentContext());
   }
 
-  void update_frame() override {
+  void update_frame(FramePresses& /*presses*/) override {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->WorkPos);
     ImGui::SetNextWindowSize(viewport->WorkSize);

@@ -2,7 +2,12 @@
 // viewable top-level window with the given title and for its first drawn frame, checks its size, saves a
 // screenshot as PNG and asks the window to close (WM_DELETE_WINDOW).
 //
-//   x11_probe --title TEXT [--timeout SECONDS] [--size WxH] [--screenshot FILE] [--close] [--times]
+//   x11_probe --title TEXT [--timeout SECONDS] [--size WxH] [--wait-colour RRGGBB] [--pixel X,Y,RRGGBB]...
+//             [--screenshot FILE] [--close] [--times]
+//
+// --wait-colour waits (bounded by the timeout) until some pixel of the window has that colour, give or take
+// 2 per channel: a way to wait for something drawn in a colour of its own, such as a result's heading.
+// --pixel checks the colour (the same tolerance) at a point of the window, after the wait.
 //
 // --times prints "mapped_ns=N frame_ns=N" (CLOCK_REALTIME) when the window was first seen viewable and when
 // its first frame was seen. Exit code 0 when every requested check passed, 1 otherwise (reason on stderr).
@@ -34,11 +39,25 @@ struct Options {
   std::string screenshot;
   bool close = false;
   bool times = false;
+  std::optional<std::uint32_t> wait_colour;
+  struct PixelCheck {
+    int x, y;
+    std::uint32_t colour;
+  };
+  std::vector<PixelCheck> pixels;
 };
+
+
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "x11_probe: %s\n", message.c_str());
   std::exit(1);
+}
+
+std::uint32_t parse_colour(const std::string& hex) {
+  if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    fail("a colour is six hex digits, not " + hex);
+  return static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16));
 }
 
 Options parse_options(int argc, char** argv) {
@@ -58,6 +77,13 @@ Options parse_options(int argc, char** argv) {
     } else if (a == "--screenshot") o.screenshot = value();
     else if (a == "--close") o.close = true;
     else if (a == "--times") o.times = true;
+    else if (a == "--wait-colour") o.wait_colour = parse_colour(value());
+    else if (a == "--pixel") {
+      int x = 0, y = 0;
+      char hex[7] = {};
+      if (std::sscanf(value().c_str(), "%d,%d,%6s", &x, &y, hex) != 3) fail("--pixel wants X,Y,RRGGBB");
+      o.pixels.push_back({x, y, parse_colour(hex)});
+    }
     else fail("unknown argument " + a);
   }
   if (o.title.empty()) fail("--title is required");
@@ -163,6 +189,20 @@ bool drawn(const Rgb& image) {
   return false;
 }
 
+bool near(const std::uint8_t* rgb, std::uint32_t colour) {
+  for (int c = 0; c < 3; ++c) {
+    const int want = static_cast<int>((colour >> (16 - 8 * c)) & 0xff);
+    if (std::abs(rgb[c] - want) > 2) return false;
+  }
+  return true;
+}
+
+bool has_colour(const Rgb& image, std::uint32_t colour) {
+  for (std::size_t i = 0; i + 2 < image.pixels.size(); i += 3)
+    if (near(&image.pixels[i], colour)) return true;
+  return false;
+}
+
 void write_png(const std::string& path, const Rgb& image) {
   png_image p{};
   p.version = PNG_IMAGE_VERSION;
@@ -222,6 +262,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x11_probe: window is %dx%d, expected %dx%d\n", attributes.width, attributes.height,
                  o.size->first, o.size->second);
     ok = false;
+  }
+  if (o.wait_colour) {
+    std::optional<Rgb> shot;
+    while (!(shot = capture(d, *window)) || !has_colour(*shot, *o.wait_colour)) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        std::fprintf(stderr, "x11_probe: no pixel of colour %06x appeared\n", *o.wait_colour);
+        ok = false;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  if (!o.pixels.empty()) {
+    std::optional<Rgb> shot = capture(d, *window);
+    if (!shot) fail("could not read the window's pixels");
+    for (const Options::PixelCheck& check : o.pixels) {
+      if (check.x < 0 || check.y < 0 || check.x >= shot->width || check.y >= shot->height) fail("--pixel outside");
+      const std::uint8_t* rgb = &shot->pixels[(static_cast<std::size_t>(check.y) * shot->width + check.x) * 3];
+      if (!near(rgb, check.colour)) {
+        std::fprintf(stderr, "x11_probe: pixel %d,%d is %02x%02x%02x, expected %06x\n", check.x, check.y, rgb[0],
+                     rgb[1], rgb[2], check.colour);
+        ok = false;
+      }
+    }
   }
   if (!o.screenshot.empty()) {
     // A moment later the frame is complete even if the first look caught it half drawn.

@@ -42,8 +42,11 @@ TEST(WorkedExampleFigures, EveryCapabilityGetsDrawableFigures) {
   }
 }
 
-// The byte-exact figures of the engine's tests are documents the desktop's renderer reads and draws.
+// The byte-exact figures of the engine's tests are documents the desktop's renderer reads and draws; their PNGs
+// land beside the worked examples' (build/tools/figures/goldens) for people to look at.
 TEST(FigureGoldens, EveryGoldenRasterises) {
+  const std::filesystem::path folder = std::filesystem::path(FIGURES_OUT_DIR) / "goldens";
+  std::filesystem::create_directories(folder);
   std::size_t goldens = 0;
   for (const auto& entry : std::filesystem::directory_iterator(FIGURE_GOLDENS_DIR)) {
     if (entry.path().extension() != ".svg") continue;
@@ -56,6 +59,7 @@ TEST(FigureGoldens, EveryGoldenRasterises) {
     EXPECT_EQ(image->width, 520);
     EXPECT_EQ(image->height, 340);
     EXPECT_GT(image->drawn_pixels(), 500u);
+    EXPECT_TRUE(tools::write_png(*image, (folder / entry.path().filename().replace_extension(".png")).string()));
     ++goldens;
   }
   EXPECT_GE(goldens, 4u);

@@ -17,9 +17,10 @@ namespace {
 
 // Plain Latin, Greek, general punctuation (primes, dashes, bullets), super- and subscripts, letterlike
 // symbols (ℓ ℝ), arrows, mathematical operators, floor and ceiling brackets and the angle brackets.
+// The sun and the crescent moon label the theme toggle.
 constexpr ImWchar kTextRanges[] = {
     0x0020, 0x00FF, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F,
-    0x2190, 0x21FF, 0x2200, 0x22FF, 0x2300, 0x230B, 0x27E8, 0x27EB, 0,
+    0x2190, 0x21FF, 0x2200, 0x22FF, 0x2300, 0x230B, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EB, 0,
 };
 // The large sizes only ever draw enlarged operator signs: sums, products, integrals, n-ary unions and the like
 // (any other sign is drawn from the largest full size, scaled up).
@@ -36,11 +37,13 @@ struct FamilyPlan {
 // Sizes follow the typesetter's needs: formulas at 21 (shrunk lines down to 14.7), conditions at 15.5 (down
 // to 11.625), scripts at 0.71 of those with a floor of half the base size, large operators at 1.1 to 1.75
 // of the size; prose inside formulas at 0.94 of it, the styled-run fallback at 20 and 13.2, body text 14.5.
+// The panels add their text styles: small text at 12, side-panel rows at 13.5, captions in bold at 11.5,
+// card headings in bold at 17 and output symbols in mono at 17.
 const std::vector<FamilyPlan>& family_plans() {
   static const std::vector<FamilyPlan> plans = {
-      {"prose", {FontFace::Sans}, {13.2f, kBodyTextSize, 16.5f, 20.0f}, {}},
-      {"mono", {FontFace::SansMono, FontFace::Sans}, {kBodyTextSize}, {}},
-      {"bold", {FontFace::SansBold, FontFace::Sans}, {kBodyTextSize, 18.0f, 24.0f}, {}},
+      {"prose", {FontFace::Sans}, {12.0f, 13.2f, 13.5f, kBodyTextSize, 16.5f, 20.0f}, {}},
+      {"mono", {FontFace::SansMono, FontFace::Sans}, {kBodyTextSize, 17.0f}, {}},
+      {"bold", {FontFace::SansBold, FontFace::Sans}, {11.5f, kBodyTextSize, 17.0f, 18.0f, 24.0f}, {}},
       {"math", {FontFace::Serif, FontFace::Sans}, {10.5f, 12.5f, 15.5f, 18.0f, 21.0f}, {26.5f, 31.0f, 37.0f}},
       {"math-it", {FontFace::SerifItalic, FontFace::Serif, FontFace::Sans}, {10.5f, 12.5f, 15.5f, 18.0f, 21.0f}, {}},
       {"math-bf", {FontFace::SerifBold, FontFace::Serif, FontFace::Sans}, {10.5f, 15.5f, 21.0f}, {}},

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,8 +129,11 @@ void frame_figure(std::string_view caption_suffix, std::string_view id_stem, std
 inline constexpr std::uint64_t kMaxSampleSolves = 400;
 inline constexpr std::int64_t kSampleMicros = 250000;
 
-// The clock the budget reads; tests replace it to move time on.
+// The clock the budget reads. Tests that check what is drawn, not how fast, stop it (per thread) so a
+// loaded machine cannot cut their figures short; nullptr restores the real clock.
 using SampleClock = std::chrono::steady_clock;
+using SampleClockReader = SampleClock::time_point (*)();
+void set_sample_clock(SampleClockReader reader);
 
 struct SampleBudget {
   std::optional<double> ms;
@@ -190,6 +194,24 @@ std::vector<InputInfo> figure_input_infos(const ModelPack& model, std::string_vi
 
 // The compact JSON array [key, inputs, target] of a figures or solve request; empty when it cannot be written.
 std::string request_cache_key(const json::Value& request);
+
+// A figures request read tolerantly: members of another type count as absent.
+struct FigureRequest {
+  std::string key;
+  RequestInputs inputs;  // at most the first 64
+  std::optional<std::string> target;
+  std::optional<std::uint64_t> budget;  // only a plain unsigned integer that fits
+  std::optional<double> ms;             // only a finite number above 0
+  std::string request_key;              // `request_cache_key` of the request
+};
+FigureRequest read_figure_request(const json::Value& request);
+
+// The caller's last solved answer, lent when it was solved for exactly this request key.
+using AnswerLender = std::function<std::optional<CachedSolve>(std::string_view request_key)>;
+
+// The figures of a request text as a compact JSON array of {"slug", "title", "svg", "caption"}; "[]" when the
+// text is not JSON or nothing could be drawn.
+std::string figure_list_json(const ModelPack& model, std::string_view request_text, const AnswerLender& lend);
 
 // The figure kinds the builder composes and tries in its fixed order; each gives nothing when it has no data.
 std::vector<SampleAxis> rank_sample_axes(SampleBudget& budget, const FigureContext& context);

@@ -51,10 +51,16 @@ const char* series_class(SeriesPart part, std::size_t index);
 // Fixed point with one decimal ("300.0"); a value that is not finite never reaches the text (written as 0.0).
 std::string svg_num(double v);
 
+// Shortest round-trip form without a bare ".0" ("14", "12.705882352941178"), for font sizes and fixed radii.
+std::string svg_size(double v);
+
 double axis_pixel(const PlotAxis& axis, double v);
 // A range whose ends and span are finite and ordered, widened as the kit widens (1 around 0, else a tenth).
 std::pair<double, double> widen_range(double lo, double hi);
 
+// The axes of a plane figure: one scale across and up, centred on the data (values that are not numbers are
+// ignored), so a unit spans as many pixels either way.
+std::pair<PlotAxis, PlotAxis> plane_view(const std::vector<double>& xs, const std::vector<double>& ys);
 std::vector<double> axis_ticks(const PlotAxis& axis);
 std::string curve_path_data(const std::vector<PlotPoint>& points, const PlotAxis& x, const PlotAxis& y);
 void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,

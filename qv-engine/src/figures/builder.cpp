@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "qv/figures.hpp"
-#include "qv/figures_later.hpp"
+#include "qv/figures_special.hpp"
 #include "qv/figures_plot.hpp"
 #include "qv/figures_text.hpp"
 #include "qv/utf8.hpp"

@@ -10,13 +10,6 @@ namespace qv {
 
 namespace {
 
-// Font sizes are written in the shortest form that reads back ("9.6", "14").
-std::string plain_num(double v) {
-  std::string text = float_repr(v);
-  if (text.ends_with(".0")) text.resize(text.size() - 2);
-  return text;
-}
-
 std::string opacity_text(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -59,21 +52,21 @@ std::string draw_heat_map(const std::vector<std::vector<std::optional<double>>>&
               "\" fill-opacity=\"" + opacity_text(opacity) + "\"/>";
       if (value_texts) {
         body += "<text class=\"qvp-ht\" x=\"" + svg_num(X + s / 2.0) + "\" y=\"" + svg_num(Y + s / 2.0 + 0.35 * vf) +
-                "\" text-anchor=\"middle\" font-size=\"" + plain_num(vf) + "\">" + xml_escape(format_sig(*v, 3)) + "</text>";
+                "\" text-anchor=\"middle\" font-size=\"" + svg_size(vf) + "\">" + xml_escape(format_sig(*v, 3)) + "</text>";
       }
     }
   }
   const std::size_t rs = std::max<std::size_t>((r + 15) / 16, 1);
   for (std::size_t k = 0; k < row_labels.size(); k += rs) {
     body += "<text class=\"qvp-lt\" x=\"" + svg_num(x0 - 5.0) + "\" y=\"" + svg_num((static_cast<double>(k) + 0.5) * s + 56.0) +
-            "\" text-anchor=\"end\" font-size=\"" + plain_num(lf) + "\">" + xml_escape(truncate_text(row_labels[k], 10)) +
+            "\" text-anchor=\"end\" font-size=\"" + svg_size(lf) + "\">" + xml_escape(truncate_text(row_labels[k], 10)) +
             "</text>";
   }
   const std::size_t cs = std::max<std::size_t>((c + 15) / 16, 1);
   const auto w = static_cast<std::size_t>(std::min(std::max(std::floor(s * static_cast<double>(cs) / 7.5), 2.0), 8.0));
   for (std::size_t k = 0; k < column_labels.size(); k += cs) {
     body += "<text class=\"qvp-lt\" x=\"" + svg_num((static_cast<double>(k) + 0.5) * s + x0) + "\" y=\"" +
-            svg_num(static_cast<double>(r) * s + 67.0) + "\" text-anchor=\"middle\" font-size=\"" + plain_num(lf) + "\">" +
+            svg_num(static_cast<double>(r) * s + 67.0) + "\" text-anchor=\"middle\" font-size=\"" + svg_size(lf) + "\">" +
             xml_escape(keep_text_end(column_labels[k], w)) + "</text>";
   }
   return body;

@@ -46,27 +46,6 @@ Points rows_as_points(const Matrix& m) {
   return out;
 }
 
-// One scale on both axes, centred on the data.
-std::pair<PlotAxis, PlotAxis> plane_view(const std::vector<double>& xs, const std::vector<double>& ys) {
-  const auto extent = [](const std::vector<double>& v) {
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (double x : v)
-      if (!std::isnan(x)) {
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-      }
-    return std::pair{lo, hi};
-  };
-  const auto [xmin, xmax] = extent(xs);
-  const auto [ymin, ymax] = extent(ys);
-  const double cx = (xmin + xmax) / 2.0, cy = (ymin + ymax) / 2.0;
-  double s = std::isnan(ymax - ymin) ? xmax - xmin : std::max(ymax - ymin, xmax - xmin);
-  s = (std::isnan(s) ? 1e-300 : std::max(s, 1e-300)) * 0.58;
-  const auto [xlo, xhi] = widen_range(cx - s * 408.0 / 234.0, cx + s * 408.0 / 234.0);
-  const auto [ylo, yhi] = widen_range(cy - s, cy + s);
-  return {PlotAxis{xlo, xhi, 96.0, 504.0, false}, PlotAxis{ylo, yhi, 278.0, 44.0, false}};
-}
-
 std::string pair_text(double x, double y) {
   std::string out = "(";
   out += format_sig(x, 4);

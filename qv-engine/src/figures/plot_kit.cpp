@@ -140,6 +140,32 @@ std::string svg_num(double v) {
   return buf;
 }
 
+std::string svg_size(double v) {
+  std::string text = float_repr(v);
+  if (text.ends_with(".0")) text.resize(text.size() - 2);
+  return text;
+}
+
+std::pair<PlotAxis, PlotAxis> plane_view(const std::vector<double>& xs, const std::vector<double>& ys) {
+  const auto extent = [](const std::vector<double>& v) {
+    double lo = kInf, hi = -kInf;
+    for (double x : v)
+      if (!std::isnan(x)) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    return std::pair{lo, hi};
+  };
+  const auto [xmin, xmax] = extent(xs);
+  const auto [ymin, ymax] = extent(ys);
+  const double cx = (xmin + xmax) / 2.0, cy = (ymin + ymax) / 2.0;
+  double s = std::isnan(ymax - ymin) ? xmax - xmin : std::max(ymax - ymin, xmax - xmin);
+  s = (std::isnan(s) ? 1e-300 : std::max(s, 1e-300)) * 0.58;
+  const auto [xlo, xhi] = widen_range(cx - s * 408.0 / 234.0, cx + s * 408.0 / 234.0);
+  const auto [ylo, yhi] = widen_range(cy - s, cy + s);
+  return {PlotAxis{xlo, xhi, kLeft, kRight, false}, PlotAxis{ylo, yhi, kBottom, kTop, false}};
+}
+
 double axis_pixel(const PlotAxis& axis, double v) {
   const double t = axis.log ? (std::log10(v) - std::log10(axis.lo)) / (std::log10(axis.hi) - std::log10(axis.lo))
                             : (v - axis.lo) / (axis.hi - axis.lo);

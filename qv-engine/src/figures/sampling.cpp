@@ -15,6 +15,9 @@ constexpr std::uint64_t kMinCost = 2000;
 constexpr std::uint64_t kU64Max = std::numeric_limits<std::uint64_t>::max();
 
 thread_local SampleSolver t_solver = nullptr;
+thread_local SampleClockReader t_clock = nullptr;
+
+SampleClock::time_point sample_clock_now() { return t_clock ? t_clock() : SampleClock::now(); }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > kU64Max - b ? kU64Max : a + b; }
 std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
@@ -47,7 +50,7 @@ std::int64_t round_to_i64(double x) {
 SampleBudget make_sample_budget(const ModelPack& model, std::string_view key, std::optional<std::string> target,
                                 std::optional<std::uint64_t> budget, std::optional<double> ms) {
   SampleBudget b;
-  b.start = SampleClock::now();
+  b.start = sample_clock_now();
   b.model = &model;
   b.key = std::string(key);
   b.target = std::move(target);
@@ -69,7 +72,7 @@ std::optional<std::uint64_t> sample_work_allowance(const SampleBudget& b) {
 }
 
 std::int64_t sample_elapsed_micros(const SampleBudget& b) {
-  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(SampleClock::now() - b.start).count();
+  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(sample_clock_now() - b.start).count();
   return std::max<std::int64_t>(elapsed, 0) + b.clock_offset_micros;
 }
 
@@ -80,6 +83,8 @@ bool sample_admits_solve(const SampleBudget& b) {
 }
 
 void set_sample_solver(SampleSolver solver) { t_solver = solver; }
+
+void set_sample_clock(SampleClockReader reader) { t_clock = reader; }
 
 std::optional<Answer> sample_solve(SampleBudget& b, const RequestInputs& inputs) {
   b.limit_hit = false;

@@ -1,0 +1,24 @@
+// The top bar (brand button, theme toggle, About), the About window's content and the model overview of
+// the side panel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/key_presses.hpp"
+#include "app/state.hpp"
+#include "app/theme.hpp"
+
+namespace desktop {
+
+void top_bar(DesktopApp& app, const Palette& palette, const FramePresses& presses);
+void about_contents(const Palette& palette);
+// The model's topics as collapsible sections of capabilities, shown while the search text is blank.
+void model_tree(DesktopApp& app, const Palette& palette);
+
+// "3,438"; 78 stays "78".
+std::string group_digits(std::uint64_t count);
+// Flips the theme and installs it.
+void toggle_theme(DesktopApp& app);
+
+}  // namespace desktop

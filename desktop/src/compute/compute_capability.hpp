@@ -1,0 +1,61 @@
+// Computing one capability from its filled-in form: the request text, the solve with its work count, the
+// answer read back into what the result panel shows. Runs on a worker thread; never touches the GUI.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/capability_form.hpp"
+#include "data/catalog.hpp"
+#include "qv/answer.hpp"
+
+namespace desktop {
+
+struct OutputRow {
+  std::string symbol;
+  std::string meaning;
+  std::string display;  // as shown in the row
+  std::string exact;    // every digit, for copying
+  std::string unit;     // empty for a dimensionless output
+  friend bool operator==(const OutputRow&, const OutputRow&) = default;
+};
+
+struct ComputeResult {
+  std::string outcome;
+  std::string message;
+  std::vector<OutputRow> rows;
+  std::string label;
+  std::vector<std::string> assumptions;
+  std::optional<std::string> explanation;
+  double elapsed_ms = 0.0;
+  bool solved = false;
+};
+
+struct ComputeOutput {
+  ComputeResult result;
+  std::string request_text;
+};
+
+// The thread's last solved answer, kept so the figures of the same request need not solve again.
+struct LastSolve {
+  qv::Answer answer;
+  std::string request_key;
+  std::uint64_t work = 0;  // steps this solve took
+};
+
+// The value of a row as the explanation shows it: booleans (on a "boolean" row), integers of any length and
+// decimals become JSON values; anything else stays the text the user typed.
+qv::json::Value typed_value(std::string_view text, std::string_view input_type);
+
+ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm& form);
+
+// The slot of the calling thread; empty when this thread has solved nothing or its last solve failed.
+std::optional<LastSolve>& last_solve_slot();
+
+// The result a worker shows when its computation faulted.
+ComputeResult stopped_unexpectedly_result();
+
+}  // namespace desktop

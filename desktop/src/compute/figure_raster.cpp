@@ -1,0 +1,196 @@
+#include "figure_raster.hpp"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <mutex>
+
+#include "compute/svg_sanitize.hpp"
+#include "data/embedded.hpp"
+
+namespace desktop {
+
+namespace {
+
+constexpr std::uint32_t kMaxSide = 4096;
+
+// The figures ask for "system-ui, sans-serif" and "ui-monospace,Menlo,Consolas,monospace"; the generic names
+// lead to the embedded faces, and anything else falls back to DejaVu Sans.
+constexpr const char* kFontRules = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <alias binding="same"><family>serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>DejaVu Sans</string></edit>
+  </match>
+</fontconfig>
+)";
+
+std::filesystem::path font_directory;
+
+void remove_font_directory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(font_directory, ignored);
+}
+
+// Fontconfig reads faces from files only, so the embedded bytes go into a private directory of this process.
+bool write_font(const std::filesystem::path& path, FontFace face) {
+  const auto bytes = embedded_font(face);
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
+}
+
+bool install_private_fonts() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zumbel-fonts-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return false;
+  font_directory = pattern;
+  std::atexit(remove_font_directory);
+  FcConfig* config = FcConfigCreate();
+  if (!config) return false;
+  const auto rules = reinterpret_cast<const FcChar8*>(kFontRules);
+  bool ok = FcConfigParseAndLoadFromMemory(config, rules, FcTrue) == FcTrue;
+  const std::pair<const char*, FontFace> faces[] = {
+      {"DejaVuSans.ttf", FontFace::Sans}, {"DejaVuSans-Bold.ttf", FontFace::SansBold},
+      {"DejaVuSansMono.ttf", FontFace::SansMono}};
+  for (const auto& [file_name, face] : faces) {
+    const std::filesystem::path path = font_directory / file_name;
+    ok = ok && write_font(path, face) &&
+         FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
+  }
+  // The renderer's font map takes the current configuration when it is first made, which is after this.
+  ok = ok && FcConfigSetCurrent(config) == FcTrue;
+  FcConfigDestroy(config);
+  return ok;
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// ceil(size x scale) in single precision, saturated into an unsigned 32-bit count, then limited to 1..4096.
+std::uint32_t pixel_side(double declared, float scale) {
+  const float scaled = std::ceil(static_cast<float>(declared) * scale);
+  std::uint32_t side = 0;
+  if (scaled >= static_cast<float>(std::numeric_limits<std::uint32_t>::max())) {
+    side = std::numeric_limits<std::uint32_t>::max();
+  } else if (scaled > 0.0f) {
+    side = static_cast<std::uint32_t>(scaled);
+  }
+  return std::clamp<std::uint32_t>(side, 1, kMaxSide);
+}
+
+struct DocumentSize {
+  double width = 0.0;
+  double height = 0.0;
+};
+
+DocumentSize declared_size(RsvgHandle* handle) {
+  DocumentSize size;
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &size.width, &size.height)) return size;
+  gboolean has_width = FALSE, has_height = FALSE, has_view_box = FALSE;
+  RsvgLength width{}, height{};
+  RsvgRectangle view_box{};
+  rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height, &has_view_box, &view_box);
+  if (has_view_box) return {view_box.width, view_box.height};
+  return size;
+}
+
+struct HandleRelease {
+  void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+};
+struct SurfaceRelease {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextRelease {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
+}  // namespace
+
+bool svg_font_database() {
+  static std::once_flag once;
+  static bool installed = false;
+  std::call_once(once, [] { installed = install_private_fonts(); });
+  return installed;
+}
+
+std::string recolour_for_dark(std::string svg) {
+  replace_all(svg, "#85828f", "#b4b1bf");
+  replace_all(svg, "#7f7c8a", "#b9b6c4");
+  replace_all(svg, "#8a8794", "#a19eac");
+  return svg;
+}
+
+void unpremultiply(std::uint8_t pixel[4]) {
+  const std::uint8_t alpha = pixel[3];
+  if (alpha == 255) return;
+  for (int channel = 0; channel < 3; ++channel) {
+    if (alpha == 0) {
+      pixel[channel] = 0;
+      continue;
+    }
+    const double straight = static_cast<double>(pixel[channel]) * 255.0 / static_cast<double>(alpha) + 0.5;
+    pixel[channel] = static_cast<std::uint8_t>(std::clamp(straight, 0.0, 255.0));
+  }
+}
+
+std::optional<FigureImage> rasterize_figure(std::string_view svg, bool dark, float scale) {
+  if (svg.empty()) return std::nullopt;
+  std::string text = sanitize_svg(svg);
+  if (dark) text = recolour_for_dark(std::move(text));
+  svg_font_database();
+
+  GError* error = nullptr;
+  std::unique_ptr<RsvgHandle, HandleRelease> handle(
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error));
+  if (error) g_error_free(error);
+  if (!handle) return std::nullopt;
+
+  const DocumentSize size = declared_size(handle.get());
+  FigureImage image;
+  image.width = pixel_side(size.width, scale);
+  image.height = pixel_side(size.height, scale);
+  std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, static_cast<int>(image.width), static_cast<int>(image.height)));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
+  cairo_scale(cr.get(), scale, scale);
+  const RsvgRectangle viewport{0.0, 0.0, size.width, size.height};
+  const bool drawn = rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error);
+  if (error) g_error_free(error);
+  if (!drawn) return std::nullopt;
+  cairo_surface_flush(surface.get());
+
+  // Cairo keeps each pixel as one native-endian 32-bit word, alpha in the top byte, colours premultiplied.
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  std::uint8_t* out = image.pixels.data();
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+    for (std::uint32_t x = 0; x < image.width; ++x, out += 4) {
+      std::uint32_t word = 0;
+      std::memcpy(&word, row + static_cast<std::size_t>(x) * 4, 4);
+      out[0] = static_cast<std::uint8_t>(word >> 16);
+      out[1] = static_cast<std::uint8_t>(word >> 8);
+      out[2] = static_cast<std::uint8_t>(word);
+      out[3] = static_cast<std::uint8_t>(word >> 24);
+      unpremultiply(out);
+    }
+  }
+  return image;
+}
+
+}  // namespace desktop
