@@ -41,6 +41,8 @@ BENCHMARK_CAPTURE(BM_SolveBeta, beta_credible_interval, "beta_credible_interval"
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SolveBeta, beta_hdi, "beta_hdi", texts({{"alpha", "2"}, {"beta", "2"}, {"level", "0.5"}}))
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SolveBeta, beta_hdi_95, "beta_hdi", texts({{"alpha", "12"}, {"beta", "30"}, {"level", "0.95"}}))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SolveBeta, beta_posterior_tail_probability, "beta_posterior_tail_probability",
                   texts({{"alpha", "1"}, {"beta", "1"}, {"threshold", "0.3"}}))
     ->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
-// The beta and gamma quantiles, the heaviest special functions the procedures call, on typical and
-// extreme shapes: time per call, and the work-meter steps per call as the counter "steps".
+// The beta, gamma and Student t quantiles, the heaviest special functions the procedures call, on typical and
+// extreme shapes: time per call, and the work-meter steps per call as the counter "steps". The cases named
+// r_anchor_* are the ones timed against R's qbeta, qgamma and qt on this machine.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,11 @@ void gamma_quantile(benchmark::State& state, double p, double shape) {
   metered_loop(state, [&] { return bayes::gamma_quantile(pv, sv); });
 }
 
+void student_t_quantile(benchmark::State& state, double p, double nu) {
+  const PyValue pv = PyValue::from_float(p), nv = PyValue::from_float(nu);
+  metered_loop(state, [&] { return bayes::student_t_quantile(pv, nv); });
+}
+
 // A 95% interval's ends of a posterior after a few dozen trials, then lopsided, tiny and huge shapes.
 BENCHMARK_CAPTURE(beta_quantile, typical_lower, 0.025, 12.0, 30.0);
 BENCHMARK_CAPTURE(beta_quantile, typical_upper, 0.975, 12.0, 30.0);
@@ -43,6 +49,7 @@ BENCHMARK_CAPTURE(beta_quantile, tiny_shapes, 0.3, 0.01, 0.02);
 BENCHMARK_CAPTURE(beta_quantile, lopsided, 1e-6, 0.05, 1e4);
 BENCHMARK_CAPTURE(beta_quantile, huge_shapes, 0.025, 1e5, 2e5);
 BENCHMARK_CAPTURE(beta_quantile, very_huge_shapes, 0.975, 1e8, 1e8);
+BENCHMARK_CAPTURE(beta_quantile, r_anchor_upper_9_5, 0.975, 9.0, 5.0);
 
 BENCHMARK_CAPTURE(gamma_quantile, typical_lower, 0.025, 8.0);
 BENCHMARK_CAPTURE(gamma_quantile, typical_upper, 0.975, 8.0);
@@ -51,5 +58,7 @@ BENCHMARK_CAPTURE(gamma_quantile, vague_prior, 0.999, 0.001);
 BENCHMARK_CAPTURE(gamma_quantile, large_shape, 0.975, 1e4);
 BENCHMARK_CAPTURE(gamma_quantile, huge_shape, 0.025, 1e8);
 BENCHMARK_CAPTURE(gamma_quantile, far_tail, 1 - 1e-12, 3.0);
+
+BENCHMARK_CAPTURE(student_t_quantile, r_anchor_upper_7, 0.975, 7.0);
 
 }  // namespace

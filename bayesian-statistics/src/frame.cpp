@@ -1,12 +1,13 @@
 #include "bayes/frame.hpp"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
 #include "qv/py_compare.hpp"
-#include "qv/py_format.hpp"
 #include "qv/py_iter.hpp"
 #include "qv/py_math.hpp"
 #include "qv/py_methods.hpp"
@@ -85,10 +86,20 @@ PyResult<PyValue> round_result(const PyValue& x) {
   if (x.is(PyTag::Float)) {
     const double d = x.as_float();
     if (!std::isfinite(d) || d == 0.0) return x;
-    QV_TRY(auto text, qv::py_format(x, ".12g"));
-    return qv::py_float(qv::make_str(text));
+    return PyValue::from_float(round_to_12_digits(d));
   }
   return x;
+}
+
+double round_to_12_digits(double x) {
+  // to_chars rounds the exact binary value to 12 digits, ties to even, as Python's format does, and
+  // from_chars reads the digits back correctly rounded, as float() does: the layout of the text in between
+  // (fixed or exponent form) does not change the number it stands for.
+  std::array<char, 32> digits;
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), x, std::chars_format::scientific, 11);
+  double rounded = 0.0;
+  std::from_chars(digits.data(), written.ptr, rounded, std::chars_format::scientific);
+  return rounded;
 }
 
 PyResult<PyValue> result_residual(const PyValue& a, const PyValue& b) {

@@ -1,9 +1,16 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bayes/frame.hpp"
+#include "qv/py_builtins.hpp"
+#include "qv/py_format.hpp"
 #include "qv/py_repr.hpp"
 
 namespace bayes {
@@ -52,6 +59,60 @@ TEST(RoundResult, RoundsFloatsToTwelveDigits) {
   }
   // -0.0 comes back with its sign.
   EXPECT_TRUE(std::signbit(round_result(f(-0.0))->as_float()));
+}
+
+// The 12-digit rounding is float(format(x, ".12g")) computed without text; this is the text round trip it
+// replaces, kept here as the reference.
+double rounded_through_text(double x) {
+  auto text = qv::py_format(f(x), ".12g");
+  auto parsed = qv::py_float(make_str(*text));
+  return parsed->as_float();
+}
+
+// Doubles where a shortcut could go wrong: every bit pattern at random (subnormals and the largest exponents
+// included), values whose 13th digit is a 5 followed by zeros (ties of the decimal rounding) and their
+// neighbours one unit in the last place away, and the edges of the double range.
+std::vector<double> rounding_probe_set() {
+  std::vector<double> xs;
+  std::mt19937_64 bits(20261212);
+  for (int k = 0; k < 600000; ++k) {
+    const double x = std::bit_cast<double>(bits());
+    if (std::isfinite(x) && x != 0.0) xs.push_back(x);
+  }
+  for (int k = 0; k < 200000; ++k) {
+    const double x = std::bit_cast<double>(bits() & 0x800FFFFFFFFFFFFFull);  // subnormals
+    if (x != 0.0) xs.push_back(x);
+  }
+  std::uniform_int_distribution<std::int64_t> mantissa(100000000000, 999999999999);
+  std::uniform_int_distribution<int> exponent(-330, 308);
+  for (int k = 0; k < 150000; ++k) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%lld5e%d", static_cast<long long>(mantissa(bits)), exponent(bits));
+    const double tie = std::strtod(text, nullptr);
+    if (!std::isfinite(tie) || tie == 0.0) continue;
+    xs.insert(xs.end(), {tie, -tie, std::nextafter(tie, 0.0), std::nextafter(tie, INFINITY)});
+  }
+  const double max = std::numeric_limits<double>::max();
+  const double min_normal = std::numeric_limits<double>::min();
+  const double min_sub = std::numeric_limits<double>::denorm_min();
+  for (double x : {max, -max, min_normal, std::nextafter(min_normal, 0.0), min_sub, -min_sub, 2 * min_sub, 0.1, 1.0,
+                   9.999999999995, 9.9999999999949996, 1e22, 1e23, 5e-324, 1.0000000000005, 123456789012.5}) {
+    xs.push_back(x);
+  }
+  return xs;
+}
+
+TEST(RoundResult, TwelveDigitRoundingEqualsTheTextRoundTrip) {
+  const std::vector<double> xs = rounding_probe_set();
+  ASSERT_GT(xs.size(), 1000000u);
+  int shown = 0;
+  for (double x : xs) {
+    const double want = rounded_through_text(x);
+    const double got = round_to_12_digits(x);
+    if (std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(want)) continue;
+    ADD_FAILURE() << "x = " << repr(f(x)) << ": " << repr(f(got)) << ", the text round trip gives " << repr(f(want));
+    if (++shown == 10) break;
+  }
 }
 
 TEST(ResultResidual, MeasuresAgreement) {

@@ -514,6 +514,44 @@ TEST(PyCompare, SortedIsStableAndReportsTheLastFailedComparison) {
   }
 }
 
+TEST(PyCompare, SortedFloatsKeepEqualZerosInTheirOrder) {
+  // 0.0 and -0.0 are equal, so a stable sort keeps them as they came; reverse=True reverses the sorted list.
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::vector<double> in;
+    bool reverse;
+    std::vector<double> want;
+  };
+  const Case cases[] = {
+      {"zeros", {0.0, -1.0, -0.0, 2.0, 0.0}, false, {-1.0, 0.0, -0.0, 0.0, 2.0}},
+      {"zeros reversed", {0.0, -1.0, -0.0, 2.0, 0.0}, true, {2.0, 0.0, -0.0, 0.0, -1.0}},
+      {"infinities", {inf, -inf, 1e308, -5e-324}, false, {-inf, -5e-324, 1e308, inf}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> in = c.in;
+    std::vector<double> want = c.want;
+    // The same case past 20 elements, where the general sort changes method: every value five times.
+    for (int copy = 0; copy < 2; ++copy) {
+      PyResult<PyValue> r = py_sorted(make_float_list(in), c.reverse);
+      ASSERT_TRUE(r.has_value());
+      const auto& got = r->payload<ListBox>().items;
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_TRUE(got[i].is(PyTag::Float)) << "at " << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got[i].as_float()), std::bit_cast<std::uint64_t>(want[i])) << "at " << i;
+      }
+      std::vector<double> longer;
+      for (double x : in) longer.insert(longer.end(), {x, x, x, x, x});
+      std::vector<double> longer_want;
+      for (double x : want) longer_want.insert(longer_want.end(), {x, x, x, x, x});
+      in = longer;
+      want = longer_want;
+    }
+  }
+}
+
 TEST(PyCompare, SortedLongSequences) {
   // Beyond 20 elements the library's stable sort takes over; the order must be the same kind of order.
   std::mt19937_64 rng(7);

@@ -25,7 +25,7 @@ using qv::PyError;
 
 namespace {
 
-PyResult<PyValue> math(const char* name, const PyValue& x) { return qv::py_math_call(name, x); }
+PyResult<PyValue> math(qv::MathFunction function, const PyValue& x) { return qv::py_math_call(function, x); }
 
 // The checked counts of a binomial experiment: trials (whole >= 1) before successes (whole >= 0), and no
 // more successes than trials.

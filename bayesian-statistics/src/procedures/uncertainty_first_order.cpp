@@ -114,7 +114,7 @@ PyValue function_names() {
   return names;
 }
 
-PyResult<PyValue> math(const char* name, const PyValue& x) { return qv::py_math_call(name, x); }
+PyResult<PyValue> math(qv::MathFunction function, const PyValue& x) { return qv::py_math_call(function, x); }
 
 // The tuple (f(x), f'(x)), the value computed first.
 PyResult<PyValue> value_and_slope(PyResult<PyValue> f, const auto& slope) {

@@ -22,10 +22,9 @@ PyValue quantile_objective(const PyValue& tails, const PyValue& lower_side, cons
   return qv::make_function([tails, lower_side, target](std::span<const PyValue> args) -> PyResult<PyValue> {
     const PyValue x = detail::first_arg(args);
     QV_TRY(auto&& pair, qv::py_call(tails, std::span(&x, 1)));
-    QV_TRY(auto&& items, qv::iter_values(pair));
-    if (items.size() != 2) return std::unexpected(qv::PyError::value("unpack"));
-    if (qv::py_truthy(lower_side)) return qv::py_sub(items[0], target);
-    return qv::py_sub(target, items[1]);
+    QV_TRY(auto&& items, detail::unpack_tail_pair(pair));
+    if (qv::py_truthy(lower_side)) return qv::py_sub(items.first, target);
+    return qv::py_sub(target, items.second);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "bayes/special.hpp"
 #include "qv/py_builtins.hpp"
 #include "qv/py_compare.hpp"
+#include "qv/py_iter.hpp"
 #include "qv/try.hpp"
 
 namespace bayes::detail {
@@ -26,6 +27,19 @@ inline PyValue tail_pair(PyValue lower, PyValue upper) {
   items.push_back(std::move(lower));
   items.push_back(std::move(upper));
   return qv::make_tuple(std::move(items));
+}
+
+// The (lower, upper) members of a tail pair. A Tuple, which is what the tails callables return, is read in
+// place, without copying out its items: the root finder unpacks one on every iteration.
+inline PyResult<std::pair<PyValue, PyValue>> unpack_tail_pair(const PyValue& pair) {
+  if (pair.is(qv::PyTag::Tuple)) {
+    const std::vector<PyValue>& items = pair.payload<qv::TupleBox>().items;
+    if (items.size() != 2) return std::unexpected(qv::PyError::value("unpack"));
+    return std::pair{items[0], items[1]};
+  }
+  QV_TRY(auto items, qv::iter_values(pair));
+  if (items.size() != 2) return std::unexpected(qv::PyError::value("unpack"));
+  return std::pair{std::move(items[0]), std::move(items[1])};
 }
 
 // A continued fraction that cannot reach its stop test fails with Python's ArithmeticError.

@@ -3,6 +3,7 @@
 // meter itself; min and max tick through the order comparison.
 #pragma once
 
+#include <cmath>
 #include <span>
 
 #include "qv/py_value.hpp"
@@ -22,7 +23,14 @@ PyResult<void> py_setitem(const PyValue& x, const PyValue& key, PyValue v);
 
 // len(x): code points of a Str, elements of a List, Tuple or Set, pairs of a Dict; an Int.
 PyResult<PyValue> py_len(const PyValue& x);
-PyResult<PyValue> py_abs(const PyValue& x);
+namespace detail {
+PyResult<PyValue> py_abs_any(const PyValue& x);
+}  // namespace detail
+// abs(x); a Float, the common case, inline.
+[[gnu::always_inline]] inline PyResult<PyValue> py_abs(const PyValue& x) {
+  if (x.is(PyTag::Float)) return PyValue::from_float(std::fabs(x.as_float()));
+  return detail::py_abs_any(x);
+}
 // int(x): truncation toward zero; a Str is read as a base-10 literal the way Python reads it.
 PyResult<PyValue> py_int(const PyValue& x);
 // int() of a double: truncated toward zero, an Int when it fits and else the exact BigInt; NaN is Value

@@ -52,8 +52,27 @@ class InternalFault : public std::logic_error {
 
 inline constexpr std::uint64_t kNoWorkLimit = UINT64_MAX;
 
-// Adds one step; past the limit sets the limit-hit flag and fails with Unsupported "work limit".
-PyResult<void> tick_work_budget();
+namespace detail {
+struct WorkBudget {
+  std::uint64_t counter = 0;
+  std::uint64_t limit = kNoWorkLimit;
+  bool limit_hit = false;
+};
+// Constant-initialised, so the hot paths reach it without a thread-local wrapper call.
+inline constinit thread_local WorkBudget t_work_budget{};
+// Sets the limit-hit flag and makes the error; kept out of line, off the hot paths.
+PyError work_limit_reached();
+}  // namespace detail
+
+// Adds one step; past the limit sets the limit-hit flag and fails with Unsupported "work limit". Inline:
+// every arithmetic step and order comparison runs it.
+[[gnu::always_inline]] inline PyResult<void> tick_work_budget() {
+  detail::WorkBudget& b = detail::t_work_budget;
+  // The counter saturates rather than wrapping, so "above the limit" stays true once reached.
+  if (b.counter != UINT64_MAX) ++b.counter;
+  if (b.counter > b.limit) [[unlikely]] return std::unexpected(detail::work_limit_reached());
+  return {};
+}
 std::uint64_t read_work_counter();
 void set_work_limit(std::uint64_t limit);
 void reset_work_limit();

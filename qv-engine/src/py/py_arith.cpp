@@ -335,11 +335,11 @@ PyResult<PyValue> floor_op(const PyValue& a, const PyValue& b, Floor want) {
 
 }  // namespace
 
-PyResult<PyValue> py_add(const PyValue& a, const PyValue& b) { return arith_op<Op::Add>(a, b); }
-PyResult<PyValue> py_sub(const PyValue& a, const PyValue& b) { return arith_op<Op::Sub>(a, b); }
-PyResult<PyValue> py_mul(const PyValue& a, const PyValue& b) { return arith_op<Op::Mul>(a, b); }
+PyResult<PyValue> detail::py_add_any(const PyValue& a, const PyValue& b) { return arith_op<Op::Add>(a, b); }
+PyResult<PyValue> detail::py_sub_any(const PyValue& a, const PyValue& b) { return arith_op<Op::Sub>(a, b); }
+PyResult<PyValue> detail::py_mul_any(const PyValue& a, const PyValue& b) { return arith_op<Op::Mul>(a, b); }
 
-PyResult<PyValue> py_truediv(const PyValue& a, const PyValue& b) {
+PyResult<PyValue> detail::py_truediv_any(const PyValue& a, const PyValue& b) {
   QV_CHECK(tick_work_budget());
   if (a.is(PyTag::Float) && b.is(PyTag::Float)) return float_quotient(a.as_float(), b.as_float());
   if (auto r = delegated_rules(a, b, "/")) return std::move(*r);

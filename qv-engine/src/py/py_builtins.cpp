@@ -199,7 +199,7 @@ PyResult<PyValue> py_len(const PyValue& x) {
   }
 }
 
-PyResult<PyValue> py_abs(const PyValue& x) {
+PyResult<PyValue> detail::py_abs_any(const PyValue& x) {
   switch (x.tag()) {
     case PyTag::Bool: return PyValue::from_int(x.as_bool() ? 1 : 0);
     case PyTag::Int: {

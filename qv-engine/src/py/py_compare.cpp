@@ -218,13 +218,13 @@ double mpf_or_small_real_to_f64(const PyValue& v) {
 
 }  // namespace
 
-bool py_eq(const PyValue& a, const PyValue& b) { return eq_at(a, b, 0); }
+bool detail::py_eq_any(const PyValue& a, const PyValue& b) { return eq_at(a, b, 0); }
 
 PyResult<Ordering> value_cmp(const PyValue& a, const PyValue& b) { return cmp_at(a, b, 0); }
 
 bool set_is_subset(const PyValue& a, const PyValue& b) { return set_elements_in(a, b, 0, /*same_size=*/false); }
 
-PyResult<bool> py_lt(const PyValue& a, const PyValue& b) {
+PyResult<bool> detail::py_lt_any(const PyValue& a, const PyValue& b) {
   QV_CHECK(tick_work_budget());
   const PyTag ta = a.tag();
   const PyTag tb = b.tag();
@@ -238,7 +238,7 @@ PyResult<bool> py_lt(const PyValue& a, const PyValue& b) {
   return r == Ordering::Less;
 }
 
-PyResult<bool> py_le(const PyValue& a, const PyValue& b) {
+PyResult<bool> detail::py_le_any(const PyValue& a, const PyValue& b) {
   QV_CHECK(tick_work_budget());
   const PyTag ta = a.tag();
   const PyTag tb = b.tag();
@@ -297,8 +297,27 @@ bool sym_eq(const SymExpr& a, const SymExpr& b) {
   return false;
 }
 
+namespace {
+
+// Floats without a NaN, the common list to sort: sorted as plain doubles. The sort is stable like the general
+// one, so equal values (0.0 and -0.0) keep their order and the result is the same list.
+std::optional<PyValue> sorted_plain_floats(const std::vector<PyValue>& xs, bool reverse) {
+  std::vector<double> ds;
+  ds.reserve(xs.size());
+  for (const PyValue& x : xs) {
+    if (!x.is(PyTag::Float) || std::isnan(x.as_float())) return std::nullopt;
+    ds.push_back(x.as_float());
+  }
+  std::ranges::stable_sort(ds);
+  if (reverse) std::ranges::reverse(ds);
+  return make_float_list(ds);
+}
+
+}  // namespace
+
 PyResult<PyValue> py_sorted(const PyValue& v, bool reverse) {
   QV_TRY(std::vector<PyValue> xs, iter_values(v));
+  if (auto floats = sorted_plain_floats(xs, reverse)) return std::move(*floats);
   // A failed comparison counts as "not less" and the sort runs to its end; the last error is reported.
   std::optional<PyError> error;
   auto less = [&error](const PyValue& p, const PyValue& q) {

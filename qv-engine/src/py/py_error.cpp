@@ -57,30 +57,17 @@ std::string debug_py_error(const PyError& e) {
 
 void internal_fault(const char* what) { throw InternalFault(what); }
 
-namespace {
-struct WorkBudget {
-  std::uint64_t counter = 0;
-  std::uint64_t limit = kNoWorkLimit;
-  bool limit_hit = false;
-};
-thread_local WorkBudget t_budget;
-}  // namespace
-
-PyResult<void> tick_work_budget() {
-  WorkBudget& b = t_budget;
-  // The counter saturates rather than wrapping, so "above the limit" stays true once reached.
-  if (b.counter != UINT64_MAX) ++b.counter;
-  if (b.counter > b.limit) {
-    b.limit_hit = true;
-    return std::unexpected(PyError::unsupported("work limit"));
-  }
-  return {};
+namespace detail {
+PyError work_limit_reached() {
+  t_work_budget.limit_hit = true;
+  return PyError::unsupported("work limit");
 }
+}  // namespace detail
 
-std::uint64_t read_work_counter() { return t_budget.counter; }
-void set_work_limit(std::uint64_t limit) { t_budget.limit = limit; }
-void reset_work_limit() { t_budget.limit = kNoWorkLimit; }
-void clear_work_limit_hit() { t_budget.limit_hit = false; }
-bool take_work_limit_hit() { return std::exchange(t_budget.limit_hit, false); }
+std::uint64_t read_work_counter() { return detail::t_work_budget.counter; }
+void set_work_limit(std::uint64_t limit) { detail::t_work_budget.limit = limit; }
+void reset_work_limit() { detail::t_work_budget.limit = kNoWorkLimit; }
+void clear_work_limit_hit() { detail::t_work_budget.limit_hit = false; }
+bool take_work_limit_hit() { return std::exchange(detail::t_work_budget.limit_hit, false); }
 
 }  // namespace qv

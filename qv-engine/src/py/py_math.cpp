@@ -154,49 +154,53 @@ PyResult<PyValue> math_lgamma(double x) {
   return real(r);
 }
 
-using MathFunction = PyResult<PyValue> (*)(double);
-struct MathEntry {
-  std::string_view name;
-  MathFunction fn;
-};
+using MathKernel = PyResult<PyValue> (*)(double);
 
-constexpr MathEntry kMathFunctions[] = {
-    {"sqrt", [](double x) { return real_unless(x < 0.0, std::sqrt(x)); }},
-    {"exp", [](double x) { return real_in_range(x, f64_exp(x)); }},
-    {"expm1", [](double x) { return real_in_range(x, f64_expm1(x)); }},
-    {"log", [](double x) { return real_unless(x <= 0.0, f64_log(x)); }},
-    {"log2", [](double x) { return real_unless(x <= 0.0, f64_log2(x)); }},
-    {"log10", [](double x) { return real_unless(x <= 0.0, f64_log10(x)); }},
-    {"log1p", [](double x) { return real_unless(x <= -1.0, f64_log1p(x)); }},
-    {"sin", [](double x) { return real_unless(std::isinf(x), std::sin(x)); }},
-    {"cos", [](double x) { return real_unless(std::isinf(x), std::cos(x)); }},
-    {"tan", [](double x) { return real_unless(std::isinf(x), std::tan(x)); }},
-    {"asin", [](double x) { return real_unless(!(std::fabs(x) <= 1.0), std::asin(x)); }},
-    {"acos", [](double x) { return real_unless(!(std::fabs(x) <= 1.0), std::acos(x)); }},
-    {"atan", [](double x) { return real(std::atan(x)); }},
-    {"sinh", [](double x) { return real_in_range(x, f64_sinh(x)); }},
-    {"cosh", [](double x) { return real_in_range(x, f64_cosh(x)); }},
-    {"tanh", [](double x) { return real(f64_tanh(x)); }},
-    {"asinh", [](double x) { return real(std::asinh(x)); }},
-    {"acosh", [](double x) { return real_unless(x < 1.0, std::acosh(x)); }},
-    {"atanh", [](double x) { return real_unless(std::fabs(x) >= 1.0, std::atanh(x)); }},
-    {"erf", [](double x) { return real(std::erf(x)); }},
-    {"erfc", [](double x) { return real(std::erfc(x)); }},
-    {"gamma", math_gamma},
-    {"lgamma", math_lgamma},
-    {"fabs", [](double x) { return real(std::fabs(x)); }},
-    {"radians", [](double x) { return real(x * 0.017453292519943295); }},
-    {"degrees", [](double x) { return real(x * 57.29577951308232); }},
-    {"isnan", [](double x) -> PyResult<PyValue> { return PyValue::from_bool(std::isnan(x)); }},
-    {"isinf", [](double x) -> PyResult<PyValue> { return PyValue::from_bool(std::isinf(x)); }},
-    {"isfinite", [](double x) -> PyResult<PyValue> { return PyValue::from_bool(std::isfinite(x)); }},
-    {"ceil", [](double x) { return int_of_double(std::ceil(x)); }},
-    {"floor", [](double x) { return int_of_double(std::floor(x)); }},
-    {"trunc", [](double x) { return int_of_double(std::trunc(x)); }},
+// Indexed as kMathFunctionNames.
+constexpr MathKernel kMathKernels[] = {
+    [](double x) { return real_unless(x < 0.0, std::sqrt(x)); },  // sqrt
+    [](double x) { return real_in_range(x, f64_exp(x)); },  // exp
+    [](double x) { return real_in_range(x, f64_expm1(x)); },  // expm1
+    [](double x) { return real_unless(x <= 0.0, f64_log(x)); },  // log
+    [](double x) { return real_unless(x <= 0.0, f64_log2(x)); },  // log2
+    [](double x) { return real_unless(x <= 0.0, f64_log10(x)); },  // log10
+    [](double x) { return real_unless(x <= -1.0, f64_log1p(x)); },  // log1p
+    [](double x) { return real_unless(std::isinf(x), std::sin(x)); },  // sin
+    [](double x) { return real_unless(std::isinf(x), std::cos(x)); },  // cos
+    [](double x) { return real_unless(std::isinf(x), std::tan(x)); },  // tan
+    [](double x) { return real_unless(!(std::fabs(x) <= 1.0), std::asin(x)); },  // asin
+    [](double x) { return real_unless(!(std::fabs(x) <= 1.0), std::acos(x)); },  // acos
+    [](double x) { return real(std::atan(x)); },  // atan
+    [](double x) { return real_in_range(x, f64_sinh(x)); },  // sinh
+    [](double x) { return real_in_range(x, f64_cosh(x)); },  // cosh
+    [](double x) { return real(f64_tanh(x)); },  // tanh
+    [](double x) { return real(std::asinh(x)); },  // asinh
+    [](double x) { return real_unless(x < 1.0, std::acosh(x)); },  // acosh
+    [](double x) { return real_unless(std::fabs(x) >= 1.0, std::atanh(x)); },  // atanh
+    [](double x) { return real(std::erf(x)); },  // erf
+    [](double x) { return real(std::erfc(x)); },  // erfc
+    math_gamma,  // gamma
+    math_lgamma,  // lgamma
+    [](double x) { return real(std::fabs(x)); },  // fabs
+    [](double x) { return real(x * 0.017453292519943295); },  // radians
+    [](double x) { return real(x * 57.29577951308232); },  // degrees
+    [](double x) -> PyResult<PyValue> { return PyValue::from_bool(std::isnan(x)); },  // isnan
+    [](double x) -> PyResult<PyValue> { return PyValue::from_bool(std::isinf(x)); },  // isinf
+    [](double x) -> PyResult<PyValue> { return PyValue::from_bool(std::isfinite(x)); },  // isfinite
+    [](double x) { return int_of_double(std::ceil(x)); },  // ceil
+    [](double x) { return int_of_double(std::floor(x)); },  // floor
+    [](double x) { return int_of_double(std::trunc(x)); },  // trunc
 };
+static_assert(std::size(kMathKernels) == std::size(kMathFunctionNames));
 
-bool is_rounding(std::string_view name) { return name == "ceil" || name == "floor" || name == "trunc"; }
-bool is_logarithm(std::string_view name) { return name == "log" || name == "log2" || name == "log10"; }
+constexpr std::uint8_t index_of(const char* name) { return MathFunction::named(name).index(); }
+
+bool is_rounding(MathFunction f) {
+  return f.index() == index_of("ceil") || f.index() == index_of("floor") || f.index() == index_of("trunc");
+}
+bool is_logarithm(MathFunction f) {
+  return f.index() == index_of("log") || f.index() == index_of("log2") || f.index() == index_of("log10");
+}
 
 // The logarithm of a positive integer beyond the double range: x = v × 2^m with v in [0.5, 1).
 PyResult<PyValue> bigint_log(std::string_view name, const mpz_class& x) {
@@ -253,18 +257,19 @@ PyResult<PyValue> comb_exact(std::uint64_t n, std::uint64_t m) {
 
 }  // namespace
 
-PyResult<PyValue> py_math_call(std::string_view name, const PyValue& x) {
-  if (x.is(PyTag::BigInt) && is_logarithm(name)) {
+PyResult<PyValue> py_math_call(MathFunction function, const PyValue& x) {
+  if (x.is(PyTag::BigInt) && is_logarithm(function)) {
     auto d = value_to_f64(x);
-    if (!d) return bigint_log(name, bigint_of(x));
+    if (!d) return bigint_log(function.name(), bigint_of(x));
   }
-  if ((x.is(PyTag::Int) || x.is(PyTag::BigInt)) && is_rounding(name)) return x;
-  if (x.is(PyTag::Fraction) && is_rounding(name)) return rounded_fraction(name, fraction_of(x));
+  if ((x.is(PyTag::Int) || x.is(PyTag::BigInt)) && is_rounding(function)) return x;
+  if (x.is(PyTag::Fraction) && is_rounding(function)) return rounded_fraction(function.name(), fraction_of(x));
 
   QV_TRY(auto d, value_to_f64(x));
-  const auto* entry = std::ranges::find(kMathFunctions, name, &MathEntry::name);
-  if (entry == std::end(kMathFunctions)) return std::unexpected(PyError::unsupported("math." + std::string(name)));
-  return entry->fn(d);
+  if (function.index() == MathFunction::kUnknown) {
+    return std::unexpected(PyError::unsupported("math." + std::string(function.name())));
+  }
+  return kMathKernels[function.index()](d);
 }
 
 PyResult<PyValue> py_math_comb(const PyValue& n_value, const PyValue& k_value) {
