@@ -3,8 +3,10 @@
 // run's top (no baseline for an empty run).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <qv/utf8.hpp>
@@ -39,6 +41,21 @@ class FakeFonts : public MathFontSet {
 inline MathNode parse_tree(std::string_view text) {
   auto v = qv::json::parse(text);
   return v ? *v : MathNode::string("unparsable test tree");
+}
+
+// An italic "x" inside depth - 1 groups, deeper than any real formula, for the bounds that keep the walks
+// off the stack.
+inline MathNode nested_math_tree(std::size_t depth) {
+  MathNode node = parse_tree(R"j(["i","x"])j");
+  for (std::size_t i = 1; i < depth; ++i) {
+    MathNode members = MathNode::array();
+    members.push_back(std::move(node));
+    MathNode row = MathNode::array();
+    row.push_back(MathNode::string("g"));
+    row.push_back(std::move(members));
+    node = std::move(row);
+  }
+  return node;
 }
 
 }  // namespace desktop::testing

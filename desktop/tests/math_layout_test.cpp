@@ -517,16 +517,7 @@ TEST_F(MathLayoutTest, UncheckedTreesLayOutSafely) {
     EXPECT_TRUE(std::isfinite(l.width));
   }
   // Deeper than any checked tree: laid out down to a bound, not into a stack overflow.
-  MathNode node = parse_tree(R"j(["i","x"])j");
-  for (int i = 0; i < 5000; ++i) {
-    MathNode members = MathNode::array();
-    members.push_back(std::move(node));
-    MathNode row = MathNode::array();
-    row.push_back(MathNode::string("g"));
-    row.push_back(std::move(members));
-    node = std::move(row);
-  }
-  EXPECT_EQ(layout_math_node(context(), node, {21, 21, true}).width, 0);
+  EXPECT_EQ(layout_math_node(context(), testing::nested_math_tree(5001), {21, 21, true}).width, 0);
 }
 
 }  // namespace

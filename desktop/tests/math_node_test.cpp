@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
+
+#include "math_fake_fonts.hpp"
 
 namespace desktop {
 namespace {
@@ -82,23 +83,12 @@ TEST(CheckMathNode, AcceptsOrNamesTheFirstFault) {
 // A tree nested beyond the cap is refused with a message rather than walked into a stack overflow; the
 // deepest accepted tree is well beyond anything the built-in pack holds.
 TEST(CheckMathNode, CapsTheNestingDepth) {
-  auto nested = [](std::size_t depth) {
-    MathNode node = parse(R"j(["i","x"])j");
-    for (std::size_t i = 1; i < depth; ++i) {
-      MathNode members = MathNode::array();
-      members.push_back(std::move(node));
-      MathNode row = MathNode::array();
-      row.push_back(MathNode::string("g"));
-      row.push_back(std::move(members));
-      node = std::move(row);
-    }
-    return node;
-  };
-  EXPECT_TRUE(check_math_node(nested(kMaxMathDepth)));
-  const auto deep = check_math_node(nested(kMaxMathDepth + 1));
+  using testing::nested_math_tree;
+  EXPECT_TRUE(check_math_node(nested_math_tree(kMaxMathDepth)));
+  const auto deep = check_math_node(nested_math_tree(kMaxMathDepth + 1));
   ASSERT_FALSE(deep);
   EXPECT_EQ(deep.error(), "nested too deep: more than 64 levels");
-  EXPECT_FALSE(check_math_node(nested(5000)));
+  EXPECT_FALSE(check_math_node(nested_math_tree(5000)));
 }
 
 }  // namespace

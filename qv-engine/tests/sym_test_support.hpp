@@ -28,26 +28,9 @@ inline SymExpr Zoo() { return sym_constant(SymKind::ComplexInfinity); }
 inline SymExpr Nan() { return sym_constant(SymKind::NaN); }
 
 // Nodes exactly as given, bypassing the canonical builders (to state inputs the builders would change).
-inline SymExpr raw_list(SymKind kind, std::vector<SymExpr> items) {
-  SymExpr e;
-  e.kind = kind;
-  e.operands = Rc<std::vector<SymExpr>>::make(std::move(items));
-  return e;
-}
-inline SymExpr raw_pow(SymExpr b, SymExpr x) {
-  SymExpr e;
-  e.kind = SymKind::Pow;
-  e.base = Rc<SymExpr>::make(std::move(b));
-  e.exponent = Rc<SymExpr>::make(std::move(x));
-  return e;
-}
-inline SymExpr raw_func(SymFunc f, SymExpr a) {
-  SymExpr e;
-  e.kind = SymKind::Func;
-  e.func = f;
-  e.argument = Rc<SymExpr>::make(std::move(a));
-  return e;
-}
+inline SymExpr raw_list(SymKind kind, std::vector<SymExpr> items) { return sym_list_node(kind, std::move(items)); }
+inline SymExpr raw_pow(SymExpr b, SymExpr x) { return sym_pow_node(std::move(b), std::move(x)); }
+inline SymExpr raw_func(SymFunc f, SymExpr a) { return sym_func_node(f, std::move(a)); }
 
 // The tree with every node named: Add[1, Mul[2, x]], Pow(2, 1/2), sin(x), zoo.
 inline std::string dump(const SymExpr& e) {

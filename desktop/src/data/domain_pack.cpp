@@ -23,6 +23,13 @@ Result<std::optional<std::string>> text_or_null(Reader& reader, const Value& v) 
   return reader.text(v);
 }
 
+// A field reader that stores a text, or nothing for null, into `member`.
+template <class Record, std::optional<std::string> Record::*member>
+Result<void> text_or_null_field(Reader& r, const Value& v, Record& out) {
+  QV_TRY(out.*member, text_or_null(r, v));
+  return {};
+}
+
 Result<StyledRun> styled_run(Reader& reader, const Value& v) {
   QV_TRY(const qv::json::Array* items, reader.tuple(v, 2));
   StyledRun run;
@@ -91,12 +98,7 @@ Result<CapData> cap_data(Reader& reader, const Value& v) {
        },
        optional_field},
       {"question", text_field<CapData, &CapData::question>, optional_field},
-      {"target",
-       [](Reader& r, const Value& value, CapData& out) -> Result<void> {
-         QV_TRY(out.target, text_or_null(r, value));
-         return {};
-       },
-       optional_field},
+      {"target", text_or_null_field<CapData, &CapData::target>, optional_field},
       {"example",
        [](Reader& r, const Value& value, CapData& out) -> Result<void> {
          QV_TRY(out.example, r.map<ExampleValue>(value, [&](const Value& e) { return example_value(r, e); }));
@@ -109,18 +111,8 @@ Result<CapData> cap_data(Reader& reader, const Value& v) {
 
 Result<Explain> explain(Reader& reader, const Value& v) {
   static constexpr std::array<Field<Explain>, 2> fields{{
-      {"standard",
-       [](Reader& r, const Value& value, Explain& out) -> Result<void> {
-         QV_TRY(out.standard, text_or_null(r, value));
-         return {};
-       },
-       optional_field},
-      {"short",
-       [](Reader& r, const Value& value, Explain& out) -> Result<void> {
-         QV_TRY(out.short_text, text_or_null(r, value));
-         return {};
-       },
-       optional_field},
+      {"standard", text_or_null_field<Explain, &Explain::standard>, optional_field},
+      {"short", text_or_null_field<Explain, &Explain::short_text>, optional_field},
   }};
   return reader.record(v, "struct Explain", fields);
 }

@@ -65,6 +65,8 @@ std::vector<double> axis_ticks(const PlotAxis& axis);
 std::string curve_path_data(const std::vector<PlotPoint>& points, const PlotAxis& x, const PlotAxis& y);
 void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                std::string_view x_title, std::string_view y_title, std::string_view note);
+// Opens a group clipped to the plot area; the caller closes it with "</g>" after the marks.
+void open_plot_clip(std::string& body);
 void draw_legend(std::string& body, const std::vector<LegendEntry>& entries);
 void draw_note(std::string& body, std::string_view text);
 std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::vector<ShadeSample>& shades,

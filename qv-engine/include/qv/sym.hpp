@@ -68,6 +68,11 @@ SymExpr sym_symbol(std::string name);
 SymExpr sym_constant(SymKind kind);  // Pi, E, ComplexInfinity or NaN
 const char* sym_func_name(SymFunc f);
 std::optional<SymFunc> sym_func_by_name(std::string_view name);
+// Nodes exactly as given, with no canonical form applied: for the builders that have already put their
+// operands in order, and for tests that state inputs the canonical builders would change.
+SymExpr sym_list_node(SymKind kind, std::vector<SymExpr> operands);  // Add or Mul
+SymExpr sym_pow_node(SymExpr base, SymExpr exponent);
+SymExpr sym_func_node(SymFunc f, SymExpr argument);
 
 inline bool is_number(const SymExpr& e) { return e.kind == SymKind::Number; }
 inline bool is_zero(const SymExpr& e) { return is_number(e) && sgn(e.number) == 0; }

@@ -88,7 +88,7 @@ std::optional<FigureDraft> draw_complex_roots(SampleBudget& budget, const Figure
   FigureDraft draft;
   std::string& body = draft.body;
   draw_axes(body, xa, ya, "Real part", "Imaginary part", context.reading);
-  body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath><g clip-path=\"url(#CLIPID)\">";
+  open_plot_clip(body);
   if (unit_circle) {
     const double ox = axis_pixel(xa, 0.0);
     body += "<circle class=\"qvp-c4\" stroke-dasharray=\"5 4\" cx=\"" + svg_num(ox) + "\" cy=\"" + svg_num(axis_pixel(ya, 0.0)) +

@@ -127,7 +127,7 @@ FigureDraft points_form(const FigureContext& context, const std::string& matrix_
   FigureDraft draft;
   std::string& body = draft.body;
   draw_axes(body, xa, ya, "First column", "Second column", context.reading);
-  body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath><g clip-path=\"url(#CLIPID)\">";
+  open_plot_clip(body);
   if (line) {
     const auto [w0, w1, off] = *line;
     std::optional<std::array<double, 4>> ends;

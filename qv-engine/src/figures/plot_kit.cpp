@@ -256,6 +256,11 @@ void draw_note(std::string& body, std::string_view text) {
   body += text_element("class=\"qvp-mt\" x=\"96\" y=\"20\"", text);
 }
 
+void open_plot_clip(std::string& body) {
+  body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+          "<g clip-path=\"url(#CLIPID)\">";
+}
+
 void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                std::string_view x_title, std::string_view y_title, std::string_view note) {
   if (x) {
@@ -319,8 +324,7 @@ std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::ve
   draw_shades(body, shades, x);
   draw_axes(body, x, y, x_title, y_title, note);
   if (!y) return body;
-  body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-          "<g clip-path=\"url(#CLIPID)\">";
+  open_plot_clip(body);
   for (std::size_t i = 0; i < series.size(); ++i) {
     const std::string d = curve_path_data(series[i].points, x, *y);
     if (!d.empty()) body += "<path class=\"" + std::string(series_class(SeriesPart::Curve, i)) + "\" d=\"" + d + "\"/>";

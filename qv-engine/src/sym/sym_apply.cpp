@@ -6,14 +6,6 @@ namespace qv {
 
 namespace {
 
-SymExpr make_func_node(SymFunc f, SymExpr argument) {
-  SymExpr e;
-  e.kind = SymKind::Func;
-  e.func = f;
-  e.argument = Rc<SymExpr>::make(std::move(argument));
-  return e;
-}
-
 std::optional<mpq_class> pi_coefficient(const SymExpr& x) {
   if (x.kind == SymKind::Pi) return mpq_class(1);
   if (is_zero(x)) return mpq_class(0);
@@ -140,7 +132,7 @@ SymExpr sym_apply(SymFunc f, SymExpr x) {
   }
   if (x.kind == SymKind::NaN) return x;
   if (auto v = rule_value(f, x)) return std::move(*v);
-  return make_func_node(f, std::move(x));
+  return sym_func_node(f, std::move(x));
 }
 
 }  // namespace qv

@@ -44,6 +44,29 @@ SymExpr sym_constant(SymKind kind) {
   return e;
 }
 
+SymExpr sym_list_node(SymKind kind, std::vector<SymExpr> operands) {
+  SymExpr e;
+  e.kind = kind;
+  e.operands = Rc<std::vector<SymExpr>>::make(std::move(operands));
+  return e;
+}
+
+SymExpr sym_pow_node(SymExpr base, SymExpr exponent) {
+  SymExpr e;
+  e.kind = SymKind::Pow;
+  e.base = Rc<SymExpr>::make(std::move(base));
+  e.exponent = Rc<SymExpr>::make(std::move(exponent));
+  return e;
+}
+
+SymExpr sym_func_node(SymFunc f, SymExpr argument) {
+  SymExpr e;
+  e.kind = SymKind::Func;
+  e.func = f;
+  e.argument = Rc<SymExpr>::make(std::move(argument));
+  return e;
+}
+
 const char* sym_func_name(SymFunc f) { return kFuncNames[static_cast<std::size_t>(f)]; }
 
 std::optional<SymFunc> sym_func_by_name(std::string_view name) {

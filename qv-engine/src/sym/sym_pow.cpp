@@ -11,14 +11,6 @@ namespace qv {
 
 namespace {
 
-SymExpr make_pow_node(SymExpr base, SymExpr exponent) {
-  SymExpr e;
-  e.kind = SymKind::Pow;
-  e.base = Rc<SymExpr>::make(std::move(base));
-  e.exponent = Rc<SymExpr>::make(std::move(exponent));
-  return e;
-}
-
 std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
 
 double log2_magnitude(const mpz_class& n) {
@@ -153,8 +145,8 @@ std::optional<SymExpr> exact_rational_power(const SymExpr& a, const SymExpr& b) 
   *c *= *rational_int_power(drawn, static_cast<std::int64_t>(s));
 
   std::vector<SymExpr> roots;
-  if (P_rest != 1) roots.push_back(make_pow_node(sym_number(mpq_class(P_rest)), make_rational(static_cast<std::int64_t>(s), static_cast<std::int64_t>(degree))));
-  if (Q_rest != 1) roots.push_back(make_pow_node(sym_number(mpq_class(Q_rest)), make_rational(-static_cast<std::int64_t>(s), static_cast<std::int64_t>(degree))));
+  if (P_rest != 1) roots.push_back(sym_pow_node(sym_number(mpq_class(P_rest)), make_rational(static_cast<std::int64_t>(s), static_cast<std::int64_t>(degree))));
+  if (Q_rest != 1) roots.push_back(sym_pow_node(sym_number(mpq_class(Q_rest)), make_rational(-static_cast<std::int64_t>(s), static_cast<std::int64_t>(degree))));
   if (roots.empty()) return sym_number(std::move(*c));
   if (roots.size() == 1) return scale_term(std::move(*c), std::move(roots.front()));
   // The numerator's root stays before the denominator's: this product is built as it stands.
@@ -174,7 +166,7 @@ SymExpr sym_pow(SymExpr b, SymExpr e) {
     if (!is_number(e)) return sym_constant(SymKind::NaN);
     return sgn(e.number) > 0 ? sym_constant(SymKind::ComplexInfinity) : make_rational(0, 1);
   }
-  if (!is_number(e)) return make_pow_node(std::move(b), std::move(e));
+  if (!is_number(e)) return sym_pow_node(std::move(b), std::move(e));
   if (b.kind == SymKind::Func && b.func == SymFunc::Abs && is_even_integer(e)) return sym_pow(*b.argument, std::move(e));
   if (b.kind == SymKind::Pow && is_number_value(e, 1, 2) && is_even_integer(*b.exponent) && sgn(b.exponent->number) > 0 &&
       !has_no_free_symbols(*b.base)) {
@@ -199,7 +191,7 @@ SymExpr sym_pow(SymExpr b, SymExpr e) {
       return sym_apply(SymFunc::Exp, sym_mul_pair(*b.argument, std::move(e)));
     }
   }
-  return make_pow_node(std::move(b), std::move(e));
+  return sym_pow_node(std::move(b), std::move(e));
 }
 
 SymExpr sym_sqrt(SymExpr x) { return sym_pow(std::move(x), make_rational(1, 2)); }

@@ -13,13 +13,6 @@ struct SymLess {
   bool operator()(const SymExpr& a, const SymExpr& b) const { return sym_cmp(a, b) < 0; }
 };
 
-SymExpr make_list_node(SymKind kind, std::vector<SymExpr> operands) {
-  SymExpr e;
-  e.kind = kind;
-  e.operands = Rc<std::vector<SymExpr>>::make(std::move(operands));
-  return e;
-}
-
 // One level is enough: a canonical sum never holds a sum, nor a product a product.
 std::vector<SymExpr> flatten(std::vector<SymExpr> items, SymKind kind) {
   if (std::ranges::none_of(items, [kind](const SymExpr& e) { return e.kind == kind; })) return items;
@@ -64,7 +57,7 @@ SymExpr scale_term(mpq_class c, SymExpr t) {
   } else {
     factors.push_back(std::move(t));
   }
-  return make_list_node(SymKind::Mul, std::move(factors));
+  return sym_list_node(SymKind::Mul, std::move(factors));
 }
 
 SymExpr sym_add(std::vector<SymExpr> terms) {
@@ -96,7 +89,7 @@ SymExpr sym_add(std::vector<SymExpr> terms) {
   if (out.empty()) return make_rational(0, 1);
   if (out.size() == 1) return std::move(out.front());
   sort_canonical(out);
-  return make_list_node(SymKind::Add, std::move(out));
+  return sym_list_node(SymKind::Add, std::move(out));
 }
 
 SymExpr sym_mul(std::vector<SymExpr> factors) {
@@ -148,10 +141,10 @@ SymExpr sym_mul(std::vector<SymExpr> factors) {
   if (out.size() == 1) {
     if (coefficient == 1) return std::move(out.front());
     if (out.front().kind == SymKind::Add) return distribute(coefficient, out.front());
-    return make_list_node(SymKind::Mul, {sym_number(std::move(coefficient)), std::move(out.front())});
+    return sym_list_node(SymKind::Mul, {sym_number(std::move(coefficient)), std::move(out.front())});
   }
   if (coefficient != 1) out.insert(out.begin(), sym_number(std::move(coefficient)));
-  return make_list_node(SymKind::Mul, std::move(out));
+  return sym_list_node(SymKind::Mul, std::move(out));
 }
 
 SymExpr sym_add_pair(SymExpr a, SymExpr b) {
