@@ -36,13 +36,11 @@ Value run_request(const qv::ModelPack& model, const std::string& line) {
   std::optional<std::string> target;
   if (const Value* t = request->find("target"); t && t->is_string()) target = t->as_string();
 
-  qv::reset_work_limit();
-  qv::clear_work_limit_hit();
   const std::uint64_t steps_before = qv::read_work_counter();
   const auto start = std::chrono::steady_clock::now();
   qv::Answer answer;
   try {
-    answer = qv::solve(model, key->as_string(), inputs, target);
+    answer = qv::solve_interactive(model, key->as_string(), inputs, target);
   } catch (const std::exception&) {
     // As at the edge of a compute worker: a fault that escapes is the computation's end, not the tool's.
     answer = qv::status_answer("INTERNAL_ERROR", "This computation stopped unexpectedly. Try other inputs.");

@@ -67,7 +67,8 @@ TEST(AbTest, RefusalsInCheckOrder) {
     EXPECT_EQ(a.message, msg(c.message));
   }
   qv::Answer huge = solve_ab(abab("1", "1", "1e19", "1"));
-  EXPECT_EQ(huge.outcome, "INTERNAL_ERROR");  // beyond 64 bits: a limit of the engine, not the user's input
+  // Beyond 64 bits: refused as a property of the input, not reported as a defect of the engine.
+  EXPECT_EQ(huge.outcome, "INVALID_INPUT");
 }
 
 TEST(AbTest, MissingInputAndUnknownKey) {

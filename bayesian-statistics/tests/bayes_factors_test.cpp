@@ -1,6 +1,6 @@
 // Bayes factors, posteriors from Bayes factors and posterior model probabilities, through solve: worked
 // examples and edge cases with their 12-digit values and a self-check residual of 0, every refusal in check
-// order, and the log Bayes factors beyond the double range that end as internal errors. Checks that the
+// order, and the log Bayes factors beyond the double range, answered by the log10 Bayes factor. Checks that the
 // engine's own input conversion makes unreachable are run on the computations directly, and the weighted
 // log-sum-exp on its own.
 #include <array>
@@ -138,23 +138,37 @@ TEST(BayesFactorProcedures, RefusalsInCheckOrder) {
   expect_all_refused(cases);
 }
 
-TEST(BayesFactorProcedures, LogBayesFactorsBeyondTheDoubleRangeAreInternalErrors) {
+// Beyond the double range the Bayes factors are null and the log10 Bayes factor and the posterior probability
+// answer; an input so large that the log Bayes factor itself is not a number is refused.
+TEST(BayesFactorProcedures, LogBayesFactorsBeyondTheDoubleRange) {
   const SolvedCase cases[] = {
-      // ln BF10 about 2197, then about -2197 (failing in exp(-L) of the posterior probability).
-      {"bayes_factor_binomial_simple", {{"successes", "1000"}, {"trials", "1000"}, {"p0", "0.1"}, {"p1", "0.9"}}, {}},
-      {"bayes_factor_binomial_simple", {{"successes", "1000"}, {"trials", "1000"}, {"p0", "0.9"}, {"p1", "0.1"}}, {}},
-      {"bayes_factor_point_null_binomial", {{"successes", "0"}, {"trials", "100000"}, {"p0", "0.5"}}, {}},
-      // lgamma of an alpha this large is infinite.
-      {"bayes_factor_point_null_binomial", {{"successes", "1"}, {"trials", "2"}, {"p0", "0.5"}, {"alpha", "1e306"}}, {}},
-      {"bayes_factor_normal_mean",
-       {{"sample_mean", "1000"}, {"n", "100"}, {"sigma", "1"}, {"mu0", "0"}, {"prior_sd", "1"}}, {}},
+      // ln BF10 about 2197, then about -2197.
+      {"bayes_factor_binomial_simple",
+       {{"successes", "1000"}, {"trials", "1000"}, {"p0", "0.1"}, {"p1", "0.9"}},
+       {{"bf10", "null"}, {"log10_bf10", "954.242509439"}, {"posterior_h1", "1.0"}}},
+      {"bayes_factor_binomial_simple",
+       {{"successes", "1000"}, {"trials", "1000"}, {"p0", "0.9"}, {"p1", "0.1"}},
+       {{"bf10", "null"}, {"log10_bf10", "-954.242509439"}, {"posterior_h1", "0.0"}}},
+      // The examples users met: 1 in 800 and 60000 in 100000.
+      {"bayes_factor_binomial_simple",
+       {{"successes", "1"}, {"trials", "800"}, {"p0", "0.5"}, {"p1", "0.8"}},
+       {{"bf10", "null"}, {"log10_bf10", "-317.749946946"}, {"posterior_h1", "1.7785e-318"}}},
+      {"bayes_factor_point_null_binomial",
+       {{"successes", "60000"}, {"trials", "100000"}, {"p0", "0.5"}},
+       {{"bf10", "null"}, {"bf01", "null"}, {"log10_bf10", "872.063434893"}, {"posterior_h1", "1.0"}}},
   };
   for (const SolvedCase& c : cases) {
     SCOPED_TRACE(describe(c.key, c.inputs));
     const Solved s = solve_texts(c.key, c.inputs);
-    EXPECT_EQ(s.answer.outcome, "INTERNAL_ERROR");
-    EXPECT_TRUE(s.answer.values.empty());
+    ASSERT_EQ(s.answer.outcome, "SOLVED") << s.answer.message;
+    for (const auto& [name, text] : c.outputs) {
+      for (const auto& item : s.answer.values)
+        if (item.name == name) EXPECT_EQ(qv::json::write(item.value), text) << name;
+    }
   }
+  const Solved huge = solve_texts("bayes_factor_point_null_binomial",
+                                  {{"successes", "1"}, {"trials", "2"}, {"p0", "0.5"}, {"alpha", "1e306"}});
+  EXPECT_EQ(huge.answer.outcome, "INVALID_INPUT");
 }
 
 TEST(BayesFactorProcedures, ChecksBeyondTheEnginesConversion) {

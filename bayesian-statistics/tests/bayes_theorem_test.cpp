@@ -47,10 +47,11 @@ TEST(BayesTheoremProcedures, WorkedExamplesAndEdgeCases) {
       {"total_probability",
        {{"priors", "0.5, 0.3, 0.2"}, {"conditionals", "0, 0, 0"}},
        {{"p_b", "0.0"}, {"joint", "[0.0, 0.0, 0.0]"}}},
-      // Priors within 1e-9 of summing to 1 are used as given, not renormalised.
+      // Priors within 1e-9 of summing to 1 are used as given, not renormalised; a total probability a hair
+      // above 1 is shown as 1.
       {"total_probability",
        {{"priors", "0.5, 0.5000000009"}, {"conditionals", "1, 1"}},
-       {{"p_b", "1.0000000009"}, {"joint", "[0.5, 0.5000000009]"}}},
+       {{"p_b", "1.0"}, {"joint", "[0.5, 0.5000000009]"}}},
       {"total_probability", {{"priors", "1"}, {"conditionals", "0.25"}}, {{"p_b", "0.25"}, {"joint", "[0.25]"}}},
       {"diagnostic_test_predictive_values",
        {{"prevalence", "0.01"}, {"sensitivity", "0.9"}, {"specificity", "0.95"}},

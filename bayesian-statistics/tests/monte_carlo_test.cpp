@@ -42,10 +42,10 @@ TEST(MonteCarloProcedures, WorkedExamples) {
       {"monte_carlo_sample_size",
        {{"sigma", "1"}, {"half_width", "0.979981992270026"}},
        {{"draws", "4"}, {"z", "1.95996398454"}, {"standard_error_target", "0.5"}}},
-      // A square of at most 1e-9 needs no draws; one between 1e-9 and 1 needs one.
+      // An estimate needs a draw however small the square.
       {"monte_carlo_sample_size",
        {{"sigma", "1e-5"}, {"half_width", "1"}},
-       {{"draws", "0"}, {"z", "1.95996398454"}, {"standard_error_target", "0.510213456925"}}},
+       {{"draws", "1"}, {"z", "1.95996398454"}, {"standard_error_target", "0.510213456925"}}},
       {"monte_carlo_sample_size",
        {{"sigma", "0.5102"}, {"half_width", "1"}},
        {{"draws", "1"}, {"z", "1.95996398454"}, {"standard_error_target", "0.510213456925"}}},
@@ -204,12 +204,12 @@ TEST(MonteCarloProcedures, ChecksBeyondTheEnginesConversion) {
   }
 }
 
-// Weights whose sums underflow are not excluded by the checks: the division by zero ends the computation
-// as an internal error, not as a value shown to the user.
-TEST(MonteCarloProcedures, UnderflowingWeightsAreAnInternalError) {
+// Weights whose sums underflow are not excluded by the checks: the division by zero refuses the inputs as
+// of extreme size, and no value is shown.
+TEST(MonteCarloProcedures, UnderflowingWeightsAreRefused) {
   const Solved s = solve_texts("importance_sampling_estimate",
                                {{"values", "1, 2"}, {"target_density", "1e-300, 1e-300"}, {"proposal_density", "1e300, 1e300"}});
-  EXPECT_EQ(s.answer.outcome, "INTERNAL_ERROR");
+  EXPECT_EQ(s.answer.outcome, "INVALID_INPUT");
 }
 
 }  // namespace

@@ -154,9 +154,9 @@ TEST(NormalMoments, StandardNormalMoments) {
   }
 }
 
-// Powers whose result leaves the double range, and expm1 of a large sigma^2 under the guard's bound, are
-// runtime errors: the answer is an internal error, not an input error.
-TEST(NormalMoments, UnguardedOverflowIsNotAnInputError) {
+// Powers whose result leaves the double range, and expm1 of a large sigma^2 under the guard's bound, come
+// from inputs of extreme size: refused as such, never reported as a defect of the engine.
+TEST(NormalMoments, OverflowIsRefusedAsAnInputOfExtremeSize) {
   struct Case {
     const char* key;
     TextInputs inputs;
@@ -168,7 +168,7 @@ TEST(NormalMoments, UnguardedOverflowIsNotAnInputError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.key, c.inputs));
-    EXPECT_EQ(solve_texts(c.key, c.inputs).answer.outcome, "INTERNAL_ERROR");
+    EXPECT_EQ(solve_texts(c.key, c.inputs).answer.outcome, "INVALID_INPUT");
   }
 }
 

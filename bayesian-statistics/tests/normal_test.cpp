@@ -83,6 +83,8 @@ TEST(NormalProcedures, RefusalsInCheckOrder) {
     const char* message;
   };
   const char* level_message = "the credibility level must be strictly between 0 and 1 (0.95 for 95%)";
+  const char* too_close_to_one =
+      "the level is too close to 1 for double precision (its upper tail rounds away): give at most 0.99999999999999";
   const TextInputs sample = {{"sample_mean", "1"}, {"n", "4"}};
   const Case cases[] = {
       // The prior standard deviation is checked before sigma, sigma before the data.
@@ -95,7 +97,7 @@ TEST(NormalProcedures, RefusalsInCheckOrder) {
       {"normal_normal_summary", with(with(prior("0", "1", "2"), sample), {{"level", "0"}}), level_message},
       // Passes the level check, but 0.5 * (1 + level) rounds to 1.0.
       {"normal_normal_summary", with(with(prior("0", "1", "2"), sample), {{"level", "0.9999999999999999"}}),
-       "a probability strictly between 0 and 1 is required"},
+       too_close_to_one},
       {"normal_posterior_predictive", with(with(prior("10", "3", "0"), sample), {{"threshold", "15"}}),
        "sigma must be positive"},
       {"normal_inverse_gamma_posterior",
@@ -109,7 +111,7 @@ TEST(NormalProcedures, RefusalsInCheckOrder) {
        {{"mu0", "10"}, {"kappa0", "1"}, {"alpha0", "3"}, {"beta0", "4"}, {"data", "9"}, {"level", "7"}}, level_message},
       {"normal_inverse_gamma_posterior",
        {{"mu0", "10"}, {"kappa0", "1"}, {"alpha0", "3"}, {"beta0", "4"}, {"data", "9"}, {"level", "0.9999999999999999"}},
-       "a probability strictly between 0 and 1 is required"},
+       too_close_to_one},
       {"kl_divergence_normal", {{"mean1", "0"}, {"sd1", "0"}, {"mean2", "1"}, {"sd2", "0"}}, "sd1 must be positive"},
       {"kl_divergence_normal", {{"mean1", "0"}, {"sd1", "1"}, {"mean2", "1"}, {"sd2", "0"}}, "sd2 must be positive"},
   };

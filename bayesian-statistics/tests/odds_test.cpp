@@ -92,10 +92,10 @@ TEST(OddsProcedures, RefusalsInCheckOrder) {
 }
 
 TEST(OddsProcedures, OverflowingPostTestOddsAreWithheld) {
-  // Infinite post-test odds make the posterior infinity over infinity, which never agrees with its rerun.
+  // Infinite post-test odds make the posterior infinity over infinity: not a number, never shown.
   const Solved s = solve_texts("posterior_from_likelihood_ratio", {{"prior", "0.9"}, {"likelihood_ratio", "1e308"}});
-  EXPECT_EQ(s.answer.outcome, "INTERNAL_ERROR");
-  EXPECT_EQ(s.answer.message, "I computed a value but it did not pass the checks, so I am not showing it.");
+  EXPECT_EQ(s.answer.outcome, "INVALID_INPUT");
+  EXPECT_TRUE(s.answer.values.empty());
 }
 
 TEST(OddsProcedures, ChecksBeyondTheEnginesConversion) {

@@ -129,8 +129,8 @@ TEST(SensitivityProcedures, RefusalsInCheckOrder) {
 
 // Inputs the checks accept whose result cannot be shown: a G-function whose every factor rounds to 1 (zero
 // variance, a division by zero), an Ishigami a so large that a^2 is infinite (indices that are not numbers),
-// squares beyond the double range.
-TEST(SensitivityProcedures, ResultsThatCannotBeShownAreInternalErrors) {
+// squares beyond the double range. Refused as inputs of extreme size, not reported as engine defects.
+TEST(SensitivityProcedures, ResultsThatCannotBeShownAreRefused) {
   struct Case {
     const char* key;
     TextInputs inputs;
@@ -144,7 +144,7 @@ TEST(SensitivityProcedures, ResultsThatCannotBeShownAreInternalErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.key, c.inputs));
-    EXPECT_EQ(solve_texts(c.key, c.inputs).answer.outcome, "INTERNAL_ERROR");
+    EXPECT_EQ(solve_texts(c.key, c.inputs).answer.outcome, "INVALID_INPUT");
   }
 }
 

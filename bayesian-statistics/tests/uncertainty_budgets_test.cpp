@@ -252,8 +252,9 @@ TEST(InverseVarianceWeightedMean, CoreChecksWhatTheEngineAlreadyRefuses) {
   }
 }
 
-// Squares of uncertainties that leave the double range fail in the runtime, not as input errors.
-TEST(InverseVarianceWeightedMean, RuntimeErrorsAreNotInputErrors) {
+// Squares of uncertainties that leave the double range fail in the runtime; the answer refuses the inputs
+// as of extreme size.
+TEST(InverseVarianceWeightedMean, RuntimeRangeErrorsRefuseTheInputs) {
   struct Case {
     const char* uncertainties;
     qv::PyErrorKind kind;
@@ -263,7 +264,7 @@ TEST(InverseVarianceWeightedMean, RuntimeErrorsAreNotInputErrors) {
     SCOPED_TRACE(c.uncertainties);
     EXPECT_EQ(solve_texts("inverse_variance_weighted_mean", {{"values", "1, 2"}, {"uncertainties", c.uncertainties}})
                   .answer.outcome,
-              "INTERNAL_ERROR");
+              "INVALID_INPUT");
     std::vector<PyValue> u;
     for (double x : {std::strtod(c.uncertainties, nullptr), 1.0}) u.push_back(F(x));
     auto result = weighted_mean_core(floats({1, 2}), qv::make_list(std::move(u)));

@@ -287,9 +287,9 @@ TEST(UncertaintyFirstOrder, RefusalsInCheckOrder) {
 }
 
 // Results beyond the double range, and divisions by powers that underflow to 0, are the value runtime's
-// errors: the procedure reports no invalid input and the answer is an internal error. So is a variance
-// that an overflowed term makes NaN (infinity times a zero correlation), which must not read as 0.
-TEST(UncertaintyFirstOrder, RuntimeErrorsEndAsInternalErrors) {
+// errors: the answer refuses the inputs as of extreme size. So is a variance that an overflowed term makes
+// NaN (infinity times a zero correlation), which must not read as 0.
+TEST(UncertaintyFirstOrder, RuntimeRangeErrorsRefuseTheInputs) {
   struct Case {
     const char* key;
     TextInputs inputs;
@@ -309,7 +309,7 @@ TEST(UncertaintyFirstOrder, RuntimeErrorsEndAsInternalErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.key, c.inputs));
-    EXPECT_EQ(solve_texts(c.key, c.inputs).answer.outcome, "INTERNAL_ERROR");
+    EXPECT_EQ(solve_texts(c.key, c.inputs).answer.outcome, "INVALID_INPUT");
   }
 }
 

@@ -82,12 +82,23 @@ TEST(CertaintyEquivalentProcedures, RefusalsInCheckOrder) {
   expect_all_refused(cases);
 }
 
-TEST(CertaintyEquivalentProcedures, AnExpectationBeyondTheDoubleRangeIsAnInternalError) {
-  // L = ln E[exp(-x/R)] is about 999.31: expm1 overflows.
-  const Solved s = solve_texts("certainty_equivalent_exponential_utility",
-                               {{"outcomes", "-1000, 0"}, {"probabilities", "0.5, 0.5"}, {"risk_tolerance", "1"}});
-  EXPECT_EQ(s.answer.outcome, "INTERNAL_ERROR");
-  EXPECT_TRUE(s.answer.values.empty());
+// L = ln E[exp(-x/R)] beyond 709: the expected utility is below the double range and null, while the
+// certainty equivalent is an ordinary number.
+TEST(CertaintyEquivalentProcedures, AnExpectedUtilityBeyondTheDoubleRangeIsNull) {
+  struct Case {
+    TextInputs inputs;
+    const char* certainty_equivalent;
+  };
+  const Case cases[] = {
+      {{{"outcomes", "-1000, 0"}, {"probabilities", "0.5, 0.5"}, {"risk_tolerance", "1"}}, "-999.306852819"},
+      {{{"outcomes", "1000, -1500"}, {"probabilities", "0.5, 0.5"}, {"risk_tolerance", "2"}}, "-1498.61370564"},
+  };
+  for (const Case& c : cases) {
+    const Solved s = solve_texts("certainty_equivalent_exponential_utility", c.inputs);
+    ASSERT_EQ(s.answer.outcome, "SOLVED") << s.answer.message;
+    EXPECT_EQ(qv::json::write(s.answer.values[0].value), "null");
+    EXPECT_EQ(qv::json::write(s.answer.values[1].value), c.certainty_equivalent);
+  }
 }
 
 TEST(CertaintyEquivalentProcedures, ChecksBeyondTheEnginesConversion) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "qv/coerce.hpp"
+#include "qv/utf8.hpp"
 
 namespace qv {
 namespace {
@@ -124,6 +125,11 @@ TEST(CoerceInput, Vectors) {
       {declared("vector"), std::string("1, x"), refused("x: 'x' is not a number")},
       {at_least_two, std::string("5"), refused("x: needs at least 2 entries, got 1")},
       {at_most_two, std::string("5 6 7"), refused("x: allows at most 2 entries, got 3")},
+      // A comma inside an entry given as JSON text is a thousands separator only between groups of three.
+      {declared("vector"), from_json(R"(["1,000", "12,345,678.5"])"), ArgValue(std::vector<double>{1000, 12345678.5})},
+      {declared("vector"), from_json(R"(["1,5"])"), refused("x: '1,5' is not a number")},
+      {declared("vector"), from_json(R"(["1,00"])"), refused("x: '1,00' is not a number")},
+      {declared("vector"), from_json(R"(["1,000.5,5"])"), refused("x: '1,000.5,5' is not a number")},
   });
 }
 
@@ -143,6 +149,40 @@ TEST(CoerceInput, Matrices) {
       {declared("matrix"), from_json("[1, 2]"), kShape},
       {declared("matrix"), 2.5, kShape},
   });
+  // At most max_length rows and columns, the rows counted before any entry is read.
+  ProcedureInput small = declared("matrix");
+  small.max_length = 2;
+  run({
+      {small, std::string("1 2; 3 4"), ArgValue(two_by_two)},
+      {small, std::string("1 2; 3 4; 5 6"), refused("x: allows at most 2 rows and 2 columns, got 3 x 2")},
+      {small, std::string("1 2 3; 4 5 6"), refused("x: allows at most 2 rows and 2 columns, got 2 x 3")},
+      {small, std::string("a b c; d e f; g h i"), refused("x: allows at most 2 rows and 2 columns, got 3 x 3")},
+  });
+}
+
+TEST(CoerceInput, ThousandsSeparators) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> want;
+  };
+  const Case cases[] = {
+      {"1000", "1000"},         {"1,000", "1000"},   {"-12,345,678", "-12345678"}, {"1,234.5e3", "1234.5e3"},
+      {" 999,999 ", " 999999 "}, {"1,5", std::nullopt}, {"1,00", std::nullopt},     {",100", std::nullopt},
+      {"1000,000", std::nullopt}, {"1,000,00", std::nullopt}, {"1.5,000", std::nullopt}, {"1,000,", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(without_thousands_separators(c.text), c.want) << c.text;
+}
+
+TEST(CoerceInput, EchoedTextsAreCutAt60Characters) {
+  EXPECT_EQ(input_literal(std::string(60, 'a')), "'" + std::string(60, 'a') + "'");
+  EXPECT_EQ(input_literal(std::string(100000, 'a')), "'" + std::string(60, 'a') + "\u2026'");
+  // Cut between characters, never inside one.
+  std::string accents;
+  for (int i = 0; i < 61; ++i) accents += "\u00E9";
+  const std::string shown = input_literal(accents);
+  EXPECT_EQ(shown.substr(shown.size() - 4), "\u2026'");
+  EXPECT_EQ(utf8_length(shown), 63u);
+  EXPECT_EQ(coerce_input(declared("vector"), std::string(200, 'x')).error()->size(), 84u);
 }
 
 TEST(CoerceInput, TextsAndChoices) {
@@ -169,6 +209,7 @@ TEST(CoerceInput, Integers) {
   const char* exact = "x: expected a whole number written exactly, got ";
   run({
       {declared("integer"), std::string("1,000"), ArgValue(std::int64_t{1000})},
+      {declared("integer"), std::string("1,5"), refused("x: '1,5' is not a number")},
       {declared("integer"), std::string("1_000"), ArgValue(std::int64_t{1000})},
       {declared("integer"), std::string("+7"), ArgValue(std::int64_t{7})},
       {declared("integer"), std::string("\u22123"), ArgValue(std::int64_t{-3})},

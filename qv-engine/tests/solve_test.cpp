@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qv/py_error.hpp"
 #include "qv/solve.hpp"
 
 namespace qv {
@@ -13,6 +14,13 @@ namespace {
 // request pick the outcome and the residual.
 void test_dispatcher(ProcedureOutcome& outcome, std::string_view key, const ArgMap& args) {
   if (key == "checked") {
+    outcome = ProcedureSolved{{{"y", json::Value::number(1.0)}}, 0.0};
+    return;
+  }
+  if (key == "spins") {
+    // Ticks until the work limit stops it, as a long computation does; without a limit it gives up itself.
+    for (std::uint64_t i = 0; i < 2 * kInteractiveWorkLimit; ++i)
+      if (!tick_work_budget()) return;
     outcome = ProcedureSolved{{{"y", json::Value::number(1.0)}}, 0.0};
     return;
   }
@@ -73,6 +81,11 @@ TEST(Solve, RefusesWithTheMessageOfEachCheck) {
       {"nope", {}, "INVALID_INPUT", "unknown capability 'nope'"},
       {"Echo_sum", {}, "INVALID_INPUT", "unknown capability 'Echo_sum'"},
       {"echo_sum", {{"A", std::int64_t{1}}}, "INVALID_INPUT", takes},
+      {"echo_sum", {{std::string(100, 'A'), std::int64_t{1}}}, "INVALID_INPUT",
+       "'" + std::string(60, 'A') + "\u2026" + takes.substr(2)},
+      {"echo_sum", {{"a", text("1,5")}}, "INVALID_INPUT", "a='1,5' is not a number."},
+      {"echo_sum", {{"b", text("2e6")}}, "INVALID_INPUT", "b: must be at most 1000000, got 2e+06."},
+      {"echo_sum", {{"b", text("-1,000,001")}}, "INVALID_INPUT", "b: must be at least -1000000, got -1e+06."},
       {"formula", {{"v", text("1 2")}}, "INVALID_INPUT", "v: a vector input is not supported by this build."},
       {"echo_sum", {{"xs", text("5")}}, "INVALID_INPUT", "xs: needs at least 2 entries, got 1."},
       {"echo_sum", {{"xs", std::int64_t{5}}}, "INVALID_INPUT", "xs: expected a vector, got 5."},
@@ -137,6 +150,7 @@ TEST(Solve, ReadsPlainNumbersAndUnits) {
   };
   const NumberCase cases[] = {
       {"a", text("1 000"), 1000.0},   {"a", text("1/4"), 0.25},   {"a", text("3e2"), 300.0},
+      {"a", text("1,000"), 1000.0},   {"a", text("-12,345.5"), -12345.5},
       {"a", text("2.5E-3"), 0.0025},  {"a", *json::parse("true"), 1.0},
       {"len", text("3 km"), 3000.0},  {"len", text("2"), 2.0},     {"len", std::int64_t{4}, 4.0},
       {"temp", text("25 \u00B0C"), 298.15},
@@ -174,6 +188,19 @@ TEST(Solve, SolvedAnswerCarriesEchoOutputsAndTexts) {
   EXPECT_EQ(a.values[1].unit, "");
   EXPECT_EQ(a.phrase, "the sum");
   EXPECT_EQ(a.input_items.back().text, "L");
+}
+
+// An interactive solve stops at its work limit with an answer that says so, and leaves no limit behind.
+TEST(Solve, InteractiveSolveStopsAtItsWorkLimit) {
+  const ModelPack model = load_test_model();
+  const Answer stopped = solve_interactive(model, "spins", {}, std::nullopt);
+  EXPECT_EQ(stopped.outcome, "INVALID_INPUT");
+  EXPECT_EQ(stopped.message, "This computation needs more work than one answer may take (100 million steps); try "
+                             "smaller inputs.");
+  EXPECT_FALSE(take_work_limit_hit());
+  EXPECT_TRUE(tick_work_budget().has_value());
+  const Answer quick = solve_interactive(model, "echo_sum", {{"a", std::int64_t{1}}, {"b", std::int64_t{2}}}, {});
+  EXPECT_EQ(quick.outcome, "SOLVED");
 }
 
 TEST(Solve, EmptyDispatcherSlotIsAnInternalErrorAfterInputChecks) {

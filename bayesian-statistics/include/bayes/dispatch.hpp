@@ -23,7 +23,8 @@ struct ProcedureEntry {
 // The fixed table of every procedure of the model.
 std::span<const ProcedureEntry> procedure_table();
 
-// The model's NativeDispatcher: dispatch_in over procedure_table().
+// The model's NativeDispatcher: dispatch_in over procedure_table(), each result checked against the
+// output guards of the capability before the checked run.
 void dispatch_procedure(qv::ProcedureOutcome& outcome, std::string_view key, const qv::ArgMap& args);
 // Selects the entry whose key equals `key` byte for byte (none: no result), binds its declared inputs present
 // in `args` into a keyword dictionary in declaration order, runs the body and the checked run.
@@ -31,8 +32,9 @@ void dispatch_in(std::span<const ProcedureEntry> table, qv::ProcedureOutcome& ou
                  const qv::ArgMap& args);
 
 // Turns a body's first result into the outcome; runs `body` again on every entry of `args` for the residual.
+// With a `guard_key` the second result passes the output guards of that capability as the first did.
 void run_checked(qv::ProcedureOutcome& outcome, qv::PyResult<qv::PyValue> first, const qv::ArgMap& args,
-                 ProcedureBody body);
+                 ProcedureBody body, std::string_view guard_key = {});
 
 // The residual in plain decimal form, as the diagnostics write it: 1, 0.5, 0.0000000015, NaN, inf.
 std::string plain_decimal(double x);

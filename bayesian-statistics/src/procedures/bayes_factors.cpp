@@ -37,29 +37,35 @@ PyResult<Counts> checked_counts(const PyValue& successes, const PyValue& trials)
   return Counts{std::move(counts.first), std::move(counts.second)};
 }
 
-// 1 / (1 + exp(x)), with the Int 1 for both ones.
-PyResult<PyValue> logistic_of_minus(const PyValue& x) {
+// 1 / (1 + exp(-L)) formed so that no exponential overflows: exp(L) / (1 + exp(L)) for a negative L.
+PyResult<PyValue> logistic(const PyValue& L) {
   const PyValue one = PyValue::from_int(1);
-  QV_TRY(auto e, math("exp", x));
+  QV_TRY(auto negative, qv::py_lt(L, PyValue::from_int(0)));
+  QV_TRY(auto minus_L, qv::py_neg(L));
+  QV_TRY(auto e, math("exp", negative ? L : minus_L));
   QV_TRY(auto denominator, qv::py_add(one, e));
-  return qv::py_truediv(one, denominator);
+  return qv::py_truediv(negative ? e : one, denominator);
 }
 
 // The outputs of a natural log Bayes factor L: bf10 = exp(L), then (when asked) bf01 = exp(-L),
-// log10_bf10 = L / ln 10 and posterior_h1 = 1 / (1 + exp(-L)). Both exponentials are taken, so a log Bayes
-// factor beyond the double range either way is an Overflow.
+// log10_bf10 = L / ln 10 and posterior_h1 = 1 / (1 + exp(-L)). The Bayes factors themselves are given only
+// while both are normal doubles (|L| <= 708) and are null beyond: the log10 Bayes factor and the posterior
+// probability carry the answer there.
 PyResult<PyValue> bayes_factor_outputs(const PyValue& L, bool with_bf01) {
-  QV_TRY(auto bf10, math("exp", L));
   QV_TRY(auto minus_L, qv::py_neg(L));
-  std::vector<std::pair<PyValue, PyValue>> outputs{{text("bf10"), bf10}};
-  if (with_bf01) {
-    QV_TRY(auto bf01, math("exp", minus_L));
-    outputs.emplace_back(text("bf01"), bf01);
+  QV_TRY(auto magnitude, qv::py_abs(L));
+  QV_TRY(auto representable, qv::py_le(magnitude, PyValue::from_int(708)));
+  PyValue bf10 = PyValue::none(), bf01 = PyValue::none();
+  if (representable) {
+    QV_TRY(bf10, math("exp", L));
+    QV_TRY(bf01, math("exp", minus_L));
   }
+  std::vector<std::pair<PyValue, PyValue>> outputs{{text("bf10"), bf10}};
+  if (with_bf01) outputs.emplace_back(text("bf01"), bf01);
   QV_TRY(auto ln10, math("log", PyValue::from_int(10)));
   QV_TRY(auto log10_bf10, qv::py_truediv(L, ln10));
   outputs.emplace_back(text("log10_bf10"), log10_bf10);
-  QV_TRY(auto posterior, logistic_of_minus(minus_L));
+  QV_TRY(auto posterior, logistic(L));
   outputs.emplace_back(text("posterior_h1"), posterior);
   return qv::make_dict(std::move(outputs));
 }
@@ -110,17 +116,21 @@ PyResult<PyValue> weighted_log_sum_exp(const PyValue& values, const PyValue& wei
   }
   const std::array<PyValue, 1> candidates{qv::make_list(std::move(taking_part))};
   QV_TRY(auto m, qv::py_min_max(candidates, true));
+  // s = sum of w * exp(v - m), taken as log1p(s - 1) with s - 1 the correctly rounded sum of the weights, the
+  // w * expm1(v - m) and -1: when s is near 1 (outcomes small against the risk tolerance) its digits stay.
   std::vector<PyValue> terms;
   for (const auto& [v, wi] : pairs) {
     QV_TRY(auto positive, qv::py_lt(zero, wi));
     if (!positive) continue;
     QV_TRY(auto shifted, qv::py_sub(v, m));
-    QV_TRY(auto e, math("exp", shifted));
+    QV_TRY(auto e, math("expm1", shifted));
     QV_TRY(auto term, qv::py_mul(wi, e));
     terms.push_back(std::move(term));
+    terms.push_back(wi);
   }
-  QV_TRY(auto s, qv::py_math_fsum(qv::make_list(std::move(terms))));
-  QV_TRY(auto log_s, math("log", s));
+  terms.push_back(PyValue::from_float(-1.0));
+  QV_TRY(auto s_minus_one, qv::py_math_fsum(qv::make_list(std::move(terms))));
+  QV_TRY(auto log_s, math("log1p", s_minus_one));
   return qv::py_add(m, log_s);
 }
 

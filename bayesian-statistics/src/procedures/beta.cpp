@@ -547,6 +547,15 @@ PyResult<PyValue> beta_hdi(const PyValue& kwargs) {
   QV_TRY(auto F, beta_cdf(a, b, lower));
   QV_TRY(auto target, qv::py_add(F, l));
   QV_TRY(auto upper, beta_quantile(target, a, b));
+  // The interval of a unimodal density holds its mode (a - 1) / ((a + b) - 2); one that misses it was not
+  // resolved in double precision.
+  QV_TRY(auto above_one, qv::py_sub(a, PyValue::from_int(1)));
+  QV_TRY(auto total, qv::py_add(a, b));
+  QV_TRY(auto spread, qv::py_sub(total, PyValue::from_int(2)));
+  QV_TRY(auto mode, qv::py_truediv(above_one, spread));
+  QV_TRY(auto from_left, qv::py_le(lower, mode));
+  QV_TRY(auto from_right, qv::py_le(mode, upper));
+  if (!(from_left && from_right)) return std::unexpected(qv::PyError::value(kHdiBeyondPrecision));
   QV_TRY(auto width, qv::py_sub(upper, lower));
   return round_result(qv::make_dict(
       {{text("lower"), std::move(lower)}, {text("upper"), std::move(upper)}, {text("width"), std::move(width)}}));

@@ -106,15 +106,26 @@ inline qv::PyResult<std::pair<qv::PyValue, qv::PyValue>> binomial_counts(const q
   return std::pair{std::move(n), std::move(k)};
 }
 
+// A highest-density interval the search could not resolve: it misses the mode it must hold.
+inline constexpr const char* kHdiBeyondPrecision =
+    "the highest-density interval at this level is beyond double precision for this shape: choose a level further "
+    "from 0 and 1";
+
+inline constexpr const char* kLevelTooCloseToOne =
+    "the level is too close to 1 for double precision (its upper tail rounds away): give at most 0.99999999999999";
+
 // 0.5 * (1 - level) and 0.5 * (1 + level), each sum formed with the Int 1: the tail points of a central
 // interval of probability `level`.
 inline qv::PyResult<qv::PyValue> lower_tail_point(const qv::PyValue& level) {
   QV_TRY(auto d, qv::py_sub(qv::PyValue::from_int(1), level));
   return qv::py_mul(qv::PyValue::from_float(0.5), d);
 }
+// A level so close to 1 that the upper tail point rounds to 1 has no finite quantile there.
 inline qv::PyResult<qv::PyValue> upper_tail_point(const qv::PyValue& level) {
   QV_TRY(auto s, qv::py_add(qv::PyValue::from_int(1), level));
-  return qv::py_mul(qv::PyValue::from_float(0.5), s);
+  QV_TRY(auto p, qv::py_mul(qv::PyValue::from_float(0.5), s));
+  if (qv::py_eq(p, qv::PyValue::from_float(1.0))) return std::unexpected(qv::PyError::value(kLevelTooCloseToOne));
+  return p;
 }
 
 // The central interval of probability `level`: the lower tail point and its quantile, then the upper ones,

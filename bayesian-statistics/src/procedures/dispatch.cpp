@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bayes/frame.hpp"
+#include "bayes/output_guards.hpp"
 #include "bayes/procedures.hpp"
 #include "qv/py_boundary.hpp"
 #include "qv/py_iter.hpp"
@@ -46,7 +47,7 @@ std::string plain_decimal(double x) {
 }
 
 void run_checked(qv::ProcedureOutcome& outcome, PyResult<PyValue> first, const qv::ArgMap& args,
-                 ProcedureBody body) {
+                 ProcedureBody body, std::string_view guard_key) {
   if (!first) {
     if (first.error().kind == PyErrorKind::Value) {
       outcome = qv::ProcedureInvalid{std::move(first.error().text)};
@@ -80,6 +81,7 @@ void run_checked(qv::ProcedureOutcome& outcome, PyResult<PyValue> first, const q
   pairs.reserve(args.size());
   for (const auto& [name, arg] : args) pairs.emplace_back(qv::make_str(name), qv::arg_to_value(arg));
   PyResult<PyValue> second = body(keyword_dict(std::move(pairs)));
+  if (!guard_key.empty()) second = guard_outputs(guard_key, std::move(second));
 
   double residual = std::nan("");
   std::optional<PyError> check_error;
@@ -97,8 +99,11 @@ void run_checked(qv::ProcedureOutcome& outcome, PyResult<PyValue> first, const q
   outcome = std::move(solved);
 }
 
-void dispatch_in(std::span<const ProcedureEntry> table, qv::ProcedureOutcome& outcome, std::string_view key,
-                 const qv::ArgMap& args) {
+namespace {
+
+// `guarded`: the body's result passes the model's output guards before the checked run.
+void dispatch_entry(std::span<const ProcedureEntry> table, qv::ProcedureOutcome& outcome, std::string_view key,
+                    const qv::ArgMap& args, bool guarded) {
   const ProcedureEntry* entry = nullptr;
   for (const ProcedureEntry& e : table) {
     if (e.key.size() == key.size() && e.key == key) {
@@ -117,11 +122,19 @@ void dispatch_in(std::span<const ProcedureEntry> table, qv::ProcedureOutcome& ou
     pairs.emplace_back(qv::make_str(name), qv::arg_to_value(it->second));
   }
   PyResult<PyValue> first = entry->body(keyword_dict(std::move(pairs)));
-  run_checked(outcome, std::move(first), args, entry->body);
+  if (guarded) first = guard_outputs(entry->key, std::move(first));
+  run_checked(outcome, std::move(first), args, entry->body, guarded ? entry->key : std::string_view());
+}
+
+}  // namespace
+
+void dispatch_in(std::span<const ProcedureEntry> table, qv::ProcedureOutcome& outcome, std::string_view key,
+                 const qv::ArgMap& args) {
+  dispatch_entry(table, outcome, key, args, false);
 }
 
 void dispatch_procedure(qv::ProcedureOutcome& outcome, std::string_view key, const qv::ArgMap& args) {
-  dispatch_in(procedure_table(), outcome, key, args);
+  dispatch_entry(procedure_table(), outcome, key, args, true);
 }
 
 }  // namespace bayes

@@ -310,9 +310,7 @@ PyResult<PyValue> gamma_hdi(const PyValue& kwargs) {
   QV_TRY(auto u, qv::py_call(upper, at_l));
   QV_TRY(auto resolved, holds_the_mode(l, u, a));
   if (!resolved) {
-    return std::unexpected(PyError::value(
-        "the highest-density interval at this level is beyond double precision for this shape: choose a level "
-        "further from 0 and 1"));
+    return std::unexpected(PyError::value(kHdiBeyondPrecision));
   }
   QV_TRY(auto lower_limit, qv::py_truediv(l, b));
   QV_TRY(auto upper_limit, qv::py_truediv(u, b));

@@ -84,7 +84,10 @@ PyResult<PyValue> monte_carlo_sample_size(const PyValue& kwargs) {
   QV_TRY(auto squared, square(ratio));
   // Less 1e-9 before rounding up, so a square a hair above a whole number k still asks for k draws.
   QV_TRY(auto reduced, qv::py_sub(squared, PyValue::from_float(1e-9)));
-  QV_TRY(auto draws, qv::py_math_call("ceil", reduced));
+  QV_TRY(auto rounded_up, qv::py_math_call("ceil", reduced));
+  // An estimate needs a draw, however loose the target.
+  QV_TRY(auto none_needed, qv::py_lt(rounded_up, PyValue::from_int(1)));
+  const PyValue draws = none_needed ? PyValue::from_int(1) : rounded_up;
   QV_TRY(auto target, qv::py_truediv(E, z));
   return round_result(
       qv::make_dict({{text("draws"), draws}, {text("z"), z}, {text("standard_error_target"), target}}));

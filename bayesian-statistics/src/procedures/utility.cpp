@@ -67,9 +67,14 @@ PyResult<PyValue> compute_certainty_equivalent_exponential_utility(const PyValue
   QV_TRY(auto minus_R, qv::py_neg(R));
   QV_TRY(auto ce, qv::py_mul(minus_R, L));
   QV_TRY(auto ev, expectation(lottery, false));
-  // 1 - E[exp(-x/R)] as -expm1(L), which keeps its digits when the utility is small.
-  QV_TRY(auto shortfall, qv::py_math_call("expm1", L));
-  QV_TRY(auto expected_utility, qv::py_neg(shortfall));
+  // 1 - E[exp(-x/R)] as -expm1(L), which keeps its digits when the utility is small; below the double range
+  // (L beyond 709) the expected utility is null while the certainty equivalent is still an ordinary number.
+  PyValue expected_utility = PyValue::none();
+  QV_TRY(auto utility_representable, qv::py_le(L, PyValue::from_int(709)));
+  if (utility_representable) {
+    QV_TRY(auto shortfall, qv::py_math_call("expm1", L));
+    QV_TRY(expected_utility, qv::py_neg(shortfall));
+  }
   QV_TRY(auto premium, qv::py_sub(ev, ce));
   return qv::make_dict({{text("expected_utility"), expected_utility},
                         {text("certainty_equivalent"), ce},

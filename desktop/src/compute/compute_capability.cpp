@@ -211,7 +211,7 @@ ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm
         request->find_string("target") ? std::optional(request->string_member("target")) : std::nullopt;
     const qv::RequestInputs request_values = request_inputs(*request);
     const std::uint64_t work_before = qv::read_work_counter();
-    qv::Answer answer = qv::solve(pack, key, request_values, solve_target);
+    qv::Answer answer = qv::solve_interactive(pack, key, request_values, solve_target);
     const std::uint64_t work_after = qv::read_work_counter();
     if (answer.outcome == "SOLVED")
       t_last_solve = LastSolve{qv::clone_answer(answer), qv::request_cache_key(*request), work_after - work_before};

@@ -33,7 +33,14 @@ std::vector<std::string> split_list_text(std::string_view text);
 std::optional<std::vector<InputValue>> input_as_list(const InputValue& value);
 
 std::string json_as_python_literal(const json::Value& v);
+// A user's text as messages quote it: its first 60 characters, then "…" when there are more.
+std::string clipped_text(std::string_view text);
 std::string input_literal(const InputValue& value);
+// "1,000" and "-12,345.5" without their commas; empty when a comma is anything but a thousands separator
+// between groups of three digits ("1,5", "1,00"), so the text is not a number.
+std::optional<std::string> without_thousands_separators(std::string_view text);
+// The declared bounds of a number input: the refusal of `x` outside [min, max], or empty.
+std::optional<std::string> bound_refusal(const ProcedureInput& declared, double x);
 std::string input_text(const InputValue& value);
 std::string input_list_literal(const std::vector<InputValue>& items);
 

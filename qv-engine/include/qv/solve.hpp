@@ -2,6 +2,7 @@
 // an Answer out. It never fails: every refusal, missing value or defect is an Answer with its status.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,20 @@ Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& 
 // target, solves for it with the relation's forms and checks the value against the relation.
 Answer solve_relation(const ModelPack& model, const Relation& relation, std::string_view key,
                       const RequestInputs& inputs, const std::optional<std::string>& target);
+
+// The steps one interactive solve may take: every worked example takes far fewer, and the slowest input the
+// declared ranges accept fewer than half of them.
+inline constexpr std::uint64_t kInteractiveWorkLimit = 100'000'000;
+
+// `solve` under a work limit of `steps`: empty when the limit cut it short. The thread's budget is unlimited
+// again afterwards, however the solve ends.
+std::optional<Answer> solve_with_work_limit(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
+                                            const std::optional<std::string>& target, std::uint64_t steps);
+
+// `solve` for a person waiting on the answer (a compute job, a question read, the request runner): under a
+// work limit of kInteractiveWorkLimit steps, with an answer that says so when the limit cuts it short.
+Answer solve_interactive(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
+                         const std::optional<std::string>& target);
 
 // "cannot read {}={}: give a number and a unit of {} (e.g. '3 {}')."
 Answer unit_input_error(std::string_view name, const InputValue& value, const QuantityKind& kind);

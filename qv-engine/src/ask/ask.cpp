@@ -212,32 +212,22 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                                        capability_kind(model, c.key).first + ": choose one."));
 }
 
-// Restores an unlimited budget however the solve ends.
-struct WorkLimitScope {
-  explicit WorkLimitScope(std::uint64_t steps) {
-    clear_work_limit_hit();
-    set_work_limit(read_work_counter() + steps);
-  }
-  ~WorkLimitScope() { reset_work_limit(); }
-};
-
 }  // namespace
 
 Answer solve_within_work_limit(const ModelPack& model, const std::string& key, const RequestInputs& inputs,
                                const std::optional<std::string>& target, std::uint64_t steps) {
-  Answer answer;
+  std::optional<Answer> answer;
   try {
-    WorkLimitScope limit(steps);
-    answer = solve(model, key, inputs, target);
+    answer = solve_with_work_limit(model, key, inputs, target, steps);
   } catch (const std::exception&) {
     // The reader's solve is the edge of a computation: a fault that escapes ends it, not the program.
     return status_answer("INTERNAL_ERROR", "This computation stopped unexpectedly. Try other inputs.");
   }
-  if (take_work_limit_hit())
+  if (!answer)
     return status_answer("OUT_OF_SCOPE",
                          "This needs more computation than a question in words is given. Open the capability and "
                          "compute it from the form.");
-  return answer;
+  return std::move(*answer);
 }
 
 json::Value ask_failure(std::string outcome, std::string message) {

@@ -1,5 +1,6 @@
 #include "qv/coerce.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -86,6 +87,20 @@ std::optional<std::string> check_length(const ProcedureInput& d, std::uint64_t c
   return std::nullopt;
 }
 
+// A matrix's rows and each row's entries are held to the declared length, like a list's entries; checked on
+// the rows as split, before any entry is read, so a huge matrix costs no more than its splitting.
+std::optional<std::string> check_matrix_size(const ProcedureInput& d,
+                                             const std::vector<std::vector<InputValue>>& rows) {
+  if (!d.max_length) return std::nullopt;
+  std::uint64_t widest = 0;
+  for (const auto& row : rows) widest = std::max<std::uint64_t>(widest, row.size());
+  if (rows.size() > *d.max_length || widest > *d.max_length)
+    return d.symbol + ": allows at most " + std::to_string(*d.max_length) + " rows and " +
+           std::to_string(*d.max_length) + " columns, got " + std::to_string(rows.size()) + " x " +
+           std::to_string(widest);
+  return std::nullopt;
+}
+
 Conversion coerce_text(const ProcedureInput& d, const InputValue& v) {
   const std::string* t = as_text(v);
   if (!t) return refuse(d.symbol + ": expected text, got " + input_literal(v));
@@ -169,6 +184,7 @@ Conversion coerce_matrix(const ProcedureInput& d, const InputValue& v) {
       rows.push_back(std::move(*row));
     }
   }
+  if (auto message = check_matrix_size(d, rows)) return refuse(*message);
   Matrix m;
   for (const auto& row : rows) {
     auto numbers = read_numbers(row, d.symbol);
@@ -213,8 +229,9 @@ Conversion coerce_integer(const ProcedureInput& d, const InputValue& v) {
   std::int64_t n = 0;
   const std::string* t = as_text(v);
   if (t && looks_like_integer(trim_unicode_space(*t))) {
-    std::string digits = remove_chars(replace_all(std::string(trim_unicode_space(*t)), "\u2212", "-"), ",_");
-    auto read = read_i64_text(digits);
+    auto grouped = without_thousands_separators(replace_all(std::string(trim_unicode_space(*t)), "\u2212", "-"));
+    if (!grouped) return refuse(d.symbol + ": " + input_literal(v) + " is not a number");
+    auto read = read_i64_text(remove_chars(*grouped, "_"));
     if (!read) return refuse(not_exact);
     n = *read;
   } else if (const auto* i = std::get_if<std::int64_t>(&v)) {
@@ -225,11 +242,7 @@ Conversion coerce_integer(const ProcedureInput& d, const InputValue& v) {
     if (*x != std::trunc(*x) || std::fabs(*x) > 9007199254740992.0) return refuse(not_exact);
     n = static_cast<std::int64_t>(*x);
   }
-  const double as_double = static_cast<double>(n);
-  if (d.min && d.min->value > as_double)
-    return refuse(d.symbol + ": must be at least " + d.min->text + ", got " + format_sig(as_double, 6));
-  if (d.max && as_double > d.max->value)
-    return refuse(d.symbol + ": must be at most " + d.max->text + ", got " + format_sig(as_double, 6));
+  if (auto message = bound_refusal(d, static_cast<double>(n))) return refuse(*message);
   return ArgValue(n);
 }
 
@@ -270,7 +283,7 @@ std::expected<std::vector<std::vector<InputValue>>, Refusal> edges_from_text(con
       }
     }
     if (match.is_none()) {
-      return refuse(d.symbol + ": cannot read the edge " + str_repr(piece) + "; write 'A-B 4' or 'A B 4'");
+      return refuse(d.symbol + ": cannot read the edge " + str_repr(clipped_text(piece)) + "; write 'A-B 4' or 'A B 4'");
     }
     const MatchRecord& record = match_of(match);
     std::vector<InputValue> items;
@@ -372,16 +385,48 @@ std::string json_as_python_literal(const json::Value& v) {
   return "None";
 }
 
+std::string clipped_text(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < kShown && pos < text.size(); ++n) utf8_next(text, pos);
+  if (pos >= text.size()) return std::string(text);
+  return std::string(text.substr(0, pos)) + "\u2026";
+}
+
 std::string input_literal(const InputValue& value) {
   return std::visit(
       [](const auto& v) -> std::string {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>) return str_repr(v);
+        if constexpr (std::is_same_v<T, std::string>) return str_repr(clipped_text(v));
         else if constexpr (std::is_same_v<T, std::int64_t>) return std::to_string(v);
         else if constexpr (std::is_same_v<T, double>) return float_repr(v);
-        else return json_as_python_literal(v);
+        else return clipped_text(json_as_python_literal(v));
       },
       value);
+}
+
+std::optional<std::string> without_thousands_separators(std::string_view text) {
+  if (text.find(',') == std::string_view::npos) return std::string(text);
+  std::size_t start = 0;
+  while (start < text.size() && (is_unicode_space(static_cast<unsigned char>(text[start])) || text[start] == '+' ||
+                                 text[start] == '-'))
+    ++start;
+  std::size_t end = start;
+  while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == ',')) ++end;
+  // The whole part: one to three digits, then groups of a comma and three digits; no comma after it.
+  const std::string_view whole = text.substr(start, end - start);
+  const std::size_t first = whole.find(',');
+  if (first == 0 || first > 3 || (whole.size() - first) % 4 != 0) return std::nullopt;
+  for (std::size_t i = first; i < whole.size(); i += 4)
+    if (whole[i] != ',' || whole.substr(i + 1, 3).find(',') != std::string_view::npos) return std::nullopt;
+  if (text.substr(end).find(',') != std::string_view::npos) return std::nullopt;
+  return std::string(text.substr(0, start)) + remove_chars(whole, ",") + std::string(text.substr(end));
+}
+
+std::optional<std::string> bound_refusal(const ProcedureInput& d, double x) {
+  if (d.min && d.min->value > x) return d.symbol + ": must be at least " + d.min->text + ", got " + format_sig(x, 6);
+  if (d.max && x > d.max->value) return d.symbol + ": must be at most " + d.max->text + ", got " + format_sig(x, 6);
+  return std::nullopt;
 }
 
 std::string input_text(const InputValue& value) {
@@ -459,7 +504,8 @@ std::expected<double, std::string> read_number(const InputValue& value, std::str
   if (const auto* d = std::get_if<double>(&value)) {
     x = *d;
   } else if (const std::string* t = as_text(value)) {
-    auto read = parse_float_text(remove_chars(replace_all(*t, "\u2212", "-"), ","));
+    auto grouped = without_thousands_separators(replace_all(*t, "\u2212", "-"));
+    auto read = grouped ? parse_float_text(*grouped) : std::nullopt;
     if (!read) return std::unexpected(s + ": " + input_literal(value) + " is not a number");
     x = *read;
   } else if (auto b = as_json_bool(value)) {

@@ -8,6 +8,7 @@
 #include "qv/expr_checks.hpp"
 #include "qv/expr_eval.hpp"
 #include "qv/names.hpp"
+#include "qv/py_error.hpp"
 #include "qv/result_checks.hpp"
 #include "qv/units.hpp"
 #include "qv/utf8.hpp"
@@ -28,8 +29,9 @@ std::string join_fields(const std::vector<ProcedureInput>& inputs, std::string_v
   return out;
 }
 
-// A plain number typed as text: white space anywhere is dropped («1 000»), "a/b" is a quotient, and a text
-// with letters other than an exponent's e is not a number. Texts that read as infinite or NaN («1e400»,
+// A plain number typed as text: white space anywhere is dropped («1 000»), commas only as thousands
+// separators («1,000»; «1,5» is not a number), "a/b" is a quotient, and a text with letters other than an
+// exponent's e is not a number. Texts that read as infinite or NaN («1e400»,
 // «nan/1») are not numbers either: no procedure takes them.
 std::optional<double> plain_number_from_text(std::string_view text) {
   std::string compact;
@@ -41,6 +43,9 @@ std::optional<double> plain_number_from_text(std::string_view text) {
     if (is_unicode_alpha(cp) && cp != 'e' && cp != 'E') return std::nullopt;
     compact.append(text.substr(start, pos - start));
   }
+  auto grouped = without_thousands_separators(compact);
+  if (!grouped) return std::nullopt;
+  compact = std::move(*grouped);
   std::optional<double> value;
   if (auto slash = compact.find('/'); slash != std::string::npos) {
     auto num = read_float_literal(std::string_view(compact).substr(0, slash));
@@ -116,7 +121,7 @@ std::optional<Answer> bind_item(const ModelPack& model, const Procedure& p, cons
                                 const InputValue& value, Bound& b) {
   const ProcedureInput* in = declared_input(p, name);
   if (!in) {
-    return status_answer("INVALID_INPUT", "'" + name + "' is not an input of " + p.key + ". It takes: " +
+    return status_answer("INVALID_INPUT", "'" + clipped_text(name) + "' is not an input of " + p.key + ". It takes: " +
                                               join_fields(p.inputs, ", ", [](const ProcedureInput& i) {
                                                 return i.symbol + " (" + i.meaning + ")";
                                               }) +
@@ -139,6 +144,7 @@ std::optional<Answer> bind_item(const ModelPack& model, const Procedure& p, cons
   if (kind == model.kinds.end()) {
     auto x = plain_number(value);
     if (!x) return status_answer("INVALID_INPUT", name + "=" + input_literal(value) + " is not a number.");
+    if (auto refused = bound_refusal(*in, *x)) return status_answer("INVALID_INPUT", *refused + ".");
     bind_number(b, name, *x);
     return std::nullopt;
   }
@@ -149,7 +155,7 @@ std::optional<Answer> bind_item(const ModelPack& model, const Procedure& p, cons
   if (!unit) return unit_input_error(name, value, k);
   if (unit->dim != k.dim) {
     return status_answer("INVALID_INPUT", name + " is a " + spaced_name(k.name) + ": its unit must be like " +
-                                              k.unit + ", not '" + split->second + "'.");
+                                              k.unit + ", not '" + clipped_text(split->second) + "'.");
   }
   const double offset = k.difference ? 0.0 : unit->offset;
   bind_number(b, name, split->first * unit->factor + offset);
@@ -267,6 +273,34 @@ Answer unit_input_error(std::string_view name, const InputValue& value, const Qu
   return status_answer("INVALID_INPUT", "cannot read " + std::string(name) + "=" + input_literal(value) +
                                             ": give a number and a unit of " + spaced_name(kind.name) +
                                             " (e.g. '3 " + kind.unit + "').");
+}
+
+std::optional<Answer> solve_with_work_limit(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
+                                            const std::optional<std::string>& target, std::uint64_t steps) {
+  // Restores an unlimited budget however the solve ends, an escaping fault included.
+  struct Armed {
+    explicit Armed(std::uint64_t allowance) {
+      const std::uint64_t start = read_work_counter();
+      clear_work_limit_hit();
+      set_work_limit(start > kNoWorkLimit - allowance ? kNoWorkLimit : start + allowance);
+    }
+    ~Armed() { reset_work_limit(); }
+  };
+  std::optional<Answer> answer;
+  {
+    Armed limit(steps);
+    answer = solve(model, key, inputs, target);
+  }
+  if (take_work_limit_hit()) return std::nullopt;
+  return answer;
+}
+
+Answer solve_interactive(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
+                         const std::optional<std::string>& target) {
+  if (auto answer = solve_with_work_limit(model, key, inputs, target, kInteractiveWorkLimit)) return std::move(*answer);
+  return status_answer("INVALID_INPUT", "This computation needs more work than one answer may take (" +
+                                            std::to_string(kInteractiveWorkLimit / 1'000'000) +
+                                            " million steps); try smaller inputs.");
 }
 
 Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
