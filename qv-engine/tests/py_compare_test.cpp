@@ -56,37 +56,11 @@ SymExpr number(long num, long den = 1) {
   e.number.canonicalize();
   return e;
 }
-SymExpr symbol(const char* name) {
-  SymExpr e;
-  e.kind = SymKind::Symbol;
-  e.name = Rc<std::string>::make(name);
-  return e;
-}
-SymExpr constant(SymKind kind) {
-  SymExpr e;
-  e.kind = kind;
-  return e;
-}
-SymExpr nary(SymKind kind, std::vector<SymExpr> operands) {
-  SymExpr e;
-  e.kind = kind;
-  e.operands = Rc<std::vector<SymExpr>>::make(std::move(operands));
-  return e;
-}
-SymExpr power(SymExpr base, SymExpr exponent) {
-  SymExpr e;
-  e.kind = SymKind::Pow;
-  e.base = Rc<SymExpr>::make(std::move(base));
-  e.exponent = Rc<SymExpr>::make(std::move(exponent));
-  return e;
-}
-SymExpr apply(SymFunc f, SymExpr arg) {
-  SymExpr e;
-  e.kind = SymKind::Func;
-  e.func = f;
-  e.argument = Rc<SymExpr>::make(std::move(arg));
-  return e;
-}
+SymExpr symbol(const char* name) { return sym_symbol(name); }
+SymExpr constant(SymKind kind) { return sym_constant(kind); }
+SymExpr nary(SymKind kind, std::vector<SymExpr> operands) { return sym_list_node(kind, std::move(operands)); }
+SymExpr power(SymExpr base, SymExpr exponent) { return sym_pow_node(std::move(base), std::move(exponent)); }
+SymExpr apply(SymFunc f, SymExpr arg) { return sym_func_node(f, std::move(arg)); }
 PyValue poly(std::vector<long> coeffs, const char* generator) {
   Poly p;
   for (long c : coeffs) p.coeffs.emplace_back(c);

@@ -19,39 +19,13 @@ SymExpr num(const char* rational) {
   e.number.canonicalize();
   return e;
 }
-SymExpr sym(const char* name) {
-  SymExpr e;
-  e.kind = SymKind::Symbol;
-  e.name = Rc<std::string>::make(name);
-  return e;
-}
-SymExpr constant(SymKind kind) {
-  SymExpr e;
-  e.kind = kind;
-  return e;
-}
-SymExpr operation(SymKind kind, std::vector<SymExpr> operands) {
-  SymExpr e;
-  e.kind = kind;
-  e.operands = Rc<std::vector<SymExpr>>::make(std::move(operands));
-  return e;
-}
+SymExpr sym(const char* name) { return sym_symbol(name); }
+SymExpr constant(SymKind kind) { return sym_constant(kind); }
+SymExpr operation(SymKind kind, std::vector<SymExpr> operands) { return sym_list_node(kind, std::move(operands)); }
 SymExpr add(std::vector<SymExpr> terms) { return operation(SymKind::Add, std::move(terms)); }
 SymExpr mul(std::vector<SymExpr> factors) { return operation(SymKind::Mul, std::move(factors)); }
-SymExpr power(SymExpr base, SymExpr exponent) {
-  SymExpr e;
-  e.kind = SymKind::Pow;
-  e.base = Rc<SymExpr>::make(std::move(base));
-  e.exponent = Rc<SymExpr>::make(std::move(exponent));
-  return e;
-}
-SymExpr apply(SymFunc func, SymExpr argument) {
-  SymExpr e;
-  e.kind = SymKind::Func;
-  e.func = func;
-  e.argument = Rc<SymExpr>::make(std::move(argument));
-  return e;
-}
+SymExpr power(SymExpr base, SymExpr exponent) { return sym_pow_node(std::move(base), std::move(exponent)); }
+SymExpr apply(SymFunc func, SymExpr argument) { return sym_func_node(func, std::move(argument)); }
 
 PyValue Ex(SymExpr e) { return sym_value(std::move(e)); }
 
