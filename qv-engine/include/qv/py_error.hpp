@@ -60,17 +60,27 @@ struct WorkBudget {
 };
 // Constant-initialised, so the hot paths reach it without a thread-local wrapper call.
 inline constinit thread_local WorkBudget t_work_budget{};
-// Sets the limit-hit flag and makes the error; kept out of line, off the hot paths.
-PyError work_limit_reached();
+// Sets the limit-hit flag; kept out of line, off the hot paths.
+void mark_work_limit_hit();
 }  // namespace detail
+
+// Adds one step; false past the limit, with the limit-hit flag set. For callers that carry an error of their
+// own (the special functions' counted doubles) and report the limit as "work limit" later.
+[[gnu::always_inline]] inline bool tick_work_budget_within_limit() {
+  detail::WorkBudget& b = detail::t_work_budget;
+  // The counter saturates rather than wrapping, so "above the limit" stays true once reached.
+  if (b.counter != UINT64_MAX) ++b.counter;
+  if (b.counter > b.limit) [[unlikely]] {
+    detail::mark_work_limit_hit();
+    return false;
+  }
+  return true;
+}
 
 // Adds one step; past the limit sets the limit-hit flag and fails with Unsupported "work limit". Inline:
 // every arithmetic step and order comparison runs it.
 [[gnu::always_inline]] inline PyResult<void> tick_work_budget() {
-  detail::WorkBudget& b = detail::t_work_budget;
-  // The counter saturates rather than wrapping, so "above the limit" stays true once reached.
-  if (b.counter != UINT64_MAX) ++b.counter;
-  if (b.counter > b.limit) [[unlikely]] return std::unexpected(detail::work_limit_reached());
+  if (!tick_work_budget_within_limit()) [[unlikely]] return std::unexpected(PyError::unsupported("work limit"));
   return {};
 }
 std::uint64_t read_work_counter();

@@ -58,10 +58,7 @@ std::string debug_py_error(const PyError& e) {
 void internal_fault(const char* what) { throw InternalFault(what); }
 
 namespace detail {
-PyError work_limit_reached() {
-  t_work_budget.limit_hit = true;
-  return PyError::unsupported("work limit");
-}
+void mark_work_limit_hit() { t_work_budget.limit_hit = true; }
 }  // namespace detail
 
 std::uint64_t read_work_counter() { return detail::t_work_budget.counter; }
