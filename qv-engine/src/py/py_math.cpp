@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -135,7 +136,7 @@ MathOutcome math_gamma(double x) {
 }
 
 // Has no shared state: glibc's lgamma reports the sign through a process-wide variable.
-MathOutcome math_lgamma(double x) {
+MathOutcome computed_lgamma(double x) {
   if (std::isnan(x)) return real(x);
   if (std::isinf(x)) return real(std::numeric_limits<double>::infinity());
   if (x == std::trunc(x) && x <= 2.0) {
@@ -152,6 +153,28 @@ MathOutcome math_lgamma(double x) {
   }
   if (std::isinf(r)) return {r, MathFault::Range};
   return real(r);
+}
+
+// lgamma's arguments repeat: a quantile or an interval takes log B(a, b) = lgamma(a) + lgamma(b) - lgamma(a + b)
+// at each of its many steps, always with the same shapes. The function is pure, so each thread keeps its last
+// few results and gives a kept one back for the same argument bits.
+MathOutcome math_lgamma(double x) {
+  struct Kept {
+    std::uint64_t bits = 0;
+    bool filled = false;
+    MathOutcome outcome{};
+  };
+  constexpr std::size_t kKept = 4;
+  thread_local std::array<Kept, kKept> kept;
+  thread_local std::size_t next = 0;
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  for (const Kept& k : kept) {
+    if (k.filled && k.bits == bits) return k.outcome;
+  }
+  const MathOutcome outcome = computed_lgamma(x);
+  kept[next] = {bits, true, outcome};
+  next = (next + 1) % kKept;
+  return outcome;
 }
 
 using MathKernel = MathOutcome (*)(double);
