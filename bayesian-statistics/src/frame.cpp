@@ -48,7 +48,7 @@ PyResult<std::optional<PyValue>> float_or_mismatch(const PyValue& v) {
   if (f) return std::optional<PyValue>(std::move(*f));
   const PyError& e = f.error();
   if (e.kind == PyErrorKind::Value || e.kind == PyErrorKind::Type ||
-      (e.kind == PyErrorKind::Other && e.text == "TypeError"))
+      (e.kind == PyErrorKind::Other && e.text() == "TypeError"))
     return std::optional<PyValue>();
   return std::unexpected(e);
 }

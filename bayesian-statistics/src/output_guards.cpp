@@ -283,12 +283,12 @@ PyError explain_range_failure(PyError error) {
       "1e-308 to 1e308); give inputs of more ordinary size";
   // A division by zero here comes from a quantity that underflowed: inputs of extreme size as well.
   const bool overflow = error.kind == PyErrorKind::Overflow || error.kind == PyErrorKind::ZeroDivision ||
-                        (error.kind == PyErrorKind::Other && error.text == "ArithmeticError") ||
-                        (error.kind == PyErrorKind::Value && error.text == "math range error");
+                        (error.kind == PyErrorKind::Other && error.text() == "ArithmeticError") ||
+                        (error.kind == PyErrorKind::Value && error.text() == "math range error");
   if (overflow) return PyError::value(kRange);
-  if (error.kind == PyErrorKind::Unsupported && error.text == "an integer beyond 64 bits")
+  if (error.kind == PyErrorKind::Unsupported && error.text() == "an integer beyond 64 bits")
     return PyError::value("these inputs need whole numbers beyond the 64-bit range; give smaller counts");
-  if (error.kind == PyErrorKind::Value && error.text == "math domain error")
+  if (error.kind == PyErrorKind::Value && error.text() == "math domain error")
     return PyError::value(
         "these inputs lead to a logarithm of a number that is not positive or a square root of a negative number");
   return error;

@@ -26,7 +26,7 @@ PyValue dict(std::vector<std::pair<const char*, PyValue>> items) {
 }
 
 std::string shown(const qv::PyResult<PyValue>& r) {
-  if (!r) return "refused: " + r.error().text;
+  if (!r) return "refused: " + r.error().text();
   auto text = qv::value_repr(*r);
   return text ? *text : "?";
 }

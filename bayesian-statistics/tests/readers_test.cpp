@@ -22,7 +22,7 @@ const PyValue kNone = PyValue::none();
 // The repr of the result, or "error: <text>".
 std::string outcome(const PyResult<PyValue>& r) {
   if (r) return *qv::value_repr(*r);
-  return (r.error().kind == qv::PyErrorKind::Value ? "error: " : "other: ") + r.error().text;
+  return (r.error().kind == qv::PyErrorKind::Value ? "error: " : "other: ") + r.error().text();
 }
 
 struct Case {

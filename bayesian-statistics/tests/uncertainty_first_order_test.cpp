@@ -478,7 +478,7 @@ TEST(UncertaintyChecks, CovarianceMatrices) {
       ASSERT_FALSE(result.has_value());
       EXPECT_EQ(result.error(), qv::PyError::value(c.message));
     } else {
-      ASSERT_TRUE(result.has_value()) << result.error().text;
+      ASSERT_TRUE(result.has_value()) << result.error().text();
       EXPECT_TRUE(qv::py_is(*result, c.matrix));
     }
   }

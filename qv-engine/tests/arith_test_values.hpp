@@ -65,7 +65,7 @@ inline std::string text_of(const PyValue& v) {
 inline std::string text_of(const PyResult<PyValue>& r) {
   if (r) return text_of(*r);
   std::string out = std::string("E:") + py_error_kind_name(r.error().kind);
-  if (!r.error().text.empty()) out += ":" + r.error().text;
+  if (!r.error().text().empty()) out += ":" + r.error().text();
   return out;
 }
 

@@ -151,7 +151,7 @@ TEST(PyReCompile, EngineRefusalsAreReErrorsAndAreNotCached) {
       auto p = re_compile(pattern);
       ASSERT_FALSE(p.has_value()) << pattern;
       EXPECT_EQ(p.error().kind, PyErrorKind::Other) << pattern;
-      EXPECT_TRUE(p.error().text.starts_with("re.error: ")) << pattern << ": " << p.error().text;
+      EXPECT_TRUE(p.error().text().starts_with("re.error: ")) << pattern << ": " << p.error().text();
     }
   }
   auto flags = re_compile("a", 1u << 12);

@@ -146,13 +146,13 @@ TEST(SymModule, HugeDerivativeCountsEnd) {
 TEST(SymModule, ExpansionIsBounded) {
   auto big = py_call_method(Ex("(x + y + z + t + 1)**64"), "expand", {});
   ASSERT_FALSE(big);
-  EXPECT_EQ(big.error().text, "the expression is too complex");
+  EXPECT_EQ(big.error().text(), "the expression is too complex");
   set_work_limit(read_work_counter() + 100);
   auto limited = py_call_method(Ex("(x + y + 1)**20"), "expand", {});
   reset_work_limit();
   clear_work_limit_hit();
   ASSERT_FALSE(limited);
-  EXPECT_EQ(limited.error().text, "work limit");
+  EXPECT_EQ(limited.error().text(), "work limit");
 }
 
 }  // namespace

@@ -449,20 +449,20 @@ TEST(SymPoly, ProductsAreBounded) {
   const auto start = std::chrono::steady_clock::now();
   auto squared = poly_mul(wide, wide.coeffs);
   ASSERT_FALSE(squared);
-  EXPECT_EQ(squared.error().text, "the expression is too complex");
+  EXPECT_EQ(squared.error().text(), "the expression is too complex");
 
   // Degree 127 to the power 512 stays under the length bound but would take billions of term products.
   std::vector<const char*> degree127(128, "1");
   auto tall = poly_pow(P(degree127), 512);
   ASSERT_FALSE(tall);
-  EXPECT_EQ(tall.error().text, "the expression is too complex");
+  EXPECT_EQ(tall.error().text(), "the expression is too complex");
 
   set_work_limit(read_work_counter() + 1000);
   auto power = poly_pow(P({"1", "1", "1", "1"}), 512);
   reset_work_limit();
   clear_work_limit_hit();
   ASSERT_FALSE(power);
-  EXPECT_EQ(power.error().text, "work limit");
+  EXPECT_EQ(power.error().text(), "work limit");
   EXPECT_LT(std::chrono::steady_clock::now() - start, kHazardBound);
 }
 
@@ -563,7 +563,7 @@ TEST(SymValues, HugeNumbersAreRefusedQuickly) {
   ASSERT_TRUE(huge);
   auto product = py_mul(*huge, *huge);
   ASSERT_FALSE(product);
-  EXPECT_EQ(product.error().text, "an integer beyond 64 bits");
+  EXPECT_EQ(product.error().text(), "an integer beyond 64 bits");
   EXPECT_EQ(value_text(py_pow(sym_value(N("2")), PyValue::from_int(1000000000000000000))),
             "Expr 2**1000000000000000000");
   EXPECT_LT(std::chrono::steady_clock::now() - start, kHazardBound);

@@ -1,8 +1,10 @@
 // The special functions and quantile solvers that the procedures share: the incomplete beta and gamma
 // functions as tail pairs, the beta, gamma, normal and Student-t quantiles, digamma and the root finder
-// behind the quantiles. Every number is a value of the value runtime and every arithmetic step and order
-// comparison goes through it in a fixed order, so each one ticks the calling thread's work meter. All of
-// it runs on the calling thread; the per-thread constants are built on first use in each thread.
+// behind the quantiles. Every arithmetic step and order comparison is taken in a fixed order and ticks the
+// calling thread's work meter. When every argument is a Float the steps are computed on plain doubles, with
+// the runtime's own rules and math kernels; otherwise through the value runtime. Both take the same steps
+// to the same bits. All of it runs on the calling thread; the per-thread constants are built on first use
+// in each thread.
 //
 // A tail pair is a Tuple of two Floats (lower, upper) = (P(X <= x), P(X > x)); one member is computed and
 // the other is 1.0 minus it. The tails and density callables take x from their first argument, ignore

@@ -50,7 +50,7 @@ void run_checked(qv::ProcedureOutcome& outcome, PyResult<PyValue> first, const q
                  ProcedureBody body, std::string_view guard_key) {
   if (!first) {
     if (first.error().kind == PyErrorKind::Value) {
-      outcome = qv::ProcedureInvalid{std::move(first.error().text)};
+      outcome = qv::ProcedureInvalid{std::move(first.error().text())};
       return;
     }
     if (debug_requested()) debug_line("internal error: " + qv::debug_py_error(first.error()));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -12,9 +13,25 @@ namespace qv {
 // any class without a kind of its own (the text is then the class name, e.g. "ArithmeticError").
 enum class PyErrorKind : std::uint8_t { Value, ZeroDivision, Overflow, Type, Key, Index, Unsupported, Other };
 
-struct PyError {
+// Small, so that a result carrying one costs little more than its value: the kind and a pointer to the text,
+// which is allocated only when an error with a text is made.
+class PyError {
+ public:
   PyErrorKind kind = PyErrorKind::Other;
-  std::string text;  // empty for ZeroDivision, Overflow and Index
+
+  PyError() = default;
+  PyError(PyErrorKind k, std::string t)
+      : kind(k), text_(t.empty() ? nullptr : std::make_unique<std::string>(std::move(t))) {}
+  PyError(const PyError& o) : kind(o.kind), text_(o.text_ ? std::make_unique<std::string>(*o.text_) : nullptr) {}
+  PyError(PyError&&) noexcept = default;
+  PyError& operator=(const PyError& o) {
+    PyError copy(o);
+    return *this = std::move(copy);
+  }
+  PyError& operator=(PyError&&) noexcept = default;
+
+  // Empty for ZeroDivision, Overflow and Index.
+  const std::string& text() const { return text_ ? *text_ : no_text(); }
 
   static PyError value(std::string t) { return {PyErrorKind::Value, std::move(t)}; }
   static PyError zero_division() { return {PyErrorKind::ZeroDivision, {}}; }
@@ -25,7 +42,14 @@ struct PyError {
   static PyError unsupported(std::string t) { return {PyErrorKind::Unsupported, std::move(t)}; }
   static PyError other(std::string t) { return {PyErrorKind::Other, std::move(t)}; }
 
-  friend bool operator==(const PyError&, const PyError&) = default;
+  friend bool operator==(const PyError& a, const PyError& b) { return a.kind == b.kind && a.text() == b.text(); }
+
+ private:
+  static const std::string& no_text() {
+    static const std::string empty;
+    return empty;
+  }
+  std::unique_ptr<std::string> text_;
 };
 
 template <class T>
@@ -60,17 +84,27 @@ struct WorkBudget {
 };
 // Constant-initialised, so the hot paths reach it without a thread-local wrapper call.
 inline constinit thread_local WorkBudget t_work_budget{};
-// Sets the limit-hit flag and makes the error; kept out of line, off the hot paths.
-PyError work_limit_reached();
+// Sets the limit-hit flag; kept out of line, off the hot paths.
+void mark_work_limit_hit();
 }  // namespace detail
+
+// Adds one step; false past the limit, with the limit-hit flag set. For callers that carry an error of their
+// own (the special functions' counted doubles) and report the limit as "work limit" later.
+[[gnu::always_inline]] inline bool tick_work_budget_within_limit() {
+  detail::WorkBudget& b = detail::t_work_budget;
+  // The counter saturates rather than wrapping, so "above the limit" stays true once reached.
+  if (b.counter != UINT64_MAX) ++b.counter;
+  if (b.counter > b.limit) [[unlikely]] {
+    detail::mark_work_limit_hit();
+    return false;
+  }
+  return true;
+}
 
 // Adds one step; past the limit sets the limit-hit flag and fails with Unsupported "work limit". Inline:
 // every arithmetic step and order comparison runs it.
 [[gnu::always_inline]] inline PyResult<void> tick_work_budget() {
-  detail::WorkBudget& b = detail::t_work_budget;
-  // The counter saturates rather than wrapping, so "above the limit" stays true once reached.
-  if (b.counter != UINT64_MAX) ++b.counter;
-  if (b.counter > b.limit) [[unlikely]] return std::unexpected(detail::work_limit_reached());
+  if (!tick_work_budget_within_limit()) [[unlikely]] return std::unexpected(PyError::unsupported("work limit"));
   return {};
 }
 std::uint64_t read_work_counter();

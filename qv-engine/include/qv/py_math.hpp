@@ -42,6 +42,23 @@ class MathFunction {
   std::string_view name_;
 };
 
+// The float-valued functions come first in kMathFunctionNames, up to "degrees"; the predicates and roundings
+// follow.
+constexpr bool returns_float(MathFunction function) { return function.index() < MathFunction("isnan").index(); }
+
+// How a float-valued math function ends for a double argument: its value, or the error Python raises.
+enum class MathFault : std::uint8_t { None, Domain, Range };
+struct MathOutcome {
+  double value;
+  MathFault fault;
+};
+
+// math.<name>(x) for a double x and a float-valued function, exactly as py_math_call computes it; for code that
+// computes with plain doubles and turns a fault into its error only when it reaches the caller.
+MathOutcome math_f64(MathFunction function, double x);
+// A fault's error: Value "math domain error" for Domain, Overflow for Range.
+PyError math_fault_error(MathFault fault);
+
 // math.<name>(x) for the functions of kMathFunctionNames. x is converted to a double before the name is looked
 // at; another name is Unsupported "math.{name}". Integers and fractions keep their exact value where Python's
 // do (floor of a Fraction, the logarithm of an integer beyond the double range).

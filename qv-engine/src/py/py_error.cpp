@@ -31,9 +31,9 @@ std::string debug_py_error(const PyError& e) {
   if (!kind_has_text(e.kind)) return out;
   out += "(\"";
   std::size_t pos = 0;
-  while (pos < e.text.size()) {
+  while (pos < e.text().size()) {
     const std::size_t start = pos;
-    const char32_t cp = utf8_next(e.text, pos);
+    const char32_t cp = utf8_next(e.text(), pos);
     switch (cp) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -43,7 +43,7 @@ std::string debug_py_error(const PyError& e) {
       case 0: out += "\\0"; break;
       default:
         if (is_unicode_printable(cp)) {
-          out.append(e.text, start, pos - start);
+          out.append(e.text(), start, pos - start);
         } else {
           char buf[16];
           std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp));
@@ -58,10 +58,7 @@ std::string debug_py_error(const PyError& e) {
 void internal_fault(const char* what) { throw InternalFault(what); }
 
 namespace detail {
-PyError work_limit_reached() {
-  t_work_budget.limit_hit = true;
-  return PyError::unsupported("work limit");
-}
+void mark_work_limit_hit() { t_work_budget.limit_hit = true; }
 }  // namespace detail
 
 std::uint64_t read_work_counter() { return detail::t_work_budget.counter; }

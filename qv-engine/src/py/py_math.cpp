@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,21 +23,21 @@ constexpr double kPi = 3.141592653589793;
 
 PyError domain_error() { return PyError::value("math domain error"); }
 
-PyResult<PyValue> real(double r) { return PyValue::from_float(r); }
+MathOutcome real(double r) { return {r, MathFault::None}; }
 
-PyResult<PyValue> real_unless(bool outside_domain, double r) {
-  if (outside_domain) return std::unexpected(domain_error());
-  return PyValue::from_float(r);
+MathOutcome real_unless(bool outside_domain, double r) {
+  if (outside_domain) return {r, MathFault::Domain};
+  return real(r);
 }
 
 // Python's rule for functions that can overflow: from a finite argument, a NaN is a domain error and an
 // infinity a range error.
-PyResult<PyValue> real_in_range(double x, double r) {
+MathOutcome real_in_range(double x, double r) {
   if (std::isfinite(x)) {
-    if (std::isnan(r)) return std::unexpected(domain_error());
-    if (std::isinf(r)) return std::unexpected(PyError::overflow());
+    if (std::isnan(r)) return {r, MathFault::Domain};
+    if (std::isinf(r)) return {r, MathFault::Range};
   }
-  return PyValue::from_float(r);
+  return real(r);
 }
 
 // --- gamma and lgamma by Lanczos' approximation, as Python computes them ---
@@ -91,18 +92,18 @@ constexpr std::array<double, 23> kFactorials = {
     6402373705728000.0, 121645100408832000.0, 2432902008176640000.0, 51090942171709440000.0,
     1124000727777607680000.0};
 
-PyResult<PyValue> math_gamma(double x) {
+MathOutcome math_gamma(double x) {
   if (std::isnan(x) || x == std::numeric_limits<double>::infinity()) return real(x);
-  if (std::isinf(x) || x == 0.0) return std::unexpected(domain_error());
+  if (std::isinf(x) || x == 0.0) return {x, MathFault::Domain};
   if (x == std::trunc(x)) {
-    if (x < 0.0) return std::unexpected(domain_error());
+    if (x < 0.0) return {x, MathFault::Domain};
     if (x <= 23.0) return real(kFactorials[static_cast<std::size_t>(x) - 1]);
   }
   const double ax = std::fabs(x);
   if (ax < 1e-20) return real_in_range(x, 1.0 / x);
   if (ax > 200.0) {
     if (x < 0.0) return real(0.0 / sinpi(x));
-    return std::unexpected(PyError::overflow());
+    return {x, MathFault::Range};
   }
   const double y = ax + kLanczosGMinusHalf;
   // The rounding error of y, so that the power below can be corrected for it.
@@ -130,16 +131,16 @@ PyResult<PyValue> math_gamma(double x) {
       r *= s;
     }
   }
-  if (std::isinf(r)) return std::unexpected(PyError::overflow());
+  if (std::isinf(r)) return {r, MathFault::Range};
   return real(r);
 }
 
 // Has no shared state: glibc's lgamma reports the sign through a process-wide variable.
-PyResult<PyValue> math_lgamma(double x) {
+MathOutcome computed_lgamma(double x) {
   if (std::isnan(x)) return real(x);
   if (std::isinf(x)) return real(std::numeric_limits<double>::infinity());
   if (x == std::trunc(x) && x <= 2.0) {
-    if (x <= 0.0) return std::unexpected(domain_error());
+    if (x <= 0.0) return {x, MathFault::Domain};
     return real(0.0);
   }
   const double ax = std::fabs(x);
@@ -150,13 +151,35 @@ PyResult<PyValue> math_lgamma(double x) {
     constexpr double kLogPi = 1.1447298858494002;
     r = kLogPi - f64_log(std::fabs(sinpi(ax))) - f64_log(ax) - r;
   }
-  if (std::isinf(r)) return std::unexpected(PyError::overflow());
+  if (std::isinf(r)) return {r, MathFault::Range};
   return real(r);
 }
 
-using MathKernel = PyResult<PyValue> (*)(double);
+// lgamma's arguments repeat: a quantile or an interval takes log B(a, b) = lgamma(a) + lgamma(b) - lgamma(a + b)
+// at each of its many steps, always with the same shapes. The function is pure, so each thread keeps its last
+// few results and gives a kept one back for the same argument bits.
+MathOutcome math_lgamma(double x) {
+  struct Kept {
+    std::uint64_t bits = 0;
+    bool filled = false;
+    MathOutcome outcome{};
+  };
+  constexpr std::size_t kKept = 4;
+  thread_local std::array<Kept, kKept> kept;
+  thread_local std::size_t next = 0;
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  for (const Kept& k : kept) {
+    if (k.filled && k.bits == bits) return k.outcome;
+  }
+  const MathOutcome outcome = computed_lgamma(x);
+  kept[next] = {bits, true, outcome};
+  next = (next + 1) % kKept;
+  return outcome;
+}
 
-// Indexed as kMathFunctionNames.
+using MathKernel = MathOutcome (*)(double);
+
+// The float-valued functions, indexed as kMathFunctionNames.
 constexpr MathKernel kMathKernels[] = {
     [](double x) { return real_unless(x < 0.0, std::sqrt(x)); },  // sqrt
     [](double x) { return real_in_range(x, f64_exp(x)); },  // exp
@@ -184,14 +207,20 @@ constexpr MathKernel kMathKernels[] = {
     [](double x) { return real(std::fabs(x)); },  // fabs
     [](double x) { return real(x * 0.017453292519943295); },  // radians
     [](double x) { return real(x * 57.29577951308232); },  // degrees
-    [](double x) -> PyResult<PyValue> { return PyValue::from_bool(std::isnan(x)); },  // isnan
-    [](double x) -> PyResult<PyValue> { return PyValue::from_bool(std::isinf(x)); },  // isinf
-    [](double x) -> PyResult<PyValue> { return PyValue::from_bool(std::isfinite(x)); },  // isfinite
-    [](double x) { return int_of_double(std::ceil(x)); },  // ceil
-    [](double x) { return int_of_double(std::floor(x)); },  // floor
-    [](double x) { return int_of_double(std::trunc(x)); },  // trunc
 };
-static_assert(std::size(kMathKernels) == std::size(kMathFunctionNames));
+static_assert(std::size(kMathKernels) == MathFunction("isnan").index());
+
+// The predicates and roundings, which follow the float-valued functions in kMathFunctionNames.
+PyResult<PyValue> predicate_or_rounding(MathFunction function, double x) {
+  switch (function.index()) {
+    case MathFunction("isnan").index(): return PyValue::from_bool(std::isnan(x));
+    case MathFunction("isinf").index(): return PyValue::from_bool(std::isinf(x));
+    case MathFunction("isfinite").index(): return PyValue::from_bool(std::isfinite(x));
+    case MathFunction("ceil").index(): return int_of_double(std::ceil(x));
+    case MathFunction("floor").index(): return int_of_double(std::floor(x));
+    default: return int_of_double(std::trunc(x));
+  }
+}
 
 constexpr std::uint8_t index_of(const char* name) { return MathFunction::named(name).index(); }
 
@@ -212,9 +241,9 @@ PyResult<PyValue> bigint_log(std::string_view name, const mpz_class& x) {
     ++m;
   }
   const auto bits = static_cast<double>(m);
-  if (name == "log10") return real(f64_log10(v) + bits * 0.3010299956639812);
-  if (name == "log") return real(f64_log(v) + bits * f64_log(2.0));
-  return real(f64_log2(v) + bits);
+  if (name == "log10") return PyValue::from_float(f64_log10(v) + bits * 0.3010299956639812);
+  if (name == "log") return PyValue::from_float(f64_log(v) + bits * f64_log(2.0));
+  return PyValue::from_float(f64_log2(v) + bits);
 }
 
 // floor, ceil or trunc of n/d, exactly.
@@ -269,7 +298,17 @@ PyResult<PyValue> py_math_call(MathFunction function, const PyValue& x) {
   if (function.index() == MathFunction::kUnknown) {
     return std::unexpected(PyError::unsupported("math." + std::string(function.name())));
   }
-  return kMathKernels[function.index()](d);
+  if (!returns_float(function)) return predicate_or_rounding(function, d);
+  const MathOutcome outcome = math_f64(function, d);
+  if (outcome.fault != MathFault::None) return std::unexpected(math_fault_error(outcome.fault));
+  return PyValue::from_float(outcome.value);
+}
+
+MathOutcome math_f64(MathFunction function, double x) { return kMathKernels[function.index()](x); }
+
+PyError math_fault_error(MathFault fault) {
+  if (fault == MathFault::Range) return PyError::overflow();
+  return domain_error();
 }
 
 PyResult<PyValue> py_math_comb(const PyValue& n_value, const PyValue& k_value) {

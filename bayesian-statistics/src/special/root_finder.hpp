@@ -1,0 +1,112 @@
+// The one root finder of the quantiles: a Newton iteration on the tail equation, replaced by a bisection
+// step (or a growth step while the upper end is infinite) whenever it would leave the bracket. Written over
+// a number kit (special_detail.hpp); `tails(x)` gives a tail pair, `density(x)` the derivative of the lower
+// tail, both as results of that kit.
+#pragma once
+
+#include <limits>
+
+#include "special_detail.hpp"
+
+namespace bayes::detail {
+
+inline constexpr int kMaxQuantileIterations = 400;
+
+// lo < x and x < hi, the second comparison only when the first holds.
+template <class K>
+Res<K, bool> strictly_inside(K, const Num<K>& lo, const Num<K>& x, const Num<K>& hi) {
+  QV_TRY(auto&& above_lo, K::lt(lo, x));
+  if (!above_lo) return false;
+  return K::lt(x, hi);
+}
+
+template <class K>
+Res<K> midpoint(K, const Num<K>& lo, const Num<K>& hi) {
+  QV_TRY(auto&& sum, K::add(lo, hi));
+  return K::mul(K::number(0.5), sum);
+}
+
+// The point to try when the Newton step is unusable: the middle of a finite bracket, else max(2x, x + 1).
+template <class K>
+Res<K> fallback_point(K kit, const Num<K>& x, const Num<K>& lo, const Num<K>& hi) {
+  QV_TRY(auto&& finite, K::is_finite(hi));
+  if (finite) return midpoint(kit, lo, hi);
+  QV_TRY(auto&& doubled, K::mul(K::number(2.0), x));
+  QV_TRY(auto&& stepped, K::add(x, K::number(1.0)));
+  return K::max(doubled, stepped);
+}
+
+// x - F(x) / F'(x) when the density is positive and finite there, else NaN (which no bracket holds).
+template <class K>
+Res<K> newton_point(K, const Num<K>& x, const Num<K>& fx, const Num<K>& d) {
+  QV_TRY(bool usable, K::lt(K::number(0.0), d));
+  if (usable) {
+    QV_TRY(usable, K::is_finite(d));
+  }
+  if (!usable) return K::number(std::numeric_limits<double>::quiet_NaN());
+  QV_TRY(auto&& step, K::div(fx, d));
+  return K::sub(x, step);
+}
+
+// |x_new - x| <= 2e-16 |x|, or x_new has reached an end of the bracket.
+template <class K>
+Res<K, bool> converged(K, const Num<K>& x_new, const Num<K>& x, const Num<K>& lo, const Num<K>& hi) {
+  QV_TRY(auto&& moved, K::sub(x_new, x));
+  QV_TRY(auto&& distance, K::abs(moved));
+  QV_TRY(auto&& scale, K::abs(x));
+  QV_TRY(auto&& tolerance, K::mul(K::number(2e-16), scale));
+  QV_TRY(auto&& close, K::le(distance, tolerance));
+  if (close) return true;
+  return K::eq(x_new, lo) || K::eq(x_new, hi);
+}
+
+// The x with lower tail p inside [lo, hi] (hi may be infinite), from x0; the last point after
+// kMaxQuantileIterations steps.
+template <class K, class TailsAt, class DensityAt>
+Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, const Num<K>& p,
+                         const Num<K>& lo_in, const Num<K>& hi_in, const Num<K>& x0) {
+  QV_TRY(auto&& lower_side, K::le(p, K::number(0.5)));
+  Num<K> target = p;
+  if (!lower_side) {
+    QV_TRY(target, K::sub(K::number(1.0), p));
+  }
+  // F(x) = lower(x) - p on the lower side (p <= 0.5), else (1 - p) - upper(x): rising in x, zero at the
+  // quantile, and computed from the smaller tail so a target near 1 keeps its precision.
+  auto objective = [&](const Num<K>& x) -> Res<K> {
+    QV_TRY(auto&& pair, tails(x));
+    if (lower_side) return K::sub(pair.first, target);
+    return K::sub(target, pair.second);
+  };
+
+  Num<K> lo = lo_in;
+  Num<K> hi = hi_in;
+  Num<K> x;
+  QV_TRY(auto&& start_inside, strictly_inside(kit, lo, x0, hi));
+  if (start_inside) {
+    x = x0;
+  } else {
+    QV_TRY(auto&& finite, K::is_finite(hi));
+    QV_TRY(x, finite ? midpoint(kit, lo, hi) : K::add(lo, K::number(1.0)));
+  }
+
+  for (int iteration = 0; iteration < kMaxQuantileIterations; ++iteration) {
+    QV_TRY(auto&& fx, objective(x));
+    if (K::eq(fx, K::number(0.0))) return x;
+    // A NaN objective is not positive, so it moves the lower end.
+    QV_TRY(auto&& above, K::lt(K::number(0.0), fx));
+    (above ? hi : lo) = x;
+
+    QV_TRY(auto&& d, density(x));
+    QV_TRY(auto&& x_new, newton_point(kit, x, fx, d));
+    QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
+    if (!inside) {
+      QV_TRY(x_new, fallback_point(kit, x, lo, hi));
+    }
+    QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
+    if (done) return x_new;
+    x = std::move(x_new);
+  }
+  return x;
+}
+
+}  // namespace bayes::detail
