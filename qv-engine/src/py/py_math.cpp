@@ -156,24 +156,22 @@ MathOutcome computed_lgamma(double x) {
 }
 
 // lgamma's arguments repeat: a quantile or an interval takes log B(a, b) = lgamma(a) + lgamma(b) - lgamma(a + b)
-// at each of its many steps, always with the same shapes. The function is pure, so each thread keeps its last
-// few results and gives a kept one back for the same argument bits.
+// at each of its many steps with the same shapes, and a sum over outcomes takes the same few constants for every
+// term. The function is pure, so each thread keeps results in a small table indexed by a hash of the argument's
+// bits and gives a kept one back for the same bits.
 MathOutcome math_lgamma(double x) {
   struct Kept {
     std::uint64_t bits = 0;
     bool filled = false;
     MathOutcome outcome{};
   };
-  constexpr std::size_t kKept = 4;
-  thread_local std::array<Kept, kKept> kept;
-  thread_local std::size_t next = 0;
+  constexpr int kSlotBits = 6;
+  thread_local std::array<Kept, std::size_t{1} << kSlotBits> kept;
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  for (const Kept& k : kept) {
-    if (k.filled && k.bits == bits) return k.outcome;
-  }
+  Kept& slot = kept[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
+  if (slot.filled && slot.bits == bits) return slot.outcome;
   const MathOutcome outcome = computed_lgamma(x);
-  kept[next] = {bits, true, outcome};
-  next = (next + 1) % kKept;
+  slot = {bits, true, outcome};
   return outcome;
 }
 
@@ -222,13 +220,14 @@ PyResult<PyValue> predicate_or_rounding(MathFunction function, double x) {
   }
 }
 
-constexpr std::uint8_t index_of(const char* name) { return MathFunction::named(name).index(); }
-
+// The names below are resolved when the program is compiled (MathFunction's constructor is consteval).
 bool is_rounding(MathFunction f) {
-  return f.index() == index_of("ceil") || f.index() == index_of("floor") || f.index() == index_of("trunc");
+  return f.index() == MathFunction("ceil").index() || f.index() == MathFunction("floor").index() ||
+         f.index() == MathFunction("trunc").index();
 }
 bool is_logarithm(MathFunction f) {
-  return f.index() == index_of("log") || f.index() == index_of("log2") || f.index() == index_of("log10");
+  return f.index() == MathFunction("log").index() || f.index() == MathFunction("log2").index() ||
+         f.index() == MathFunction("log10").index();
 }
 
 // The logarithm of a positive integer beyond the double range: x = v × 2^m with v in [0.5, 1).
