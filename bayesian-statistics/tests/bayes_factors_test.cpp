@@ -162,8 +162,11 @@ TEST(BayesFactorProcedures, LogBayesFactorsBeyondTheDoubleRange) {
     const Solved s = solve_texts(c.key, c.inputs);
     ASSERT_EQ(s.answer.outcome, "SOLVED") << s.answer.message;
     for (const auto& [name, text] : c.outputs) {
-      for (const auto& item : s.answer.values)
-        if (item.name == name) EXPECT_EQ(qv::json::write(item.value), text) << name;
+      for (const auto& item : s.answer.values) {
+        if (item.name == name) {
+          EXPECT_EQ(qv::json::write(item.value), text) << name;
+        }
+      }
     }
   }
   const Solved huge = solve_texts("bayes_factor_point_null_binomial",

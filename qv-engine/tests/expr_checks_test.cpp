@@ -75,14 +75,18 @@ TEST(TreeChecks, DecadeAndSignSurviveOverflow) {
     const ValueEnv env;
     auto near = [](std::optional<double> got, std::optional<double> want) {
       EXPECT_EQ(got.has_value(), want.has_value()) << show(got) << " vs " << show(want);
-      if (got && want) EXPECT_NEAR(*got, *want, 1e-12 * std::max(1.0, std::abs(*want)));
+      if (got && want) {
+        EXPECT_NEAR(*got, *want, 1e-12 * std::max(1.0, std::abs(*want)));
+      }
     };
     near(tree_magnitude(t, env), c.magnitude);
     near(tree_decade(t, env), c.decade);
     EXPECT_EQ(tree_sign(t, env), c.sign);
     const SumAbsorbs estimate = tree_sum_absorbs(t, env);
     EXPECT_EQ(estimate.known, c.decade.has_value());
-    if (estimate.known) EXPECT_EQ(estimate.decade, *tree_decade(t, env));
+    if (estimate.known) {
+      EXPECT_EQ(estimate.decade, *tree_decade(t, env));
+    }
   }
 }
 

@@ -244,14 +244,11 @@ PyResult<PyValue> log_beta(const PyValue& a, const PyValue& b) {
 PyResult<PyValue> incomplete_beta(const PyValue& a, const PyValue& b, const PyValue& x, const PyValue& complement) {
   if (complement.is_none()) {
     return detail::compute(
-        [](auto kit, const auto& a, const auto& b, const auto& x) {
-          return detail::incomplete_beta_in(kit, a, b, x, nullptr);
-        },
-        a, b, x);
+        [](auto kit, const auto&... xs) { return detail::incomplete_beta_in(kit, xs..., nullptr); }, a, b, x);
   }
   return detail::compute(
-      [](auto kit, const auto& a, const auto& b, const auto& x, const auto& y) {
-        return detail::incomplete_beta_in(kit, a, b, x, &y);
+      [](auto kit, const auto& shape_a, const auto& shape_b, const auto& at, const auto& one_minus_at) {
+        return detail::incomplete_beta_in(kit, shape_a, shape_b, at, &one_minus_at);
       },
       a, b, x, complement);
 }

@@ -52,7 +52,7 @@ Res<K> digamma_in(K, const Num<K>& x_in) {
 }  // namespace detail
 
 PyResult<PyValue> digamma(const PyValue& x) {
-  return detail::compute([](auto kit, const auto& x) { return detail::digamma_in(kit, x); }, x);
+  return detail::compute([](auto kit, const auto&... xs) { return detail::digamma_in(kit, xs...); }, x);
 }
 
 }  // namespace bayes

@@ -167,7 +167,7 @@ PyValue student_t_density(const PyValue& nu) {
 }
 
 PyResult<PyValue> normal_quantile(const PyValue& p) {
-  return detail::compute([](auto kit, const auto& p) { return detail::normal_quantile_in(kit, p); }, p);
+  return detail::compute([](auto kit, const auto&... xs) { return detail::normal_quantile_in(kit, xs...); }, p);
 }
 
 PyResult<PyValue> student_t_quantile(const PyValue& p, const PyValue& nu) {

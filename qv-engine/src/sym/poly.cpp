@@ -24,9 +24,18 @@ PyResult<void> check_term_products(std::uint64_t count) {
 // step k multiplies k*(len - 1) + 1 entries by len. Saturates instead of overflowing.
 std::uint64_t power_term_products(std::uint64_t len, std::uint64_t n) {
   if (len == 0 || n == 0) return 0;
-  const unsigned __int128 steps = n;
-  const unsigned __int128 total = steps * len + static_cast<unsigned __int128>(len - 1) * len * steps * (steps - 1) / 2;
-  return total > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(total);
+  auto times = [](std::uint64_t a, std::uint64_t b) {
+    std::uint64_t r = 0;
+    return __builtin_mul_overflow(a, b, &r) ? UINT64_MAX : r;
+  };
+  auto plus = [](std::uint64_t a, std::uint64_t b) {
+    std::uint64_t r = 0;
+    return __builtin_add_overflow(a, b, &r) ? UINT64_MAX : r;
+  };
+  // n + (len - 1) * (0 + 1 + ... + (n - 1)) entries, each multiplied by len; n (n - 1) / 2 halved exactly
+  // on its even factor.
+  const std::uint64_t pairs = n % 2 == 0 ? times(n / 2, n - 1) : times(n, (n - 1) / 2);
+  return times(len, plus(n, times(len - 1, pairs)));
 }
 
 void trim(std::vector<mpq_class>& coeffs) {
