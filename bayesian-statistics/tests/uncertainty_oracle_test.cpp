@@ -3,76 +3,25 @@
 // (tests/data/uncertainty_oracle.json, written once by tests/oracles/gen_uncertainty_cases.py). Every case
 // must be solved with a residual of 0 and every output must lie within its tolerance of the reference; the
 // largest relative difference of each capability is printed.
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "oracle_support.hpp"
-#include "solve_support.hpp"
 
 namespace bayes {
 namespace {
 
 using namespace testing_support;
-using qv::json::Value;
 
 // Outputs are rounded to 12 significant digits, up to 5e-12 of a value; the computations add a few roundings
 // of their terms, measured against the size of the terms where the case gives one. Cases with a "tolerance"
 // of their own are the t quantile beyond 2500 degrees of freedom, where its incomplete beta function keeps
 // fewer digits (about 4e-15 of the value per degree of freedom).
-constexpr double kTolerance = 1e-11;
-
-Value load_cases() { return load_reference_table(QV_TEST_DATA_DIR "/uncertainty_oracle.json"); }
-
-// The largest difference of `got` from `want`, element by element for lists (and rows of matrices), each
-// relative to the matching entry of `scale` when there is one, else to the reference itself.
-double difference(const Value& got, const Value& want, const Value* scale, const std::string& name) {
-  if (want.is_array()) {
-    EXPECT_TRUE(got.is_array() && got.items().size() == want.items().size()) << name << " = " << qv::json::write(got);
-    if (!got.is_array() || got.items().size() != want.items().size()) return INFINITY;
-    double worst = 0.0;
-    for (std::size_t i = 0; i < want.items().size(); ++i)
-      worst = std::max(worst, difference(got.items()[i], want.items()[i], scale ? &scale->items()[i] : nullptr,
-                                         name + "[" + std::to_string(i) + "]"));
-    return worst;
-  }
-  EXPECT_TRUE(got.is_number()) << name << " = " << qv::json::write(got);
-  if (!got.is_number()) return INFINITY;
-  return relative_difference(number_of(got), number_of(want), scale ? number_of(*scale) : std::fabs(number_of(want)));
-}
+double tolerance(const std::string&) { return 1e-11; }
 
 TEST(UncertaintyOracle, EveryCaseAgreesWithTheReference) {
-  const Value data = load_cases();
-  std::map<std::string, std::pair<double, int>> worst;  // key -> (largest difference, cases)
-  for (const Value& c : data.find("cases")->items()) {
-    const std::string key = c.find("key")->as_string();
-    TextInputs inputs;
-    for (const auto& [name, text] : c.find("inputs")->members()) inputs.emplace_back(name, text.as_string());
-    SCOPED_TRACE(describe(key, inputs));
-    const Solved s = solve_texts(key, inputs);
-    ASSERT_EQ(s.answer.outcome, "SOLVED") << s.answer.message;
-    EXPECT_EQ(s.residual, 0.0);
-    const Value& expect = *c.find("expect");
-    const Value& scales = *c.find("scale");
-    const Value* own_tolerance = c.find("tolerance");
-    const double tolerance = own_tolerance ? number_of(*own_tolerance) : kTolerance;
-    ASSERT_EQ(s.answer.values.size(), expect.members().size());
-    auto& [largest, count] = worst[own_tolerance ? key + " (own tolerance)" : key];
-    ++count;
-    for (const qv::OutputItem& out : s.answer.values) {
-      const Value* want = expect.find(out.name);
-      ASSERT_NE(want, nullptr) << out.name;
-      const double d = difference(out.value, *want, scales.find(out.name), out.name);
-      EXPECT_LE(d, tolerance) << out.name << " = " << qv::json::write(out.value) << ", reference " << qv::json::write(*want);
-      largest = std::max(largest, d);
-    }
-  }
-  std::printf("%-58s %6s  %s\n", "capability", "cases", "largest relative difference");
-  for (const auto& [key, w] : worst) std::printf("%-58s %6d  %.3g\n", key.c_str(), w.second, w.first);
+  check_reference_table(load_reference_table(QV_TEST_DATA_DIR "/uncertainty_oracle.json"), tolerance,
+                        "the exact and 50-digit references");
 }
 
 }  // namespace
