@@ -177,9 +177,8 @@ PyResult<PyValue> compute(const Generic& generic, const Args&... args) {
     if (!result) return std::unexpected(fault_error(result.error()));
     return as_value(*result);
   }
-  auto result = generic(ValueKit{}, args...);
-  if (!result) return std::unexpected(std::move(result).error());
-  return as_value(std::move(*result));
+  QV_TRY(auto&& value, generic(ValueKit{}, args...));
+  return as_value(std::move(value));
 }
 
 // The callables take x from their first argument and ignore the rest; called with nothing, x is None.
