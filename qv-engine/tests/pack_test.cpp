@@ -191,5 +191,31 @@ TEST(LoadModelPack, OrderNamingAMissingSymbolFails) {
   EXPECT_FALSE(load_model_pack(doc("{}", relations)).has_value());
 }
 
+TEST(ExampleCall, KeyAndInputTextsInOrder) {
+  using Inputs = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* example;
+    const char* key;
+    Inputs inputs;
+  };
+  const Case cases[] = {
+      {"solve('mean_of', xs=[1, 2])", "mean_of", {{"xs", "[1, 2]"}}},
+      // Commas inside quotes, nested brackets and parentheses stay in their input; quotes come off once.
+      {"solve('t', a=1, data='3, 4', m=[[1, 2], [3, 4]], f='sqrt(x, y)', mode='fast')",
+       "t",
+       {{"a", "1"}, {"data", "3, 4"}, {"m", "[[1, 2], [3, 4]]"}, {"f", "sqrt(x, y)"}, {"mode", "fast"}}},
+      {"solve(  'spaced' ,  b =  2.5  )", "spaced", {{"b", "2.5"}}},
+      {"solve('bare')", "bare", {}},
+      // A text that is not a call gives no inputs rather than failing.
+      {"no call here", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.example);
+    const ExampleCall call = read_example_call(c.example);
+    EXPECT_EQ(call.key, c.key);
+    EXPECT_EQ(call.inputs, c.inputs);
+  }
+}
+
 }  // namespace
 }  // namespace qv
