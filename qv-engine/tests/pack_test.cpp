@@ -1,22 +1,15 @@
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
+#include "fixture_support.hpp"
 #include "qv/pack.hpp"
 
 namespace qv {
 namespace {
 
-std::string read_fixture(const char* name) {
-  std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/" + name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_fixtures::read_fixture_text;
 
 TEST(LoadModelPack, ReadsASyntheticModelInFull) {
-  auto pack = load_model_pack(read_fixture("synthetic_model.json"));
+  auto pack = load_model_pack(read_fixture_text("synthetic_model.json"));
   ASSERT_TRUE(pack.has_value()) << pack.error();
   EXPECT_EQ(pack->model, "synthetic");
   EXPECT_EQ(pack->distribution, "synthetic-test");
