@@ -5,19 +5,18 @@
 // Each line of standard input is {"q": "<question>"}; each line of output is {"result": <the AskResult>,
 // "micros": <elapsed>}, or {"error": <why the line is not a question>}. The tool never stops early.
 #include <chrono>
-#include <iostream>
 #include <string>
 
 #include "bayes/model.hpp"
 #include "qv/ask.hpp"
 #include "qv/json.hpp"
 #include "qv/utf8.hpp"
+#include "json_lines.hpp"
 
 namespace {
 
 using qv::json::Value;
-
-Value error_line(std::string why) { return Value::object({{"error", Value::string(std::move(why))}}); }
+using tools::error_line;
 
 Value ask_line(const qv::ModelPack& model, const std::string& line) {
   auto request = qv::json::parse(line);
@@ -35,12 +34,6 @@ Value ask_line(const qv::ModelPack& model, const std::string& line) {
 }  // namespace
 
 int main() {
-  std::ios::sync_with_stdio(false);
   const qv::ModelPack& model = bayes::bundled_model();
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::cout << qv::json::write(ask_line(model, line)) << '\n' << std::flush;
-  }
-  return 0;
+  return tools::answer_json_lines([&](const std::string& line) { return ask_line(model, line); });
 }

@@ -7,7 +7,6 @@
 // of output is {"answer": <the engine's answer JSON>, "micros": <elapsed>, "steps": <work-meter steps>}, or
 // {"error": <why the line is not a request>}. The tool never stops early.
 #include <chrono>
-#include <iostream>
 #include <string>
 
 #include "bayes/model.hpp"
@@ -15,12 +14,12 @@
 #include "qv/json.hpp"
 #include "qv/py_error.hpp"
 #include "qv/solve.hpp"
+#include "json_lines.hpp"
 
 namespace {
 
 using qv::json::Value;
-
-Value error_line(std::string why) { return Value::object({{"error", Value::string(std::move(why))}}); }
+using tools::error_line;
 
 Value run_request(const qv::ModelPack& model, const std::string& line) {
   auto request = qv::json::parse(line);
@@ -55,12 +54,6 @@ Value run_request(const qv::ModelPack& model, const std::string& line) {
 }  // namespace
 
 int main() {
-  std::ios::sync_with_stdio(false);
   const qv::ModelPack& model = bayes::bundled_model();
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::cout << qv::json::write(run_request(model, line)) << '\n' << std::flush;
-  }
-  return 0;
+  return tools::answer_json_lines([&](const std::string& line) { return run_request(model, line); });
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "qv/decimal.hpp"
+#include "qv/pack.hpp"
 #include "solve_support.hpp"
 
 namespace {
@@ -44,41 +45,6 @@ std::string number_text(double x) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.17g", x);
   return buf;
-}
-
-// The example call's inputs: solve('key', a=1, xs='1, 2', m=[[1, 2], [3, 4]]) → {a: "1", xs: "1, 2", …}.
-TextInputs example_inputs(const std::string& example) {
-  const auto open = example.find('(');
-  const auto close = example.rfind(')');
-  const std::string args = example.substr(open + 1, close - open - 1);
-  std::vector<std::string> parts;
-  std::string current;
-  int depth = 0;
-  bool quoted = false;
-  for (char c : args) {
-    if (c == '\'') quoted = !quoted;
-    if (!quoted && c == '[') ++depth;
-    if (!quoted && c == ']') --depth;
-    if (c == ',' && depth == 0 && !quoted) {
-      parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  parts.push_back(current);
-  auto trim = [](std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    if (s.size() >= 2 && s.front() == '\'') s = s.substr(1, s.size() - 2);
-    return s;
-  };
-  TextInputs inputs;
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    const auto eq = parts[i].find('=');
-    inputs.emplace_back(trim(parts[i].substr(0, eq)), trim(parts[i].substr(eq + 1)));
-  }
-  return inputs;
 }
 
 // The numbers of a list or matrix text, in order.
@@ -341,7 +307,7 @@ TEST(Robustness, EachInputSweptOverItsRange) {
   InputSource src(17);
   SweepRun run;
   for (const qv::Procedure& p : recording_model().procedures) {
-    const TextInputs example = example_inputs(p.structured_example);
+    const TextInputs example = qv::read_example_call(p.structured_example).inputs;
     for (std::size_t i = 0; i < example.size(); ++i) {
       const qv::ProcedureInput* in = nullptr;
       for (const auto& decl : p.inputs)
@@ -366,7 +332,7 @@ TEST(Robustness, RandomRequestsOverAllCapabilities) {
   const std::size_t count = random_request_count();
   for (std::size_t r = 0; r < count; ++r) {
     const qv::Procedure& p = procedures[r % procedures.size()];
-    TextInputs inputs = example_inputs(p.structured_example);
+    TextInputs inputs = qv::read_example_call(p.structured_example).inputs;
     for (auto& [name, text] : inputs) {
       for (const auto& decl : p.inputs)
         if (decl.symbol == name && src.chance(0.7)) text = varied_input(src, decl, text);

@@ -1,27 +1,13 @@
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "qv/ask.hpp"
 #include "qv/ask_terms.hpp"
+#include "fixture_support.hpp"
 
 namespace qv {
 namespace {
 
-// Relations of mechanics and fluids with labels, situations, implied values and wording this reader does not
-// read, beside one procedure (momentum).
-const ModelPack& formula_model() {
-  static const ModelPack pack = [] {
-    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/formula_model.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto loaded = load_model_pack(ss.str());
-    EXPECT_TRUE(loaded.has_value()) << loaded.error();
-    return loaded ? std::move(*loaded) : ModelPack{};
-  }();
-  return pack;
-}
+using test_fixtures::formula_model;
 
 std::string text_of(const json::Value* v) { return v ? json::write(*v) : "absent"; }
 

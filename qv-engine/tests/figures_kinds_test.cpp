@@ -65,10 +65,7 @@ TEST(OutputSeries, EntryPlotsOfListsWithoutAnAxis) {
 }
 
 TEST(PlanePoints, PointsOfATwoColumnMatrixInput) {
-  const ModelPack model = [] {
-    auto m = load_model_pack(figures_test::read_text(std::string(QV_TEST_DATA_DIR) + "/figures/figures_model.json"));
-    return std::move(*m);
-  }();
+  const ModelPack model = test_fixtures::load_fixture_model("figures/figures_model.json");
   FigureContext c = with_outputs({out("labels", numbers({0, 1, 0}))});
   c.inputs = figure_input_infos(model, "probe");
   c.request_inputs = {{"m", std::string("0 0; 1 1; 2 0")}, {"v", std::string("1, -1")}};

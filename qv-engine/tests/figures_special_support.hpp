@@ -240,12 +240,8 @@ inline void special_dispatcher(ProcedureOutcome& outcome, std::string_view key, 
 }
 
 inline const ModelPack& special_model() {
-  static const ModelPack model = [] {
-    auto pack = load_model_pack(read_text(std::string(QV_TEST_DATA_DIR) + "/figures/special_kinds_model.json"));
-    EXPECT_TRUE(pack.has_value()) << pack.error();
-    pack->native = special_dispatcher;
-    return std::move(*pack);
-  }();
+  static const ModelPack model =
+      test_fixtures::load_fixture_model("figures/special_kinds_model.json", special_dispatcher);
   return model;
 }
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "fixture_support.hpp"
 #include "qv/figures.hpp"
 #include "qv/py_error.hpp"
 
@@ -58,24 +58,10 @@ inline void figures_dispatcher(ProcedureOutcome& outcome, std::string_view key, 
 }
 
 inline const ModelPack& figures_model() {
-  static const ModelPack model = [] {
-    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/figures/figures_model.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto pack = load_model_pack(ss.str());
-    EXPECT_TRUE(pack.has_value()) << pack.error();
-    pack->native = figures_dispatcher;
-    return std::move(*pack);
-  }();
+  static const ModelPack model = test_fixtures::load_fixture_model("figures/figures_model.json", figures_dispatcher);
   return model;
 }
 
-inline std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // A body framed as the one figure of a result, so a golden is a whole document that a renderer can read.
 inline std::string framed(std::string body) {
@@ -86,9 +72,8 @@ inline std::string framed(std::string body) {
 
 // Compares with a golden file beside the tests; QV_UPDATE_GOLDENS=1 rewrites it instead.
 inline void expect_golden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(QV_TEST_DATA_DIR) + "/figures/" + name;
-  if (std::getenv("QV_UPDATE_GOLDENS")) std::ofstream(path) << actual;
-  EXPECT_EQ(read_text(path), actual) << "golden " << name;
+  if (std::getenv("QV_UPDATE_GOLDENS")) std::ofstream(std::string(QV_TEST_DATA_DIR) + "/figures/" + name) << actual;
+  EXPECT_EQ(test_fixtures::read_fixture_text("figures/" + name), actual) << "golden " << name;
 }
 
 }  // namespace qv::figures_test

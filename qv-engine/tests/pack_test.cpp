@@ -1,22 +1,15 @@
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
+#include "fixture_support.hpp"
 #include "qv/pack.hpp"
 
 namespace qv {
 namespace {
 
-std::string read_fixture(const char* name) {
-  std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/" + name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_fixtures::read_fixture_text;
 
 TEST(LoadModelPack, ReadsASyntheticModelInFull) {
-  auto pack = load_model_pack(read_fixture("synthetic_model.json"));
+  auto pack = load_model_pack(read_fixture_text("synthetic_model.json"));
   ASSERT_TRUE(pack.has_value()) << pack.error();
   EXPECT_EQ(pack->model, "synthetic");
   EXPECT_EQ(pack->distribution, "synthetic-test");
@@ -189,6 +182,32 @@ TEST(LoadModelPack, OrderNamingAMissingSymbolFails) {
   std::string relations =
       R"([{"key": "r", "order": ["x", "y"], "symbols": {"x": {}}, "forms": {}, "residual_terms": [], "residual_bounded": []}])";
   EXPECT_FALSE(load_model_pack(doc("{}", relations)).has_value());
+}
+
+TEST(ExampleCall, KeyAndInputTextsInOrder) {
+  using Inputs = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* example;
+    const char* key;
+    Inputs inputs;
+  };
+  const Case cases[] = {
+      {"solve('mean_of', xs=[1, 2])", "mean_of", {{"xs", "[1, 2]"}}},
+      // Commas inside quotes, nested brackets and parentheses stay in their input; quotes come off once.
+      {"solve('t', a=1, data='3, 4', m=[[1, 2], [3, 4]], f='sqrt(x, y)', mode='fast')",
+       "t",
+       {{"a", "1"}, {"data", "3, 4"}, {"m", "[[1, 2], [3, 4]]"}, {"f", "sqrt(x, y)"}, {"mode", "fast"}}},
+      {"solve(  'spaced' ,  b =  2.5  )", "spaced", {{"b", "2.5"}}},
+      {"solve('bare')", "bare", {}},
+      // A text that is not a call gives no inputs rather than failing.
+      {"no call here", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.example);
+    const ExampleCall call = read_example_call(c.example);
+    EXPECT_EQ(call.key, c.key);
+    EXPECT_EQ(call.inputs, c.inputs);
+  }
 }
 
 }  // namespace

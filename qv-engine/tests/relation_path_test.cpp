@@ -1,26 +1,15 @@
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "qv/result_checks.hpp"
 #include "qv/solve.hpp"
+#include "fixture_support.hpp"
 
 namespace qv {
 namespace {
 
-const ModelPack& formula_model() {
-  static const ModelPack pack = [] {
-    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/formula_model.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto loaded = load_model_pack(ss.str());
-    EXPECT_TRUE(loaded.has_value()) << loaded.error();
-    return loaded ? std::move(*loaded) : ModelPack{};
-  }();
-  return pack;
-}
+using test_fixtures::formula_model;
 
 InputValue text(const char* t) { return std::string(t); }
 

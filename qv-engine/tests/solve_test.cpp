@@ -1,11 +1,10 @@
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "qv/py_error.hpp"
 #include "qv/solve.hpp"
+#include "fixture_support.hpp"
 
 namespace qv {
 namespace {
@@ -41,13 +40,7 @@ void test_dispatcher(ProcedureOutcome& outcome, std::string_view key, const ArgM
 }
 
 ModelPack load_test_model(bool with_dispatcher = true) {
-  std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/solve_model.json");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto pack = load_model_pack(ss.str());
-  EXPECT_TRUE(pack.has_value()) << pack.error();
-  if (with_dispatcher) pack->native = test_dispatcher;
-  return std::move(*pack);
+  return test_fixtures::load_fixture_model("solve_model.json", with_dispatcher ? test_dispatcher : nullptr);
 }
 
 InputValue text(const char* t) { return std::string(t); }

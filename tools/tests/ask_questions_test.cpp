@@ -1,7 +1,5 @@
 // Every documented question of the built-in model data, asked through ask-questions as the ask box asks it,
 // must be read back as its own capability with its own values and get its documented outcome.
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,30 +8,11 @@
 #include "bayes/model.hpp"
 #include "qv/ask_values.hpp"
 #include "qv/json.hpp"
+#include "tool_output.hpp"
 
 namespace {
 
 using qv::json::Value;
-
-std::vector<std::string> run_tool(const std::string& input) {
-  const std::string input_path = testing::TempDir() + "questions.jsonl";
-  std::ofstream(input_path) << input;
-  FILE* pipe = popen((std::string(ASK_QUESTIONS_PATH) + " < " + input_path).c_str(), "r");
-  std::vector<std::string> lines;
-  if (!pipe) return lines;
-  char buf[1 << 16];
-  std::string line;
-  while (fgets(buf, sizeof buf, pipe)) {
-    line += buf;
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  EXPECT_EQ(pclose(pipe), 0);
-  return lines;
-}
 
 TEST(AskQuestions, EveryDocumentedQuestionReadsBackThroughTheTool) {
   const qv::ModelPack& model = bayes::bundled_model();
@@ -41,7 +20,7 @@ TEST(AskQuestions, EveryDocumentedQuestionReadsBackThroughTheTool) {
   for (const Value& form : model.forms)
     input += qv::json::write(Value::object({{"q", *form.find("q")}})) + "\n";
   input += "not json\n{\"question\": \"x\"}\n";
-  const std::vector<std::string> lines = run_tool(input);
+  const std::vector<std::string> lines = tools::tool_output_for(ASK_QUESTIONS_PATH, input, "questions.jsonl");
   ASSERT_EQ(lines.size(), model.forms.size() + 2);
 
   for (std::size_t i = 0; i < model.forms.size(); ++i) {

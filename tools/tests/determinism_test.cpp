@@ -1,13 +1,14 @@
 // The engine's results are fixed bit for bit: a few thousand requests (every worked example, perturbations of
 // its numbers, extreme values) must give the recorded answer JSON and work-meter step count byte for byte.
 // Speed work on the value runtime and the special functions must leave every line as it is.
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tool_output.hpp"
 
 namespace {
 
@@ -18,30 +19,13 @@ std::vector<std::string> read_lines(const std::string& path) {
   return lines;
 }
 
-std::vector<std::string> run_tool(const std::string& requests_path) {
-  std::vector<std::string> lines;
-  FILE* pipe = popen((std::string(SOLVE_REQUESTS_PATH) + " < " + requests_path).c_str(), "r");
-  if (!pipe) return lines;
-  std::string line;
-  char buf[1 << 16];
-  while (fgets(buf, sizeof buf, pipe)) {
-    line += buf;
-    if (line.back() != '\n') continue;
-    line.pop_back();
-    lines.push_back(line);
-    line.clear();
-  }
-  pclose(pipe);
-  return lines;
-}
-
 TEST(Determinism, RecordedAnswersAndStepCountsAreReproducedExactly) {
   const std::vector<std::string> requests = read_lines(DETERMINISM_REQUESTS_PATH);
   const std::vector<std::string> expected = read_lines(DETERMINISM_ANSWERS_PATH);
   ASSERT_GT(requests.size(), 1000u);
   ASSERT_EQ(requests.size(), expected.size());
 
-  const std::vector<std::string> got = run_tool(DETERMINISM_REQUESTS_PATH);
+  const std::vector<std::string> got = tools::tool_output_lines(SOLVE_REQUESTS_PATH, DETERMINISM_REQUESTS_PATH);
   ASSERT_EQ(got.size(), requests.size());
   // Elapsed time is the one field that may differ from run to run.
   const std::regex elapsed(R"(,"micros":[0-9]+,)");

@@ -1,7 +1,6 @@
 // Every capability of the built-in model data, run through solve-requests with its structured example, must
 // be solved with the primary value recorded in worked_examples.json: adding a capability without recording its
 // worked example fails here.
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "bayes/model.hpp"
 #include "qv/json.hpp"
+#include "tool_output.hpp"
 #include "worked_example.hpp"
 
 namespace {
@@ -32,23 +32,7 @@ TEST(SolveRequests, EveryWorkedExampleIsSolved) {
   std::string requests;
   for (const qv::Procedure& p : model.procedures) requests += qv::json::write(tools::request_from_example(p.structured_example)) + "\n";
   requests += "not json\n";
-  const std::string input_path = testing::TempDir() + "requests.jsonl";
-  std::ofstream(input_path) << requests;
-
-  FILE* pipe = popen((std::string(SOLVE_REQUESTS_PATH) + " < " + input_path).c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::vector<std::string> lines;
-  char buf[1 << 16];
-  std::string line;
-  while (fgets(buf, sizeof buf, pipe)) {
-    line += buf;
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  ASSERT_EQ(pclose(pipe), 0);
+  const std::vector<std::string> lines = tools::tool_output_for(SOLVE_REQUESTS_PATH, requests, "requests.jsonl");
   ASSERT_EQ(lines.size(), model.procedures.size() + 1);
 
   for (std::size_t i = 0; i < model.procedures.size(); ++i) {

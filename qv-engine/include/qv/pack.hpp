@@ -120,6 +120,15 @@ struct ModelPack {
 // Lenient field by field; only structural faults fail, with one plain message.
 std::expected<ModelPack, std::string> load_model_pack(std::string_view json_text);
 
+// A procedure's example call, solve('key', a=1, xs=[1, 2], mode='fast'), read as its key and its inputs as
+// texts in order ("1", "[1, 2]", "fast"): commas inside brackets, parentheses or quotes do not split it, and
+// one pair of enclosing quotes is taken off.
+struct ExampleCall {
+  std::string key;
+  std::vector<std::pair<std::string, std::string>> inputs;
+};
+ExampleCall read_example_call(std::string_view example);
+
 // The first record whose key equals `key` byte for byte.
 template <class Record>
 const Record* find_by_key(const std::vector<Record>& records, std::string_view key) {

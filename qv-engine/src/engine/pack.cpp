@@ -292,4 +292,43 @@ std::expected<ModelPack, std::string> load_model_pack(std::string_view json_text
   return pack;
 }
 
+ExampleCall read_example_call(std::string_view example) {
+  const auto open = example.find('(');
+  const auto close = example.rfind(')');
+  const std::string_view args =
+      open == std::string_view::npos || close == std::string_view::npos || close < open
+          ? std::string_view{}
+          : example.substr(open + 1, close - open - 1);
+  std::vector<std::string> parts;
+  std::string current;
+  int depth = 0;
+  bool quoted = false;
+  for (char c : args) {
+    if (c == '\'') quoted = !quoted;
+    if (!quoted && (c == '[' || c == '(')) ++depth;
+    if (!quoted && (c == ']' || c == ')')) --depth;
+    if (c == ',' && depth == 0 && !quoted) {
+      parts.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  parts.push_back(std::move(current));
+  auto trim = [](std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  };
+  auto unquote = [](std::string s) { return s.size() >= 2 && s.front() == '\'' ? s.substr(1, s.size() - 2) : s; };
+  ExampleCall call{unquote(trim(parts[0])), {}};
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const std::string part = trim(parts[i]);
+    const auto eq = part.find('=');
+    if (eq == std::string::npos) continue;
+    call.inputs.emplace_back(trim(part.substr(0, eq)), unquote(trim(part.substr(eq + 1))));
+  }
+  return call;
+}
+
 }  // namespace qv
