@@ -16,7 +16,7 @@ using namespace symtest;
 
 SymExpr S(const char* text) {
   auto e = parse_expression(text);
-  EXPECT_TRUE(e) << text << ": " << e.error();
+  EXPECT_TRUE(e) << text << ": " << e.error().text();
   return e ? *e : N("0");
 }
 
@@ -153,6 +153,17 @@ TEST(SymModule, ExpansionIsBounded) {
   clear_work_limit_hit();
   ASSERT_FALSE(limited);
   EXPECT_EQ(limited.error().text(), "work limit");
+}
+
+// A refused work step while S builds its expression is the meter's own error, not a fault of the text that a
+// procedure would report as bad input.
+TEST(SymModule, ParsingAtTheWorkLimitIsNotBadInput) {
+  set_work_limit(read_work_counter());
+  auto parsed = call_sympy_function("S", std::vector<PyValue>{Str("2x + 1")});
+  reset_work_limit();
+  EXPECT_TRUE(take_work_limit_hit());
+  EXPECT_EQ(outcome(parsed), "Unsupported(\"work limit\")");
+  EXPECT_EQ(outcome(call_sympy_function("S", std::vector<PyValue>{Str("2x + 1")})), "Expr 2*x + 1");
 }
 
 }  // namespace

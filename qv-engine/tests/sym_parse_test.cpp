@@ -179,7 +179,10 @@ TEST(ExprGrammar, TreesAndSizes) {
 
 std::string parsed(std::string_view text) {
   auto r = parse_expression(text);
-  if (!r) return "error: " + r.error();
+  if (!r) {
+    EXPECT_EQ(r.error().kind, PyErrorKind::Value) << text;
+    return "error: " + r.error().text();
+  }
   return sym_to_string(*r);
 }
 
@@ -299,7 +302,7 @@ TEST(ExprText, RandomTextsNeverFail) {
     if (r) {
       EXPECT_FALSE(has_undefined(*r)) << text;
     } else {
-      EXPECT_FALSE(r.error().empty()) << text;
+      EXPECT_FALSE(r.error().text().empty()) << text;
     }
   }
 }

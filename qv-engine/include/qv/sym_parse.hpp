@@ -1,6 +1,8 @@
 // Expression text as people type it ("2x^2 + 3x - 1", "(x+1)(x−1)", "e^(-t/2)") read into an exact symbolic
 // expression: bounded, rewritten into the runtime language's expression syntax, tokenized, parsed into a
-// tree that keeps only what the algebra can build, measured and built. Failures are short message texts.
+// tree that keeps only what the algebra can build, measured and built. A text that cannot be read fails with a
+// Value error whose message says why; a refused work step while building stays the meter's Unsupported
+// "work limit", so that a computation cut short is never taken for bad input.
 #pragma once
 
 #include <cstdint>
@@ -45,10 +47,10 @@ std::expected<ParseNode, ParseFailure> parse_expression_tokens(const std::vector
 std::uint64_t parse_tree_size(const ParseNode& node);
 
 // --- Building ---
-std::expected<SymExpr, std::string> build_from_parse(const ParseNode& node, std::string_view input);
+PyResult<SymExpr> build_from_parse(const ParseNode& node, std::string_view input);
 std::optional<double> numeric_magnitude(const SymExpr& e);
 
 // The whole reading, from the untouched text to the expression.
-std::expected<SymExpr, std::string> parse_expression(std::string_view text);
+PyResult<SymExpr> parse_expression(std::string_view text);
 
 }  // namespace qv

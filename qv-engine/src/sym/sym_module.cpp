@@ -114,9 +114,8 @@ PyResult<PyValue> numeric_function(const PyValue& x) {
 
 PyResult<PyValue> parse_function(const PyValue& x) {
   if (x.is(PyTag::Str)) {
-    auto parsed = parse_expression(str_of(x));
-    if (!parsed) return std::unexpected(PyError::value(std::move(parsed).error()));
-    return sym_value(std::move(*parsed));
+    QV_TRY(SymExpr parsed, parse_expression(str_of(x)));
+    return sym_value(std::move(parsed));
   }
   if (x.is(PyTag::Poly)) return x;
   QV_TRY(SymExpr e, value_to_sym(x));

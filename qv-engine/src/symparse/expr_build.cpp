@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-using Built = std::expected<SymExpr, std::string>;
+using Built = PyResult<SymExpr>;
 
 constexpr double kExponentLimit = 64.0;
 
@@ -27,7 +27,7 @@ constexpr KnownFunction kFunctions[] = {
     {"log", SymFunc::Log},     {"ln", SymFunc::Log},    {"sqrt", std::nullopt},
 };
 
-std::string unsupported(std::string_view input) { return "unsupported syntax in " + str_repr(input); }
+PyError unsupported(std::string_view input) { return PyError::value("unsupported syntax in " + str_repr(input)); }
 
 std::optional<SymExpr> known_name(std::string_view name) {
   if (name == "pi") return sym_constant(SymKind::Pi);
@@ -50,14 +50,14 @@ Built build_binary(const ParseNode& node, std::string_view input) {
     case '+': return sym_add_pair(std::move(left), std::move(right));
     case '-': return sym_sub(std::move(left), std::move(right));
     case '/':
-      if (is_zero(right)) return std::unexpected(std::string("division by zero in the expression"));
+      if (is_zero(right)) return std::unexpected(PyError::value("division by zero in the expression"));
       return sym_div(std::move(left), std::move(right));
     default: {
       const auto magnitude = numeric_magnitude(right);
       if (magnitude && *magnitude > kExponentLimit) {
-        return std::unexpected(std::string("exponents are limited to 64 in size"));
+        return std::unexpected(PyError::value("exponents are limited to 64 in size"));
       }
-      if (exact_power_too_large(left, right)) return std::unexpected(std::string("the expression is too complex"));
+      if (exact_power_too_large(left, right)) return std::unexpected(PyError::value("the expression is too complex"));
       return sym_pow(std::move(left), std::move(right));
     }
   }
@@ -83,9 +83,10 @@ std::optional<double> numeric_magnitude(const SymExpr& e) {
   return std::fabs(*v);
 }
 
-std::expected<SymExpr, std::string> build_from_parse(const ParseNode& node, std::string_view input) {
-  // One work step per node built, so that the builders' work counts toward the computation's budget.
-  if (!tick_work_budget()) return std::unexpected(std::string("work limit"));
+PyResult<SymExpr> build_from_parse(const ParseNode& node, std::string_view input) {
+  // One work step per node built, so that the builders' work counts toward the computation's budget; a
+  // refused step is the meter's own error, never a fault of the text.
+  QV_CHECK(tick_work_budget());
   switch (node.kind) {
     case ParseKind::Int: return sym_number(mpq_class(node.integer));
     case ParseKind::Float: {
@@ -95,7 +96,7 @@ std::expected<SymExpr, std::string> build_from_parse(const ParseNode& node, std:
     }
     case ParseKind::Name: {
       if (auto e = known_name(node.text)) return std::move(*e);
-      return std::unexpected("unknown name " + str_repr(node.text) + " (this capability uses x, y, z, t)");
+      return std::unexpected(PyError::value("unknown name " + str_repr(node.text) + " (this capability uses x, y, z, t)"));
     }
     case ParseKind::Binary: return build_binary(node, input);
     case ParseKind::Unary: {

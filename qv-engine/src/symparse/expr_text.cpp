@@ -143,10 +143,10 @@ std::string pattern_replace_all(std::string_view pattern, std::string_view repla
 
 }  // namespace
 
-std::expected<SymExpr, std::string> parse_expression(std::string_view input) {
+PyResult<SymExpr> parse_expression(std::string_view input) {
   const std::string_view trimmed = trim_unicode_space(input);
   if (trimmed.empty() || utf8_length(input) > kMaxCharacters) {
-    return std::unexpected(std::string("the expression is missing or too long"));
+    return std::unexpected(PyError::value("the expression is missing or too long"));
   }
   std::string text = character_rewrites(std::string(trimmed));
   text = function_power_rewrites(std::move(text));
@@ -154,14 +154,14 @@ std::expected<SymExpr, std::string> parse_expression(std::string_view input) {
   text = pattern_replace_all(R"((\d)\s*(?![eE][-+]?\d)([A-Za-z(]))", R"(\1*\2)", text);
   text = pattern_replace_all(R"(\)\s*([A-Za-z0-9(]))", R"()*\1)", text);
 
-  const std::string unreadable = "cannot read the expression " + str_repr(input);
+  const PyError unreadable = PyError::value("cannot read the expression " + str_repr(input));
   const auto tokens = tokenize_expression(text);
   if (!tokens) return std::unexpected(unreadable);
   const auto tree = parse_expression_tokens(*tokens);
   if (!tree) return std::unexpected(unreadable);
-  if (parse_tree_size(*tree) >= kMaxTreeSize) return std::unexpected(std::string("the expression is too complex"));
+  if (parse_tree_size(*tree) >= kMaxTreeSize) return std::unexpected(PyError::value("the expression is too complex"));
   QV_TRY(auto built, build_from_parse(*tree, input));
-  if (has_undefined(built)) return std::unexpected(std::string("the expression is undefined"));
+  if (has_undefined(built)) return std::unexpected(PyError::value("the expression is undefined"));
   return built;
 }
 
