@@ -27,6 +27,25 @@ void BM_ExpandPowerOfSum(benchmark::State& state) {
   }
 }
 
+// Powers of sums with over a thousand terms in their expansions, and one refused for its size (814,385 terms).
+void BM_ExpandLargePower(benchmark::State& state, const char* text) {
+  const qv::SymExpr e = parsed(text);
+  for (auto _ : state) {
+    auto expanded = qv::sym_expand(e);
+    benchmark::DoNotOptimize(expanded);
+  }
+}
+BENCHMARK_CAPTURE(BM_ExpandLargePower, five_terms_to_11, "(x + y + z + t + 1)**11")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExpandLargePower, four_terms_to_18, "(x + y + z + 1)**18")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExpandLargePower, three_terms_to_52, "(x + y + 1)**52")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExpandLargePower, refused_five_terms_to_64, "(x + y + z + t + 1)**64")
+    ->Unit(benchmark::kMillisecond);
+// The same sizes with a root among the terms, multiplied term by term through the builders.
+BENCHMARK_CAPTURE(BM_ExpandLargePower, with_root_five_terms_to_11, "(sqrt(x) + y + z + t + 1)**11")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExpandLargePower, refused_with_root_five_terms_to_64, "(sqrt(x) + y + z + t + 1)**64")
+    ->Unit(benchmark::kMillisecond);
+
 void BM_DeriveProduct(benchmark::State& state) {
   const qv::SymExpr e = parsed("x**3*sin(2x)*exp(-x/2)*log(x + 1)");
   for (auto _ : state) {

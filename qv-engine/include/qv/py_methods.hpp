@@ -35,10 +35,7 @@ PyResult<PyValue> call_pattern_method(const PyValue& receiver, std::string_view 
 PyResult<PyValue> call_expr_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args);
 PyResult<PyValue> call_poly_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args);
 
-// The rules behind the expression methods expand and has.
-// expand: sums and products multiplied out, a sum raised to a positive integer up to 64 multiplied out,
-// function arguments expanded; every other power keeps its (expanded) base and its exponent.
-PyResult<SymExpr> sym_expand(const SymExpr& e);
+// The rule behind the expression method has (expand's is sym_expand of the symbolic algebra).
 // Whether `sought` is e itself or one of its sub-expressions (structural equality).
 bool sym_has(const SymExpr& e, const SymExpr& sought);
 

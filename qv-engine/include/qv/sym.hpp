@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -96,6 +97,26 @@ bool has_undefined(const SymExpr& e);
 std::uint64_t max_number_bits(const SymExpr& e);
 
 // --- Canonical builders ---
+struct SymLess {
+  bool operator()(const SymExpr& a, const SymExpr& b) const { return sym_cmp(a, b) < 0; }
+};
+
+// A canonical sum built term by term, for sums too large to list first: like terms are collected as they
+// come, so it holds one entry per distinct term. finish() gives what sym_add of all the terms gives.
+class SymSumBuilder {
+ public:
+  void add(SymExpr term);
+  // The distinct terms collected so far, the constant aside.
+  std::size_t distinct_terms() const { return collected_.size(); }
+  SymExpr finish() &&;
+
+ private:
+  bool has_nan_ = false;
+  std::size_t infinities_ = 0;
+  mpq_class constant_ = 0;
+  std::map<SymExpr, mpq_class, SymLess> collected_;
+};
+
 SymExpr sym_add(std::vector<SymExpr> terms);
 SymExpr sym_mul(std::vector<SymExpr> factors);
 SymExpr sym_add_pair(SymExpr a, SymExpr b);
@@ -129,13 +150,23 @@ enum class RealEvalFailure : std::uint8_t { Pole, NoValue, NotReal };
 std::expected<double, RealEvalFailure> sym_eval_real(const SymExpr& e, const SymbolValues& values);
 
 // --- Derivatives, substitution, expansion ---
+// Distributed products (polynomial products and powers, reading an expression as a polynomial, expansion)
+// refuse a result of more than kSymTermLimit terms, and an operation that would need more than
+// kSymTermProductLimit term products, with "the expression is too complex": such results cannot be held or
+// would outlast any computation.
+inline constexpr std::size_t kSymTermLimit = 1 << 16;
+inline constexpr std::uint64_t kSymTermProductLimit = 1 << 22;
 // The derivative in the named symbol; ticks the work meter once, so repeated differentiation is bounded.
 PyResult<SymExpr> sym_derive(const SymExpr& e, std::string_view variable);
 using SymSubstitution = std::pair<std::string, SymExpr>;  // symbol name, replacement
 SymExpr sym_subs(const SymExpr& e, const std::vector<SymSubstitution>& substitutions);
 // Every term of a (its terms when a is a sum) times every term of b, summed; one work step per term product,
-// refused past the size limits.
+// refused past the limits below.
 PyResult<SymExpr> sym_expand_product(const SymExpr& a, const SymExpr& b);
+// Sums and products multiplied out, a sum raised to a positive integer up to 64 multiplied out, function
+// arguments expanded; every other power keeps its (expanded) base and its exponent. The limits below bound
+// the whole expansion: its term products together, and the terms of every distributed product.
+PyResult<SymExpr> sym_expand(const SymExpr& e);
 
 // --- Polynomials ---
 using CoeffList = std::vector<SymExpr>;

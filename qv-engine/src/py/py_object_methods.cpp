@@ -38,55 +38,6 @@ PyResult<PyValue> call_pattern_method(const PyValue& receiver, std::string_view 
   return std::unexpected(unknown_method_error("re.", name));
 }
 
-namespace {
-
-bool is_positive_integer(const SymExpr& e) {
-  return e.kind == SymKind::Number && sgn(e.number) > 0 && e.number.get_den() == 1;
-}
-
-}  // namespace
-
-PyResult<SymExpr> sym_expand(const SymExpr& e) {
-  switch (e.kind) {
-    case SymKind::Add: {
-      std::vector<SymExpr> terms;
-      terms.reserve(e.operands->size());
-      for (const SymExpr& term : *e.operands) {
-        QV_TRY(auto expanded, sym_expand(term));
-        terms.push_back(std::move(expanded));
-      }
-      return sym_add(std::move(terms));
-    }
-    case SymKind::Mul: {
-      SymExpr product = make_rational(1, 1);
-      for (const SymExpr& factor : *e.operands) {
-        QV_TRY(auto expanded, sym_expand(factor));
-        QV_TRY(product, sym_expand_product(product, expanded));
-      }
-      return product;
-    }
-    case SymKind::Pow: {
-      QV_TRY(SymExpr base, sym_expand(*e.base));
-      const SymExpr& exponent = *e.exponent;
-      // Small positive integer powers of a sum are multiplied out; larger ones would grow without bound.
-      if (base.kind == SymKind::Add && is_positive_integer(exponent) &&
-          exponent.number <= make_rational(64, 1).number) {
-        SymExpr product = make_rational(1, 1);
-        for (unsigned long k = exponent.number.get_num().get_ui(); k > 0; --k) {
-          QV_TRY(product, sym_expand_product(product, base));
-        }
-        return product;
-      }
-      return sym_pow(base, exponent);
-    }
-    case SymKind::Func: {
-      QV_TRY(auto argument, sym_expand(*e.argument));
-      return sym_apply(e.func, std::move(argument));
-    }
-    default: return sym_clone(e);
-  }
-}
-
 bool sym_has(const SymExpr& e, const SymExpr& sought) {
   if (sym_eq(e, sought)) return true;
   switch (e.kind) {

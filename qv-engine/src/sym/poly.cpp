@@ -10,13 +10,10 @@ namespace qv {
 
 namespace {
 
-// A product longer than this, or a product or power needing more term products than this, is refused
-// before it starts: it would outlast any computation.
-constexpr std::size_t kPolyTermLimit = 1 << 16;
-constexpr std::uint64_t kTermProductLimit = 1 << 22;
-
+// A product longer than the term limit, or a product or power needing more term products than its limit, is
+// refused before it starts.
 PyResult<void> check_term_products(std::uint64_t count) {
-  if (count > kTermProductLimit) return std::unexpected(sym_size_error());
+  if (count > kSymTermProductLimit) return std::unexpected(sym_size_error());
   return {};
 }
 
@@ -55,7 +52,7 @@ std::uint64_t widest_coefficient_bits(const std::vector<mpq_class>& coeffs) {
 // coefficient (a sum of min(len) products), which GMP must never be asked to allocate past the runtime's
 // big-integer limit.
 PyResult<void> check_product_size(std::size_t len_a, std::uint64_t bits_a, std::size_t len_b, std::uint64_t bits_b) {
-  if (len_a + len_b - 1 > kPolyTermLimit) return std::unexpected(sym_size_error());
+  if (len_a + len_b - 1 > kSymTermLimit) return std::unexpected(sym_size_error());
   QV_CHECK(check_term_products(static_cast<std::uint64_t>(len_a) * len_b));
   const auto shorter = static_cast<std::uint64_t>(std::min(len_a, len_b));
   if (bits_a + bits_b + static_cast<std::uint64_t>(std::bit_width(shorter)) > kBigIntBitLimit) {
@@ -147,7 +144,7 @@ SymExpr poly_as_expr(const Poly& p) {
 }
 
 PyResult<CoeffList> coeff_list_mul(const CoeffList& a, const CoeffList& b) {
-  if (a.size() + b.size() - 1 > kPolyTermLimit) return std::unexpected(sym_size_error());
+  if (a.size() + b.size() - 1 > kSymTermLimit) return std::unexpected(sym_size_error());
   QV_CHECK(check_term_products(static_cast<std::uint64_t>(a.size()) * b.size()));
   CoeffList product(a.size() + b.size() - 1, make_rational(0, 1));
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -1,14 +1,11 @@
-// Derivatives, simultaneous substitution and the distributed product, each rebuilt through the canonical
-// builders so that results come out simplified.
+// Derivatives and simultaneous substitution, each rebuilt through the canonical builders so that results come
+// out simplified.
 #include "qv/sym.hpp"
 #include "qv/try.hpp"
 
 namespace qv {
 
 namespace {
-
-// A distributed product with more terms than this is refused before any of them is built.
-constexpr std::uint64_t kExpandTermLimit = 1 << 12;
 
 SymExpr power_of(SymExpr b, std::int64_t n, std::int64_t d = 1) { return sym_pow(std::move(b), make_rational(n, d)); }
 
@@ -87,11 +84,6 @@ SymExpr derive(const SymExpr& e, std::string_view x) {
   return make_rational(0, 1);
 }
 
-std::vector<SymExpr> terms_of(const SymExpr& e) {
-  if (e.kind == SymKind::Add) return *e.operands;
-  return {e};
-}
-
 }  // namespace
 
 PyResult<SymExpr> sym_derive(const SymExpr& e, std::string_view variable) {
@@ -117,24 +109,6 @@ SymExpr sym_subs(const SymExpr& e, const std::vector<SymSubstitution>& pairs) {
     case SymKind::Func: return sym_apply(e.func, sym_subs(*e.argument, pairs));
     default: return e;
   }
-}
-
-PyResult<SymExpr> sym_expand_product(const SymExpr& a, const SymExpr& b) {
-  const std::vector<SymExpr> ta = terms_of(a);
-  const std::vector<SymExpr> tb = terms_of(b);
-  if (static_cast<std::uint64_t>(ta.size()) * tb.size() > kExpandTermLimit) return std::unexpected(sym_size_error());
-  if (max_number_bits(a) + max_number_bits(b) > kBigIntBitLimit) {
-    return std::unexpected(PyError::unsupported("an integer beyond 64 bits"));
-  }
-  std::vector<SymExpr> products;
-  products.reserve(ta.size() * tb.size());
-  for (const SymExpr& u : ta) {
-    for (const SymExpr& v : tb) {
-      QV_CHECK(tick_work_budget());
-      products.push_back(sym_mul_pair(u, v));
-    }
-  }
-  return sym_add(std::move(products));
 }
 
 }  // namespace qv

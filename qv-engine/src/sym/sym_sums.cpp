@@ -9,10 +9,6 @@ namespace qv {
 
 namespace {
 
-struct SymLess {
-  bool operator()(const SymExpr& a, const SymExpr& b) const { return sym_cmp(a, b) < 0; }
-};
-
 // One level is enough: a canonical sum never holds a sum, nor a product a product.
 std::vector<SymExpr> flatten(std::vector<SymExpr> items, SymKind kind) {
   if (std::ranges::none_of(items, [kind](const SymExpr& e) { return e.kind == kind; })) return items;
@@ -60,36 +56,39 @@ SymExpr scale_term(mpq_class c, SymExpr t) {
   return sym_list_node(SymKind::Mul, std::move(factors));
 }
 
-SymExpr sym_add(std::vector<SymExpr> terms) {
-  terms = flatten(std::move(terms), SymKind::Add);
-  if (any_of_kind(terms, SymKind::NaN)) return sym_constant(SymKind::NaN);
-  const auto infinities = std::ranges::count_if(terms, [](const SymExpr& e) {
-    return e.kind == SymKind::ComplexInfinity;
-  });
-  if (infinities >= 2) return sym_constant(SymKind::NaN);
-  if (infinities == 1) return sym_constant(SymKind::ComplexInfinity);
-
-  mpq_class constant = 0;
-  std::map<SymExpr, mpq_class, SymLess> collected;
-  for (SymExpr& term : terms) {
-    if (is_number(term)) {
-      constant += term.number;
-      continue;
-    }
-    auto [c, rest] = split_coefficient(term);
-    auto [it, inserted] = collected.try_emplace(std::move(rest), c);
-    if (!inserted) it->second += c;
+void SymSumBuilder::add(SymExpr term) {
+  switch (term.kind) {
+    case SymKind::Add:
+      for (const SymExpr& u : *term.operands) add(u);
+      return;
+    case SymKind::NaN: has_nan_ = true; return;
+    case SymKind::ComplexInfinity: ++infinities_; return;
+    case SymKind::Number: constant_ += term.number; return;
+    default: break;
   }
+  auto [c, rest] = split_coefficient(term);
+  auto [it, inserted] = collected_.try_emplace(std::move(rest), c);
+  if (!inserted) it->second += c;
+}
 
+SymExpr SymSumBuilder::finish() && {
+  if (has_nan_ || infinities_ >= 2) return sym_constant(SymKind::NaN);
+  if (infinities_ == 1) return sym_constant(SymKind::ComplexInfinity);
   std::vector<SymExpr> out;
-  if (sgn(constant) != 0) out.push_back(sym_number(std::move(constant)));
-  for (auto& [rest, c] : collected) {
+  if (sgn(constant_) != 0) out.push_back(sym_number(std::move(constant_)));
+  for (auto& [rest, c] : collected_) {
     if (sgn(c) != 0) out.push_back(scale_term(std::move(c), rest));
   }
   if (out.empty()) return make_rational(0, 1);
   if (out.size() == 1) return std::move(out.front());
   sort_canonical(out);
   return sym_list_node(SymKind::Add, std::move(out));
+}
+
+SymExpr sym_add(std::vector<SymExpr> terms) {
+  SymSumBuilder sum;
+  for (SymExpr& term : terms) sum.add(std::move(term));
+  return std::move(sum).finish();
 }
 
 SymExpr sym_mul(std::vector<SymExpr> factors) {
