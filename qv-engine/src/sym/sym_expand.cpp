@@ -132,14 +132,15 @@ std::uint64_t widest_coefficient_bits(const Monomials& m) {
 
 // One work step per term product, as the distribution through the builders takes; coefficients that cancel
 // vanish, and a product that cancels completely is the single term 0, as the canonical 0 is.
-PyResult<Monomials> multiply(const Monomials& a, const Monomials& b, std::size_t atom_count,
-                             ExpandAllowance& allowance) {
+// The product is written to `out` rather than returned, which keeps the polynomial and an error apart.
+PyResult<void> multiply(const Monomials& a, const Monomials& b, std::size_t atom_count, ExpandAllowance& allowance,
+                        Monomials& out) {
   QV_CHECK(allowance.take(static_cast<std::uint64_t>(a.size()) * b.size()));
   const auto shorter = static_cast<std::uint64_t>(std::min(a.size(), b.size()));
   if (widest_coefficient_bits(a) + widest_coefficient_bits(b) + std::bit_width(shorter) > kBigIntBitLimit) {
     return std::unexpected(PyError::unsupported("an integer beyond 64 bits"));
   }
-  Monomials out;
+  out.clear();
   Exponents exponents(atom_count);
   mpq_class product;
   for (const auto& [ea, ca] : a) {
@@ -153,7 +154,7 @@ PyResult<Monomials> multiply(const Monomials& a, const Monomials& b, std::size_t
   }
   std::erase_if(out, [](const auto& entry) { return sgn(entry.second) == 0; });
   if (out.empty()) out.emplace(Exponents(atom_count, 0), mpq_class(0));
-  return out;
+  return {};
 }
 
 bool sym_less(const SymExpr& a, const SymExpr& b) { return sym_cmp(a, b) < 0; }
@@ -218,7 +219,8 @@ PyResult<SymExpr> expand_product(const SymExpr& a, const SymExpr& b, ExpandAllow
   if (!collect_atoms(a, atoms) || !collect_atoms(b, atoms)) return distribute(a, b, allowance);
   const Monomials ma = as_monomials(a, atoms);
   const Monomials mb = as_monomials(b, atoms);
-  QV_TRY(const Monomials product, multiply(ma, mb, atoms.size(), allowance));
+  Monomials product;
+  QV_CHECK(multiply(ma, mb, atoms.size(), allowance, product));
   return as_sum(product, atoms);
 }
 
@@ -228,8 +230,10 @@ PyResult<SymExpr> expand_power(const SymExpr& base, std::uint64_t n, ExpandAllow
   if (collect_atoms(base, atoms)) {
     const Monomials mb = as_monomials(base, atoms);
     Monomials power{{Exponents(atoms.size(), 0), mpq_class(1)}};
+    Monomials next;
     for (std::uint64_t k = 0; k < n; ++k) {
-      QV_TRY(power, multiply(power, mb, atoms.size(), allowance));
+      QV_CHECK(multiply(power, mb, atoms.size(), allowance, next));
+      std::swap(power, next);
     }
     return as_sum(power, atoms);
   }
