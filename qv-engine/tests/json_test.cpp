@@ -1,12 +1,16 @@
 #include "qv/json.hpp"
 
+#include "qv/decimal.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -315,6 +319,47 @@ TEST(JsonValue, NumberFromDoubleIsShortestAndReadsBackAsFloat) {
                                std::numeric_limits<double>::quiet_NaN()};
   for (double d : not_finite) EXPECT_TRUE(Value::number(d).is_null()) << d;
   EXPECT_EQ(Value::number(std::int64_t{INT64_MIN}).number_text(), "-9223372036854775808");
+}
+
+// A number text reads as the nearest double: one too small for a double is zero with its sign, one too large
+// an infinity, which the finite reader refuses.
+TEST(JsonValue, NumberTextsReadAsTheNearestDouble) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* text;
+    std::optional<double> nearest;
+    std::optional<double> finite;
+  };
+  const Case cases[] = {
+      {"2.5", 2.5, 2.5},
+      {"1e-400", 0.0, 0.0},
+      {"-1e-400", -0.0, -0.0},
+      {"0.000000000000000000001e-310", 0.0, 0.0},
+      {"0.000000000000000000001e-300", 1e-321, 1e-321},
+      {"4.9e-324", 4.9e-324, 4.9e-324},
+      {"2e-324", 0.0, 0.0},
+      {"3e-324", 4.9e-324, 4.9e-324},
+      {"1e400", inf, std::nullopt},
+      {"-1e400", -inf, std::nullopt},
+      {"1000000000000000000000e-400", 0.0, 0.0},
+      {"", std::nullopt, std::nullopt},
+      {"1e", std::nullopt, std::nullopt},
+      {"1e-400x", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto nearest = read_double_text(c.text);
+    const auto finite = read_finite_double(c.text);
+    ASSERT_EQ(nearest.has_value(), c.nearest.has_value()) << c.text;
+    ASSERT_EQ(finite.has_value(), c.finite.has_value()) << c.text;
+    if (c.nearest) {
+      EXPECT_EQ(*nearest, *c.nearest) << c.text;
+      EXPECT_EQ(std::signbit(*nearest), std::signbit(*c.nearest)) << c.text;
+    }
+    if (c.finite) EXPECT_EQ(*finite, *c.finite) << c.text;
+  }
+  const auto tiny = parse("[1e-400]");
+  ASSERT_TRUE(tiny);
+  EXPECT_EQ(json_finite_number(tiny->items()[0]), 0.0);
 }
 
 TEST(JsonValue, SetReplacesFirstAndAppendsNew) {

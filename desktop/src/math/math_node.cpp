@@ -1,8 +1,8 @@
 #include "math/math_node.hpp"
 
-#include <charconv>
 #include <cmath>
 
+#include <qv/decimal.hpp>
 #include <qv/try.hpp>
 
 namespace desktop {
@@ -119,14 +119,7 @@ const std::string& math_text_arg(const MathNode& node, std::size_t i) {
 
 double math_number(const MathNode& value) {
   if (!value.is_number()) return std::nan("");
-  const std::string& text = value.number_text();
-  double d = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-  if (ec != std::errc::result_out_of_range) return d;
-  // Out of range: a huge magnitude reads as an infinity and a tiny one as zero, as strtod would give.
-  const bool tiny = text.find("e-") != std::string::npos || text.find("E-") != std::string::npos;
-  const double magnitude = tiny ? 0.0 : HUGE_VAL;
-  return text.front() == '-' ? -magnitude : magnitude;
+  return qv::read_double_text(value.number_text()).value_or(std::nan(""));
 }
 
 }  // namespace desktop

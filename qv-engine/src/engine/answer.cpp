@@ -1,6 +1,5 @@
 #include "qv/answer.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -37,15 +36,6 @@ const Declared* first_with_symbol(const std::vector<Declared>& declared, std::st
   return nullptr;
 }
 
-std::optional<double> finite_number_of(const json::Value& v) {
-  if (!v.is_number()) return std::nullopt;
-  const std::string& t = v.number_text();
-  double d = 0.0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;
-  return d;
-}
-
 json::Value number_or_null(double d) { return std::isfinite(d) ? json::Value::number(d) : json::Value(); }
 
 }  // namespace
@@ -69,7 +59,7 @@ Answer package_answer(const Procedure& procedure, std::vector<OutputItem> output
   std::optional<double> primary_value;
   for (const OutputItem& item : outputs) {
     if (item.name == procedure.primary) {
-      primary_value = finite_number_of(item.value);
+      primary_value = json_finite_number(item.value);
       break;
     }
   }

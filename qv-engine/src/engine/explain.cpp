@@ -1,20 +1,15 @@
 #include "qv/explain.hpp"
 
-#include <charconv>
 #include <cmath>
 
+#include "qv/decimal.hpp"
 #include "qv/py_repr.hpp"
 
 namespace qv {
 
 namespace {
 
-double number_of(const json::Value& v) {
-  double d = std::nan("");
-  const std::string& t = v.number_text();
-  std::from_chars(t.data(), t.data() + t.size(), d);
-  return d;
-}
+double number_of(const json::Value& v) { return read_double_text(v.number_text()).value_or(std::nan("")); }
 
 bool is_symbol(std::string_view s) {
   auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };

@@ -21,16 +21,6 @@ std::expected<std::vector<ExprTree>, std::string> read_array(const json::Value& 
   return read_list(v.items(), depth);
 }
 
-// The nearest double of a JSON number's exact text; none when it is not finite.
-std::optional<double> finite_number(const json::Value& v) {
-  if (!v.is_number()) return std::nullopt;
-  const std::string& text = v.number_text();
-  double d = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return std::nullopt;
-  return d;
-}
-
 ExprTree leaf(TreeKind kind, double a, double b = 0.0) {
   ExprTree t;
   t.kind = kind;
@@ -43,7 +33,7 @@ ExprTree leaf(TreeKind kind, double a, double b = 0.0) {
 std::optional<ExprTree> pair_node(const json::Value& v, TreeKind kind, double default_a, double default_b) {
   const auto& items = v.items();
   if (items.size() < 2) return std::nullopt;
-  return leaf(kind, finite_number(items[0]).value_or(default_a), finite_number(items[1]).value_or(default_b));
+  return leaf(kind, json_finite_number(items[0]).value_or(default_a), json_finite_number(items[1]).value_or(default_b));
 }
 
 std::optional<TreeFunc> tree_func_named(std::string_view name) {
@@ -74,7 +64,7 @@ Read read_function(const json::Value& f, const json::Value& a, int depth) {
     func = TreeFunc::LambertW;
     if (a.items().size() == 2) {
       const json::Value* branch = a.items()[1].find("n");
-      auto n = branch ? finite_number(*branch) : std::nullopt;
+      auto n = branch ? json_finite_number(*branch) : std::nullopt;
       if (!n) return fail("bad LambertW branch");
       if (*n == -1.0) {
         func = TreeFunc::LambertWLower;
@@ -109,7 +99,7 @@ Read read_node(const json::Value& v, int depth) {
   if (depth > kMaxExprDepth) return fail(kTooDeepMessage);
 
   if (const json::Value* n = v.find("n")) {
-    auto d = finite_number(*n);
+    auto d = json_finite_number(*n);
     if (!d) return fail("bad number");
     return leaf(TreeKind::Num, *d);
   }

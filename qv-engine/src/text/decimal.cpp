@@ -10,6 +10,14 @@ namespace qv {
 
 namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// strtod rounds a decimal text to the nearest double and saturates out-of-range values to infinity or zero;
+// the C locale keeps "." the point.
+double strtod_c(std::string_view text) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  const std::string copy(text);
+  return strtod_l(copy.c_str(), nullptr, c_locale);
+}
 }  // namespace
 
 std::optional<std::int64_t> read_i64_text(std::string_view text) {
@@ -31,10 +39,19 @@ std::optional<std::int64_t> read_i64_text(std::string_view text) {
   return -v;
 }
 
-std::optional<double> read_finite_double(std::string_view text) {
+std::optional<double> read_double_text(std::string_view text) {
   double d = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return std::nullopt;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+  if (ec == std::errc()) return d;
+  if (ec != std::errc::result_out_of_range) return std::nullopt;
+  // from_chars refuses a value beyond the double range without telling a tiny one from a huge one.
+  return strtod_c(text);
+}
+
+std::optional<double> read_finite_double(std::string_view text) {
+  const auto d = read_double_text(text);
+  if (!d || !std::isfinite(*d)) return std::nullopt;
   return d;
 }
 
@@ -54,10 +71,7 @@ std::optional<double> read_unsigned_decimal(std::string_view t) {
     if (i == start) return std::nullopt;
   }
   if (i != t.size()) return std::nullopt;
-  // strtod saturates out-of-range literals to infinity or zero; the C locale keeps "." the point.
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  std::string copy(t);
-  return strtod_l(copy.c_str(), nullptr, c_locale);
+  return strtod_c(t);
 }
 
 std::optional<double> read_float_literal(std::string_view t) {
