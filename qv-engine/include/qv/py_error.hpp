@@ -71,8 +71,18 @@ class InternalFault : public std::logic_error {
 [[noreturn]] void internal_fault(const char* what);
 
 // --- Work meter (per thread) ---
-// Only +, -, *, / and the order comparisons < and <= tick, once per call and before anything else, so the
-// work of a computation is counted in those steps. Callers arm a limit around a computation to bound it.
+// The operators +, -, *, / and the order comparisons < and <= tick, once per call and before anything else,
+// so the work of a computation is counted in those steps; the special functions' counted doubles tick as
+// those operators would. Method calls, the other built-ins, powers, equality and sorting do not tick, with
+// one exception: the loops of the symbolic algebra whose length the input chooses, where a single call can
+// stand for work without bound. Those tick once per step:
+//   - each differentiation of diff (a count may be as large as 2**64),
+//   - each term product of a distributed product: expansion, polynomial products and powers, and reading an
+//     expression as a polynomial,
+//   - each node that S builds from the parse tree of a text.
+// So the methods expand and diff do not tick as calls, but their steps do, and a caller that armed a limit
+// (the figure sampler does, around each sample) can stop them; without a limit, their size limits bound them.
+// Callers arm a limit around a computation to bound it.
 
 inline constexpr std::uint64_t kNoWorkLimit = UINT64_MAX;
 
