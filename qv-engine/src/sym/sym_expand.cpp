@@ -3,11 +3,12 @@
 // distributed product may hold, so that ordinary results (a power of a sum with a few thousand terms) finish
 // and only results that cannot be held, or would take too long to build, are refused.
 //
-// Most expansions are of polynomials: every term a rational multiple of symbols and pi raised to integer powers.
-// Their products are multiplied out on exponent vectors and rational coefficients, and the expression is built
-// once at the end; the canonical form of a polynomial does not depend on how it was reached, so the result is
-// the one the term-by-term distribution through the canonical builders gives, in a fraction of its time.
-// Anything else (functions, roots, sums inside terms) is distributed term by term through the builders.
+// Most expansions are of polynomials: every term a rational multiple of symbols, pi and function values raised
+// to integer powers. Their products are multiplied out on exponent vectors and rational coefficients, and the
+// expression is built once at the end; the canonical form of a polynomial does not depend on how it was reached,
+// so the result is the one the term-by-term distribution through the canonical builders gives, in a fraction of
+// its time. Anything else (roots, e and exp, Abs, sums inside terms) is distributed term by term through the
+// builders.
 #include <algorithm>
 #include <bit>
 #include <map>
