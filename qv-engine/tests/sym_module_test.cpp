@@ -132,6 +132,9 @@ TEST(SymCalculus, ExpansionIsTheSumOfTermProducts) {
       {"x + 1/x", "x - 1/x", 0},
       {"x^2 y + pi*x - 3", "y^3 - x*y + 2", 0},
       {"sin(x) + x", "sin(x) - cos(x)", 0},
+      {"sqrt(x) + y", "sqrt(x) - y", 0},
+      {"x^(2/3) - 1/x", "x^(1/6) + 2", 0},
+      {"sqrt(2) + x", "sqrt(2) - x", 0},
       {"x + sqrt(x + 1)", "x - sqrt(x + 1)", 0},
       {"e + x", "e - x", 0},
       {"t + 1", "7", 0},
@@ -141,6 +144,8 @@ TEST(SymCalculus, ExpansionIsTheSumOfTermProducts) {
       {"x + 1/x", "", 5},
       {"sin(x) + cos(x) + 1", "", 4},
       {"2pi*x - y/3", "", 5},
+      {"x^(1/3) + sqrt(x) + 1", "", 6},
+      {"sqrt(sin(x)) + sqrt(pi) - 1/sqrt(t)", "", 4},
       {"x + sqrt(x + 1)", "", 3},
       {"e + x", "", 3},
   };

@@ -4,14 +4,15 @@
 // and only results that cannot be held, or would take too long to build, are refused.
 //
 // Most expansions are of polynomials: every term a rational multiple of symbols, pi and function values raised
-// to integer powers. Their products are multiplied out on exponent vectors and rational coefficients, and the
+// to rational powers. Their products are multiplied out on exponent vectors and rational coefficients, and the
 // expression is built once at the end; the canonical form of a polynomial does not depend on how it was reached,
 // so the result is the one the term-by-term distribution through the canonical builders gives, in a fraction of
-// its time. Anything else (roots, e and exp, Abs, sums inside terms) is distributed term by term through the
-// builders.
+// its time. Anything else (roots of numbers and of sums, e and exp, Abs, sums inside terms) is distributed term
+// by term through the builders.
 #include <algorithm>
 #include <bit>
 #include <map>
+#include <numeric>
 #include <span>
 #include <unordered_map>
 
@@ -51,7 +52,7 @@ PyResult<void> check_term_count(std::size_t terms) {
 
 // --- Polynomials on exponent vectors ---
 
-// Exponent i belongs to atom i of the expansion's atom list.
+// Exponent i belongs to atom i of the expansion's atoms, counted in that atom's denominator.
 using Exponents = std::vector<std::int64_t>;
 struct ExponentsHash {
   std::size_t operator()(const Exponents& e) const {
@@ -62,30 +63,44 @@ struct ExponentsHash {
 };
 using Monomials = std::unordered_map<Exponents, mpq_class, ExponentsHash>;
 
-// Symbols, pi and function values other than exp and Abs multiply by adding integer exponents, and their
-// integer powers never simplify further. Every other factor may (powers of e and exp collect into exp, even
-// powers of Abs drop it, roots of sums square back into sums), and leaves its term to the builders.
+// Symbols, pi and function values other than exp and Abs multiply by adding exponents, and their rational
+// powers never simplify further. Every other factor may (powers of e and exp collect into exp, even powers of
+// Abs drop it, roots of numbers and sums square back into numbers and sums), and leaves its term to the
+// builders.
 bool is_plain_atom(const SymExpr& e) {
   if (e.kind == SymKind::Func) return e.func != SymFunc::Exp && e.func != SymFunc::Abs;
   return e.kind == SymKind::Symbol || e.kind == SymKind::Pi;
 }
 
-// A factor as an atom and its integer exponent; none for any other factor. Exponents stay within 32 bits, so
-// that the sums of at most 64 multiplications cannot overflow.
-std::optional<std::pair<const SymExpr*, std::int64_t>> atom_power(const SymExpr& f) {
-  if (is_plain_atom(f)) return std::pair{&f, std::int64_t{1}};
-  if (f.kind != SymKind::Pow || !is_plain_atom(*f.base) || !is_integer(*f.exponent)) return std::nullopt;
-  const mpz_class& n = f.exponent->number.get_num();
-  if (!mpz_fits_sint_p(n.get_mpz_t())) return std::nullopt;
-  return std::pair{&*f.base, static_cast<std::int64_t>(n.get_si())};
+struct AtomPower {
+  const SymExpr* atom;
+  std::int64_t numerator, denominator;
+};
+
+// The atoms of an expansion, each with the common denominator of its exponents. Numerators stay within 32 bits
+// and denominators within 20, so that scaled exponents and their sums over 64 multiplications fit 64 bits.
+struct Atoms {
+  std::vector<SymExpr> list;
+  std::vector<std::int64_t> denominators;
+};
+constexpr std::int64_t kMaxDenominator = 1 << 20;
+
+// A factor as an atom and its exponent; none for any other factor.
+std::optional<AtomPower> atom_power(const SymExpr& f) {
+  if (is_plain_atom(f)) return AtomPower{&f, 1, 1};
+  if (f.kind != SymKind::Pow || !is_plain_atom(*f.base) || !is_number(*f.exponent)) return std::nullopt;
+  const mpq_class& q = f.exponent->number;
+  if (!mpz_fits_sint_p(q.get_num_mpz_t()) || mpz_cmp_si(q.get_den_mpz_t(), kMaxDenominator) > 0) return std::nullopt;
+  return AtomPower{&*f.base, q.get_num().get_si(), q.get_den().get_si()};
 }
 
-std::size_t atom_index(std::vector<SymExpr>& atoms, const SymExpr& atom) {
-  for (std::size_t i = 0; i < atoms.size(); ++i) {
-    if (sym_cmp(atoms[i], atom) == 0) return i;
+std::size_t atom_index(Atoms& atoms, const SymExpr& atom) {
+  for (std::size_t i = 0; i < atoms.list.size(); ++i) {
+    if (sym_cmp(atoms.list[i], atom) == 0) return i;
   }
-  atoms.push_back(atom);
-  return atoms.size() - 1;
+  atoms.list.push_back(atom);
+  atoms.denominators.push_back(1);
+  return atoms.list.size() - 1;
 }
 
 // The factors of a term after its rational coefficient.
@@ -96,26 +111,30 @@ std::span<const SymExpr> non_number_factors(const SymExpr& term) {
   return is_number(factors.front()) ? factors.subspan(1) : factors;
 }
 
-// Adds the atoms of e to the list; false when some term of e is not a rational multiple of atom powers.
-bool collect_atoms(const SymExpr& e, std::vector<SymExpr>& atoms) {
+// Adds the atoms of e and the denominators of their exponents; false when some term of e is not a rational
+// multiple of atom powers, or when the exponents of an atom need too large a denominator.
+bool collect_atoms(const SymExpr& e, Atoms& atoms) {
   for (const SymExpr& term : terms_of(e)) {
     for (const SymExpr& factor : non_number_factors(term)) {
       const auto power = atom_power(factor);
       if (!power) return false;
-      atom_index(atoms, *power->first);
+      std::int64_t& denominator = atoms.denominators[atom_index(atoms, *power->atom)];
+      denominator = std::lcm(denominator, power->denominator);
+      if (denominator > kMaxDenominator) return false;
     }
   }
   return true;
 }
 
 // e as monomials over the atoms, which collect_atoms has gathered from it.
-Monomials as_monomials(const SymExpr& e, std::vector<SymExpr>& atoms) {
+Monomials as_monomials(const SymExpr& e, Atoms& atoms) {
   Monomials out;
   for (const SymExpr& term : terms_of(e)) {
-    Exponents exponents(atoms.size(), 0);
+    Exponents exponents(atoms.list.size(), 0);
     for (const SymExpr& factor : non_number_factors(term)) {
       const auto power = atom_power(factor);
-      exponents[atom_index(atoms, *power->first)] += power->second;
+      const std::size_t i = atom_index(atoms, *power->atom);
+      exponents[i] += power->numerator * (atoms.denominators[i] / power->denominator);
     }
     out[std::move(exponents)] += split_coefficient(term).first;
   }
@@ -163,11 +182,11 @@ bool sym_less(const SymExpr& a, const SymExpr& b) { return sym_cmp(a, b) < 0; }
 // The canonical sum of the monomials, built directly: each term is its coefficient (unless 1) followed by its
 // atom powers in canonical order, as sym_mul leaves them, and the terms are in the order sym_add gives them;
 // the atom powers are built once each and shared by every term that holds them.
-SymExpr as_sum(const Monomials& m, const std::vector<SymExpr>& atoms) {
+SymExpr as_sum(const Monomials& m, const Atoms& atoms) {
   std::map<std::pair<std::size_t, std::int64_t>, SymExpr> powers;
   auto power = [&](std::size_t atom, std::int64_t exponent) -> const SymExpr& {
     auto [it, inserted] = powers.try_emplace({atom, exponent});
-    if (inserted) it->second = sym_pow(atoms[atom], make_rational(exponent, 1));
+    if (inserted) it->second = sym_pow(atoms.list[atom], make_rational(exponent, atoms.denominators[atom]));
     return it->second;
   };
   std::vector<SymExpr> terms;
@@ -175,7 +194,7 @@ SymExpr as_sum(const Monomials& m, const std::vector<SymExpr>& atoms) {
   for (const auto& [exponents, c] : m) {
     if (sgn(c) == 0) continue;
     std::vector<SymExpr> factors;
-    for (std::size_t i = 0; i < atoms.size(); ++i) {
+    for (std::size_t i = 0; i < atoms.list.size(); ++i) {
       if (exponents[i] != 0) factors.push_back(power(i, exponents[i]));
     }
     std::ranges::sort(factors, sym_less);
@@ -216,24 +235,24 @@ PyResult<SymExpr> distribute(const SymExpr& a, const SymExpr& b, ExpandAllowance
 }
 
 PyResult<SymExpr> expand_product(const SymExpr& a, const SymExpr& b, ExpandAllowance& allowance) {
-  std::vector<SymExpr> atoms;
+  Atoms atoms;
   if (!collect_atoms(a, atoms) || !collect_atoms(b, atoms)) return distribute(a, b, allowance);
   const Monomials ma = as_monomials(a, atoms);
   const Monomials mb = as_monomials(b, atoms);
   Monomials product;
-  QV_CHECK(multiply(ma, mb, atoms.size(), allowance, product));
+  QV_CHECK(multiply(ma, mb, atoms.list.size(), allowance, product));
   return as_sum(product, atoms);
 }
 
 // base**n as 1 multiplied by the base n times, each step a distributed product.
 PyResult<SymExpr> expand_power(const SymExpr& base, std::uint64_t n, ExpandAllowance& allowance) {
-  std::vector<SymExpr> atoms;
+  Atoms atoms;
   if (collect_atoms(base, atoms)) {
     const Monomials mb = as_monomials(base, atoms);
-    Monomials power{{Exponents(atoms.size(), 0), mpq_class(1)}};
+    Monomials power{{Exponents(atoms.list.size(), 0), mpq_class(1)}};
     Monomials next;
     for (std::uint64_t k = 0; k < n; ++k) {
-      QV_CHECK(multiply(power, mb, atoms.size(), allowance, next));
+      QV_CHECK(multiply(power, mb, atoms.list.size(), allowance, next));
       std::swap(power, next);
     }
     return as_sum(power, atoms);
