@@ -40,10 +40,13 @@ BENCHMARK_CAPTURE(BM_ExpandLargePower, four_terms_to_18, "(x + y + z + 1)**18")-
 BENCHMARK_CAPTURE(BM_ExpandLargePower, three_terms_to_52, "(x + y + 1)**52")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ExpandLargePower, refused_five_terms_to_64, "(x + y + z + t + 1)**64")
     ->Unit(benchmark::kMillisecond);
-// The same sizes with a root among the terms, multiplied term by term through the builders.
+// The same sizes with a root among the terms, and with exp(x), whose powers collect into exp and so are
+// multiplied term by term through the builders.
 BENCHMARK_CAPTURE(BM_ExpandLargePower, with_root_five_terms_to_11, "(sqrt(x) + y + z + t + 1)**11")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ExpandLargePower, refused_with_root_five_terms_to_64, "(sqrt(x) + y + z + t + 1)**64")
+BENCHMARK_CAPTURE(BM_ExpandLargePower, with_exp_five_terms_to_11, "(exp(x) + y + z + t + 1)**11")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExpandLargePower, refused_with_exp_five_terms_to_64, "(exp(x) + y + z + t + 1)**64")
     ->Unit(benchmark::kMillisecond);
 
 void BM_DeriveProduct(benchmark::State& state) {
