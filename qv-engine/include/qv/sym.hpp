@@ -161,10 +161,10 @@ PyResult<SymExpr> sym_derive(const SymExpr& e, std::string_view variable);
 using SymSubstitution = std::pair<std::string, SymExpr>;  // symbol name, replacement
 SymExpr sym_subs(const SymExpr& e, const std::vector<SymSubstitution>& substitutions);
 // Every term of a (its terms when a is a sum) times every term of b, summed; one work step per term product,
-// refused past the limits below.
+// refused past the limits above.
 PyResult<SymExpr> sym_expand_product(const SymExpr& a, const SymExpr& b);
 // Sums and products multiplied out, a sum raised to a positive integer up to 64 multiplied out, function
-// arguments expanded; every other power keeps its (expanded) base and its exponent. The limits below bound
+// arguments expanded; every other power keeps its (expanded) base and its exponent. The limits above bound
 // the whole expansion: its term products together, and the terms of every distributed product.
 PyResult<SymExpr> sym_expand(const SymExpr& e);
 
