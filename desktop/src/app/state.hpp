@@ -103,7 +103,7 @@ struct DesktopApp {
   bool about_open = false;
   bool scroll_to_top = false;
 
-  // Where computations run: one at a time, with at most one more waiting.
+  // Where computations run: each at once on a thread of its own, a few at a time, with at most one more waiting.
   std::shared_ptr<JobRunner> runner;
   // Starts the other worker threads (the figure re-renders).
   std::function<bool(std::function<void()>)> spawn;
