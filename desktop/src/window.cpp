@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <mutex>
-#include <utility>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #define GLFW_INCLUDE_NONE
@@ -141,7 +143,31 @@ void release_gl_texture(ImTextureID texture) {
   glDeleteTextures(1, &name);
 }
 
-void draw_frame(GLFWwindow* window, WindowApp& app) {
+// What a frame drew, as one number: frames with equal fingerprints put the same pixels on the screen.
+std::size_t frame_fingerprint(const ImDrawData& data) {
+  std::size_t seed = 0;
+  auto mix = [&seed](const void* bytes, std::size_t size) {
+    const std::size_t h = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), size));
+    seed ^= h + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2);
+  };
+  mix(&data.DisplaySize, sizeof data.DisplaySize);
+  for (int i = 0; i < data.CmdListsCount; ++i) {
+    const ImDrawList& list = *data.CmdLists[i];
+    mix(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.size_in_bytes()));
+    mix(list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.size_in_bytes()));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+      mix(&cmd.TextureId, sizeof cmd.TextureId);
+      mix(&cmd.VtxOffset, sizeof cmd.VtxOffset);
+      mix(&cmd.IdxOffset, sizeof cmd.IdxOffset);
+      mix(&cmd.ElemCount, sizeof cmd.ElemCount);
+    }
+  }
+  return seed;
+}
+
+// Lays out, draws and shows one frame; returns its fingerprint.
+std::size_t draw_frame(GLFWwindow* window, WindowApp& app) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
@@ -156,26 +182,35 @@ void draw_frame(GLFWwindow* window, WindowApp& app) {
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   glfwSwapBuffers(window);
+  return frame_fingerprint(*ImGui::GetDrawData());
 }
 
+// Sleeps until an event or a repaint request arrives. While something animates the loop keeps polling;
+// while a text field has the keyboard its cursor blinks (half a second on, half off).
+void wait_for_events(const WindowApp& app) {
+  if (app.animating()) glfwWaitEventsTimeout(1.0 / 60.0);
+  else if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
+  else glfwWaitEvents();
+}
+
+// Input reaches some widgets a frame late (hover, focus), and a change made during a frame, such as a theme
+// switch, reaches the panels drawn before it only in the next frame. So every wake-up draws at least two
+// frames, and goes on until a frame draws exactly what the one before it drew; an animation is paced by
+// the wait instead.
+constexpr int kMinFramesPerWakeUp = 2;
+constexpr int kMaxFramesPerWakeUp = 12;
+
 void run_loop(GLFWwindow* window, WindowApp& app) {
-  // Widgets settle one frame after the input that changed them (hover, focus), so every wake-up draws two
-  // frames before the loop sleeps again.
-  int frames_before_sleep = 2;
-  while (!glfwWindowShouldClose(window)) {
-    if (frames_before_sleep > 0) {
+  std::size_t previous = 0;
+  while (true) {
+    for (int frame = 1; frame <= kMaxFramesPerWakeUp; ++frame) {
       glfwPollEvents();
-      --frames_before_sleep;
-    } else {
-      // While something animates the loop keeps polling; while a text field has the keyboard its cursor
-      // blinks (half a second on, half off).
-      if (app.animating()) glfwWaitEventsTimeout(1.0 / 60.0);
-      else if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
-      else glfwWaitEvents();
-      frames_before_sleep = 1;
+      if (glfwWindowShouldClose(window)) return;
+      const std::size_t fingerprint = draw_frame(window, app);
+      const bool unchanged = fingerprint == std::exchange(previous, fingerprint);
+      if (frame >= kMinFramesPerWakeUp && (unchanged || app.animating())) break;
     }
-    if (glfwWindowShouldClose(window)) break;
-    draw_frame(window, app);
+    wait_for_events(app);
   }
 }
 

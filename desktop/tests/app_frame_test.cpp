@@ -80,6 +80,16 @@ class AppFrame : public ::testing::Test {
     io.KeyCtrl = false;
   }
 
+  // A click of the left mouse button at `at`: pressed in one frame, released in the next.
+  void click(ImVec2 at) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+  }
+
   // Runs the oldest started computation thread's body on this thread.
   void run_next_task() {
     ASSERT_FALSE(tasks_.empty());
@@ -221,6 +231,26 @@ TEST_F(AppFrame, FiguresFollowTheThemeAndAStaleRedrawIsDropped) {
   toggle_theme(*app_);
   toggle_theme(*app_);  // back to the theme the figures were drawn in: nothing to redraw for that one
   EXPECT_EQ(tasks_.size(), 1u);
+}
+
+TEST_F(AppFrame, TheThemeButtonRestylesTheWholeWindow) {
+  // Panels push colours of their own around their contents: a style replaced inside one would get the old
+  // theme's colours back when the panel pops them.
+  start(StartOptions{std::string(kBetaBinomial), "light", std::nullopt});
+  app_->about_open = true;
+  for (bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "to dark" : "to light");
+    frame();
+    click(ImVec2(1198.0f, 22.0f));  // the theme button, left of "About" at the right end of the top bar
+    ASSERT_EQ(app_->dark, dark);
+    frame();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImGuiStyle& wanted = theme_style(dark);
+    for (int c = 0; c < ImGuiCol_COUNT; ++c)
+      EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(style.Colors[c]), ImGui::ColorConvertFloat4ToU32(wanted.Colors[c]))
+          << ImGui::GetStyleColorName(c);
+    EXPECT_EQ(style.WindowRounding, wanted.WindowRounding);
+  }
 }
 
 TEST_F(AppFrame, ANewComputationDoesNotWaitForAnOutdatedOne) {

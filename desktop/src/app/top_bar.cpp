@@ -76,7 +76,7 @@ std::string group_digits(std::uint64_t count) {
 
 void toggle_theme(DesktopApp& app) {
   app.dark = !app.dark;
-  apply_theme(app.dark);
+  app.restyle = true;
   start_figure_rerender(app);
 }
 
