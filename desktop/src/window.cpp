@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
@@ -138,6 +140,47 @@ ImTextureID upload_gl_texture(const FigureImage& image) {
   return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
 }
 
+// The renderer would upload the font atlas as RGBA, four bytes a pixel of which three are always white, and
+// the atlas would keep that copy in memory beside its own. The glyphs go up as one coverage channel instead,
+// which the texture reads back as white with that alpha, and the atlas lets go of its pixels. Contexts
+// older than OpenGL 3.3 cannot read one channel that way and take the renderer's own upload.
+GLuint upload_font_atlas() {
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas* fonts = io.Fonts;
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    return 0;
+  }
+  {
+    // The renderer makes its font texture together with its shaders and buffers: a stand-in atlas with only
+    // the toolkit's small default font keeps that cheap, and its texture is dropped at once.
+    ImFontAtlas stand_in;
+    io.Fonts = &stand_in;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = fonts;
+  }
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint white_with_coverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white_with_coverage);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+  fonts->ClearTexData();
+  return texture;
+}
+
 void release_gl_texture(ImTextureID texture) {
   const auto name = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(texture));
   glDeleteTextures(1, &name);
@@ -217,6 +260,11 @@ void run_loop(GLFWwindow* window, WindowApp& app) {
 }  // namespace
 
 std::expected<void, std::string> run_window(const WindowSettings& settings, const AppCreator& create) {
+  // The atlas outlives the GUI context that uses it; its fonts are baked while the window opens.
+  ImFontAtlas font_atlas;
+  std::jthread font_builder;
+  if (settings.build_fonts) font_builder = std::jthread([&] { settings.build_fonts(font_atlas); });
+
   glfwSetErrorCallback(remember_glfw_error);
   if (!glfwInit()) return std::unexpected(glfw_failure("GLFW could not start"));
   set_glfw_running(true);
@@ -239,8 +287,9 @@ std::expected<void, std::string> run_window(const WindowSettings& settings, cons
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
 
+  if (font_builder.joinable()) font_builder.join();
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  ImGui::CreateContext(&font_atlas);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the program keeps no settings file
   io.LogFilename = nullptr;
@@ -255,12 +304,15 @@ std::expected<void, std::string> run_window(const WindowSettings& settings, cons
 
   // The app and its figure textures go before the graphics context does.
   set_texture_backend({upload_gl_texture, release_gl_texture});
+  GLuint font_texture = 0;
   {
     std::unique_ptr<WindowApp> app = create();
+    font_texture = upload_font_atlas();
     glfwShowWindow(window);
     run_loop(window, *app);
   }
   set_texture_backend({});
+  if (font_texture) glDeleteTextures(1, &font_texture);
 
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
