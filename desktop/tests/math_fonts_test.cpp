@@ -85,6 +85,29 @@ TEST_F(MathFontsTest, FamiliesFallBackInOrderSoNoCharacterIsMissing) {
   }
 }
 
+// What users type (questions, searches, form values) is drawn in the text families at every baked size:
+// the letters of the scripts DejaVu covers all have glyphs there.
+TEST_F(MathFontsTest, TypedScriptsHaveGlyphsInTheTextFamilies) {
+  const AtlasMathFonts fonts(atlas());
+  const char* typed[] = {
+      "Вероятность события ЖЁЯ ёжя",          // Cyrillic
+      "łódź Łódź zażółć gęślą jaźń ŚŹŻĆŃ",    // Polish (Latin Extended-A)
+      "Πιθανότητα ώ ά έ ΐ λ Ω",               // Greek with its accents
+      "ș ț ǎ ǐ ǒ ǔ Ő ű ž č ř ŋ ƒ",            // Romanian, pinyin, Hungarian, Czech (Latin Extended-A and B)
+      "— … ‰ → ⇒ ≤ ≥ ≠ ∑ ℓ ℝ №",              // punctuation, arrows, operators, letterlike symbols
+  };
+  for (const char* family : {"prose", "bold", "mono"}) {
+    for (float size : {12.0f, kBodyTextSize, 17.0f}) {
+      float unused = 0;
+      const ImFont* font = fonts.font_for(family, size, "", &unused);
+      ASSERT_NE(font, nullptr) << family;
+      for (const char* text : typed) {
+        EXPECT_EQ(missing_glyphs(*font, text), U"") << family << " " << size << ": " << text;
+      }
+    }
+  }
+}
+
 // Every glyph a run is drawn with exists in its font: the toolkit would draw a fallback box otherwise.
 void expect_real_glyphs(const MathLayout& layout) {
   for (const MathItem& item : layout.items) {
