@@ -209,8 +209,10 @@ std::size_t frame_fingerprint(const ImDrawData& data) {
   return seed;
 }
 
-// Lays out, draws and shows one frame; returns its fingerprint.
-std::size_t draw_frame(GLFWwindow* window, WindowApp& app) {
+enum class Show { Yes, No };
+
+// Lays out and draws one frame, and unless told otherwise shows it; returns its fingerprint.
+std::size_t draw_frame(GLFWwindow* window, WindowApp& app, Show show = Show::Yes) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
@@ -224,7 +226,9 @@ std::size_t draw_frame(GLFWwindow* window, WindowApp& app) {
   glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  glfwSwapBuffers(window);
+  // Hidden, the frame is still drawn to its end, which is what makes the renderer compile its shaders.
+  if (show == Show::Yes) glfwSwapBuffers(window);
+  else glFinish();
   return frame_fingerprint(*ImGui::GetDrawData());
 }
 
@@ -308,6 +312,9 @@ std::expected<void, std::string> run_window(const WindowSettings& settings, cons
   {
     std::unique_ptr<WindowApp> app = create();
     font_texture = upload_font_atlas();
+    // The first frame is laid out and drawn once while the window is still hidden: the renderer compiles its
+    // shaders and the panels fill their caches then, so the frame the user first sees follows at once.
+    draw_frame(window, *app, Show::No);
     glfwShowWindow(window);
     run_loop(window, *app);
   }

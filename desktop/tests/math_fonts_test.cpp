@@ -85,8 +85,9 @@ TEST_F(MathFontsTest, FamiliesFallBackInOrderSoNoCharacterIsMissing) {
   }
 }
 
-// What users type (questions, searches, form values) is drawn in the text families at every baked size:
-// the letters of the scripts DejaVu covers all have glyphs there.
+// What users type (questions, searches, form values) is drawn in the text families: at the sizes of typed
+// text the letters of the scripts DejaVu covers all have glyphs, and at any other size the font chosen
+// for such a text has them too.
 TEST_F(MathFontsTest, TypedScriptsHaveGlyphsInTheTextFamilies) {
   const AtlasMathFonts fonts(atlas());
   const char* typed[] = {
@@ -97,12 +98,14 @@ TEST_F(MathFontsTest, TypedScriptsHaveGlyphsInTheTextFamilies) {
       "— … ‰ → ⇒ ≤ ≥ ≠ ∑ ℓ ℝ №",              // punctuation, arrows, operators, letterlike symbols
   };
   for (const char* family : {"prose", "bold", "mono"}) {
-    for (float size : {12.0f, kBodyTextSize, 17.0f}) {
+    for (const char* text : typed) {
       float unused = 0;
-      const ImFont* font = fonts.font_for(family, size, "", &unused);
-      ASSERT_NE(font, nullptr) << family;
-      for (const char* text : typed) {
-        EXPECT_EQ(missing_glyphs(*font, text), U"") << family << " " << size << ": " << text;
+      const ImFont* body = fonts.font_for(family, kBodyTextSize, "", &unused);
+      ASSERT_NE(body, nullptr) << family;
+      EXPECT_EQ(missing_glyphs(*body, text), U"") << family << ": " << text;
+      for (float size : {12.0f, 17.0f, 24.0f}) {
+        const ImFont* chosen = fonts.font_for(family, size, text, &unused);
+        EXPECT_EQ(missing_glyphs(*chosen, text), U"") << family << " " << size << ": " << text;
       }
     }
   }

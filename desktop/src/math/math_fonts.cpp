@@ -23,8 +23,11 @@ constexpr ImWchar kFormulaRanges[] = {
     0x2190, 0x21FF, 0x2200, 0x22FF, 0x2300, 0x230B, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EB, 0,
 };
 // The families that show what users type (questions, searches, form values) also get the other letters
-// DejaVu draws for the scripts people type in: Latin Extended-A and -B and Cyrillic.
+// DejaVu draws for the scripts people type in: Latin Extended-A and -B and Cyrillic. Only at the sizes
+// typed text is shown at (fields, the question echoed, small notes), which keeps the atlas at half the
+// size; other sizes draw such text from these, scaled (`AtlasMathFonts::font_for`).
 constexpr ImWchar kTypedTextRanges[] = {0x0100, 0x024F, 0x0400, 0x04FF, 0};
+constexpr float kTypedTextEms[] = {12.0f, 13.5f, kBodyTextSize};
 // The large sizes only ever draw enlarged operator signs: sums, products, integrals, n-ary unions and the like
 // (any other sign is drawn from the largest full size, scaled up).
 constexpr ImWchar kOperatorRanges[] = {0x0020, 0x007E, 0x0391, 0x03A9, 0x220F, 0x2211, 0x222B, 0x2233,
@@ -35,7 +38,7 @@ struct FamilyPlan {
   std::vector<FontFace> faces;  // merged in this order; the first face that has a glyph wins
   std::vector<float> text_ems;
   std::vector<float> operator_ems;
-  bool typed_text = false;  // shows what users type: bakes every script of kTypedTextRanges too
+  bool typed_text = false;  // shows what users type: bakes kTypedTextRanges too at kTypedTextEms
 };
 
 // Sizes follow the typesetter's needs: formulas at 21 (shrunk lines down to 14.7), conditions at 15.5 (down
@@ -133,7 +136,8 @@ ImFont* build_math_fonts(ImFontAtlas& atlas) {
   ImFont* body = nullptr;
   for (const FamilyPlan& plan : family_plans()) {
     for (float em : plan.text_ems) {
-      add_family_font(atlas, plan, em, text_glyph_ranges(plan.typed_text));
+      const bool typed_text = plan.typed_text && std::ranges::find(kTypedTextEms, em) != std::end(kTypedTextEms);
+      add_family_font(atlas, plan, em, text_glyph_ranges(typed_text));
       if (std::string_view(plan.name) == "prose" && em == kBodyTextSize) body = atlas.Fonts.back();
     }
     for (float em : plan.operator_ems) add_family_font(atlas, plan, em, kOperatorRanges);

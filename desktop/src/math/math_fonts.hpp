@@ -20,7 +20,7 @@ inline constexpr float kBodyTextSize = 14.5f;  // the proportional family's size
 // proportional family at kBodyTextSize). Needs no GUI context, so it can run on a thread of its own while
 // the window opens. Besides Latin, Greek, punctuation, arrows, mathematical operators and letterlike symbols,
 // every character of the built-in domain pack and catalog gets a glyph, and the families of typed text
-// ("prose", "mono", "bold") get Latin Extended-A and -B and Cyrillic too. The font files stay in the
+// ("prose", "mono", "bold") get Latin Extended-A and -B and Cyrillic too, at the sizes of typed text. The font files stay in the
 // program's read-only data; the atlas never frees them.
 ImFont* build_math_fonts(ImFontAtlas& atlas);
 
