@@ -8,6 +8,7 @@
 #include "app/app.hpp"
 #include "command_line.hpp"
 #include "data/embedded.hpp"
+#include "math/math_fonts.hpp"
 #include "png_image.hpp"
 #include "selftest.hpp"
 #include "window.hpp"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   settings.title = app_title();
   settings.app_id = app_id();
   settings.icon = decode_png_rgba(embedded_icon_png());  // no icon rather than no window
+  settings.build_fonts = [](ImFontAtlas& atlas) { build_math_fonts(atlas); };
   auto opened = run_window(settings, [&] { return create_app(plan.options); });
   if (!opened) {
     std::cerr << "Zumbel could not open its window: " << opened.error() << '\n';

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <mutex>
-#include <utility>
+#include <thread>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
@@ -136,12 +140,79 @@ ImTextureID upload_gl_texture(const FigureImage& image) {
   return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
 }
 
+// The renderer would upload the font atlas as RGBA, four bytes a pixel of which three are always white, and
+// the atlas would keep that copy in memory beside its own. The glyphs go up as one coverage channel instead,
+// which the texture reads back as white with that alpha, and the atlas lets go of its pixels. Contexts
+// older than OpenGL 3.3 cannot read one channel that way and take the renderer's own upload.
+GLuint upload_font_atlas() {
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas* fonts = io.Fonts;
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    return 0;
+  }
+  {
+    // The renderer makes its font texture together with its shaders and buffers: a stand-in atlas with only
+    // the toolkit's small default font keeps that cheap, and its texture is dropped at once.
+    ImFontAtlas stand_in;
+    io.Fonts = &stand_in;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = fonts;
+  }
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint white_with_coverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white_with_coverage);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+  fonts->ClearTexData();
+  return texture;
+}
+
 void release_gl_texture(ImTextureID texture) {
   const auto name = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(texture));
   glDeleteTextures(1, &name);
 }
 
-void draw_frame(GLFWwindow* window, WindowApp& app) {
+// What a frame drew, as one number: frames with equal fingerprints put the same pixels on the screen.
+std::size_t frame_fingerprint(const ImDrawData& data) {
+  std::size_t seed = 0;
+  auto mix = [&seed](const void* bytes, std::size_t size) {
+    const std::size_t h = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), size));
+    seed ^= h + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2);
+  };
+  mix(&data.DisplaySize, sizeof data.DisplaySize);
+  for (int i = 0; i < data.CmdListsCount; ++i) {
+    const ImDrawList& list = *data.CmdLists[i];
+    mix(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.size_in_bytes()));
+    mix(list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.size_in_bytes()));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+      mix(&cmd.TextureId, sizeof cmd.TextureId);
+      mix(&cmd.VtxOffset, sizeof cmd.VtxOffset);
+      mix(&cmd.IdxOffset, sizeof cmd.IdxOffset);
+      mix(&cmd.ElemCount, sizeof cmd.ElemCount);
+    }
+  }
+  return seed;
+}
+
+enum class Show { Yes, No };
+
+// Lays out and draws one frame, and unless told otherwise shows it; returns its fingerprint.
+std::size_t draw_frame(GLFWwindow* window, WindowApp& app, Show show = Show::Yes) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
@@ -155,33 +226,49 @@ void draw_frame(GLFWwindow* window, WindowApp& app) {
   glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  glfwSwapBuffers(window);
+  // Hidden, the frame is still drawn to its end, which is what makes the renderer compile its shaders.
+  if (show == Show::Yes) glfwSwapBuffers(window);
+  else glFinish();
+  return frame_fingerprint(*ImGui::GetDrawData());
 }
 
+// Sleeps until an event or a repaint request arrives. While something animates the loop keeps polling;
+// while a text field has the keyboard its cursor blinks (half a second on, half off).
+void wait_for_events(const WindowApp& app) {
+  if (app.animating()) glfwWaitEventsTimeout(1.0 / 60.0);
+  else if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
+  else glfwWaitEvents();
+}
+
+// Input reaches some widgets a frame late (hover, focus), and a change made during a frame, such as a theme
+// switch, reaches the panels drawn before it only in the next frame. So every wake-up draws at least two
+// frames, and goes on until a frame draws exactly what the one before it drew; an animation is paced by
+// the wait instead.
+constexpr int kMinFramesPerWakeUp = 2;
+constexpr int kMaxFramesPerWakeUp = 12;
+
 void run_loop(GLFWwindow* window, WindowApp& app) {
-  // Widgets settle one frame after the input that changed them (hover, focus), so every wake-up draws two
-  // frames before the loop sleeps again.
-  int frames_before_sleep = 2;
-  while (!glfwWindowShouldClose(window)) {
-    if (frames_before_sleep > 0) {
+  std::size_t previous = 0;
+  while (true) {
+    for (int frame = 1; frame <= kMaxFramesPerWakeUp; ++frame) {
       glfwPollEvents();
-      --frames_before_sleep;
-    } else {
-      // While something animates the loop keeps polling; while a text field has the keyboard its cursor
-      // blinks (half a second on, half off).
-      if (app.animating()) glfwWaitEventsTimeout(1.0 / 60.0);
-      else if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
-      else glfwWaitEvents();
-      frames_before_sleep = 1;
+      if (glfwWindowShouldClose(window)) return;
+      const std::size_t fingerprint = draw_frame(window, app);
+      const bool unchanged = fingerprint == std::exchange(previous, fingerprint);
+      if (frame >= kMinFramesPerWakeUp && (unchanged || app.animating())) break;
     }
-    if (glfwWindowShouldClose(window)) break;
-    draw_frame(window, app);
+    wait_for_events(app);
   }
 }
 
 }  // namespace
 
 std::expected<void, std::string> run_window(const WindowSettings& settings, const AppCreator& create) {
+  // The atlas outlives the GUI context that uses it; its fonts are baked while the window opens.
+  ImFontAtlas font_atlas;
+  std::jthread font_builder;
+  if (settings.build_fonts) font_builder = std::jthread([&] { settings.build_fonts(font_atlas); });
+
   glfwSetErrorCallback(remember_glfw_error);
   if (!glfwInit()) return std::unexpected(glfw_failure("GLFW could not start"));
   set_glfw_running(true);
@@ -204,8 +291,9 @@ std::expected<void, std::string> run_window(const WindowSettings& settings, cons
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
 
+  if (font_builder.joinable()) font_builder.join();
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  ImGui::CreateContext(&font_atlas);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the program keeps no settings file
   io.LogFilename = nullptr;
@@ -220,12 +308,18 @@ std::expected<void, std::string> run_window(const WindowSettings& settings, cons
 
   // The app and its figure textures go before the graphics context does.
   set_texture_backend({upload_gl_texture, release_gl_texture});
+  GLuint font_texture = 0;
   {
     std::unique_ptr<WindowApp> app = create();
+    font_texture = upload_font_atlas();
+    // The first frame is laid out and drawn once while the window is still hidden: the renderer compiles its
+    // shaders and the panels fill their caches then, so the frame the user first sees follows at once.
+    draw_frame(window, *app, Show::No);
     glfwShowWindow(window);
     run_loop(window, *app);
   }
   set_texture_backend({});
+  if (font_texture) glDeleteTextures(1, &font_texture);
 
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <imgui.h>
+
 #include "app/key_presses.hpp"
 #include "png_image.hpp"
 
@@ -21,6 +23,9 @@ struct WindowSettings {
   int min_width = 760;
   int min_height = 520;
   std::optional<RgbaImage> icon;
+  // Fills the toolkit's font atlas. It runs on a thread of its own while the window opens, before any GUI
+  // context exists, so it must use none.
+  std::function<void(ImFontAtlas&)> build_fonts;
 };
 
 // What the window drives: made once after the window and the GUI context exist, then asked to lay out

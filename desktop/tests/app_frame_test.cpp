@@ -80,11 +80,29 @@ class AppFrame : public ::testing::Test {
     io.KeyCtrl = false;
   }
 
+  // A click of the left mouse button at `at`: pressed in one frame, released in the next.
+  void click(ImVec2 at) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+  }
+
   // Runs the oldest started computation thread's body on this thread.
   void run_next_task() {
     ASSERT_FALSE(tasks_.empty());
     JobRunner::Task task = std::move(tasks_.front());
     tasks_.pop_front();
+    task();
+  }
+
+  // Runs the newest started computation thread's body on this thread.
+  void run_newest_task() {
+    ASSERT_FALSE(tasks_.empty());
+    JobRunner::Task task = std::move(tasks_.back());
+    tasks_.pop_back();
     task();
   }
 
@@ -215,17 +233,53 @@ TEST_F(AppFrame, FiguresFollowTheThemeAndAStaleRedrawIsDropped) {
   EXPECT_EQ(tasks_.size(), 1u);
 }
 
-TEST_F(AppFrame, HoldingEnterKeepsOneComputationRunningAndOneWaiting) {
+TEST_F(AppFrame, TheThemeButtonRestylesTheWholeWindow) {
+  // Panels push colours of their own around their contents: a style replaced inside one would get the old
+  // theme's colours back when the panel pops them.
+  start(StartOptions{std::string(kBetaBinomial), "light", std::nullopt});
+  app_->about_open = true;
+  for (bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "to dark" : "to light");
+    frame();
+    click(ImVec2(1198.0f, 22.0f));  // the theme button, left of "About" at the right end of the top bar
+    ASSERT_EQ(app_->dark, dark);
+    frame();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImGuiStyle& wanted = theme_style(dark);
+    for (int c = 0; c < ImGuiCol_COUNT; ++c)
+      EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(style.Colors[c]), ImGui::ColorConvertFloat4ToU32(wanted.Colors[c]))
+          << ImGui::GetStyleColorName(c);
+    EXPECT_EQ(style.WindowRounding, wanted.WindowRounding);
+  }
+}
+
+TEST_F(AppFrame, ANewComputationDoesNotWaitForAnOutdatedOne) {
+  start(StartOptions{std::string(kBetaBinomial), std::nullopt, std::nullopt});
+  frame();
+  ASSERT_EQ(tasks_.size(), 1u);  // job 1, still running
+  frame({{Key::Enter, false}});
+  ASSERT_EQ(tasks_.size(), 2u) << "job 2 was held back behind job 1";
+  run_newest_task();
+  frame();
+  EXPECT_FALSE(view().busy);
+  ASSERT_TRUE(view().result.has_value());
+  EXPECT_TRUE(view().result->solved);
+  run_next_task();  // job 1 ends late: its result is stale and dropped
+  frame();
+  EXPECT_FALSE(view().busy);
+}
+
+TEST_F(AppFrame, HoldingEnterStartsABoundedNumberOfComputations) {
   start(StartOptions{std::string(kBetaBinomial), std::nullopt, std::nullopt});
   for (int repeat = 0; repeat < 30; ++repeat) frame({{Key::Enter, false}, {Key::Enter, false}});
   EXPECT_EQ(app_->job_no, 31u);  // once per frame, however many presses the frame holds
-  EXPECT_EQ(threads_started_, 1);
+  EXPECT_EQ(threads_started_, static_cast<int>(JobRunner::kMaxRunning));
   EXPECT_TRUE(app_->runner->has_waiting());
-  run_next_task();  // job 1 ends; only the newest waiting job runs next
-  ASSERT_EQ(tasks_.size(), 1u);
-  run_next_task();
-  EXPECT_EQ(threads_started_, 2);
-  EXPECT_FALSE(app_->runner->running());
+  run_next_task();  // job 1 ends; only the newest waiting job starts in its place
+  EXPECT_EQ(threads_started_, static_cast<int>(JobRunner::kMaxRunning) + 1);
+  EXPECT_FALSE(app_->runner->has_waiting());
+  while (!tasks_.empty()) run_next_task();
+  EXPECT_EQ(app_->runner->running(), 0u);
   frame();
   EXPECT_FALSE(view().busy);
   EXPECT_TRUE(view().result.has_value());
@@ -305,11 +359,12 @@ TEST_F(AppFrame, AFaultInTheWorkerBecomesInternalError) {
 
 TEST_F(AppFrame, AWorkerFinishingAfterTheWindowClosedSendsNothing) {
   start(StartOptions{std::string(kBetaBinomial), std::nullopt, std::nullopt});
-  frame({{Key::Enter, false}});
-  app_.reset();  // the window closed while job 1 runs and job 2 waits
-  run_next_task();
-  EXPECT_TRUE(tasks_.empty());  // the waiting job was dropped
-  EXPECT_EQ(repaints_.load(), 1);
+  for (std::size_t i = 0; i < JobRunner::kMaxRunning; ++i) frame({{Key::Enter, false}});
+  ASSERT_TRUE(app_->runner->has_waiting());
+  app_.reset();  // the window closed while jobs run and one waits
+  while (!tasks_.empty()) run_next_task();
+  EXPECT_EQ(threads_started_, static_cast<int>(JobRunner::kMaxRunning));  // the waiting job was dropped
+  EXPECT_EQ(repaints_.load(), static_cast<int>(JobRunner::kMaxRunning));
 }
 
 TEST_F(AppFrame, ThemeChoiceAndPalettes) {

@@ -85,6 +85,32 @@ TEST_F(MathFontsTest, FamiliesFallBackInOrderSoNoCharacterIsMissing) {
   }
 }
 
+// What users type (questions, searches, form values) is drawn in the text families: at the sizes of typed
+// text the letters of the scripts DejaVu covers all have glyphs, and at any other size the font chosen
+// for such a text has them too.
+TEST_F(MathFontsTest, TypedScriptsHaveGlyphsInTheTextFamilies) {
+  const AtlasMathFonts fonts(atlas());
+  const char* typed[] = {
+      "Вероятность события ЖЁЯ ёжя",          // Cyrillic
+      "łódź Łódź zażółć gęślą jaźń ŚŹŻĆŃ",    // Polish (Latin Extended-A)
+      "Πιθανότητα ώ ά έ ΐ λ Ω",               // Greek with its accents
+      "ș ț ǎ ǐ ǒ ǔ Ő ű ž č ř ŋ ƒ",            // Romanian, pinyin, Hungarian, Czech (Latin Extended-A and B)
+      "— … ‰ → ⇒ ≤ ≥ ≠ ∑ ℓ ℝ №",              // punctuation, arrows, operators, letterlike symbols
+  };
+  for (const char* family : {"prose", "bold", "mono"}) {
+    for (const char* text : typed) {
+      float unused = 0;
+      const ImFont* body = fonts.font_for(family, kBodyTextSize, "", &unused);
+      ASSERT_NE(body, nullptr) << family;
+      EXPECT_EQ(missing_glyphs(*body, text), U"") << family << ": " << text;
+      for (float size : {12.0f, 17.0f, 24.0f}) {
+        const ImFont* chosen = fonts.font_for(family, size, text, &unused);
+        EXPECT_EQ(missing_glyphs(*chosen, text), U"") << family << " " << size << ": " << text;
+      }
+    }
+  }
+}
+
 // Every glyph a run is drawn with exists in its font: the toolkit would draw a fallback box otherwise.
 void expect_real_glyphs(const MathLayout& layout) {
   for (const MathItem& item : layout.items) {

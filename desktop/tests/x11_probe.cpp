@@ -3,11 +3,16 @@
 // screenshot as PNG and asks the window to close (WM_DELETE_WINDOW).
 //
 //   x11_probe --title TEXT [--timeout SECONDS] [--size WxH] [--wait-colour RRGGBB] [--pixel X,Y,RRGGBB]...
-//             [--screenshot FILE] [--close] [--times]
+//             [--pixels-within SECONDS] [--region X,Y,W,H] [--screenshot FILE] [--close] [--times]
 //
 // --wait-colour waits (bounded by the timeout) until some pixel of the window has that colour, give or take
 // 2 per channel: a way to wait for something drawn in a colour of its own, such as a result's heading.
-// --pixel checks the colour (the same tolerance) at a point of the window, after the wait.
+// --pixel checks the colour (the same tolerance) at a point of the window, after the wait; with
+// --pixels-within the checks are repeated until all pass or that many seconds have passed (a way to see a
+// change complete without any input reaching the window).
+//
+// --region waits until the pixels of that rectangle stay the same for 0.2 s, then prints "region=HASH", a
+// hash of them: two regions with the same hash look the same.
 //
 // --times prints "mapped_ns=N frame_ns=N" (CLOCK_REALTIME) when the window was first seen viewable and when
 // its first frame was seen. Exit code 0 when every requested check passed, 1 otherwise (reason on stderr).
@@ -28,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +41,7 @@ namespace {
 struct Options {
   std::string title;
   double timeout_s = 30;
+  double pixels_within_s = 0;
   std::optional<std::pair<int, int>> size;
   std::string screenshot;
   bool close = false;
@@ -45,6 +52,10 @@ struct Options {
     std::uint32_t colour;
   };
   std::vector<PixelCheck> pixels;
+  struct Region {
+    int x, y, width, height;
+  };
+  std::optional<Region> region;
 };
 
 
@@ -70,6 +81,13 @@ Options parse_options(int argc, char** argv) {
     };
     if (a == "--title") o.title = value();
     else if (a == "--timeout") o.timeout_s = std::atof(value().c_str());
+    else if (a == "--pixels-within") o.pixels_within_s = std::atof(value().c_str());
+    else if (a == "--region") {
+      Options::Region r{};
+      if (std::sscanf(value().c_str(), "%d,%d,%d,%d", &r.x, &r.y, &r.width, &r.height) != 4)
+        fail("--region wants X,Y,W,H");
+      o.region = r;
+    }
     else if (a == "--size") {
       int w = 0, h = 0;
       if (std::sscanf(value().c_str(), "%dx%d", &w, &h) != 2) fail("--size wants WxH");
@@ -275,17 +293,50 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.pixels.empty()) {
-    std::optional<Rgb> shot = capture(d, *window);
-    if (!shot) fail("could not read the window's pixels");
-    for (const Options::PixelCheck& check : o.pixels) {
-      if (check.x < 0 || check.y < 0 || check.x >= shot->width || check.y >= shot->height) fail("--pixel outside");
-      const std::uint8_t* rgb = &shot->pixels[(static_cast<std::size_t>(check.y) * shot->width + check.x) * 3];
-      if (!near(rgb, check.colour)) {
-        std::fprintf(stderr, "x11_probe: pixel %d,%d is %02x%02x%02x, expected %06x\n", check.x, check.y, rgb[0],
-                     rgb[1], rgb[2], check.colour);
-        ok = false;
+    const auto pixels_deadline = std::chrono::steady_clock::now() +
+                                 std::chrono::milliseconds(static_cast<long long>(o.pixels_within_s * 1000));
+    std::vector<std::string> wrong;
+    do {
+      if (!wrong.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      wrong.clear();
+      std::optional<Rgb> shot = capture(d, *window);
+      if (!shot) fail("could not read the window's pixels");
+      for (const Options::PixelCheck& check : o.pixels) {
+        if (check.x < 0 || check.y < 0 || check.x >= shot->width || check.y >= shot->height) fail("--pixel outside");
+        const std::uint8_t* rgb = &shot->pixels[(static_cast<std::size_t>(check.y) * shot->width + check.x) * 3];
+        if (near(rgb, check.colour)) continue;
+        char line[120];
+        std::snprintf(line, sizeof line, "pixel %d,%d is %02x%02x%02x, expected %06x", check.x, check.y, rgb[0],
+                      rgb[1], rgb[2], check.colour);
+        wrong.push_back(line);
       }
+    } while (!wrong.empty() && std::chrono::steady_clock::now() < pixels_deadline);
+    for (const std::string& line : wrong) std::fprintf(stderr, "x11_probe: %s\n", line.c_str());
+    ok = ok && wrong.empty();
+  }
+  if (o.region) {
+    const Options::Region r = *o.region;
+    auto region_hash = [&]() {
+      std::optional<Rgb> shot = capture(d, *window);
+      if (!shot) fail("could not read the window's pixels");
+      if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > shot->width ||
+          r.y + r.height > shot->height)
+        fail("--region outside the window");
+      std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+      for (int y = r.y; y < r.y + r.height; ++y)
+        for (int i = r.x * 3; i < (r.x + r.width) * 3; ++i) {
+          hash ^= shot->pixels[static_cast<std::size_t>(y) * shot->width * 3 + i];
+          hash *= 1099511628211u;
+        }
+      return hash;
+    };
+    std::uint64_t hash = region_hash();
+    for (std::uint64_t previous = ~hash; hash != previous;) {
+      if (std::chrono::steady_clock::now() > deadline) fail("the region never stopped changing");
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      previous = std::exchange(hash, region_hash());
     }
+    std::printf("region=%016llx\n", static_cast<unsigned long long>(hash));
   }
   if (!o.screenshot.empty()) {
     // A moment later the frame is complete even if the first look caught it half drawn.

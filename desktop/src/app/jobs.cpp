@@ -13,11 +13,11 @@ void JobRunner::submit(Task task) {
   {
     std::lock_guard lock(mutex_);
     if (closed_) return;
-    if (running_) {
+    if (running_ == kMaxRunning) {
       waiting_ = std::move(task);
       return;
     }
-    running_ = true;
+    ++running_;
   }
   start(std::move(task));
 }
@@ -31,7 +31,7 @@ void JobRunner::start(Task task) {
   };
   if (spawn_(std::move(body))) return;
   std::lock_guard lock(mutex_);
-  running_ = false;
+  --running_;
 }
 
 void JobRunner::finished() {
@@ -39,7 +39,7 @@ void JobRunner::finished() {
   {
     std::lock_guard lock(mutex_);
     if (closed_ || !waiting_) {
-      running_ = false;
+      --running_;
       return;
     }
     next = std::exchange(waiting_, std::nullopt);
@@ -53,7 +53,7 @@ void JobRunner::close() {
   waiting_.reset();
 }
 
-bool JobRunner::running() const {
+std::size_t JobRunner::running() const {
   std::lock_guard lock(mutex_);
   return running_;
 }

@@ -1,6 +1,7 @@
 // Computations of the open capability on worker threads, and the result channel's messages they send.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,30 +21,32 @@ struct ComputeJob {
   bool dark = false;
 };
 
-// Runs tasks on worker threads one at a time. A task submitted while one runs waits; a newer one replaces
-// a waiting one, whose result would be stale anyway. Holding Enter thus keeps one computation running and
-// one waiting instead of starting a thread per key repeat.
+// Runs every task at once on a worker thread of its own, so a new computation never waits for an outdated
+// one. At most `kMaxRunning` tasks run at a time: a task submitted while that many run waits for the first
+// of them to end, and a newer one replaces it (its result would be stale anyway). Holding Enter thus starts
+// a few threads rather than one per key repeat.
 class JobRunner : public std::enable_shared_from_this<JobRunner> {
  public:
   using Task = std::function<void()>;
   // Starts a task on a new thread; false when the system refuses the thread.
   using Spawner = std::function<bool(Task)>;
+  static constexpr std::size_t kMaxRunning = 3;
 
   static std::shared_ptr<JobRunner> create(Spawner spawn);
   void submit(Task task);
   // Drops the waiting task and refuses new ones: the window is closing.
   void close();
-  bool running() const;
+  std::size_t running() const;
   bool has_waiting() const;
 
  private:
   explicit JobRunner(Spawner spawn) : spawn_(std::move(spawn)) {}
-  void start(Task task);  // with running_ already set
+  void start(Task task);  // with running_ already counting it
   void finished();
 
   Spawner spawn_;
   mutable std::mutex mutex_;
-  bool running_ = false;
+  std::size_t running_ = 0;
   bool closed_ = false;
   std::optional<Task> waiting_;
 };

@@ -102,8 +102,11 @@ struct DesktopApp {
   bool focus_search = false;
   bool about_open = false;
   bool scroll_to_top = false;
+  // One-frame request that the toolkit's style follow `dark` at the start of the next frame: a style
+  // replaced while a panel has colours pushed would get the old colours back when the panel pops them.
+  bool restyle = false;
 
-  // Where computations run: one at a time, with at most one more waiting.
+  // Where computations run: each at once on a thread of its own, a few at a time, with at most one more waiting.
   std::shared_ptr<JobRunner> runner;
   // Starts the other worker threads (the figure re-renders).
   std::function<bool(std::function<void()>)> spawn;

@@ -2,6 +2,8 @@
 
 #include "app/figure_rerender.hpp"
 
+#include <algorithm>
+
 #include <imgui_stdlib.h>
 
 #include "app/open_capability.hpp"
@@ -19,12 +21,17 @@ std::size_t capability_count(const IndexModel& model) {
 }
 
 bool brand_button(const Palette& palette) {
-  push_font(family_font(Family::Bold, 19.0f));
+  // As tall as the ask field beside it, so the row's items share one centre line.
+  const float row_height = ImGui::GetFrameHeight();
+  const FontChoice brand = family_font(Family::Bold, 19.0f);
+  push_font(brand);
   ImGui::PushStyleColor(ImGuiCol_Text, palette.accent);
   ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(ImGui::GetStyle().FramePadding.x, std::max(0.0f, (row_height - brand.pixels) / 2.0f)));
   const bool clicked = ImGui::Button("Zumbel");
-  ImGui::PopStyleVar();
+  ImGui::PopStyleVar(2);
   ImGui::PopStyleColor(2);
   ImGui::PopFont();
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Home");
@@ -76,7 +83,7 @@ std::string group_digits(std::uint64_t count) {
 
 void toggle_theme(DesktopApp& app) {
   app.dark = !app.dark;
-  apply_theme(app.dark);
+  app.restyle = true;
   start_figure_rerender(app);
 }
 

@@ -18,7 +18,8 @@ void model_tree(DesktopApp& app, const Palette& palette);
 
 // "3,438"; 78 stays "78".
 std::string group_digits(std::uint64_t count);
-// Flips the theme and installs it.
+// Flips the theme, whose style the toolkit takes on at the start of the next frame, and starts drawing the
+// figures on screen again in the new theme.
 void toggle_theme(DesktopApp& app);
 
 }  // namespace desktop

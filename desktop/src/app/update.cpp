@@ -3,6 +3,7 @@
 #include "app/figure_rerender.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <imgui.h>
 
@@ -157,6 +158,7 @@ std::vector<ShownFigure> upload_figure_textures(std::vector<RenderedFigure> figu
 
 void update_frame(DesktopApp& app, FramePresses& presses) {
   drain_results(app);
+  if (std::exchange(app.restyle, false)) apply_theme(app.dark);
   const Palette palette = palette_for(app.dark);
   read_shortcuts(app, presses, ImGui::GetIO().WantTextInput);
   const float top = top_bar_panel(app, palette, presses);

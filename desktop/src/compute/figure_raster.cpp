@@ -4,14 +4,16 @@
 #include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <mutex>
+#include <span>
 
 #include "compute/svg_sanitize.hpp"
 #include "data/embedded.hpp"
@@ -36,37 +38,33 @@ constexpr const char* kFontRules = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
-std::filesystem::path font_directory;
-
-void remove_font_directory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(font_directory, ignored);
-}
-
-// Fontconfig reads faces from files only, so the embedded bytes go into a private directory of this process.
-bool write_font(const std::filesystem::path& path, FontFace face) {
-  const auto bytes = embedded_font(face);
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
+// Fontconfig and the text shaper open faces by file name only. Each embedded face becomes an anonymous
+// in-memory file, named through this process's descriptor table: the name lives exactly as long as the
+// process, so no run leaves fonts behind, also when it is killed.
+std::optional<std::string> memory_font_file(FontFace face) {
+  const int fd = memfd_create("zumbel-font", MFD_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const std::span<const std::byte> bytes = embedded_font(face);
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return "/proc/self/fd/" + std::to_string(fd);  // the descriptor stays open for the process's life
 }
 
 bool install_private_fonts() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zumbel-fonts-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return false;
-  font_directory = pattern;
-  std::atexit(remove_font_directory);
   FcConfig* config = FcConfigCreate();
   if (!config) return false;
   const auto rules = reinterpret_cast<const FcChar8*>(kFontRules);
   bool ok = FcConfigParseAndLoadFromMemory(config, rules, FcTrue) == FcTrue;
-  const std::pair<const char*, FontFace> faces[] = {
-      {"DejaVuSans.ttf", FontFace::Sans}, {"DejaVuSans-Bold.ttf", FontFace::SansBold},
-      {"DejaVuSansMono.ttf", FontFace::SansMono}};
-  for (const auto& [file_name, face] : faces) {
-    const std::filesystem::path path = font_directory / file_name;
-    ok = ok && write_font(path, face) &&
-         FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
+  for (FontFace face : {FontFace::Sans, FontFace::SansBold, FontFace::SansMono}) {
+    const std::optional<std::string> path = ok ? memory_font_file(face) : std::nullopt;
+    ok = path && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path->c_str())) == FcTrue;
   }
   // The renderer's font map takes the current configuration when it is first made, which is after this.
   ok = ok && FcConfigSetCurrent(config) == FcTrue;

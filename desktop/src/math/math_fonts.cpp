@@ -18,10 +18,16 @@ namespace {
 // Plain Latin, Greek, general punctuation (primes, dashes, bullets), super- and subscripts, letterlike
 // symbols (ℓ ℝ), arrows, mathematical operators, floor and ceiling brackets and the angle brackets.
 // The sun and the crescent moon label the theme toggle.
-constexpr ImWchar kTextRanges[] = {
+constexpr ImWchar kFormulaRanges[] = {
     0x0020, 0x00FF, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F,
     0x2190, 0x21FF, 0x2200, 0x22FF, 0x2300, 0x230B, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EB, 0,
 };
+// The families that show what users type (questions, searches, form values) also get the other letters
+// DejaVu draws for the scripts people type in: Latin Extended-A and -B and Cyrillic. Only at the sizes
+// typed text is shown at (fields, the question echoed, small notes), which keeps the atlas at half the
+// size; other sizes draw such text from these, scaled (`AtlasMathFonts::font_for`).
+constexpr ImWchar kTypedTextRanges[] = {0x0100, 0x024F, 0x0400, 0x04FF, 0};
+constexpr float kTypedTextEms[] = {12.0f, 13.5f, kBodyTextSize};
 // The large sizes only ever draw enlarged operator signs: sums, products, integrals, n-ary unions and the like
 // (any other sign is drawn from the largest full size, scaled up).
 constexpr ImWchar kOperatorRanges[] = {0x0020, 0x007E, 0x0391, 0x03A9, 0x220F, 0x2211, 0x222B, 0x2233,
@@ -32,18 +38,19 @@ struct FamilyPlan {
   std::vector<FontFace> faces;  // merged in this order; the first face that has a glyph wins
   std::vector<float> text_ems;
   std::vector<float> operator_ems;
+  bool typed_text = false;  // shows what users type: bakes kTypedTextRanges too at kTypedTextEms
 };
 
 // Sizes follow the typesetter's needs: formulas at 21 (shrunk lines down to 14.7), conditions at 15.5 (down
 // to 11.625), scripts at 0.71 of those with a floor of half the base size, large operators at 1.1 to 1.75
 // of the size; prose inside formulas at 0.94 of it, the styled-run fallback at 20 and 13.2, body text 14.5.
 // The panels add their text styles: small text at 12, side-panel rows at 13.5, captions in bold at 11.5,
-// card headings in bold at 17 and output symbols in mono at 17.
+// card headings in bold at 17, the brand in bold at 19 and output symbols in mono at 17.
 const std::vector<FamilyPlan>& family_plans() {
   static const std::vector<FamilyPlan> plans = {
-      {"prose", {FontFace::Sans}, {12.0f, 13.2f, 13.5f, kBodyTextSize, 16.5f, 20.0f}, {}},
-      {"mono", {FontFace::SansMono, FontFace::Sans}, {kBodyTextSize, 17.0f}, {}},
-      {"bold", {FontFace::SansBold, FontFace::Sans}, {11.5f, kBodyTextSize, 17.0f, 18.0f, 24.0f}, {}},
+      {"prose", {FontFace::Sans}, {12.0f, 13.2f, 13.5f, kBodyTextSize, 16.5f, 20.0f}, {}, true},
+      {"mono", {FontFace::SansMono, FontFace::Sans}, {kBodyTextSize, 17.0f}, {}, true},
+      {"bold", {FontFace::SansBold, FontFace::Sans}, {11.5f, kBodyTextSize, 17.0f, 18.0f, 19.0f, 24.0f}, {}, true},
       {"math", {FontFace::Serif, FontFace::Sans}, {10.5f, 12.5f, 15.5f, 18.0f, 21.0f}, {26.5f, 31.0f, 37.0f}},
       {"math-it", {FontFace::SerifItalic, FontFace::Serif, FontFace::Sans}, {10.5f, 12.5f, 15.5f, 18.0f, 21.0f}, {}},
       {"math-bf", {FontFace::SerifBold, FontFace::Serif, FontFace::Sans}, {10.5f, 15.5f, 21.0f}, {}},
@@ -77,28 +84,34 @@ float line_height_in_ems(std::span<const std::byte> font) {
   return units_per_em > 0 ? static_cast<float>(ascender - descender) / units_per_em : 1.0f;
 }
 
-// The usual blocks plus every character of the built-in texts. Glyph ranges must outlive every atlas that
-// uses them: they are made once and kept.
-const ImWchar* text_glyph_ranges() {
-  static const ImVector<ImWchar> ranges = [] {
-    ImFontGlyphRangesBuilder builder;
-    builder.AddRanges(kTextRanges);
-    for (std::string_view text : {embedded_domain_pack_text(), embedded_catalog_text()}) {
-      builder.AddText(text.data(), text.data() + text.size());
-    }
-    ImVector<ImWchar> built;
-    builder.BuildRanges(&built);
-    return built;
-  }();
-  return ranges.Data;
+// The formula blocks plus every character of the built-in texts, and for the families of typed text the
+// typed scripts too. Glyph ranges must outlive every atlas that uses them: they are made once and kept.
+ImVector<ImWchar> build_text_ranges(bool typed_text) {
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(kFormulaRanges);
+  if (typed_text) builder.AddRanges(kTypedTextRanges);
+  for (std::string_view text : {embedded_domain_pack_text(), embedded_catalog_text()}) {
+    builder.AddText(text.data(), text.data() + text.size());
+  }
+  ImVector<ImWchar> built;
+  builder.BuildRanges(&built);
+  return built;
+}
+
+const ImWchar* text_glyph_ranges(bool typed_text) {
+  static const ImVector<ImWchar> formula = build_text_ranges(false);
+  static const ImVector<ImWchar> typed = build_text_ranges(true);
+  return typed_text ? typed.Data : formula.Data;
 }
 
 // A baked font's name is "<family> <em size>"; AtlasMathFonts reads the families back from it.
+// The atlas is handed the embedded bytes as its own, so it does not copy them per font (it would keep a
+// copy of each face per size); `hand_back_font_data` takes them back once the atlas is built.
 void add_family_font(ImFontAtlas& atlas, const FamilyPlan& plan, float em, const ImWchar* ranges) {
   for (std::size_t i = 0; i < plan.faces.size(); ++i) {
     const std::span<const std::byte> data = embedded_font(plan.faces[i]);
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;
+    config.FontDataOwnedByAtlas = true;
     config.MergeMode = i > 0;
     config.OversampleH = 2;  // a third sample costs half as much texture again for no visible gain
     config.OversampleV = 1;
@@ -111,24 +124,33 @@ void add_family_font(ImFontAtlas& atlas, const FamilyPlan& plan, float em, const
   }
 }
 
+// The font bytes belong to the program's read-only data: the atlas must never free them.
+void hand_back_font_data(ImFontAtlas& atlas) {
+  for (ImFontConfig& config : atlas.ConfigData) config.FontDataOwnedByAtlas = false;
+}
+
 }  // namespace
 
-void math_font_definitions(ImGuiContext* context) {
-  ImGuiContext* previous = ImGui::GetCurrentContext();
-  ImGui::SetCurrentContext(context);
-  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+ImFont* build_math_fonts(ImFontAtlas& atlas) {
   atlas.Clear();
-  const ImWchar* text_ranges = text_glyph_ranges();
   ImFont* body = nullptr;
   for (const FamilyPlan& plan : family_plans()) {
     for (float em : plan.text_ems) {
-      add_family_font(atlas, plan, em, text_ranges);
+      const bool typed_text = plan.typed_text && std::ranges::find(kTypedTextEms, em) != std::end(kTypedTextEms);
+      add_family_font(atlas, plan, em, text_glyph_ranges(typed_text));
       if (std::string_view(plan.name) == "prose" && em == kBodyTextSize) body = atlas.Fonts.back();
     }
     for (float em : plan.operator_ems) add_family_font(atlas, plan, em, kOperatorRanges);
   }
   atlas.Build();
-  ImGui::GetIO().FontDefault = body;
+  hand_back_font_data(atlas);
+  return body;
+}
+
+void math_font_definitions(ImGuiContext* context) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context);
+  ImGui::GetIO().FontDefault = build_math_fonts(*ImGui::GetIO().Fonts);
   ImGui::SetCurrentContext(previous);
 }
 

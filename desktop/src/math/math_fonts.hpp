@@ -16,11 +16,16 @@ namespace desktop {
 // lacks, such as ∮ ∯ ℓ ∖).
 inline constexpr float kBodyTextSize = 14.5f;  // the proportional family's size that becomes the default font
 
-// Replaces the fonts of `context`'s atlas with the families above and builds the atlas, so text can be
+// Replaces the fonts of `atlas` with the families above and builds it; returns the body text font (the
+// proportional family at kBodyTextSize). Needs no GUI context, so it can run on a thread of its own while
+// the window opens. Besides Latin, Greek, punctuation, arrows, mathematical operators and letterlike symbols,
+// every character of the built-in domain pack and catalog gets a glyph, and the families of typed text
+// ("prose", "mono", "bold") get Latin Extended-A and -B and Cyrillic too, at the sizes of typed text. The font files stay in the
+// program's read-only data; the atlas never frees them.
+ImFont* build_math_fonts(ImFontAtlas& atlas);
+
+// `build_math_fonts` on `context`'s atlas, whose body text font becomes the default font, so text can be
 // measured at once (the renderer uploads the texture on its first frame; call this before that frame).
-// Besides Latin, Greek, punctuation, arrows, mathematical operators and letterlike symbols, every character
-// of the built-in domain pack and catalog gets a glyph. The font files stay in the program's read-only data;
-// the atlas never frees them.
 void math_font_definitions(ImGuiContext* context);
 
 // The families installed in one atlas, read back from the fonts' names; a cheap view to make per frame.
