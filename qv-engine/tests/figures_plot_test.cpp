@@ -126,7 +126,8 @@ TEST(PlotKit, LegendMarkerAndBands) {
   std::string legend;
   draw_legend(legend, {{"a", "qvp-b"}, {"", "qvp-b2"}, {"b", "qvp-b3"}, {"c", "qvp-b4"}, {"d", "qvp-b"}, {"e", "qvp-b2"}});
   EXPECT_EQ(legend.find(">a<"), std::string::npos);  // the last four named entries only
-  EXPECT_NE(legend.find("x=\"475.0\" y=\"28\""), std::string::npos);  // the last one at the right edge
+  // The last one at the right edge, its room measured by the advance width of "e".
+  EXPECT_NE(legend.find("x=\"474.0\" y=\"28\""), std::string::npos) << legend;
 
   const auto pts = std::vector<std::pair<double, double>>{{0, 0}, {1, 1}, {2, 4}};
   const std::string right = draw_plot_frame({series("s", pts)}, {}, 0, 2, "", "", std::pair(2.0, 4.0),
@@ -154,12 +155,14 @@ TEST(PlotKit, TextIsEscaped) {
 
 TEST(Bars, AxisBarsAndLabels) {
   const std::string body = draw_bars({"a", "b"}, {BarSeries{"s", {3.0, -2.0}}}, {}, "", "y", "");
-  // -2.3 .. 3.3: the bar of 3 rises from the zero line, the bar of -2 hangs below it, labelled 13 below its end.
+  // -2.3 .. 3.3: the bar of 3 rises from the zero line, the bar of -2 hangs below it to near the bottom of the
+  // plot, so its label stands inside it at its end rather than on the frame line below.
   EXPECT_NE(body.find("<rect class=\"qvp-b\" x=\"168.0\" y=\"56.5\" width=\"59.0\" height=\"125.4\"/>"), std::string::npos)
       << body;
   EXPECT_NE(body.find("<rect class=\"qvp-b\" x=\"372.0\" y=\"181.9\" width=\"59.0\" height=\"83.6\"/><text class=\"qvp-bt\" "
-                      "x=\"402.0\" y=\"278.5\""),
-            std::string::npos);
+                      "x=\"402.0\" y=\"258.3\""),
+            std::string::npos)
+      << body;
   const std::string highlighted = draw_bars({"a", "b", "c"}, {BarSeries{"", {1.0, 2.0, 3.0}}}, {2}, "", "", "");
   EXPECT_EQ(highlighted.find("class=\"qvp-b\""), highlighted.rfind("class=\"qvp-b\""));
   const std::string logs = draw_bars({"a", "b"}, {BarSeries{"", {1.0, 20000.0}}}, {}, "", "", "");

@@ -38,6 +38,16 @@ std::string capitalize_first(std::string_view text);
 std::string lowercase_first_char(char32_t first, std::string_view rest);
 std::string lowercase_first_word(std::string_view text);
 std::string strip_parenthetical(std::string_view text);
+// An input's meaning as a short phrase: without its bracketed remarks and its bounds ("prior Beta alpha (> 0)"
+// gives "prior Beta alpha"); brackets that belong to a formula ("P(B|A_i)") stay.
+std::string input_phrase(std::string_view meaning);
+// The phrase for one entry of a list input, counted from 1, naming what the entry stands for where the meaning
+// says it: "likelihood of the data under each hypothesis" and 2 give "likelihood of the data under hypothesis 2",
+// "observed counts, one per unit interval" and 3 give "observed counts, unit interval 3"; otherwise ", entry 2".
+std::string entry_phrase(std::string_view meaning, std::size_t entry);
+// The same for one cell of a matrix input: "payoff matrix: one row per action, one column per state" at row 2,
+// column 1 gives "payoff matrix, action 2, state 1".
+std::string cell_phrase(std::string_view meaning, std::size_t row, std::size_t column);
 // "The computed posterior mean"; "The Bayes factor, as computed".
 std::string quantity_phrase(std::string_view quantity);
 

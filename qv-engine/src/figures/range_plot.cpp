@@ -237,7 +237,7 @@ std::optional<FigureDraft> draw_range_plot(SampleBudget& budget, const FigureCon
   else if (axis.label_output)
     phrase = output_label(outputs, *axis.label_output);
   draft.title = capitalize_first(truncate_text(strip_parenthetical(phrase), 60)) + " as " +
-                lowercase_first_word(truncate_text(axis.label, 50)) + " varies";
+                lowercase_first_word(truncate_text(input_phrase(axis.label), 50)) + " varies";
 
   std::string description = capitalize_first(strip_parenthetical(phrase)) + " as " + name + " runs from " +
                             format_sig(xmin, 4) + " to " + format_sig(xmax, 4) + unit_part +
