@@ -69,10 +69,13 @@ void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::o
 void open_plot_clip(std::string& body);
 void draw_legend(std::string& body, const std::vector<LegendEntry>& entries);
 void draw_note(std::string& body, std::string_view text);
+// `entered_x`: the entered value of a plot that may have no values to mark, only shaded bands; it is then
+// drawn as a labelled line (`marker_label`) across the bands.
 std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::vector<ShadeSample>& shades,
                             double x_lo, double x_hi, std::string_view x_title, std::string_view y_title,
                             const std::optional<std::pair<double, double>>& marker, std::string_view marker_label,
-                            std::string_view note, bool discrete_x, bool allow_log_x);
+                            std::string_view note, bool discrete_x, bool allow_log_x,
+                            std::optional<double> entered_x = std::nullopt);
 
 std::string draw_bars(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                       const std::vector<std::size_t>& highlights, std::string_view x_title,

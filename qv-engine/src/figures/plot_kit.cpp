@@ -227,6 +227,35 @@ void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::p
                        fitted);
 }
 
+// Where a plot has no values to mark (only shaded bands), the entered value is a dashed line across the bands
+// with its label at the top, beside the line on the side with room.
+void draw_entered_line(std::string& body, const PlotAxis& x, double entered, std::string_view label,
+                       const std::vector<PixelBox>& taken) {
+  const double px = axis_pixel(x, entered);
+  if (!std::isfinite(px)) return;
+  body += "<line class=\"qvp-c4\" stroke-dasharray=\"6 4\" x1=\"" + svg_num(px) + "\" y1=\"44\" x2=\"" + svg_num(px) +
+          "\" y2=\"278\"/>";
+  const bool right = kRight - px >= px - kLeft;
+  const double room = (right ? kRight - px : px - kLeft) - 8.0;
+  // Too long for the room: the value goes on a second line ("your p" over "= 0.15").
+  std::vector<std::string> lines{std::string(label)};
+  if (const std::size_t at = label.find(" = "); text_width(label, kMarkText) > room && at != std::string_view::npos)
+    lines = {std::string(label.substr(0, at)), std::string(label.substr(at + 1))};
+  double baseline = kTop + 20.0;
+  for (std::string& line : lines) {
+    line = fit_text(line, kMarkText, room);
+    // Down past the band legend's lines when they are in the way.
+    for (const PixelBox& b : taken) {
+      const PixelBox box = text_box(right ? px + 6.0 : px - 6.0, baseline, right ? "start" : "end", line, kMarkText);
+      if (overlaps(box, b)) baseline = std::max(baseline, b.bottom + text_ascent(kMarkText) + 2.0);
+    }
+    body += text_element("class=\"qvp-mt\" x=\"" + svg_num(right ? px + 6.0 : px - 6.0) + "\" y=\"" + svg_num(baseline) +
+                             "\" text-anchor=\"" + (right ? "start" : "end") + "\"",
+                         line);
+    baseline += 17.0;
+  }
+}
+
 }  // namespace
 
 const char* series_class(SeriesPart part, std::size_t index) {
@@ -415,7 +444,7 @@ void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
 std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::vector<ShadeSample>& shades,
                             double x_lo, double x_hi, std::string_view x_title, std::string_view y_title,
                             const std::optional<std::pair<double, double>>& marker, std::string_view marker_label,
-                            std::string_view note, bool discrete_x, bool allow_log_x) {
+                            std::string_view note, bool discrete_x, bool allow_log_x, std::optional<double> entered_x) {
   const bool log_x = x_lo > 0.0 && allow_log_x && x_hi > x_lo && std::isfinite(x_hi);
   const bool pad = x_lo == x_hi || discrete_x;
   PlotAxis x{x_lo, x_hi, kLeft, kRight, log_x};
@@ -436,7 +465,10 @@ std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::ve
   std::string body;
   const std::vector<PixelBox> legend_boxes = draw_shades(body, shades, x);
   draw_axes(body, x, y, x_title, y_title, note);
-  if (!y) return body;
+  if (!y) {
+    if (entered_x) draw_entered_line(body, x, *entered_x, marker_label, legend_boxes);
+    return body;
+  }
   open_plot_clip(body);
   for (std::size_t i = 0; i < series.size(); ++i) {
     const std::string d = curve_path_data(series[i].points, x, *y);

@@ -230,7 +230,7 @@ std::optional<FigureDraft> draw_range_plot(SampleBudget& budget, const FigureCon
 
   FigureDraft draft;
   draft.body = draw_plot_frame(series, bands, plot_lo, plot_hi, input_axis_title(axis), y_title, marker, marker_text,
-                               context.reading, axis.whole || axis.step.has_value(), axis.decades);
+                               context.reading, axis.whole || axis.step.has_value(), axis.decades, axis.value);
   std::string phrase;
   if (!axis.picks.empty() && !flat)
     phrase = output_label(outputs, axis.picks.front());
@@ -255,6 +255,8 @@ std::optional<FigureDraft> draw_range_plot(SampleBudget& budget, const FigureCon
   if (marker)
     description += " Marked: your " + name + " = " + format_sig(axis.value, 4) + unit_part + " gives " + short_name +
                    " = " + format_sig(*y0, 4) + ".";
+  else if (shading)
+    description += " Dashed line: your " + name + " = " + format_sig(axis.value, 4) + unit_part + ".";
   if (shading) {
     std::vector<std::string> shown(distinct.begin(), distinct.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(distinct.size(), 4)));
     description += " Shaded by " + lowercase_first_word(output_label(outputs, *axis.label_output)) + ": " +
