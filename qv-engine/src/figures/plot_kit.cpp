@@ -40,20 +40,22 @@ bool overlaps(const PixelBox& a, const PixelBox& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Whether a curve runs through the box or within 3 units of it, tested every 2 units along each segment.
-bool crosses(const PixelBox& box, const Polyline& curve) {
+// How much of a curve runs through the box or within 3 units of it: its points inside, taken every 2 units
+// along each segment.
+std::size_t curve_hits(const PixelBox& box, const Polyline& curve) {
   const PixelBox near{box.left - 3.0, box.top - 3.0, box.right + 3.0, box.bottom + 3.0};
   const auto inside = [&](double x, double y) { return x >= near.left && x <= near.right && y >= near.top && y <= near.bottom; };
+  std::size_t hits = curve.size() == 1 && inside(curve[0].first, curve[0].second) ? 1 : 0;
   for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
     const auto [x0, y0] = curve[i];
     const auto [x1, y1] = curve[i + 1];
     const double steps = std::min(std::ceil(std::hypot(x1 - x0, y1 - y0) / 2.0), 1000.0);
     for (double k = 0.0; k <= steps; k += 1.0) {
       const double t = steps > 0.0 ? k / steps : 0.0;
-      if (inside(x0 + t * (x1 - x0), y0 + t * (y1 - y0))) return true;
+      if (inside(x0 + t * (x1 - x0), y0 + t * (y1 - y0))) ++hits;
     }
   }
-  return curve.size() == 1 && inside(curve[0].first, curve[0].second);
+  return hits;
 }
 
 // The drawn pieces of each series in pixels, split where a point is missing.
@@ -176,7 +178,8 @@ void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::p
   constexpr double kLineStep = 17.0;
   const double ascent = text_ascent(kMarkText), descent = text_descent(kMarkText);
   const bool right_first = kRight - px >= px - kLeft;
-  // Of the places clear of everything, the one nearest the marker; a second line costs a little distance.
+  // Of the places clear of the legend and the marker, the one nearest the marker that no curve crosses (or, where
+  // none is, the one crossed least); a second line costs a little distance.
   struct Place {
     double distance;
     const std::vector<std::string>* lines;
@@ -199,12 +202,14 @@ void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::p
         const PixelBox block{left, top, left + w, top + height};
         if (block.left < kLeft + 2.0 || block.right > kRight - 2.0 || block.top < kTop + 2.0 || block.bottom > kBottom - 2.0)
           continue;
-        if (overlaps(block, dot) || std::any_of(taken.begin(), taken.end(), [&](const PixelBox& b) { return overlaps(block, b); }) ||
-            std::any_of(curves.begin(), curves.end(), [&](const Polyline& c) { return crosses(block, c); }))
+        if (overlaps(block, dot) || std::any_of(taken.begin(), taken.end(), [&](const PixelBox& b) { return overlaps(block, b); }))
           continue;
+        std::size_t hits = 0;
+        for (const Polyline& c : curves) hits += curve_hits(block, c);
         const double dx = std::max({block.left - px, px - block.right, 0.0});
         const double dy = std::max({block.top - py, py - block.bottom, 0.0});
-        const double distance = std::hypot(dx, dy) + 12.0 * static_cast<double>(lines.size() - 1);
+        // Crossing a curve outweighs any distance: a crossed place is taken only where every place is crossed.
+        const double distance = 1000.0 * static_cast<double>(hits) + std::hypot(dx, dy) + 12.0 * static_cast<double>(lines.size() - 1);
         if (!best || distance < best->distance) best = Place{distance, &lines, left, top, w, right};
       }
     }
@@ -218,7 +223,7 @@ void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::p
     }
     return;
   }
-  // Nowhere clear of the curves: on the roomier side, above the marker (below it near the top), fitted to the room.
+  // No place inside the plot at all: on the roomier side, above the marker (below it near the top), fitted to the room.
   const double room = (right_first ? kRight - px : px - kLeft) - kMarkerGap - 2.0;
   const std::string fitted = fit_text(label, kMarkText, room);
   const double ty = py < 74.0 ? py + 22.0 : py - 10.0;
