@@ -170,7 +170,13 @@ TEST(FigureTexts, LabelsAndPhrases) {
   EXPECT_EQ(output_label(outputs, OutputPick{"pct", {}}), "Probability that A is better (%)");
   EXPECT_EQ(output_label(outputs, OutputPick{"w", 2}), "W, entry 3");
   EXPECT_EQ(output_label(outputs, OutputPick{"nope", {}}), "Nope");
-  EXPECT_EQ(output_label(outputs, OutputPick{"long", {}}), "M" + std::string(44, 'm') + "...");
+  // One word too long: cut within it, with the ellipsis, to 48 characters.
+  EXPECT_EQ(output_label(outputs, OutputPick{"long", {}}), "M" + std::string(46, 'm') + "\u2026");
+  EXPECT_EQ(shorten_at_word("Lower limit (quantile of the posterior at alpha/2)", 30), "Lower limit\u2026");
+  EXPECT_EQ(shorten_at_word("Probability of state 1 at which the expected values are equal", 48),
+            "Probability of state 1 at which the expected\u2026");
+  EXPECT_EQ(shorten_at_word("Positive predictive value, P(condition | positive)", 35), "Positive predictive value\u2026");
+  EXPECT_EQ(shorten_at_word("short", 48), "short");
   EXPECT_EQ(output_ref_name(OutputPick{"weights", 2}), "weights[3]");
 
   struct Case {

@@ -18,6 +18,9 @@ std::string xml_escape(std::string_view text);
 
 // At most `max_chars` characters: a longer text keeps its first max_chars - 3, less trailing white space, and "...".
 std::string truncate_text(std::string_view text, std::size_t max_chars);
+// At most `max_chars` characters: a longer text keeps its words up to the last blank that leaves room for "…"
+// (a bracket opened and not closed in them, and a trailing comma, go too), then "…".
+std::string shorten_at_word(std::string_view text, std::size_t max_chars);
 // At most `max_chars` characters: a longer text is ".." and its last max_chars - 2 characters.
 std::string keep_text_end(std::string_view text, std::size_t max_chars);
 

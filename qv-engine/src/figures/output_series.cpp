@@ -98,8 +98,8 @@ FigureDraft paired_plot(const FigureContext& context, const ListOutput& x, const
     for (std::size_t i = 0; i < ys.size(); ++i) entries.push_back({ys[i]->output->name, series_class(SeriesPart::Swatch, i)});
     draw_legend(draft.body, entries);
   }
-  draft.title = truncate_text(strip_parenthetical(y_title), 50) + " against " +
-                lowercase_first_word(truncate_text(strip_parenthetical(x_title), 50));
+  draft.title = shorten_at_word(strip_parenthetical(y_title), 50) + " against " +
+                lowercase_first_word(shorten_at_word(strip_parenthetical(x_title), 50));
   std::vector<std::string> names;
   for (const ListOutput* y : ys) names.push_back(y->output->name);
   draft.description = "The computed " + join_texts(names, " and ") + " plotted against " + x.output->name + " (" +

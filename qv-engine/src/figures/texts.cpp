@@ -63,6 +63,27 @@ std::string truncate_text(std::string_view text, std::size_t max_chars) {
   return rtrim_unicode(from_code_points(cps, 0, keep)) + "...";
 }
 
+std::string shorten_at_word(std::string_view text, std::size_t max_chars) {
+  const auto cps = code_points(text);
+  if (cps.size() <= max_chars) return std::string(text);
+  const std::size_t keep = max_chars >= 1 ? max_chars - 1 : 0;
+  std::size_t cut = keep;
+  while (cut > 0 && !is_unicode_space(cps[cut])) --cut;
+  // A beginning that would keep less than half is cut within its last word instead.
+  if (2 * cut < keep) cut = keep;
+  std::string kept = rtrim_unicode(from_code_points(cps, 0, cut));
+  // A bracket opened and not closed in what is kept goes, with what follows it.
+  const std::size_t open = kept.find_last_of("([");
+  if (open != std::string::npos && kept.find_first_of(")]", open) == std::string::npos && open > 0) {
+    // The bracket of a formula ("P(condition | ...") takes the formula's name with it.
+    std::size_t start = open;
+    while (start > 0 && kept[start - 1] != ' ') --start;
+    kept = rtrim_unicode(kept.substr(0, start > 0 ? start : open));
+  }
+  while (!kept.empty() && (kept.back() == ',' || kept.back() == ';' || kept.back() == ':')) kept.pop_back();
+  return rtrim_unicode(kept) + "\u2026";
+}
+
 std::string keep_text_end(std::string_view text, std::size_t max_chars) {
   const auto cps = code_points(text);
   if (cps.size() <= max_chars) return std::string(text);
@@ -365,7 +386,7 @@ std::string output_label(const std::vector<ResultOutput>& outputs, const OutputP
     }
   const std::string base = found && !found->meaning.empty() ? found->meaning : pick.name;
   const std::string unit = found && !unit_is_plain(found->unit) ? " (" + found->unit + ")" : "";
-  return truncate_text(capitalize_first(base), 48) + entry + unit;
+  return shorten_at_word(capitalize_first(base), 48) + entry + unit;
 }
 
 std::string output_label(const std::vector<ResultOutput>& outputs, std::string_view name) {
