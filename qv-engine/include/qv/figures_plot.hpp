@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qv/figures.hpp"
+#include "qv/figures_measure.hpp"
 
 namespace qv {
 
@@ -93,7 +94,8 @@ double spread_point(double a, double b, double i, double n);
 std::pair<double, double> input_range(const SampleAxis& axis);
 std::vector<double> sample_points(const SampleAxis& axis, std::size_t count);
 std::vector<double> thin_points(const std::vector<double>& values, std::size_t count);
-std::string input_axis_title(const SampleAxis& axis);
+// The input's words and unit as an axis title of at most `width` units (that under the plot by default).
+std::string input_axis_title(const SampleAxis& axis, double width = kAxisTitleWidth);
 std::string input_display_name(const SampleAxis& axis);
 
 }  // namespace qv

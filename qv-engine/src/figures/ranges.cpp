@@ -116,12 +116,12 @@ std::vector<double> thin_points(const std::vector<double>& values, std::size_t c
   return out;
 }
 
-std::string input_axis_title(const SampleAxis& axis) {
+std::string input_axis_title(const SampleAxis& axis, double width) {
   const std::string unit = unit_is_plain(axis.shown_unit) ? "" : " (" + axis.shown_unit + ")";
   const std::string whole = capitalize_first(axis.label) + unit;
-  if (text_width(whole, kAxisTitleText) <= kAxisTitleWidth) return whole;
-  // Too long for the room under the plot: the phrase without its remarks, shortened at a word, the unit kept.
-  const double room = kAxisTitleWidth - text_width(unit, kAxisTitleText);
+  if (text_width(whole, kAxisTitleText) <= width) return whole;
+  // Too long for its room: the phrase without its remarks, shortened at a word, the unit kept.
+  const double room = width - text_width(unit, kAxisTitleText);
   return fit_text(capitalize_first(input_phrase(axis.label)), kAxisTitleText, room) + unit;
 }
 
