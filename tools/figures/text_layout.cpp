@@ -3,7 +3,6 @@
 #include <cstring>
 #include <regex>
 
-#include "qv/figures_measure.hpp"
 
 namespace tools {
 
@@ -29,14 +28,14 @@ std::string attribute(const std::string& attributes, const std::string& name) {
 
 }  // namespace
 
-std::vector<TextBox> text_boxes(std::string_view svg) {
+std::vector<PlacedText> placed_texts(std::string_view svg) {
   static const std::regex element("<text ([^>]*)>([^<]*)</text>");
   static const std::regex rotated("translate\\(([-0-9.]+),([-0-9.]+)\\) rotate\\(-90\\)");
-  std::vector<TextBox> boxes;
+  std::vector<PlacedText> placed;
   const std::string text(svg);
   for (auto it = std::sregex_iterator(text.begin(), text.end(), element); it != std::sregex_iterator(); ++it) {
     const std::string attributes = (*it)[1].str();
-    TextBox box;
+    PlacedText box;
     box.text = unescape((*it)[2].str());
     qv::TextStyle style = qv::text_style_of_class(attribute(attributes, "class")).value_or(qv::kRootText);
     if (const std::string size = attribute(attributes, "font-size"); !size.empty()) style.size = std::stod(size);
@@ -48,36 +47,31 @@ std::vector<TextBox> text_boxes(std::string_view svg) {
     if (std::regex_search(transform, turn, rotated)) {
       // Turned a quarter to the left: the line runs upwards from the point, its ascent to the left.
       const double x = std::stod(turn[1].str()), y = std::stod(turn[2].str());
-      box.left = x - qv::text_ascent(style);
-      box.right = x + qv::text_descent(style);
-      box.bottom = y + before;
-      box.top = y + before - width;
+      box.box = {x - qv::text_ascent(style), y + before - width, x + qv::text_descent(style), y + before};
     } else {
-      const double x = std::stod(attribute(attributes, "x")), y = std::stod(attribute(attributes, "y"));
-      box.left = x - before;
-      box.right = box.left + width;
-      box.top = y - qv::text_ascent(style);
-      box.bottom = y + qv::text_descent(style);
+      box.box = qv::text_box(std::stod(attribute(attributes, "x")), std::stod(attribute(attributes, "y")),
+                             anchor.empty() ? "start" : anchor, box.text, style);
     }
-    boxes.push_back(std::move(box));
+    placed.push_back(std::move(box));
   }
-  return boxes;
+  return placed;
 }
 
 std::vector<std::string> text_layout_faults(std::string_view svg) {
-  const std::vector<TextBox> boxes = text_boxes(svg);
+  const std::vector<PlacedText> texts = placed_texts(svg);
   std::vector<std::string> faults;
-  for (const TextBox& b : boxes)
-    if (b.left < -kSlack || b.top < -kSlack || b.right > kWidth + kSlack || b.bottom > kHeight + kSlack)
-      faults.push_back("runs past the frame: \"" + b.text + "\"");
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-      const TextBox& a = boxes[i];
-      const TextBox& b = boxes[j];
-      if (a.text.empty() || b.text.empty()) continue;
+  for (const PlacedText& t : texts)
+    if (t.box.left < -kSlack || t.box.top < -kSlack || t.box.right > kWidth + kSlack || t.box.bottom > kHeight + kSlack)
+      faults.push_back("runs past the frame: \"" + t.text + "\"");
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const qv::TextBox& a = texts[i].box;
+      const qv::TextBox& b = texts[j].box;
+      if (texts[i].text.empty() || texts[j].text.empty()) continue;
       const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
       const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-      if (across > kSlack && down > kSlack) faults.push_back("overprints: \"" + a.text + "\" / \"" + b.text + "\"");
+      if (across > kSlack && down > kSlack)
+        faults.push_back("overprints: \"" + texts[i].text + "\" / \"" + texts[j].text + "\"");
     }
   return faults;
 }

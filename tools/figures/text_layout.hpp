@@ -7,16 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "qv/figures_measure.hpp"
+
 namespace tools {
 
-struct TextBox {
+struct PlacedText {
   std::string text;  // as drawn: entities read back
-  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+  qv::TextBox box;
 };
 
 // One box per text element, in document order: its anchor and baseline (or its rotation by -90 degrees about a
 // point), its class's face and size, or a "font-size" of its own.
-std::vector<TextBox> text_boxes(std::string_view svg);
+std::vector<PlacedText> placed_texts(std::string_view svg);
 
 // "runs past the frame: ..." and "overprints: ... / ..." lines, none for a readable figure.
 std::vector<std::string> text_layout_faults(std::string_view svg);

@@ -41,6 +41,15 @@ double text_width(std::string_view text, TextStyle style);
 double text_ascent(TextStyle style);
 double text_descent(TextStyle style);
 
+// The box a line covers, in the figure's units.
+struct TextBox {
+  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+};
+
+// The box of a line written at x with this anchor ("start", "middle" or "end") on this baseline.
+TextBox text_box(double x, double baseline, std::string_view anchor, std::string_view text, TextStyle style);
+bool boxes_overlap(const TextBox& a, const TextBox& b);
+
 // The text itself when it fits `width`; otherwise its longest beginning that ends at a word and fits with
 // "…" appended (a single long word is cut within it). Empty when not even "…" fits.
 std::string fit_text(std::string_view text, TextStyle style, double width);

@@ -11,27 +11,16 @@ namespace qv {
 
 namespace {
 
-struct LabelBox {
-  double left, top, right, bottom;
-};
-
-LabelBox label_box(double cx, double baseline, std::string_view text, TextStyle style) {
-  const double w = text_width(text, style);
-  return {cx - w / 2.0, baseline - text_ascent(style), cx + w / 2.0, baseline + text_descent(style)};
-}
-
-bool clear_of(const LabelBox& box, const std::vector<LabelBox>& placed) {
+bool clear_of(const TextBox& box, const std::vector<TextBox>& placed) {
   // Inside the plot's height, and right of the tick labels (which end at x 90) within the frame.
   if (box.left < 92.0 || box.right > 518.0 || box.top < 45.0 || box.bottom > 277.0) return false;
-  return std::none_of(placed.begin(), placed.end(), [&](const LabelBox& b) {
-    return box.left < b.right && b.left < box.right && box.top < b.bottom && b.top < box.bottom;
-  });
+  return std::none_of(placed.begin(), placed.end(), [&](const TextBox& b) { return boxes_overlap(box, b); });
 }
 
 // A bar's value: past the bar's end (above a bar that rises, below one that hangs) when that is clear of the
 // other labels and inside the plot; else inside the bar at its end when the bar is long enough; else, for a
 // hanging bar, just above the zero line; else left out, the axis giving the value.
-void place_value_label(std::string& body, std::vector<LabelBox>& placed, const std::string& text, double cx, bool rises,
+void place_value_label(std::string& body, std::vector<TextBox>& placed, const std::string& text, double cx, bool rises,
                        double bar_top, double bar_bottom, double baseline) {
   const double ascent = text_ascent(kBarValueText), descent = text_descent(kBarValueText);
   const double outside = rises ? std::max(bar_top - 4.0, 55.0) : bar_bottom + 4.0 + ascent;
@@ -44,7 +33,7 @@ void place_value_label(std::string& body, std::vector<LabelBox>& placed, const s
   }
   if (!rises) baselines.push_back(baseline - 4.0 - descent);
   for (double y : baselines) {
-    const LabelBox box = label_box(cx, y, text, kBarValueText);
+    const TextBox box = text_box(cx, y, "middle", text, kBarValueText);
     if (!clear_of(box, placed)) continue;
     placed.push_back(box);
     body += "<text class=\"qvp-bt\" x=\"" + svg_num(cx) + "\" y=\"" + svg_num(y) + "\" text-anchor=\"middle\">" +
@@ -56,7 +45,7 @@ void place_value_label(std::string& body, std::vector<LabelBox>& placed, const s
 // An option without an answer keeps its empty slot, marked "no answer" just above the zero line (turned
 // upright when the slot is too narrow for it across).
 void write_missing_marks(std::string& body, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
-                         double slot, double baseline, std::vector<LabelBox>& placed) {
+                         double slot, double baseline, std::vector<TextBox>& placed) {
   if (series.size() != 1) return;
   static constexpr std::string_view kMark = "no answer";
   const double w = text_width(kMark, kLegendText);
@@ -65,14 +54,14 @@ void write_missing_marks(std::string& body, const std::vector<std::string>& cate
     const double cx = 96.0 + (static_cast<double>(l) + 0.5) * slot;
     const double y = std::min(baseline, 276.0) - 4.0;
     if (w <= slot - 4.0) {
-      const LabelBox box = label_box(cx, y - text_descent(kLegendText), kMark, kLegendText);
+      const TextBox box = text_box(cx, y - text_descent(kLegendText), "middle", kMark, kLegendText);
       if (!clear_of(box, placed)) continue;
       placed.push_back(box);
       body += "<text class=\"qvp-lt\" x=\"" + svg_num(cx) + "\" y=\"" + svg_num(box.bottom - text_descent(kLegendText)) +
               "\" text-anchor=\"middle\">" + std::string(kMark) + "</text>";
     } else {
       const double x = cx + text_ascent(kLegendText) / 2.0 - 1.0;
-      const LabelBox box{x - text_ascent(kLegendText), y - w, x + text_descent(kLegendText), y};
+      const TextBox box{x - text_ascent(kLegendText), y - w, x + text_descent(kLegendText), y};
       if (!clear_of(box, placed)) continue;
       placed.push_back(box);
       body += "<text class=\"qvp-lt\" transform=\"translate(" + svg_num(x) + "," + svg_num(y) + ") rotate(-90)\">" +
@@ -141,7 +130,7 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
   const std::size_t every = std::max<std::size_t>((n + 13) / 14, 1);
   const bool value_labels = s * n <= 16;
   const bool by_series = series.size() >= 2 || highlights.empty();
-  std::vector<LabelBox> placed;
+  std::vector<TextBox> placed;
   for (std::size_t l = 0; l < n; ++l) {
     const double cx = 96.0 + (static_cast<double>(l) + 0.5) * slot;
     for (std::size_t k = 0; k < series.size(); ++k) {

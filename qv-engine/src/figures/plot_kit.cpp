@@ -24,26 +24,12 @@ std::string text_element(std::string_view attributes, std::string_view content) 
   return "<text " + std::string(attributes) + ">" + xml_escape(content) + "</text>";
 }
 
-struct PixelBox {
-  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-};
-
 using Polyline = std::vector<std::pair<double, double>>;
-
-PixelBox text_box(double x, double baseline, std::string_view anchor, std::string_view text, TextStyle style) {
-  const double w = text_width(text, style);
-  const double left = anchor == "middle" ? x - w / 2.0 : anchor == "end" ? x - w : x;
-  return {left, baseline - text_ascent(style), left + w, baseline + text_descent(style)};
-}
-
-bool overlaps(const PixelBox& a, const PixelBox& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 // How much of a curve runs through the box or within 3 units of it: its points inside, taken every 2 units
 // along each segment.
-std::size_t curve_hits(const PixelBox& box, const Polyline& curve) {
-  const PixelBox near{box.left - 3.0, box.top - 3.0, box.right + 3.0, box.bottom + 3.0};
+std::size_t curve_hits(const TextBox& box, const Polyline& curve) {
+  const TextBox near{box.left - 3.0, box.top - 3.0, box.right + 3.0, box.bottom + 3.0};
   const auto inside = [&](double x, double y) { return x >= near.left && x <= near.right && y >= near.top && y <= near.bottom; };
   std::size_t hits = curve.size() == 1 && inside(curve[0].first, curve[0].second) ? 1 : 0;
   for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
@@ -122,7 +108,7 @@ std::optional<PlotAxis> choose_y_axis(const std::vector<PlotSeries>& series,
 }
 
 // Returns the boxes of the legend's lines, which the marker's label keeps clear of.
-std::vector<PixelBox> draw_shades(std::string& body, const std::vector<ShadeSample>& shades, const PlotAxis& x) {
+std::vector<TextBox> draw_shades(std::string& body, const std::vector<ShadeSample>& shades, const PlotAxis& x) {
   std::vector<std::string> labels;
   const std::size_t m = shades.size();
   for (std::size_t j = 0; j < m;) {
@@ -147,7 +133,7 @@ std::vector<PixelBox> draw_shades(std::string& body, const std::vector<ShadeSamp
     j = k;
   }
   const std::size_t shown = std::min<std::size_t>(labels.size(), 4);
-  std::vector<PixelBox> boxes;
+  std::vector<TextBox> boxes;
   for (std::size_t i = 0; i < shown; ++i) {
     const double baseline = 270.0 - 16.0 * static_cast<double>(shown - 1) + 16.0 * static_cast<double>(i);
     // The swatch lies over the bands themselves: in the solid colour of its band's hue, so that a pale band
@@ -156,7 +142,7 @@ std::vector<PixelBox> draw_shades(std::string& body, const std::vector<ShadeSamp
             "\" width=\"12\" height=\"10\"/>";
     const std::string label = fit_text(truncate_text(labels[i], 40), kLegendText, kRight - 4.0 - 120.0);
     body += text_element("class=\"qvp-lt\" x=\"120\" y=\"" + svg_num(baseline) + "\"", label);
-    PixelBox line = text_box(120.0, baseline, "start", label, kLegendText);
+    TextBox line = text_box(120.0, baseline, "start", label, kLegendText);
     line.left = 104.0;
     boxes.push_back(line);
   }
@@ -166,7 +152,7 @@ std::vector<PixelBox> draw_shades(std::string& body, const std::vector<ShadeSamp
 // Places the label beside the marker: on the side with room, clear of the curves, of the legend and of the
 // marker itself, in one line or, when that finds no place, with its "at ..." part on a second line.
 void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::pair<double, double> marker,
-                 std::string_view marker_label, const std::vector<Polyline>& curves, const std::vector<PixelBox>& taken) {
+                 std::string_view marker_label, const std::vector<Polyline>& curves, const std::vector<TextBox>& taken) {
   const double px = axis_pixel(x, marker.first);
   const double py = axis_pixel(y, marker.second);
   body += "<circle class=\"qvp-m\" cx=\"" + svg_num(px) + "\" cy=\"" + svg_num(py) + "\" r=\"6\"/>";
@@ -174,7 +160,7 @@ void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::p
   std::vector<std::vector<std::string>> layouts{{label}};
   if (const std::size_t at = label.find(" at "); at != std::string::npos)
     layouts.push_back({label.substr(0, at), label.substr(at + 1)});
-  const PixelBox dot{px - 7.0, py - 7.0, px + 7.0, py + 7.0};
+  const TextBox dot{px - 7.0, py - 7.0, px + 7.0, py + 7.0};
   constexpr double kLineStep = 17.0;
   const double ascent = text_ascent(kMarkText), descent = text_descent(kMarkText);
   const bool right_first = kRight - px >= px - kLeft;
@@ -199,10 +185,10 @@ void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::p
         // Just above, just below, then a step further away each time.
         const double shift = 9.0 * static_cast<double>(k / 2);
         const double top = k % 2 == 0 ? py - 4.0 - height - shift : py + 4.0 + shift;
-        const PixelBox block{left, top, left + w, top + height};
+        const TextBox block{left, top, left + w, top + height};
         if (block.left < kLeft + 2.0 || block.right > kRight - 2.0 || block.top < kTop + 2.0 || block.bottom > kBottom - 2.0)
           continue;
-        if (overlaps(block, dot) || std::any_of(taken.begin(), taken.end(), [&](const PixelBox& b) { return overlaps(block, b); }))
+        if (boxes_overlap(block, dot) || std::any_of(taken.begin(), taken.end(), [&](const TextBox& b) { return boxes_overlap(block, b); }))
           continue;
         std::size_t hits = 0;
         for (const Polyline& c : curves) hits += curve_hits(block, c);
@@ -235,7 +221,7 @@ void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::p
 // Where a plot has no values to mark (only shaded bands), the entered value is a dashed line across the bands
 // with its label at the top, beside the line on the side with room.
 void draw_entered_line(std::string& body, const PlotAxis& x, double entered, std::string_view label,
-                       const std::vector<PixelBox>& taken) {
+                       const std::vector<TextBox>& taken) {
   const double px = axis_pixel(x, entered);
   if (!std::isfinite(px)) return;
   body += "<line class=\"qvp-c4\" stroke-dasharray=\"6 4\" x1=\"" + svg_num(px) + "\" y1=\"44\" x2=\"" + svg_num(px) +
@@ -250,9 +236,9 @@ void draw_entered_line(std::string& body, const PlotAxis& x, double entered, std
   for (std::string& line : lines) {
     line = fit_text(line, kMarkText, room);
     // Down past the band legend's lines when they are in the way.
-    for (const PixelBox& b : taken) {
-      const PixelBox box = text_box(right ? px + 6.0 : px - 6.0, baseline, right ? "start" : "end", line, kMarkText);
-      if (overlaps(box, b)) baseline = std::max(baseline, b.bottom + text_ascent(kMarkText) + 2.0);
+    for (const TextBox& b : taken) {
+      const TextBox box = text_box(right ? px + 6.0 : px - 6.0, baseline, right ? "start" : "end", line, kMarkText);
+      if (boxes_overlap(box, b)) baseline = std::max(baseline, b.bottom + text_ascent(kMarkText) + 2.0);
     }
     body += text_element("class=\"qvp-mt\" x=\"" + svg_num(right ? px + 6.0 : px - 6.0) + "\" y=\"" + svg_num(baseline) +
                              "\" text-anchor=\"" + (right ? "start" : "end") + "\"",
@@ -468,7 +454,7 @@ std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::ve
   }
   const std::optional<PlotAxis> y = choose_y_axis(series, marker);
   std::string body;
-  const std::vector<PixelBox> legend_boxes = draw_shades(body, shades, x);
+  const std::vector<TextBox> legend_boxes = draw_shades(body, shades, x);
   draw_axes(body, x, y, x_title, y_title, note);
   if (!y) {
     if (entered_x) draw_entered_line(body, x, *entered_x, marker_label, legend_boxes);

@@ -64,6 +64,16 @@ double text_width(std::string_view text, TextStyle style) {
 double text_ascent(TextStyle style) { return 0.76 * style.size; }
 double text_descent(TextStyle style) { return 0.24 * style.size; }
 
+TextBox text_box(double x, double baseline, std::string_view anchor, std::string_view text, TextStyle style) {
+  const double w = text_width(text, style);
+  const double left = anchor == "middle" ? x - w / 2.0 : anchor == "end" ? x - w : x;
+  return {left, baseline - text_ascent(style), left + w, baseline + text_descent(style)};
+}
+
+bool boxes_overlap(const TextBox& a, const TextBox& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 std::string fit_text(std::string_view text, TextStyle style, double width) {
   if (text_width(text, style) <= width) return std::string(text);
   const double room = width - text_width(kEllipsis, style);
