@@ -11,22 +11,30 @@ namespace qv {
 
 namespace {
 
+constexpr double kPlotLeft = 96.0, kPlotRight = 504.0;
+
 bool clear_of(const TextBox& box, const std::vector<TextBox>& placed) {
   // Inside the plot's height, and right of the tick labels (which end at x 90) within the frame.
   if (box.left < 92.0 || box.right > 518.0 || box.top < 45.0 || box.bottom > 277.0) return false;
-  return std::none_of(placed.begin(), placed.end(), [&](const TextBox& b) { return boxes_overlap(box, b); });
+  // Neighbouring labels keep a few units apart, so that two numbers never read as one.
+  const TextBox spaced{box.left - 3.0, box.top, box.right + 3.0, box.bottom};
+  return std::none_of(placed.begin(), placed.end(), [&](const TextBox& b) { return boxes_overlap(spaced, b); });
 }
 
 // A bar's value: past the bar's end (above a bar that rises, below one that hangs) when that is clear of the
 // other labels and inside the plot; else inside the bar at its end when the bar is long enough; else, for a
 // hanging bar, just above the zero line; else left out, the axis giving the value.
-void place_value_label(std::string& body, std::vector<TextBox>& placed, const std::string& text, double cx, bool rises,
-                       double bar_top, double bar_bottom, double baseline) {
+void place_value_label(std::string& body, std::vector<TextBox>& placed, const std::string& text, double centre,
+                       double bar_width, bool rises, double bar_top, double bar_bottom, double baseline) {
   const double ascent = text_ascent(kBarValueText), descent = text_descent(kBarValueText);
+  const double w = text_width(text, kBarValueText);
+  // Centred on the bar; a label wider than the bar at the plot's edge moves inward, by at most half the bar.
+  const double cx = std::clamp(std::clamp(centre, kPlotLeft + 2.0 + w / 2.0, kPlotRight - 2.0 - w / 2.0), centre - bar_width / 2.0,
+                               centre + bar_width / 2.0);
   const double outside = rises ? std::max(bar_top - 4.0, 55.0) : bar_bottom + 4.0 + ascent;
   const double inside = rises ? bar_top + 4.0 + ascent : bar_bottom - 4.0 - descent;
   std::vector<double> baselines{outside};
-  if (bar_bottom - bar_top >= ascent + descent + 8.0) {
+  if (bar_bottom - bar_top >= ascent + descent + 8.0 && w <= bar_width - 2.0) {
     // A bar reaching the top of the plot has its value inside, not pressed against the frame.
     const bool pressed = rises && bar_top - 4.0 < 58.0;
     baselines.insert(pressed ? baselines.begin() : baselines.end(), inside);
@@ -144,7 +152,7 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
       const char* cls = by_series ? series_class(SeriesPart::Swatch, k) : highlighted ? "qvp-b" : "qvp-b4";
       body += "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_num(x) + "\" y=\"" + svg_num(top) + "\" width=\"" +
               svg_num(width) + "\" height=\"" + svg_num(h) + "\"/>";
-      if (value_labels) place_value_label(body, placed, format_sig(v, 4), x + step / 2.0, v >= 0.0, top, top + h, baseline);
+      if (value_labels) place_value_label(body, placed, format_sig(v, 4), x + step / 2.0, width, v >= 0.0, top, top + h, baseline);
     }
   }
   write_missing_marks(body, categories, series, slot, baseline, placed);
