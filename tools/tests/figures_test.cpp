@@ -84,8 +84,9 @@ TEST(FigureTextLayout, FindsTextsPastTheFrameAndOverEachOther) {
   }
 }
 
-// The byte-exact figures of the engine's tests are documents the desktop's renderer reads and draws; their PNGs
-// land beside the worked examples' (build/tools/figures/goldens) for people to look at.
+// The byte-exact figures of the engine's tests are documents the desktop's renderer reads and draws, with every
+// text inside the frame and clear of the others; their PNGs land beside the worked examples'
+// (build/tools/figures/goldens) for people to look at.
 TEST(FigureGoldens, EveryGoldenRasterises) {
   const std::filesystem::path folder = std::filesystem::path(FIGURES_OUT_DIR) / "goldens";
   std::filesystem::create_directories(folder);
@@ -96,6 +97,7 @@ TEST(FigureGoldens, EveryGoldenRasterises) {
     std::ifstream in(entry.path());
     std::stringstream svg;
     svg << in.rdbuf();
+    for (const std::string& fault : tools::text_layout_faults(svg.str())) ADD_FAILURE() << fault;
     const auto image = tools::rasterise_svg(svg.str(), 1.0);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width, 520);
