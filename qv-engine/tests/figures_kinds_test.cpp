@@ -88,6 +88,28 @@ TEST(PlanePoints, PointsOfATwoColumnMatrixInput) {
   EXPECT_FALSE(draw_plane_points(c));  // the zero vector is removed, one vector is left
 }
 
+// Arrows from the origin only for answers that place something in the plane; two lists of two numbers that
+// are not (quadrature nodes and weights) are lists, and the rows of a payoff table are no points.
+TEST(PlanePoints, OnlyPointsAndDirections) {
+  const ModelPack model = test_fixtures::load_fixture_model("figures/figures_model.json");
+  FigureContext c = with_outputs({out("nodes", numbers({-1, 1}), "nodes x_i (ascending)", ""),
+                                  out("weights", numbers({0.5, 0.5}), "weights w_i", "")});
+  c.inputs = figure_input_infos(model, "probe");
+  c.request_inputs = {{"v", std::string("1, -1")}};
+  EXPECT_FALSE(draw_plane_points(c));
+  c.outputs.push_back(out("ascent", numbers({2, 3}), "direction of steepest ascent", ""));
+  auto draft = draw_plane_points(c);
+  ASSERT_TRUE(draft);
+  EXPECT_EQ(draft->description, "Each vector drawn from the origin: v = (1, -1), ascent = (2, 3) (answers drawn bold).");
+
+  c.request_inputs = {{"m", std::string("0 0; 1 1; 2 0")}, {"v", std::string("1, -1")}};
+  for (InputInfo& info : c.inputs)
+    if (info.name == "m") info.meaning = "payoff matrix: one row per action, one column per state";
+  draft = draw_plane_points(c);
+  ASSERT_TRUE(draft);
+  EXPECT_EQ(draft->title, "The vectors in the plane");  // not "The points of m in the plane"
+}
+
 TEST(AnswerBars, GroupsOfOneUnit) {
   const FigureContext c = with_outputs({out("a", Value::number(1.0), "first", "1"), out("b", Value::number(2.0), "", "1"),
                                         out("c", Value::number(3.0), "third", "kg")});

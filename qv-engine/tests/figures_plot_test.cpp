@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "figures_test_support.hpp"
+#include "qv/figures_measure.hpp"
 #include "qv/figures_plot.hpp"
 
 namespace qv {
@@ -126,7 +127,8 @@ TEST(PlotKit, LegendMarkerAndBands) {
   std::string legend;
   draw_legend(legend, {{"a", "qvp-b"}, {"", "qvp-b2"}, {"b", "qvp-b3"}, {"c", "qvp-b4"}, {"d", "qvp-b"}, {"e", "qvp-b2"}});
   EXPECT_EQ(legend.find(">a<"), std::string::npos);  // the last four named entries only
-  EXPECT_NE(legend.find("x=\"475.0\" y=\"28\""), std::string::npos);  // the last one at the right edge
+  // The last one at the right edge, its room measured by the advance width of "e".
+  EXPECT_NE(legend.find("x=\"474.0\" y=\"28\""), std::string::npos) << legend;
 
   const auto pts = std::vector<std::pair<double, double>>{{0, 0}, {1, 1}, {2, 4}};
   const std::string right = draw_plot_frame({series("s", pts)}, {}, 0, 2, "", "", std::pair(2.0, 4.0),
@@ -142,6 +144,70 @@ TEST(PlotKit, LegendMarkerAndBands) {
   EXPECT_EQ(bands.find("clipPath"), std::string::npos);   // no values: no clip group
 }
 
+struct DrawnText {
+  std::string text;
+  double left, top, right, bottom;
+};
+
+// The texts of one class with their boxes, from their anchors and the faces' advances.
+std::vector<DrawnText> drawn_texts(const std::string& body, const std::string& css_class, TextStyle style) {
+  std::vector<DrawnText> out;
+  const std::regex element("<text class=\"" + css_class + "\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"(?: text-anchor=\"(\\w+)\")?>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), element); it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    const std::string anchor = (*it)[3];
+    const double w = text_width((*it)[4].str(), style);
+    const double left = anchor == "middle" ? x - w / 2.0 : anchor == "end" ? x - w : x;
+    out.push_back({(*it)[4], left, y - text_ascent(style), left + w, y + text_descent(style)});
+  }
+  return out;
+}
+
+// The your-input label sits beside its marker, never over the curve, whatever side has room; a label too long
+// for one line keeps its "at x = ..." part on a second.
+TEST(PlotKit, MarkerLabelsStayOffTheCurve) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> points;
+    std::pair<double, double> marker;
+    const char* label;
+    const char* x_part;
+  };
+  const char* long_label = "evidence = 0.31 at likelihoods[2] = 0.4";
+  const Case cases[] = {
+      {"a rising line, marked in the middle", {{0.1, 0.22}, {0.7, 0.4}}, {0.4, 0.31}, long_label, "likelihoods[2] = 0.4"},
+      {"a falling curve, marked low on the right", {{2, 0.5}, {4, 0.25}, {8, 0.125}, {16, 0.0625}}, {14, 0.0714}, long_label,
+       "likelihoods[2] = 0.4"},
+      {"a peak, marked at its top", {{0, 0}, {1, 1}, {2, 0}}, {1, 1}, "p = 1 at x = 1", "x = 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = draw_plot_frame({series("s", c.points)}, {}, c.points.front().first, c.points.back().first, "x",
+                                             "y", c.marker, c.label, "", false, false);
+    const std::vector<DrawnText> labels = drawn_texts(body, "qvp-mt", kMarkText);
+    ASSERT_FALSE(labels.empty()) << body;
+    std::string joined;
+    for (const DrawnText& t : labels) joined += t.text + " ";
+    EXPECT_NE(joined.find(c.x_part), std::string::npos) << joined;  // the x value is kept
+    // Sample the drawn curve finely and find no point inside a label's box.
+    const std::regex path("<path class=\"qvp-c\" d=\"([^\"]*)\"");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(body, m, path));
+    std::vector<std::pair<double, double>> pixels;
+    const std::regex point("([-0-9.]+),([-0-9.]+)");
+    const std::string d = m[1];
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it)
+      pixels.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+    for (std::size_t i = 0; i + 1 < pixels.size(); ++i)
+      for (double t = 0.0; t <= 1.0; t += 0.01) {
+        const double x = pixels[i].first + t * (pixels[i + 1].first - pixels[i].first);
+        const double y = pixels[i].second + t * (pixels[i + 1].second - pixels[i].second);
+        for (const DrawnText& l : labels)
+          EXPECT_FALSE(x > l.left && x < l.right && y > l.top && y < l.bottom) << l.text << " over the curve at " << x << "," << y;
+      }
+  }
+}
+
 TEST(PlotKit, TextIsEscaped) {
   const std::string body = draw_plot_frame({series("a<b", {{0, 1}, {1, 2}}), series("c&d", {{0, 2}, {1, 3}})}, {}, 0, 1,
                                            "x \"quoted\"", "y's", std::nullopt, "", "note <1>", false, false);
@@ -154,12 +220,14 @@ TEST(PlotKit, TextIsEscaped) {
 
 TEST(Bars, AxisBarsAndLabels) {
   const std::string body = draw_bars({"a", "b"}, {BarSeries{"s", {3.0, -2.0}}}, {}, "", "y", "");
-  // -2.3 .. 3.3: the bar of 3 rises from the zero line, the bar of -2 hangs below it, labelled 13 below its end.
+  // -2.3 .. 3.3: the bar of 3 rises from the zero line, the bar of -2 hangs below it to near the bottom of the
+  // plot, so its label stands inside it at its end rather than on the frame line below.
   EXPECT_NE(body.find("<rect class=\"qvp-b\" x=\"168.0\" y=\"56.5\" width=\"59.0\" height=\"125.4\"/>"), std::string::npos)
       << body;
   EXPECT_NE(body.find("<rect class=\"qvp-b\" x=\"372.0\" y=\"181.9\" width=\"59.0\" height=\"83.6\"/><text class=\"qvp-bt\" "
-                      "x=\"402.0\" y=\"278.5\""),
-            std::string::npos);
+                      "x=\"402.0\" y=\"258.3\""),
+            std::string::npos)
+      << body;
   const std::string highlighted = draw_bars({"a", "b", "c"}, {BarSeries{"", {1.0, 2.0, 3.0}}}, {2}, "", "", "");
   EXPECT_EQ(highlighted.find("class=\"qvp-b\""), highlighted.rfind("class=\"qvp-b\""));
   const std::string logs = draw_bars({"a", "b"}, {BarSeries{"", {1.0, 20000.0}}}, {}, "", "", "");
@@ -169,6 +237,29 @@ TEST(Bars, AxisBarsAndLabels) {
   figures_test::expect_golden("bars.svg", figures_test::framed(draw_bars({"alpha", "beta", "gamma"}, {BarSeries{"x", {0.5, 1.5, std::nullopt}},
                                                                      BarSeries{"y", {-0.25, 1.0, 2.0}}},
                                         {}, "Entry", "Value (m)", "x = 0.5")));
+}
+
+// Eight options of a choice with value labels that would print over each other, a long option name and an option
+// without an answer: every label inside the frame and clear of the others, and the empty slot marked.
+TEST(Bars, CrowdedLabelsMoveOrGo) {
+  const std::vector<std::string> options{"exp", "ln", "log10", "sqrt", "sin", "cos", "tan", "reciprocal"};
+  const BarSeries values{"", {0.6091, 0.02, 0.008686, 0.01581, 0.04006, 0.02992, std::nullopt, 0.008}};
+  const std::string body = draw_bars(options, {values}, {1}, "Function", "|f'(x)| u(x)", "");
+  std::vector<DrawnText> texts = drawn_texts(body, "qvp-bt", kBarValueText);
+  const std::vector<DrawnText> categories = drawn_texts(body, "qvp-t", kTickText);
+  texts.insert(texts.end(), categories.begin(), categories.end());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_GE(texts[i].left, 0.0) << texts[i].text;
+    EXPECT_LE(texts[i].right, 520.0) << texts[i].text;
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const bool apart = texts[i].right <= texts[j].left || texts[j].right <= texts[i].left ||
+                         texts[i].bottom <= texts[j].top || texts[j].bottom <= texts[i].top;
+      EXPECT_TRUE(apart) << texts[i].text << " / " << texts[j].text;
+    }
+  }
+  EXPECT_NE(body.find(">reciprocal</text>"), std::string::npos);  // on a second row, whole
+  EXPECT_NE(body.find(">0.6091</text>"), std::string::npos);
+  EXPECT_NE(body.find("no answer</text>"), std::string::npos);
 }
 
 TEST(HeatMap, CellsShadesAndLabels) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "qv/figures_logic.hpp"
+#include "qv/figures_measure.hpp"
 #include "qv/figures_text.hpp"
 
 namespace qv {
@@ -26,6 +27,72 @@ TEST(FigureTexts, Truncation) {
   EXPECT_EQ(keep_text_end("abcdefgh", 6), "..efgh");
   EXPECT_EQ(keep_text_end("abcdef", 6), "abcdef");
   EXPECT_EQ(xml_escape("a<b & \"c\" 'd' >"), "a&lt;b &amp; &quot;c&quot; 'd' &gt;");
+}
+
+// Widths come from the faces' advances: DejaVu Sans Mono is 0.602 em for every character, the proportional
+// faces differ per letter, and a run of blanks is drawn as one.
+TEST(FigureTexts, WidthsByTheFontsAdvances) {
+  EXPECT_NEAR(text_width("0.1613", kTickText), 6 * 0.602 * 14.0, 1e-9);
+  EXPECT_NEAR(text_width("a;  b", kMarkText), text_width("a; b", kMarkText), 1e-9);
+  EXPECT_GT(text_width("WWW", kAxisTitleText), text_width("iii", kAxisTitleText) * 2.0);
+  EXPECT_GT(text_width("Value", kAxisTitleText), text_width("Value", TextStyle{TextFace::Sans, 15.0}));
+  EXPECT_EQ(text_style_of_class("qvp-l")->face, TextFace::SansBold);
+  EXPECT_FALSE(text_style_of_class("qvp-g"));
+}
+
+TEST(FigureTexts, FittingShortensAtAWord) {
+  struct Case {
+    const char* text;
+    double width;
+    const char* want;
+  };
+  const double mono = 0.602 * 15.0;  // one character of the reading line
+  const double slack = 0.01;         // the sums of advances may round either way
+  const Case cases[] = {
+      {"evidence = 0.31", 15 * mono + slack, "evidence = 0.31"},
+      // The cut falls between words, and a comma left at the end goes with it.
+      {"evidence = 0.31;  posterior = [0.1613, 0.3871, 0.4516]", 46 * mono + slack,
+       "evidence = 0.31; posterior = [0.1613, 0.3871\u2026"},
+      {"evidence = 0.31;  posterior = [0.1613, 0.3871, 0.4516]", 40 * mono + slack, "evidence = 0.31; posterior = [0.1613\u2026"},
+      // One long word is cut within it rather than dropped.
+      {"certainty_equivalent_of_the_lottery", 12 * mono + slack, "certainty_e\u2026"},
+      {"abc", 0.5 * mono, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string fitted = fit_text(c.text, kMarkText, c.width);
+    EXPECT_EQ(fitted, c.want) << c.text;
+    EXPECT_LE(text_width(fitted, kMarkText), c.width) << c.text;
+  }
+}
+
+// Axis titles and figure titles name an input by a short phrase; an entry of a list or a cell of a matrix by
+// what it stands for.
+TEST(FigureTexts, InputPhrasesWithoutRemarksOrBounds) {
+  struct Case {
+    std::string got;
+    const char* want;
+  };
+  const Case cases[] = {
+      {input_phrase("prior Beta alpha (> 0)"), "prior Beta alpha"},
+      {input_phrase("credibility level as a fraction (0.95 for 95%; default 0.95)"), "credibility level as a fraction"},
+      {input_phrase("2 x 2 payoff matrix [[action 1 in state 1, in state 2], [action 2 ...]]"), "2 x 2 payoff matrix"},
+      {input_phrase("proposal density q(x_i) > 0"), "proposal density q(x_i)"},
+      {input_phrase("prior mean, 0 < m < 1"), "prior mean"},
+      {input_phrase("conditional probabilities P(B|A_i), one per part"), "conditional probabilities P(B|A_i), one per part"},
+      {input_phrase("(all in brackets)"), "(all in brackets)"},
+      {entry_phrase("likelihood of the data under each hypothesis", 2), "likelihood of the data under hypothesis 2"},
+      {entry_phrase("degrees of freedom of each component (> 0)", 1), "degrees of freedom of component 1"},
+      {entry_phrase("observed counts (whole numbers), one per unit interval", 3), "observed counts, unit interval 3"},
+      {entry_phrase("conditional probabilities P(B|A_i), one per part", 2), "conditional probabilities P(B|A_i), part 2"},
+      {entry_phrase("prior concentrations (> 0)", 1), "prior concentrations, entry 1"},
+      {cell_phrase("payoff matrix: one row per action, one column per state", 2, 1), "payoff matrix, action 2, state 1"},
+      {cell_phrase("sensitivity (Jacobian) matrix A: one row per output", 1, 2), "sensitivity matrix A, output 1, column 2"},
+      {cell_phrase("a table", 1, 3), "a table, row 1 column 3"},
+      // A bracket of a formula is no remark.
+      {strip_parenthetical("Loss_fp / (loss_fp + loss_fn)"), "Loss_fp / (loss_fp + loss_fn)"},
+      {strip_parenthetical("Rate (per year)"), "Rate"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(FigureTexts, OutputCaptions) {
@@ -103,7 +170,13 @@ TEST(FigureTexts, LabelsAndPhrases) {
   EXPECT_EQ(output_label(outputs, OutputPick{"pct", {}}), "Probability that A is better (%)");
   EXPECT_EQ(output_label(outputs, OutputPick{"w", 2}), "W, entry 3");
   EXPECT_EQ(output_label(outputs, OutputPick{"nope", {}}), "Nope");
-  EXPECT_EQ(output_label(outputs, OutputPick{"long", {}}), "M" + std::string(44, 'm') + "...");
+  // One word too long: cut within it, with the ellipsis, to 48 characters.
+  EXPECT_EQ(output_label(outputs, OutputPick{"long", {}}), "M" + std::string(46, 'm') + "\u2026");
+  EXPECT_EQ(shorten_at_word("Lower limit (quantile of the posterior at alpha/2)", 30), "Lower limit\u2026");
+  EXPECT_EQ(shorten_at_word("Probability of state 1 at which the expected values are equal", 48),
+            "Probability of state 1 at which the expected\u2026");
+  EXPECT_EQ(shorten_at_word("Positive predictive value, P(condition | positive)", 35), "Positive predictive value\u2026");
+  EXPECT_EQ(shorten_at_word("short", 48), "short");
   EXPECT_EQ(output_ref_name(OutputPick{"weights", 2}), "weights[3]");
 
   struct Case {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qv/figures.hpp"
+#include "qv/figures_measure.hpp"
 
 namespace qv {
 
@@ -69,10 +70,13 @@ void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::o
 void open_plot_clip(std::string& body);
 void draw_legend(std::string& body, const std::vector<LegendEntry>& entries);
 void draw_note(std::string& body, std::string_view text);
+// `entered_x`: the entered value of a plot that may have no values to mark, only shaded bands; it is then
+// drawn as a labelled line (`marker_label`) across the bands.
 std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::vector<ShadeSample>& shades,
                             double x_lo, double x_hi, std::string_view x_title, std::string_view y_title,
                             const std::optional<std::pair<double, double>>& marker, std::string_view marker_label,
-                            std::string_view note, bool discrete_x, bool allow_log_x);
+                            std::string_view note, bool discrete_x, bool allow_log_x,
+                            std::optional<double> entered_x = std::nullopt);
 
 std::string draw_bars(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                       const std::vector<std::size_t>& highlights, std::string_view x_title,
@@ -90,7 +94,8 @@ double spread_point(double a, double b, double i, double n);
 std::pair<double, double> input_range(const SampleAxis& axis);
 std::vector<double> sample_points(const SampleAxis& axis, std::size_t count);
 std::vector<double> thin_points(const std::vector<double>& values, std::size_t count);
-std::string input_axis_title(const SampleAxis& axis);
+// The input's words and unit as an axis title of at most `width` units (that under the plot by default).
+std::string input_axis_title(const SampleAxis& axis, double width = kAxisTitleWidth);
 std::string input_display_name(const SampleAxis& axis);
 
 }  // namespace qv

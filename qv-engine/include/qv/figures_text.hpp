@@ -18,6 +18,9 @@ std::string xml_escape(std::string_view text);
 
 // At most `max_chars` characters: a longer text keeps its first max_chars - 3, less trailing white space, and "...".
 std::string truncate_text(std::string_view text, std::size_t max_chars);
+// At most `max_chars` characters: a longer text keeps its words up to the last blank that leaves room for "…"
+// (a bracket opened and not closed in them, and a trailing comma, go too), then "…".
+std::string shorten_at_word(std::string_view text, std::size_t max_chars);
 // At most `max_chars` characters: a longer text is ".." and its last max_chars - 2 characters.
 std::string keep_text_end(std::string_view text, std::size_t max_chars);
 
@@ -38,6 +41,16 @@ std::string capitalize_first(std::string_view text);
 std::string lowercase_first_char(char32_t first, std::string_view rest);
 std::string lowercase_first_word(std::string_view text);
 std::string strip_parenthetical(std::string_view text);
+// An input's meaning as a short phrase: without its bracketed remarks and its bounds ("prior Beta alpha (> 0)"
+// gives "prior Beta alpha"); brackets that belong to a formula ("P(B|A_i)") stay.
+std::string input_phrase(std::string_view meaning);
+// The phrase for one entry of a list input, counted from 1, naming what the entry stands for where the meaning
+// says it: "likelihood of the data under each hypothesis" and 2 give "likelihood of the data under hypothesis 2",
+// "observed counts, one per unit interval" and 3 give "observed counts, unit interval 3"; otherwise ", entry 2".
+std::string entry_phrase(std::string_view meaning, std::size_t entry);
+// The same for one cell of a matrix input: "payoff matrix: one row per action, one column per state" at row 2,
+// column 1 gives "payoff matrix, action 2, state 1".
+std::string cell_phrase(std::string_view meaning, std::size_t row, std::size_t column);
 // "The computed posterior mean"; "The Bayes factor, as computed".
 std::string quantity_phrase(std::string_view quantity);
 

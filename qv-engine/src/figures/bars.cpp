@@ -2,11 +2,105 @@
 #include <cmath>
 #include <limits>
 
+#include "qv/figures_measure.hpp"
 #include "qv/figures_plot.hpp"
 #include "qv/figures_text.hpp"
 #include "qv/py_repr.hpp"
 
 namespace qv {
+
+namespace {
+
+constexpr double kPlotLeft = 96.0, kPlotRight = 504.0;
+
+bool clear_of(const TextBox& box, const std::vector<TextBox>& placed) {
+  // Inside the plot's height, and right of the tick labels (which end at x 90) within the frame.
+  if (box.left < 92.0 || box.right > 518.0 || box.top < 45.0 || box.bottom > 277.0) return false;
+  // Neighbouring labels keep a few units apart, so that two numbers never read as one.
+  const TextBox spaced{box.left - 3.0, box.top, box.right + 3.0, box.bottom};
+  return std::none_of(placed.begin(), placed.end(), [&](const TextBox& b) { return boxes_overlap(spaced, b); });
+}
+
+// A bar's value: past the bar's end (above a bar that rises, below one that hangs) when that is clear of the
+// other labels and inside the plot; else inside the bar at its end when the bar is long enough; else, for a
+// hanging bar, just above the zero line; else left out, the axis giving the value.
+void place_value_label(std::string& body, std::vector<TextBox>& placed, const std::string& text, double centre,
+                       double bar_width, bool rises, double bar_top, double bar_bottom, double baseline) {
+  const double ascent = text_ascent(kBarValueText), descent = text_descent(kBarValueText);
+  const double w = text_width(text, kBarValueText);
+  // Centred on the bar; a label wider than the bar at the plot's edge moves inward, by at most half the bar.
+  const double cx = std::clamp(std::clamp(centre, kPlotLeft + 2.0 + w / 2.0, kPlotRight - 2.0 - w / 2.0), centre - bar_width / 2.0,
+                               centre + bar_width / 2.0);
+  const double outside = rises ? std::max(bar_top - 4.0, 55.0) : bar_bottom + 4.0 + ascent;
+  const double inside = rises ? bar_top + 4.0 + ascent : bar_bottom - 4.0 - descent;
+  std::vector<double> baselines{outside};
+  if (bar_bottom - bar_top >= ascent + descent + 8.0 && w <= bar_width - 2.0) {
+    // A bar reaching the top of the plot has its value inside, not pressed against the frame.
+    const bool pressed = rises && bar_top - 4.0 < 58.0;
+    baselines.insert(pressed ? baselines.begin() : baselines.end(), inside);
+  }
+  if (!rises) baselines.push_back(baseline - 4.0 - descent);
+  for (double y : baselines) {
+    const TextBox box = text_box(cx, y, "middle", text, kBarValueText);
+    if (!clear_of(box, placed)) continue;
+    placed.push_back(box);
+    body += "<text class=\"qvp-bt\" x=\"" + svg_num(cx) + "\" y=\"" + svg_num(y) + "\" text-anchor=\"middle\">" +
+            xml_escape(text) + "</text>";
+    return;
+  }
+}
+
+// An option without an answer keeps its empty slot, marked "no answer" just above the zero line (turned
+// upright when the slot is too narrow for it across).
+void write_missing_marks(std::string& body, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
+                         double slot, double baseline, std::vector<TextBox>& placed) {
+  if (series.size() != 1) return;
+  static constexpr std::string_view kMark = "no answer";
+  const double w = text_width(kMark, kLegendText);
+  for (std::size_t l = 0; l < categories.size(); ++l) {
+    if (l < series[0].values.size() && series[0].values[l]) continue;
+    const double cx = 96.0 + (static_cast<double>(l) + 0.5) * slot;
+    const double y = std::min(baseline, 276.0) - 4.0;
+    if (w <= slot - 4.0) {
+      const TextBox box = text_box(cx, y - text_descent(kLegendText), "middle", kMark, kLegendText);
+      if (!clear_of(box, placed)) continue;
+      placed.push_back(box);
+      body += "<text class=\"qvp-lt\" x=\"" + svg_num(cx) + "\" y=\"" + svg_num(box.bottom - text_descent(kLegendText)) +
+              "\" text-anchor=\"middle\">" + std::string(kMark) + "</text>";
+    } else {
+      const double x = cx + text_ascent(kLegendText) / 2.0 - 1.0;
+      const TextBox box{x - text_ascent(kLegendText), y - w, x + text_descent(kLegendText), y};
+      if (!clear_of(box, placed)) continue;
+      placed.push_back(box);
+      body += "<text class=\"qvp-lt\" transform=\"translate(" + svg_num(x) + "," + svg_num(y) + ") rotate(-90)\">" +
+              std::string(kMark) + "</text>";
+    }
+  }
+}
+
+// Category labels under their bars; labels wider than their slot go on two rows, under alternate bars, each
+// with two slots of room, and are shortened at a word to that room (a label of many characters, as a long
+// category name, is first cut to a few dozen). A label near the frame's edge moves inside.
+void write_category_labels(std::string& body, const std::vector<std::string>& categories, double slot, std::size_t every) {
+  std::vector<std::string> labels;
+  bool fit_one_row = true;
+  for (std::size_t l = 0; l < categories.size(); l += every) {
+    labels.push_back(truncate_text(categories[l], 40));
+    fit_one_row = fit_one_row && text_width(labels.back(), kTickText) <= slot * static_cast<double>(every) - 4.0;
+  }
+  const double room = slot * static_cast<double>(every) * (fit_one_row ? 1.0 : 2.0) - 4.0;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const std::size_t l = i * every;
+    const std::string text = fit_text(labels[i], kTickText, room);
+    const double w = text_width(text, kTickText);
+    const double cx = std::clamp(96.0 + (static_cast<double>(l) + 0.5) * slot, 2.0 + w / 2.0, 518.0 - w / 2.0);
+    const char* y = fit_one_row ? "298" : i % 2 == 0 ? "297" : "311";
+    body += "<text class=\"qvp-t\" x=\"" + svg_num(cx) + "\" y=\"" + y + "\" text-anchor=\"middle\">" + xml_escape(text) +
+            "</text>";
+  }
+}
+
+}  // namespace
 
 std::string draw_bars(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                       const std::vector<std::size_t>& highlights, std::string_view x_title,
@@ -41,10 +135,10 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
   const double slot = 408.0 / static_cast<double>(n);
   const double step = std::min(0.78 * slot / static_cast<double>(s), 60.0);
   const double width = std::max(step - 1.0, 1.0);
-  const std::size_t label_chars = n < 9 ? 12 : 6;
   const std::size_t every = std::max<std::size_t>((n + 13) / 14, 1);
   const bool value_labels = s * n <= 16;
   const bool by_series = series.size() >= 2 || highlights.empty();
+  std::vector<TextBox> placed;
   for (std::size_t l = 0; l < n; ++l) {
     const double cx = 96.0 + (static_cast<double>(l) + 0.5) * slot;
     for (std::size_t k = 0; k < series.size(); ++k) {
@@ -58,17 +152,11 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
       const char* cls = by_series ? series_class(SeriesPart::Swatch, k) : highlighted ? "qvp-b" : "qvp-b4";
       body += "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_num(x) + "\" y=\"" + svg_num(top) + "\" width=\"" +
               svg_num(width) + "\" height=\"" + svg_num(h) + "\"/>";
-      if (value_labels) {
-        const double ty = v >= 0.0 ? std::max(top - 4.0, 55.0) : std::max(top + std::fabs(py - baseline) + 13.0, 55.0);
-        body += "<text class=\"qvp-bt\" x=\"" + svg_num(x + step / 2.0) + "\" y=\"" + svg_num(ty) +
-                "\" text-anchor=\"middle\">" + xml_escape(format_sig(v, 4)) + "</text>";
-      }
-    }
-    if (l % every == 0) {
-      body += "<text class=\"qvp-t\" x=\"" + svg_num(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
-              xml_escape(truncate_text(categories[l], label_chars)) + "</text>";
+      if (value_labels) place_value_label(body, placed, format_sig(v, 4), x + step / 2.0, width, v >= 0.0, top, top + h, baseline);
     }
   }
+  write_missing_marks(body, categories, series, slot, baseline, placed);
+  write_category_labels(body, categories, slot, every);
   if (series.size() >= 2) {
     std::vector<LegendEntry> entries;
     for (std::size_t k = 0; k < series.size(); ++k) entries.push_back({series[k].name, series_class(SeriesPart::Swatch, k)});

@@ -178,9 +178,9 @@ std::optional<FigureDraft> draw_choice_figure(SampleBudget& budget, const Figure
   if (entered_at) highlights.push_back(*entered_at);
   FigureDraft draft;
   draft.body = draw_bars(options, {BarSeries{"", numbers}}, highlights,
-                         capitalize_first(truncate_text(info->meaning, 50)), label, context.reading);
-  draft.title = truncate_text(strip_parenthetical(label), 60) + " for each choice of " +
-                lowercase_first_word(truncate_text(info->meaning, 50));
+                         capitalize_first(input_phrase(info->meaning)), label, context.reading);
+  draft.title = shorten_at_word(strip_parenthetical(label), 60) + " for each choice of " +
+                lowercase_first_word(shorten_at_word(input_phrase(info->meaning), 50));
   draft.description = lowercase_first_word(strip_parenthetical(label)) + " for every choice of " + name +
                       ", every other input as you entered it (highlighted: your choice). " +
                       join_texts(choice_value_texts(options, numbers, 0, options.size()), "; ") + ".";

@@ -214,12 +214,14 @@ std::optional<FigureDraft> draw_network(const FigureContext& context) {
               "\" text-anchor=\"middle\">" + xml_escape(format_sig(*e.weight, 4)) + "</text>";
   }
   const double radius = nodes.size() <= 16 ? 13.0 : 9.0;
+  // Node names in black: at least 4.5 : 1 against both node fills (about 4.8 on the rose, 6 on the grey, more on
+  // the dark theme's lighter grey), where the style sheet's grey text is barely 1.1 : 1.
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const std::string x = svg_num(pixels[i].first), y = svg_num(pixels[i].second);
     if (contains(ringed, nodes[i]))
       body += "<circle class=\"qvp-k\" cx=\"" + x + "\" cy=\"" + y + "\" r=\"" + svg_num(radius + 5.0) + "\"/>";
     body += "<circle class=\"" + std::string(contains(answer_nodes, nodes[i]) ? "qvp-d" : "qvp-d4") + "\" cx=\"" + x +
-            "\" cy=\"" + y + "\" r=\"" + svg_size(radius) + "\"/><text class=\"qvp-bt\" x=\"" + x + "\" y=\"" +
+            "\" cy=\"" + y + "\" r=\"" + svg_size(radius) + "\"/><text class=\"qvp-bt\" style=\"fill:#000\" x=\"" + x + "\" y=\"" +
             svg_num(pixels[i].second + 4.5) + "\" text-anchor=\"middle\">" + xml_escape(truncate_text(nodes[i], 4)) + "</text>";
     if (node_values && i < node_values->second.size())
       body += "<text class=\"qvp-vt\" x=\"" + x + "\" y=\"" + svg_num(pixels[i].second + radius + 15.0) +

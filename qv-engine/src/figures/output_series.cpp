@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "qv/figures.hpp"
+#include "qv/figures_measure.hpp"
 #include "qv/figures_plot.hpp"
 #include "qv/figures_text.hpp"
 #include "qv/py_repr.hpp"
@@ -98,13 +99,31 @@ FigureDraft paired_plot(const FigureContext& context, const ListOutput& x, const
     for (std::size_t i = 0; i < ys.size(); ++i) entries.push_back({ys[i]->output->name, series_class(SeriesPart::Swatch, i)});
     draw_legend(draft.body, entries);
   }
-  draft.title = truncate_text(strip_parenthetical(y_title), 50) + " against " +
-                lowercase_first_word(truncate_text(strip_parenthetical(x_title), 50));
+  draft.title = shorten_at_word(strip_parenthetical(y_title), 50) + " against " +
+                lowercase_first_word(shorten_at_word(strip_parenthetical(x_title), 50));
   std::vector<std::string> names;
   for (const ListOutput* y : ys) names.push_back(y->output->name);
   draft.description = "The computed " + join_texts(names, " and ") + " plotted against " + x.output->name + " (" +
                       std::to_string(n) + " points, from your inputs).";
   return draft;
+}
+
+// What the entries of a list stand for when its meaning says ("expected loss of each action": "action").
+std::optional<std::string> entry_kind(std::string_view meaning) {
+  const std::size_t found = meaning.starts_with("each ") ? 0 : meaning.find(" each ");
+  if (found == std::string_view::npos) return std::nullopt;
+  std::string_view rest = meaning.substr(meaning.find("each ", found) + 5);
+  rest = rest.substr(0, rest.find_first_of(" ,;:()"));
+  if (rest.empty()) return std::nullopt;
+  return std::string(rest);
+}
+
+// The meaning without its "of each action" part, for an axis too short for the whole.
+std::string without_entry_kind(std::string_view meaning) {
+  const std::size_t at = meaning.find(" each ");
+  if (at == std::string_view::npos) return std::string(meaning);
+  const std::size_t word = meaning.rfind(' ', at - 1);
+  return std::string(meaning.substr(0, word == std::string_view::npos ? at : word));
 }
 
 FigureDraft entry_plot(const FigureContext& context, const std::vector<ListOutput>& lists) {
@@ -122,17 +141,24 @@ FigureDraft entry_plot(const FigureContext& context, const std::vector<ListOutpu
     for (std::size_t k = 1; k <= n; ++k) labels.push_back(std::to_string(k));
   const std::string& first_unit = lists.front().output->unit;
   std::string y_title;
-  if (series.size() == 1)
-    y_title = output_label(context.outputs, OutputPick{series.front()->output->name, std::nullopt});
-  else
+  const ResultOutput& first = *lists.front().output;
+  if (series.size() == 1) {
+    y_title = output_label(context.outputs, OutputPick{first.name, std::nullopt});
+    if (text_width(y_title, kAxisTitleText) > kTurnedTitleWidth && !first.meaning.empty())
+      y_title = capitalize_first(without_entry_kind(strip_parenthetical(first.meaning))) +
+                (unit_is_plain(first_unit) ? "" : " (" + first_unit + ")");
+  } else {
     y_title = first_unit.empty() || first_unit == "1" ? "Value" : "Value (" + first_unit + ")";
+  }
+  // The axis under the bars names what the entries are when the meaning says it.
+  const std::string x_title = capitalize_first(entry_kind(first.meaning).value_or("entry"));
   std::vector<std::string> names;
   for (const ListOutput* s : series) names.push_back(s->output->name);
   FigureDraft draft;
   if (n <= 40) {
     std::vector<BarSeries> bars;
     for (const ListOutput* s : series) bars.push_back(BarSeries{s->output->name, {s->values.begin(), s->values.end()}});
-    draft.body = draw_bars(labels, bars, {}, "Entry", y_title, context.reading);
+    draft.body = draw_bars(labels, bars, {}, x_title, y_title, context.reading);
   } else {
     std::vector<PlotSeries> plots;
     for (const ListOutput* s : series) {
@@ -140,7 +166,7 @@ FigureDraft entry_plot(const FigureContext& context, const std::vector<ListOutpu
       for (std::size_t k = 0; k < n; ++k) p.points.emplace_back(std::pair{static_cast<double>(k + 1), s->values[k]});
       plots.push_back(std::move(p));
     }
-    draft.body = draw_plot_frame(plots, {}, 1.0, static_cast<double>(n), "Entry", y_title, std::nullopt, "",
+    draft.body = draw_plot_frame(plots, {}, 1.0, static_cast<double>(n), x_title, y_title, std::nullopt, "",
                                  context.reading, true, false);
   }
   draft.title = series.size() == 1 ? quantity_phrase(strip_parenthetical(y_title)) : "The computed " + join_texts(names, ", ");

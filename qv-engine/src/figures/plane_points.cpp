@@ -7,6 +7,7 @@
 #include "qv/figures_plot.hpp"
 #include "qv/figures_text.hpp"
 #include "qv/py_repr.hpp"
+#include "qv/utf8.hpp"
 
 namespace qv {
 
@@ -178,9 +179,20 @@ FigureDraft points_form(const FigureContext& context, const std::string& matrix_
   return draft;
 }
 
+// Whether a meaning says its numbers place something in the plane; two numbers of any other list (nodes and
+// weights, effects per input) are no coordinates, and an arrow from the origin would mean nothing.
+bool names_a_place(std::string_view meaning) {
+  const std::string lower = unicode_lower(meaning);
+  for (const char* word : {"point", "direction", "vector", "coordinate", "position", "location", "gradient"})
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
+
 std::optional<FigureDraft> vectors_form(const FigureContext& context, std::vector<PlaneVector> vectors) {
   for (const ResultOutput& o : context.outputs) {
     if (!o.value.is_array() || o.value.items().empty() || o.value.items().size() > 400) continue;
+    // An answer whose meaning is given and names no place is a list, drawn as the builder draws lists.
+    if (!o.meaning.empty() && !names_a_place(o.meaning)) continue;
     const auto values = finite_numbers(o.value.items());
     if (values && values->size() == 2) vectors.push_back({o.name, (*values)[0], (*values)[1], true});
   }
@@ -241,7 +253,14 @@ std::optional<FigureDraft> draw_plane_points(const FigureContext& context) {
         if (info.type == "edges") return std::nullopt;
         break;
       }
-  if (matrix) return points_form(context, matrix->first, matrix->second, vectors);
+  if (matrix) {
+    // Rows that stand for named things with one column per other thing ("one row per action, one column per
+    // state") are a table, not points.
+    const InputInfo* info = find_input_info(context, matrix->first);
+    const std::string_view meaning = info ? std::string_view(info->meaning) : std::string_view();
+    if (meaning.find("one row per") == std::string_view::npos && meaning.find("one column per") == std::string_view::npos)
+      return points_form(context, matrix->first, matrix->second, vectors);
+  }
   return vectors_form(context, std::move(vectors));
 }
 

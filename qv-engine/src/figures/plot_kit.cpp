@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "qv/figures_measure.hpp"
 #include "qv/figures_plot.hpp"
 #include "qv/figures_text.hpp"
 #include "qv/py_repr.hpp"
@@ -14,10 +15,52 @@ namespace {
 
 constexpr double kLeft = 96.0, kRight = 504.0, kTop = 44.0, kBottom = 278.0;
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// The reading line runs from the plot's left edge to the frame's right.
+constexpr double kReadingWidth = 520.0 - kLeft - 4.0;
+constexpr double kMarkerGap = 10.0;
 
 
 std::string text_element(std::string_view attributes, std::string_view content) {
   return "<text " + std::string(attributes) + ">" + xml_escape(content) + "</text>";
+}
+
+using Polyline = std::vector<std::pair<double, double>>;
+
+// How much of a curve runs through the box or within 3 units of it: its points inside, taken every 2 units
+// along each segment.
+std::size_t curve_hits(const TextBox& box, const Polyline& curve) {
+  const TextBox near{box.left - 3.0, box.top - 3.0, box.right + 3.0, box.bottom + 3.0};
+  const auto inside = [&](double x, double y) { return x >= near.left && x <= near.right && y >= near.top && y <= near.bottom; };
+  std::size_t hits = curve.size() == 1 && inside(curve[0].first, curve[0].second) ? 1 : 0;
+  for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+    const auto [x0, y0] = curve[i];
+    const auto [x1, y1] = curve[i + 1];
+    const double steps = std::min(std::ceil(std::hypot(x1 - x0, y1 - y0) / 2.0), 1000.0);
+    for (double k = 0.0; k <= steps; k += 1.0) {
+      const double t = steps > 0.0 ? k / steps : 0.0;
+      if (inside(x0 + t * (x1 - x0), y0 + t * (y1 - y0))) ++hits;
+    }
+  }
+  return hits;
+}
+
+// The drawn pieces of each series in pixels, split where a point is missing.
+std::vector<Polyline> curve_pixels(const std::vector<PlotSeries>& series, const PlotAxis& x, const PlotAxis& y) {
+  std::vector<Polyline> out;
+  for (const PlotSeries& s : series) {
+    Polyline piece;
+    for (const PlotPoint& p : s.points) {
+      const double px = p ? axis_pixel(x, p->first) : kInf, py = p ? axis_pixel(y, p->second) : kInf;
+      if (std::isfinite(px) && std::isfinite(py)) {
+        piece.emplace_back(std::clamp(px, kLeft, kRight), std::clamp(py, kTop, kBottom));
+        continue;
+      }
+      if (!piece.empty()) out.push_back(std::move(piece));
+      piece.clear();
+    }
+    if (!piece.empty()) out.push_back(std::move(piece));
+  }
+  return out;
 }
 
 std::optional<PlotAxis> choose_y_axis(const std::vector<PlotSeries>& series,
@@ -64,7 +107,8 @@ std::optional<PlotAxis> choose_y_axis(const std::vector<PlotSeries>& series,
   return PlotAxis{lo, hi, kBottom, kTop, false};
 }
 
-void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, const PlotAxis& x) {
+// Returns the boxes of the legend's lines, which the marker's label keeps clear of.
+std::vector<TextBox> draw_shades(std::string& body, const std::vector<ShadeSample>& shades, const PlotAxis& x) {
   std::vector<std::string> labels;
   const std::size_t m = shades.size();
   for (std::size_t j = 0; j < m;) {
@@ -89,36 +133,118 @@ void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, cons
     j = k;
   }
   const std::size_t shown = std::min<std::size_t>(labels.size(), 4);
+  std::vector<TextBox> boxes;
   for (std::size_t i = 0; i < shown; ++i) {
     const double baseline = 270.0 - 16.0 * static_cast<double>(shown - 1) + 16.0 * static_cast<double>(i);
-    body += "<rect class=\"" + std::string(series_class(SeriesPart::Shade, i)) + "\" x=\"104\" y=\"" + svg_num(baseline - 9.0) +
+    // The swatch lies over the bands themselves: in the solid colour of its band's hue, so that a pale band
+    // under it does not turn it into another colour.
+    body += "<rect class=\"" + std::string(series_class(SeriesPart::Dot, i)) + "\" x=\"104\" y=\"" + svg_num(baseline - 9.0) +
             "\" width=\"12\" height=\"10\"/>";
-    body += text_element("class=\"qvp-lt\" x=\"120\" y=\"" + svg_num(baseline) + "\"", truncate_text(labels[i], 40));
+    const std::string label = fit_text(truncate_text(labels[i], 40), kLegendText, kRight - 4.0 - 120.0);
+    body += text_element("class=\"qvp-lt\" x=\"120\" y=\"" + svg_num(baseline) + "\"", label);
+    TextBox line = text_box(120.0, baseline, "start", label, kLegendText);
+    line.left = 104.0;
+    boxes.push_back(line);
   }
+  return boxes;
 }
 
+// Places the label beside the marker: on the side with room, clear of the curves, of the legend and of the
+// marker itself, in one line or, when that finds no place, with its "at ..." part on a second line.
 void draw_marker(std::string& body, const PlotAxis& x, const PlotAxis& y, std::pair<double, double> marker,
-                 std::string_view marker_label) {
+                 std::string_view marker_label, const std::vector<Polyline>& curves, const std::vector<TextBox>& taken) {
   const double px = axis_pixel(x, marker.first);
   const double py = axis_pixel(y, marker.second);
-  const std::string label = truncate_text(marker_label, 40);
-  const double w = 9.0 * static_cast<double>(utf8_length(label));
-  std::string anchor;
-  double tx = 0.0;
-  if (px + 10.0 + w <= kRight) {
-    anchor = "start";
-    tx = px + 10.0;
-  } else if (px - 10.0 - w >= kLeft) {
-    anchor = "end";
-    tx = px - 10.0;
-  } else {
-    anchor = "middle";
-    tx = std::clamp(300.0, kLeft + w / 2.0, kRight - w / 2.0);
-  }
-  const double ty = py < 74.0 ? py + 22.0 : py - 10.0;
   body += "<circle class=\"qvp-m\" cx=\"" + svg_num(px) + "\" cy=\"" + svg_num(py) + "\" r=\"6\"/>";
-  body += text_element("class=\"qvp-mt\" x=\"" + svg_num(tx) + "\" y=\"" + svg_num(ty) + "\" text-anchor=\"" + anchor + "\"",
-                       label);
+  const std::string label(marker_label);
+  std::vector<std::vector<std::string>> layouts{{label}};
+  if (const std::size_t at = label.find(" at "); at != std::string::npos)
+    layouts.push_back({label.substr(0, at), label.substr(at + 1)});
+  const TextBox dot{px - 7.0, py - 7.0, px + 7.0, py + 7.0};
+  constexpr double kLineStep = 17.0;
+  const double ascent = text_ascent(kMarkText), descent = text_descent(kMarkText);
+  const bool right_first = kRight - px >= px - kLeft;
+  // Of the places clear of the legend and the marker, the one nearest the marker that no curve crosses (or, where
+  // none is, the one crossed least); a second line costs a little distance.
+  struct Place {
+    double distance;
+    const std::vector<std::string>* lines;
+    double left, top, width;
+    bool right;
+  };
+  std::optional<Place> best;
+  for (const auto& lines : layouts) {
+    double w = 0.0;
+    for (const std::string& line : lines) w = std::max(w, text_width(line, kMarkText));
+    const double height = ascent + descent + kLineStep * static_cast<double>(lines.size() - 1);
+    // Right of the marker, left of it, then pushed against the plot's far right or left edge (above or below).
+    for (int side = 0; side < 4; ++side) {
+      const bool right = (side % 2 == 0) == right_first;
+      const double left = side < 2 ? (right ? px + kMarkerGap : px - kMarkerGap - w) : right ? kRight - 2.0 - w : kLeft + 2.0;
+      for (int k = 0; k < 24; ++k) {
+        // Just above, just below, then a step further away each time.
+        const double shift = 9.0 * static_cast<double>(k / 2);
+        const double top = k % 2 == 0 ? py - 4.0 - height - shift : py + 4.0 + shift;
+        const TextBox block{left, top, left + w, top + height};
+        if (block.left < kLeft + 2.0 || block.right > kRight - 2.0 || block.top < kTop + 2.0 || block.bottom > kBottom - 2.0)
+          continue;
+        if (boxes_overlap(block, dot) || std::any_of(taken.begin(), taken.end(), [&](const TextBox& b) { return boxes_overlap(block, b); }))
+          continue;
+        std::size_t hits = 0;
+        for (const Polyline& c : curves) hits += curve_hits(block, c);
+        const double dx = std::max({block.left - px, px - block.right, 0.0});
+        const double dy = std::max({block.top - py, py - block.bottom, 0.0});
+        // Crossing a curve outweighs any distance: a crossed place is taken only where every place is crossed.
+        const double distance = 1000.0 * static_cast<double>(hits) + std::hypot(dx, dy) + 12.0 * static_cast<double>(lines.size() - 1);
+        if (!best || distance < best->distance) best = Place{distance, &lines, left, top, w, right};
+      }
+    }
+  }
+  if (best) {
+    for (std::size_t i = 0; i < best->lines->size(); ++i) {
+      const double baseline = best->top + ascent + kLineStep * static_cast<double>(i);
+      body += text_element("class=\"qvp-mt\" x=\"" + svg_num(best->right ? best->left : best->left + best->width) + "\" y=\"" +
+                               svg_num(baseline) + "\" text-anchor=\"" + (best->right ? "start" : "end") + "\"",
+                           (*best->lines)[i]);
+    }
+    return;
+  }
+  // No place inside the plot at all: on the roomier side, above the marker (below it near the top), fitted to the room.
+  const double room = (right_first ? kRight - px : px - kLeft) - kMarkerGap - 2.0;
+  const std::string fitted = fit_text(label, kMarkText, room);
+  const double ty = py < 74.0 ? py + 22.0 : py - 10.0;
+  body += text_element("class=\"qvp-mt\" x=\"" + svg_num(right_first ? px + kMarkerGap : px - kMarkerGap) + "\" y=\"" +
+                           svg_num(ty) + "\" text-anchor=\"" + (right_first ? "start" : "end") + "\"",
+                       fitted);
+}
+
+// Where a plot has no values to mark (only shaded bands), the entered value is a dashed line across the bands
+// with its label at the top, beside the line on the side with room.
+void draw_entered_line(std::string& body, const PlotAxis& x, double entered, std::string_view label,
+                       const std::vector<TextBox>& taken) {
+  const double px = axis_pixel(x, entered);
+  if (!std::isfinite(px)) return;
+  body += "<line class=\"qvp-c4\" stroke-dasharray=\"6 4\" x1=\"" + svg_num(px) + "\" y1=\"44\" x2=\"" + svg_num(px) +
+          "\" y2=\"278\"/>";
+  const bool right = kRight - px >= px - kLeft;
+  const double room = (right ? kRight - px : px - kLeft) - 8.0;
+  // Too long for the room: the value goes on a second line ("your p" over "= 0.15").
+  std::vector<std::string> lines{std::string(label)};
+  if (const std::size_t at = label.find(" = "); text_width(label, kMarkText) > room && at != std::string_view::npos)
+    lines = {std::string(label.substr(0, at)), std::string(label.substr(at + 1))};
+  double baseline = kTop + 20.0;
+  for (std::string& line : lines) {
+    line = fit_text(line, kMarkText, room);
+    // Down past the band legend's lines when they are in the way.
+    for (const TextBox& b : taken) {
+      const TextBox box = text_box(right ? px + 6.0 : px - 6.0, baseline, right ? "start" : "end", line, kMarkText);
+      if (boxes_overlap(box, b)) baseline = std::max(baseline, b.bottom + text_ascent(kMarkText) + 2.0);
+    }
+    body += text_element("class=\"qvp-mt\" x=\"" + svg_num(right ? px + 6.0 : px - 6.0) + "\" y=\"" + svg_num(baseline) +
+                             "\" text-anchor=\"" + (right ? "start" : "end") + "\"",
+                         line);
+    baseline += 17.0;
+  }
 }
 
 }  // namespace
@@ -253,7 +379,7 @@ std::string curve_path_data(const std::vector<PlotPoint>& points, const PlotAxis
 
 void draw_note(std::string& body, std::string_view text) {
   if (text.empty()) return;
-  body += text_element("class=\"qvp-mt\" x=\"96\" y=\"20\"", text);
+  body += text_element("class=\"qvp-mt\" x=\"96\" y=\"20\"", fit_text(text, kMarkText, kReadingWidth));
 }
 
 void open_plot_clip(std::string& body) {
@@ -267,7 +393,11 @@ void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::o
     for (double v : axis_ticks(*x)) {
       const std::string px = svg_num(axis_pixel(*x, v));
       body += "<line class=\"qvp-g\" x1=\"" + px + "\" y1=\"44\" x2=\"" + px + "\" y2=\"278\"/>";
-      body += text_element("class=\"qvp-t\" x=\"" + px + "\" y=\"298\" text-anchor=\"middle\"", format_sig(v, 4));
+      // A label under a tick at the plot's right edge moves left until it ends inside the frame.
+      const std::string label = format_sig(v, 4);
+      const double half = text_width(label, kTickText) / 2.0;
+      const double lx = std::min(axis_pixel(*x, v), 518.0 - half);
+      body += text_element("class=\"qvp-t\" x=\"" + svg_num(lx) + "\" y=\"298\" text-anchor=\"middle\"", label);
     }
   }
   if (y) {
@@ -279,10 +409,10 @@ void draw_axes(std::string& body, const std::optional<PlotAxis>& x, const std::o
   }
   body += "<rect class=\"qvp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
   if (!x_title.empty())
-    body += text_element("class=\"qvp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\"", truncate_text(x_title, 62));
+    body += text_element("class=\"qvp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\"", fit_text(x_title, kAxisTitleText, kAxisTitleWidth));
   if (!y_title.empty())
     body += text_element("class=\"qvp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\"",
-                         truncate_text(y_title, 34));
+                         fit_text(y_title, kAxisTitleText, kTurnedTitleWidth));
   draw_note(body, note);
 }
 
@@ -293,7 +423,10 @@ void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
   double running = 504.0;
   for (const LegendEntry* e : taken) {
     const std::string shown = truncate_text(e->name, 22);
-    running -= 7.0 * static_cast<double>(utf8_length(shown)) + 22.0;
+    const double width = text_width(shown, kLegendText) + 22.0;
+    // An entry that would start left of the frame is left out, and so are those that would follow it.
+    if (running - width < 4.0) break;
+    running -= width;
     body += "<rect class=\"" + e->css_class + "\" x=\"" + svg_num(running) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
     body += text_element("class=\"qvp-lt\" x=\"" + svg_num(running + 16.0) + "\" y=\"37\"", shown);
   }
@@ -302,7 +435,7 @@ void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
 std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::vector<ShadeSample>& shades,
                             double x_lo, double x_hi, std::string_view x_title, std::string_view y_title,
                             const std::optional<std::pair<double, double>>& marker, std::string_view marker_label,
-                            std::string_view note, bool discrete_x, bool allow_log_x) {
+                            std::string_view note, bool discrete_x, bool allow_log_x, std::optional<double> entered_x) {
   const bool log_x = x_lo > 0.0 && allow_log_x && x_hi > x_lo && std::isfinite(x_hi);
   const bool pad = x_lo == x_hi || discrete_x;
   PlotAxis x{x_lo, x_hi, kLeft, kRight, log_x};
@@ -321,9 +454,12 @@ std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::ve
   }
   const std::optional<PlotAxis> y = choose_y_axis(series, marker);
   std::string body;
-  draw_shades(body, shades, x);
+  const std::vector<TextBox> legend_boxes = draw_shades(body, shades, x);
   draw_axes(body, x, y, x_title, y_title, note);
-  if (!y) return body;
+  if (!y) {
+    if (entered_x) draw_entered_line(body, x, *entered_x, marker_label, legend_boxes);
+    return body;
+  }
   open_plot_clip(body);
   for (std::size_t i = 0; i < series.size(); ++i) {
     const std::string d = curve_path_data(series[i].points, x, *y);
@@ -348,7 +484,7 @@ std::string draw_plot_frame(const std::vector<PlotSeries>& series, const std::ve
     for (std::size_t i = 0; i < series.size(); ++i) entries.push_back({series[i].name, series_class(SeriesPart::Swatch, i)});
     draw_legend(body, entries);
   }
-  if (marker) draw_marker(body, x, *y, *marker, marker_label);
+  if (marker) draw_marker(body, x, *y, *marker, marker_label, curve_pixels(series, x, *y), legend_boxes);
   return body;
 }
 

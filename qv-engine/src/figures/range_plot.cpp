@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "qv/figures.hpp"
+#include "qv/figures_measure.hpp"
 #include "qv/figures_plot.hpp"
 #include "qv/figures_text.hpp"
 #include "qv/py_repr.hpp"
@@ -209,7 +210,7 @@ std::optional<FigureDraft> draw_range_plot(SampleBudget& budget, const FigureCon
     const OutputPick& first = axis.picks.front();
     if (axis.picks.size() == 1 || series.size() == 1) {
       y_title = output_label(outputs, first);
-      if (utf8_length(y_title) > 34) {
+      if (text_width(y_title, kAxisTitleText) > kTurnedTitleWidth) {
         y_title = output_ref_name(first);
         const std::string unit = unit_of(outputs, first.name);
         if (!unit_is_plain(unit)) y_title += " (" + unit + ")";
@@ -230,14 +231,14 @@ std::optional<FigureDraft> draw_range_plot(SampleBudget& budget, const FigureCon
 
   FigureDraft draft;
   draft.body = draw_plot_frame(series, bands, plot_lo, plot_hi, input_axis_title(axis), y_title, marker, marker_text,
-                               context.reading, axis.whole || axis.step.has_value(), axis.decades);
+                               context.reading, axis.whole || axis.step.has_value(), axis.decades, axis.value);
   std::string phrase;
   if (!axis.picks.empty() && !flat)
     phrase = output_label(outputs, axis.picks.front());
   else if (axis.label_output)
     phrase = output_label(outputs, *axis.label_output);
-  draft.title = capitalize_first(truncate_text(strip_parenthetical(phrase), 60)) + " as " +
-                lowercase_first_word(truncate_text(axis.label, 50)) + " varies";
+  draft.title = capitalize_first(shorten_at_word(strip_parenthetical(phrase), 60)) + " as " +
+                lowercase_first_word(shorten_at_word(input_phrase(axis.label), 50)) + " varies";
 
   std::string description = capitalize_first(strip_parenthetical(phrase)) + " as " + name + " runs from " +
                             format_sig(xmin, 4) + " to " + format_sig(xmax, 4) + unit_part +
@@ -255,6 +256,8 @@ std::optional<FigureDraft> draw_range_plot(SampleBudget& budget, const FigureCon
   if (marker)
     description += " Marked: your " + name + " = " + format_sig(axis.value, 4) + unit_part + " gives " + short_name +
                    " = " + format_sig(*y0, 4) + ".";
+  else if (shading)
+    description += " Dashed line: your " + name + " = " + format_sig(axis.value, 4) + unit_part + ".";
   if (shading) {
     std::vector<std::string> shown(distinct.begin(), distinct.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(distinct.size(), 4)));
     description += " Shaded by " + lowercase_first_word(output_label(outputs, *axis.label_output)) + ": " +

@@ -3,6 +3,7 @@
 #include <deque>
 #include <limits>
 
+#include "qv/figures_measure.hpp"
 #include "qv/figures_plot.hpp"
 #include "qv/figures_text.hpp"
 
@@ -115,10 +116,13 @@ std::vector<double> thin_points(const std::vector<double>& values, std::size_t c
   return out;
 }
 
-std::string input_axis_title(const SampleAxis& axis) {
-  std::string title = truncate_text(capitalize_first(axis.label), 52);
-  if (!axis.shown_unit.empty() && axis.shown_unit != "1") title += " (" + axis.shown_unit + ")";
-  return title;
+std::string input_axis_title(const SampleAxis& axis, double width) {
+  const std::string unit = unit_is_plain(axis.shown_unit) ? "" : " (" + axis.shown_unit + ")";
+  const std::string whole = capitalize_first(axis.label) + unit;
+  if (text_width(whole, kAxisTitleText) <= width) return whole;
+  // Too long for its room: the phrase without its remarks, shortened at a word, the unit kept.
+  const double room = width - text_width(unit, kAxisTitleText);
+  return fit_text(capitalize_first(input_phrase(axis.label)), kAxisTitleText, room) + unit;
 }
 
 std::string input_display_name(const SampleAxis& axis) {

@@ -83,7 +83,7 @@ void collect_input(const FigureContext& context, const std::string& name, const 
         axis.name = name;
         axis.element = AxisElement{k, *vec, false, 0};
         axis.value = (*vec)[k];
-        axis.label = label + ", entry " + std::to_string(k + 1);
+        axis.label = entry_phrase(label, k + 1);
         axis.shown_unit = info->unit;
         out.b.push_back(std::move(axis));
       }
@@ -99,7 +99,7 @@ void collect_input(const FigureContext& context, const std::string& name, const 
         axis.name = name;
         axis.element = AxisElement{k, flat, true, columns};
         axis.value = flat[k];
-        axis.label = label + ", row " + std::to_string(k / columns + 1) + " column " + std::to_string(k % columns + 1);
+        axis.label = cell_phrase(label, k / columns + 1, k % columns + 1);
         axis.shown_unit = info->unit;
         out.c.push_back(std::move(axis));
       }

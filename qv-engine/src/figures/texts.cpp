@@ -63,6 +63,27 @@ std::string truncate_text(std::string_view text, std::size_t max_chars) {
   return rtrim_unicode(from_code_points(cps, 0, keep)) + "...";
 }
 
+std::string shorten_at_word(std::string_view text, std::size_t max_chars) {
+  const auto cps = code_points(text);
+  if (cps.size() <= max_chars) return std::string(text);
+  const std::size_t keep = max_chars >= 1 ? max_chars - 1 : 0;
+  std::size_t cut = keep;
+  while (cut > 0 && !is_unicode_space(cps[cut])) --cut;
+  // A beginning that would keep less than half is cut within its last word instead.
+  if (2 * cut < keep) cut = keep;
+  std::string kept = rtrim_unicode(from_code_points(cps, 0, cut));
+  // A bracket opened and not closed in what is kept goes, with what follows it.
+  const std::size_t open = kept.find_last_of("([");
+  if (open != std::string::npos && kept.find_first_of(")]", open) == std::string::npos && open > 0) {
+    // The bracket of a formula ("P(condition | ...") takes the formula's name with it.
+    std::size_t start = open;
+    while (start > 0 && kept[start - 1] != ' ') --start;
+    kept = rtrim_unicode(kept.substr(0, start > 0 ? start : open));
+  }
+  while (!kept.empty() && (kept.back() == ',' || kept.back() == ';' || kept.back() == ':')) kept.pop_back();
+  return rtrim_unicode(kept) + "\u2026";
+}
+
 std::string keep_text_end(std::string_view text, std::size_t max_chars) {
   const auto cps = code_points(text);
   if (cps.size() <= max_chars) return std::string(text);
@@ -255,7 +276,97 @@ std::string strip_parenthetical(std::string_view text) {
   if (text.empty() || text.back() != ')') return std::string(text);
   const std::size_t at = text.rfind(" (");
   if (at == std::string_view::npos) return std::string(text);
-  return std::string(text.substr(0, at));
+  // A bracket that is part of a formula ("loss_fp / (loss_fp + loss_fn)") is no remark to drop.
+  const std::string_view before = text.substr(0, at);
+  if (before.empty() || std::string_view("/*+-=^").find(before.back()) != std::string_view::npos) return std::string(text);
+  return std::string(before);
+}
+
+std::string input_phrase(std::string_view meaning) {
+  std::string out;
+  int depth = 0;
+  for (char c : meaning) {
+    if (c == '(' || c == '[') {
+      // A bracket right after a letter belongs to a formula: "P(B|A_i)", "q(x_i)".
+      if (depth == 0 && !out.empty() && out.back() != ' ') {
+        out += c;
+        depth = -1;
+        continue;
+      }
+      if (depth >= 0) {
+        ++depth;
+        continue;
+      }
+    }
+    if (depth < 0) {
+      out += c;
+      if (c == ')' || c == ']') depth = 0;
+      continue;
+    }
+    if ((c == ')' || c == ']') && depth > 0) {
+      --depth;
+      continue;
+    }
+    if (depth == 0) out += c;
+  }
+  // A bound written after the words ("proposal density q(x_i) > 0") goes with the brackets.
+  for (const char* bound : {" >", " <"})
+    if (const std::size_t at = out.find(bound); at != std::string::npos) {
+      out.resize(at);
+      // The bounded quantity itself after a comma ("prior mean, 0 < m < 1"; "sd, sd^2 < m(1 - m)") goes too.
+      if (const std::size_t comma = out.rfind(", "); comma != std::string::npos && out.find(' ', comma + 2) == std::string::npos)
+        out.resize(comma);
+    }
+  std::string collapsed;
+  for (char c : out) {
+    if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ')) continue;
+    collapsed += c;
+  }
+  while (!collapsed.empty() && (collapsed.back() == ' ' || collapsed.back() == ',')) collapsed.pop_back();
+  // " ," left where a bracket stood before a comma.
+  for (std::size_t at; (at = collapsed.find(" ,")) != std::string::npos;) collapsed.erase(at, 1);
+  return collapsed.empty() ? std::string(meaning) : collapsed;
+}
+
+namespace {
+
+// "one row per action" gives "action"; none when the words are not there.
+std::optional<std::string> per_word(std::string_view text, std::string_view lead) {
+  const std::size_t at = text.find(lead);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = text.substr(at + lead.size());
+  rest = rest.substr(0, rest.find_first_of(",;:("));
+  while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  if (rest.empty()) return std::nullopt;
+  return std::string(rest);
+}
+
+}  // namespace
+
+std::string entry_phrase(std::string_view meaning, std::size_t entry) {
+  const std::string number = std::to_string(entry);
+  std::string_view base = meaning.substr(0, meaning.find(':'));
+  if (const std::optional<std::string> per = per_word(meaning, "one per ")) {
+    const std::size_t comma = base.find(", one per ");
+    return input_phrase(base.substr(0, comma)) + ", " + *per + " " + number;
+  }
+  std::string phrase = input_phrase(base);
+  // "likelihood of the data under each hypothesis": the entry names the hypothesis.
+  if (const std::size_t at = phrase.find("each "); at != std::string::npos && (at == 0 || phrase[at - 1] == ' ')) {
+    std::size_t end = phrase.find_first_of(" ,", at + 5);
+    if (end == std::string::npos) end = phrase.size();
+    return phrase.substr(0, at) + phrase.substr(at + 5, end - at - 5) + " " + number + phrase.substr(end);
+  }
+  return phrase + ", entry " + number;
+}
+
+std::string cell_phrase(std::string_view meaning, std::size_t row, std::size_t column) {
+  const std::string base = input_phrase(meaning.substr(0, meaning.find(':')));
+  const auto rows = per_word(meaning, "one row per ");
+  const auto columns = per_word(meaning, "one column per ");
+  if (!rows && !columns) return base + ", row " + std::to_string(row) + " column " + std::to_string(column);
+  return base + ", " + (rows ? *rows : "row") + " " + std::to_string(row) + ", " + (columns ? *columns : "column") + " " +
+         std::to_string(column);
 }
 
 std::string quantity_phrase(std::string_view quantity) {
@@ -275,7 +386,7 @@ std::string output_label(const std::vector<ResultOutput>& outputs, const OutputP
     }
   const std::string base = found && !found->meaning.empty() ? found->meaning : pick.name;
   const std::string unit = found && !unit_is_plain(found->unit) ? " (" + found->unit + ")" : "";
-  return truncate_text(capitalize_first(base), 48) + entry + unit;
+  return shorten_at_word(capitalize_first(base), 48) + entry + unit;
 }
 
 std::string output_label(const std::vector<ResultOutput>& outputs, std::string_view name) {

@@ -86,7 +86,7 @@ std::optional<FigureDraft> draw_two_input_grid(SampleBudget& budget, const Figur
     body += "<rect class=\"" + std::string(series_class(SeriesPart::Swatch, cell.category)) + "\" x=\"" + svg_num(left) +
             "\" y=\"" + svg_num(top) + "\" width=\"" + svg_num(right - left) + "\" height=\"" + svg_num(bottom - top) + "\"/>";
   }
-  draw_axes(body, xa, ya, input_axis_title(first), input_axis_title(second), context.reading);
+  draw_axes(body, xa, ya, input_axis_title(first), input_axis_title(second, kTurnedTitleWidth), context.reading);
   const std::string cx = svg_num(axis_pixel(xa, first.value)), cy = svg_num(axis_pixel(ya, second.value));
   body += "<circle class=\"qvp-k\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"8\"/><circle class=\"qvp-m\" cx=\"" + cx +
           "\" cy=\"" + cy + "\" r=\"4\"/>";
