@@ -127,7 +127,7 @@ TEST(IncompleteBeta, KnownValues) {
 
 // Below the switch point (a + 1) / (a + b + 2) the fraction for (a, b) at x gives the lower tail; at or
 // above it the fraction for (b, a) at 1 - x gives the upper tail; the other member is 1.0 minus it. The
-// work around the fraction is 18 steps, 17 when the caller gives the complement.
+// work around the fraction and log B(a, b) is 15 steps, 14 when the caller gives the complement.
 TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
   struct Case {
     double a, b, x;
@@ -148,9 +148,10 @@ TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
     const Metered fraction = c.mirrored ? metered([&] { return beta_continued_fraction(F(c.b), F(c.a), F(y)); })
                                         : metered([&] { return beta_continued_fraction(F(c.a), F(c.b), F(c.x)); });
     ASSERT_TRUE(fraction.result);
+    const Metered log_b = metered([&] { return log_beta(F(c.a), F(c.b)); });
     const Metered m = metered([&] { return incomplete_beta(F(c.a), F(c.b), F(c.x), F_or_none(c.complement)); });
     ASSERT_TRUE(m.result);
-    EXPECT_EQ(m.steps, fraction.steps + (c.complement ? 17u : 18u));
+    EXPECT_EQ(m.steps, fraction.steps + log_b.steps + (c.complement ? 14u : 15u));
     const auto [lower, upper] = pair_of(*m.result);
     if (c.mirrored) {
       EXPECT_EQ(lower, 1.0 - upper);
@@ -193,10 +194,11 @@ TEST(BetaContinuedFraction, FailuresAreArithmeticErrors) {
       {"fraction with a NaN x", [] { return beta_continued_fraction(F(2), F(3), F(kNaN)); }, 8 + 34},
       {"fraction with a NaN a", [] { return beta_continued_fraction(F(kNaN), F(3), F(0.5)); }, 8 + 34},
       {"fraction with a NaN b", [] { return beta_continued_fraction(F(2), F(kNaN), F(0.5)); }, 8 + 34},
-      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 15 + 8 + 34},
+      // The surrounding work includes log B(a, b): 5 steps for small shapes, 9 with a NaN b.
+      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 17 + 8 + 34},
       {"incomplete_beta with a NaN complement", [] { return incomplete_beta(F(2), F(3), F(0.5), F(kNaN)); },
-       14 + 8 + 34},
-      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 15 + 8 + 34},
+       16 + 8 + 34},
+      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 19 + 8 + 34},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,13 +213,48 @@ TEST(LogBeta, ValuesCostAndErrors) {
   const Metered m = metered([] { return log_beta(F(2), F(3)); });
   ASSERT_TRUE(m.result);
   EXPECT_NEAR(as_double(*m.result), std::log(1.0 / 12.0), 4 * kEps);
-  EXPECT_EQ(m.steps, 3u);
+  EXPECT_EQ(m.steps, 5u);  // the plain sum of three log-gamma values, after two comparisons
   const auto ints = log_beta(I(1), I(1));
   ASSERT_TRUE(ints && ints->is(PyTag::Float));
   EXPECT_EQ(ints->as_float(), 0.0);
   EXPECT_EQ(log_beta(F(0), F(2)).error(), PyError::value("math domain error"));
   EXPECT_EQ(log_beta(I(-3), F(2)).error(), PyError::value("math domain error"));
   EXPECT_EQ(log_beta(qv::make_str("a"), F(2)).error().kind, PyErrorKind::Type);
+}
+
+// Log-gamma values of 1e9 carry absolute errors near 1e-7; the differences must not inherit them. The
+// references are mpmath's at 50 digits.
+TEST(LogGammaDifferences, KeepTheirRelativePrecisionAtHugeArguments) {
+  struct Case {
+    double a, b, difference, log_beta;
+  };
+  const Case cases[] = {
+      {1e9, 0.001, 0.020723265836446911587, 6.8864556195474067501},
+      {1e8, 0.5, 9.2103403707261827361, -8.637975427801482649},
+      {2e10, 1e-3, 0.023718998110475427643, 6.883459887273378234},
+      {1e8, 1e8, 1880697510.1606520184, -138629444.05681730912},
+      {1e8, 5e7, 931853803.21111037657, -95477132.986317615261},
+      {1e8, 99999999.0, 1880697491.0468240989, -138629443.36367012357},
+      {0.001, 1e9, 19723265820.617261151, 6.8864556195474067501},
+      {5.0, 1e-10, 1.5061176684428666754e-10, 23.02585092973212347},
+      {1.0, 1e9, 19723265848.226982608, -20.723265836946411156},
+      {0.5, 0.5, -0.57236494292470008707, 1.1447298858494001741},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "a " << c.a << ", b " << c.b);
+    const auto difference = log_gamma_difference(F(c.a), F(c.b));
+    ASSERT_TRUE(difference) << qv::debug_py_error(difference.error());
+    EXPECT_NEAR(as_double(*difference), c.difference, 8 * kEps * std::fabs(c.difference));
+    const auto lb = log_beta(F(c.a), F(c.b));
+    ASSERT_TRUE(lb) << qv::debug_py_error(lb.error());
+    EXPECT_NEAR(as_double(*lb), c.log_beta, 8 * kEps * std::fabs(c.log_beta));
+  }
+  // A negative b down to -a: lgamma(11.5) - lgamma(12).
+  const auto downward = log_gamma_difference(F(12.0), F(-0.5));
+  ASSERT_TRUE(downward);
+  EXPECT_NEAR(as_double(*downward), -1.210307369306644519, 8 * kEps);
+  EXPECT_EQ(log_gamma_difference(F(0.0), F(2.0)).error(), PyError::value("math domain error"));
+  EXPECT_EQ(log_gamma_difference(F(2.0), F(-2.0)).error(), PyError::value("math domain error"));
 }
 
 TEST(BetaDensity, EndsAndInterior) {

@@ -60,16 +60,6 @@ Res<K> odd_coefficient(K, const Num<K>& a, const Num<K>& x, const Num<K>& qab, c
 }
 
 template <class K>
-Res<K> log_beta_in(K, const Num<K>& a, const Num<K>& b) {
-  QV_TRY(auto&& lgamma_a, K::math("lgamma", a));
-  QV_TRY(auto&& lgamma_b, K::math("lgamma", b));
-  QV_TRY(auto&& sum, K::add(lgamma_a, lgamma_b));
-  QV_TRY(auto&& a_plus_b, K::add(a, b));
-  QV_TRY(auto&& lgamma_ab, K::math("lgamma", a_plus_b));
-  return K::sub(sum, lgamma_ab);
-}
-
-template <class K>
 Res<K> beta_continued_fraction_in(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x) {
   QV_TRY(auto&& qab, K::add(a, b));
   QV_TRY(auto&& qap, K::add(a, K::number(1.0)));
@@ -235,10 +225,6 @@ template Res<FloatKit, Tails<FloatKit>> incomplete_beta_in(FloatKit, const doubl
 PyValue tiny_constant() {
   thread_local const PyValue tiny = PyValue::from_float(1e-300);
   return tiny;
-}
-
-PyResult<PyValue> log_beta(const PyValue& a, const PyValue& b) {
-  return detail::compute([](auto kit, const auto&... xs) { return detail::log_beta_in(kit, xs...); }, a, b);
 }
 
 PyResult<PyValue> incomplete_beta(const PyValue& a, const PyValue& b, const PyValue& x, const PyValue& complement) {

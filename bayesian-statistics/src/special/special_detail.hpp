@@ -209,6 +209,10 @@ bool is_nan(K, const Num<K>& v) {
 // The generic algorithms that more than one source uses; each is instantiated for both kits where it is
 // defined. `complement` is null or the caller's own value of 1 - x.
 template <class K>
+Res<K> log_beta_in(K kit, const Num<K>& a, const Num<K>& b);
+template <class K>
+Res<K> log_gamma_difference_in(K kit, const Num<K>& a, const Num<K>& b);
+template <class K>
 Res<K, Tails<K>> incomplete_beta_in(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x,
                                     const Num<K>* complement);
 
