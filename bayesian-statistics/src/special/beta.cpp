@@ -97,6 +97,59 @@ Res<K> beta_continued_fraction_in(K kit, const Num<K>& a, const Num<K>& b, const
   return std::unexpected(K::no_convergence());
 }
 
+// log(v) for the smaller of v and its complement w, log1p(-w) for the larger: 1 - w carries w's digits
+// where v, rounded near 1, has lost them.
+template <class K>
+Res<K> log_of_part(K, const Num<K>& v, const Num<K>& w) {
+  QV_TRY(auto&& small, K::le(v, K::number(0.5)));
+  if (small) return K::math("log", v);
+  QV_TRY(auto&& minus_w, K::neg(w));
+  return K::math("log1p", minus_w);
+}
+
+// L = a log x + b log y - log B(a, b), the log of the fraction's prefactor x^a y^b / B(a, b). With both
+// shapes from 10 up its terms run to 1e9 and cancel to a few units, so it is formed instead as
+//   log(a y0) / 2 - log sqrt(2 pi) - (corr(a) + corr(b) - corr(a + b)) - a phi(x / x0 - 1) - b phi(y / y0 - 1)
+// with x0 = a / (a + b), y0 = b / (a + b) and phi(u) = u - log1p(u) >= 0: the cancellation done in closed
+// form by Stirling's series, nothing large left to subtract.
+template <class K>
+Res<K> beta_log_prefactor(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x, const Num<K>& y) {
+  QV_TRY(bool small_shape, K::lt(a, K::number(10.0)));
+  if (!small_shape) {
+    QV_TRY(small_shape, K::lt(b, K::number(10.0)));
+  }
+  if (small_shape) {
+    QV_TRY(auto&& log_x, log_of_part(kit, x, y));
+    QV_TRY(auto&& a_log_x, K::mul(a, log_x));
+    QV_TRY(auto&& log_y, log_of_part(kit, y, x));
+    QV_TRY(auto&& b_log_y, K::mul(b, log_y));
+    QV_TRY(auto&& sum, K::add(a_log_x, b_log_y));
+    QV_TRY(auto&& lb, log_beta_in(kit, a, b));
+    return K::sub(sum, lb);
+  }
+  QV_TRY(auto&& total, K::add(a, b));
+  QV_TRY(auto&& x0, K::div(a, total));
+  QV_TRY(auto&& y0, K::div(b, total));
+  QV_TRY(auto&& x_offset, K::sub(x, x0));
+  QV_TRY(auto&& u_x, K::div(x_offset, x0));
+  QV_TRY(auto&& ratio_x, K::div(x, x0));
+  QV_TRY(auto&& phi_x, log1p_remainder_in(kit, u_x, ratio_x));
+  QV_TRY(auto&& drop_x, K::mul(a, phi_x));
+  QV_TRY(auto&& y_offset, K::sub(y, y0));
+  QV_TRY(auto&& u_y, K::div(y_offset, y0));
+  QV_TRY(auto&& ratio_y, K::div(y, y0));
+  QV_TRY(auto&& phi_y, log1p_remainder_in(kit, u_y, ratio_y));
+  QV_TRY(auto&& drop_y, K::mul(b, phi_y));
+  QV_TRY(auto&& a_y0, K::mul(a, y0));
+  QV_TRY(auto&& log_a_y0, K::math("log", a_y0));
+  QV_TRY(auto&& base, K::mul(K::number(0.5), log_a_y0));
+  QV_TRY(base, K::sub(base, K::number(0.9189385332046727)));
+  QV_TRY(auto&& corrections, stirling_correction_sum_in(kit, a, b));
+  QV_TRY(base, K::sub(base, corrections));
+  QV_TRY(auto&& drops, K::add(drop_x, drop_y));
+  return K::sub(base, drops);
+}
+
 // The lower tail by the fraction for (a, b) at x: exp(L) * fraction / a.
 template <class K>
 Res<K> fraction_tail(K kit, const Num<K>& prefactor_log, const Num<K>& a, const Num<K>& b, const Num<K>& x) {
@@ -112,6 +165,22 @@ auto both(Left left, Right right) -> decltype(left()) {
   QV_TRY(auto&& l, left());
   if (!l) return false;
   return right();
+}
+
+// (a - 1) log x + (b - 1) log1p(-x) - log B(a, b): the log density at 0 < x < 1.
+template <class K>
+Res<K> beta_log_density_inside(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x) {
+  const Num<K> one = K::number(1.0);
+  QV_TRY(auto&& a_minus_1, K::sub(a, one));
+  QV_TRY(auto&& log_x, K::math("log", x));
+  QV_TRY(auto&& left, K::mul(a_minus_1, log_x));
+  QV_TRY(auto&& b_minus_1, K::sub(b, one));
+  QV_TRY(auto&& minus_x, K::neg(x));
+  QV_TRY(auto&& log_y, K::math("log1p", minus_x));
+  QV_TRY(auto&& right, K::mul(b_minus_1, log_y));
+  QV_TRY(auto&& sum, K::add(left, right));
+  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
+  return K::sub(sum, lb);
 }
 
 template <class K>
@@ -144,17 +213,7 @@ Res<K> beta_density_in(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x)
     return K::math("exp", negated);
   }
 
-  // exp((a - 1) log x + (b - 1) log1p(-x) - log B(a, b))
-  QV_TRY(auto&& a_minus_1, K::sub(a, one));
-  QV_TRY(auto&& log_x, K::math("log", x));
-  QV_TRY(auto&& left, K::mul(a_minus_1, log_x));
-  QV_TRY(auto&& b_minus_1, K::sub(b, one));
-  QV_TRY(auto&& minus_x, K::neg(x));
-  QV_TRY(auto&& log_y, K::math("log1p", minus_x));
-  QV_TRY(auto&& right, K::mul(b_minus_1, log_y));
-  QV_TRY(auto&& sum, K::add(left, right));
-  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
-  QV_TRY(auto&& exponent, K::sub(sum, lb));
+  QV_TRY(auto&& exponent, beta_log_density_inside(kit, a, b, x));
   return K::math("exp", exponent);
 }
 
@@ -167,6 +226,23 @@ Res<K> beta_quantile_in(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b
   QV_TRY(auto&& a_plus_b, K::add(a, b));
   QV_TRY(auto&& mean, K::div(a, a_plus_b));
   auto tails = [&](const Num<K>& x) { return incomplete_beta_in(kit, a, b, x, nullptr); };
+
+  // Near 0, I_x(a, b) ~ x^a / (a B(a, b)). Where that puts the quantile far below the mean (tiny shapes,
+  // lopsided pairs, targets deep in the lower tail) the search runs in log x from there.
+  QV_TRY(auto&& log_p, K::math("log", p));
+  QV_TRY(auto&& log_a, K::math("log", a));
+  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
+  QV_TRY(auto&& log_start, K::add(log_p, log_a));
+  QV_TRY(log_start, K::add(log_start, lb));
+  QV_TRY(log_start, K::div(log_start, a));
+  QV_TRY(auto&& log_tenth_percent_of_mean, K::math("log", mean));
+  QV_TRY(log_tenth_percent_of_mean, K::sub(log_tenth_percent_of_mean, K::number(6.907755278982137)));
+  QV_TRY(auto&& deep, K::lt(log_start, log_tenth_percent_of_mean));
+  if (deep) {
+    QV_TRY(auto&& start, K::math("exp", log_start));
+    auto log_density = [&](const Num<K>& x) { return beta_log_density_inside(kit, a, b, x); };
+    return solve_power_tail_quantile_in(kit, tails, log_density, p, K::number(1.0), start);
+  }
   auto density = [&](const Num<K>& x) { return beta_density_in(kit, a, b, x); };
   return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), mean);
 }
@@ -188,14 +264,11 @@ Res<K, Tails<K>> incomplete_beta_in(K kit, const Num<K>& a, const Num<K>& b, con
   QV_TRY(auto&& y_at_zero, K::le(y, K::number(0.0)));
   if (y_at_zero) return Tails<K>{K::number(1.0), K::number(0.0)};
 
-  // L = (a log x + b log y) - log B(a, b)
-  QV_TRY(auto&& log_x, K::math("log", x));
-  QV_TRY(auto&& a_log_x, K::mul(a, log_x));
-  QV_TRY(auto&& log_y, K::math("log", y));
-  QV_TRY(auto&& b_log_y, K::mul(b, log_y));
-  QV_TRY(auto&& log_prefactor, K::add(a_log_x, b_log_y));
-  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
-  QV_TRY(log_prefactor, K::sub(log_prefactor, lb));
+  // At equal shapes the middle splits the mass exactly.
+  if (K::eq(a, b) && K::eq(x, K::number(0.5)) && K::eq(y, K::number(0.5))) {
+    return Tails<K>{K::number(0.5), K::number(0.5)};
+  }
+  QV_TRY(auto&& log_prefactor, beta_log_prefactor(kit, a, b, x, y));
 
   // The fraction converges fast below the switch point (a + 1) / (a + b + 2); above it, the mirrored
   // fraction for (b, a) at y gives the upper tail.

@@ -110,3 +110,72 @@ Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, 
 }
 
 }  // namespace bayes::detail
+
+namespace bayes::detail {
+
+// A point strictly between lo and hi when Newton's step in log x leaves them: their geometric middle when
+// both are positive and finite, else a jump of 2^64 toward the open end.
+template <class K>
+Res<K> geometric_fallback(K, const Num<K>& x, const Num<K>& lo, const Num<K>& hi) {
+  QV_TRY(auto&& lo_positive, K::lt(K::number(0.0), lo));
+  if (!lo_positive) return K::mul(x, K::number(0x1p-64));
+  QV_TRY(auto&& hi_finite, K::is_finite(hi));
+  if (!hi_finite) return K::mul(x, K::number(0x1p64));
+  QV_TRY(auto&& root_lo, K::math("sqrt", lo));
+  QV_TRY(auto&& root_hi, K::math("sqrt", hi));
+  return K::mul(root_lo, root_hi);
+}
+
+// The x with lower tail p where the lower tail falls toward 0 like a power of x (tiny shapes, or targets
+// deep in the tail): Newton's method on log F(x) = log p in log x, where such a tail is nearly a straight
+// line, so each step gains the digits a step in x would need hundreds of halvings for. The bracket (0, hi)
+// narrows as in solve_quantile_in. `log_density(x)` is the log of the derivative of the lower tail.
+template <class K, class TailsAt, class LogDensityAt>
+Res<K> solve_power_tail_quantile_in(K kit, const TailsAt& tails, const LogDensityAt& log_density,
+                                    const Num<K>& p, const Num<K>& hi_in, const Num<K>& x0) {
+  QV_TRY(auto&& log_p, K::math("log", p));
+  Num<K> lo = K::number(0.0);
+  Num<K> hi = hi_in;
+  Num<K> x = x0;
+  for (int iteration = 0; iteration < kMaxQuantileIterations; ++iteration) {
+    QV_TRY(auto&& pair, tails(x));
+    const Num<K>& lower = pair.first;
+    if (K::eq(lower, p)) return x;
+    QV_TRY(auto&& above, K::lt(p, lower));
+    (above ? hi : lo) = x;
+
+    // x exp(-step), step = (log F - log p) F / (x f), taken in logarithms so neither F nor f over- or
+    // underflows; a step that would overflow is no step (NaN), and the fallback moves instead.
+    Num<K> x_new = K::number(std::numeric_limits<double>::quiet_NaN());
+    QV_TRY(auto&& positive, K::lt(K::number(0.0), lower));
+    if (positive) {
+      QV_TRY(auto&& log_lower, K::math("log", lower));
+      QV_TRY(auto&& gap, K::sub(log_lower, log_p));
+      QV_TRY(auto&& log_f, log_density(x));
+      QV_TRY(auto&& log_x, K::math("log", x));
+      QV_TRY(auto&& log_ratio, K::sub(log_lower, log_f));
+      QV_TRY(log_ratio, K::sub(log_ratio, log_x));
+      QV_TRY(auto&& ratio_fits, K::lt(log_ratio, K::number(700.0)));
+      if (ratio_fits) {
+        QV_TRY(auto&& ratio, K::math("exp", log_ratio));
+        QV_TRY(auto&& step, K::mul(gap, ratio));
+        QV_TRY(auto&& minus_step, K::neg(step));
+        QV_TRY(auto&& factor_fits, K::lt(minus_step, K::number(700.0)));
+        if (factor_fits) {
+          QV_TRY(auto&& factor, K::math("exp", minus_step));
+          QV_TRY(x_new, K::mul(x, factor));
+        }
+      }
+    }
+    QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
+    if (!inside) {
+      QV_TRY(x_new, geometric_fallback(kit, x, lo, hi));
+    }
+    QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
+    if (done) return x_new;
+    x = std::move(x_new);
+  }
+  return x;
+}
+
+}  // namespace bayes::detail
