@@ -217,6 +217,102 @@ Res<K> beta_density_in(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x)
   return K::math("exp", exponent);
 }
 
+// Where the search starts: the classic approximation of algorithm AS 109 (Cran, Martin and Thomas), for
+// the lower tail point p <= 1/2 of Beta(pp, qq); lb = log B(pp, qq). A normal approximation in the logit
+// when both shapes exceed 1, else a chi-square one or a power-law tail.
+template <class K>
+Res<K> beta_lower_start(K kit, const Num<K>& p, const Num<K>& pp, const Num<K>& qq, const Num<K>& lb) {
+  const Num<K> one = K::number(1.0);
+  QV_TRY(auto&& y, rough_upper_normal_quantile(kit, p));
+  QV_TRY(bool both_above_one, K::lt(one, pp));
+  if (both_above_one) {
+    QV_TRY(both_above_one, K::lt(one, qq));
+  }
+  if (both_above_one) {
+    // r = (y^2 - 3) / 6, s = 1 / (2pp - 1), t = 1 / (2qq - 1), h = 2 / (s + t),
+    // w = y sqrt(h + r) / h - (t - s) (r + 5/6 - 2 / (3h)), x = pp / (pp + qq exp(2w)).
+    QV_TRY(auto&& y_squared, K::mul(y, y));
+    QV_TRY(Num<K> r, K::sub(y_squared, K::number(3.0)));
+    QV_TRY(r, K::div(r, K::number(6.0)));
+    QV_TRY(auto&& two_pp, K::mul(K::number(2.0), pp));
+    QV_TRY(auto&& two_pp_less, K::sub(two_pp, one));
+    QV_TRY(auto&& s, K::div(one, two_pp_less));
+    QV_TRY(auto&& two_qq, K::mul(K::number(2.0), qq));
+    QV_TRY(auto&& two_qq_less, K::sub(two_qq, one));
+    QV_TRY(auto&& t, K::div(one, two_qq_less));
+    QV_TRY(auto&& s_plus_t, K::add(s, t));
+    QV_TRY(auto&& h, K::div(K::number(2.0), s_plus_t));
+    QV_TRY(auto&& h_plus_r, K::add(h, r));
+    QV_TRY(auto&& root, K::math("sqrt", h_plus_r));
+    QV_TRY(Num<K> w, K::mul(y, root));
+    QV_TRY(w, K::div(w, h));
+    QV_TRY(auto&& t_less_s, K::sub(t, s));
+    QV_TRY(auto&& three_h, K::mul(K::number(3.0), h));
+    QV_TRY(auto&& two_thirds_over_h, K::div(K::number(2.0), three_h));
+    QV_TRY(Num<K> bracket, K::add(r, K::number(5.0 / 6.0)));
+    QV_TRY(bracket, K::sub(bracket, two_thirds_over_h));
+    QV_TRY(bracket, K::mul(t_less_s, bracket));
+    QV_TRY(w, K::sub(w, bracket));
+    QV_TRY(auto&& two_w, K::mul(K::number(2.0), w));
+    QV_TRY(auto&& fits, K::lt(two_w, K::number(700.0)));
+    if (!fits) return K::number(0.0);
+    QV_TRY(auto&& growth, K::math("exp", two_w));
+    QV_TRY(auto&& scaled, K::mul(qq, growth));
+    QV_TRY(auto&& denominator, K::add(pp, scaled));
+    return K::div(pp, denominator);
+  }
+  // t = 2qq (1 - 1 / (9qq) + y sqrt(1 / (9qq)))^3, a chi-square approximation.
+  QV_TRY(auto&& r, K::mul(K::number(2.0), qq));
+  QV_TRY(auto&& nine_qq, K::mul(K::number(9.0), qq));
+  QV_TRY(auto&& ninth, K::div(one, nine_qq));
+  QV_TRY(auto&& root, K::math("sqrt", ninth));
+  QV_TRY(auto&& spread, K::mul(y, root));
+  QV_TRY(Num<K> base, K::sub(one, ninth));
+  QV_TRY(base, K::add(base, spread));
+  QV_TRY(auto&& squared, K::mul(base, base));
+  QV_TRY(auto&& cubed, K::mul(squared, base));
+  QV_TRY(auto&& t, K::mul(r, cubed));
+  QV_TRY(auto&& positive, K::lt(K::number(0.0), t));
+  if (!positive) {
+    // x = 1 - exp((log1p(-p) + log qq + lb) / qq)
+    QV_TRY(auto&& minus_p, K::neg(p));
+    QV_TRY(Num<K> exponent, K::math("log1p", minus_p));
+    QV_TRY(auto&& log_qq, K::math("log", qq));
+    QV_TRY(exponent, K::add(exponent, log_qq));
+    QV_TRY(exponent, K::add(exponent, lb));
+    QV_TRY(exponent, K::div(exponent, qq));
+    QV_TRY(auto&& power, K::math("exp", exponent));
+    return K::sub(one, power);
+  }
+  // t' = (4pp + r - 2) / t: at most 1 puts x in the power-law tail, else x = 1 - 2 / (t' + 1).
+  QV_TRY(Num<K> ratio, K::mul(K::number(4.0), pp));
+  QV_TRY(ratio, K::add(ratio, r));
+  QV_TRY(ratio, K::sub(ratio, K::number(2.0)));
+  QV_TRY(ratio, K::div(ratio, t));
+  QV_TRY(auto&& near_zero, K::le(ratio, one));
+  if (near_zero) {
+    // x = exp((log(p pp) + lb) / pp)
+    QV_TRY(auto&& p_pp, K::mul(p, pp));
+    QV_TRY(Num<K> exponent, K::math("log", p_pp));
+    QV_TRY(exponent, K::add(exponent, lb));
+    QV_TRY(exponent, K::div(exponent, pp));
+    return K::math("exp", exponent);
+  }
+  QV_TRY(auto&& ratio_plus_1, K::add(ratio, one));
+  QV_TRY(auto&& share, K::div(K::number(2.0), ratio_plus_1));
+  return K::sub(one, share);
+}
+
+// The start for any 0 < p < 1: above 1/2 the lower start of the mirrored pair at 1 - p, mirrored back.
+template <class K>
+Res<K> beta_quantile_start(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b, const Num<K>& lb) {
+  QV_TRY(auto&& lower_half, K::le(p, K::number(0.5)));
+  if (lower_half) return beta_lower_start(kit, p, a, b, lb);
+  QV_TRY(auto&& q, K::sub(K::number(1.0), p));
+  QV_TRY(auto&& mirrored, beta_lower_start(kit, q, b, a, lb));
+  return K::sub(K::number(1.0), mirrored);
+}
+
 template <class K>
 Res<K> beta_quantile_in(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b) {
   QV_TRY(auto&& at_zero, K::le(p, K::number(0.0)));
@@ -244,7 +340,9 @@ Res<K> beta_quantile_in(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b
     return solve_power_tail_quantile_in(kit, tails, log_density, p, K::number(1.0), start);
   }
   auto density = [&](const Num<K>& x) { return beta_density_in(kit, a, b, x); };
-  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), mean);
+  QV_TRY(auto&& start, beta_quantile_start(kit, p, a, b, lb));
+  QV_TRY(auto&& start_inside, strictly_inside(kit, K::number(0.0), start, K::number(1.0)));
+  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), start_inside ? start : mean);
 }
 
 }  // namespace

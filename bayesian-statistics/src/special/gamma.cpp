@@ -238,6 +238,26 @@ Res<K> gamma_density_in(K kit, const Num<K>& shape, const Num<K>& x) {
   return K::math("exp", log_density);
 }
 
+// Where the search starts: the Wilson-Hilferty approximation a (1 - 1 / (9a) + z / (3 sqrt(a)))^3, z the
+// rough normal quantile of p, or the shape itself where that is not positive (or p is not below 1).
+template <class K>
+Res<K> gamma_quantile_start(K kit, const Num<K>& p, const Num<K>& shape) {
+  QV_TRY(auto&& usable, K::lt(p, K::number(1.0)));
+  if (!usable) return shape;
+  QV_TRY(auto&& z, rough_normal_quantile(kit, p));
+  QV_TRY(auto&& nine_a, K::mul(K::number(9.0), shape));
+  QV_TRY(auto&& inverse, K::div(K::number(1.0), nine_a));
+  QV_TRY(auto&& root, K::math("sqrt", inverse));
+  QV_TRY(auto&& spread, K::mul(z, root));
+  QV_TRY(Num<K> base, K::sub(K::number(1.0), inverse));
+  QV_TRY(base, K::add(base, spread));
+  QV_TRY(auto&& positive, K::lt(K::number(0.0), base));
+  if (!positive) return shape;
+  QV_TRY(auto&& squared, K::mul(base, base));
+  QV_TRY(auto&& cubed, K::mul(squared, base));
+  return K::mul(shape, cubed);
+}
+
 template <class K>
 Res<K> gamma_quantile_in(K kit, const Num<K>& p, const Num<K>& shape) {
   QV_TRY(auto&& at_zero, K::le(p, K::number(0.0)));
@@ -271,8 +291,9 @@ Res<K> gamma_quantile_in(K kit, const Num<K>& p, const Num<K>& shape) {
     if (!below_limit) break;
     QV_TRY(hi, K::mul(hi, K::number(2.0)));
   }
+  QV_TRY(auto&& start, gamma_quantile_start(kit, p, shape));
   auto density = [&](const Num<K>& x) { return gamma_density_in(kit, shape, x); };
-  return solve_quantile_in(kit, tails, density, p, K::number(0.0), hi, shape);
+  return solve_quantile_in(kit, tails, density, p, K::number(0.0), hi, start);
 }
 
 }  // namespace

@@ -48,14 +48,20 @@ Res<K> newton_point(K, const Num<K>& x, const Num<K>& fx, const Num<K>& d) {
   return K::sub(x, step);
 }
 
-// |x_new - x| <= 2e-16 |x|, or x_new has reached an end of the bracket.
+// |x_new - x| <= 2e-16 |x|.
 template <class K>
-Res<K, bool> converged(K, const Num<K>& x_new, const Num<K>& x, const Num<K>& lo, const Num<K>& hi) {
+Res<K, bool> within_tolerance(K, const Num<K>& x_new, const Num<K>& x) {
   QV_TRY(auto&& moved, K::sub(x_new, x));
   QV_TRY(auto&& distance, K::abs(moved));
   QV_TRY(auto&& scale, K::abs(x));
   QV_TRY(auto&& tolerance, K::mul(K::number(2e-16), scale));
-  QV_TRY(auto&& close, K::le(distance, tolerance));
+  return K::le(distance, tolerance);
+}
+
+// Within the tolerance, or x_new has reached an end of the bracket.
+template <class K>
+Res<K, bool> converged(K kit, const Num<K>& x_new, const Num<K>& x, const Num<K>& lo, const Num<K>& hi) {
+  QV_TRY(auto&& close, within_tolerance(kit, x_new, x));
   if (close) return true;
   return K::eq(x_new, lo) || K::eq(x_new, hi);
 }
@@ -98,6 +104,11 @@ Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, 
 
     QV_TRY(auto&& d, density(x));
     QV_TRY(auto&& x_new, newton_point(kit, x, fx, d));
+    // A Newton step below the tolerance ends the search where it stands: x has just become an end of the
+    // bracket, so such a step may well fall on or beyond it, and bisecting on from there would only
+    // spend iterations halving a bracket around a root already found.
+    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x));
+    if (newton_done) return x_new;
     QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
     if (!inside) {
       QV_TRY(x_new, fallback_point(kit, x, lo, hi));
@@ -112,6 +123,41 @@ Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, 
 }  // namespace bayes::detail
 
 namespace bayes::detail {
+
+// The upper standard normal quantile of a tail probability 0 < q <= 0.5, to within 5e-4 (Hastings'
+// rational approximation): a starting point for the quantile searches, which then converge in a few
+// Newton steps instead of bisecting their way in from an end of the bracket.
+template <class K>
+Res<K> rough_upper_normal_quantile(K, const Num<K>& q) {
+  QV_TRY(auto&& log_q, K::math("log", q));
+  QV_TRY(auto&& twice, K::mul(K::number(-2.0), log_q));
+  QV_TRY(auto&& t, K::math("sqrt", twice));
+  QV_TRY(Num<K> numerator, K::mul(K::number(0.010328), t));
+  QV_TRY(numerator, K::add(numerator, K::number(0.802853)));
+  QV_TRY(numerator, K::mul(numerator, t));
+  QV_TRY(numerator, K::add(numerator, K::number(2.515517)));
+  QV_TRY(Num<K> denominator, K::mul(K::number(0.001308), t));
+  QV_TRY(denominator, K::add(denominator, K::number(0.189269)));
+  QV_TRY(denominator, K::mul(denominator, t));
+  QV_TRY(denominator, K::add(denominator, K::number(1.432788)));
+  QV_TRY(denominator, K::mul(denominator, t));
+  QV_TRY(denominator, K::add(denominator, K::number(1.0)));
+  QV_TRY(auto&& correction, K::div(numerator, denominator));
+  return K::sub(t, correction);
+}
+
+// The standard normal quantile of 0 < p < 1 to within 5e-4: the rough upper quantile of the smaller tail,
+// negated below the median.
+template <class K>
+Res<K> rough_normal_quantile(K kit, const Num<K>& p) {
+  QV_TRY(auto&& below_median, K::lt(p, K::number(0.5)));
+  if (below_median) {
+    QV_TRY(auto&& z, rough_upper_normal_quantile(kit, p));
+    return K::neg(z);
+  }
+  QV_TRY(auto&& q, K::sub(K::number(1.0), p));
+  return rough_upper_normal_quantile(kit, q);
+}
 
 // A point strictly between lo and hi when Newton's step in log x leaves them: their geometric middle when
 // both are positive and finite, else a jump of 2^64 toward the open end.
@@ -167,6 +213,8 @@ Res<K> solve_power_tail_quantile_in(K kit, const TailsAt& tails, const LogDensit
         }
       }
     }
+    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x));
+    if (newton_done) return x_new;
     QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
     if (!inside) {
       QV_TRY(x_new, geometric_fallback(kit, x, lo, hi));
