@@ -347,6 +347,35 @@ Res<K> beta_quantile_in(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b
 
 }  // namespace
 
+namespace {
+
+// Whether x, above the switch point but below 1/2, is better served by the direct fraction at x than by
+// the mirrored one at y = 1 - x. The mirrored fraction forms quantities like 1 - (a + b) y / (b + 1), which
+// lose the digits of x when y is near 1 (relative error about eps / x); the direct one loses only those of
+// the upper tail taken as 1 - lower, about eps / upper. Just past the switch point — (a + b) x - a below
+// log(1 / x), and below 50 so the fraction stays short — the upper tail is still above x (it falls about
+// like min(a, 1) exp(-((a + b) x - a))), so the direct fraction is the more precise.
+template <class K>
+Res<K, bool> just_above_small_switch(K, const Num<K>& a, const Num<K>& a_plus_b, const Num<K>& x) {
+  QV_TRY(auto&& below_half, K::lt(x, K::number(0.5)));
+  if (!below_half) return false;
+  QV_TRY(auto&& scaled, K::mul(a_plus_b, x));
+  QV_TRY(Num<K> beyond, K::sub(scaled, a));
+  // Below a = 1 the whole upper tail shrinks about in proportion to a.
+  QV_TRY(auto&& small_a, K::lt(a, K::number(1.0)));
+  if (small_a) {
+    QV_TRY(auto&& log_a, K::math("log", a));
+    QV_TRY(beyond, K::sub(beyond, log_a));
+  }
+  QV_TRY(auto&& log_x, K::math("log", x));
+  QV_TRY(Num<K> reach, K::neg(log_x));
+  QV_TRY(auto&& capped, K::lt(K::number(50.0), reach));
+  if (capped) reach = K::number(50.0);
+  return K::lt(beyond, reach);
+}
+
+}  // namespace
+
 template <class K>
 Res<K, Tails<K>> incomplete_beta_in(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x,
                                     const Num<K>* complement) {
@@ -369,14 +398,17 @@ Res<K, Tails<K>> incomplete_beta_in(K kit, const Num<K>& a, const Num<K>& b, con
   QV_TRY(auto&& log_prefactor, beta_log_prefactor(kit, a, b, x, y));
 
   // The fraction converges fast below the switch point (a + 1) / (a + b + 2); above it, the mirrored
-  // fraction for (b, a) at y gives the upper tail.
+  // fraction for (b, a) at y gives the upper tail, except just past a switch point near 0.
   QV_TRY(auto&& a_plus_1, K::add(a, K::number(1.0)));
   QV_TRY(auto&& a_plus_b, K::add(a, b));
   QV_TRY(auto&& denominator, K::add(a_plus_b, K::number(2.0)));
   QV_TRY(auto&& switch_point, K::div(a_plus_1, denominator));
-  QV_TRY(auto&& below_switch, K::lt(x, switch_point));
+  QV_TRY(bool direct, K::lt(x, switch_point));
+  if (!direct) {
+    QV_TRY(direct, just_above_small_switch(kit, a, a_plus_b, x));
+  }
 
-  if (below_switch) {
+  if (direct) {
     QV_TRY(auto&& lower, fraction_tail(kit, log_prefactor, a, b, x));
     QV_TRY(auto&& upper, K::sub(K::number(1.0), lower));
     return Tails<K>{std::move(lower), std::move(upper)};
