@@ -48,14 +48,28 @@ Res<K> newton_point(K, const Num<K>& x, const Num<K>& fx, const Num<K>& d) {
   return K::sub(x, step);
 }
 
-// |x_new - x| <= 2e-16 |x|.
+// |x_new - x| <= relative |x|.
 template <class K>
-Res<K, bool> within_tolerance(K, const Num<K>& x_new, const Num<K>& x) {
+Res<K, bool> within_tolerance(K, const Num<K>& x_new, const Num<K>& x, double relative = 2e-16) {
   QV_TRY(auto&& moved, K::sub(x_new, x));
   QV_TRY(auto&& distance, K::abs(moved));
   QV_TRY(auto&& scale, K::abs(x));
-  QV_TRY(auto&& tolerance, K::mul(K::number(2e-16), scale));
+  QV_TRY(auto&& tolerance, K::mul(K::number(relative), scale));
   return K::le(distance, tolerance);
+}
+
+// A Newton step this small (relative to x) lands, by the method's quadratic convergence, within about
+// its square of the root: far below the rounding of the objective, whose noise the steps that follow
+// would only trace.
+inline constexpr double kNewtonStepDone = 1e-13;
+
+// x_new when lo <= x_new <= hi, else x (the bracket end it stepped past).
+template <class K>
+Res<K> within_bracket_or(K, const Num<K>& x_new, const Num<K>& lo, const Num<K>& hi, const Num<K>& x) {
+  QV_TRY(auto&& above_lo, K::le(lo, x_new));
+  if (!above_lo) return x;
+  QV_TRY(auto&& below_hi, K::le(x_new, hi));
+  return below_hi ? x_new : x;
 }
 
 // Within the tolerance, or x_new has reached an end of the bracket.
@@ -104,11 +118,11 @@ Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, 
 
     QV_TRY(auto&& d, density(x));
     QV_TRY(auto&& x_new, newton_point(kit, x, fx, d));
-    // A Newton step below the tolerance ends the search where it stands: x has just become an end of the
-    // bracket, so such a step may well fall on or beyond it, and bisecting on from there would only
-    // spend iterations halving a bracket around a root already found.
-    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x));
-    if (newton_done) return x_new;
+    // A negligible Newton step ends the search: x has just become an end of the bracket, so such a step
+    // may well fall on or beyond it, and bisecting on from there would only spend iterations halving a
+    // bracket around a root already found.
+    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x, kNewtonStepDone));
+    if (newton_done) return within_bracket_or(kit, x_new, lo, hi, x);
     QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
     if (!inside) {
       QV_TRY(x_new, fallback_point(kit, x, lo, hi));
@@ -213,8 +227,8 @@ Res<K> solve_power_tail_quantile_in(K kit, const TailsAt& tails, const LogDensit
         }
       }
     }
-    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x));
-    if (newton_done) return x_new;
+    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x, kNewtonStepDone));
+    if (newton_done) return within_bracket_or(kit, x_new, lo, hi, x);
     QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
     if (!inside) {
       QV_TRY(x_new, geometric_fallback(kit, x, lo, hi));
