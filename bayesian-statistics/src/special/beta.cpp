@@ -291,9 +291,10 @@ Res<K> beta_lower_start(K kit, const Num<K>& p, const Num<K>& pp, const Num<K>& 
   QV_TRY(ratio, K::div(ratio, t));
   QV_TRY(auto&& near_zero, K::le(ratio, one));
   if (near_zero) {
-    // x = exp((log(p pp) + lb) / pp)
-    QV_TRY(auto&& p_pp, K::mul(p, pp));
-    QV_TRY(Num<K> exponent, K::math("log", p_pp));
+    // x = exp((log(p) + log(pp) + lb) / pp); p pp itself may underflow.
+    QV_TRY(Num<K> exponent, K::math("log", p));
+    QV_TRY(auto&& log_pp, K::math("log", pp));
+    QV_TRY(exponent, K::add(exponent, log_pp));
     QV_TRY(exponent, K::add(exponent, lb));
     QV_TRY(exponent, K::div(exponent, pp));
     return K::math("exp", exponent);
@@ -398,13 +399,18 @@ Res<K, Tails<K>> incomplete_beta_in(K kit, const Num<K>& a, const Num<K>& b, con
   QV_TRY(auto&& log_prefactor, beta_log_prefactor(kit, a, b, x, y));
 
   // The fraction converges fast below the switch point (a + 1) / (a + b + 2); above it, the mirrored
-  // fraction for (b, a) at y gives the upper tail, except just past a switch point near 0.
+  // fraction for (b, a) at y gives the upper tail, except just past a switch point near 0 (or just before
+  // one near 1, where the mirrored fraction serves below it).
   QV_TRY(auto&& a_plus_1, K::add(a, K::number(1.0)));
   QV_TRY(auto&& a_plus_b, K::add(a, b));
   QV_TRY(auto&& denominator, K::add(a_plus_b, K::number(2.0)));
   QV_TRY(auto&& switch_point, K::div(a_plus_1, denominator));
   QV_TRY(bool direct, K::lt(x, switch_point));
-  if (!direct) {
+  if (direct) {
+    // The mirror image: just below a switch point near 1 the fraction at x would lose the digits of y.
+    QV_TRY(auto&& mirrored, just_above_small_switch(kit, b, a_plus_b, y));
+    direct = !mirrored;
+  } else {
     QV_TRY(direct, just_above_small_switch(kit, a, a_plus_b, x));
   }
 
