@@ -92,6 +92,8 @@ std::vector<Pair> random_pairs() {
                      [=] { return call_at(student_t_density(F(b)), at - 50); }});
     pairs.push_back({"log_beta(" + args + ")", [=] { return log_beta(I(a), I(b)); },
                      [=] { return log_beta(F(a), F(b)); }});
+    pairs.push_back({"log_gamma_difference(" + args + ")", [=] { return log_gamma_difference(I(a), I(b)); },
+                     [=] { return log_gamma_difference(F(a), F(b)); }});
   }
   return pairs;
 }

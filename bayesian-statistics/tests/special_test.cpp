@@ -126,21 +126,27 @@ TEST(IncompleteBeta, KnownValues) {
 }
 
 // Below the switch point (a + 1) / (a + b + 2) the fraction for (a, b) at x gives the lower tail; at or
-// above it the fraction for (b, a) at 1 - x gives the upper tail; the other member is 1.0 minus it. The
-// work around the fraction is 18 steps, 17 when the caller gives the complement.
+// above it the fraction for (b, a) at 1 - x gives the upper tail, except just past a switch point below
+// 1/2, where the mirrored fraction would lose the digits of x (and, the mirror image, just below a switch
+// point above 1/2); the other member is 1.0 minus it. The work around the fraction and log B(a, b) is 17
+// steps, 16 when the caller gives the complement, one or two comparisons of the shapes with 10 that choose
+// the prefactor's form, and the steps that decide between the fractions: one where the point that would
+// be mirrored is at or above 1/2, six below it (seven when its shape is below 1).
 TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
   struct Case {
     double a, b, x;
     std::optional<double> complement;
     bool mirrored;
+    std::uint64_t deciding;
   };
   const Case cases[] = {
-      {2, 3, 0.3, std::nullopt, false},  // switch point 3 / 7
-      {2, 3, 0.5, std::nullopt, true},
-      {1, 2, 0.4, std::nullopt, true},    // exactly at the switch point 2 / 5
-      {0.5, 0.5, 0.5, std::nullopt, true},
-      {30, 0.5, 0.9, 0.1, false},         // 0.9 < 31 / 32.5
-      {30, 0.5, 0.99, 0.01, true},
+      {2, 3, 0.3, std::nullopt, false, 1},  // switch point 3 / 7
+      {2, 3, 0.5, std::nullopt, true, 1},
+      {1, 2, 0.4, std::nullopt, false, 6},   // at the switch point 2 / 5: 3 x - 1 = 0.2 < log(1 / 0.4)
+      {5, 30, 0.4, std::nullopt, true, 6},   // 35 x - 5 = 9 is not below log(1 / 0.4) = 0.92
+      {0.5, 0.5, 0.6, std::nullopt, true, 1},
+      {30, 0.5, 0.9, 0.1, false, 7},        // 0.9 < 31 / 32.5; 30.5 y - 0.5 - log 0.5 > log(1 / y)
+      {30, 0.5, 0.99, 0.01, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "incomplete_beta(" << c.a << ", " << c.b << ", " << c.x << ")");
@@ -148,9 +154,11 @@ TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
     const Metered fraction = c.mirrored ? metered([&] { return beta_continued_fraction(F(c.b), F(c.a), F(y)); })
                                         : metered([&] { return beta_continued_fraction(F(c.a), F(c.b), F(c.x)); });
     ASSERT_TRUE(fraction.result);
+    const Metered log_b = metered([&] { return log_beta(F(c.a), F(c.b)); });
     const Metered m = metered([&] { return incomplete_beta(F(c.a), F(c.b), F(c.x), F_or_none(c.complement)); });
     ASSERT_TRUE(m.result);
-    EXPECT_EQ(m.steps, fraction.steps + (c.complement ? 17u : 18u));
+    const std::uint64_t shape_tests = c.a < 10 ? 1u : 2u;
+    EXPECT_EQ(m.steps, fraction.steps + log_b.steps + shape_tests + c.deciding + (c.complement ? 16u : 17u));
     const auto [lower, upper] = pair_of(*m.result);
     if (c.mirrored) {
       EXPECT_EQ(lower, 1.0 - upper);
@@ -193,10 +201,11 @@ TEST(BetaContinuedFraction, FailuresAreArithmeticErrors) {
       {"fraction with a NaN x", [] { return beta_continued_fraction(F(2), F(3), F(kNaN)); }, 8 + 34},
       {"fraction with a NaN a", [] { return beta_continued_fraction(F(kNaN), F(3), F(0.5)); }, 8 + 34},
       {"fraction with a NaN b", [] { return beta_continued_fraction(F(2), F(kNaN), F(0.5)); }, 8 + 34},
-      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 15 + 8 + 34},
+      // The surrounding work includes log B(a, b): 5 steps for small shapes, 9 with a NaN b.
+      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 21 + 8 + 34},
       {"incomplete_beta with a NaN complement", [] { return incomplete_beta(F(2), F(3), F(0.5), F(kNaN)); },
-       14 + 8 + 34},
-      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 15 + 8 + 34},
+       20 + 8 + 34},
+      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 23 + 8 + 34},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,13 +220,48 @@ TEST(LogBeta, ValuesCostAndErrors) {
   const Metered m = metered([] { return log_beta(F(2), F(3)); });
   ASSERT_TRUE(m.result);
   EXPECT_NEAR(as_double(*m.result), std::log(1.0 / 12.0), 4 * kEps);
-  EXPECT_EQ(m.steps, 3u);
+  EXPECT_EQ(m.steps, 5u);  // the plain sum of three log-gamma values, after two comparisons
   const auto ints = log_beta(I(1), I(1));
   ASSERT_TRUE(ints && ints->is(PyTag::Float));
   EXPECT_EQ(ints->as_float(), 0.0);
   EXPECT_EQ(log_beta(F(0), F(2)).error(), PyError::value("math domain error"));
   EXPECT_EQ(log_beta(I(-3), F(2)).error(), PyError::value("math domain error"));
   EXPECT_EQ(log_beta(qv::make_str("a"), F(2)).error().kind, PyErrorKind::Type);
+}
+
+// Log-gamma values of 1e9 carry absolute errors near 1e-7; the differences must not inherit them. The
+// references are mpmath's at 50 digits.
+TEST(LogGammaDifferences, KeepTheirRelativePrecisionAtHugeArguments) {
+  struct Case {
+    double a, b, difference, log_beta;
+  };
+  const Case cases[] = {
+      {1e9, 0.001, 0.020723265836446911587, 6.8864556195474067501},
+      {1e8, 0.5, 9.2103403707261827361, -8.637975427801482649},
+      {2e10, 1e-3, 0.023718998110475427643, 6.883459887273378234},
+      {1e8, 1e8, 1880697510.1606520184, -138629444.05681730912},
+      {1e8, 5e7, 931853803.21111037657, -95477132.986317615261},
+      {1e8, 99999999.0, 1880697491.0468240989, -138629443.36367012357},
+      {0.001, 1e9, 19723265820.617261151, 6.8864556195474067501},
+      {5.0, 1e-10, 1.5061176684428666754e-10, 23.02585092973212347},
+      {1.0, 1e9, 19723265848.226982608, -20.723265836946411156},
+      {0.5, 0.5, -0.57236494292470008707, 1.1447298858494001741},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "a " << c.a << ", b " << c.b);
+    const auto difference = log_gamma_difference(F(c.a), F(c.b));
+    ASSERT_TRUE(difference) << qv::debug_py_error(difference.error());
+    EXPECT_NEAR(as_double(*difference), c.difference, 8 * kEps * std::fabs(c.difference));
+    const auto lb = log_beta(F(c.a), F(c.b));
+    ASSERT_TRUE(lb) << qv::debug_py_error(lb.error());
+    EXPECT_NEAR(as_double(*lb), c.log_beta, 8 * kEps * std::fabs(c.log_beta));
+  }
+  // A negative b down to -a: lgamma(11.5) - lgamma(12).
+  const auto downward = log_gamma_difference(F(12.0), F(-0.5));
+  ASSERT_TRUE(downward);
+  EXPECT_NEAR(as_double(*downward), -1.210307369306644519, 8 * kEps);
+  EXPECT_EQ(log_gamma_difference(F(0.0), F(2.0)).error(), PyError::value("math domain error"));
+  EXPECT_EQ(log_gamma_difference(F(2.0), F(-2.0)).error(), PyError::value("math domain error"));
 }
 
 TEST(BetaDensity, EndsAndInterior) {
@@ -439,10 +483,10 @@ TEST(IncompleteGamma, SeriesFractionAndEnds) {
       {F(2.5), -1.0, 0.0, 1.0, 0.0, 1, true},
       {F(0.0), 0.0, 0.0, 1.0, 0.0, 1, true},
       {I(-1), -1.0, 0.0, 1.0, 0.0, 1, true},
-      // 1 < 2: the series, 6 steps of setup, 1 more, 6 per term (18 terms) and 2 at the end.
-      {I(1), 1.0, 1 - std::exp(-1.0), std::exp(-1.0), 4 * kEps, 6 + 1 + 6 * 18 + 2, true},
-      // 2 < 2 is false: the fraction, 6 + 4 steps, 14 per iteration (exact after one for a = 1) and 2.
-      {I(1), 2.0, 1 - std::exp(-2.0), std::exp(-2.0), 4 * kEps, 6 + 4 + 14 + 2, false},
+      // 1 < 2: the series, 8 steps of setup, 1 more, 6 per term (18 terms) and 2 at the end.
+      {I(1), 1.0, 1 - std::exp(-1.0), std::exp(-1.0), 4 * kEps, 8 + 1 + 6 * 18 + 2, true},
+      // 2 < 2 is false: the fraction, 8 + 4 steps, 14 per iteration (exact after one for a = 1) and 2.
+      {I(1), 2.0, 1 - std::exp(-2.0), std::exp(-2.0), 4 * kEps, 8 + 4 + 14 + 2, false},
       {F(3), 1.5, 1 - 3.625 * std::exp(-1.5), 3.625 * std::exp(-1.5), 8 * kEps, 0, true},
       {F(3), 6.0, 1 - 25 * std::exp(-6.0), 25 * std::exp(-6.0), 8 * kEps, 0, false},  // Q = e^-x (1 + x + x^2 / 2)
   };
@@ -465,8 +509,9 @@ TEST(IncompleteGamma, SeriesFractionAndEnds) {
   }
 }
 
-// Neither the series nor the fraction returns a partial value when it runs out of iterations, and a NaN
-// fails the fraction at its first iteration instead of after all of them.
+// A NaN fails the fraction at its first iteration instead of after all of its iterations. (Neither the
+// series nor the fraction can run out of iterations any more: from shape 1e4 up, where they would need
+// thousands, the asymptotic expansion answers instead.)
 TEST(IncompleteGamma, Failures) {
   struct Case {
     const char* what;
@@ -475,11 +520,9 @@ TEST(IncompleteGamma, Failures) {
     std::uint64_t steps;
   };
   const Case cases[] = {
-      {"shape 0", F(0), F(1), PyError::value("math domain error"), 1 + 1 + 1},
-      {"series out of terms", F(1e10), F(1e10), PyError::other("ArithmeticError"), 6 + 1 + 6 * 100000},
-      {"fraction out of iterations", F(1e13), F(1e13 + 1), PyError::other("ArithmeticError"), 6 + 4 + 14 * 99999},
-      {"NaN x", F(2), F(kNaN), PyError::other("ArithmeticError"), 6 + 4 + 12},
-      {"NaN shape", F(kNaN), F(2), PyError::other("ArithmeticError"), 6 + 4 + 12},
+      {"shape 0", F(0), F(1), PyError::value("math domain error"), 3 + 1 + 1},
+      {"NaN x", F(2), F(kNaN), PyError::other("ArithmeticError"), 8 + 4 + 12},
+      {"NaN shape", F(kNaN), F(2), PyError::other("ArithmeticError"), 8 + 4 + 12 + 24},  // 24 for the Stirling prefactor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -542,7 +585,7 @@ TEST(GammaDensity, OutsideAndInside) {
   const Metered log_density = metered([] { return gamma_log_density(F(2), F(3)); });
   ASSERT_TRUE(log_density.result);
   EXPECT_NEAR(as_double(*log_density.result), 2 * std::log(2.0) - 2 - std::log(2.0), 4 * kEps);
-  EXPECT_EQ(log_density.steps, 4u);
+  EXPECT_EQ(log_density.steps, 5u);  // a comparison with the shape, then four steps
 }
 
 // --- Normal and Student-t quantiles, digamma ---
@@ -587,6 +630,13 @@ TEST(NormalAndStudentT, Quantiles) {
       {"t 0.5, nu 1e6", [] { return student_t_quantile(F(0.5), F(1e6)); }, 0.0, 0.0},
       {"t 0.975, nu 1", [] { return student_t_quantile(F(0.975), F(1)); }, std::tan(std::numbers::pi * 0.475), 16 * kEps},
       {"t 0.9, nu 2", [] { return student_t_quantile(F(0.9), F(2)); }, 0.8 / std::sqrt(0.5 * 0.36), 16 * kEps},
+      // Huge degrees of freedom put 1 - x near 1e-12, where the fraction at x would lose its digits: the
+      // references are the Cornish-Fisher series to 1 / nu^4 at 50 digits (and R's qt). The tail's own
+      // rounding, a few eps of 0.025, moves the quantile by some tens of eps.
+      {"t 0.975, nu 1e6", [] { return student_t_quantile(F(0.975), F(1e6)); }, 1.9599663568141070353, 64 * kEps},
+      {"t 0.975, nu 246913578", [] { return student_t_quantile(F(0.975), F(246913578)); }, 1.959963994147752852,
+       64 * kEps},
+      {"t 0.975, nu 2e12", [] { return student_t_quantile(F(0.975), F(2e12)); }, 1.9599639845412403711, 64 * kEps},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -138,10 +138,10 @@ TEST(WelchSatterthwaite, WorkedExamples) {
       {key, {{"uncertainties", "1"}, {"dof", "0.2"}},
        {{"combined_uncertainty", "1"}, {"effective_dof", "0.2"}, {"coverage_factor", "768848.479701"},
         {"expanded_uncertainty", "768848.479701"}}},
-      // The largest effective degrees of freedom accepted.
+      // The largest effective degrees of freedom accepted (R: qt(0.975, 1e6) = 1.95996635681411).
       {key, {{"uncertainties", "1"}, {"dof", "1000000"}},
-       {{"combined_uncertainty", "1"}, {"effective_dof", "1000000"}, {"coverage_factor", "1.95996635651"},
-        {"expanded_uncertainty", "1.95996635651"}}},
+       {{"combined_uncertainty", "1"}, {"effective_dof", "1000000"}, {"coverage_factor", "1.95996635681"},
+        {"expanded_uncertainty", "1.95996635681"}}},
   };
   expect_all_solved(cases);
 }

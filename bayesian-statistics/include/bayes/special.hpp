@@ -31,8 +31,14 @@ PyResult<PyValue> solve_quantile(const PyValue& tails, const PyValue& density, c
 // The per-thread Float 1e-300 that keeps the continued fractions away from zero.
 PyValue tiny_constant();
 
-// log B(a, b) = (lgamma(a) + lgamma(b)) - lgamma(a + b).
+// log B(a, b) = lgamma(a) + lgamma(b) - lgamma(a + b), to full relative precision at shapes up to 1e10 and
+// beyond: below 10 the plain sum, above it Stirling's series with the large terms cancelled in closed form.
 PyResult<PyValue> log_beta(const PyValue& a, const PyValue& b);
+
+// lgamma(a + b) - lgamma(a) for a > 0 and a + b > 0 (b may be negative), to full relative precision even
+// where b is tiny beside a huge a (lgamma(1e9 + 0.001) - lgamma(1e9) = 0.0207...). Arguments outside that
+// domain fail as lgamma does.
+PyResult<PyValue> log_gamma_difference(const PyValue& a, const PyValue& b);
 
 // The tail pair (I_x(a, b), 1 - I_x(a, b)). `complement` is None or the caller's own value of 1 - x.
 // The caller ensures a > 0 and b > 0. Fails as beta_continued_fraction does.

@@ -60,16 +60,6 @@ Res<K> odd_coefficient(K, const Num<K>& a, const Num<K>& x, const Num<K>& qab, c
 }
 
 template <class K>
-Res<K> log_beta_in(K, const Num<K>& a, const Num<K>& b) {
-  QV_TRY(auto&& lgamma_a, K::math("lgamma", a));
-  QV_TRY(auto&& lgamma_b, K::math("lgamma", b));
-  QV_TRY(auto&& sum, K::add(lgamma_a, lgamma_b));
-  QV_TRY(auto&& a_plus_b, K::add(a, b));
-  QV_TRY(auto&& lgamma_ab, K::math("lgamma", a_plus_b));
-  return K::sub(sum, lgamma_ab);
-}
-
-template <class K>
 Res<K> beta_continued_fraction_in(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x) {
   QV_TRY(auto&& qab, K::add(a, b));
   QV_TRY(auto&& qap, K::add(a, K::number(1.0)));
@@ -107,6 +97,59 @@ Res<K> beta_continued_fraction_in(K kit, const Num<K>& a, const Num<K>& b, const
   return std::unexpected(K::no_convergence());
 }
 
+// log(v) for the smaller of v and its complement w, log1p(-w) for the larger: 1 - w carries w's digits
+// where v, rounded near 1, has lost them.
+template <class K>
+Res<K> log_of_part(K, const Num<K>& v, const Num<K>& w) {
+  QV_TRY(auto&& small, K::le(v, K::number(0.5)));
+  if (small) return K::math("log", v);
+  QV_TRY(auto&& minus_w, K::neg(w));
+  return K::math("log1p", minus_w);
+}
+
+// L = a log x + b log y - log B(a, b), the log of the fraction's prefactor x^a y^b / B(a, b). With both
+// shapes from 10 up its terms run to 1e9 and cancel to a few units, so it is formed instead as
+//   log(a y0) / 2 - log sqrt(2 pi) - (corr(a) + corr(b) - corr(a + b)) - a phi(x / x0 - 1) - b phi(y / y0 - 1)
+// with x0 = a / (a + b), y0 = b / (a + b) and phi(u) = u - log1p(u) >= 0: the cancellation done in closed
+// form by Stirling's series, nothing large left to subtract.
+template <class K>
+Res<K> beta_log_prefactor(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x, const Num<K>& y) {
+  QV_TRY(bool small_shape, K::lt(a, K::number(10.0)));
+  if (!small_shape) {
+    QV_TRY(small_shape, K::lt(b, K::number(10.0)));
+  }
+  if (small_shape) {
+    QV_TRY(auto&& log_x, log_of_part(kit, x, y));
+    QV_TRY(auto&& a_log_x, K::mul(a, log_x));
+    QV_TRY(auto&& log_y, log_of_part(kit, y, x));
+    QV_TRY(auto&& b_log_y, K::mul(b, log_y));
+    QV_TRY(auto&& sum, K::add(a_log_x, b_log_y));
+    QV_TRY(auto&& lb, log_beta_in(kit, a, b));
+    return K::sub(sum, lb);
+  }
+  QV_TRY(auto&& total, K::add(a, b));
+  QV_TRY(auto&& x0, K::div(a, total));
+  QV_TRY(auto&& y0, K::div(b, total));
+  QV_TRY(auto&& x_offset, K::sub(x, x0));
+  QV_TRY(auto&& u_x, K::div(x_offset, x0));
+  QV_TRY(auto&& ratio_x, K::div(x, x0));
+  QV_TRY(auto&& phi_x, log1p_remainder_in(kit, u_x, ratio_x));
+  QV_TRY(auto&& drop_x, K::mul(a, phi_x));
+  QV_TRY(auto&& y_offset, K::sub(y, y0));
+  QV_TRY(auto&& u_y, K::div(y_offset, y0));
+  QV_TRY(auto&& ratio_y, K::div(y, y0));
+  QV_TRY(auto&& phi_y, log1p_remainder_in(kit, u_y, ratio_y));
+  QV_TRY(auto&& drop_y, K::mul(b, phi_y));
+  QV_TRY(auto&& a_y0, K::mul(a, y0));
+  QV_TRY(auto&& log_a_y0, K::math("log", a_y0));
+  QV_TRY(auto&& base, K::mul(K::number(0.5), log_a_y0));
+  QV_TRY(base, K::sub(base, K::number(0.9189385332046727)));
+  QV_TRY(auto&& corrections, stirling_correction_sum_in(kit, a, b));
+  QV_TRY(base, K::sub(base, corrections));
+  QV_TRY(auto&& drops, K::add(drop_x, drop_y));
+  return K::sub(base, drops);
+}
+
 // The lower tail by the fraction for (a, b) at x: exp(L) * fraction / a.
 template <class K>
 Res<K> fraction_tail(K kit, const Num<K>& prefactor_log, const Num<K>& a, const Num<K>& b, const Num<K>& x) {
@@ -122,6 +165,22 @@ auto both(Left left, Right right) -> decltype(left()) {
   QV_TRY(auto&& l, left());
   if (!l) return false;
   return right();
+}
+
+// (a - 1) log x + (b - 1) log1p(-x) - log B(a, b): the log density at 0 < x < 1.
+template <class K>
+Res<K> beta_log_density_inside(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x) {
+  const Num<K> one = K::number(1.0);
+  QV_TRY(auto&& a_minus_1, K::sub(a, one));
+  QV_TRY(auto&& log_x, K::math("log", x));
+  QV_TRY(auto&& left, K::mul(a_minus_1, log_x));
+  QV_TRY(auto&& b_minus_1, K::sub(b, one));
+  QV_TRY(auto&& minus_x, K::neg(x));
+  QV_TRY(auto&& log_y, K::math("log1p", minus_x));
+  QV_TRY(auto&& right, K::mul(b_minus_1, log_y));
+  QV_TRY(auto&& sum, K::add(left, right));
+  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
+  return K::sub(sum, lb);
 }
 
 template <class K>
@@ -154,18 +213,105 @@ Res<K> beta_density_in(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x)
     return K::math("exp", negated);
   }
 
-  // exp((a - 1) log x + (b - 1) log1p(-x) - log B(a, b))
-  QV_TRY(auto&& a_minus_1, K::sub(a, one));
-  QV_TRY(auto&& log_x, K::math("log", x));
-  QV_TRY(auto&& left, K::mul(a_minus_1, log_x));
-  QV_TRY(auto&& b_minus_1, K::sub(b, one));
-  QV_TRY(auto&& minus_x, K::neg(x));
-  QV_TRY(auto&& log_y, K::math("log1p", minus_x));
-  QV_TRY(auto&& right, K::mul(b_minus_1, log_y));
-  QV_TRY(auto&& sum, K::add(left, right));
-  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
-  QV_TRY(auto&& exponent, K::sub(sum, lb));
+  QV_TRY(auto&& exponent, beta_log_density_inside(kit, a, b, x));
   return K::math("exp", exponent);
+}
+
+// Where the search starts: the classic approximation of algorithm AS 109 (Cran, Martin and Thomas), for
+// the lower tail point p <= 1/2 of Beta(pp, qq); lb = log B(pp, qq). A normal approximation in the logit
+// when both shapes exceed 1, else a chi-square one or a power-law tail.
+template <class K>
+Res<K> beta_lower_start(K kit, const Num<K>& p, const Num<K>& pp, const Num<K>& qq, const Num<K>& lb) {
+  const Num<K> one = K::number(1.0);
+  QV_TRY(auto&& y, rough_upper_normal_quantile(kit, p));
+  QV_TRY(bool both_above_one, K::lt(one, pp));
+  if (both_above_one) {
+    QV_TRY(both_above_one, K::lt(one, qq));
+  }
+  if (both_above_one) {
+    // r = (y^2 - 3) / 6, s = 1 / (2pp - 1), t = 1 / (2qq - 1), h = 2 / (s + t),
+    // w = y sqrt(h + r) / h - (t - s) (r + 5/6 - 2 / (3h)), x = pp / (pp + qq exp(2w)).
+    QV_TRY(auto&& y_squared, K::mul(y, y));
+    QV_TRY(Num<K> r, K::sub(y_squared, K::number(3.0)));
+    QV_TRY(r, K::div(r, K::number(6.0)));
+    QV_TRY(auto&& two_pp, K::mul(K::number(2.0), pp));
+    QV_TRY(auto&& two_pp_less, K::sub(two_pp, one));
+    QV_TRY(auto&& s, K::div(one, two_pp_less));
+    QV_TRY(auto&& two_qq, K::mul(K::number(2.0), qq));
+    QV_TRY(auto&& two_qq_less, K::sub(two_qq, one));
+    QV_TRY(auto&& t, K::div(one, two_qq_less));
+    QV_TRY(auto&& s_plus_t, K::add(s, t));
+    QV_TRY(auto&& h, K::div(K::number(2.0), s_plus_t));
+    QV_TRY(auto&& h_plus_r, K::add(h, r));
+    QV_TRY(auto&& root, K::math("sqrt", h_plus_r));
+    QV_TRY(Num<K> w, K::mul(y, root));
+    QV_TRY(w, K::div(w, h));
+    QV_TRY(auto&& t_less_s, K::sub(t, s));
+    QV_TRY(auto&& three_h, K::mul(K::number(3.0), h));
+    QV_TRY(auto&& two_thirds_over_h, K::div(K::number(2.0), three_h));
+    QV_TRY(Num<K> bracket, K::add(r, K::number(5.0 / 6.0)));
+    QV_TRY(bracket, K::sub(bracket, two_thirds_over_h));
+    QV_TRY(bracket, K::mul(t_less_s, bracket));
+    QV_TRY(w, K::sub(w, bracket));
+    QV_TRY(auto&& two_w, K::mul(K::number(2.0), w));
+    QV_TRY(auto&& fits, K::lt(two_w, K::number(700.0)));
+    if (!fits) return K::number(0.0);
+    QV_TRY(auto&& growth, K::math("exp", two_w));
+    QV_TRY(auto&& scaled, K::mul(qq, growth));
+    QV_TRY(auto&& denominator, K::add(pp, scaled));
+    return K::div(pp, denominator);
+  }
+  // t = 2qq (1 - 1 / (9qq) + y sqrt(1 / (9qq)))^3, a chi-square approximation.
+  QV_TRY(auto&& r, K::mul(K::number(2.0), qq));
+  QV_TRY(auto&& nine_qq, K::mul(K::number(9.0), qq));
+  QV_TRY(auto&& ninth, K::div(one, nine_qq));
+  QV_TRY(auto&& root, K::math("sqrt", ninth));
+  QV_TRY(auto&& spread, K::mul(y, root));
+  QV_TRY(Num<K> base, K::sub(one, ninth));
+  QV_TRY(base, K::add(base, spread));
+  QV_TRY(auto&& squared, K::mul(base, base));
+  QV_TRY(auto&& cubed, K::mul(squared, base));
+  QV_TRY(auto&& t, K::mul(r, cubed));
+  QV_TRY(auto&& positive, K::lt(K::number(0.0), t));
+  if (!positive) {
+    // x = 1 - exp((log1p(-p) + log qq + lb) / qq)
+    QV_TRY(auto&& minus_p, K::neg(p));
+    QV_TRY(Num<K> exponent, K::math("log1p", minus_p));
+    QV_TRY(auto&& log_qq, K::math("log", qq));
+    QV_TRY(exponent, K::add(exponent, log_qq));
+    QV_TRY(exponent, K::add(exponent, lb));
+    QV_TRY(exponent, K::div(exponent, qq));
+    QV_TRY(auto&& power, K::math("exp", exponent));
+    return K::sub(one, power);
+  }
+  // t' = (4pp + r - 2) / t: at most 1 puts x in the power-law tail, else x = 1 - 2 / (t' + 1).
+  QV_TRY(Num<K> ratio, K::mul(K::number(4.0), pp));
+  QV_TRY(ratio, K::add(ratio, r));
+  QV_TRY(ratio, K::sub(ratio, K::number(2.0)));
+  QV_TRY(ratio, K::div(ratio, t));
+  QV_TRY(auto&& near_zero, K::le(ratio, one));
+  if (near_zero) {
+    // x = exp((log(p) + log(pp) + lb) / pp); p pp itself may underflow.
+    QV_TRY(Num<K> exponent, K::math("log", p));
+    QV_TRY(auto&& log_pp, K::math("log", pp));
+    QV_TRY(exponent, K::add(exponent, log_pp));
+    QV_TRY(exponent, K::add(exponent, lb));
+    QV_TRY(exponent, K::div(exponent, pp));
+    return K::math("exp", exponent);
+  }
+  QV_TRY(auto&& ratio_plus_1, K::add(ratio, one));
+  QV_TRY(auto&& share, K::div(K::number(2.0), ratio_plus_1));
+  return K::sub(one, share);
+}
+
+// The start for any 0 < p < 1: above 1/2 the lower start of the mirrored pair at 1 - p, mirrored back.
+template <class K>
+Res<K> beta_quantile_start(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b, const Num<K>& lb) {
+  QV_TRY(auto&& lower_half, K::le(p, K::number(0.5)));
+  if (lower_half) return beta_lower_start(kit, p, a, b, lb);
+  QV_TRY(auto&& q, K::sub(K::number(1.0), p));
+  QV_TRY(auto&& mirrored, beta_lower_start(kit, q, b, a, lb));
+  return K::sub(K::number(1.0), mirrored);
 }
 
 template <class K>
@@ -177,8 +323,56 @@ Res<K> beta_quantile_in(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b
   QV_TRY(auto&& a_plus_b, K::add(a, b));
   QV_TRY(auto&& mean, K::div(a, a_plus_b));
   auto tails = [&](const Num<K>& x) { return incomplete_beta_in(kit, a, b, x, nullptr); };
+
+  // Near 0, I_x(a, b) ~ x^a / (a B(a, b)). Where that puts the quantile far below the mean (tiny shapes,
+  // lopsided pairs, targets deep in the lower tail) the search runs in log x from there.
+  QV_TRY(auto&& log_p, K::math("log", p));
+  QV_TRY(auto&& log_a, K::math("log", a));
+  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
+  QV_TRY(auto&& log_start, K::add(log_p, log_a));
+  QV_TRY(log_start, K::add(log_start, lb));
+  QV_TRY(log_start, K::div(log_start, a));
+  QV_TRY(auto&& log_tenth_percent_of_mean, K::math("log", mean));
+  QV_TRY(log_tenth_percent_of_mean, K::sub(log_tenth_percent_of_mean, K::number(6.907755278982137)));
+  QV_TRY(auto&& deep, K::lt(log_start, log_tenth_percent_of_mean));
+  if (deep) {
+    QV_TRY(auto&& start, K::math("exp", log_start));
+    auto log_density = [&](const Num<K>& x) { return beta_log_density_inside(kit, a, b, x); };
+    return solve_power_tail_quantile_in(kit, tails, log_density, p, K::number(1.0), start);
+  }
   auto density = [&](const Num<K>& x) { return beta_density_in(kit, a, b, x); };
-  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), mean);
+  QV_TRY(auto&& start, beta_quantile_start(kit, p, a, b, lb));
+  QV_TRY(auto&& start_inside, strictly_inside(kit, K::number(0.0), start, K::number(1.0)));
+  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), start_inside ? start : mean);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether x, above the switch point but below 1/2, is better served by the direct fraction at x than by
+// the mirrored one at y = 1 - x. The mirrored fraction forms quantities like 1 - (a + b) y / (b + 1), which
+// lose the digits of x when y is near 1 (relative error about eps / x); the direct one loses only those of
+// the upper tail taken as 1 - lower, about eps / upper. Just past the switch point — (a + b) x - a below
+// log(1 / x), and below 50 so the fraction stays short — the upper tail is still above x (it falls about
+// like min(a, 1) exp(-((a + b) x - a))), so the direct fraction is the more precise.
+template <class K>
+Res<K, bool> just_above_small_switch(K, const Num<K>& a, const Num<K>& a_plus_b, const Num<K>& x) {
+  QV_TRY(auto&& below_half, K::lt(x, K::number(0.5)));
+  if (!below_half) return false;
+  QV_TRY(auto&& scaled, K::mul(a_plus_b, x));
+  QV_TRY(Num<K> beyond, K::sub(scaled, a));
+  // Below a = 1 the whole upper tail shrinks about in proportion to a.
+  QV_TRY(auto&& small_a, K::lt(a, K::number(1.0)));
+  if (small_a) {
+    QV_TRY(auto&& log_a, K::math("log", a));
+    QV_TRY(beyond, K::sub(beyond, log_a));
+  }
+  QV_TRY(auto&& log_x, K::math("log", x));
+  QV_TRY(Num<K> reach, K::neg(log_x));
+  QV_TRY(auto&& capped, K::lt(K::number(50.0), reach));
+  if (capped) reach = K::number(50.0);
+  return K::lt(beyond, reach);
 }
 
 }  // namespace
@@ -198,24 +392,29 @@ Res<K, Tails<K>> incomplete_beta_in(K kit, const Num<K>& a, const Num<K>& b, con
   QV_TRY(auto&& y_at_zero, K::le(y, K::number(0.0)));
   if (y_at_zero) return Tails<K>{K::number(1.0), K::number(0.0)};
 
-  // L = (a log x + b log y) - log B(a, b)
-  QV_TRY(auto&& log_x, K::math("log", x));
-  QV_TRY(auto&& a_log_x, K::mul(a, log_x));
-  QV_TRY(auto&& log_y, K::math("log", y));
-  QV_TRY(auto&& b_log_y, K::mul(b, log_y));
-  QV_TRY(auto&& log_prefactor, K::add(a_log_x, b_log_y));
-  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
-  QV_TRY(log_prefactor, K::sub(log_prefactor, lb));
+  // At equal shapes the middle splits the mass exactly.
+  if (K::eq(a, b) && K::eq(x, K::number(0.5)) && K::eq(y, K::number(0.5))) {
+    return Tails<K>{K::number(0.5), K::number(0.5)};
+  }
+  QV_TRY(auto&& log_prefactor, beta_log_prefactor(kit, a, b, x, y));
 
   // The fraction converges fast below the switch point (a + 1) / (a + b + 2); above it, the mirrored
-  // fraction for (b, a) at y gives the upper tail.
+  // fraction for (b, a) at y gives the upper tail, except just past a switch point near 0 (or just before
+  // one near 1, where the mirrored fraction serves below it).
   QV_TRY(auto&& a_plus_1, K::add(a, K::number(1.0)));
   QV_TRY(auto&& a_plus_b, K::add(a, b));
   QV_TRY(auto&& denominator, K::add(a_plus_b, K::number(2.0)));
   QV_TRY(auto&& switch_point, K::div(a_plus_1, denominator));
-  QV_TRY(auto&& below_switch, K::lt(x, switch_point));
+  QV_TRY(bool direct, K::lt(x, switch_point));
+  if (direct) {
+    // The mirror image: just below a switch point near 1 the fraction at x would lose the digits of y.
+    QV_TRY(auto&& mirrored, just_above_small_switch(kit, b, a_plus_b, y));
+    direct = !mirrored;
+  } else {
+    QV_TRY(direct, just_above_small_switch(kit, a, a_plus_b, x));
+  }
 
-  if (below_switch) {
+  if (direct) {
     QV_TRY(auto&& lower, fraction_tail(kit, log_prefactor, a, b, x));
     QV_TRY(auto&& upper, K::sub(K::number(1.0), lower));
     return Tails<K>{std::move(lower), std::move(upper)};
@@ -235,10 +434,6 @@ template Res<FloatKit, Tails<FloatKit>> incomplete_beta_in(FloatKit, const doubl
 PyValue tiny_constant() {
   thread_local const PyValue tiny = PyValue::from_float(1e-300);
   return tiny;
-}
-
-PyResult<PyValue> log_beta(const PyValue& a, const PyValue& b) {
-  return detail::compute([](auto kit, const auto&... xs) { return detail::log_beta_in(kit, xs...); }, a, b);
 }
 
 PyResult<PyValue> incomplete_beta(const PyValue& a, const PyValue& b, const PyValue& x, const PyValue& complement) {
