@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bayes/frame.hpp"
+#include "bayes/precise_sums.hpp"
 #include "bayes/procedures.hpp"
 #include "bayes/readers.hpp"
-#include "bayes/special.hpp"
 #include "body_support.hpp"
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
@@ -68,14 +68,6 @@ PyResult<PyValue> bayes_factor_outputs(const PyValue& L, bool with_bf01) {
   QV_TRY(auto posterior, logistic(L));
   outputs.emplace_back(text("posterior_h1"), posterior);
   return qv::make_dict(std::move(outputs));
-}
-
-// (n - k) * log1p(-p): the log probability of the n - k failures at success probability p.
-PyResult<PyValue> failures_log_probability(const Counts& c, const PyValue& p) {
-  QV_TRY(auto failures, qv::py_sub(c.trials, c.successes));
-  QV_TRY(auto minus_p, qv::py_neg(p));
-  QV_TRY(auto log_q, math("log1p", minus_p));
-  return qv::py_mul(failures, log_q);
 }
 
 PyResult<PyValue> infinity() { return qv::py_float(text("inf")); }
@@ -162,24 +154,24 @@ PyResult<PyValue> bayes_factor_normal_mean_core(const PyValue& sample_mean, cons
   QV_TRY(auto sd, require_positive(sigma, "sigma"));
   QV_TRY(auto centre, require_finite(mu0, "mu0"));
   QV_TRY(auto tau, require_positive(prior_sd, "the prior standard deviation"));
-  QV_TRY(auto update, normal_normal_update(centre, tau, sd, xbar, size));
-  QV_TRY(auto parts, qv::iter_values(update));
-  const PyValue& m = parts[0];
-  const PyValue& v = parts[1];
-  // Savage-Dickey: log BF01 = log N(mu0; m, v) - log N(mu0; mu0, tau^2); the -0.5 ln 2 pi of both cancels.
-  const PyValue minus_half = PyValue::from_float(-0.5);
-  QV_TRY(auto offset, qv::py_sub(centre, m));
-  QV_TRY(auto offset_squared, qv::py_pow(offset, PyValue::from_int(2)));
-  QV_TRY(auto scaled, qv::py_mul(minus_half, offset_squared));
-  QV_TRY(auto exponent, qv::py_truediv(scaled, v));
-  QV_TRY(auto log_v, math("log", v));
-  QV_TRY(auto half_log_v, qv::py_mul(PyValue::from_float(0.5), log_v));
-  QV_TRY(auto posterior_log_density, qv::py_sub(exponent, half_log_v));
+  // Savage-Dickey: log BF01 = log N(mu0; m, v) - log N(mu0; mu0, tau^2) for the posterior N(m, v). With
+  // rho = n tau^2 / sigma^2 and z^2 = n (xbar - mu0)^2 / sigma^2 it is (log1p(rho) - z^2 rho / (1 + rho)) / 2;
+  // formed from m and v instead, its two halves cancel to far below their rounding when the prior is narrow
+  // (rho near 0) and the factor near 1.
   QV_TRY(auto tau_squared, qv::py_mul(tau, tau));
-  QV_TRY(auto log_tau_squared, math("log", tau_squared));
-  QV_TRY(auto prior_log_density, qv::py_mul(minus_half, log_tau_squared));
-  QV_TRY(auto log_bf01, qv::py_sub(posterior_log_density, prior_log_density));
-  QV_TRY(auto L, qv::py_neg(log_bf01));
+  QV_TRY(auto sigma_squared, qv::py_mul(sd, sd));
+  QV_TRY(auto spread, qv::py_mul(size, tau_squared));
+  QV_TRY(auto rho, qv::py_truediv(spread, sigma_squared));
+  QV_TRY(auto offset, qv::py_sub(xbar, centre));
+  QV_TRY(auto standardised, qv::py_truediv(offset, sd));
+  QV_TRY(auto square, qv::py_mul(standardised, standardised));
+  QV_TRY(auto z_squared, qv::py_mul(size, square));
+  QV_TRY(auto rho_plus_one, qv::py_add(PyValue::from_int(1), rho));
+  QV_TRY(auto weight, qv::py_truediv(rho, rho_plus_one));
+  QV_TRY(auto evidence_term, qv::py_mul(z_squared, weight));
+  QV_TRY(auto width_term, math("log1p", rho));
+  QV_TRY(auto difference, qv::py_sub(evidence_term, width_term));
+  QV_TRY(auto L, qv::py_mul(PyValue::from_float(0.5), difference));
   return bayes_factor_outputs(L, true);
 }
 
@@ -190,19 +182,23 @@ PyResult<PyValue> bayes_factor_point_null_binomial_core(const PyValue& successes
   const PyValue uniform = PyValue::from_float(1.0);
   QV_TRY(auto a, require_positive(alpha.is_none() ? uniform : alpha, "alpha"));
   QV_TRY(auto b, require_positive(beta.is_none() ? uniform : beta, "beta"));
-  // L = ((log B(a + k, (b + n) - k) - log B(a, b)) - k ln p0) - (n - k) log1p(-p0): the beta-binomial
-  // marginal likelihood over the binomial likelihood at p0, the binomial coefficient of both left out.
-  QV_TRY(auto a_post, qv::py_add(a, counts.successes));
-  QV_TRY(auto b_plus_n, qv::py_add(b, counts.trials));
-  QV_TRY(auto b_post, qv::py_sub(b_plus_n, counts.successes));
-  QV_TRY(auto log_b_post, log_beta(a_post, b_post));
-  QV_TRY(auto log_b_prior, log_beta(a, b));
-  QV_TRY(auto log_marginal, qv::py_sub(log_b_post, log_b_prior));
-  QV_TRY(auto log_p0, math("log", null_p));
-  QV_TRY(auto success_term, qv::py_mul(counts.successes, log_p0));
-  QV_TRY(auto partial, qv::py_sub(log_marginal, success_term));
-  QV_TRY(auto failure_term, failures_log_probability(counts, null_p));
-  QV_TRY(auto L, qv::py_sub(partial, failure_term));
+  // L = ((log B(a + k, b + (n - k)) - log B(a, b)) - k ln p0) - (n - k) log1p(-p0): the beta-binomial
+  // marginal likelihood over the binomial likelihood at p0, the binomial coefficient of both left out. Near
+  // L = 0 its terms cancel to far below their own rounding, so they are added precisely.
+  const PyValue& k = counts.successes;
+  const PyValue& n = counts.trials;
+  using enum PreciseFunction;
+  const PreciseTerm terms[] = {
+      {+1, LogGamma, {{a}, {k}}},
+      {-1, LogGamma, {{a}}},
+      {+1, LogGamma, {{b}, {n}, minus(k)}},
+      {-1, LogGamma, {{b}}},
+      {-1, LogGamma, {{a}, {b}, {n}}},
+      {+1, LogGamma, {{a}, {b}}},
+      {-1, Log, {{null_p}}, {{k}}},
+      {-1, Log1p, {minus(null_p)}, {{n}, minus(k)}},
+  };
+  QV_TRY(auto L, precise_sum(terms));
   return bayes_factor_outputs(L, true);
 }
 
