@@ -479,7 +479,7 @@ void check_against_r(Worst& worst, const char* key, const qv::RequestInputs& inp
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const qv::OutputItem& item = out.answer.values[i];
     ASSERT_TRUE(item.value.is_number()) << item.name;
-    const double ours = std::stod(item.value.number_text());
+    const double ours = std::strtod(item.value.number_text().c_str(), nullptr);  // stod refuses subnormals
     EXPECT_NEAR(ours, expected[i].value, expected[i].tolerance) << item.name;
     worst.add(ours, expected[i].value, expected[i].tolerance);
   }

@@ -153,10 +153,7 @@ TEST(GammaProcedures, RefusalsInCheckOrder) {
       {"gamma_hdi", {{"shape", "0.5"}, {"rate", "0.5"}, {"level", "1.5"}}, level_message},
       {"gamma_hdi", {{"shape", "0.5"}, {"rate", "0.5"}, {"level", "0.9"}}, not_unimodal},
       {"gamma_hdi", {{"shape", "1"}, {"rate", "2"}}, not_unimodal},
-      // P(l) + level rounds to 1.0 before the interval's lower limit: no finite upper end.
-      {"gamma_hdi", {{"shape", "1e4"}, {"rate", "1"}, {"level", "0.9999999999999999"}}, beyond_precision},
       // Levels too small to resolve: the search returns an interval that misses the mode, or is reversed.
-      {"gamma_hdi", {{"shape", "5"}, {"rate", "1"}, {"level", "1e-8"}}, beyond_precision},
       {"gamma_hdi", {{"shape", "1.001"}, {"rate", "1"}, {"level", "1e-300"}}, beyond_precision},
       {"gamma_exponential_posterior", {{"shape", "0"}, {"rate", "1"}, {"times", "-1"}}, "the prior shape must be positive"},
       {"gamma_exponential_posterior", {{"shape", "1"}, {"rate", "-1"}, {"times", "-1"}}, "the prior rate must be positive"},

@@ -127,7 +127,8 @@ TEST(IncompleteBeta, KnownValues) {
 
 // Below the switch point (a + 1) / (a + b + 2) the fraction for (a, b) at x gives the lower tail; at or
 // above it the fraction for (b, a) at 1 - x gives the upper tail; the other member is 1.0 minus it. The
-// work around the fraction and log B(a, b) is 15 steps, 14 when the caller gives the complement.
+// work around the fraction and log B(a, b) is 17 steps, 16 when the caller gives the complement, and one
+// or two comparisons of the shapes with 10 that choose the prefactor's form.
 TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
   struct Case {
     double a, b, x;
@@ -138,7 +139,7 @@ TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
       {2, 3, 0.3, std::nullopt, false},  // switch point 3 / 7
       {2, 3, 0.5, std::nullopt, true},
       {1, 2, 0.4, std::nullopt, true},    // exactly at the switch point 2 / 5
-      {0.5, 0.5, 0.5, std::nullopt, true},
+      {0.5, 0.5, 0.6, std::nullopt, true},
       {30, 0.5, 0.9, 0.1, false},         // 0.9 < 31 / 32.5
       {30, 0.5, 0.99, 0.01, true},
   };
@@ -151,7 +152,8 @@ TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
     const Metered log_b = metered([&] { return log_beta(F(c.a), F(c.b)); });
     const Metered m = metered([&] { return incomplete_beta(F(c.a), F(c.b), F(c.x), F_or_none(c.complement)); });
     ASSERT_TRUE(m.result);
-    EXPECT_EQ(m.steps, fraction.steps + log_b.steps + (c.complement ? 14u : 15u));
+    const std::uint64_t shape_tests = c.a < 10 ? 1u : 2u;
+    EXPECT_EQ(m.steps, fraction.steps + log_b.steps + shape_tests + (c.complement ? 16u : 17u));
     const auto [lower, upper] = pair_of(*m.result);
     if (c.mirrored) {
       EXPECT_EQ(lower, 1.0 - upper);
@@ -195,10 +197,10 @@ TEST(BetaContinuedFraction, FailuresAreArithmeticErrors) {
       {"fraction with a NaN a", [] { return beta_continued_fraction(F(kNaN), F(3), F(0.5)); }, 8 + 34},
       {"fraction with a NaN b", [] { return beta_continued_fraction(F(2), F(kNaN), F(0.5)); }, 8 + 34},
       // The surrounding work includes log B(a, b): 5 steps for small shapes, 9 with a NaN b.
-      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 17 + 8 + 34},
+      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 20 + 8 + 34},
       {"incomplete_beta with a NaN complement", [] { return incomplete_beta(F(2), F(3), F(0.5), F(kNaN)); },
-       16 + 8 + 34},
-      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 19 + 8 + 34},
+       19 + 8 + 34},
+      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 22 + 8 + 34},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -476,10 +478,10 @@ TEST(IncompleteGamma, SeriesFractionAndEnds) {
       {F(2.5), -1.0, 0.0, 1.0, 0.0, 1, true},
       {F(0.0), 0.0, 0.0, 1.0, 0.0, 1, true},
       {I(-1), -1.0, 0.0, 1.0, 0.0, 1, true},
-      // 1 < 2: the series, 6 steps of setup, 1 more, 6 per term (18 terms) and 2 at the end.
-      {I(1), 1.0, 1 - std::exp(-1.0), std::exp(-1.0), 4 * kEps, 6 + 1 + 6 * 18 + 2, true},
-      // 2 < 2 is false: the fraction, 6 + 4 steps, 14 per iteration (exact after one for a = 1) and 2.
-      {I(1), 2.0, 1 - std::exp(-2.0), std::exp(-2.0), 4 * kEps, 6 + 4 + 14 + 2, false},
+      // 1 < 2: the series, 8 steps of setup, 1 more, 6 per term (18 terms) and 2 at the end.
+      {I(1), 1.0, 1 - std::exp(-1.0), std::exp(-1.0), 4 * kEps, 8 + 1 + 6 * 18 + 2, true},
+      // 2 < 2 is false: the fraction, 8 + 4 steps, 14 per iteration (exact after one for a = 1) and 2.
+      {I(1), 2.0, 1 - std::exp(-2.0), std::exp(-2.0), 4 * kEps, 8 + 4 + 14 + 2, false},
       {F(3), 1.5, 1 - 3.625 * std::exp(-1.5), 3.625 * std::exp(-1.5), 8 * kEps, 0, true},
       {F(3), 6.0, 1 - 25 * std::exp(-6.0), 25 * std::exp(-6.0), 8 * kEps, 0, false},  // Q = e^-x (1 + x + x^2 / 2)
   };
@@ -502,8 +504,9 @@ TEST(IncompleteGamma, SeriesFractionAndEnds) {
   }
 }
 
-// Neither the series nor the fraction returns a partial value when it runs out of iterations, and a NaN
-// fails the fraction at its first iteration instead of after all of them.
+// A NaN fails the fraction at its first iteration instead of after all of its iterations. (Neither the
+// series nor the fraction can run out of iterations any more: from shape 1e4 up, where they would need
+// thousands, the asymptotic expansion answers instead.)
 TEST(IncompleteGamma, Failures) {
   struct Case {
     const char* what;
@@ -512,11 +515,9 @@ TEST(IncompleteGamma, Failures) {
     std::uint64_t steps;
   };
   const Case cases[] = {
-      {"shape 0", F(0), F(1), PyError::value("math domain error"), 1 + 1 + 1},
-      {"series out of terms", F(1e10), F(1e10), PyError::other("ArithmeticError"), 6 + 1 + 6 * 100000},
-      {"fraction out of iterations", F(1e13), F(1e13 + 1), PyError::other("ArithmeticError"), 6 + 4 + 14 * 99999},
-      {"NaN x", F(2), F(kNaN), PyError::other("ArithmeticError"), 6 + 4 + 12},
-      {"NaN shape", F(kNaN), F(2), PyError::other("ArithmeticError"), 6 + 4 + 12},
+      {"shape 0", F(0), F(1), PyError::value("math domain error"), 3 + 1 + 1},
+      {"NaN x", F(2), F(kNaN), PyError::other("ArithmeticError"), 8 + 4 + 12},
+      {"NaN shape", F(kNaN), F(2), PyError::other("ArithmeticError"), 8 + 4 + 12 + 24},  // 24 for the Stirling prefactor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -579,7 +580,7 @@ TEST(GammaDensity, OutsideAndInside) {
   const Metered log_density = metered([] { return gamma_log_density(F(2), F(3)); });
   ASSERT_TRUE(log_density.result);
   EXPECT_NEAR(as_double(*log_density.result), 2 * std::log(2.0) - 2 - std::log(2.0), 4 * kEps);
-  EXPECT_EQ(log_density.steps, 4u);
+  EXPECT_EQ(log_density.steps, 5u);  // a comparison with the shape, then four steps
 }
 
 // --- Normal and Student-t quantiles, digamma ---

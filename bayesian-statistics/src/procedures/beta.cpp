@@ -518,8 +518,7 @@ PyResult<PyValue> beta_hdi(const PyValue& kwargs) {
   const PyValue half = PyValue::from_float(0.5);
   const PyValue zero = PyValue::from_int(0);
   for (std::int64_t round = 0; round < kHdiBisectionRounds; ++round) {
-    QV_TRY(auto sum, qv::py_add(lo, hi));
-    QV_TRY(auto mid, qv::py_mul(half, sum));
+    QV_TRY(auto mid, hdi_bisection_point(lo, hi));
     // Stop once the bracket can no longer be halved in floating point.
     QV_TRY(auto stuck, qv::py_contains(qv::make_tuple({lo, hi}), mid));
     if (stuck) break;

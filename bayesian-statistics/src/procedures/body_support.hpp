@@ -15,6 +15,7 @@
 #include "qv/py_builtins.hpp"
 #include "qv/py_compare.hpp"
 #include "qv/py_iter.hpp"
+#include "qv/py_math.hpp"
 #include "qv/py_methods.hpp"
 #include "qv/py_value.hpp"
 #include "qv/try.hpp"
@@ -104,6 +105,23 @@ inline qv::PyResult<std::pair<qv::PyValue, qv::PyValue>> binomial_counts(const q
   QV_TRY(auto too_many, qv::py_lt(n, k));
   if (too_many) return std::unexpected(qv::PyError::value("successes cannot exceed trials"));
   return std::pair{std::move(n), std::move(k)};
+}
+
+// The point that halves the bracket (lo, hi) of a highest-density interval's lower end, which may lie many
+// orders of magnitude below hi: from lo = 0 a jump to hi / 2^32, while hi / lo > 4 their geometric middle,
+// and only then the arithmetic one, so the search reaches a lower end near 1e-300 as surely as one near hi.
+inline qv::PyResult<qv::PyValue> hdi_bisection_point(const qv::PyValue& lo, const qv::PyValue& hi) {
+  QV_TRY(auto from_zero, qv::py_le(lo, qv::PyValue::from_int(0)));
+  if (from_zero) return qv::py_mul(hi, qv::PyValue::from_float(0x1p-32));
+  QV_TRY(auto quarter, qv::py_mul(hi, qv::PyValue::from_float(0.25)));
+  QV_TRY(auto far_apart, qv::py_lt(lo, quarter));
+  if (far_apart) {
+    QV_TRY(auto root_lo, qv::py_math_call("sqrt", lo));
+    QV_TRY(auto root_hi, qv::py_math_call("sqrt", hi));
+    return qv::py_mul(root_lo, root_hi);
+  }
+  QV_TRY(auto sum, qv::py_add(lo, hi));
+  return qv::py_mul(qv::PyValue::from_float(0.5), sum);
 }
 
 // A highest-density interval the search could not resolve: it misses the mode it must hold.

@@ -306,8 +306,7 @@ PyResult<PyValue> gamma_hdi(const PyValue& kwargs) {
   // The gap is positive left of the interval's lower limit and negative right of it; keep the sign change
   // bracketed until lo and hi are adjacent doubles.
   for (int round = 0; round < 300; ++round) {
-    QV_TRY(auto sum, qv::py_add(lo, hi));
-    QV_TRY(auto mid, qv::py_mul(half, sum));
+    QV_TRY(auto mid, hdi_bisection_point(lo, hi));
     QV_TRY(auto stuck, qv::py_contains(qv::make_tuple({lo, hi}), mid));
     if (stuck) break;
     const std::array<PyValue, 1> at_mid{mid};

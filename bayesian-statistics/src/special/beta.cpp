@@ -97,6 +97,59 @@ Res<K> beta_continued_fraction_in(K kit, const Num<K>& a, const Num<K>& b, const
   return std::unexpected(K::no_convergence());
 }
 
+// log(v) for the smaller of v and its complement w, log1p(-w) for the larger: 1 - w carries w's digits
+// where v, rounded near 1, has lost them.
+template <class K>
+Res<K> log_of_part(K, const Num<K>& v, const Num<K>& w) {
+  QV_TRY(auto&& small, K::le(v, K::number(0.5)));
+  if (small) return K::math("log", v);
+  QV_TRY(auto&& minus_w, K::neg(w));
+  return K::math("log1p", minus_w);
+}
+
+// L = a log x + b log y - log B(a, b), the log of the fraction's prefactor x^a y^b / B(a, b). With both
+// shapes from 10 up its terms run to 1e9 and cancel to a few units, so it is formed instead as
+//   log(a y0) / 2 - log sqrt(2 pi) - (corr(a) + corr(b) - corr(a + b)) - a phi(x / x0 - 1) - b phi(y / y0 - 1)
+// with x0 = a / (a + b), y0 = b / (a + b) and phi(u) = u - log1p(u) >= 0: the cancellation done in closed
+// form by Stirling's series, nothing large left to subtract.
+template <class K>
+Res<K> beta_log_prefactor(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x, const Num<K>& y) {
+  QV_TRY(bool small_shape, K::lt(a, K::number(10.0)));
+  if (!small_shape) {
+    QV_TRY(small_shape, K::lt(b, K::number(10.0)));
+  }
+  if (small_shape) {
+    QV_TRY(auto&& log_x, log_of_part(kit, x, y));
+    QV_TRY(auto&& a_log_x, K::mul(a, log_x));
+    QV_TRY(auto&& log_y, log_of_part(kit, y, x));
+    QV_TRY(auto&& b_log_y, K::mul(b, log_y));
+    QV_TRY(auto&& sum, K::add(a_log_x, b_log_y));
+    QV_TRY(auto&& lb, log_beta_in(kit, a, b));
+    return K::sub(sum, lb);
+  }
+  QV_TRY(auto&& total, K::add(a, b));
+  QV_TRY(auto&& x0, K::div(a, total));
+  QV_TRY(auto&& y0, K::div(b, total));
+  QV_TRY(auto&& x_offset, K::sub(x, x0));
+  QV_TRY(auto&& u_x, K::div(x_offset, x0));
+  QV_TRY(auto&& ratio_x, K::div(x, x0));
+  QV_TRY(auto&& phi_x, log1p_remainder_in(kit, u_x, ratio_x));
+  QV_TRY(auto&& drop_x, K::mul(a, phi_x));
+  QV_TRY(auto&& y_offset, K::sub(y, y0));
+  QV_TRY(auto&& u_y, K::div(y_offset, y0));
+  QV_TRY(auto&& ratio_y, K::div(y, y0));
+  QV_TRY(auto&& phi_y, log1p_remainder_in(kit, u_y, ratio_y));
+  QV_TRY(auto&& drop_y, K::mul(b, phi_y));
+  QV_TRY(auto&& a_y0, K::mul(a, y0));
+  QV_TRY(auto&& log_a_y0, K::math("log", a_y0));
+  QV_TRY(auto&& base, K::mul(K::number(0.5), log_a_y0));
+  QV_TRY(base, K::sub(base, K::number(0.9189385332046727)));
+  QV_TRY(auto&& corrections, stirling_correction_sum_in(kit, a, b));
+  QV_TRY(base, K::sub(base, corrections));
+  QV_TRY(auto&& drops, K::add(drop_x, drop_y));
+  return K::sub(base, drops);
+}
+
 // The lower tail by the fraction for (a, b) at x: exp(L) * fraction / a.
 template <class K>
 Res<K> fraction_tail(K kit, const Num<K>& prefactor_log, const Num<K>& a, const Num<K>& b, const Num<K>& x) {
@@ -112,6 +165,22 @@ auto both(Left left, Right right) -> decltype(left()) {
   QV_TRY(auto&& l, left());
   if (!l) return false;
   return right();
+}
+
+// (a - 1) log x + (b - 1) log1p(-x) - log B(a, b): the log density at 0 < x < 1.
+template <class K>
+Res<K> beta_log_density_inside(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x) {
+  const Num<K> one = K::number(1.0);
+  QV_TRY(auto&& a_minus_1, K::sub(a, one));
+  QV_TRY(auto&& log_x, K::math("log", x));
+  QV_TRY(auto&& left, K::mul(a_minus_1, log_x));
+  QV_TRY(auto&& b_minus_1, K::sub(b, one));
+  QV_TRY(auto&& minus_x, K::neg(x));
+  QV_TRY(auto&& log_y, K::math("log1p", minus_x));
+  QV_TRY(auto&& right, K::mul(b_minus_1, log_y));
+  QV_TRY(auto&& sum, K::add(left, right));
+  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
+  return K::sub(sum, lb);
 }
 
 template <class K>
@@ -144,18 +213,104 @@ Res<K> beta_density_in(K kit, const Num<K>& a, const Num<K>& b, const Num<K>& x)
     return K::math("exp", negated);
   }
 
-  // exp((a - 1) log x + (b - 1) log1p(-x) - log B(a, b))
-  QV_TRY(auto&& a_minus_1, K::sub(a, one));
-  QV_TRY(auto&& log_x, K::math("log", x));
-  QV_TRY(auto&& left, K::mul(a_minus_1, log_x));
-  QV_TRY(auto&& b_minus_1, K::sub(b, one));
-  QV_TRY(auto&& minus_x, K::neg(x));
-  QV_TRY(auto&& log_y, K::math("log1p", minus_x));
-  QV_TRY(auto&& right, K::mul(b_minus_1, log_y));
-  QV_TRY(auto&& sum, K::add(left, right));
-  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
-  QV_TRY(auto&& exponent, K::sub(sum, lb));
+  QV_TRY(auto&& exponent, beta_log_density_inside(kit, a, b, x));
   return K::math("exp", exponent);
+}
+
+// Where the search starts: the classic approximation of algorithm AS 109 (Cran, Martin and Thomas), for
+// the lower tail point p <= 1/2 of Beta(pp, qq); lb = log B(pp, qq). A normal approximation in the logit
+// when both shapes exceed 1, else a chi-square one or a power-law tail.
+template <class K>
+Res<K> beta_lower_start(K kit, const Num<K>& p, const Num<K>& pp, const Num<K>& qq, const Num<K>& lb) {
+  const Num<K> one = K::number(1.0);
+  QV_TRY(auto&& y, rough_upper_normal_quantile(kit, p));
+  QV_TRY(bool both_above_one, K::lt(one, pp));
+  if (both_above_one) {
+    QV_TRY(both_above_one, K::lt(one, qq));
+  }
+  if (both_above_one) {
+    // r = (y^2 - 3) / 6, s = 1 / (2pp - 1), t = 1 / (2qq - 1), h = 2 / (s + t),
+    // w = y sqrt(h + r) / h - (t - s) (r + 5/6 - 2 / (3h)), x = pp / (pp + qq exp(2w)).
+    QV_TRY(auto&& y_squared, K::mul(y, y));
+    QV_TRY(Num<K> r, K::sub(y_squared, K::number(3.0)));
+    QV_TRY(r, K::div(r, K::number(6.0)));
+    QV_TRY(auto&& two_pp, K::mul(K::number(2.0), pp));
+    QV_TRY(auto&& two_pp_less, K::sub(two_pp, one));
+    QV_TRY(auto&& s, K::div(one, two_pp_less));
+    QV_TRY(auto&& two_qq, K::mul(K::number(2.0), qq));
+    QV_TRY(auto&& two_qq_less, K::sub(two_qq, one));
+    QV_TRY(auto&& t, K::div(one, two_qq_less));
+    QV_TRY(auto&& s_plus_t, K::add(s, t));
+    QV_TRY(auto&& h, K::div(K::number(2.0), s_plus_t));
+    QV_TRY(auto&& h_plus_r, K::add(h, r));
+    QV_TRY(auto&& root, K::math("sqrt", h_plus_r));
+    QV_TRY(Num<K> w, K::mul(y, root));
+    QV_TRY(w, K::div(w, h));
+    QV_TRY(auto&& t_less_s, K::sub(t, s));
+    QV_TRY(auto&& three_h, K::mul(K::number(3.0), h));
+    QV_TRY(auto&& two_thirds_over_h, K::div(K::number(2.0), three_h));
+    QV_TRY(Num<K> bracket, K::add(r, K::number(5.0 / 6.0)));
+    QV_TRY(bracket, K::sub(bracket, two_thirds_over_h));
+    QV_TRY(bracket, K::mul(t_less_s, bracket));
+    QV_TRY(w, K::sub(w, bracket));
+    QV_TRY(auto&& two_w, K::mul(K::number(2.0), w));
+    QV_TRY(auto&& fits, K::lt(two_w, K::number(700.0)));
+    if (!fits) return K::number(0.0);
+    QV_TRY(auto&& growth, K::math("exp", two_w));
+    QV_TRY(auto&& scaled, K::mul(qq, growth));
+    QV_TRY(auto&& denominator, K::add(pp, scaled));
+    return K::div(pp, denominator);
+  }
+  // t = 2qq (1 - 1 / (9qq) + y sqrt(1 / (9qq)))^3, a chi-square approximation.
+  QV_TRY(auto&& r, K::mul(K::number(2.0), qq));
+  QV_TRY(auto&& nine_qq, K::mul(K::number(9.0), qq));
+  QV_TRY(auto&& ninth, K::div(one, nine_qq));
+  QV_TRY(auto&& root, K::math("sqrt", ninth));
+  QV_TRY(auto&& spread, K::mul(y, root));
+  QV_TRY(Num<K> base, K::sub(one, ninth));
+  QV_TRY(base, K::add(base, spread));
+  QV_TRY(auto&& squared, K::mul(base, base));
+  QV_TRY(auto&& cubed, K::mul(squared, base));
+  QV_TRY(auto&& t, K::mul(r, cubed));
+  QV_TRY(auto&& positive, K::lt(K::number(0.0), t));
+  if (!positive) {
+    // x = 1 - exp((log1p(-p) + log qq + lb) / qq)
+    QV_TRY(auto&& minus_p, K::neg(p));
+    QV_TRY(Num<K> exponent, K::math("log1p", minus_p));
+    QV_TRY(auto&& log_qq, K::math("log", qq));
+    QV_TRY(exponent, K::add(exponent, log_qq));
+    QV_TRY(exponent, K::add(exponent, lb));
+    QV_TRY(exponent, K::div(exponent, qq));
+    QV_TRY(auto&& power, K::math("exp", exponent));
+    return K::sub(one, power);
+  }
+  // t' = (4pp + r - 2) / t: at most 1 puts x in the power-law tail, else x = 1 - 2 / (t' + 1).
+  QV_TRY(Num<K> ratio, K::mul(K::number(4.0), pp));
+  QV_TRY(ratio, K::add(ratio, r));
+  QV_TRY(ratio, K::sub(ratio, K::number(2.0)));
+  QV_TRY(ratio, K::div(ratio, t));
+  QV_TRY(auto&& near_zero, K::le(ratio, one));
+  if (near_zero) {
+    // x = exp((log(p pp) + lb) / pp)
+    QV_TRY(auto&& p_pp, K::mul(p, pp));
+    QV_TRY(Num<K> exponent, K::math("log", p_pp));
+    QV_TRY(exponent, K::add(exponent, lb));
+    QV_TRY(exponent, K::div(exponent, pp));
+    return K::math("exp", exponent);
+  }
+  QV_TRY(auto&& ratio_plus_1, K::add(ratio, one));
+  QV_TRY(auto&& share, K::div(K::number(2.0), ratio_plus_1));
+  return K::sub(one, share);
+}
+
+// The start for any 0 < p < 1: above 1/2 the lower start of the mirrored pair at 1 - p, mirrored back.
+template <class K>
+Res<K> beta_quantile_start(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b, const Num<K>& lb) {
+  QV_TRY(auto&& lower_half, K::le(p, K::number(0.5)));
+  if (lower_half) return beta_lower_start(kit, p, a, b, lb);
+  QV_TRY(auto&& q, K::sub(K::number(1.0), p));
+  QV_TRY(auto&& mirrored, beta_lower_start(kit, q, b, a, lb));
+  return K::sub(K::number(1.0), mirrored);
 }
 
 template <class K>
@@ -167,8 +322,27 @@ Res<K> beta_quantile_in(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b
   QV_TRY(auto&& a_plus_b, K::add(a, b));
   QV_TRY(auto&& mean, K::div(a, a_plus_b));
   auto tails = [&](const Num<K>& x) { return incomplete_beta_in(kit, a, b, x, nullptr); };
+
+  // Near 0, I_x(a, b) ~ x^a / (a B(a, b)). Where that puts the quantile far below the mean (tiny shapes,
+  // lopsided pairs, targets deep in the lower tail) the search runs in log x from there.
+  QV_TRY(auto&& log_p, K::math("log", p));
+  QV_TRY(auto&& log_a, K::math("log", a));
+  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
+  QV_TRY(auto&& log_start, K::add(log_p, log_a));
+  QV_TRY(log_start, K::add(log_start, lb));
+  QV_TRY(log_start, K::div(log_start, a));
+  QV_TRY(auto&& log_tenth_percent_of_mean, K::math("log", mean));
+  QV_TRY(log_tenth_percent_of_mean, K::sub(log_tenth_percent_of_mean, K::number(6.907755278982137)));
+  QV_TRY(auto&& deep, K::lt(log_start, log_tenth_percent_of_mean));
+  if (deep) {
+    QV_TRY(auto&& start, K::math("exp", log_start));
+    auto log_density = [&](const Num<K>& x) { return beta_log_density_inside(kit, a, b, x); };
+    return solve_power_tail_quantile_in(kit, tails, log_density, p, K::number(1.0), start);
+  }
   auto density = [&](const Num<K>& x) { return beta_density_in(kit, a, b, x); };
-  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), mean);
+  QV_TRY(auto&& start, beta_quantile_start(kit, p, a, b, lb));
+  QV_TRY(auto&& start_inside, strictly_inside(kit, K::number(0.0), start, K::number(1.0)));
+  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), start_inside ? start : mean);
 }
 
 }  // namespace
@@ -188,14 +362,11 @@ Res<K, Tails<K>> incomplete_beta_in(K kit, const Num<K>& a, const Num<K>& b, con
   QV_TRY(auto&& y_at_zero, K::le(y, K::number(0.0)));
   if (y_at_zero) return Tails<K>{K::number(1.0), K::number(0.0)};
 
-  // L = (a log x + b log y) - log B(a, b)
-  QV_TRY(auto&& log_x, K::math("log", x));
-  QV_TRY(auto&& a_log_x, K::mul(a, log_x));
-  QV_TRY(auto&& log_y, K::math("log", y));
-  QV_TRY(auto&& b_log_y, K::mul(b, log_y));
-  QV_TRY(auto&& log_prefactor, K::add(a_log_x, b_log_y));
-  QV_TRY(auto&& lb, log_beta_in(kit, a, b));
-  QV_TRY(log_prefactor, K::sub(log_prefactor, lb));
+  // At equal shapes the middle splits the mass exactly.
+  if (K::eq(a, b) && K::eq(x, K::number(0.5)) && K::eq(y, K::number(0.5))) {
+    return Tails<K>{K::number(0.5), K::number(0.5)};
+  }
+  QV_TRY(auto&& log_prefactor, beta_log_prefactor(kit, a, b, x, y));
 
   // The fraction converges fast below the switch point (a + 1) / (a + b + 2); above it, the mirrored
   // fraction for (b, a) at y gives the upper tail.

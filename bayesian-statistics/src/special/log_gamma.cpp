@@ -20,19 +20,6 @@ constexpr double kStirlingCoefficients[] = {
     -1.0 / 1680.0,      1.0 / 1260.0, -1.0 / 360.0,      1.0 / 12.0,
 };
 
-// lgamma(x) - ((x - 0.5) log x - x + log sqrt(2 pi)), for x >= 10: a sum in 1 / x^2 by Horner's rule.
-template <class K>
-Res<K> stirling_correction(K, const Num<K>& x) {
-  QV_TRY(auto&& inverse, K::div(K::number(1.0), x));
-  QV_TRY(auto&& inverse_squared, K::mul(inverse, inverse));
-  Num<K> sum = K::number(kStirlingCoefficients[0]);
-  for (std::size_t k = 1; k < std::size(kStirlingCoefficients); ++k) {
-    QV_TRY(sum, K::mul(sum, inverse_squared));
-    QV_TRY(sum, K::add(sum, K::number(kStirlingCoefficients[k])));
-  }
-  return K::mul(sum, inverse);
-}
-
 // correction(a) - correction(a + b) for a >= 10 and a + b >= 10, without subtracting the two: with
 // x = a / (a + b) and c = b / (a + b), a^-m - (a + b)^-m = a^-m c (1 + x + ... + x^(m - 1)), so a tiny b
 // leaves a tiny result with all its digits.
@@ -97,6 +84,44 @@ Res<K> log_shift_ratio(K, const Num<K>& x, const Num<K>& b, const Num<K>& x_plus
 }  // namespace
 
 template <class K>
+Res<K> stirling_correction_in(K, const Num<K>& x) {
+  QV_TRY(auto&& inverse, K::div(K::number(1.0), x));
+  QV_TRY(auto&& inverse_squared, K::mul(inverse, inverse));
+  Num<K> sum = K::number(kStirlingCoefficients[0]);
+  for (std::size_t k = 1; k < std::size(kStirlingCoefficients); ++k) {
+    QV_TRY(sum, K::mul(sum, inverse_squared));
+    QV_TRY(sum, K::add(sum, K::number(kStirlingCoefficients[k])));
+  }
+  return K::mul(sum, inverse);
+}
+
+template <class K>
+Res<K> log1p_remainder_in(K, const Num<K>& u, const Num<K>& ratio) {
+  // Near 0 the difference keeps only u^2 / 2 of u's digits; the alternating series sum_k>=2 (-u)^k / k
+  // keeps them all and needs at most about 27 terms up to |u| = 1/4. Further out the log of the ratio
+  // itself keeps the digits that u, rounded near -1, has lost.
+  QV_TRY(auto&& size, K::abs(u));
+  QV_TRY(auto&& near_zero, K::le(size, K::number(0.25)));
+  if (!near_zero) {
+    QV_TRY(auto&& log_ratio, K::math("log", ratio));
+    return K::sub(u, log_ratio);
+  }
+  QV_TRY(auto&& minus_u, K::neg(u));
+  QV_TRY(Num<K> power, K::mul(u, u));
+  QV_TRY(Num<K> sum, K::mul(power, K::number(0.5)));
+  for (std::int64_t k = 3; k < 64; ++k) {
+    QV_TRY(power, K::mul(power, minus_u));
+    QV_TRY(auto&& term, K::div(power, K::integer(k)));
+    QV_TRY(sum, K::add(sum, term));
+    QV_TRY(auto&& term_size, K::abs(term));
+    QV_TRY(auto&& tolerance, K::mul(sum, K::number(1e-17)));
+    QV_TRY(auto&& done, K::le(term_size, tolerance));
+    if (done) break;
+  }
+  return sum;
+}
+
+template <class K>
 Res<K> log_gamma_difference_in(K kit, const Num<K>& a, const Num<K>& b) {
   QV_TRY(auto&& sum, K::add(a, b));
   QV_TRY(auto&& domain_ok, K::lt(K::number(0.0), a));
@@ -125,6 +150,17 @@ Res<K> log_gamma_difference_in(K kit, const Num<K>& a, const Num<K>& b) {
   }
   QV_TRY(auto&& difference, stirling_difference(kit, shifted, b, shifted_sum));
   return K::sub(difference, taken);
+}
+
+template <class K>
+Res<K> stirling_correction_sum_in(K kit, const Num<K>& a, const Num<K>& b) {
+  QV_TRY(auto&& b_smaller, K::lt(b, a));
+  const Num<K>& small = b_smaller ? b : a;
+  const Num<K>& large = b_smaller ? a : b;
+  QV_TRY(auto&& sum, K::add(small, large));
+  QV_TRY(auto&& correction_small, stirling_correction_in(kit, small));
+  QV_TRY(auto&& drop, stirling_correction_drop(kit, large, small, sum));
+  return K::add(correction_small, drop);
 }
 
 template <class K>
@@ -157,9 +193,7 @@ Res<K> log_beta_in(K kit, const Num<K>& a, const Num<K>& b) {
   QV_TRY(auto&& log_sum, K::math("log", sum));
   QV_TRY(auto&& half_log_sum, K::mul(K::number(0.5), log_sum));
   QV_TRY(auto&& base, K::sub(K::number(kLogSqrt2Pi), half_log_sum));
-  QV_TRY(auto&& correction_small, stirling_correction(kit, small));
-  QV_TRY(auto&& drop, stirling_correction_drop(kit, large, small, sum));
-  QV_TRY(auto&& corrections, K::add(correction_small, drop));
+  QV_TRY(auto&& corrections, stirling_correction_sum_in(kit, small, large));
   QV_TRY(auto&& share, K::div(small, sum));
   QV_TRY(auto&& log_share, K::math("log", share));
   QV_TRY(auto&& small_weight, K::sub(small, K::number(0.5)));
@@ -173,6 +207,12 @@ Res<K> log_beta_in(K kit, const Num<K>& a, const Num<K>& b) {
   return K::add(result, shape_terms);
 }
 
+template Res<ValueKit> stirling_correction_in(ValueKit, const PyValue&);
+template Res<FloatKit> stirling_correction_in(FloatKit, const double&);
+template Res<ValueKit> log1p_remainder_in(ValueKit, const PyValue&, const PyValue&);
+template Res<FloatKit> log1p_remainder_in(FloatKit, const double&, const double&);
+template Res<ValueKit> stirling_correction_sum_in(ValueKit, const PyValue&, const PyValue&);
+template Res<FloatKit> stirling_correction_sum_in(FloatKit, const double&, const double&);
 template Res<ValueKit> log_gamma_difference_in(ValueKit, const PyValue&, const PyValue&);
 template Res<FloatKit> log_gamma_difference_in(FloatKit, const double&, const double&);
 template Res<ValueKit> log_beta_in(ValueKit, const PyValue&, const PyValue&);

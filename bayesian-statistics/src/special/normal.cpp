@@ -116,12 +116,40 @@ Res<K> normal_quantile_in(K kit, const Num<K>& p) {
   return solve_quantile_in(kit, tails, density, p, K::number(-40.0), K::number(40.0), K::number(0.0));
 }
 
+// Where the search starts: the Cornish-Fisher expansion z + (z^3 + z) / (4 nu) + (5z^5 + 16z^3 + 3z) / (96 nu^2)
+// about the rough normal quantile z; 0 below nu = 1 and at the median.
+template <class K>
+Res<K> student_t_quantile_start(K kit, const Num<K>& p, const Num<K>& nu) {
+  // The median is 0 exactly; the expansion serves from nu = 1 up (below, its terms run to overflow).
+  QV_TRY(bool usable, K::le(K::number(1.0), nu));
+  if (usable) usable = !K::eq(p, K::number(0.5));
+  if (!usable) return K::number(0.0);
+  QV_TRY(auto&& z, rough_normal_quantile(kit, p));
+  QV_TRY(auto&& z2, K::mul(z, z));
+  QV_TRY(auto&& z3, K::mul(z2, z));
+  QV_TRY(auto&& z5, K::mul(z3, z2));
+  QV_TRY(auto&& first, K::add(z3, z));
+  QV_TRY(auto&& four_nu, K::mul(K::number(4.0), nu));
+  QV_TRY(first, K::div(first, four_nu));
+  QV_TRY(Num<K> second, K::mul(K::number(5.0), z5));
+  QV_TRY(auto&& middle, K::mul(K::number(16.0), z3));
+  QV_TRY(second, K::add(second, middle));
+  QV_TRY(auto&& last, K::mul(K::number(3.0), z));
+  QV_TRY(second, K::add(second, last));
+  QV_TRY(auto&& nu_squared, K::mul(nu, nu));
+  QV_TRY(auto&& scale, K::mul(K::number(96.0), nu_squared));
+  QV_TRY(second, K::div(second, scale));
+  QV_TRY(auto&& start, K::add(z, first));
+  return K::add(start, second);
+}
+
 template <class K>
 Res<K> student_t_quantile_in(K kit, const Num<K>& p, const Num<K>& nu) {
   QV_CHECK(require_open_probability(kit, p));
   auto tails = [&](const Num<K>& t) { return student_t_tails_in(kit, nu, t); };
   auto density = [&](const Num<K>& t) { return student_t_density_in(kit, nu, t); };
-  return solve_quantile_in(kit, tails, density, p, K::number(-1e12), K::number(1e12), K::number(0.0));
+  QV_TRY(auto&& start, student_t_quantile_start(kit, p, nu));
+  return solve_quantile_in(kit, tails, density, p, K::number(-1e12), K::number(1e12), start);
 }
 
 }  // namespace

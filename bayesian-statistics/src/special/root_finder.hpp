@@ -48,14 +48,20 @@ Res<K> newton_point(K, const Num<K>& x, const Num<K>& fx, const Num<K>& d) {
   return K::sub(x, step);
 }
 
-// |x_new - x| <= 2e-16 |x|, or x_new has reached an end of the bracket.
+// |x_new - x| <= 2e-16 |x|.
 template <class K>
-Res<K, bool> converged(K, const Num<K>& x_new, const Num<K>& x, const Num<K>& lo, const Num<K>& hi) {
+Res<K, bool> within_tolerance(K, const Num<K>& x_new, const Num<K>& x) {
   QV_TRY(auto&& moved, K::sub(x_new, x));
   QV_TRY(auto&& distance, K::abs(moved));
   QV_TRY(auto&& scale, K::abs(x));
   QV_TRY(auto&& tolerance, K::mul(K::number(2e-16), scale));
-  QV_TRY(auto&& close, K::le(distance, tolerance));
+  return K::le(distance, tolerance);
+}
+
+// Within the tolerance, or x_new has reached an end of the bracket.
+template <class K>
+Res<K, bool> converged(K kit, const Num<K>& x_new, const Num<K>& x, const Num<K>& lo, const Num<K>& hi) {
+  QV_TRY(auto&& close, within_tolerance(kit, x_new, x));
   if (close) return true;
   return K::eq(x_new, lo) || K::eq(x_new, hi);
 }
@@ -98,9 +104,120 @@ Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, 
 
     QV_TRY(auto&& d, density(x));
     QV_TRY(auto&& x_new, newton_point(kit, x, fx, d));
+    // A Newton step below the tolerance ends the search where it stands: x has just become an end of the
+    // bracket, so such a step may well fall on or beyond it, and bisecting on from there would only
+    // spend iterations halving a bracket around a root already found.
+    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x));
+    if (newton_done) return x_new;
     QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
     if (!inside) {
       QV_TRY(x_new, fallback_point(kit, x, lo, hi));
+    }
+    QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
+    if (done) return x_new;
+    x = std::move(x_new);
+  }
+  return x;
+}
+
+}  // namespace bayes::detail
+
+namespace bayes::detail {
+
+// The upper standard normal quantile of a tail probability 0 < q <= 0.5, to within 5e-4 (Hastings'
+// rational approximation): a starting point for the quantile searches, which then converge in a few
+// Newton steps instead of bisecting their way in from an end of the bracket.
+template <class K>
+Res<K> rough_upper_normal_quantile(K, const Num<K>& q) {
+  QV_TRY(auto&& log_q, K::math("log", q));
+  QV_TRY(auto&& twice, K::mul(K::number(-2.0), log_q));
+  QV_TRY(auto&& t, K::math("sqrt", twice));
+  QV_TRY(Num<K> numerator, K::mul(K::number(0.010328), t));
+  QV_TRY(numerator, K::add(numerator, K::number(0.802853)));
+  QV_TRY(numerator, K::mul(numerator, t));
+  QV_TRY(numerator, K::add(numerator, K::number(2.515517)));
+  QV_TRY(Num<K> denominator, K::mul(K::number(0.001308), t));
+  QV_TRY(denominator, K::add(denominator, K::number(0.189269)));
+  QV_TRY(denominator, K::mul(denominator, t));
+  QV_TRY(denominator, K::add(denominator, K::number(1.432788)));
+  QV_TRY(denominator, K::mul(denominator, t));
+  QV_TRY(denominator, K::add(denominator, K::number(1.0)));
+  QV_TRY(auto&& correction, K::div(numerator, denominator));
+  return K::sub(t, correction);
+}
+
+// The standard normal quantile of 0 < p < 1 to within 5e-4: the rough upper quantile of the smaller tail,
+// negated below the median.
+template <class K>
+Res<K> rough_normal_quantile(K kit, const Num<K>& p) {
+  QV_TRY(auto&& below_median, K::lt(p, K::number(0.5)));
+  if (below_median) {
+    QV_TRY(auto&& z, rough_upper_normal_quantile(kit, p));
+    return K::neg(z);
+  }
+  QV_TRY(auto&& q, K::sub(K::number(1.0), p));
+  return rough_upper_normal_quantile(kit, q);
+}
+
+// A point strictly between lo and hi when Newton's step in log x leaves them: their geometric middle when
+// both are positive and finite, else a jump of 2^64 toward the open end.
+template <class K>
+Res<K> geometric_fallback(K, const Num<K>& x, const Num<K>& lo, const Num<K>& hi) {
+  QV_TRY(auto&& lo_positive, K::lt(K::number(0.0), lo));
+  if (!lo_positive) return K::mul(x, K::number(0x1p-64));
+  QV_TRY(auto&& hi_finite, K::is_finite(hi));
+  if (!hi_finite) return K::mul(x, K::number(0x1p64));
+  QV_TRY(auto&& root_lo, K::math("sqrt", lo));
+  QV_TRY(auto&& root_hi, K::math("sqrt", hi));
+  return K::mul(root_lo, root_hi);
+}
+
+// The x with lower tail p where the lower tail falls toward 0 like a power of x (tiny shapes, or targets
+// deep in the tail): Newton's method on log F(x) = log p in log x, where such a tail is nearly a straight
+// line, so each step gains the digits a step in x would need hundreds of halvings for. The bracket (0, hi)
+// narrows as in solve_quantile_in. `log_density(x)` is the log of the derivative of the lower tail.
+template <class K, class TailsAt, class LogDensityAt>
+Res<K> solve_power_tail_quantile_in(K kit, const TailsAt& tails, const LogDensityAt& log_density,
+                                    const Num<K>& p, const Num<K>& hi_in, const Num<K>& x0) {
+  QV_TRY(auto&& log_p, K::math("log", p));
+  Num<K> lo = K::number(0.0);
+  Num<K> hi = hi_in;
+  Num<K> x = x0;
+  for (int iteration = 0; iteration < kMaxQuantileIterations; ++iteration) {
+    QV_TRY(auto&& pair, tails(x));
+    const Num<K>& lower = pair.first;
+    if (K::eq(lower, p)) return x;
+    QV_TRY(auto&& above, K::lt(p, lower));
+    (above ? hi : lo) = x;
+
+    // x exp(-step), step = (log F - log p) F / (x f), taken in logarithms so neither F nor f over- or
+    // underflows; a step that would overflow is no step (NaN), and the fallback moves instead.
+    Num<K> x_new = K::number(std::numeric_limits<double>::quiet_NaN());
+    QV_TRY(auto&& positive, K::lt(K::number(0.0), lower));
+    if (positive) {
+      QV_TRY(auto&& log_lower, K::math("log", lower));
+      QV_TRY(auto&& gap, K::sub(log_lower, log_p));
+      QV_TRY(auto&& log_f, log_density(x));
+      QV_TRY(auto&& log_x, K::math("log", x));
+      QV_TRY(auto&& log_ratio, K::sub(log_lower, log_f));
+      QV_TRY(log_ratio, K::sub(log_ratio, log_x));
+      QV_TRY(auto&& ratio_fits, K::lt(log_ratio, K::number(700.0)));
+      if (ratio_fits) {
+        QV_TRY(auto&& ratio, K::math("exp", log_ratio));
+        QV_TRY(auto&& step, K::mul(gap, ratio));
+        QV_TRY(auto&& minus_step, K::neg(step));
+        QV_TRY(auto&& factor_fits, K::lt(minus_step, K::number(700.0)));
+        if (factor_fits) {
+          QV_TRY(auto&& factor, K::math("exp", minus_step));
+          QV_TRY(x_new, K::mul(x, factor));
+        }
+      }
+    }
+    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x));
+    if (newton_done) return x_new;
+    QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
+    if (!inside) {
+      QV_TRY(x_new, geometric_fallback(kit, x, lo, hi));
     }
     QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
     if (done) return x_new;

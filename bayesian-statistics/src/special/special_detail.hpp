@@ -208,6 +208,16 @@ bool is_nan(K, const Num<K>& v) {
 
 // The generic algorithms that more than one source uses; each is instantiated for both kits where it is
 // defined. `complement` is null or the caller's own value of 1 - x.
+// Stirling's remainder lgamma(x) - ((x - 0.5) log x - x + log sqrt(2 pi)), for x >= 10.
+template <class K>
+Res<K> stirling_correction_in(K kit, const Num<K>& x);
+// correction(a) + correction(b) - correction(a + b) for a, b >= 10, without cancellation.
+template <class K>
+Res<K> stirling_correction_sum_in(K kit, const Num<K>& a, const Num<K>& b);
+// u - log(ratio) for ratio = 1 + u > 0, both given by the caller (ratio formed directly, as x / a, so it
+// keeps its digits where u is near -1), without the cancellation near u = 0 (about u^2 / 2 there).
+template <class K>
+Res<K> log1p_remainder_in(K kit, const Num<K>& u, const Num<K>& ratio);
 template <class K>
 Res<K> log_beta_in(K kit, const Num<K>& a, const Num<K>& b);
 template <class K>
