@@ -56,16 +56,19 @@ PyResult<std::pair<PyValue, PyValue>> posterior_parameters(const Counts& c) {
 }
 
 // The beta-binomial probabilities of x = 0, …, m successes in m trials under Beta(a, b): each log precisely,
-// and the ratio ((m - x)(a + x)) / ((x + 1)(b + ((m - x) - 1))) from one to the next.
+// and the ratio ((m - x)(a + x)) / ((x + 1)(b + ((m - x) - 1))) from one to the next, its counts as Floats
+// (exact, being below 2^53).
 TermSequence beta_binomial_terms(const PyValue& a, const PyValue& b, const PyValue& m) {
+  const PyValue trials = PyValue::from_float(static_cast<double>(m.as_int()));
   return {[a, b, m](std::int64_t x) { return log_beta_binomial_probability(a, b, PyValue::from_int(x), m); },
-          [a, b, m](std::int64_t x) -> PyResult<PyValue> {
-            const PyValue i = PyValue::from_int(x);
-            QV_TRY(auto rest, qv::py_sub(m, i));
+          [a, b, trials](std::int64_t x) -> PyResult<PyValue> {
+            const PyValue i = PyValue::from_float(static_cast<double>(x));
+            const PyValue one = PyValue::from_float(1.0);
+            QV_TRY(auto rest, qv::py_sub(trials, i));
             QV_TRY(auto a_x, qv::py_add(a, i));
             QV_TRY(auto up, qv::py_mul(rest, a_x));
-            QV_TRY(auto next, qv::py_add(i, PyValue::from_int(1)));
-            QV_TRY(auto rest_after, qv::py_sub(rest, PyValue::from_int(1)));
+            QV_TRY(auto next, qv::py_add(i, one));
+            QV_TRY(auto rest_after, qv::py_sub(rest, one));
             QV_TRY(auto b_rest, qv::py_add(b, rest_after));
             QV_TRY(auto down, qv::py_mul(next, b_rest));
             return qv::py_truediv(up, down);
