@@ -33,6 +33,11 @@ struct PreciseTerm {
 // at or below 0, or a logarithm's outside its domain, fails with Value "math domain error".
 qv::PyResult<qv::PyValue> precise_sum(std::span<const PreciseTerm> terms);
 
+// The terms of log B(a + k, b + (n - k)) - log B(a, b), the log of the beta update by k successes in n trials,
+// like terms side by side so that no data (k = n = 0) gives exactly 0.
+std::vector<PreciseTerm> beta_update_terms(const qv::PyValue& a, const qv::PyValue& b, const qv::PyValue& k,
+                                           const qv::PyValue& n);
+
 // The log of the beta-binomial probability of k successes in n trials under Beta(a, b):
 // log C(n, k) + log B(a + k, (b + n) - k) - log B(a, b), as one precise sum. a, b > 0 and 0 <= k <= n.
 qv::PyResult<qv::PyValue> log_beta_binomial_probability(const qv::PyValue& a, const qv::PyValue& b,

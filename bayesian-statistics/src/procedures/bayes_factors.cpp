@@ -188,16 +188,9 @@ PyResult<PyValue> bayes_factor_point_null_binomial_core(const PyValue& successes
   const PyValue& k = counts.successes;
   const PyValue& n = counts.trials;
   using enum PreciseFunction;
-  const PreciseTerm terms[] = {
-      {+1, LogGamma, {{a}, {k}}},
-      {-1, LogGamma, {{a}}},
-      {+1, LogGamma, {{b}, {n}, minus(k)}},
-      {-1, LogGamma, {{b}}},
-      {-1, LogGamma, {{a}, {b}, {n}}},
-      {+1, LogGamma, {{a}, {b}}},
-      {-1, Log, {{null_p}}, {{k}}},
-      {-1, Log1p, {minus(null_p)}, {{n}, minus(k)}},
-  };
+  std::vector<PreciseTerm> terms = beta_update_terms(a, b, k, n);
+  terms.push_back({-1, Log, {{null_p}}, {{k}}});
+  terms.push_back({-1, Log1p, {minus(null_p)}, {{n}, minus(k)}});
   QV_TRY(auto L, precise_sum(terms));
   return bayes_factor_outputs(L, true);
 }

@@ -84,24 +84,27 @@ PyResult<PyValue> precise_sum(std::span<const PreciseTerm> terms) {
   return PyValue::from_float(result);
 }
 
-PyResult<PyValue> log_beta_binomial_probability(const PyValue& a, const PyValue& b, const PyValue& k,
-                                                 const PyValue& n) {
-  const PyValue one = PyValue::from_int(1);
+std::vector<PreciseTerm> beta_update_terms(const PyValue& a, const PyValue& b, const PyValue& k, const PyValue& n) {
   using enum PreciseFunction;
-  // (lgamma(a + k) - lgamma(a)) + (lgamma(b + n - k) - lgamma(b)) - (lgamma(a + b + n) - lgamma(a + b))
-  // + lgamma(n + 1) - lgamma(k + 1) - lgamma(n - k + 1), like terms side by side so that no data (k = n = 0)
-  // gives exactly 0.
-  const PreciseTerm terms[] = {
+  return {
       {+1, LogGamma, {{a}, {k}}},
       {-1, LogGamma, {{a}}},
       {+1, LogGamma, {{b}, {n}, minus(k)}},
       {-1, LogGamma, {{b}}},
       {-1, LogGamma, {{a}, {b}, {n}}},
       {+1, LogGamma, {{a}, {b}}},
-      {+1, LogGamma, {{n}, {one}}},
-      {-1, LogGamma, {{k}, {one}}},
-      {-1, LogGamma, {{n}, minus(k), {one}}},
   };
+}
+
+PyResult<PyValue> log_beta_binomial_probability(const PyValue& a, const PyValue& b, const PyValue& k,
+                                                 const PyValue& n) {
+  const PyValue one = PyValue::from_int(1);
+  using enum PreciseFunction;
+  // + lgamma(n + 1) - lgamma(k + 1) - lgamma(n - k + 1), the log of the binomial coefficient.
+  std::vector<PreciseTerm> terms = beta_update_terms(a, b, k, n);
+  terms.push_back({+1, LogGamma, {{n}, {one}}});
+  terms.push_back({-1, LogGamma, {{k}, {one}}});
+  terms.push_back({-1, LogGamma, {{n}, minus(k), {one}}});
   return precise_sum(terms);
 }
 
