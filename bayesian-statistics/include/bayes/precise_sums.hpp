@@ -1,8 +1,10 @@
 // Sums of log-gamma, digamma and logarithm terms whose parts cancel far below their own size: the log of a
 // beta-binomial probability (lgamma values near 4e10 that leave a result near -20), a KL divergence of two
-// near-equal betas (terms near 20 that leave 1e-9), a Bayes factor near 1. Each argument and coefficient is
-// an exact sum of the given numbers, every term is evaluated and added at 128 bits, and only the total is
-// rounded to a double, so the result carries its own full precision however much the terms cancel.
+// near-equal betas (terms near 20 that leave 1e-9), a Bayes factor near 1. The terms are first summed in
+// doubles with a bound on the error; where the bound could reach the result's 13th digit, each argument and
+// coefficient is formed as the exact sum of its numbers, every term is evaluated and added at 128 bits, and
+// only the total is rounded to a double, so the result carries its own full precision however much the terms
+// cancel.
 #pragma once
 
 #include <span>
@@ -29,7 +31,7 @@ struct PreciseTerm {
   std::vector<SumPart> coefficient = {};
 };
 
-// The total of the terms as a Float. Ticks the work meter once per term. A log-gamma or digamma argument
+// The total of the terms as a Float. Ticks the work meter once per term (and the doubles' digamma its own). A log-gamma or digamma argument
 // at or below 0, or a logarithm's outside its domain, fails with Value "math domain error".
 qv::PyResult<qv::PyValue> precise_sum(std::span<const PreciseTerm> terms);
 

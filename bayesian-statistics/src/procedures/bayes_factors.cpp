@@ -155,21 +155,37 @@ PyResult<PyValue> bayes_factor_normal_mean_core(const PyValue& sample_mean, cons
   QV_TRY(auto centre, require_finite(mu0, "mu0"));
   QV_TRY(auto tau, require_positive(prior_sd, "the prior standard deviation"));
   // Savage-Dickey: log BF01 = log N(mu0; m, v) - log N(mu0; mu0, tau^2) for the posterior N(m, v). With
-  // rho = n tau^2 / sigma^2 and z^2 = n (xbar - mu0)^2 / sigma^2 it is (log1p(rho) - z^2 rho / (1 + rho)) / 2;
+  // rho = n (tau / sigma)^2 and z^2 = n ((xbar - mu0) / sigma)^2 it is (log1p(rho) - z^2 / (1 + 1 / rho)) / 2;
   // formed from m and v instead, its two halves cancel to far below their rounding when the prior is narrow
-  // (rho near 0) and the factor near 1.
-  QV_TRY(auto tau_squared, qv::py_mul(tau, tau));
-  QV_TRY(auto sigma_squared, qv::py_mul(sd, sd));
-  QV_TRY(auto spread, qv::py_mul(size, tau_squared));
-  QV_TRY(auto rho, qv::py_truediv(spread, sigma_squared));
+  // (rho near 0) and the factor near 1. Where rho passes the double range, log1p(rho) is
+  // log n + 2 log(tau / sigma) + log1p(1 / rho).
+  const PyValue one = PyValue::from_int(1);
+  QV_TRY(auto ratio, qv::py_truediv(tau, sd));
+  QV_TRY(auto ratio_squared, qv::py_mul(ratio, ratio));
+  QV_TRY(auto rho, qv::py_mul(size, ratio_squared));
   QV_TRY(auto offset, qv::py_sub(xbar, centre));
   QV_TRY(auto standardised, qv::py_truediv(offset, sd));
   QV_TRY(auto square, qv::py_mul(standardised, standardised));
   QV_TRY(auto z_squared, qv::py_mul(size, square));
-  QV_TRY(auto rho_plus_one, qv::py_add(PyValue::from_int(1), rho));
-  QV_TRY(auto weight, qv::py_truediv(rho, rho_plus_one));
+  // rho / (1 + rho) as 1 / (1 + 1 / rho) where rho is large, so that an infinite rho gives 1.
+  QV_TRY(auto wide, qv::py_lt(one, rho));
+  PyValue weight, width_term;
+  if (wide) {
+    QV_TRY(auto inverse_rho, qv::py_truediv(one, rho));
+    QV_TRY(auto spread, qv::py_add(one, inverse_rho));
+    QV_TRY(weight, qv::py_truediv(one, spread));
+    QV_TRY(auto log_n, math("log", size));
+    QV_TRY(auto log_ratio, math("log", ratio));
+    QV_TRY(auto twice, qv::py_mul(PyValue::from_int(2), log_ratio));
+    QV_TRY(auto log_rho, qv::py_add(log_n, twice));
+    QV_TRY(auto rest, math("log1p", inverse_rho));
+    QV_TRY(width_term, qv::py_add(log_rho, rest));
+  } else {
+    QV_TRY(auto spread, qv::py_add(one, rho));
+    QV_TRY(weight, qv::py_truediv(rho, spread));
+    QV_TRY(width_term, math("log1p", rho));
+  }
   QV_TRY(auto evidence_term, qv::py_mul(z_squared, weight));
-  QV_TRY(auto width_term, math("log1p", rho));
   QV_TRY(auto difference, qv::py_sub(evidence_term, width_term));
   QV_TRY(auto L, qv::py_mul(PyValue::from_float(0.5), difference));
   return bayes_factor_outputs(L, true);

@@ -26,13 +26,17 @@ constexpr double kSeriesBelow = 0.5;
 // u - log1p(u) = u z - 2 (z^3/3 + z^5/5 + ...), a series in z^2 <= 1/9 whose terms shrink ninefold. Away
 // from 1 the log is taken of r itself, never of 1 + u, whose digits are gone when r is small.
 PyResult<PyValue> spread_divergence(const PyValue& s_a, const PyValue& s_b) {
+  // Each factor divided by s_b apart, so that neither product overflows where u itself does not.
   QV_TRY(auto gap, qv::py_sub(s_a, s_b));
+  QV_TRY(auto gap_share, qv::py_truediv(gap, s_b));
   QV_TRY(auto total, qv::py_add(s_a, s_b));
-  QV_TRY(auto numerator, qv::py_mul(gap, total));
-  QV_TRY(auto u_over, qv::py_truediv(numerator, s_b));
-  QV_TRY(auto u, qv::py_truediv(u_over, s_b));
+  QV_TRY(auto total_share, qv::py_truediv(total, s_b));
+  QV_TRY(auto u, qv::py_mul(gap_share, total_share));
   QV_TRY(auto size, qv::py_abs(u));
   QV_TRY(auto small, qv::py_lt(size, PyValue::from_float(kSeriesBelow)));
+  // A u beyond the double range is the divergence's own size (log r cannot match it).
+  QV_TRY(auto finite, qv::py_math_call("isfinite", u));
+  if (!qv::py_truthy(finite)) return u;
   if (!small) {
     QV_TRY(auto r, qv::py_truediv(s_a, s_b));
     QV_TRY(auto log_r, qv::py_math_call("log", r));
