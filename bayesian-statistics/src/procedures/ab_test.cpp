@@ -82,7 +82,8 @@ PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const
   // is kept).
   QV_TRY(auto nearly_certain, qv::py_lt(PyValue::from_float(kComplementFrom), prob_b));
   if (nearly_certain) {
-    QV_TRY(auto tail, sum_falling_tail(terms, count, kMaxAbTestTerms));
+    // Far out the ratio of the terms is 1 - (bA + 1) / i: they fall like i^-(1 + bA).
+    QV_TRY(auto tail, sum_falling_tail(terms, count, kMaxAbTestTerms, bA));
     if (tail) prob_a = *tail;
   }
   return qv::make_dict({{qv::make_str("prob_a_greater"), prob_a}, {qv::make_str("prob_b_greater"), prob_b}});

@@ -1,6 +1,7 @@
 #include "term_sums.hpp"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -152,11 +153,11 @@ PyResult<std::int64_t> first_index_past(const PyValue& turn, std::int64_t from, 
   return std::clamp<std::int64_t>(index + 1, from, to);
 }
 
-PyResult<std::optional<PyValue>> sum_falling_tail(const TermSequence& terms, std::int64_t from, std::int64_t limit) {
+PyResult<std::optional<PyValue>> sum_falling_tail(const TermSequence& terms, std::int64_t from, std::int64_t limit,
+                                                          const PyValue& decay) {
   std::vector<PyValue> sums, block;
   TermWalk walk(terms);
   PyValue partial = PyValue::from_float(0.0);
-  PyValue previous_ratio = PyValue::from_float(1.0);
   const PyValue one = PyValue::from_float(1.0);
   // What is left must lie below 2^-60 of the sum, a quarter of its last digit and less.
   const PyValue negligible = PyValue::from_float(0x1p-60);
@@ -173,15 +174,16 @@ PyResult<std::optional<PyValue>> sum_falling_tail(const TermSequence& terms, std
     QV_TRY(partial, qv::py_add(partial, t));
     block.push_back(t);
     QV_TRY(auto r, walk.step(i));
-    // The bound below holds while the ratios do not grow back towards 1.
-    QV_TRY(auto settled, qv::py_le(r, previous_ratio));
-    previous_ratio = r;
     QV_TRY(auto falling, qv::py_lt(r, one));
-    if (!settled || !falling) continue;
-    // The rest, were the ratio to stay r: t r / (1 - r).
+    if (!falling) continue;
+    // The rest, were the ratio to stay r, is t r / (1 - r); the ratio grows back towards 1, but the terms
+    // still fall at least like i^-(1 + decay), which leaves at most about t i / decay. The larger must vanish.
     QV_TRY(auto gap, qv::py_sub(one, r));
-    QV_TRY(auto next, qv::py_mul(t, r));
-    QV_TRY(auto rest, qv::py_truediv(next, gap));
+    QV_TRY(auto geometric, qv::py_truediv(r, gap));
+    QV_TRY(auto power, qv::py_truediv(PyValue::from_int(i), decay));
+    const std::array<PyValue, 2> both{geometric, power};
+    QV_TRY(auto reach, qv::py_min_max(both, true));
+    QV_TRY(auto rest, qv::py_mul(t, reach));
     QV_TRY(auto bound, qv::py_mul(negligible, partial));
     QV_TRY(auto done, qv::py_le(rest, bound));
     if (done) {

@@ -30,10 +30,11 @@ qv::PyResult<qv::PyValue> sum_unimodal_terms(const TermSequence& terms, std::int
 // i <= turn, the index of their largest term in the range.
 qv::PyResult<std::int64_t> first_index_past(const qv::PyValue& turn, std::int64_t from, std::int64_t to);
 
-// The sum of t(from), t(from + 1), … up to at most `limit` terms, stopped once the terms fall by a ratio
-// below 1 that is not growing back, and what they can still add, were they to keep falling by it, is below
-// the last digit of the sum. Gives the sum, or none when the limit came first (the tail falls too slowly to be summed this way).
+// The sum of t(from), t(from + 1), … up to at most `limit` terms, for terms that fall from some point on at
+// least like i^-(1 + decay): stopped once the terms fall and what they can still add, by the larger of the
+// geometric rest at the present ratio and the power-law rest, is below the last digit of the sum. Gives the
+// sum, or none when the limit came first (the tail falls too slowly to be summed this way).
 qv::PyResult<std::optional<qv::PyValue>> sum_falling_tail(const TermSequence& terms, std::int64_t from,
-                                                          std::int64_t limit);
+                                                          std::int64_t limit, const qv::PyValue& decay);
 
 }  // namespace bayes
