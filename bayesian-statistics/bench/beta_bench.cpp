@@ -1,5 +1,6 @@
 // One solve of each beta and beta-binomial capability's worked example, request to answer, as a compute
-// worker runs it; and the slowest request the predictive accepts, at its cap of future trials.
+// worker runs it; and the slowest requests the predictive and the A/B test accept, at their caps of future
+// trials and alpha_b (terms spread over the whole range, and terms falling from the first).
 #include <benchmark/benchmark.h>
 
 #include "bayes/model.hpp"
@@ -35,6 +36,12 @@ BENCHMARK_CAPTURE(BM_SolveBeta, beta_binomial_predictive, "beta_binomial_predict
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SolveBeta, beta_binomial_predictive_at_cap, "beta_binomial_predictive",
                   texts({{"alpha", "2.5"}, {"beta", "3.5"}, {"future_trials", "100000"}, {"future_successes", "50000"}}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolveBeta, ab_test_probability_beta_at_cap, "ab_test_probability_beta",
+                  texts({{"alpha_a", "1e5"}, {"beta_a", "1e5"}, {"alpha_b", "100000"}, {"beta_b", "1e5"}}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolveBeta, ab_test_probability_beta_lopsided_at_cap, "ab_test_probability_beta",
+                  texts({{"alpha_a", "0.5"}, {"beta_a", "1e8"}, {"alpha_b", "100000"}, {"beta_b", "1e8"}}))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SolveBeta, beta_credible_interval, "beta_credible_interval",
                   texts({{"alpha", "1"}, {"beta", "1"}, {"level", "0.9"}}))

@@ -58,14 +58,16 @@ TEST(AbTest, RefusalsInCheckOrder) {
       {abab("1", "1", "3.5", "1"), "INVALID_INPUT", "alpha_b must be a whole number >= 1"},
       {abab("1", "1", "0", "1"), "INVALID_INPUT", "alpha_b must be a whole number >= 1"},
       {abab("1", "1", "-2", "1"), "INVALID_INPUT", "alpha_b must be a whole number >= 1"},
-      {abab("1", "1", "100001", "1"), "INVALID_INPUT",
-       "alpha_b must be at most 100000 (the exact sum has one term per unit of alpha_b)"},
   };
   for (const Case& c : cases) {
     qv::Answer a = solve_ab(c.inputs);
     EXPECT_EQ(a.outcome, c.outcome);
     EXPECT_EQ(a.message, msg(c.message));
   }
+  // The model data declares the cap on alpha_b, so the engine names it before the procedure runs.
+  qv::Answer capped = solve_ab(abab("1", "1", "100001", "1"));
+  EXPECT_EQ(capped.outcome, "INVALID_INPUT");
+  EXPECT_EQ(capped.message, "alpha_b: must be at most 100000, got 100001.");
   qv::Answer huge = solve_ab(abab("1", "1", "1e19", "1"));
   // Beyond 64 bits: refused as a property of the input, not reported as a defect of the engine.
   EXPECT_EQ(huge.outcome, "INVALID_INPUT");

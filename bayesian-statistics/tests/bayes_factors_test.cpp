@@ -50,7 +50,7 @@ TEST(BayesFactorProcedures, WorkedExamplesAndEdgeCases) {
        {{"bf10", "0.333333333333"}, {"bf01", "3.0"}, {"log10_bf10", "-0.47712125472"}, {"posterior_h1", "0.25"}}},
       {"bayes_factor_point_null_binomial",
        {{"successes", "1"}, {"trials", "1"}, {"p0", "0.5"}},
-       {{"bf10", "1.0"}, {"bf01", "1.0"}, {"log10_bf10", "1.44649119983e-16"}, {"posterior_h1", "0.5"}}},
+       {{"bf10", "1.0"}, {"bf01", "1.0"}, {"log10_bf10", "0.0"}, {"posterior_h1", "0.5"}}},
       {"bayes_factor_point_null_binomial", {{"successes", "2"}, {"trials", "2"}, {"p0", "0.5"}}, two_of_two},
       // Omitted alpha and beta are a uniform prior.
       {"bayes_factor_point_null_binomial",

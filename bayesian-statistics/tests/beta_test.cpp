@@ -176,9 +176,6 @@ TEST(BetaFamily, RefusalsInCheckOrder) {
   };
   const char* kLevel = "the credibility level must be strictly between 0 and 1 (0.95 for 95%)";
   const char* kBoundary = "the posterior mode lies on the boundary (alpha + k <= 1 or beta + n - k <= 1): no interior MAP";
-  const char* kCap =
-      "the number of future trials must be at most 100000 (the predictive sums one term per possible number of "
-      "successes)";
   const char* kUnimodal = "the highest-density interval is computed for unimodal Beta with alpha > 1 and beta > 1";
   const char* kInterior = "the Laplace approximation needs an interior mode: alpha > 1 and beta > 1";
   const char* kVariance = "the variance must be smaller than mean x (1 - mean) for a beta distribution";
@@ -220,17 +217,16 @@ TEST(BetaFamily, RefusalsInCheckOrder) {
        "beta must be positive"},
       {"beta_binomial_predictive", {{"alpha", "2"}, {"beta", "3"}, {"future_trials", "0"}, {"future_successes", "0"}},
        "future_trials: must be at least 1, got 0.", true},
-      // The cap is the last check: every other message keeps its place.
+      // The model data declares the cap, so the engine names it before any check of the procedure runs.
       {"beta_binomial_predictive",
-       {{"alpha", "2"}, {"beta", "3"}, {"future_trials", "100001"}, {"future_successes", "0"}}, kCap},
+       {{"alpha", "2"}, {"beta", "3"}, {"future_trials", "100001"}, {"future_successes", "0"}},
+       "future_trials: must be at most 100000, got 100001.", true},
       {"beta_binomial_predictive",
-       {{"alpha", "2"}, {"beta", "3"}, {"future_trials", "9007199254740992"}, {"future_successes", "7"}}, kCap},
+       {{"alpha", "2"}, {"beta", "3"}, {"future_trials", "9007199254740992"}, {"future_successes", "7"}},
+       "future_trials: must be at most 100000, got 9.0072e+15.", true},
       {"beta_binomial_predictive",
        {{"alpha", "0"}, {"beta", "3"}, {"future_trials", "100001"}, {"future_successes", "0"}},
-       "alpha must be positive"},
-      {"beta_binomial_predictive",
-       {{"alpha", "2"}, {"beta", "3"}, {"future_trials", "200000"}, {"future_successes", "300000"}},
-       "future successes cannot exceed future trials"},
+       "future_trials: must be at most 100000, got 100001.", true},
       {"rule_of_succession", {{"successes", "12"}, {"trials", "10"}}, "successes cannot exceed trials"},
       {"beta_credible_interval", {{"alpha", "0"}, {"beta", "1"}, {"level", "0.9"}}, "alpha must be positive"},
       {"beta_credible_interval", {{"alpha", "2"}, {"beta", "1"}, {"level", "95"}}, kLevel},

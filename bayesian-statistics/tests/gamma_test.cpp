@@ -126,8 +126,6 @@ TEST(GammaProcedures, RefusalsInCheckOrder) {
   const char* beyond_precision =
       "the highest-density interval at this level is beyond double precision for this shape: choose a level "
       "further from 0 and 1";
-  const char* too_many_events =
-      "the number of events must be at most 100000 (P(at most k events) has one term per count from 0 to k)";
   const Case cases[] = {
       {"gamma_poisson_posterior", {{"shape", "0"}, {"rate", "0"}, {"counts", "-1"}}, "the prior shape must be positive"},
       {"gamma_poisson_posterior", {{"shape", "2"}, {"rate", "0"}, {"counts", "-1"}}, "the prior rate must be positive"},
@@ -146,9 +144,6 @@ TEST(GammaProcedures, RefusalsInCheckOrder) {
        level_message},
       {"gamma_poisson_predictive", {{"shape", "-1"}, {"rate", "0"}, {"events", "0"}}, "the shape must be positive"},
       {"gamma_poisson_predictive", {{"shape", "1"}, {"rate", "0"}, {"events", "0"}}, "the rate must be positive"},
-      {"gamma_poisson_predictive", {{"shape", "1"}, {"rate", "1"}, {"events", "100001"}}, too_many_events},
-      // Beyond 64 bits once one is added: refused as too many, not left to fail inside the sum.
-      {"gamma_poisson_predictive", {{"shape", "1"}, {"rate", "1"}, {"events", "9223372036854775807"}}, too_many_events},
       {"gamma_credible_interval", {{"shape", "0"}, {"rate", "-2"}}, "the shape must be positive"},
       {"gamma_credible_interval", {{"shape", "5"}, {"rate", "-2"}}, "the rate must be positive"},
       {"gamma_credible_interval", {{"shape", "5"}, {"rate", "2"}, {"level", "0"}}, level_message},
@@ -180,6 +175,21 @@ TEST(GammaProcedures, RefusalsInCheckOrder) {
     const Solved s = solve_texts(c.key, c.inputs);
     EXPECT_EQ(s.answer.outcome, "INVALID_INPUT");
     EXPECT_EQ(s.answer.message, invalid_text(c.key, c.message));
+  }
+}
+
+// The model data declares the cap on the events, so the engine refuses beyond it, naming it, before the
+// procedure runs; even a count one step from the 64-bit limit never reaches the sum.
+TEST(GammaProcedures, EventsBeyondTheDeclaredCapAreRefusedByName) {
+  const struct {
+    const char* events;
+    const char* message;
+  } cases[] = {{"100001", "events: must be at most 100000, got 100001."},
+               {"9223372036854775807", "events: must be at most 100000, got 9.22337e+18."}};
+  for (const auto& c : cases) {
+    const Solved s = solve_texts("gamma_poisson_predictive", {{"shape", "1"}, {"rate", "1"}, {"events", c.events}});
+    EXPECT_EQ(s.answer.outcome, "INVALID_INPUT") << c.events;
+    EXPECT_EQ(s.answer.message, c.message);
   }
 }
 

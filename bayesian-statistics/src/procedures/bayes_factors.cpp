@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bayes/frame.hpp"
+#include "bayes/precise_sums.hpp"
 #include "bayes/procedures.hpp"
 #include "bayes/readers.hpp"
-#include "bayes/special.hpp"
 #include "body_support.hpp"
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
@@ -68,14 +68,6 @@ PyResult<PyValue> bayes_factor_outputs(const PyValue& L, bool with_bf01) {
   QV_TRY(auto posterior, logistic(L));
   outputs.emplace_back(text("posterior_h1"), posterior);
   return qv::make_dict(std::move(outputs));
-}
-
-// (n - k) * log1p(-p): the log probability of the n - k failures at success probability p.
-PyResult<PyValue> failures_log_probability(const Counts& c, const PyValue& p) {
-  QV_TRY(auto failures, qv::py_sub(c.trials, c.successes));
-  QV_TRY(auto minus_p, qv::py_neg(p));
-  QV_TRY(auto log_q, math("log1p", minus_p));
-  return qv::py_mul(failures, log_q);
 }
 
 PyResult<PyValue> infinity() { return qv::py_float(text("inf")); }
@@ -162,24 +154,40 @@ PyResult<PyValue> bayes_factor_normal_mean_core(const PyValue& sample_mean, cons
   QV_TRY(auto sd, require_positive(sigma, "sigma"));
   QV_TRY(auto centre, require_finite(mu0, "mu0"));
   QV_TRY(auto tau, require_positive(prior_sd, "the prior standard deviation"));
-  QV_TRY(auto update, normal_normal_update(centre, tau, sd, xbar, size));
-  QV_TRY(auto parts, qv::iter_values(update));
-  const PyValue& m = parts[0];
-  const PyValue& v = parts[1];
-  // Savage-Dickey: log BF01 = log N(mu0; m, v) - log N(mu0; mu0, tau^2); the -0.5 ln 2 pi of both cancels.
-  const PyValue minus_half = PyValue::from_float(-0.5);
-  QV_TRY(auto offset, qv::py_sub(centre, m));
-  QV_TRY(auto offset_squared, qv::py_pow(offset, PyValue::from_int(2)));
-  QV_TRY(auto scaled, qv::py_mul(minus_half, offset_squared));
-  QV_TRY(auto exponent, qv::py_truediv(scaled, v));
-  QV_TRY(auto log_v, math("log", v));
-  QV_TRY(auto half_log_v, qv::py_mul(PyValue::from_float(0.5), log_v));
-  QV_TRY(auto posterior_log_density, qv::py_sub(exponent, half_log_v));
-  QV_TRY(auto tau_squared, qv::py_mul(tau, tau));
-  QV_TRY(auto log_tau_squared, math("log", tau_squared));
-  QV_TRY(auto prior_log_density, qv::py_mul(minus_half, log_tau_squared));
-  QV_TRY(auto log_bf01, qv::py_sub(posterior_log_density, prior_log_density));
-  QV_TRY(auto L, qv::py_neg(log_bf01));
+  // Savage-Dickey: log BF01 = log N(mu0; m, v) - log N(mu0; mu0, tau^2) for the posterior N(m, v). With
+  // rho = n (tau / sigma)^2 and z^2 = n ((xbar - mu0) / sigma)^2 it is (log1p(rho) - z^2 / (1 + 1 / rho)) / 2;
+  // formed from m and v instead, its two halves cancel to far below their rounding when the prior is narrow
+  // (rho near 0) and the factor near 1. Where rho passes the double range, log1p(rho) is
+  // log n + 2 log(tau / sigma) + log1p(1 / rho).
+  const PyValue one = PyValue::from_int(1);
+  QV_TRY(auto ratio, qv::py_truediv(tau, sd));
+  QV_TRY(auto ratio_squared, qv::py_mul(ratio, ratio));
+  QV_TRY(auto rho, qv::py_mul(size, ratio_squared));
+  QV_TRY(auto offset, qv::py_sub(xbar, centre));
+  QV_TRY(auto standardised, qv::py_truediv(offset, sd));
+  QV_TRY(auto square, qv::py_mul(standardised, standardised));
+  QV_TRY(auto z_squared, qv::py_mul(size, square));
+  // rho / (1 + rho) as 1 / (1 + 1 / rho) where rho is large, so that an infinite rho gives 1.
+  QV_TRY(auto wide, qv::py_lt(one, rho));
+  PyValue weight, width_term;
+  if (wide) {
+    QV_TRY(auto inverse_rho, qv::py_truediv(one, rho));
+    QV_TRY(auto spread, qv::py_add(one, inverse_rho));
+    QV_TRY(weight, qv::py_truediv(one, spread));
+    QV_TRY(auto log_n, math("log", size));
+    QV_TRY(auto log_ratio, math("log", ratio));
+    QV_TRY(auto twice, qv::py_mul(PyValue::from_int(2), log_ratio));
+    QV_TRY(auto log_rho, qv::py_add(log_n, twice));
+    QV_TRY(auto rest, math("log1p", inverse_rho));
+    QV_TRY(width_term, qv::py_add(log_rho, rest));
+  } else {
+    QV_TRY(auto spread, qv::py_add(one, rho));
+    QV_TRY(weight, qv::py_truediv(rho, spread));
+    QV_TRY(width_term, math("log1p", rho));
+  }
+  QV_TRY(auto evidence_term, qv::py_mul(z_squared, weight));
+  QV_TRY(auto difference, qv::py_sub(evidence_term, width_term));
+  QV_TRY(auto L, qv::py_mul(PyValue::from_float(0.5), difference));
   return bayes_factor_outputs(L, true);
 }
 
@@ -190,19 +198,16 @@ PyResult<PyValue> bayes_factor_point_null_binomial_core(const PyValue& successes
   const PyValue uniform = PyValue::from_float(1.0);
   QV_TRY(auto a, require_positive(alpha.is_none() ? uniform : alpha, "alpha"));
   QV_TRY(auto b, require_positive(beta.is_none() ? uniform : beta, "beta"));
-  // L = ((log B(a + k, (b + n) - k) - log B(a, b)) - k ln p0) - (n - k) log1p(-p0): the beta-binomial
-  // marginal likelihood over the binomial likelihood at p0, the binomial coefficient of both left out.
-  QV_TRY(auto a_post, qv::py_add(a, counts.successes));
-  QV_TRY(auto b_plus_n, qv::py_add(b, counts.trials));
-  QV_TRY(auto b_post, qv::py_sub(b_plus_n, counts.successes));
-  QV_TRY(auto log_b_post, log_beta(a_post, b_post));
-  QV_TRY(auto log_b_prior, log_beta(a, b));
-  QV_TRY(auto log_marginal, qv::py_sub(log_b_post, log_b_prior));
-  QV_TRY(auto log_p0, math("log", null_p));
-  QV_TRY(auto success_term, qv::py_mul(counts.successes, log_p0));
-  QV_TRY(auto partial, qv::py_sub(log_marginal, success_term));
-  QV_TRY(auto failure_term, failures_log_probability(counts, null_p));
-  QV_TRY(auto L, qv::py_sub(partial, failure_term));
+  // L = ((log B(a + k, b + (n - k)) - log B(a, b)) - k ln p0) - (n - k) log1p(-p0): the beta-binomial
+  // marginal likelihood over the binomial likelihood at p0, the binomial coefficient of both left out. Near
+  // L = 0 its terms cancel to far below their own rounding, so they are added precisely.
+  const PyValue& k = counts.successes;
+  const PyValue& n = counts.trials;
+  using enum PreciseFunction;
+  std::vector<PreciseTerm> terms = beta_update_terms(a, b, k, n);
+  terms.push_back({-1, Log, {{null_p}}, {{k}}});
+  terms.push_back({-1, Log1p, {minus(null_p)}, {{n}, minus(k)}});
+  QV_TRY(auto L, precise_sum(terms));
   return bayes_factor_outputs(L, true);
 }
 

@@ -13,7 +13,9 @@
 #include "bayes/procedures.hpp"
 #include "bayes/readers.hpp"
 #include "bayes/special.hpp"
+#include "bayes/precise_sums.hpp"
 #include "body_support.hpp"
+#include "term_sums.hpp"
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
 #include "qv/py_compare.hpp"
@@ -44,56 +46,63 @@ PyResult<Counts> unpack_counts(const PyValue& alpha, const PyValue& beta, const 
   return Counts{parts[0], parts[1], parts[2], parts[3]};
 }
 
-// The posterior parameters a + k and (b + n) - k.
+// The posterior parameters a + k and b + (n - k). The failures n - k are counted exactly first: added to b
+// first, a small b would be lost to a large n and come back from the subtraction with few digits.
 PyResult<std::pair<PyValue, PyValue>> posterior_parameters(const Counts& c) {
   QV_TRY(auto pa, qv::py_add(c.a, c.k));
-  QV_TRY(auto bn, qv::py_add(c.b, c.n));
-  QV_TRY(auto pb, qv::py_sub(bn, c.k));
+  QV_TRY(auto failures, qv::py_sub(c.n, c.k));
+  QV_TRY(auto pb, qv::py_add(c.b, failures));
   return std::pair{std::move(pa), std::move(pb)};
 }
 
-// lgamma(x + 1), the integer sum formed exactly first.
-PyResult<PyValue> lgamma_of_successor(const PyValue& x) {
-  QV_TRY(auto x1, qv::py_add(x, PyValue::from_int(1)));
-  return qv::py_math_call("lgamma", x1);
+// The beta-binomial probabilities of x = 0, …, m successes in m trials under Beta(a, b): each log precisely,
+// and the ratio ((m - x)(a + x)) / ((x + 1)(b + ((m - x) - 1))) from one to the next, its counts as Floats
+// (exact, being below 2^53).
+TermSequence beta_binomial_terms(const PyValue& a, const PyValue& b, const PyValue& m) {
+  const PyValue trials = PyValue::from_float(static_cast<double>(m.as_int()));
+  return {[a, b, m](std::int64_t x) { return log_beta_binomial_probability(a, b, PyValue::from_int(x), m); },
+          [a, b, trials](std::int64_t x) -> PyResult<PyValue> {
+            const PyValue i = PyValue::from_float(static_cast<double>(x));
+            const PyValue one = PyValue::from_float(1.0);
+            QV_TRY(auto rest, qv::py_sub(trials, i));
+            QV_TRY(auto a_x, qv::py_add(a, i));
+            QV_TRY(auto up, qv::py_mul(rest, a_x));
+            QV_TRY(auto next, qv::py_add(i, one));
+            QV_TRY(auto rest_after, qv::py_sub(rest, one));
+            QV_TRY(auto b_rest, qv::py_add(b, rest_after));
+            QV_TRY(auto down, qv::py_mul(next, b_rest));
+            return qv::py_truediv(up, down);
+          }};
 }
 
-// (lgamma(n + 1) - lgamma(k + 1)) - lgamma((n - k) + 1): the log of the binomial coefficient C(n, k).
-PyResult<PyValue> log_choose(const PyValue& n, const PyValue& k) {
-  QV_TRY(auto ln, lgamma_of_successor(n));
-  QV_TRY(auto lk, lgamma_of_successor(k));
-  QV_TRY(auto t, qv::py_sub(ln, lk));
-  QV_TRY(auto rest, qv::py_sub(n, k));
-  QV_TRY(auto lr, lgamma_of_successor(rest));
-  return qv::py_sub(t, lr);
-}
-
-// The probability of x successes in m future trials under Beta(a, b):
-// exp((log_binomial_coefficient(x) + log_beta(a + x, (b + m) - x)) - log_beta(a, b)).
-PyResult<PyValue> predictive_pmf(const PyValue& log_binomial_coefficient, const PyValue& a, const PyValue& b,
-                                 const PyValue& m, const PyValue& x) {
-  const std::array<PyValue, 1> args{x};
-  QV_TRY(auto lc, qv::py_call(log_binomial_coefficient, args));
-  QV_TRY(auto ax, qv::py_add(a, x));
-  QV_TRY(auto bm, qv::py_add(b, m));
-  QV_TRY(auto bmx, qv::py_sub(bm, x));
-  QV_TRY(auto lb_post, log_beta(ax, bmx));
-  QV_TRY(auto t, qv::py_add(lc, lb_post));
-  QV_TRY(auto lb_prior, log_beta(a, b));
-  QV_TRY(t, qv::py_sub(t, lb_prior));
-  return qv::py_math_call("exp", t);
-}
-
-// The fsum of pmf(i) for i = from, …, to (none when from > to).
-PyResult<PyValue> pmf_sum(const PyValue& pmf, std::int64_t from, std::int64_t to) {
-  std::vector<PyValue> terms;
-  if (from <= to) terms.reserve(static_cast<std::size_t>(to - from + 1));
-  for (std::int64_t i = from; i <= to; ++i) {
-    const std::array<PyValue, 1> args{PyValue::from_int(i)};
-    QV_TRY(auto term, qv::py_call(pmf, args));
-    terms.push_back(std::move(term));
+// The sum of the beta-binomial probabilities of x = from, …, to. Their ratio is at least 1 exactly where
+// (m a - b - m + 1) + x (2 - a - b) >= 0: for a + b > 2 they rise to one peak and fall after it, for a + b < 2
+// they fall to one trough and rise after it (each side summed from its top), and for a + b = 2 they only
+// rise or only fall.
+PyResult<PyValue> beta_binomial_range_sum(const TermSequence& pmf, const PyValue& a, const PyValue& b,
+                                          const PyValue& m, std::int64_t from, std::int64_t to) {
+  QV_TRY(auto ma, qv::py_mul(m, a));
+  QV_TRY(auto less_b, qv::py_sub(ma, b));
+  QV_TRY(auto less_m, qv::py_sub(less_b, m));
+  QV_TRY(auto lead, qv::py_add(less_m, PyValue::from_int(1)));
+  QV_TRY(auto shapes, qv::py_add(a, b));
+  QV_TRY(auto slope, qv::py_sub(shapes, PyValue::from_int(2)));
+  QV_TRY(auto peaked, qv::py_lt(PyValue::from_int(0), slope));
+  if (peaked) {
+    QV_TRY(auto turn, qv::py_truediv(lead, slope));
+    QV_TRY(auto peak, first_index_past(turn, from, to));
+    return sum_unimodal_terms(pmf, from, to, peak);
   }
-  return qv::py_math_fsum(qv::make_list(std::move(terms)));
+  if (qv::py_eq(slope, PyValue::from_int(0))) {
+    QV_TRY(auto rising, qv::py_le(PyValue::from_int(0), lead));
+    return sum_unimodal_terms(pmf, from, to, rising ? to : from);
+  }
+  // Falling before the trough at lead / slope, rising from it on.
+  QV_TRY(auto turn, qv::py_truediv(lead, slope));
+  QV_TRY(auto trough, first_index_past(turn, from, to));
+  QV_TRY(auto falling, sum_unimodal_terms(pmf, from, trough - 1, from));
+  QV_TRY(auto rising, sum_unimodal_terms(pmf, trough, to, to));
+  return qv::py_math_fsum(qv::make_list({falling, rising}));
 }
 
 // Fails with `message` when alpha <= 1 or else beta <= 1 (the second test runs only when the first passes).
@@ -190,12 +199,9 @@ PyResult<PyValue> compute_beta_binomial_evidence(const PyValue& alpha, const PyV
                                                  const PyValue& trials) {
   QV_TRY(const Counts c, unpack_counts(alpha, beta, successes, trials));
 
-  QV_TRY(auto lc, log_choose(c.n, c.k));
-  QV_TRY(auto post, posterior_parameters(c));
-  QV_TRY(auto lb_post, log_beta(post.first, post.second));
-  QV_TRY(auto log_ml, qv::py_add(lc, lb_post));
-  QV_TRY(auto lb_prior, log_beta(c.a, c.b));
-  QV_TRY(log_ml, qv::py_sub(log_ml, lb_prior));
+  // log C(n, k) + log B(a + k, b + (n - k)) - log B(a, b): its log-gamma values reach 4e10 for a result
+  // near -20, so they are added at a precision that keeps the result's digits.
+  QV_TRY(auto log_ml, log_beta_binomial_probability(c.a, c.b, c.k, c.n));
   QV_TRY(auto ml, qv::py_math_call("exp", log_ml));
 
   return qv::make_dict(
@@ -298,19 +304,11 @@ PyResult<PyValue> compute_beta_binomial_predictive(const PyValue& alpha, const P
   }
   QV_TRY(auto cut, qv::value_to_i64(j));
 
-  const PyValue trials_m = m;
-  const PyValue log_binomial_coefficient = qv::make_function(
-      [trials_m](std::span<const PyValue> args) { return log_choose(trials_m, first_argument(args)); });
-  const PyValue shape_a = a, shape_b = b;
-  const PyValue pmf = qv::make_function([log_binomial_coefficient, shape_a, shape_b, trials_m](
-                                            std::span<const PyValue> args) {
-    return predictive_pmf(log_binomial_coefficient, shape_a, shape_b, trials_m, first_argument(args));
-  });
-
-  QV_TRY(auto at_most, pmf_sum(pmf, 0, cut));
-  QV_TRY(auto more, pmf_sum(pmf, cut + 1, *last));
-  const std::array<PyValue, 1> at_j{j};
-  QV_TRY(auto probability, qv::py_call(pmf, at_j));
+  const TermSequence pmf = beta_binomial_terms(a, b, m);
+  QV_TRY(auto at_most, beta_binomial_range_sum(pmf, a, b, m, 0, cut));
+  QV_TRY(auto more, beta_binomial_range_sum(pmf, a, b, m, cut + 1, *last));
+  QV_TRY(auto log_probability, pmf.log_term(cut));
+  QV_TRY(auto probability, qv::py_math_call("exp", log_probability));
 
   // Both tails are normalised by the computed total rather than taken as 1 minus each other.
   QV_TRY(auto total, qv::py_add(at_most, more));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bayes/frame.hpp"
+#include "bayes/precise_sums.hpp"
 #include "bayes/procedures.hpp"
 #include "bayes/readers.hpp"
 #include "body_support.hpp"
@@ -53,6 +54,41 @@ PyResult<PyValue> lgamma_of_successor(const PyValue& x) {
   return lgamma(next);
 }
 
+// The exactly rounded sum of the list's values and -total: what the rounded total leaves out of the true sum.
+PyResult<PyValue> sum_beyond(const PyValue& list, const PyValue& total) {
+  std::vector<PyValue> parts = items(list);
+  QV_TRY(auto minus_total, qv::py_neg(total));
+  parts.push_back(std::move(minus_total));
+  return qv::py_math_fsum(qv::make_list(std::move(parts)));
+}
+
+// lgamma(N + 1) - sum of lgamma(c_j + 1) + lgamma(A) - lgamma(A + N) + sum of (lgamma(a_j + c_j) - lgamma(a_j)),
+// with A and N the exact sums of the concentrations and counts, as one precise sum. A category without counts
+// adds nothing and is left out.
+PyResult<PyValue> precise_log_probability(const DirichletInputs& in) {
+  std::vector<SumPart> all_alpha, all_counts;
+  for (const PyValue& a : items(in.alpha)) all_alpha.push_back({a});
+  for (const PyValue& c : items(in.counts)) all_counts.push_back({c});
+  std::vector<SumPart> all_both = all_alpha;
+  all_both.insert(all_both.end(), all_counts.begin(), all_counts.end());
+  const PyValue one = PyValue::from_int(1);
+  using enum PreciseFunction;
+  std::vector<PreciseTerm> terms;
+  terms.push_back({+1, LogGamma, all_counts});
+  terms.back().argument.push_back({one});
+  terms.push_back({+1, LogGamma, all_alpha});
+  terms.push_back({-1, LogGamma, all_both});
+  QV_TRY(auto pairs, pairs_of(in));
+  for (const auto& pair : pairs) {
+    QV_TRY(auto none, qv::py_le(pair[1], PyValue::from_int(0)));
+    if (none) continue;
+    terms.push_back({-1, LogGamma, {{pair[1]}, {one}}});
+    terms.push_back({+1, LogGamma, {{pair[0]}, {pair[1]}}});
+    terms.push_back({-1, LogGamma, {{pair[0]}}});
+  }
+  return precise_sum(terms);
+}
+
 }  // namespace
 
 PyResult<PyValue> read_dirichlet_inputs(const PyValue& alpha, const PyValue& counts) {
@@ -81,10 +117,15 @@ PyResult<PyValue> dirichlet_multinomial_posterior(const PyValue& kwargs) {
     QV_TRY(auto m, qv::py_truediv(p, total));
     means.push_back(std::move(m));
   }
+  // The rest of the total beside p, total - p, cancels when one category holds nearly all of it; it is
+  // formed as (total - p) + residual with the residual the exactly rounded remainder of the sum beyond the
+  // rounded total, so it keeps its digits however small it is.
+  QV_TRY(auto residual, sum_beyond(post_alpha, total));
   std::vector<PyValue> variances;
   for (const PyValue& p : items(post_alpha)) {
-    // (p * (total - p)) / ((total * total) * (total + 1))
-    QV_TRY(auto rest, qv::py_sub(total, p));
+    // (p * rest) / ((total * total) * (total + 1))
+    QV_TRY(auto minus_p, qv::py_neg(p));
+    QV_TRY(auto rest, qv::py_math_fsum(qv::make_list({total, minus_p, residual})));
     QV_TRY(auto numerator, qv::py_mul(p, rest));
     QV_TRY(auto total_squared, qv::py_mul(total, total));
     QV_TRY(auto total_next, qv::py_add(total, PyValue::from_int(1)));
@@ -101,31 +142,50 @@ PyResult<PyValue> dirichlet_multinomial_evidence(const PyValue& kwargs) {
   QV_TRY(auto in, read_inputs(kwargs));
   QV_TRY(auto N, qv::py_math_fsum(in.counts));
   QV_TRY(auto A, qv::py_math_fsum(in.alpha));
+  // Every log-gamma value below is also kept by its size, for the bound on the rounding of their sum.
+  std::vector<PyValue> sizes;
+  auto kept = [&sizes](PyResult<PyValue> value) -> PyResult<PyValue> {
+    if (!value) return value;
+    QV_TRY(auto size, qv::py_abs(*value));
+    sizes.push_back(std::move(size));
+    return value;
+  };
   // The log multinomial coefficient lgamma(N + 1) - sum of lgamma(c_j + 1).
-  QV_TRY(auto lg_n, lgamma_of_successor(N));
+  QV_TRY(auto lg_n, kept(lgamma_of_successor(N)));
   std::vector<PyValue> count_terms;
   for (const PyValue& c : items(in.counts)) {
-    QV_TRY(auto t, lgamma_of_successor(c));
+    QV_TRY(auto t, kept(lgamma_of_successor(c)));
     count_terms.push_back(std::move(t));
   }
   QV_TRY(auto count_sum, qv::py_math_fsum(qv::make_list(std::move(count_terms))));
   QV_TRY(auto t1, qv::py_sub(lg_n, count_sum));
-  QV_TRY(auto lg_a, lgamma(A));
+  QV_TRY(auto lg_a, kept(lgamma(A)));
   QV_TRY(auto t2, qv::py_add(t1, lg_a));
   QV_TRY(auto a_plus_n, qv::py_add(A, N));
-  QV_TRY(auto lg_an, lgamma(a_plus_n));
+  QV_TRY(auto lg_an, kept(lgamma(a_plus_n)));
   QV_TRY(auto t3, qv::py_sub(t2, lg_an));
   QV_TRY(auto pairs, pairs_of(in));
   std::vector<PyValue> category_terms;
   for (const auto& pair : pairs) {
     QV_TRY(auto sum, qv::py_add(pair[0], pair[1]));
-    QV_TRY(auto lg_sum, lgamma(sum));
-    QV_TRY(auto lg_alpha, lgamma(pair[0]));
+    QV_TRY(auto lg_sum, kept(lgamma(sum)));
+    QV_TRY(auto lg_alpha, kept(lgamma(pair[0])));
     QV_TRY(auto term, qv::py_sub(lg_sum, lg_alpha));
     category_terms.push_back(std::move(term));
   }
   QV_TRY(auto s, qv::py_math_fsum(qv::make_list(std::move(category_terms))));
   QV_TRY(auto L, qv::py_add(t3, s));
+  // Each value and each rounded argument behind it is off by a few units in the last place of the value, so
+  // 2^-48 of their total sizes bounds the error of L. Where that could reach its 13th digit (large counts
+  // and concentrations whose log-gamma values cancel), the sum is formed again precisely.
+  QV_TRY(auto size_total, qv::py_math_fsum(qv::make_list(std::move(sizes))));
+  QV_TRY(auto bound, qv::py_mul(PyValue::from_float(0x1p-48), size_total));
+  QV_TRY(auto magnitude, qv::py_abs(L));
+  QV_TRY(auto allowed, qv::py_mul(PyValue::from_float(1e-13), magnitude));
+  QV_TRY(auto rough, qv::py_lt(allowed, bound));
+  if (rough) {
+    QV_TRY(L, precise_log_probability(in));
+  }
   QV_TRY(auto probability, qv::py_math_call("exp", L));
   return round_result(qv::make_dict({{text("probability"), probability}, {text("log_probability"), L}}));
 }

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "bayes/frame.hpp"
+#include "bayes/precise_sums.hpp"
 #include "bayes/procedures.hpp"
 #include "bayes/readers.hpp"
 #include "bayes/special.hpp"
 #include "body_support.hpp"
+#include "term_sums.hpp"
 #include "qv/py_arith.hpp"
 #include "qv/py_builtins.hpp"
 #include "qv/py_compare.hpp"
@@ -78,6 +80,24 @@ PyResult<bool> holds_the_mode(const PyValue& l, const PyValue& u, const PyValue&
   return qv::py_le(mode, u);
 }
 
+// The negative binomial probabilities of j = 0, 1, … events: each log by negative_binomial_log_pmf, and the
+// ratio (shape + j) / ((j + 1)(rate + 1)) from one to the next.
+TermSequence negative_binomial_terms(const PyValue& shape, const PyValue& rate) {
+  const PyValue log_pmf = negative_binomial_log_pmf(shape, rate);
+  return {[log_pmf](std::int64_t count) {
+            const std::array<PyValue, 1> arg{PyValue::from_int(count)};
+            return qv::py_call(log_pmf, arg);
+          },
+          [shape, rate](std::int64_t count) -> PyResult<PyValue> {
+            const PyValue j = PyValue::from_int(count);
+            QV_TRY(auto up, qv::py_add(shape, j));
+            QV_TRY(auto next, qv::py_add(j, PyValue::from_int(1)));
+            QV_TRY(auto rate_plus_one, qv::py_add(rate, PyValue::from_int(1)));
+            QV_TRY(auto down, qv::py_mul(next, rate_plus_one));
+            return qv::py_truediv(up, down);
+          }};
+}
+
 }  // namespace
 
 // --- Validators and computations ---
@@ -109,23 +129,19 @@ PyResult<PyValue> compute_gamma_poisson_credible_interval(const PyValue& shape, 
 PyValue negative_binomial_log_pmf(const PyValue& shape, const PyValue& rate) {
   return qv::make_function([shape, rate](std::span<const PyValue> args) -> PyResult<PyValue> {
     const PyValue k = first_argument(args);
-    // ((lgamma(shape + k) - lgamma(shape)) - lgamma(k + 1) + shape * log(rate / (rate + 1))) - k * log(rate + 1)
-    QV_TRY(auto shape_k, qv::py_add(shape, k));
-    QV_TRY(auto lg1, qv::py_math_call("lgamma", shape_k));
-    QV_TRY(auto lg2, qv::py_math_call("lgamma", shape));
-    QV_TRY(auto t, qv::py_sub(lg1, lg2));
-    QV_TRY(auto k_plus_one, qv::py_add(k, PyValue::from_int(1)));
-    QV_TRY(auto lg3, qv::py_math_call("lgamma", k_plus_one));
-    QV_TRY(t, qv::py_sub(t, lg3));
-    QV_TRY(auto rate_plus_one, qv::py_add(rate, PyValue::from_int(1)));
-    QV_TRY(auto ratio, qv::py_truediv(rate, rate_plus_one));
-    QV_TRY(auto log_ratio, qv::py_math_call("log", ratio));
-    QV_TRY(auto shape_term, qv::py_mul(shape, log_ratio));
-    QV_TRY(t, qv::py_add(t, shape_term));
-    QV_TRY(auto rate_plus_one_again, qv::py_add(rate, PyValue::from_int(1)));
-    QV_TRY(auto log_rate, qv::py_math_call("log", rate_plus_one_again));
-    QV_TRY(auto k_term, qv::py_mul(k, log_rate));
-    return qv::py_sub(t, k_term);
+    // ((lgamma(shape + k) - lgamma(shape)) - lgamma(k + 1) + shape * log(rate / (rate + 1))) - k * log(rate + 1),
+    // with log(rate / (rate + 1)) as log(rate) - log1p(rate): at large shapes and counts the log-gamma values
+    // cancel to far below their own rounding, so the terms are added precisely.
+    using enum PreciseFunction;
+    const PreciseTerm terms[] = {
+        {+1, LogGamma, {{shape}, {k}}},
+        {-1, LogGamma, {{shape}}},
+        {-1, LogGamma, {{k}, {PyValue::from_int(1)}}},
+        {+1, Log, {{rate}}, {{shape}}},
+        {-1, Log1p, {{rate}}, {{shape}}},
+        {-1, Log1p, {{rate}}, {{k}}},
+    };
+    return precise_sum(terms);
   });
 }
 
@@ -185,21 +201,17 @@ PyResult<PyValue> gamma_poisson_predictive(const PyValue& kwargs) {
                                           " (P(at most k events) has one term per count from 0 to k)"));
   }
 
-  const PyValue pmf = negative_binomial_log_pmf(a, b);
-  QV_TRY(auto k_plus_one, qv::py_add(k, PyValue::from_int(1)));
-  QV_TRY(auto n, qv::value_to_i64(k_plus_one));
-  std::vector<PyValue> terms;
-  terms.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t j = 0; j < n; ++j) {
-    const std::array<PyValue, 1> arg{PyValue::from_int(j)};
-    QV_TRY(auto log_term, qv::py_call(pmf, arg));
-    QV_TRY(auto term, qv::py_math_call("exp", log_term));
-    terms.push_back(std::move(term));
-  }
-  QV_TRY(auto total, qv::py_math_fsum(qv::make_list(std::move(terms))));
-
-  const std::array<PyValue, 1> at_k{k};
-  QV_TRY(auto log_probability, qv::py_call(pmf, at_k));
+  // P(at most k events) is summed from the probabilities of 0, …, k events, each block of them anchored on a
+  // precise log and filled by the ratio (shape + j) / ((j + 1)(rate + 1)); probability is the one at k.
+  const TermSequence pmf = negative_binomial_terms(a, b);
+  QV_TRY(auto last, qv::value_to_i64(k));
+  // The ratio is at least 1 exactly while j <= ((shape - rate) - 1) / rate: one peak, then falling.
+  QV_TRY(auto shape_less_rate, qv::py_sub(a, b));
+  QV_TRY(auto lead, qv::py_sub(shape_less_rate, PyValue::from_int(1)));
+  QV_TRY(auto turn, qv::py_truediv(lead, b));
+  QV_TRY(auto peak, first_index_past(turn, 0, last));
+  QV_TRY(auto total, sum_unimodal_terms(pmf, 0, last, peak));
+  QV_TRY(auto log_probability, pmf.log_term(last));
   QV_TRY(auto probability, qv::py_math_call("exp", log_probability));
   // A sum of rounded terms can pass 1.0 by a rounding; a probability cannot.
   const std::array<PyValue, 2> capped{PyValue::from_float(1.0), total};

@@ -53,7 +53,7 @@ grid_ab <- expand.grid(b = shapes, a = shapes)
 # --- Beta-binomial posterior, evidence and MAP over shapes x counts ---
 g <- merge(grid_ab, data.frame(k = counts[, 1], n = counts[, 2]))
 pa <- g$a + g$k
-pb <- g$b + g$n - g$k
+pb <- g$b + (g$n - g$k)  # the failures counted exactly before a small beta is added
 emit("PosteriorCase", "kPosterior",
      c("alpha", "beta", "successes", "trials", "post_alpha", "post_beta", "mean", "variance", "sd"),
      cbind(g$a, g$b, g$k, g$n, pa, pb, pa / (pa + pb), pa * pb / ((pa + pb)^2 * (pa + pb + 1)),
@@ -73,7 +73,7 @@ tail_counts <- counts[c(1, 3, 5, 6, 7), ]
 g <- merge(merge(expand.grid(b = tail_shapes, a = tail_shapes), data.frame(k = tail_counts[, 1], n = tail_counts[, 2])),
            data.frame(c = c(1e-6, 0.2, 0.5, 1 - 1e-6)))
 pa <- g$a + g$k
-pb <- g$b + g$n - g$k
+pb <- g$b + (g$n - g$k)  # the failures counted exactly before a small beta is added
 emit("TailCase", "kTail", c("alpha", "beta", "threshold", "successes", "trials", "above", "below"),
      cbind(g$a, g$b, g$c, g$k, g$n, pbeta(g$c, pa, pb, lower.tail = FALSE), pbeta(g$c, pa, pb)))
 
@@ -88,7 +88,7 @@ emit("IntervalCase", "kInterval", c("alpha", "beta", "level", "lower", "upper", 
 g <- merge(merge(expand.grid(b = tail_shapes, a = tail_shapes), data.frame(k = tail_counts[, 1], n = tail_counts[, 2])),
            data.frame(level = c(1e-6, 0.9, 1 - 1e-6)))
 pa <- g$a + g$k
-pb <- g$b + g$n - g$k
+pb <- g$b + (g$n - g$k)  # the failures counted exactly before a small beta is added
 rows <- cbind(g$a, g$b, g$k, g$n, g$level, pa, pb, q_or_na((1 - g$level) / 2, pa, pb),
               q_or_na((1 + g$level) / 2, pa, pb))
 emit("BinomialIntervalCase", "kBinomialInterval",

@@ -219,8 +219,10 @@ dirichlet_cases <- list(c("1, 1, 1", "10, 5, 3"), c("0.5, 0.5", "4, 3"), c("2, 2
                         c(paste(rep("0.2", 40), collapse = ", "), paste(0:39, collapse = ", ")))
 for (dc in dirichlet_cases) {
   a <- nums(dc[1]); cnt <- nums(dc[2]); post <- a + cnt; tot <- sum(post)
+  # The rest beside each entry as the sum of the others: tot - post cancels when one entry holds nearly all.
+  rest <- sapply(seq_along(post), function(i) sum(post[-i]))
   add("dirichlet_multinomial_posterior", list(alpha = dc[1], counts = dc[2]),
-      list(post_alpha = post, posterior_means = post / tot, posterior_variances = post * (tot - post) / (tot^2 * (tot + 1))))
+      list(post_alpha = post, posterior_means = post / tot, posterior_variances = post * rest / (tot^2 * (tot + 1))))
   # L is a sum of log-gamma terms that cancel for large counts: measured against the terms' total size.
   N <- sum(cnt); A <- sum(a)
   terms <- c(lgamma(N + 1), -lgamma(cnt + 1), lgamma(A), -lgamma(A + N), lgamma(a + cnt), -lgamma(a))
