@@ -420,10 +420,10 @@ TEST(ReadingAgainstCapability, AskedOutputAndOwnScore) {
   } cases[] = {
       {"What is the posterior mean?", "post_mean", 3.5f},
       {"What is the posterior standard deviation?", "post_sd", 3.0f},
-      {"What is the posterior?", std::nullopt, 0.0f},
       {"Verify the alpha", std::nullopt, 0.0f},
-      // Both outputs hold the head word "posterior" and as many asked words: the question does not choose.
-      {"What is the binomial posterior for 7 successes?", std::nullopt, 0.0f},
+      // Both outputs hold the head word "posterior" and as many asked words: the primary output is meant.
+      {"What is the posterior?", "post_mean", 2.5f},
+      {"What is the binomial posterior for 7 successes?", "post_mean", 2.5f},
   };
   for (const Case& c : cases) {
     qv::Tokens t = qv::tokenize_question(c.question);
@@ -462,8 +462,9 @@ TEST(ReadingAgainstCapability, PluralsInTheQuestionSayTheCapabilitysSpelledWords
   qv::Reading r = qv::read_against_capability(m, *index, m.procedures[0],
                                               qv::tokenize_question("What is the probability for odds 4?"));
   EXPECT_EQ(reading_text(r), "odds=4.0");
+  // The rival's own input is spoken of, so the rival could be meant.
   qv::Reading unsaid = qv::read_against_capability(m, *index, m.procedures[0],
-                                                   qv::tokenize_question("What is the chance for 4?"));
+                                                   qv::tokenize_question("What is the chance for a factor 4?"));
   EXPECT_NE(std::find(unsaid.doubts.begin(), unsaid.doubts.end(),
                       "the question does not say 'odd', which tells this capability from Posterior from a factor"),
             unsaid.doubts.end())

@@ -47,7 +47,14 @@ float context_score(const std::vector<ContextWord>& words, const WordSet& set, c
 Assignment assign_values(const std::vector<std::vector<float>>& table, float ratio);
 bool entry_has_word(const std::vector<IndexEntry>& entries, std::size_t entry, std::string_view word);
 
-// The symbol of the output the question asks for, or none when it does not single one out.
+// The output the question asks for: none when it does not single one out; `named_outright` when the question
+// names it by its meaning's phrase or its symbol, or chooses it by the order of a stated comparison.
+struct AskedOutput {
+  std::optional<std::string> symbol;
+  bool named_outright = false;
+};
+AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens);
+// The symbol of find_asked_output.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens);
 
 // The reading of all the question's tokens against one procedure; its score is left for the caller.

@@ -105,6 +105,30 @@ void add_split_spelled(WordSet& set, std::string_view text);
 std::optional<std::string> first_new_word(const WordSet& a, const WordSet& b);
 std::size_t count_common_words(const WordSet& a, const WordSet& b);
 
+// A word set with data of its own: the items that first_entry_with_word looks through.
+template <class Data>
+struct WordItem {
+  WordSet words;
+  Data data;
+};
+
+// The first item, visiting `positions` in their order, whose words hold `word`; with the number of entries of
+// `listed` (each occurrence counted) that its words hold. Every position must lie within the items.
+template <class Data>
+std::optional<std::pair<std::size_t, const Data*>> first_entry_with_word(const std::vector<WordItem<Data>>& items,
+                                                                         const std::vector<std::size_t>& positions,
+                                                                         std::string_view word,
+                                                                         const std::vector<std::string>& listed) {
+  for (std::size_t k : positions) {
+    const WordItem<Data>& item = items.at(k);
+    if (!item.words.contains(word)) continue;
+    std::size_t count = 0;
+    for (const std::string& w : listed) count += item.words.contains(w) ? 1 : 0;
+    return std::pair<std::size_t, const Data*>{count, &item.data};
+  }
+  return std::nullopt;
+}
+
 // Byte order, a proper prefix first; stable.
 void sort_strings(std::vector<std::string>& strings);
 

@@ -1,9 +1,12 @@
-// Which output of a procedure a question asks for: its head word must name the output; the other asked words
-// break ties.
+// Which output of a procedure a question asks for. An output named outright (its meaning's phrase, or its
+// symbol spelled out: "positive predictive value", "PPV", "log10 BF10") is the answer; otherwise the head word
+// of the asked phrase must name the output and the other asked words break ties, then the primary output. A
+// stated comparison ("B beats A") chooses between outputs that differ only in their order.
 #include <algorithm>
 #include <string>
 
 #include "py/py_str_case.hpp"
+#include "qv/ask_notation.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
 
@@ -35,7 +38,171 @@ bool names_head(const ProcedureOutput& out, const std::string& h) {
   return std::find(parts.begin(), parts.end(), h) != parts.end();
 }
 
-std::optional<std::string> fallback_output(const Procedure& p, const Tokens& tokens) {
+const ProcedureOutput* primary_of(const Procedure& p) {
+  for (const ProcedureOutput& out : p.outputs)
+    if (out.symbol == p.primary) return &out;
+  return p.outputs.size() == 1 ? &p.outputs.front() : nullptr;
+}
+
+// ---- outputs named outright ----
+
+// A question's content words with the token each came from.
+struct QuestionWord {
+  std::string word;
+  std::size_t token;
+};
+
+std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
+  std::vector<QuestionWord> out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
+      if (!part.empty() && !is_stop_word(part)) out.push_back({part, i});
+  }
+  return out;
+}
+
+std::vector<std::string> content_words_of(std::string_view text) {
+  std::vector<std::string> out;
+  for (const QuestionWord& w : content_words_of(tokenize_question(text))) out.push_back(w.word);
+  return out;
+}
+
+// The ways an output is named: the head of its meaning, its meaning up to the first mark, its symbol's parts
+// and its symbol as one word.
+std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
+  std::vector<std::vector<std::string>> names;
+  const std::string_view meaning = out.meaning;
+  const std::size_t mark = meaning.find_first_of(",(=:;");
+  names.push_back(content_words_of(meaning.substr(0, mark)));
+  Tokens tokens = tokenize_question(out.meaning);
+  std::vector<std::string> head;
+  for (const std::string& w : phrase_words(tokens, 0, tokens.size()).head) {
+    std::string s = spell_symbol(w);
+    if (!is_stop_word(s)) head.push_back(std::move(s));
+  }
+  names.push_back(std::move(head));
+  names.push_back(symbol_parts(out.symbol));
+  names.push_back({spell_symbol(python_lower(out.symbol))});
+  std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });
+  return names;
+}
+
+// A one-word name counts only when written as a symbol: in capitals or with a digit ("PPV", "BF10").
+bool written_as_symbol(const Token& t) {
+  if (utf8_length(t.raw) < 2) return false;
+  const bool digit = std::any_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool capitals = std::all_of(t.raw.begin(), t.raw.end(),
+                                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+  return digit || capitals;
+}
+
+// A phrase that states a value ("a posterior mean of 4") describes an input, not the asked result.
+bool states_a_value(const Tokens& tokens, std::size_t last) {
+  for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
+    const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].text == "of" || tokens[k].text == "is";
+    if (!joins) return false;
+  }
+  return false;
+}
+
+// The outputs named outright by the longest name the question holds.
+std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens) {
+  const std::vector<QuestionWord> q = content_words_of(tokens);
+  std::size_t longest = 0;
+  std::vector<const ProcedureOutput*> named;
+  for (const ProcedureOutput& out : p.outputs) {
+    std::size_t length = 0;
+    for (const std::vector<std::string>& name : output_names(out)) {
+      if (name.size() <= length || name.size() > q.size()) continue;
+      for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
+        bool same = true;
+        for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
+        if (!same) continue;
+        if (name.size() == 1 && !written_as_symbol(tokens[q[i].token])) continue;
+        if (states_a_value(tokens, q[i + name.size() - 1].token)) continue;
+        length = name.size();
+        break;
+      }
+    }
+    if (length == 0 || length < longest) continue;
+    if (length > longest) named.clear();
+    longest = length;
+    named.push_back(&out);
+  }
+  return named;
+}
+
+// ---- the order of a comparison ----
+
+std::optional<std::string> leader_of(const ProcedureOutput& out) {
+  Tokens t = tokenize_question(out.meaning);
+  return comparison_leader(t, 0, t.size());
+}
+
+// Among outputs that state a comparison, the one that puts first what the question puts first.
+const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
+  if (chosen && !leader_of(*chosen)) return chosen;
+  std::optional<std::string> leader = comparison_leader(tokens, 0, tokens.size());
+  if (!leader) return chosen;
+  const ProcedureOutput* found = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (leader_of(out) != leader) continue;
+    if (found) return chosen;
+    found = &out;
+  }
+  return found ? found : chosen;
+}
+
+// ---- the head word of the asked phrase ----
+
+const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
+                                           const std::vector<const ProcedureOutput*>& among) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  std::optional<std::string> head;
+  if (asked.size() == 1) head = asked.front();
+  for (const std::string& w : asked)
+    if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
+  if (!head) return nullptr;
+
+  std::vector<WordItem<const ProcedureOutput*>> items;
+  std::vector<std::size_t> positions;
+  for (const ProcedureOutput* out : among) {
+    if (names_head(*out, *head)) positions.push_back(items.size());
+    items.push_back({output_words(*out), out});
+  }
+  if (positions.empty())
+    for (std::size_t k = 0; k < items.size(); ++k) positions.push_back(k);
+
+  // The outputs holding the head word, best by the asked words they hold; ties go to the primary output.
+  std::optional<std::size_t> best;
+  std::vector<const ProcedureOutput*> at_best;
+  while (!positions.empty()) {
+    auto found = first_entry_with_word(items, positions, *head, asked);
+    if (!found) break;
+    const auto [count, out] = *found;
+    std::erase_if(positions, [&](std::size_t k) { return items[k].data == *out; });
+    if (!best || count > *best) {
+      best = count;
+      at_best.clear();
+    }
+    if (count == *best) at_best.push_back(*out);
+  }
+  if (best) {
+    if (at_best.size() == 1) return at_best.front();
+    const ProcedureOutput* primary = primary_of(procedure);
+    const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
+    return primary_ties ? primary : nullptr;
+  }
+  // No output holds the head word: the question may ask for the capability itself by its name.
+  std::optional<std::string> name_head = last_head_word(procedure.name);
+  if (!name_head || *name_head != *head) return nullptr;
+  return primary_of(procedure);
+}
+
+// Without an asked phrase: the output whose meaning shares the most words with the question's asked part.
+const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& tokens) {
   auto [start, end] = question_span(tokens);
   WordSet question;
   for (std::size_t i = start; i < end; ++i) {
@@ -43,58 +210,37 @@ std::optional<std::string> fallback_output(const Procedure& p, const Tokens& tok
     std::string w = spell_symbol(without_apostrophes(tokens[i].text));
     if (!is_stop_word(w) && !is_generic_noun(w)) question.insert(std::move(w));
   }
-  std::vector<std::pair<std::size_t, std::string>> counts;
+  std::vector<std::pair<std::size_t, const ProcedureOutput*>> counts;
   for (const ProcedureOutput& out : p.outputs) {
     WordSet set;
     for (std::string& w : text_words(out.meaning)) set.insert(std::move(w));
     set.insert(spell_symbol(python_lower(out.symbol)));
-    counts.emplace_back(count_common_words(question, set), out.symbol);
+    counts.emplace_back(count_common_words(question, set), &out);
   }
-  if (counts.empty()) return std::nullopt;
-  if (counts.size() == 1) return counts[0].first >= 1 ? std::optional(counts[0].second) : std::nullopt;
+  if (counts.empty()) return nullptr;
+  if (counts.size() == 1) return counts[0].first >= 1 ? counts[0].second : nullptr;
   std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   if (counts[0].first >= 1 && counts[0].first > counts[1].first) return counts[0].second;
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace
 
+AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
+  std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
+  const bool outright = !named.empty();
+  if (!outright)
+    for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
+  const ProcedureOutput* chosen = named.size() == 1 ? named.front() : nullptr;
+  if (!chosen) chosen = output_by_head_word(procedure, tokens, named);
+  if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
+  const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
+  if (!ordered) return {};
+  return {ordered->symbol, outright || ordered != chosen};
+}
+
 std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens) {
-  const std::vector<std::string> asked = expanded_asked_words(tokens);
-  std::optional<std::string> head;
-  if (asked.size() == 1) head = asked.front();
-  for (const std::string& w : asked)
-    if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
-  if (!head) return fallback_output(procedure, tokens);
-
-  std::vector<const ProcedureOutput*> naming;
-  for (const ProcedureOutput& out : procedure.outputs)
-    if (names_head(out, *head)) naming.push_back(&out);
-  if (naming.empty())
-    for (const ProcedureOutput& out : procedure.outputs) naming.push_back(&out);
-
-  std::optional<std::size_t> best;
-  std::vector<const ProcedureOutput*> at_best;
-  for (const ProcedureOutput* out : naming) {
-    WordSet set = output_words(*out);
-    if (!set.contains(*head)) continue;
-    std::size_t score = 0;
-    for (const std::string& w : asked) score += set.contains(w) ? 1 : 0;
-    if (!best || score > *best) {
-      best = score;
-      at_best.clear();
-    }
-    if (score == *best) at_best.push_back(out);
-  }
-  if (best) return at_best.size() == 1 ? std::optional(at_best.front()->symbol) : std::nullopt;
-
-  // No output holds the head word: the question may ask for the capability itself by its name.
-  std::optional<std::string> name_head = last_head_word(procedure.name);
-  if (!name_head || *name_head != *head || procedure.outputs.empty()) return std::nullopt;
-  for (const ProcedureOutput& out : procedure.outputs)
-    if (out.symbol == procedure.primary) return out.symbol;
-  if (procedure.outputs.size() == 1) return procedure.outputs.front().symbol;
-  return std::nullopt;
+  return find_asked_output(procedure, tokens).symbol;
 }
 
 }  // namespace qv

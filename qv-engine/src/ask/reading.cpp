@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "py/py_str_case.hpp"
+#include "qv/ask_notation.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/ask_values.hpp"
 #include "qv/utf8.hpp"
@@ -64,6 +65,7 @@ class ReadingSteps {
   }
 
   Reading run() {
+    notation();
     if (t_.size() > 2) explicit_assignments();
     lists();
     numbers();
@@ -105,8 +107,17 @@ class ReadingSteps {
     return out;
   }
 
+  // Standard notation first: it states which input a number is for, where words around it only suggest it.
+  void notation() {
+    NotationReading read = read_notation(p_, t_, consumed_, {});
+    for (auto& [symbol, value] : read.values) assign(symbol, std::move(value));
+    for (std::size_t k : read.read_tokens) consumed_[k] = true;
+    notation_asked_ = std::move(read.asked);
+  }
+
   void explicit_assignments() {
     for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+      if (consumed_[i] || consumed_[i + 2]) continue;
       const Token& name = t_[i];
       if (name.kind != TokenKind::Word || (t_[i + 1].raw != "=" && t_[i + 1].raw != ":")) continue;
       const ProcedureInput* in = nullptr;
@@ -165,9 +176,9 @@ class ReadingSteps {
   void lists() {
     const bool takes_lists = std::any_of(p_.inputs.begin(), p_.inputs.end(),
                                          [](const ProcedureInput& in) { return in_family(in, Family::List); });
-    const std::size_t pairs = std::count_if(t_.begin(), t_.end(), [](const Token& t) {
-      return t.kind == TokenKind::List && t.raw.starts_with('(');
-    });
+    std::size_t pairs = 0;
+    for (std::size_t j = 0; j < t_.size(); ++j)
+      pairs += !consumed_[j] && t_[j].kind == TokenKind::List && t_[j].raw.starts_with('(') ? 1 : 0;
     std::vector<ListCandidate> candidates;
     for (std::size_t j = 0; j < t_.size(); ++j) {
       if (consumed_[j]) continue;
@@ -395,13 +406,19 @@ class ReadingSteps {
   }
 
   void asked_quantity() {
-    r_.target = read_asked_output(p_, t_);
+    // An output asked in probability notation is named exactly: no word of the asked phrase needs checking.
+    if (notation_asked_) {
+      r_.target = notation_asked_;
+      return;
+    }
+    const AskedOutput asked = find_asked_output(p_, t_);
+    r_.target = asked.symbol;
     if (!r_.target) {
       doubt("the question does not name a result this capability gives");
       return;
     }
     const ProcedureOutput* out = target_output();
-    if (!out) return;
+    if (!out || asked.named_outright) return;
     Tokens meaning = tokenize_question(out->meaning);
     for (const std::string& head : phrase_words(meaning, 0, meaning.size()).head) {
       std::vector<std::string> parts;
@@ -470,7 +487,7 @@ class ReadingSteps {
       if (key == p_.key) continue;
       if (++examined > 64) return;
       const Procedure* rival = find_by_key(model_.procedures, key);
-      if (!rival) continue;
+      if (!rival || !could_mean(*rival)) continue;
       const WordSet theirs = distinctive_word_set(rival->name);
       std::vector<std::string> d;
       for (const std::string& w : mine)
@@ -488,12 +505,46 @@ class ReadingSteps {
     }
   }
 
+  // A rival is what the question might mean only when one of its outputs is the asked quantity and the
+  // question speaks of every required input it does not share with this capability.
+  bool could_mean(const Procedure& rival) {
+    const ProcedureOutput* asked = target_output();
+    if (!asked) return true;
+    WordSet asked_head;
+    Tokens meaning = tokenize_question(asked->meaning);
+    for (const std::string& w : phrase_words(meaning, 0, meaning.size()).head) add_distinctive_word(asked_head, w);
+    const bool holds = std::any_of(rival.outputs.begin(), rival.outputs.end(), [&](const ProcedureOutput& out) {
+      if (out.symbol == asked->symbol) return true;
+      WordSet words;
+      words.extend(text_words(out.meaning));
+      words.extend(symbol_parts(out.symbol));
+      return !asked_head.empty() && count_common_words(asked_head, words) == asked_head.size();
+    });
+    if (!holds) return false;
+    WordSet own;
+    for (const ProcedureInput& in : p_.inputs) own.extend(text_words(in.meaning)), own.extend(symbol_parts(in.symbol));
+    for (const ProcedureInput& in : rival.inputs) {
+      if (!in.required || find_input(p_, in.symbol)) continue;
+      bool spoken = false;
+      for (const std::string& w : words_of(in))
+        spoken = spoken || (!own.contains(w) && !is_generic_noun(w) && (q_.contains(w) || spelled_q_.contains(w)));
+      if (!spoken) return false;
+    }
+    return true;
+  }
+
+  static const ProcedureInput* find_input(const Procedure& p, std::string_view symbol) {
+    for (const ProcedureInput& in : p.inputs)
+      if (in.symbol == symbol) return &in;
+    return nullptr;
+  }
+
   void asked_words_and_own_score() {
     auto [start, end] = question_span(t_);
     const std::size_t skip =
         start < t_.size() && t_[start].kind == TokenKind::Word && is_question_verb(t_[start].text) ? 1 : 0;
     if (!asked_words(t_).empty()) asked_ = phrase_words(t_, start + skip, end);
-    if (asked_.head.empty()) doubt("the question does not say which quantity it asks for");
+    if (asked_.head.empty() && !notation_asked_) doubt("the question does not say which quantity it asks for");
     if (!r_.target) return;
     WordSet a;
     for (const std::string& w : asked_.head) add_distinctive_word(a, w);
@@ -515,6 +566,7 @@ class ReadingSteps {
   }
 
   void asked_words_against_capability() {
+    if (notation_asked_) return;
     WordSet c;
     c.extend(text_words(p_.name));
     c.extend(text_words(p_.topic));
@@ -573,6 +625,7 @@ class ReadingSteps {
   WordSet q_, spelled_q_;
   float thr_ = 0.0f;
   PhraseWords asked_;
+  std::optional<std::string> notation_asked_;
 };
 
 }  // namespace
