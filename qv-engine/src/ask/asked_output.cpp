@@ -32,10 +32,11 @@ WordSet output_words(const ProcedureOutput& out) {
   return set;
 }
 
-bool names_head(const ProcedureOutput& out, const std::string& h) {
-  if (last_head_word(out.meaning) == h) return true;
+// 2: the head of the output's meaning is the word; 1: a part of its symbol is; 0: neither.
+int names_head(const ProcedureOutput& out, const std::string& h) {
+  if (last_head_word(out.meaning) == h) return 2;
   const std::vector<std::string> parts = symbol_parts(out.symbol);
-  return std::find(parts.begin(), parts.end(), h) != parts.end();
+  return std::find(parts.begin(), parts.end(), h) != parts.end() ? 1 : 0;
 }
 
 const ProcedureOutput* primary_of(const Procedure& p) {
@@ -72,9 +73,13 @@ std::vector<std::string> content_words_of(std::string_view text) {
 // and its symbol as one word.
 std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   std::vector<std::vector<std::string>> names;
-  const std::string_view meaning = out.meaning;
-  const std::size_t mark = meaning.find_first_of(",(=:;");
-  names.push_back(content_words_of(meaning.substr(0, mark)));
+  // Each part of the meaning between marks: "MAP estimate (posterior mode)" names it twice.
+  for (std::string_view rest = out.meaning;;) {
+    const std::size_t mark = rest.find_first_of(",()=:;");
+    names.push_back(content_words_of(rest.substr(0, mark)));
+    if (mark == std::string_view::npos) break;
+    rest.remove_prefix(mark + 1);
+  }
   Tokens tokens = tokenize_question(out.meaning);
   std::vector<std::string> head;
   for (const std::string& w : phrase_words(tokens, 0, tokens.size()).head) {
@@ -134,6 +139,19 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
   return named;
 }
 
+// The asked phrase names the capability itself when every word of it is a word of the capability's name.
+bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
+  WordSet name;
+  for (std::string& w : text_words(p.name)) name.insert(std::move(w));
+  std::size_t said = 0;
+  for (const std::string& w : expanded_asked_words(tokens)) {
+    if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
+    if (!name.contains(w)) return false;
+    ++said;
+  }
+  return said > 0;
+}
+
 // ---- the order of a comparison ----
 
 std::optional<std::string> leader_of(const ProcedureOutput& out) {
@@ -166,14 +184,17 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
   if (!head) return nullptr;
 
+  // The outputs that the head word names most directly: by their meaning's head, else by their symbol, else all.
   std::vector<WordItem<const ProcedureOutput*>> items;
-  std::vector<std::size_t> positions;
+  std::vector<int> naming;
   for (const ProcedureOutput* out : among) {
-    if (names_head(*out, *head)) positions.push_back(items.size());
+    naming.push_back(names_head(*out, *head));
     items.push_back({output_words(*out), out});
   }
-  if (positions.empty())
-    for (std::size_t k = 0; k < items.size(); ++k) positions.push_back(k);
+  const int strongest = naming.empty() ? 0 : *std::max_element(naming.begin(), naming.end());
+  std::vector<std::size_t> positions;
+  for (std::size_t k = 0; k < items.size(); ++k)
+    if (naming[k] == strongest) positions.push_back(k);
 
   // The outputs holding the head word, best by the asked words they hold; ties go to the primary output.
   std::optional<std::size_t> best;
@@ -195,10 +216,17 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
     return primary_ties ? primary : nullptr;
   }
-  // No output holds the head word: the question may ask for the capability itself by its name.
-  std::optional<std::string> name_head = last_head_word(procedure.name);
-  if (!name_head || *name_head != *head) return nullptr;
-  return primary_of(procedure);
+  return nullptr;
+}
+
+// The head word of the asked phrase is the head of the capability's name.
+bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  std::optional<std::string> head;
+  if (asked.size() == 1) head = asked.front();
+  for (const std::string& w : asked)
+    if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
+  return head && last_head_word(procedure.name) == head;
 }
 
 // Without an asked phrase: the output whose meaning shares the most words with the question's asked part.
@@ -228,11 +256,17 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
-  const bool outright = !named.empty();
+  bool outright = !named.empty();
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
   const ProcedureOutput* chosen = named.size() == 1 ? named.front() : nullptr;
   if (!chosen) chosen = output_by_head_word(procedure, tokens, named);
+  // No output holds the asked head word: the question may ask for the capability itself by its name.
+  if (!chosen && !outright && asks_for_capability(procedure, tokens)) {
+    chosen = primary_of(procedure);
+    outright = chosen != nullptr;
+  }
+  if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
   if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
   const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};

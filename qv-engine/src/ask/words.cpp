@@ -45,6 +45,8 @@ bool is_generic_noun(std::string_view word) {
   return words.contains(word);
 }
 bool is_question_verb(std::string_view word) {
+  // "what's" and "how's" ask as "what" and "how" do.
+  if (word.ends_with("'s")) word.remove_suffix(2);
   return std::find(QUESTION_VERBS.begin(), QUESTION_VERBS.end(), word) != QUESTION_VERBS.end();
 }
 
