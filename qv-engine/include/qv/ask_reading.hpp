@@ -34,6 +34,7 @@ inline bool is_complete(const Reading& r) { return r.needs.empty() && r.doubts.e
 struct ContextWord {
   std::string word;
   float weight;
+  int place;  // in text order: -1 just before the value, 1 just after it; unkept words take no place
 };
 struct Assignment {
   std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (row, column) in the order fixed
@@ -41,6 +42,8 @@ struct Assignment {
 };
 using WordWeights = std::unordered_map<std::string, float>;
 
+// An input's words: its meaning's, its symbol's parts, and the words people use for it, a phrase of several
+// words kept whole so that it counts only where its words stand together.
 WordSet input_words(const ProcedureInput& input);
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span);
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
