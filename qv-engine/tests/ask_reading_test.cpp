@@ -492,7 +492,7 @@ TEST(ReadingAgainstCapability, PluralsInTheQuestionSayTheCapabilitysSpelledWords
   EXPECT_EQ(reading_text(r), "odds=4.0");
   // The rival's own input is spoken of, so the rival could be meant.
   qv::Reading unsaid = qv::read_against_capability(m, *index, m.procedures[0],
-                                                   qv::tokenize_question("What is the chance for a factor 4?"));
+                                                   qv::tokenize_question("What is the figure for a factor 4?"));
   EXPECT_NE(std::find(unsaid.doubts.begin(), unsaid.doubts.end(),
                       "the question does not say 'odd', which tells this capability from Posterior from a factor"),
             unsaid.doubts.end())

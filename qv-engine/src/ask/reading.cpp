@@ -373,6 +373,8 @@ class ReadingSteps {
   void question_words() {
     q_.extend(split_words(t_));
     for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
+    said_ = q_;
+    for (const std::string& w : spelled_q_) said_.insert(w);
     thr_ = static_cast<float>(std::log(static_cast<double>(static_cast<float>(index_.entries.size()) / 15.0f + 1.0f)));
   }
 
@@ -429,7 +431,7 @@ class ReadingSteps {
         rest.remove_prefix(at + 1);
       }
       std::size_t next = 0;
-      if (auto w = first_distinctive_word(parts, next, q_)) {
+      if (auto w = first_distinctive_word(parts, next, said_)) {
         doubt("the result is the " + quoted(*w) + " one, which the question does not say");
         return;
       }
@@ -623,6 +625,7 @@ class ReadingSteps {
   std::unordered_map<std::string, InputValue> assigned_;
   std::unordered_map<const ProcedureInput*, WordSet> input_words_;
   WordSet q_, spelled_q_;
+  WordSet said_;  // the question's words as written and spelled
   float thr_ = 0.0f;
   PhraseWords asked_;
   std::optional<std::string> notation_asked_;
