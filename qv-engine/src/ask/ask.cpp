@@ -159,7 +159,11 @@ void sort_readings(std::vector<Reading>& readings) {
 }
 
 void add_negation_doubt(const Tokens& tokens, std::vector<Reading>& readings) {
-  for (const std::string& w : split_words(tokens)) {
+  // "P(B | not A)" writes a complement, not a negation of the question.
+  Tokens words;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (i == 0 || tokens[i - 1].raw != "|") words.push_back(tokens[i]);
+  for (const std::string& w : split_words(words)) {
     if (std::find(kNegationWords.begin(), kNegationWords.end(), w) == kNegationWords.end()) continue;
     for (Reading& r : readings)
       r.doubts.push_back("the word '" + w + "' changes the meaning in a way this reader does not read");
@@ -210,6 +214,23 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   return set_entry(result, "message",
                    json::Value::string("This could be " + capability_kind(model, best.key).first + " or " +
                                        capability_kind(model, c.key).first + ": choose one."));
+}
+
+// A procedure solves for its primary output and gives every output; a question that asks for another output
+// is answered with that one, so that "the probability that B beats A" shows P(B > A), not P(A > B).
+Answer answer_for_output(const Procedure& p, Answer answer, const std::string& symbol) {
+  if (answer.outcome != "SOLVED" || answer.solved_for == symbol) return answer;
+  for (const OutputItem& item : answer.values) {
+    if (item.name != symbol) continue;
+    answer.value = json_finite_number(item.value);
+    answer.unit = item.unit;
+    answer.solved_for = symbol;
+    answer.target = symbol;
+    for (const ProcedureOutput& out : p.outputs)
+      if (out.symbol == symbol) answer.phrase = out.meaning;
+    break;
+  }
+  return answer;
 }
 
 }  // namespace
@@ -299,6 +320,8 @@ json::Value answer_reading(const ModelPack& model, const Reading& reading, std::
   }
   Answer answer = solve_within_work_limit(model, reading.key, reading.inputs, formula ? reading.target : std::nullopt,
                                           kAskSolveWorkLimit);
+  if (const Procedure* p = find_by_key(model.procedures, reading.key); p && reading.target)
+    answer = answer_for_output(*p, std::move(answer), *reading.target);
   result.set("outcome", json::Value::string(answer.outcome));
   result.set("message", json::Value::string(answer.outcome == "SOLVED" ? name + "." : answer.message));
   result.set("answer", answer_to_json(answer));

@@ -53,12 +53,22 @@ struct QuestionWord {
   std::size_t token;
 };
 
+// A sign written onto a symbol, "LR+" or "LR−", says positive or negative.
+std::optional<std::string> sign_after(const Tokens& tokens, std::size_t i) {
+  if (i + 1 >= tokens.size() || tokens[i + 1].space_before || tokens[i + 1].kind != TokenKind::Symbol) return {};
+  if (i + 2 < tokens.size() && !tokens[i + 2].space_before && tokens[i + 2].kind != TokenKind::Symbol) return {};
+  if (tokens[i + 1].raw == "+") return "positive";
+  if (tokens[i + 1].raw == "-") return "negative";
+  return {};
+}
+
 std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
   std::vector<QuestionWord> out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
       if (!part.empty() && !is_stop_word(part)) out.push_back({part, i});
+    if (std::optional<std::string> sign = sign_after(tokens, i)) out.push_back({*sign, i});
   }
   return out;
 }
@@ -175,6 +185,14 @@ const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens,
 
 // ---- the head word of the asked phrase ----
 
+// The parts of an output's symbol without its group labels: kl_1_to_2 gives kl, to.
+std::vector<std::string> unlabelled_parts(const ProcedureOutput& out) {
+  std::vector<std::string> parts = symbol_parts(out.symbol);
+  std::erase_if(parts, [](const std::string& p) { return utf8_length(p) == 1; });
+  std::sort(parts.begin(), parts.end());
+  return parts;
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
@@ -214,7 +232,11 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     if (at_best.size() == 1) return at_best.front();
     const ProcedureOutput* primary = primary_of(procedure);
     const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
-    return primary_ties ? primary : nullptr;
+    // Mirror outputs (kl_1_to_2 and kl_2_to_1) differ only in their order: the question must state it.
+    const bool mirrored = std::any_of(at_best.begin(), at_best.end(), [&](const ProcedureOutput* o) {
+      return o != primary && unlabelled_parts(*o) == unlabelled_parts(*primary);
+    });
+    return primary_ties && !mirrored ? primary : nullptr;
   }
   return nullptr;
 }

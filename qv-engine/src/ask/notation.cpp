@@ -204,6 +204,7 @@ class NotationSteps {
     for (std::size_t i = 0; i < t_.size(); ++i)
       if (!used_[i])
         if (std::optional<Call> call = call_at(t_, i)) place_call(i, *call);
+    group_labels();
     probability_terms();
     count_aliases();
     counts();
@@ -298,6 +299,25 @@ class NotationSteps {
       }
     }
     use(i + 1, call.last);
+  }
+
+  // "rate 2", "group 1": a digit after a word names one of the groups the inputs come in, not a value.
+  void group_labels() {
+    std::vector<std::string> groups;
+    WordSet bases;
+    for (const InputRole& r : roles_) {
+      if (r.group.empty() || r.group.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (std::find(groups.begin(), groups.end(), r.group) == groups.end()) groups.push_back(r.group);
+      bases.insert(r.base);
+    }
+    if (groups.size() < 2) return;
+    static constexpr std::array<std::string_view, 6> kGroupWords = {"group", "variant", "arm", "version", "model", "sample"};
+    for (std::size_t k = 1; k < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Number || t_[k - 1].kind != TokenKind::Word) continue;
+      if (std::find(groups.begin(), groups.end(), t_[k].raw) == groups.end()) continue;
+      const std::string word = spell_symbol(t_[k - 1].text);
+      if (bases.contains(word) || in(kGroupWords, word)) use(k, k);
+    }
   }
 
   // ---- probability notation ----

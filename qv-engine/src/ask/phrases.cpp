@@ -60,9 +60,13 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
   while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
   if (start == 0 || start == end || end - start > kMaxHeadWords || tokens[start].kind != TokenKind::Word)
     return std::nullopt;
-  for (std::size_t i = start; i < end; ++i)
-    if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List || tokens[i].raw == "=")
+  for (std::size_t i = start; i < end; ++i) {
+    // A digit after a word labels a group ("rate 2 exceeds rate 1"); any other number states a value.
+    const bool label = tokens[i].kind == TokenKind::Number && tokens[i].raw.size() == 1 &&
+                       tokens[i - 1].kind == TokenKind::Word;
+    if ((tokens[i].kind == TokenKind::Number && !label) || tokens[i].kind == TokenKind::List || tokens[i].raw == "=")
       return std::nullopt;
+  }
   return std::pair{start, end};
 }
 
@@ -135,6 +139,7 @@ std::vector<std::string> asked_words(const Tokens& tokens) {
   auto [start, end] = question_span(tokens);
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text))
     return phrase_words(tokens, start + 1, end).head;
+  if (start > 0) return phrase_words(tokens, start, end).head;  // a closing phrase
   if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text))
     return phrase_words(tokens, start, end).head;
   return {};

@@ -111,8 +111,10 @@ class ReadingSteps {
   void notation() {
     NotationReading read = read_notation(p_, t_, consumed_, {});
     for (auto& [symbol, value] : read.values) assign(symbol, std::move(value));
-    for (std::size_t k : read.read_tokens) consumed_[k] = true;
+    notation_tokens_.assign(t_.size(), false);
+    for (std::size_t k : read.read_tokens) consumed_[k] = notation_tokens_[k] = true;
     notation_asked_ = std::move(read.asked);
+    notation_values_ = read.values.size();
   }
 
   void explicit_assignments() {
@@ -415,6 +417,7 @@ class ReadingSteps {
     }
     const AskedOutput asked = find_asked_output(p_, t_);
     r_.target = asked.symbol;
+    named_outright_ = asked.named_outright;
     if (!r_.target) {
       doubt("the question does not name a result this capability gives");
       return;
@@ -452,6 +455,7 @@ class ReadingSteps {
     auto [start, end] = question_span(t_);
     for (std::size_t i = start; i < end; ++i) {
       const Token& t = t_[i];
+      if (notation_tokens_[i]) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
         return doubt_word(t.raw);
       if (t.kind != TokenKind::Word) continue;
@@ -546,7 +550,8 @@ class ReadingSteps {
     const std::size_t skip =
         start < t_.size() && t_[start].kind == TokenKind::Word && is_question_verb(t_[start].text) ? 1 : 0;
     if (!asked_words(t_).empty()) asked_ = phrase_words(t_, start + skip, end);
-    if (asked_.head.empty() && !notation_asked_) doubt("the question does not say which quantity it asks for");
+    if (asked_.head.empty() && !notation_asked_ && !named_outright_)
+      doubt("the question does not say which quantity it asks for");
     if (!r_.target) return;
     WordSet a;
     for (const std::string& w : asked_.head) add_distinctive_word(a, w);
@@ -558,7 +563,8 @@ class ReadingSteps {
       b.insert(spell_symbol(python_lower(out.symbol)));
     }
     const std::size_t shared = count_common_words(a, b);
-    r_.own_score = static_cast<float>(shared) + (*r_.target == p_.primary ? 1.5f : 0.0f);
+    // Values placed by notation say which inputs they are, as asked words say which output is meant.
+    r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
     for (const ProcedureInput& in : p_.inputs) {
       if (count_common_words(a, words_of(in)) > shared) {
         doubt("the asked quantity is the input " + in.symbol);
@@ -581,8 +587,9 @@ class ReadingSteps {
     for (const std::string& w : asked_.head) {
       const std::string s = spell_symbol(w);
       if (is_stop_word(s) || is_generic_noun(s)) continue;
-      if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
+      // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s)) continue;
+      if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
       bool parts_pass = w.find('-') != std::string::npos;
       for (const std::string& part : split_spelled(w))
         if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
@@ -629,6 +636,9 @@ class ReadingSteps {
   float thr_ = 0.0f;
   PhraseWords asked_;
   std::optional<std::string> notation_asked_;
+  std::vector<bool> notation_tokens_;  // the tokens that notation read
+  std::size_t notation_values_ = 0;
+  bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
 };
 
 }  // namespace
