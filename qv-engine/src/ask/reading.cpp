@@ -62,6 +62,13 @@ class ReadingSteps {
     r_.key = procedure.key;
     for (std::size_t e = 0; e < index.entries.size(); ++e)
       if (index.entries[e].key == procedure.key) entry_ = e;
+    auto words = index.placing_words.find(procedure.key);
+    if (words != index.placing_words.end() && words->second.size() == procedure.inputs.size()) {
+      input_words_ = &words->second;
+    } else {
+      for (const ProcedureInput& in : procedure.inputs) own_input_words_.push_back(input_words(in));
+      input_words_ = &own_input_words_;
+    }
   }
 
   Reading run() {
@@ -91,11 +98,9 @@ class ReadingSteps {
     return k && !is_dimensionless(k->dim);
   }
   void doubt(std::string text) { r_.doubts.push_back(std::move(text)); }
-  // An input's words are asked for once per stated value: cut its meaning once per reading.
-  const WordSet& words_of(const ProcedureInput& in) {
-    auto it = input_words_.find(&in);
-    if (it == input_words_.end()) it = input_words_.emplace(&in, input_words(in)).first;
-    return it->second;
+  // `in` is one of the procedure's own inputs.
+  const WordSet& words_of(const ProcedureInput& in) const {
+    return (*input_words_)[static_cast<std::size_t>(&in - p_.inputs.data())];
   }
   void assign(const std::string& symbol, InputValue v) { assigned_[symbol] = std::move(v); }
   bool is_assigned(const ProcedureInput& in) const { return assigned_.contains(in.symbol); }
@@ -630,7 +635,8 @@ class ReadingSteps {
   std::optional<std::size_t> entry_;
   std::vector<bool> consumed_;
   std::unordered_map<std::string, InputValue> assigned_;
-  std::unordered_map<const ProcedureInput*, WordSet> input_words_;
+  std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
+  const std::vector<WordSet>* input_words_ = nullptr;
   WordSet q_, spelled_q_;
   WordSet said_;  // the question's words as written and spelled
   float thr_ = 0.0f;
