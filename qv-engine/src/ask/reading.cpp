@@ -534,10 +534,14 @@ class ReadingSteps {
     if (!holds) return false;
     WordSet own;
     for (const ProcedureInput& in : p_.inputs) own.extend(text_words(in.meaning)), own.extend(symbol_parts(in.symbol));
-    for (const ProcedureInput& in : rival.inputs) {
+    const auto cut = index_.placing_words.find(rival.key);
+    for (std::size_t j = 0; j < rival.inputs.size(); ++j) {
+      const ProcedureInput& in = rival.inputs[j];
       if (!in.required || find_input(p_, in.symbol)) continue;
+      const bool indexed = cut != index_.placing_words.end() && cut->second.size() == rival.inputs.size();
+      const WordSet words = indexed ? cut->second[j] : input_words(in);
       bool spoken = false;
-      for (const std::string& w : words_of(in))
+      for (const std::string& w : words)
         spoken = spoken || (!own.contains(w) && !is_generic_noun(w) && (q_.contains(w) || spelled_q_.contains(w)));
       if (!spoken) return false;
     }
