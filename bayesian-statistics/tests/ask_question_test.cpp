@@ -145,7 +145,7 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        ""},
       {"Bayes factor for k = 18 and n = 50 with p0 = 0.25 and p1 = 0.4?", "bayes_factor_binomial_simple",
        R"({"successes":18,"trials":50,"p0":0.25,"p1":0.4})", "bf10", ""},
-      {"Jeffreys interval for 12/40 trials?", "jeffreys_interval", R"({"successes":12,"trials":40})", "upper", ""},
+      {"Upper limit of the Jeffreys interval for 12/40?", "jeffreys_interval", R"({"successes":12,"trials":40})", "upper", ""},
       {"Prior N(0, 1), known sigma 2, sample mean 1.5 from n = 8: posterior mean?", "normal_normal_summary",
        R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":1.5,"n":8.0})", "posterior_mean", "1.0"},
       {"Normal(mean 5, sd 3) prior, known sigma 2, sample mean 6 from n = 4: posterior mean?", "normal_normal_summary",

@@ -104,10 +104,7 @@ IndexEntry procedure_entry(const Procedure& p) {
   add_weighted_words(e.fields, 3.0f, p.keywords);
   add_weighted_words(e.fields, 2.0f, {underscores_to_spaces(p.topic)});
   add_weighted_words(e.fields, 1.5f, meanings);
-  // The everyday words for the inputs count as the documented questions' words do.
-  std::vector<std::string> question_texts = questions;
-  for (const ProcedureInput& in : p.inputs) question_texts.insert(question_texts.end(), in.words.begin(), in.words.end());
-  add_weighted_words(e.fields, 1.0f, question_texts);
+  add_weighted_words(e.fields, 1.0f, questions);
   add_weighted_words(e.fields, 0.7f, {p.method});
   e.questions = std::move(questions);
   e.questions.push_back(p.method);

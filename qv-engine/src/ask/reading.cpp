@@ -446,6 +446,21 @@ class ReadingSteps {
     }
   }
 
+  // The capability's own texts, or the everyday words its inputs go by ("heads", "items inspected").
+  bool mentions(const std::string& word) {
+    if (entry_has_word(index_.entries, *entry_, word)) return true;
+    if (everyday_.empty())
+      for (const WordSet& words : *input_words_)
+        for (const std::string& w : words)
+          for (std::string_view rest = w;;) {
+            const std::size_t at = rest.find(' ');
+            everyday_.insert(std::string(rest.substr(0, at)));
+            if (at == std::string_view::npos) break;
+            rest.remove_prefix(at + 1);
+          }
+    return everyday_.contains(word);
+  }
+
   void unmentioned_words() {
     if (!entry_) return;
     auto doubt_word = [&](const std::string& w) {
@@ -455,7 +470,7 @@ class ReadingSteps {
       if (!is_acronym(t) || std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
       std::string s = spell_symbol(t.text);
-      if (index_.idf.contains(s) && !entry_has_word(index_.entries, *entry_, s)) return doubt_word(s);
+      if (index_.idf.contains(s) && !mentions(s)) return doubt_word(s);
     }
     auto [start, end] = question_span(t_);
     for (std::size_t i = start; i < end; ++i) {
@@ -468,7 +483,7 @@ class ReadingSteps {
         std::size_t at = rest.find('-');
         std::string s = spell_symbol(without_apostrophes(rest.substr(0, at)));
         if (!is_stop_word(s) && utf8_length(s) >= 2) {
-          const bool mentioned = entry_has_word(index_.entries, *entry_, s);
+          const bool mentioned = mentions(s);
           if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned) {
@@ -641,6 +656,7 @@ class ReadingSteps {
   std::unordered_map<std::string, InputValue> assigned_;
   std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
   const std::vector<WordSet>* input_words_ = nullptr;
+  WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
   WordSet q_, spelled_q_;
   WordSet said_;  // the question's words as written and spelled
   float thr_ = 0.0f;
