@@ -171,6 +171,15 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"Expected value of perfect information for payoffs [[100, -20], [40, 30]] with probabilities [0.3, 0.7]",
        "expected_value_of_perfect_information", R"({"payoffs":[[100,-20],[40,30]],"probabilities":[0.3,0.7]})",
        "evpi", ""},
+      // Odds written as a ratio; values listed with blanks between them; each label before its own value.
+      {"The odds are 3 to 1 in favour: what probability is that?", "odds_to_probability", R"({"odds":3.0})",
+       "probability", "0.75"},
+      {"Odds of 1 to 4 against: what probability is that?", "odds_to_probability", R"({"odds":4.0})", "probability",
+       "0.8"},
+      {"Gamma prior shape 3 rate 1, Poisson counts 2 4 3 5: MAP estimate?", "map_gamma_poisson",
+       R"({"shape":3.0,"rate":1.0,"counts":[2.0,4.0,3.0,5.0]})", "map", "3.2"},
+      {"With a gamma prior of shape 3 and rate 1 and counts 2, 4, 3 and 5, what is the MAP estimate?",
+       "map_gamma_poisson", R"({"shape":3.0,"rate":1.0,"counts":[2.0,4.0,3.0,5.0]})", "map", "3.2"},
       // The group named in front of a distribution chooses its inputs; the comparison chooses the output.
       {"A ~ Beta(120, 880), B ~ Beta(104, 896): probability that B beats A?", "ab_test_probability_beta",
        R"({"alpha_a":120.0,"beta_a":880.0,"alpha_b":104.0,"beta_b":896.0})", "prob_b_greater", "0.127800705747"},

@@ -208,6 +208,7 @@ class NotationSteps {
     probability_terms();
     count_aliases();
     counts();
+    odds_ratios();
     return std::move(out_);
   }
 
@@ -466,6 +467,26 @@ class NotationSteps {
     for (const auto& [ev, s] : outputs)
       if (ev == *e) return s;
     return std::nullopt;
+  }
+
+  // ---- odds written as "4 to 1" ----
+
+  void odds_ratios() {
+    std::optional<std::size_t> odds;
+    for (std::size_t j = 0; j < roles_.size(); ++j)
+      if (roles_[j].base == "odds" && roles_[j].qualifier.empty() && numeric(p_.inputs[j]) && free(j)) odds = j;
+    if (!odds) return;
+    for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Number || !is_word(t_, k + 1, "to")) continue;
+      if (t_[k + 2].kind != TokenKind::Number || used_[k + 2] || !(t_[k + 2].value > 0)) continue;
+      // "4 to 1 against" states the odds of the other outcome.
+      const bool against = is_word(t_, k + 3, "against");
+      const double ratio = against ? t_[k + 2].value / t_[k].value : t_[k].value / t_[k + 2].value;
+      if (!std::isfinite(ratio)) continue;
+      give(*odds, InputValue{ratio});
+      use(k, k + 2);
+      return;
+    }
   }
 
   // ---- counts ----

@@ -84,6 +84,8 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     const Token& t = tokens[i];
     if (stops_context(t)) break;
     if (t.kind != TokenKind::Word) continue;
+    // In "shape 2 rate 1" the word after a value names the next value, not this one.
+    if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number) break;
     add_parts(t, taken == 0 ? 1.5f : 0.5f, place, 1, words);
     ++taken;
   }

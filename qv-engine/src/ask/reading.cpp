@@ -211,22 +211,25 @@ class ReadingSteps {
     place_lists(candidates);
   }
 
-  // Numbers separated by commas, or by "and" before the last one ("3, 5, 8 and 13").
+  // Numbers separated by commas, or by "and" before the last one ("3, 5, 8 and 13"), or by blanks alone
+  // ("counts 12 15 9 11").
   std::vector<std::size_t> number_run(std::size_t j) const {
     std::vector<std::size_t> run{j};
+    const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
     for (std::size_t r = j; run.size() < 2000;) {
       std::size_t p = r + 1;
-      bool separated = false, last = false;
-      if (p < t_.size() && t_[p].raw == ",") {
+      bool separated = by_blanks, last = false;
+      if (!by_blanks && p < t_.size() && t_[p].raw == ",") {
         ++p;
         separated = true;
       }
-      if (p < t_.size() && t_[p].kind == TokenKind::Word && t_[p].text == "and") {
+      if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && t_[p].text == "and") {
         ++p;
         separated = last = true;
       }
       if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
-      if (last && p + 1 < t_.size() && t_[p + 1].raw == ",") break;
+      // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
+      if (last && p + 2 < t_.size() && t_[p + 1].raw == "," && t_[p + 2].kind == TokenKind::Number) break;
       run.push_back(p);
       r = p;
       if (last) break;
