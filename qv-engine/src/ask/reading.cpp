@@ -96,9 +96,14 @@ class ReadingSteps {
     return k && !is_dimensionless(k->dim);
   }
   void doubt(std::string text) { r_.doubts.push_back(std::move(text)); }
-  // `in` is one of the procedure's own inputs.
-  const WordSet& words_of(const ProcedureInput& in) const {
-    return (*input_words_)[static_cast<std::size_t>(&in - p_.inputs.data())];
+  // The procedure's own inputs have their words in the index; another procedure's input, a rival's, is cut
+  // here once per reading.
+  const WordSet& words_of(const ProcedureInput& in) {
+    for (std::size_t i = 0; i < p_.inputs.size(); ++i)
+      if (&p_.inputs[i] == &in) return (*input_words_)[i];
+    auto it = other_input_words_.find(&in);
+    if (it == other_input_words_.end()) it = other_input_words_.emplace(&in, input_words(in)).first;
+    return it->second;
   }
   void assign(const std::string& symbol, InputValue v) { assigned_[symbol] = std::move(v); }
   bool is_assigned(const ProcedureInput& in) const { return assigned_.contains(in.symbol); }
@@ -576,6 +581,7 @@ class ReadingSteps {
   std::unordered_map<std::string, InputValue> assigned_;
   std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
   const std::vector<WordSet>* input_words_ = nullptr;
+  std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
   WordSet q_, spelled_q_;
   float thr_ = 0.0f;
   PhraseWords asked_;
