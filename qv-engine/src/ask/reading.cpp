@@ -98,9 +98,14 @@ class ReadingSteps {
     return k && !is_dimensionless(k->dim);
   }
   void doubt(std::string text) { r_.doubts.push_back(std::move(text)); }
-  // `in` is one of the procedure's own inputs.
-  const WordSet& words_of(const ProcedureInput& in) const {
-    return (*input_words_)[static_cast<std::size_t>(&in - p_.inputs.data())];
+  // The procedure's own inputs have their words in the index; another procedure's input, a rival's, is cut
+  // here once per reading.
+  const WordSet& words_of(const ProcedureInput& in) {
+    for (std::size_t i = 0; i < p_.inputs.size(); ++i)
+      if (&p_.inputs[i] == &in) return (*input_words_)[i];
+    auto it = other_input_words_.find(&in);
+    if (it == other_input_words_.end()) it = other_input_words_.emplace(&in, input_words(in)).first;
+    return it->second;
   }
   void assign(const std::string& symbol, InputValue v) { assigned_[symbol] = std::move(v); }
   bool is_assigned(const ProcedureInput& in) const { return assigned_.contains(in.symbol); }
@@ -552,14 +557,10 @@ class ReadingSteps {
     if (!holds) return false;
     WordSet own;
     for (const ProcedureInput& in : p_.inputs) own.extend(text_words(in.meaning)), own.extend(symbol_parts(in.symbol));
-    const auto cut = index_.placing_words.find(rival.key);
-    for (std::size_t j = 0; j < rival.inputs.size(); ++j) {
-      const ProcedureInput& in = rival.inputs[j];
+    for (const ProcedureInput& in : rival.inputs) {
       if (!in.required || find_input(p_, in.symbol)) continue;
-      const bool indexed = cut != index_.placing_words.end() && cut->second.size() == rival.inputs.size();
-      const WordSet words = indexed ? cut->second[j] : input_words(in);
       bool spoken = false;
-      for (const std::string& w : words)
+      for (const std::string& w : words_of(in))
         spoken = spoken || (!own.contains(w) && !is_generic_noun(w) && (q_.contains(w) || spelled_q_.contains(w)));
       if (!spoken) return false;
     }
@@ -660,6 +661,7 @@ class ReadingSteps {
   std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
+  std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
   WordSet q_, spelled_q_;
   WordSet said_;  // the question's words as written and spelled
   float thr_ = 0.0f;
