@@ -84,7 +84,9 @@ struct PhraseWords {
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);
-// The head words of the asked quantity; empty when the question opens with a word such as "verify".
+// The phrase of the asked quantity; empty when the question opens with a word such as "verify".
+PhraseWords asked_phrase(const Tokens& tokens);
+// Its head words.
 std::vector<std::string> asked_words(const Tokens& tokens);
 // The last head word of a text's phrase, spelled; none when the phrase has no head word.
 std::optional<std::string> last_head_word(std::string_view text);

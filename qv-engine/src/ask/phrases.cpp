@@ -134,16 +134,32 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
   return words;
 }
 
-std::vector<std::string> asked_words(const Tokens& tokens) {
+// "How big is the ratio", "how many draws": the degree word asks about the noun phrase after it.
+constexpr std::array<std::string_view, 14> kDegreeWords = {"big",  "large", "small", "high", "low",  "much", "many",
+                                                           "often", "far",  "wide",  "long", "strong", "strongly",
+                                                           "close"};
+constexpr std::array<std::string_view, 10> kLinkingVerbs = {"is",  "are",  "was",    "were",  "will",
+                                                            "would", "does", "should", "could", "do"};
+
+std::size_t after_degree_words(const Tokens& tokens, std::size_t i, std::size_t end) {
+  if (i >= end || tokens[i].kind != TokenKind::Word || !in(kDegreeWords, tokens[i].text)) return i;
+  std::size_t k = i + 1;
+  if (k < end && tokens[k].kind == TokenKind::Word && in(kLinkingVerbs, tokens[k].text)) ++k;
+  return k < end && tokens[k].kind == TokenKind::Word ? k : i;
+}
+
+PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text))
-    return phrase_words(tokens, start + 1, end).head;
-  if (start > 0) return phrase_words(tokens, start, end).head;  // a closing phrase
+    return phrase_words(tokens, after_degree_words(tokens, start + 1, end), end);
+  if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
   if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text))
-    return phrase_words(tokens, start, end).head;
+    return phrase_words(tokens, start, end);
   return {};
 }
+
+std::vector<std::string> asked_words(const Tokens& tokens) { return asked_phrase(tokens).head; }
 
 std::optional<std::string> last_head_word(std::string_view text) {
   Tokens tokens = tokenize_question(text);

@@ -574,10 +574,8 @@ class ReadingSteps {
   }
 
   void asked_words_and_own_score() {
-    auto [start, end] = question_span(t_);
-    const std::size_t skip =
-        start < t_.size() && t_[start].kind == TokenKind::Word && is_question_verb(t_[start].text) ? 1 : 0;
-    if (!asked_words(t_).empty()) asked_ = phrase_words(t_, start + skip, end);
+    asked_ = asked_phrase(t_);
+    if (asked_.head.empty()) asked_ = {};
     if (asked_.head.empty() && !notation_asked_ && !named_outright_)
       doubt("the question does not say which quantity it asks for");
     if (!r_.target) return;
