@@ -115,10 +115,168 @@ TEST(AskQuestion, NegationWordsMakeEveryReadingIncomplete) {
 TEST(AskQuestion, PlacesExplicitAssignmentsAndReadsTheAskedOutput) {
   Value r =
       ask("What is the posterior mean of a beta-binomial with alpha = 2, beta = 3, successes = 7 and trials = 10?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
   EXPECT_EQ(text_of(r, "capability"), "beta_binomial_posterior");
   EXPECT_EQ(text_of(r, "reading"), "reader");
   EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":2.0,"beta":3.0,"successes":7.0,"trials":10.0})");
   EXPECT_EQ(text_of(r, "target"), "posterior_mean");
+  ASSERT_NE(r.find("answer"), nullptr);
+  EXPECT_EQ(text_of(*r.find("answer"), "value"), "0.6");  // (2 + 7) / (2 + 3 + 10)
+}
+
+// Standard notation places each number on the input it is the parameter of, and a stated comparison keeps its
+// order. `value` is the answer's value, or empty when the reading is not answered.
+TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+    const char* target;
+    const char* value;
+  } cases[] = {
+      {"Beta(2, 2) prior and 7 successes in 10 trials: posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "posterior_mean", "0.642857142857"},
+      {"What is the posterior mean with a Beta(alpha = 3, beta = 5) prior after 4 successes out of 9 trials?",
+       "beta_binomial_posterior", R"({"alpha":3.0,"beta":5.0,"successes":4,"trials":9})", "posterior_mean",
+       "0.411764705882"},
+      {"We observed 62 successes out of 100 trials. What is the Bayes factor for the point null p0 = 0.5 against a "
+       "Beta(1, 1) prior?",
+       "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf10",
+       ""},
+      {"Bayes factor for k = 18 and n = 50 with p0 = 0.25 and p1 = 0.4?", "bayes_factor_binomial_simple",
+       R"({"successes":18,"trials":50,"p0":0.25,"p1":0.4})", "bf10", ""},
+      {"Upper limit of the Jeffreys interval for 12/40?", "jeffreys_interval", R"({"successes":12,"trials":40})", "upper", ""},
+      {"Prior N(0, 1), known sigma 2, sample mean 1.5 from n = 8: posterior mean?", "normal_normal_summary",
+       R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":1.5,"n":8.0})", "posterior_mean", "1.0"},
+      {"Normal(mean 5, sd 3) prior, known sigma 2, sample mean 6 from n = 4: posterior mean?", "normal_normal_summary",
+       R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":6.0,"n":4.0})", "posterior_mean", "5.9"},
+      // A spread written as a variance states its standard deviation.
+      {"X ~ N(4, 0.5²) and Y ~ N(2, 0.3²): exact sd of the product?", "product_of_normals_exact_moments",
+       R"({"mean_x":4.0,"sd_x":0.5,"mean_y":2.0,"sd_y":0.3})", "exact_sd", ""},
+      {"Dirichlet(1, 1, 1) prior and counts [4, 2, 6]: posterior means?", "dirichlet_multinomial_posterior",
+       R"({"alpha":[1.0,1.0,1.0],"counts":[4,2,6]})", "posterior_means", ""},
+      // Without group names the distributions fill the groups in order.
+      {"KL divergence from Beta(3, 2) to Beta(2, 5)?", "kl_divergence_beta",
+       R"({"alpha1":3.0,"beta1":2.0,"alpha2":2.0,"beta2":5.0})", "kl", ""},
+      // Probability notation, with the events named as the capability names them or otherwise.
+      {"P(A) = 0.01, P(B|A) = 0.9, P(B|not A) = 0.05. What is P(A|B)?", "bayes_theorem",
+       R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_a_given_b", "0.153846153846"},
+      {"P(H) = 0.2, P(E|H) = 0.7 and P(E|~H) = 0.1: find P(H|E)", "bayes_theorem",
+       R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "p_a_given_b", "0.636363636364"},
+      {"P(A) = 30%, P(B|A) = 80%, P(B|A') = 10%; P(B)?", "bayes_theorem",
+       R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_b", "0.31"},
+      // An output named by its meaning or its symbol; percentages on probabilities read as fractions.
+      {"Positive predictive value of a test with prevalence 2%, sensitivity 90% and specificity 95%?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", "ppv", ""},
+      {"Expected value of perfect information for payoffs [[100, -20], [40, 30]] with probabilities [0.3, 0.7]",
+       "expected_value_of_perfect_information", R"({"payoffs":[[100,-20],[40,30]],"probabilities":[0.3,0.7]})",
+       "evpi", ""},
+      // Odds written as a ratio; values listed with blanks between them; each label before its own value.
+      {"The odds are 3 to 1 in favour: what probability is that?", "odds_to_probability", R"({"odds":3.0})",
+       "probability", "0.75"},
+      {"Odds of 1 to 4 against: what probability is that?", "odds_to_probability", R"({"odds":4.0})", "probability",
+       "0.8"},
+      {"Gamma prior shape 3 rate 1, Poisson counts 2 4 3 5: MAP estimate?", "map_gamma_poisson",
+       R"({"shape":3.0,"rate":1.0,"counts":[2.0,4.0,3.0,5.0]})", "map", "3.2"},
+      {"With a gamma prior of shape 3 and rate 1 and counts 2, 4, 3 and 5, what is the MAP estimate?",
+       "map_gamma_poisson", R"({"shape":3.0,"rate":1.0,"counts":[2.0,4.0,3.0,5.0]})", "map", "3.2"},
+      // The group named in front of a distribution chooses its inputs; the comparison chooses the output.
+      {"A ~ Beta(120, 880), B ~ Beta(104, 896): probability that B beats A?", "ab_test_probability_beta",
+       R"({"alpha_a":120.0,"beta_a":880.0,"alpha_b":104.0,"beta_b":896.0})", "prob_b_greater", "0.127800705747"},
+      {"B ~ Beta(30, 70) and A ~ Beta(20, 80). P(p_A > p_B)?", "ab_test_probability_beta",
+       R"({"alpha_a":20.0,"beta_a":80.0,"alpha_b":30.0,"beta_b":70.0})", "prob_a_greater", "0.0495135430037"},
+      {"Is variant B better than variant A when A's posterior is Beta(20, 80) and B's is Beta(30, 70)?",
+       "ab_test_probability_beta", R"({"alpha_a":20.0,"beta_a":80.0,"alpha_b":30.0,"beta_b":70.0})", "prob_b_greater",
+       "0.950486456996"},
+      {"What is the probability that B beats A when alpha_a = 21, beta_a = 81, alpha_b = 31, beta_b = 71?",
+       "ab_test_probability_beta", R"({"alpha_a":21.0,"beta_a":81.0,"alpha_b":31.0,"beta_b":71.0})",
+       "prob_b_greater", "0.947603103352"},
+      {"What is the probability that A beats B when alpha_a = 21, beta_a = 81, alpha_b = 31, beta_b = 71?",
+       "ab_test_probability_beta", R"({"alpha_a":21.0,"beta_a":81.0,"alpha_b":31.0,"beta_b":71.0})",
+       "prob_a_greater", "0.0523968966476"},
+      {"Rate 1 ~ Gamma(12, 3) and rate 2 ~ Gamma(8, 4): probability that rate 2 exceeds rate 1?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})", "prob_2_greater",
+       ""},
+  };
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+    const Value* answer = r.find("answer");
+    if (!answer) continue;
+    // The answer is the asked output's, whichever output the procedure solves for first.
+    EXPECT_EQ(text_of(*answer, "solved_for"), c.target) << c.question;
+    if (*c.value) {
+      EXPECT_EQ(text_of(*answer, "value"), c.value) << c.question;
+    }
+  }
+}
+
+// Each doubt of a reading stops its answer and is named in the message.
+TEST(AskQuestion, ADoubtStopsTheAnswer) {
+  struct Case {
+    const char* question;
+    const char* doubt;
+  } cases[] = {
+      {"What is the posterior mean with alpha = 2 kg, beta = 3, successes = 7, trials = 10?",
+       "alpha is a pure number, but a unit is written after it"},
+      {"What is the standard uncertainty for a half-width of 0.5 with distribution = triangular shape?",
+       "distribution is written as an expression this reader does not read"},
+      {"What is the weighted mean of values [1, 2, x] with uncertainties [0.1, 0.2, 0.3]?",
+       "a list that is not a list of numbers"},
+      {"Welch-Satterthwaite expanded uncertainty for [0.4, 0.25] and [10, 20] at level 0.95?",
+       "which list is which is not clear from the words before them"},
+      // W1: an optional input the question speaks of without a value.
+      {"What is the credible interval at the credibility level for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question mentions 'credibility' of the optional input level, which is not read"},
+      // W2: the rival gives the same kind of result from the same inputs.
+      {"What is the kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question does not say 'conjugate', which tells this capability from Marginal likelihood (evidence) of "
+       "binomial data under a beta prior"},
+      // W3 and W4: words the capability cannot account for.
+      {"How many Gauss-Hermite nodes for 5?", "the question asks about 'many', which this capability does not mention"},
+      {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the asked 'kurtosis' is not a word of this capability"},
+      // The asked quantity.
+      {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question does not name a result this capability gives"},
+      {"Posterior for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the result is the 'mean' one, which the question does not say"},
+      {"Odds to probability for 3?", "the asked quantity is the input odds"},
+      {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question asks about a result of 'glacier', which this capability does not name"},
+  };
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << c.question;
+    EXPECT_EQ(r.find("answer"), nullptr) << c.question;
+    EXPECT_NE(text_of(r, "message").find(c.doubt), std::string::npos) << c.question << "\n" << text_of(r, "message");
+  }
+}
+
+// One number left, one required input left, and no words to tell where it goes: a meaning as plain as "value
+// of x" takes it; words near the number that suit another input keep it unplaced.
+TEST(AskQuestion, ALoneNumberTakesTheLastPlainInput) {
+  Value placed = ask("What is the uncertainty of the power with exponent = 3 and ux = 0.05 at 2?");
+  EXPECT_EQ(text_of(placed, "inputs"), R"({"x":2.0,"ux":0.05,"exponent":3.0})");
+  Value unplaced = ask("What is the uncertainty of the power for 2 with exponent = 3 and ux = 0.05?");
+  EXPECT_EQ(text_of(unplaced, "inputs"), R"({"ux":0.05,"exponent":3.0})");
+  EXPECT_NE(text_of(unplaced, "message").find("it needs: x; 1 stated value(s) could not be placed"), std::string::npos)
+      << text_of(unplaced, "message");
+}
+
+// Two complete readings with the same asked output and close scores: the reader does not choose.
+TEST(AskQuestion, CompetingCompleteReadingsAreAmbiguous) {
+  Value r = ask("Gamma(shape 3, rate 2) prior and Poisson counts [2, 4, 3]: posterior mean?");
+  EXPECT_EQ(text_of(r, "outcome"), "AMBIGUOUS");
+  EXPECT_EQ(text_of(r, "message"),
+            "This question can be read by several capabilities (gamma_poisson_posterior, map_gamma_poisson): choose "
+            "one.");
+  EXPECT_EQ(r.find("answer"), nullptr);
+  EXPECT_EQ(text_of(r, "alternatives"),
+            R"j([{"capability":"map_gamma_poisson","name":"MAP estimate of a Poisson rate (gamma prior)"}])j");
 }
 
 TEST(AskQuestion, TheReadersSolveIsBoundedByAWorkLimit) {

@@ -50,6 +50,34 @@ TEST(PlacingValues, ContextWords) {
   EXPECT_FLOAT_EQ(qv::context_score({}, set, {}), 0.0f);
 }
 
+TEST(PlacingValues, EverydayWordsOfAnInputCountBesideItsMeaning) {
+  qv::ProcedureInput trials;
+  trials.symbol = "n";
+  trials.meaning = "number of trials";
+  trials.words = {"flips", "items inspected", "pre-test count", "trial count"};
+  const qv::WordSet words = qv::input_words(trials);
+  struct Case {
+    const char* text;
+    std::size_t position;
+    float score;
+  } cases[] = {
+      {"16 heads in 20 flips", 3, 1.5f},
+      {"20 trials", 0, 1.5f},
+      // A phrase counts only where its words stand together on one side of the value, on top of its words.
+      {"defects among 40 items inspected", 2, 1.5f + 0.5f},
+      {"trial count 9", 2, 1.0f + (1.0f + 1.0f)},
+      {"defects among 40 items", 2, 0.0f},
+      {"items 40 inspected", 1, 0.0f},
+      {"the inspected items: 40", 4, 0.0f},
+      {"a pre-test count of 7", 4, 0.8f + 0.8f + 1.0f},  // a hyphen's parts are neighbours; "of" takes no place
+      {"a pre-test 7 count", 2, 0.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(qv::context_score(qv::context_words(qv::tokenize_question(c.text), c.position, 0), words, {}),
+                    c.score)
+        << c.text;
+}
+
 TEST(PlacingValues, AssignByMargin) {
   struct Case {
     std::vector<std::vector<float>> table;
@@ -420,10 +448,10 @@ TEST(ReadingAgainstCapability, AskedOutputAndOwnScore) {
   } cases[] = {
       {"What is the posterior mean?", "post_mean", 3.5f},
       {"What is the posterior standard deviation?", "post_sd", 3.0f},
-      {"What is the posterior?", std::nullopt, 0.0f},
       {"Verify the alpha", std::nullopt, 0.0f},
-      // Both outputs hold the head word "posterior" and as many asked words: the question does not choose.
-      {"What is the binomial posterior for 7 successes?", std::nullopt, 0.0f},
+      // Both outputs hold the head word "posterior" and as many asked words: the primary output is meant.
+      {"What is the posterior?", "post_mean", 2.5f},
+      {"What is the binomial posterior for 7 successes?", "post_mean", 2.5f},
   };
   for (const Case& c : cases) {
     qv::Tokens t = qv::tokenize_question(c.question);
@@ -462,8 +490,9 @@ TEST(ReadingAgainstCapability, PluralsInTheQuestionSayTheCapabilitysSpelledWords
   qv::Reading r = qv::read_against_capability(m, *index, m.procedures[0],
                                               qv::tokenize_question("What is the probability for odds 4?"));
   EXPECT_EQ(reading_text(r), "odds=4.0");
+  // The rival's own input is spoken of, so the rival could be meant.
   qv::Reading unsaid = qv::read_against_capability(m, *index, m.procedures[0],
-                                                   qv::tokenize_question("What is the chance for 4?"));
+                                                   qv::tokenize_question("What is the figure for a factor 4?"));
   EXPECT_NE(std::find(unsaid.doubts.begin(), unsaid.doubts.end(),
                       "the question does not say 'odd', which tells this capability from Posterior from a factor"),
             unsaid.doubts.end())

@@ -1,9 +1,11 @@
 // Question tokens, word lists, the word normaliser, noun phrases and the distinctive-word helpers.
+#include "qv/ask_notation.hpp"
 #include "qv/ask_words.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,48 @@ TEST(DistinctiveWords, Helpers) {
   std::vector<std::string> sorted{"betas", "beta-binomial", "beta", "Beta"};
   qv::sort_strings(sorted);
   EXPECT_EQ(joined(sorted), "Beta beta beta-binomial betas");
+}
+
+TEST(QuestionWords, FirstEntryWithWordVisitsThePositionsInOrder) {
+  auto item = [](std::vector<std::string> words, int data) {
+    qv::WordItem<int> it{{}, data};
+    it.words.extend(words);
+    return it;
+  };
+  const std::vector<qv::WordItem<int>> items{item({"posterior", "mean"}, 10), item({"posterior", "sd", "mean"}, 20),
+                                             item({"prior"}, 30)};
+  // The first holder in the order of the positions, not of the items; every listed occurrence counts.
+  auto found = qv::first_entry_with_word(items, {2, 1, 0}, "posterior", {"mean", "sd", "mean", "tail"});
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->first, 3u);
+  EXPECT_EQ(*found->second, 20);
+  found = qv::first_entry_with_word(items, {0, 1}, "posterior", {});
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->first, 0u);
+  EXPECT_EQ(*found->second, 10);
+  EXPECT_FALSE(qv::first_entry_with_word(items, {0, 1}, "prior", {"prior"}).has_value());
+  EXPECT_FALSE(qv::first_entry_with_word(items, {}, "posterior", {}).has_value());
+}
+
+TEST(QuestionWords, AComparisonPutsItsLeaderFirst) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> leader;
+  } cases[] = {
+      {"probability that B beats A", "b"},
+      {"Is variant B better than variant A?", "b"},
+      {"P(p_B > p_A)", "b"},
+      {"How likely is it that A's rate is higher?", "a"},
+      {"A is worse than B", "b"},
+      {"chance that rate 2 exceeds rate 1", "2"},
+      // The article "a" names no group; a comparison with a value has no leader.
+      {"the chance that a value exceeds 0.5", std::nullopt},
+      {"the posterior mean of p", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const qv::Tokens t = qv::tokenize_question(c.text);
+    EXPECT_EQ(qv::comparison_leader(t, 0, t.size()), c.leader) << c.text;
+  }
 }
 
 }  // namespace

@@ -184,6 +184,38 @@ TEST(LoadModelPack, OrderNamingAMissingSymbolFails) {
   EXPECT_FALSE(load_model_pack(doc("{}", relations)).has_value());
 }
 
+TEST(LoadModelPack, InputWordsAreLowerCaseAndOwnedByOneInput) {
+  struct Case {
+    const char* inputs;
+    const char* error;  // empty: the model loads
+  };
+  const Case cases[] = {
+      {R"({"symbol": "k", "words": ["heads", "wins"]}, {"symbol": "n", "words": ["flips", "sample size"]})", ""},
+      {R"({"symbol": "k"}, {"symbol": "n", "words": []})", ""},
+      // The same word twice on one input says nothing new, but says nothing wrong either.
+      {R"({"symbol": "k", "words": ["heads", "heads"]})", ""},
+      {R"({"symbol": "k", "words": ["heads", "wins"]}, {"symbol": "n", "words": ["flips", "wins"]})",
+       "p: the word 'wins' is given to both k and n"},
+      {R"({"symbol": "k", "words": ["Heads"]})", "p: the word 'Heads' of k is not lower-case"},
+      {R"({"symbol": "s", "words": ["noise", "standard Deviation"]})",
+       "p: the word 'standard Deviation' of s is not lower-case"},
+      {R"({"symbol": "s", "words": ["ΣIGMA"]})", "p: the word 'ΣIGMA' of s is not lower-case"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inputs);
+    auto pack = load_model_pack(doc("{}", "[]", R"("procedures": [{"key": "p", "inputs": [)" + std::string(c.inputs) + "]}],"));
+    if (*c.error == '\0') {
+      ASSERT_TRUE(pack.has_value()) << pack.error();
+    } else {
+      ASSERT_FALSE(pack.has_value());
+      EXPECT_EQ(pack.error(), c.error);
+    }
+  }
+  auto pack = load_model_pack(doc("{}", "[]", R"("procedures": [{"key": "p", "inputs": [{"symbol": "n", "words": ["flips", 3, "sample size"]}]}],)"));
+  ASSERT_TRUE(pack.has_value()) << pack.error();
+  EXPECT_EQ(pack->procedures[0].inputs[0].words, (std::vector<std::string>{"flips", "sample size"}));  // a non-text is skipped
+}
+
 TEST(ExampleCall, KeyAndInputTextsInOrder) {
   using Inputs = std::vector<std::pair<std::string, std::string>>;
   struct Case {

@@ -53,6 +53,9 @@ struct CapabilityIndex {
   std::unordered_map<std::string, float> idf;
   WordSet symbols;
   std::map<InputSignature, std::vector<std::string>> signature_groups;
+  // The words of each procedure's inputs as value placing reads them, in input order, by procedure key: cut
+  // once here, where every question would otherwise cut them again for every capability it is read against.
+  std::unordered_map<std::string, std::vector<WordSet>> placing_words;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
   std::unordered_map<std::string, std::vector<Posting>> postings;

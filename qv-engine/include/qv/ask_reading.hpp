@@ -34,6 +34,7 @@ inline bool is_complete(const Reading& r) { return r.needs.empty() && r.doubts.e
 struct ContextWord {
   std::string word;
   float weight;
+  int place;  // in text order: -1 just before the value, 1 just after it; unkept words take no place
 };
 struct Assignment {
   std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (row, column) in the order fixed
@@ -41,13 +42,22 @@ struct Assignment {
 };
 using WordWeights = std::unordered_map<std::string, float>;
 
+// An input's words: its meaning's, its symbol's parts, and the words people use for it, a phrase of several
+// words kept whole so that it counts only where its words stand together.
 WordSet input_words(const ProcedureInput& input);
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span);
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
 Assignment assign_values(const std::vector<std::vector<float>>& table, float ratio);
 bool entry_has_word(const std::vector<IndexEntry>& entries, std::size_t entry, std::string_view word);
 
-// The symbol of the output the question asks for, or none when it does not single one out.
+// The output the question asks for: none when it does not single one out; `named_outright` when the question
+// names it by its meaning's phrase or its symbol, or chooses it by the order of a stated comparison.
+struct AskedOutput {
+  std::optional<std::string> symbol;
+  bool named_outright = false;
+};
+AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens);
+// The symbol of find_asked_output.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens);
 
 // The reading of all the question's tokens against one procedure; its score is left for the caller.

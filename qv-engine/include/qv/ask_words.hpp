@@ -84,7 +84,9 @@ struct PhraseWords {
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);
-// The head words of the asked quantity; empty when the question opens with a word such as "verify".
+// The phrase of the asked quantity; empty when the question opens with a word such as "verify".
+PhraseWords asked_phrase(const Tokens& tokens);
+// Its head words.
 std::vector<std::string> asked_words(const Tokens& tokens);
 // The last head word of a text's phrase, spelled; none when the phrase has no head word.
 std::optional<std::string> last_head_word(std::string_view text);
@@ -104,6 +106,30 @@ void add_split_spelled(WordSet& set, std::string_view text);
 // The smallest word of A (by bytes) other than "how" that B does not hold; a non-empty B only.
 std::optional<std::string> first_new_word(const WordSet& a, const WordSet& b);
 std::size_t count_common_words(const WordSet& a, const WordSet& b);
+
+// A word set with data of its own: the items that first_entry_with_word looks through.
+template <class Data>
+struct WordItem {
+  WordSet words;
+  Data data;
+};
+
+// The first item, visiting `positions` in their order, whose words hold `word`; with the number of entries of
+// `listed` (each occurrence counted) that its words hold. Every position must lie within the items.
+template <class Data>
+std::optional<std::pair<std::size_t, const Data*>> first_entry_with_word(const std::vector<WordItem<Data>>& items,
+                                                                         const std::vector<std::size_t>& positions,
+                                                                         std::string_view word,
+                                                                         const std::vector<std::string>& listed) {
+  for (std::size_t k : positions) {
+    const WordItem<Data>& item = items.at(k);
+    if (!item.words.contains(word)) continue;
+    std::size_t count = 0;
+    for (const std::string& w : listed) count += item.words.contains(w) ? 1 : 0;
+    return std::pair<std::size_t, const Data*>{count, &item.data};
+  }
+  return std::nullopt;
+}
 
 // Byte order, a proper prefix first; stable.
 void sort_strings(std::vector<std::string>& strings);

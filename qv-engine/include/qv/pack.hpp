@@ -28,6 +28,7 @@ struct ProcedureInput {
   std::string symbol;
   std::string kind;
   std::string meaning;
+  std::vector<std::string> words;  // what people call it besides its meaning: "heads", "sample size"
   bool required = true;
   std::string type;  // number, integer, vector, matrix, choice, text, boolean, edges
   std::vector<std::string> choices;

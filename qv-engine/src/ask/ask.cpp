@@ -152,6 +152,32 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
   return lists;
 }
 
+// A misspelt word ("varience", "probabilty") is read as the one word of the model's vocabulary it is a slip
+// away from: one edit for a word of six or more letters, two for one of nine or more. A word the vocabulary
+// holds, a short word, or one that two terms are equally close to is left as written.
+Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) {
+  Tokens mended = tokens;
+  for (Token& t : mended) {
+    if (t.kind != TokenKind::Word || t.text.find_first_of("-_'0123456789") != std::string::npos) continue;
+    const std::string w = spell_symbol(t.text);
+    const std::size_t length = utf8_length(w);
+    if (length < 6 || is_stop_word(w) || index.idf.contains(w)) continue;
+    const float slip = length >= 9 ? 0.5f : 0.65f;
+    std::vector<std::string> near;
+    float closest = 0.0f;
+    for (const WordMatch& m : match_word(index, w, false)) {
+      if (m.weight > 0.65f || m.weight < slip) continue;  // prefixes are other words, not slips
+      if (m.weight > closest) {
+        closest = m.weight;
+        near.clear();
+      }
+      if (m.weight == closest) near.push_back(m.term);
+    }
+    if (near.size() == 1) t.text = near.front();
+  }
+  return mended;
+}
+
 void sort_readings(std::vector<Reading>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
     return a.score != b.score ? a.score > b.score : a.key < b.key;
@@ -159,7 +185,11 @@ void sort_readings(std::vector<Reading>& readings) {
 }
 
 void add_negation_doubt(const Tokens& tokens, std::vector<Reading>& readings) {
-  for (const std::string& w : split_words(tokens)) {
+  // "P(B | not A)" writes a complement, not a negation of the question.
+  Tokens words;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (i == 0 || tokens[i - 1].raw != "|") words.push_back(tokens[i]);
+  for (const std::string& w : split_words(words)) {
     if (std::find(kNegationWords.begin(), kNegationWords.end(), w) == kNegationWords.end()) continue;
     for (Reading& r : readings)
       r.doubts.push_back("the word '" + w + "' changes the meaning in a way this reader does not read");
@@ -211,6 +241,63 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                    json::Value::string("This could be " + capability_kind(model, best.key).first + " or " +
                                        capability_kind(model, c.key).first + ": choose one."));
 }
+
+// A procedure solves for its primary output and gives every output; a question that asks for another output
+// is answered with that one, so that "the probability that B beats A" shows P(B > A), not P(A > B).
+Answer answer_for_output(const Procedure& p, Answer answer, const std::string& symbol) {
+  if (answer.outcome != "SOLVED" || answer.solved_for == symbol) return answer;
+  for (const OutputItem& item : answer.values) {
+    if (item.name != symbol) continue;
+    answer.value = json_finite_number(item.value);
+    answer.unit = item.unit;
+    answer.solved_for = symbol;
+    answer.target = symbol;
+    for (const ProcedureOutput& out : p.outputs)
+      if (out.symbol == symbol) answer.phrase = out.meaning;
+    break;
+  }
+  return answer;
+}
+
+// The candidate road: the best-scoring capabilities read against the question, then the choice among them.
+json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index, const Tokens& tokens,
+                            std::size_t first, std::size_t end) {
+  const std::vector<ScoredDoc> scored = score_capabilities(index, question_words(tokens, first, end));
+  if (scored.empty())
+    return ask_failure("UNRECOGNIZED_FORMAT",
+                       "No capability of this model matches these words. Search the capabilities or use one of the "
+                       "documented examples.");
+  // Formula capabilities are read by the model's terms; their readings lead the list.
+  std::vector<Reading> readings;
+  std::vector<std::string> notes;
+  if (!model.relations.empty()) {
+    TermsResult terms = read_by_terms(model, index, tokens, scored);
+    readings = std::move(terms.readings);
+    notes = std::move(terms.notes);
+  }
+  const float threshold = scored.front().score * 0.3f;
+  for (std::size_t i = 0; i < scored.size() && i < kMaxCandidates; ++i) {
+    if (scored[i].score < threshold) break;
+    const Procedure* p = find_by_key(model.procedures, index.entries[scored[i].entry].key);
+    if (!p) continue;
+    Reading r = read_against_capability(model, index, *p, tokens);
+    r.score = scored[i].score + r.own_score;
+    // Wording that the model's terms mark as unread concerns every capability, not only the formulas.
+    for (const std::string& note : notes)
+      if (note.size() >= 11 && note.starts_with("the wording")) r.doubts.push_back(note);
+    readings.push_back(std::move(r));
+  }
+  if (readings.size() >= 2) sort_readings(readings);
+  add_negation_doubt(tokens, readings);
+  const bool formula_complete = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+    return is_complete(r) && find_by_key(model.relations, r.key);
+  });
+  if (formula_complete) readings = keep_formula_readings(model, std::move(readings));
+  if (debug_trace_on())
+    for (std::size_t i = 0; i < readings.size() && i < kMaxTraceLines; ++i) std::cerr << debug_trace_line(readings[i]);
+  return choose(model, readings, scored, index, notes);
+}
+
 
 }  // namespace
 
@@ -299,6 +386,8 @@ json::Value answer_reading(const ModelPack& model, const Reading& reading, std::
   }
   Answer answer = solve_within_work_limit(model, reading.key, reading.inputs, formula ? reading.target : std::nullopt,
                                           kAskSolveWorkLimit);
+  if (const Procedure* p = find_by_key(model.procedures, reading.key); p && reading.target)
+    answer = answer_for_output(*p, std::move(answer), *reading.target);
   result.set("outcome", json::Value::string(answer.outcome));
   result.set("message", json::Value::string(answer.outcome == "SOLVED" ? name + "." : answer.message));
   result.set("answer", answer_to_json(answer));
@@ -363,41 +452,7 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
     if (matches.size() == kMaxFormMatches) break;
   }
   if (!matches.empty()) return form_road(model, matches, tokens);
-
-  const std::vector<ScoredDoc> scored = score_capabilities(*index, question_words(tokens, first, end));
-  if (scored.empty())
-    return ask_failure("UNRECOGNIZED_FORMAT",
-                       "No capability of this model matches these words. Search the capabilities or use one of the "
-                       "documented examples.");
-  // Formula capabilities are read by the model's terms; their readings lead the list.
-  std::vector<Reading> readings;
-  std::vector<std::string> notes;
-  if (!model.relations.empty()) {
-    TermsResult terms = read_by_terms(model, *index, tokens, scored);
-    readings = std::move(terms.readings);
-    notes = std::move(terms.notes);
-  }
-  const float threshold = scored.front().score * 0.3f;
-  for (std::size_t i = 0; i < scored.size() && i < kMaxCandidates; ++i) {
-    if (scored[i].score < threshold) break;
-    const Procedure* p = find_by_key(model.procedures, index->entries[scored[i].entry].key);
-    if (!p) continue;
-    Reading r = read_against_capability(model, *index, *p, tokens);
-    r.score = scored[i].score + r.own_score;
-    // Wording that the model's terms mark as unread concerns every capability, not only the formulas.
-    for (const std::string& note : notes)
-      if (note.size() >= 11 && note.starts_with("the wording")) r.doubts.push_back(note);
-    readings.push_back(std::move(r));
-  }
-  if (readings.size() >= 2) sort_readings(readings);
-  add_negation_doubt(tokens, readings);
-  const bool formula_complete = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-    return is_complete(r) && find_by_key(model.relations, r.key);
-  });
-  if (formula_complete) readings = keep_formula_readings(model, std::move(readings));
-  if (debug_trace_on())
-    for (std::size_t i = 0; i < readings.size() && i < kMaxTraceLines; ++i) std::cerr << debug_trace_line(readings[i]);
-  return choose(model, readings, scored, *index, notes);
+  return read_candidates(model, *index, with_spelling_mended(*index, tokens), first, end);
 }
 
 }  // namespace qv

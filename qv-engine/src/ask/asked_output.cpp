@@ -1,9 +1,12 @@
-// Which output of a procedure a question asks for: its head word must name the output; the other asked words
-// break ties.
+// Which output of a procedure a question asks for. An output named outright (its meaning's phrase, or its
+// symbol spelled out: "positive predictive value", "PPV", "log10 BF10") is the answer; otherwise the head word
+// of the asked phrase must name the output and the other asked words break ties, then the primary output. A
+// stated comparison ("B beats A") chooses between outputs that differ only in their order.
 #include <algorithm>
 #include <string>
 
 #include "py/py_str_case.hpp"
+#include "qv/ask_notation.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
 
@@ -29,13 +32,227 @@ WordSet output_words(const ProcedureOutput& out) {
   return set;
 }
 
-bool names_head(const ProcedureOutput& out, const std::string& h) {
-  if (last_head_word(out.meaning) == h) return true;
+// 2: the head of the output's meaning is the word; 1: a part of its symbol is; 0: neither.
+int names_head(const ProcedureOutput& out, const std::string& h) {
+  if (last_head_word(out.meaning) == h) return 2;
   const std::vector<std::string> parts = symbol_parts(out.symbol);
-  return std::find(parts.begin(), parts.end(), h) != parts.end();
+  return std::find(parts.begin(), parts.end(), h) != parts.end() ? 1 : 0;
 }
 
-std::optional<std::string> fallback_output(const Procedure& p, const Tokens& tokens) {
+const ProcedureOutput* primary_of(const Procedure& p) {
+  for (const ProcedureOutput& out : p.outputs)
+    if (out.symbol == p.primary) return &out;
+  return p.outputs.size() == 1 ? &p.outputs.front() : nullptr;
+}
+
+// ---- outputs named outright ----
+
+// A question's content words with the token each came from.
+struct QuestionWord {
+  std::string word;
+  std::size_t token;
+};
+
+// A sign written onto a symbol, "LR+" or "LR−", says positive or negative.
+std::optional<std::string> sign_after(const Tokens& tokens, std::size_t i) {
+  if (i + 1 >= tokens.size() || tokens[i + 1].space_before || tokens[i + 1].kind != TokenKind::Symbol) return {};
+  if (i + 2 < tokens.size() && !tokens[i + 2].space_before && tokens[i + 2].kind != TokenKind::Symbol) return {};
+  if (tokens[i + 1].raw == "+") return "positive";
+  if (tokens[i + 1].raw == "-") return "negative";
+  return {};
+}
+
+std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
+  std::vector<QuestionWord> out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
+      if (!part.empty() && !is_stop_word(part)) out.push_back({part, i});
+    if (std::optional<std::string> sign = sign_after(tokens, i)) out.push_back({*sign, i});
+  }
+  return out;
+}
+
+std::vector<std::string> content_words_of(std::string_view text) {
+  std::vector<std::string> out;
+  for (const QuestionWord& w : content_words_of(tokenize_question(text))) out.push_back(w.word);
+  return out;
+}
+
+// The ways an output is named: the head of its meaning, its meaning up to the first mark, its symbol's parts
+// and its symbol as one word.
+std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
+  std::vector<std::vector<std::string>> names;
+  // Each part of the meaning between marks: "MAP estimate (posterior mode)" names it twice.
+  for (std::string_view rest = out.meaning;;) {
+    const std::size_t mark = rest.find_first_of(",()=:;");
+    names.push_back(content_words_of(rest.substr(0, mark)));
+    if (mark == std::string_view::npos) break;
+    rest.remove_prefix(mark + 1);
+  }
+  Tokens tokens = tokenize_question(out.meaning);
+  std::vector<std::string> head;
+  for (const std::string& w : phrase_words(tokens, 0, tokens.size()).head) {
+    std::string s = spell_symbol(w);
+    if (!is_stop_word(s)) head.push_back(std::move(s));
+  }
+  names.push_back(std::move(head));
+  names.push_back(symbol_parts(out.symbol));
+  names.push_back({spell_symbol(python_lower(out.symbol))});
+  std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });
+  return names;
+}
+
+// A one-word name counts only when written as a symbol: in capitals or with a digit ("PPV", "BF10").
+bool written_as_symbol(const Token& t) {
+  if (utf8_length(t.raw) < 2) return false;
+  const bool digit = std::any_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool capitals = std::all_of(t.raw.begin(), t.raw.end(),
+                                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+  return digit || capitals;
+}
+
+// A phrase that states a value ("a posterior mean of 4") describes an input, not the asked result.
+bool states_a_value(const Tokens& tokens, std::size_t last) {
+  for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
+    const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].text == "of" || tokens[k].text == "is";
+    if (!joins) return false;
+  }
+  return false;
+}
+
+// The outputs named outright by the longest name the question holds.
+std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens) {
+  const std::vector<QuestionWord> q = content_words_of(tokens);
+  std::size_t longest = 0;
+  std::vector<const ProcedureOutput*> named;
+  for (const ProcedureOutput& out : p.outputs) {
+    std::size_t length = 0;
+    for (const std::vector<std::string>& name : output_names(out)) {
+      if (name.size() <= length || name.size() > q.size()) continue;
+      for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
+        bool same = true;
+        for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
+        if (!same) continue;
+        if (name.size() == 1 && !written_as_symbol(tokens[q[i].token])) continue;
+        if (states_a_value(tokens, q[i + name.size() - 1].token)) continue;
+        length = name.size();
+        break;
+      }
+    }
+    if (length == 0 || length < longest) continue;
+    if (length > longest) named.clear();
+    longest = length;
+    named.push_back(&out);
+  }
+  return named;
+}
+
+// The asked phrase names the capability itself when every word of it is a word of the capability's name.
+bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
+  WordSet name;
+  for (std::string& w : text_words(p.name)) name.insert(std::move(w));
+  std::size_t said = 0;
+  for (const std::string& w : expanded_asked_words(tokens)) {
+    if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
+    if (!name.contains(w)) return false;
+    ++said;
+  }
+  return said > 0;
+}
+
+// ---- the order of a comparison ----
+
+std::optional<std::string> leader_of(const ProcedureOutput& out) {
+  Tokens t = tokenize_question(out.meaning);
+  return comparison_leader(t, 0, t.size());
+}
+
+// Among outputs that state a comparison, the one that puts first what the question puts first.
+const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
+  if (chosen && !leader_of(*chosen)) return chosen;
+  std::optional<std::string> leader = comparison_leader(tokens, 0, tokens.size());
+  if (!leader) return chosen;
+  const ProcedureOutput* found = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (leader_of(out) != leader) continue;
+    if (found) return chosen;
+    found = &out;
+  }
+  return found ? found : chosen;
+}
+
+// ---- the head word of the asked phrase ----
+
+// The parts of an output's symbol without its group labels: kl_1_to_2 gives kl, to.
+std::vector<std::string> unlabelled_parts(const ProcedureOutput& out) {
+  std::vector<std::string> parts = symbol_parts(out.symbol);
+  std::erase_if(parts, [](const std::string& p) { return utf8_length(p) == 1; });
+  std::sort(parts.begin(), parts.end());
+  return parts;
+}
+
+const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
+                                           const std::vector<const ProcedureOutput*>& among) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  std::optional<std::string> head;
+  if (asked.size() == 1) head = asked.front();
+  for (const std::string& w : asked)
+    if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
+  if (!head) return nullptr;
+
+  // The outputs that the head word names most directly: by their meaning's head, else by their symbol, else all.
+  std::vector<WordItem<const ProcedureOutput*>> items;
+  std::vector<int> naming;
+  for (const ProcedureOutput* out : among) {
+    naming.push_back(names_head(*out, *head));
+    items.push_back({output_words(*out), out});
+  }
+  const int strongest = naming.empty() ? 0 : *std::max_element(naming.begin(), naming.end());
+  std::vector<std::size_t> positions;
+  for (std::size_t k = 0; k < items.size(); ++k)
+    if (naming[k] == strongest) positions.push_back(k);
+
+  // The outputs holding the head word, best by the asked words they hold; ties go to the primary output.
+  std::optional<std::size_t> best;
+  std::vector<const ProcedureOutput*> at_best;
+  while (!positions.empty()) {
+    auto found = first_entry_with_word(items, positions, *head, asked);
+    if (!found) break;
+    const auto [count, out] = *found;
+    std::erase_if(positions, [&](std::size_t k) { return items[k].data == *out; });
+    if (!best || count > *best) {
+      best = count;
+      at_best.clear();
+    }
+    if (count == *best) at_best.push_back(*out);
+  }
+  if (best) {
+    if (at_best.size() == 1) return at_best.front();
+    const ProcedureOutput* primary = primary_of(procedure);
+    const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
+    // Mirror outputs (kl_1_to_2 and kl_2_to_1) differ only in their order: the question must state it.
+    const bool mirrored = std::any_of(at_best.begin(), at_best.end(), [&](const ProcedureOutput* o) {
+      return o != primary && unlabelled_parts(*o) == unlabelled_parts(*primary);
+    });
+    return primary_ties && !mirrored ? primary : nullptr;
+  }
+  return nullptr;
+}
+
+// The head word of the asked phrase is the head of the capability's name.
+bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  std::optional<std::string> head;
+  if (asked.size() == 1) head = asked.front();
+  for (const std::string& w : asked)
+    if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
+  return head && last_head_word(procedure.name) == head;
+}
+
+// Without an asked phrase: the output whose meaning shares the most words with the question's asked part.
+const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& tokens) {
   auto [start, end] = question_span(tokens);
   WordSet question;
   for (std::size_t i = start; i < end; ++i) {
@@ -43,58 +260,43 @@ std::optional<std::string> fallback_output(const Procedure& p, const Tokens& tok
     std::string w = spell_symbol(without_apostrophes(tokens[i].text));
     if (!is_stop_word(w) && !is_generic_noun(w)) question.insert(std::move(w));
   }
-  std::vector<std::pair<std::size_t, std::string>> counts;
+  std::vector<std::pair<std::size_t, const ProcedureOutput*>> counts;
   for (const ProcedureOutput& out : p.outputs) {
     WordSet set;
     for (std::string& w : text_words(out.meaning)) set.insert(std::move(w));
     set.insert(spell_symbol(python_lower(out.symbol)));
-    counts.emplace_back(count_common_words(question, set), out.symbol);
+    counts.emplace_back(count_common_words(question, set), &out);
   }
-  if (counts.empty()) return std::nullopt;
-  if (counts.size() == 1) return counts[0].first >= 1 ? std::optional(counts[0].second) : std::nullopt;
+  if (counts.empty()) return nullptr;
+  if (counts.size() == 1) return counts[0].first >= 1 ? counts[0].second : nullptr;
   std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   if (counts[0].first >= 1 && counts[0].first > counts[1].first) return counts[0].second;
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace
 
-std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens) {
-  const std::vector<std::string> asked = expanded_asked_words(tokens);
-  std::optional<std::string> head;
-  if (asked.size() == 1) head = asked.front();
-  for (const std::string& w : asked)
-    if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
-  if (!head) return fallback_output(procedure, tokens);
-
-  std::vector<const ProcedureOutput*> naming;
-  for (const ProcedureOutput& out : procedure.outputs)
-    if (names_head(out, *head)) naming.push_back(&out);
-  if (naming.empty())
-    for (const ProcedureOutput& out : procedure.outputs) naming.push_back(&out);
-
-  std::optional<std::size_t> best;
-  std::vector<const ProcedureOutput*> at_best;
-  for (const ProcedureOutput* out : naming) {
-    WordSet set = output_words(*out);
-    if (!set.contains(*head)) continue;
-    std::size_t score = 0;
-    for (const std::string& w : asked) score += set.contains(w) ? 1 : 0;
-    if (!best || score > *best) {
-      best = score;
-      at_best.clear();
-    }
-    if (score == *best) at_best.push_back(out);
+AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
+  std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
+  bool outright = !named.empty();
+  if (!outright)
+    for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
+  const ProcedureOutput* chosen = named.size() == 1 ? named.front() : nullptr;
+  if (!chosen) chosen = output_by_head_word(procedure, tokens, named);
+  // No output holds the asked head word: the question may ask for the capability itself by its name.
+  if (!chosen && !outright && asks_for_capability(procedure, tokens)) {
+    chosen = primary_of(procedure);
+    outright = chosen != nullptr;
   }
-  if (best) return at_best.size() == 1 ? std::optional(at_best.front()->symbol) : std::nullopt;
+  if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
+  if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
+  const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
+  if (!ordered) return {};
+  return {ordered->symbol, outright || ordered != chosen};
+}
 
-  // No output holds the head word: the question may ask for the capability itself by its name.
-  std::optional<std::string> name_head = last_head_word(procedure.name);
-  if (!name_head || *name_head != *head || procedure.outputs.empty()) return std::nullopt;
-  for (const ProcedureOutput& out : procedure.outputs)
-    if (out.symbol == procedure.primary) return out.symbol;
-  if (procedure.outputs.size() == 1) return procedure.outputs.front().symbol;
-  return std::nullopt;
+std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens) {
+  return find_asked_output(procedure, tokens).symbol;
 }
 
 }  // namespace qv

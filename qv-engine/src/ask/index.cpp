@@ -7,6 +7,7 @@
 
 #include "py/py_str_case.hpp"
 #include "qv/ask_index.hpp"
+#include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -207,6 +208,9 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     InputSignature all = input_signature(p.inputs, false);
     all.emplace_back("*", "all");
     index.signature_groups[all].push_back(p.key);
+    std::vector<WordSet> words;
+    for (const ProcedureInput& in : p.inputs) words.push_back(input_words(in));
+    index.placing_words.emplace(p.key, std::move(words));
   }
   add_postings(index);
   return index;

@@ -1,6 +1,7 @@
 // Noun phrases: which part of a question says what is asked, and the head and tail words of a phrase.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,35 @@ bool is_sentence_end(const Token& t) {
   return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
 }
 
+bool is_clause_mark(const Token& t) {
+  return t.kind == TokenKind::Symbol && (t.raw == ":" || t.raw == "," || t.raw == "-" || is_sentence_end(t));
+}
+
+// A question without a question verb that states its values first often names what it asks for last, in a
+// short phrase of its own: "Beta(2, 2) prior, 7 successes in 10 trials: posterior mean?".
+std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& tokens) {
+  std::size_t end = tokens.size();
+  while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
+  if (start == 0 || start == end || end - start > kMaxHeadWords || tokens[start].kind != TokenKind::Word)
+    return std::nullopt;
+  for (std::size_t i = start; i < end; ++i) {
+    // A digit after a word labels a group ("rate 2 exceeds rate 1"); any other number states a value.
+    const bool label = tokens[i].kind == TokenKind::Number && tokens[i].raw.size() == 1 &&
+                       tokens[i - 1].kind == TokenKind::Word;
+    if ((tokens[i].kind == TokenKind::Number && !label) || tokens[i].kind == TokenKind::List || tokens[i].raw == "=")
+      return std::nullopt;
+  }
+  return std::pair{start, end};
+}
+
+// "P(...)" is the probability of what the brackets hold.
+bool opens_probability(const Tokens& tokens, std::size_t i) {
+  return tokens[i].kind == TokenKind::Word && (tokens[i].text == "p" || tokens[i].text == "pr") &&
+         i + 1 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before;
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
@@ -64,6 +94,8 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
       break;
     }
   }
+  if (!verb)
+    if (std::optional<std::pair<std::size_t, std::size_t>> last = closing_phrase(tokens)) return *last;
   return {start, std::max(start, end)};
 }
 
@@ -77,6 +109,10 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       if (t.kind == TokenKind::Number) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "'" || t.raw == "%")) continue;
       if (t.kind != TokenKind::Word) break;
+      if (opens_probability(tokens, i)) {
+        words.head.push_back("probability");
+        break;
+      }
       std::string w = without_apostrophes(t.text);
       if (in(kLeadingFillers, w)) continue;
       words.head.push_back(std::move(w));
@@ -98,15 +134,32 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
   return words;
 }
 
-std::vector<std::string> asked_words(const Tokens& tokens) {
+// "How big is the ratio", "how many draws": the degree word asks about the noun phrase after it.
+constexpr std::array<std::string_view, 14> kDegreeWords = {"big",  "large", "small", "high", "low",  "much", "many",
+                                                           "often", "far",  "wide",  "long", "strong", "strongly",
+                                                           "close"};
+constexpr std::array<std::string_view, 10> kLinkingVerbs = {"is",  "are",  "was",    "were",  "will",
+                                                            "would", "does", "should", "could", "do"};
+
+std::size_t after_degree_words(const Tokens& tokens, std::size_t i, std::size_t end) {
+  if (i >= end || tokens[i].kind != TokenKind::Word || !in(kDegreeWords, tokens[i].text)) return i;
+  std::size_t k = i + 1;
+  if (k < end && tokens[k].kind == TokenKind::Word && in(kLinkingVerbs, tokens[k].text)) ++k;
+  return k < end && tokens[k].kind == TokenKind::Word ? k : i;
+}
+
+PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text))
-    return phrase_words(tokens, start + 1, end).head;
+    return phrase_words(tokens, after_degree_words(tokens, start + 1, end), end);
+  if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
   if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text))
-    return phrase_words(tokens, start, end).head;
+    return phrase_words(tokens, start, end);
   return {};
 }
+
+std::vector<std::string> asked_words(const Tokens& tokens) { return asked_phrase(tokens).head; }
 
 std::optional<std::string> last_head_word(std::string_view text) {
   Tokens tokens = tokenize_question(text);

@@ -15,16 +15,45 @@ bool stops_context(const Token& t) {
   return t.text == "and";
 }
 
-// Appends the parts of one word token that are not stop words, each with the token's weight.
-void add_parts(const Token& t, float weight, std::vector<ContextWord>& out) {
-  std::string_view text = t.text;
+// The parts of one word's text that are not stop words, spelled, in text order.
+std::vector<std::string> kept_parts(std::string_view text) {
+  std::vector<std::string> parts;
   for (;;) {
     std::size_t at = text.find('-');
     std::string part = spell_symbol(without_apostrophes(text.substr(0, at)));
-    if (!part.empty() && !is_stop_word(part)) out.push_back({std::move(part), weight});
+    if (!part.empty() && !is_stop_word(part)) parts.push_back(std::move(part));
     if (at == std::string_view::npos) break;
     text.remove_prefix(at + 1);
   }
+  return parts;
+}
+
+// Appends the kept parts of one word token, each with the token's weight; `next_place` walks away from the
+// value, so the parts before it are numbered from their far end.
+void add_parts(const Token& t, float weight, int& next_place, int step, std::vector<ContextWord>& out) {
+  std::vector<std::string> parts = kept_parts(t.text);
+  const int count = static_cast<int>(parts.size());
+  const int first = step < 0 ? next_place - count + 1 : next_place;
+  for (int k = 0; k < count; ++k) out.push_back({std::move(parts[k]), weight, first + k});
+  next_place += step * count;
+}
+
+// A phrase is held in a word set as its kept parts joined by single blanks, which no single word contains.
+constexpr std::size_t kMaxPhraseWords = 4;
+
+std::string phrase_key(std::string_view text) {
+  std::string key;
+  for (const Token& t : tokenize_question(text)) {
+    if (t.kind != TokenKind::Word) continue;
+    for (const std::string& part : kept_parts(t.text)) key += (key.empty() ? "" : " ") + part;
+  }
+  return key;
+}
+
+const ContextWord* word_at(const std::vector<ContextWord>& words, int place) {
+  for (const ContextWord& c : words)
+    if (c.place == place) return &c;
+  return nullptr;
 }
 
 }  // namespace
@@ -33,25 +62,31 @@ WordSet input_words(const ProcedureInput& input) {
   WordSet set;
   for (std::string& w : text_words(input.meaning)) set.insert(std::move(w));
   for (std::string& p : symbol_parts(input.symbol)) set.insert(std::move(p));
+  for (const std::string& w : input.words)
+    if (std::string key = phrase_key(w); !key.empty()) set.insert(std::move(key));
   return set;
 }
 
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span) {
   std::vector<ContextWord> words;
   std::size_t taken = 0;
+  int place = -1;
   for (std::size_t i = position; i-- > 0 && taken < 6;) {
     const Token& t = tokens[i];
     if (stops_context(t)) break;
     if (t.kind != TokenKind::Word) continue;
-    add_parts(t, taken < 2 ? 1.0f : 0.8f, words);
+    add_parts(t, taken < 2 ? 1.0f : 0.8f, place, -1, words);
     ++taken;
   }
   taken = 0;
+  place = 1;
   for (std::size_t i = position + span + 1; i < tokens.size() && taken < 3; ++i) {
     const Token& t = tokens[i];
     if (stops_context(t)) break;
     if (t.kind != TokenKind::Word) continue;
-    add_parts(t, taken == 0 ? 1.5f : 0.5f, words);
+    // In "shape 2 rate 1" the word after a value names the next value, not this one.
+    if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number) break;
+    add_parts(t, taken == 0 ? 1.5f : 0.5f, place, 1, words);
     ++taken;
   }
   return words;
@@ -59,14 +94,29 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
 
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights) {
   if (words.empty() || set.empty()) return 0.0f;
-  float score = 0.0f;
-  WordSet counted;
-  for (const ContextWord& c : words) {
-    if (!set.contains(c.word) || counted.insert(c.word)) continue;
+  auto weighted = [&](const ContextWord& c) {
     float factor = 1.0f;
     if (auto it = weights.find(c.word); !weights.empty() && it != weights.end())
       factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
-    score += c.weight * factor;
+    return c.weight * factor;
+  };
+  float score = 0.0f;
+  WordSet counted;
+  for (const ContextWord& c : words)
+    if (set.contains(c.word) && !counted.insert(c.word)) score += weighted(c);
+  // A phrase counts only as a run of neighbouring words, and on top of its words: "prior mean" standing
+  // together says more than "prior" and "mean" apart.
+  for (const ContextWord& first : words) {
+    std::string run = first.word;
+    float run_score = weighted(first);
+    const ContextWord* last = &first;
+    for (std::size_t length = 2; length <= kMaxPhraseWords; ++length) {
+      last = word_at(words, last->place + 1);
+      if (!last) break;
+      run += ' ' + last->word;
+      run_score += weighted(*last);
+      if (set.contains(run) && !counted.insert(run)) score += run_score;
+    }
   }
   return score;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "py/py_str_case.hpp"
+#include "qv/ask_notation.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/ask_values.hpp"
 #include "qv/utf8.hpp"
@@ -61,9 +62,17 @@ class ReadingSteps {
     r_.key = procedure.key;
     for (std::size_t e = 0; e < index.entries.size(); ++e)
       if (index.entries[e].key == procedure.key) entry_ = e;
+    auto words = index.placing_words.find(procedure.key);
+    if (words != index.placing_words.end() && words->second.size() == procedure.inputs.size()) {
+      input_words_ = &words->second;
+    } else {
+      for (const ProcedureInput& in : procedure.inputs) own_input_words_.push_back(input_words(in));
+      input_words_ = &own_input_words_;
+    }
   }
 
   Reading run() {
+    notation();
     if (t_.size() > 2) explicit_assignments();
     lists();
     numbers();
@@ -89,10 +98,13 @@ class ReadingSteps {
     return k && !is_dimensionless(k->dim);
   }
   void doubt(std::string text) { r_.doubts.push_back(std::move(text)); }
-  // An input's words are asked for once per stated value: cut its meaning once per reading.
+  // The procedure's own inputs have their words in the index; another procedure's input, a rival's, is cut
+  // here once per reading.
   const WordSet& words_of(const ProcedureInput& in) {
-    auto it = input_words_.find(&in);
-    if (it == input_words_.end()) it = input_words_.emplace(&in, input_words(in)).first;
+    for (std::size_t i = 0; i < p_.inputs.size(); ++i)
+      if (&p_.inputs[i] == &in) return (*input_words_)[i];
+    auto it = other_input_words_.find(&in);
+    if (it == other_input_words_.end()) it = other_input_words_.emplace(&in, input_words(in)).first;
     return it->second;
   }
   void assign(const std::string& symbol, InputValue v) { assigned_[symbol] = std::move(v); }
@@ -105,8 +117,19 @@ class ReadingSteps {
     return out;
   }
 
+  // Standard notation first: it states which input a number is for, where words around it only suggest it.
+  void notation() {
+    NotationReading read = read_notation(p_, t_, consumed_, {});
+    for (auto& [symbol, value] : read.values) assign(symbol, std::move(value));
+    notation_tokens_.assign(t_.size(), false);
+    for (std::size_t k : read.read_tokens) consumed_[k] = notation_tokens_[k] = true;
+    notation_asked_ = std::move(read.asked);
+    notation_values_ = read.values.size();
+  }
+
   void explicit_assignments() {
     for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+      if (consumed_[i] || consumed_[i + 2]) continue;
       const Token& name = t_[i];
       if (name.kind != TokenKind::Word || (t_[i + 1].raw != "=" && t_[i + 1].raw != ":")) continue;
       const ProcedureInput* in = nullptr;
@@ -165,9 +188,9 @@ class ReadingSteps {
   void lists() {
     const bool takes_lists = std::any_of(p_.inputs.begin(), p_.inputs.end(),
                                          [](const ProcedureInput& in) { return in_family(in, Family::List); });
-    const std::size_t pairs = std::count_if(t_.begin(), t_.end(), [](const Token& t) {
-      return t.kind == TokenKind::List && t.raw.starts_with('(');
-    });
+    std::size_t pairs = 0;
+    for (std::size_t j = 0; j < t_.size(); ++j)
+      pairs += !consumed_[j] && t_[j].kind == TokenKind::List && t_[j].raw.starts_with('(') ? 1 : 0;
     std::vector<ListCandidate> candidates;
     for (std::size_t j = 0; j < t_.size(); ++j) {
       if (consumed_[j]) continue;
@@ -193,22 +216,25 @@ class ReadingSteps {
     place_lists(candidates);
   }
 
-  // Numbers separated by commas, or by "and" before the last one ("3, 5, 8 and 13").
+  // Numbers separated by commas, or by "and" before the last one ("3, 5, 8 and 13"), or by blanks alone
+  // ("counts 12 15 9 11").
   std::vector<std::size_t> number_run(std::size_t j) const {
     std::vector<std::size_t> run{j};
+    const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
     for (std::size_t r = j; run.size() < 2000;) {
       std::size_t p = r + 1;
-      bool separated = false, last = false;
-      if (p < t_.size() && t_[p].raw == ",") {
+      bool separated = by_blanks, last = false;
+      if (!by_blanks && p < t_.size() && t_[p].raw == ",") {
         ++p;
         separated = true;
       }
-      if (p < t_.size() && t_[p].kind == TokenKind::Word && t_[p].text == "and") {
+      if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && t_[p].text == "and") {
         ++p;
         separated = last = true;
       }
       if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
-      if (last && p + 1 < t_.size() && t_[p + 1].raw == ",") break;
+      // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
+      if (last && p + 2 < t_.size() && t_[p + 1].raw == "," && t_[p + 2].kind == TokenKind::Number) break;
       run.push_back(p);
       r = p;
       if (last) break;
@@ -362,6 +388,8 @@ class ReadingSteps {
   void question_words() {
     q_.extend(split_words(t_));
     for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
+    said_ = q_;
+    for (const std::string& w : spelled_q_) said_.insert(w);
     thr_ = static_cast<float>(std::log(static_cast<double>(static_cast<float>(index_.entries.size()) / 15.0f + 1.0f)));
   }
 
@@ -395,13 +423,20 @@ class ReadingSteps {
   }
 
   void asked_quantity() {
-    r_.target = read_asked_output(p_, t_);
+    // An output asked in probability notation is named exactly: no word of the asked phrase needs checking.
+    if (notation_asked_) {
+      r_.target = notation_asked_;
+      return;
+    }
+    const AskedOutput asked = find_asked_output(p_, t_);
+    r_.target = asked.symbol;
+    named_outright_ = asked.named_outright;
     if (!r_.target) {
       doubt("the question does not name a result this capability gives");
       return;
     }
     const ProcedureOutput* out = target_output();
-    if (!out) return;
+    if (!out || asked.named_outright) return;
     Tokens meaning = tokenize_question(out->meaning);
     for (const std::string& head : phrase_words(meaning, 0, meaning.size()).head) {
       std::vector<std::string> parts;
@@ -412,11 +447,26 @@ class ReadingSteps {
         rest.remove_prefix(at + 1);
       }
       std::size_t next = 0;
-      if (auto w = first_distinctive_word(parts, next, q_)) {
+      if (auto w = first_distinctive_word(parts, next, said_)) {
         doubt("the result is the " + quoted(*w) + " one, which the question does not say");
         return;
       }
     }
+  }
+
+  // The capability's own texts, or the everyday words its inputs go by ("heads", "items inspected").
+  bool mentions(const std::string& word) {
+    if (entry_has_word(index_.entries, *entry_, word)) return true;
+    if (everyday_.empty())
+      for (const WordSet& words : *input_words_)
+        for (const std::string& w : words)
+          for (std::string_view rest = w;;) {
+            const std::size_t at = rest.find(' ');
+            everyday_.insert(std::string(rest.substr(0, at)));
+            if (at == std::string_view::npos) break;
+            rest.remove_prefix(at + 1);
+          }
+    return everyday_.contains(word);
   }
 
   void unmentioned_words() {
@@ -428,11 +478,12 @@ class ReadingSteps {
       if (!is_acronym(t) || std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
       std::string s = spell_symbol(t.text);
-      if (index_.idf.contains(s) && !entry_has_word(index_.entries, *entry_, s)) return doubt_word(s);
+      if (index_.idf.contains(s) && !mentions(s)) return doubt_word(s);
     }
     auto [start, end] = question_span(t_);
     for (std::size_t i = start; i < end; ++i) {
       const Token& t = t_[i];
+      if (notation_tokens_[i]) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
         return doubt_word(t.raw);
       if (t.kind != TokenKind::Word) continue;
@@ -440,7 +491,7 @@ class ReadingSteps {
         std::size_t at = rest.find('-');
         std::string s = spell_symbol(without_apostrophes(rest.substr(0, at)));
         if (!is_stop_word(s) && utf8_length(s) >= 2) {
-          const bool mentioned = entry_has_word(index_.entries, *entry_, s);
+          const bool mentioned = mentions(s);
           if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned) {
@@ -470,7 +521,7 @@ class ReadingSteps {
       if (key == p_.key) continue;
       if (++examined > 64) return;
       const Procedure* rival = find_by_key(model_.procedures, key);
-      if (!rival) continue;
+      if (!rival || !could_mean(*rival)) continue;
       const WordSet theirs = distinctive_word_set(rival->name);
       std::vector<std::string> d;
       for (const std::string& w : mine)
@@ -488,12 +539,45 @@ class ReadingSteps {
     }
   }
 
+  // A rival is what the question might mean only when one of its outputs is the asked quantity and the
+  // question speaks of every required input it does not share with this capability.
+  bool could_mean(const Procedure& rival) {
+    const ProcedureOutput* asked = target_output();
+    if (!asked) return true;
+    WordSet asked_head;
+    Tokens meaning = tokenize_question(asked->meaning);
+    for (const std::string& w : phrase_words(meaning, 0, meaning.size()).head) add_distinctive_word(asked_head, w);
+    const bool holds = std::any_of(rival.outputs.begin(), rival.outputs.end(), [&](const ProcedureOutput& out) {
+      if (out.symbol == asked->symbol) return true;
+      WordSet words;
+      words.extend(text_words(out.meaning));
+      words.extend(symbol_parts(out.symbol));
+      return !asked_head.empty() && count_common_words(asked_head, words) == asked_head.size();
+    });
+    if (!holds) return false;
+    WordSet own;
+    for (const ProcedureInput& in : p_.inputs) own.extend(text_words(in.meaning)), own.extend(symbol_parts(in.symbol));
+    for (const ProcedureInput& in : rival.inputs) {
+      if (!in.required || find_input(p_, in.symbol)) continue;
+      bool spoken = false;
+      for (const std::string& w : words_of(in))
+        spoken = spoken || (!own.contains(w) && !is_generic_noun(w) && (q_.contains(w) || spelled_q_.contains(w)));
+      if (!spoken) return false;
+    }
+    return true;
+  }
+
+  static const ProcedureInput* find_input(const Procedure& p, std::string_view symbol) {
+    for (const ProcedureInput& in : p.inputs)
+      if (in.symbol == symbol) return &in;
+    return nullptr;
+  }
+
   void asked_words_and_own_score() {
-    auto [start, end] = question_span(t_);
-    const std::size_t skip =
-        start < t_.size() && t_[start].kind == TokenKind::Word && is_question_verb(t_[start].text) ? 1 : 0;
-    if (!asked_words(t_).empty()) asked_ = phrase_words(t_, start + skip, end);
-    if (asked_.head.empty()) doubt("the question does not say which quantity it asks for");
+    asked_ = asked_phrase(t_);
+    if (asked_.head.empty()) asked_ = {};
+    if (asked_.head.empty() && !notation_asked_ && !named_outright_)
+      doubt("the question does not say which quantity it asks for");
     if (!r_.target) return;
     WordSet a;
     for (const std::string& w : asked_.head) add_distinctive_word(a, w);
@@ -505,7 +589,8 @@ class ReadingSteps {
       b.insert(spell_symbol(python_lower(out.symbol)));
     }
     const std::size_t shared = count_common_words(a, b);
-    r_.own_score = static_cast<float>(shared) + (*r_.target == p_.primary ? 1.5f : 0.0f);
+    // Values placed by notation say which inputs they are, as asked words say which output is meant.
+    r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
     for (const ProcedureInput& in : p_.inputs) {
       if (count_common_words(a, words_of(in)) > shared) {
         doubt("the asked quantity is the input " + in.symbol);
@@ -515,6 +600,7 @@ class ReadingSteps {
   }
 
   void asked_words_against_capability() {
+    if (notation_asked_) return;
     WordSet c;
     c.extend(text_words(p_.name));
     c.extend(text_words(p_.topic));
@@ -527,8 +613,9 @@ class ReadingSteps {
     for (const std::string& w : asked_.head) {
       const std::string s = spell_symbol(w);
       if (is_stop_word(s) || is_generic_noun(s)) continue;
-      if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
+      // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s)) continue;
+      if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
       bool parts_pass = w.find('-') != std::string::npos;
       for (const std::string& part : split_spelled(w))
         if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
@@ -569,10 +656,18 @@ class ReadingSteps {
   std::optional<std::size_t> entry_;
   std::vector<bool> consumed_;
   std::unordered_map<std::string, InputValue> assigned_;
-  std::unordered_map<const ProcedureInput*, WordSet> input_words_;
+  std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
+  const std::vector<WordSet>* input_words_ = nullptr;
+  WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
+  std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
   WordSet q_, spelled_q_;
+  WordSet said_;  // the question's words as written and spelled
   float thr_ = 0.0f;
   PhraseWords asked_;
+  std::optional<std::string> notation_asked_;
+  std::vector<bool> notation_tokens_;  // the tokens that notation read
+  std::size_t notation_values_ = 0;
+  bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
 };
 
 }  // namespace

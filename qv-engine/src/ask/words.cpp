@@ -45,6 +45,8 @@ bool is_generic_noun(std::string_view word) {
   return words.contains(word);
 }
 bool is_question_verb(std::string_view word) {
+  // "what's" and "how's" ask as "what" and "how" do.
+  if (word.ends_with("'s")) word.remove_suffix(2);
   return std::find(QUESTION_VERBS.begin(), QUESTION_VERBS.end(), word) != QUESTION_VERBS.end();
 }
 
@@ -91,8 +93,14 @@ std::vector<std::string> split_at(std::string_view text, char sep, bool keep_emp
 
 }  // namespace
 
+// Everyday words that ask for a probability are read as the word itself, on both sides of every comparison
+// (the capabilities' texts are spelled as the questions are).
+constexpr std::array<std::string_view, 5> kProbabilityWords = {"chance", "chances", "likely", "probable", "probably"};
+
 std::string spell_symbol(std::string_view word) {
   if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);
+  if (std::find(kProbabilityWords.begin(), kProbabilityWords.end(), word) != kProbabilityWords.end())
+    return "probability";
   if (word == "times") return std::string(word);
   const std::size_t n = utf8_length(word);
   if (n < 4) return std::string(word);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "py/py_str_case.hpp"
 #include "qv/decimal.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/try.hpp"
@@ -78,6 +79,7 @@ ProcedureInput read_input(const Value& v) {
   in.symbol = read_text_field(v, "symbol");
   in.kind = read_text_field(v, "kind");
   in.meaning = read_text_field(v, "meaning");
+  in.words = read_text_list(v, "words");
   in.required = read_bool(v, "required", true);
   in.type = read_text_field(v, "type");
   in.choices = read_text_list(v, "choices");
@@ -128,17 +130,33 @@ Load<std::vector<T>> read_records(const Value& object, std::string_view key, Rea
   return out;
 }
 
+// The question reader places a value by the words around it, so a word that two inputs share could put the
+// value on either; the reader lower-cases questions, so a word with a capital could never match.
+Load<void> check_input_words(const Procedure& p) {
+  std::unordered_map<std::string_view, const ProcedureInput*> owner;
+  for (const ProcedureInput& in : p.inputs) {
+    for (const std::string& w : in.words) {
+      if (python_lower(w) != w) return fail(p.key + ": the word '" + w + "' of " + in.symbol + " is not lower-case");
+      auto [it, fresh] = owner.emplace(w, &in);
+      if (!fresh && it->second != &in)
+        return fail(p.key + ": the word '" + w + "' is given to both " + it->second->symbol + " and " + in.symbol);
+    }
+  }
+  return {};
+}
+
 Load<Procedure> read_procedure(const Value& v) {
   Procedure p;
+  p.key = read_text_field(v, "key");
   for (const Value& item : member(v, "inputs").is_array() ? member(v, "inputs").items() : json::Array{})
     p.inputs.push_back(read_input(item));
+  QV_CHECK(check_input_words(p));
   QV_TRY(auto outputs, read_records<ProcedureOutput>(v, "outputs", read_output));
   p.outputs = std::move(outputs);
   QV_TRY(auto conditions, read_records<Condition>(v, "conditions", read_condition));
   p.conditions = std::move(conditions);
   QV_TRY(auto equations, read_records<Equation>(v, "equations", read_equation));
   p.equations = std::move(equations);
-  p.key = read_text_field(v, "key");
   p.name = read_text_field(v, "name");
   p.method = read_text_field(v, "method");
   p.primary = read_text_field(v, "primary");

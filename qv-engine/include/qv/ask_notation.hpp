@@ -1,0 +1,32 @@
+// Standard notation in a question, read against one procedure: a distribution written with its parameters
+// ("Beta(2, 2)", "A ~ Gamma(shape 3, rate 2)", "N(0, 1)"), probability notation ("P(B|A) = 0.8", "P(A|B)?"),
+// counts ("7 successes in 10 trials", "12 of 15", "31/50"), and the order of a stated comparison ("B beats A").
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qv/ask_words.hpp"
+#include "qv/coerce.hpp"
+#include "qv/pack.hpp"
+
+namespace qv {
+
+struct NotationReading {
+  std::vector<std::pair<std::string, InputValue>> values;  // (input symbol, value) in the order read
+  std::vector<std::size_t> read_tokens;  // the tokens that stated them
+  std::optional<std::string> asked;  // an output asked for in probability notation ("P(A|B)?")
+};
+
+// `taken` holds the inputs already given a value: notation never places a second value on them.
+NotationReading read_notation(const Procedure& procedure, const Tokens& tokens, const std::vector<bool>& consumed,
+                              const std::vector<std::string>& taken);
+
+// The group that a comparison puts first ("B" in "B beats A", "P(p_B > p_A)", "A is worse than B" -> "b");
+// none when the text states no comparison between two named groups.
+std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end);
+
+}  // namespace qv

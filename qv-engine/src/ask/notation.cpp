@@ -1,0 +1,638 @@
+// Standard notation read against one procedure. Each reading is exact about its shape (a distribution call
+// with the right number of parameters, a probability term that maps onto the procedure's own events, a count
+// with its connector), so that what it places is what the question states; anything else is left to the
+// placing by words.
+#include "qv/ask_notation.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "py/py_str_case.hpp"
+#include "qv/ask_values.hpp"
+
+namespace qv {
+namespace {
+
+template <std::size_t N>
+bool in(const std::array<std::string_view, N>& table, std::string_view w) {
+  return std::find(table.begin(), table.end(), w) != table.end();
+}
+
+bool is_symbol(const Tokens& t, std::size_t i, std::string_view raw) {
+  return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].raw == raw;
+}
+bool is_word(const Tokens& t, std::size_t i, std::string_view text) {
+  return i < t.size() && t[i].kind == TokenKind::Word && t[i].text == text;
+}
+bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
+
+bool ends_sentence(const Token& t) {
+  return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+}
+
+std::vector<std::string> split_at(std::string_view text, char sep) {
+  std::vector<std::string> parts;
+  for (;;) {
+    std::size_t at = text.find(sep);
+    parts.emplace_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+// An input symbol read as (qualifier, base, group): "alpha_a" is (-, alpha, a), "shape1" is (-, shape, 1),
+// "prior_sd" is (prior, sd, -), "future_trials" is (future, trials, -).
+struct InputRole {
+  std::string qualifier, base, group;
+};
+
+InputRole role_of(std::string_view symbol) {
+  std::vector<std::string> parts = split_at(python_lower(symbol), '_');
+  InputRole role;
+  const std::string& last = parts.back();
+  const bool digits = !last.empty() && std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (parts.size() >= 2 && (last.size() == 1 || digits)) {
+    role.group = last;
+    parts.pop_back();
+  } else if (parts.size() == 1) {
+    std::size_t cut = last.find_last_not_of("0123456789");
+    if (cut != std::string::npos && cut + 1 < last.size()) {
+      role.group = last.substr(cut + 1);
+      parts.back() = last.substr(0, cut + 1);
+    }
+  }
+  role.base = parts.back();
+  parts.pop_back();
+  for (const std::string& p : parts) role.qualifier += (role.qualifier.empty() ? "" : "_") + p;
+  return role;
+}
+
+// The name of a group as written: "B", "B's", "p_B", "2".
+std::optional<std::string> group_name(const Token& t) {
+  if (t.kind == TokenKind::Number)
+    return is_whole(t.value) && t.value >= 0 && t.value <= 9 ? std::optional(t.text) : std::nullopt;
+  if (t.kind != TokenKind::Word) return std::nullopt;
+  std::string raw = t.raw;
+  const bool possessive = raw.ends_with("'s");
+  if (possessive) raw.resize(raw.size() - 2);
+  const std::size_t at = raw.rfind('_');
+  const bool subscript = at != std::string::npos;
+  if (subscript) raw = raw.substr(at + 1);
+  if (raw.size() != 1) return std::nullopt;
+  const char c = raw[0];
+  // A lone lower-case "a" is the article.
+  if (c == 'a' && !possessive && !subscript) return std::nullopt;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+    return std::string(1, static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+  return std::nullopt;
+}
+
+// ---- distributions written with their parameters ----
+
+enum class Family { Beta, Gamma, Normal, Dirichlet };
+
+struct FamilyInfo {
+  Family family;
+  std::size_t parameters;  // 0: any number of them, read as one list
+  std::array<std::string_view, 2> input_bases;
+};
+
+std::optional<FamilyInfo> family_of(std::string_view word) {
+  if (word == "beta") return FamilyInfo{Family::Beta, 2, {"alpha", "beta"}};
+  if (word == "gamma") return FamilyInfo{Family::Gamma, 2, {"shape", "rate"}};
+  if (word == "n" || word == "normal" || word == "gaussian") return FamilyInfo{Family::Normal, 2, {"mean", "sd"}};
+  if (word == "dirichlet" || word == "dir") return FamilyInfo{Family::Dirichlet, 0, {"alpha", ""}};
+  return std::nullopt;
+}
+
+// The position of a parameter written by name inside the call.
+std::optional<std::size_t> parameter_named(Family f, std::string_view name) {
+  static constexpr std::array<std::string_view, 2> kBeta0 = {"alpha", "a"}, kBeta1 = {"beta", "b"};
+  static constexpr std::array<std::string_view, 3> kShape = {"shape", "alpha", "k"}, kRate = {"rate", "beta", "b"};
+  static constexpr std::array<std::string_view, 3> kMean = {"mean", "mu", "m"}, kSd = {"sd", "sigma", "s"};
+  const std::string spelled = spell_symbol(name);
+  switch (f) {
+    case Family::Beta: return in(kBeta0, spelled) ? 0 : in(kBeta1, spelled) ? std::optional<std::size_t>(1) : std::nullopt;
+    case Family::Gamma: return in(kShape, spelled) ? 0 : in(kRate, spelled) ? std::optional<std::size_t>(1) : std::nullopt;
+    case Family::Normal: return in(kMean, spelled) ? 0 : in(kSd, spelled) ? std::optional<std::size_t>(1) : std::nullopt;
+    case Family::Dirichlet: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+struct Call {
+  FamilyInfo info;
+  std::vector<double> values;  // in parameter order
+  std::size_t last;  // the token that closes it
+};
+
+// "Beta(2, 2)", "Beta(alpha = 2, beta = 3)", "Gamma(shape 3, rate 2)", "N(500, 3²)", "Dirichlet(1, 1, 1)".
+std::optional<Call> call_at(const Tokens& t, std::size_t i) {
+  if (t[i].kind != TokenKind::Word) return std::nullopt;
+  std::optional<FamilyInfo> info = family_of(t[i].text);
+  if (!info || i + 1 >= t.size()) return std::nullopt;
+  // A lone "n" is a distribution only when the bracket follows it directly.
+  if (t[i].text == "n" && t[i + 1].space_before) return std::nullopt;
+  Call call{*info, {}, i + 1};
+  const std::size_t wanted = info->parameters;
+  if (t[i + 1].kind == TokenKind::List && t[i + 1].raw.starts_with('(')) {
+    std::optional<json::Value> list = parse_list_value(t[i + 1].raw);
+    if (!list) return std::nullopt;
+    for (const json::Value& v : list->items()) {
+      if (!v.is_number()) return std::nullopt;
+      call.values.push_back(*json_finite_number(v));
+    }
+  } else if (is_symbol(t, i + 1, "(")) {
+    std::vector<std::optional<double>> slots(std::max<std::size_t>(wanted, 1));
+    std::size_t position = 0;
+    std::size_t k = i + 2;
+    for (;;) {
+      std::optional<std::size_t> named;
+      if (k < t.size() && t[k].kind == TokenKind::Word) {
+        named = parameter_named(info->family, t[k].text);
+        if (!named) return std::nullopt;
+        ++k;
+        if (is_symbol(t, k, "=") || is_symbol(t, k, ":")) ++k;
+      }
+      if (k >= t.size() || t[k].kind != TokenKind::Number) return std::nullopt;
+      const std::size_t slot = named.value_or(position);
+      const double x = t[k++].value;
+      // A normal's spread written as a variance, "3²", states its standard deviation 3.
+      const bool squared = is_symbol(t, k, "²") || (is_symbol(t, k, "^") && k + 1 < t.size() && t[k + 1].text == "2");
+      if (squared && !(info->family == Family::Normal && slot == 1)) return std::nullopt;
+      k += squared ? (t[k].raw == "^" ? 2 : 1) : 0;
+      if (info->family == Family::Dirichlet) {
+        call.values.push_back(x);
+      } else {
+        if (slot >= slots.size() || slots[slot]) return std::nullopt;
+        slots[slot] = x;
+      }
+      ++position;
+      if (is_symbol(t, k, ",")) {
+        ++k;
+        continue;
+      }
+      if (!is_symbol(t, k, ")")) return std::nullopt;
+      call.last = k;
+      break;
+    }
+    if (info->family != Family::Dirichlet) {
+      for (const std::optional<double>& s : slots) {
+        if (!s) return std::nullopt;
+        call.values.push_back(*s);
+      }
+    }
+  } else {
+    return std::nullopt;
+  }
+  if (wanted == 0 ? call.values.size() < 2 : call.values.size() != wanted) return std::nullopt;
+  return call;
+}
+
+class NotationSteps {
+ public:
+  NotationSteps(const Procedure& p, const Tokens& t, const std::vector<bool>& consumed,
+                const std::vector<std::string>& taken)
+      : p_(p), t_(t), used_(consumed), taken_(taken) {
+    for (const ProcedureInput& in : p.inputs) roles_.push_back(role_of(in.symbol));
+  }
+
+  NotationReading run() {
+    for (std::size_t i = 0; i < t_.size(); ++i)
+      if (!used_[i])
+        if (std::optional<Call> call = call_at(t_, i)) place_call(i, *call);
+    group_labels();
+    probability_terms();
+    count_aliases();
+    counts();
+    odds_ratios();
+    return std::move(out_);
+  }
+
+ private:
+  bool free(std::size_t input) const {
+    const std::string& s = p_.inputs[input].symbol;
+    return std::find(taken_.begin(), taken_.end(), s) == taken_.end();
+  }
+  void give(std::size_t input, InputValue v) {
+    out_.values.emplace_back(p_.inputs[input].symbol, std::move(v));
+    taken_.push_back(p_.inputs[input].symbol);
+  }
+  void use(std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k <= to; ++k) {
+      used_[k] = true;
+      out_.read_tokens.push_back(k);
+    }
+  }
+  bool numeric(const ProcedureInput& in) const {
+    return in.type.empty() || in.type == "number" || in.type == "integer";
+  }
+  InputValue number_for(const ProcedureInput& in, double x) const {
+    if (in.type == "integer" && is_whole(x)) return InputValue{static_cast<std::int64_t>(x)};
+    return InputValue{x};
+  }
+
+  // The input holding parameter `k` of the family in `group`.
+  std::optional<std::size_t> parameter_input(const FamilyInfo& f, std::size_t k, const std::string& group) const {
+    for (std::size_t j = 0; j < roles_.size(); ++j) {
+      const InputRole& r = roles_[j];
+      const ProcedureInput& in = p_.inputs[j];
+      // A hyperparameter marked 0 belongs to another family's prior ("alpha0" of an inverse gamma).
+      if (r.base != f.input_bases[k] || r.group != group || r.group == "0") continue;
+      if (!r.qualifier.empty() && r.qualifier != "prior") continue;
+      if (f.family == Family::Dirichlet ? in.type != "vector" : !numeric(in)) continue;
+      return j;
+    }
+    return std::nullopt;
+  }
+
+  std::vector<std::string> groups_of(const FamilyInfo& f) const {
+    std::vector<std::string> groups;
+    for (std::size_t j = 0; j < roles_.size(); ++j)
+      if (roles_[j].base == f.input_bases[0] && std::find(groups.begin(), groups.end(), roles_[j].group) == groups.end())
+        if (parameter_input(f, 0, roles_[j].group)) groups.push_back(roles_[j].group);
+    return groups;
+  }
+
+  // The group named just before the call ("A ~ Beta(...)", "B's posterior is Beta(...)").
+  std::optional<std::string> group_before(std::size_t i, const std::vector<std::string>& groups) const {
+    for (std::size_t k = i, seen = 0; k-- > 0 && seen < 6; ++seen) {
+      const Token& tok = t_[k];
+      if (ends_sentence(tok) || tok.kind == TokenKind::List) break;
+      std::optional<std::string> g = group_name(tok);
+      if (g && std::find(groups.begin(), groups.end(), *g) != groups.end()) return g;
+      if (tok.kind == TokenKind::Number) break;
+    }
+    return std::nullopt;
+  }
+
+  void place_call(std::size_t i, const Call& call) {
+    const FamilyInfo& f = call.info;
+    const std::vector<std::string> groups = groups_of(f);
+    if (groups.empty()) return;
+    const std::size_t count = f.family == Family::Dirichlet ? 1 : f.parameters;
+    auto group_free = [&](const std::string& g) {
+      for (std::size_t k = 0; k < count; ++k) {
+        std::optional<std::size_t> j = parameter_input(f, k, g);
+        if (!j || !free(*j)) return false;
+      }
+      return true;
+    };
+    std::optional<std::string> group = groups.size() == 1 ? std::optional(groups.front()) : group_before(i, groups);
+    if (!group)
+      for (const std::string& g : groups)
+        if (group_free(g)) {
+          group = g;
+          break;
+        }
+    if (!group || !group_free(*group)) return;
+    if (f.family == Family::Dirichlet) {
+      json::Value list = json::Value::array();
+      for (double x : call.values) list.push_back(json::Value::number(x));
+      give(*parameter_input(f, 0, *group), InputValue{std::move(list)});
+    } else {
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t j = *parameter_input(f, k, *group);
+        give(j, number_for(p_.inputs[j], call.values[k]));
+      }
+    }
+    use(i + 1, call.last);
+  }
+
+  // "rate 2", "group 1": a digit after a word names one of the groups the inputs come in, not a value.
+  void group_labels() {
+    std::vector<std::string> groups;
+    WordSet bases;
+    for (const InputRole& r : roles_) {
+      if (r.group.empty() || r.group.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (std::find(groups.begin(), groups.end(), r.group) == groups.end()) groups.push_back(r.group);
+      bases.insert(r.base);
+    }
+    if (groups.size() < 2) return;
+    static constexpr std::array<std::string_view, 6> kGroupWords = {"group", "variant", "arm", "version", "model", "sample"};
+    for (std::size_t k = 1; k < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Number || t_[k - 1].kind != TokenKind::Word) continue;
+      if (std::find(groups.begin(), groups.end(), t_[k].raw) == groups.end()) continue;
+      const std::string word = spell_symbol(t_[k - 1].text);
+      if (bases.contains(word) || in(kGroupWords, word)) use(k, k);
+    }
+  }
+
+  // ---- probability notation ----
+
+  struct Event {
+    std::string event, given;
+    bool negated = false;  // the condition is the complement
+    bool operator==(const Event&) const = default;
+  };
+
+  static std::optional<Event> event_of_symbol(std::string_view symbol) {
+    std::vector<std::string> parts = split_at(python_lower(symbol), '_');
+    if (parts.size() < 2 || parts[0] != "p" || parts[1] == "not") return std::nullopt;
+    Event e{parts[1], "", false};
+    std::size_t k = 2;
+    if (k < parts.size()) {
+      if (parts[k++] != "given" || k >= parts.size()) return std::nullopt;
+      if (parts[k] == "not") {
+        e.negated = true;
+        ++k;
+      }
+      if (k + 1 != parts.size()) return std::nullopt;
+      e.given = parts[k];
+    }
+    return e;
+  }
+
+  struct Term {
+    Event e;
+    std::optional<double> value;
+    std::size_t first, last;
+  };
+
+  // "P(A) = 0.3", "P(B | not A) = 5%", "P(B|~A)", "P(B|A')", and an asked "P(A|B)".
+  std::optional<Term> term_at(std::size_t i) const {
+    if (!(is_word(t_, i, "p") || is_word(t_, i, "pr")) || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before)
+      return std::nullopt;
+    std::size_t k = i + 2;
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+    Term term{{t_[k++].text, "", false}, std::nullopt, i, 0};
+    if (is_symbol(t_, k, "|")) {
+      ++k;
+      if (is_word(t_, k, "not") || is_symbol(t_, k, "~") || is_symbol(t_, k, "¬")) {
+        term.e.negated = true;
+        ++k;
+      }
+      if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+      term.e.given = t_[k++].text;
+      if (is_symbol(t_, k, "'")) {
+        term.e.negated = !term.e.negated;
+        ++k;
+      }
+    }
+    if (!is_symbol(t_, k, ")")) return std::nullopt;
+    term.last = k++;
+    if (is_symbol(t_, k, "=") || is_word(t_, k, "is")) {
+      ++k;
+      if (k < t_.size() && t_[k].kind == TokenKind::Number && !used_[k]) {
+        const bool pct = is_symbol(t_, k + 1, "%");
+        term.value = t_[k].value / (pct ? 100.0 : 1.0);
+        term.last = k + (pct ? 1 : 0);
+      }
+    }
+    return term;
+  }
+
+  void probability_terms() {
+    std::vector<std::pair<Event, std::size_t>> inputs;  // (event, input position)
+    std::vector<std::pair<Event, std::string>> outputs;
+    std::vector<std::string> letters;
+    auto note_letter = [&](const std::string& l) {
+      if (!l.empty() && std::find(letters.begin(), letters.end(), l) == letters.end()) letters.push_back(l);
+    };
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+      if (std::optional<Event> e = event_of_symbol(p_.inputs[j].symbol)) {
+        inputs.emplace_back(*e, j);
+        note_letter(e->event);
+        note_letter(e->given);
+      }
+    if (inputs.empty()) return;
+    for (const ProcedureOutput& out : p_.outputs)
+      if (std::optional<Event> e = event_of_symbol(out.symbol)) outputs.emplace_back(*e, out.symbol);
+    std::vector<Term> terms;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (used_[i]) continue;
+      std::optional<Term> term = term_at(i);
+      if (!term) continue;
+      for (const std::string& n : {term->e.event, term->e.given})
+        if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+      terms.push_back(std::move(*term));
+      i = terms.back().last;
+    }
+    if (terms.empty() || names.size() > letters.size() || letters.size() > 4) return;
+    // The question may call the events anything (H and E): try each way of naming the procedure's events
+    // by the question's and keep the one that reads the most terms.
+    std::vector<std::string> best_map;
+    std::size_t best = 0;
+    std::vector<std::string> order = letters;
+    std::sort(order.begin(), order.end());
+    do {
+      std::vector<std::string> map(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(names.size()));
+      std::size_t score = 0;
+      for (const Term& term : terms)
+        if (input_for(term, names, map, inputs) || (!term.value && output_for(term, names, map, outputs))) ++score;
+      const bool same_names = map == names;
+      if (score > best || (score == best && score > 0 && same_names)) {
+        best = score;
+        best_map = map;
+      }
+    } while (std::next_permutation(order.begin(), order.end()));
+    if (best == 0) return;
+    for (const Term& term : terms) {
+      if (term.value) {
+        std::optional<std::size_t> j = input_for(term, names, best_map, inputs);
+        if (!j || !free(*j)) continue;
+        give(*j, InputValue{*term.value});
+        use(term.first, term.last);
+      } else if (std::optional<std::string> o = output_for(term, names, best_map, outputs)) {
+        out_.asked = *o;
+        use(term.first, term.last);
+      }
+    }
+  }
+
+  static std::optional<Event> renamed(const Term& term, const std::vector<std::string>& names,
+                                      const std::vector<std::string>& map) {
+    auto rename = [&](const std::string& n) -> std::string {
+      if (n.empty()) return n;
+      return map[static_cast<std::size_t>(std::find(names.begin(), names.end(), n) - names.begin())];
+    };
+    return Event{rename(term.e.event), rename(term.e.given), term.e.negated};
+  }
+  static std::optional<std::size_t> input_for(const Term& term, const std::vector<std::string>& names,
+                                              const std::vector<std::string>& map,
+                                              const std::vector<std::pair<Event, std::size_t>>& inputs) {
+    std::optional<Event> e = renamed(term, names, map);
+    for (const auto& [ev, j] : inputs)
+      if (ev == *e) return j;
+    return std::nullopt;
+  }
+  static std::optional<std::string> output_for(const Term& term, const std::vector<std::string>& names,
+                                               const std::vector<std::string>& map,
+                                               const std::vector<std::pair<Event, std::string>>& outputs) {
+    std::optional<Event> e = renamed(term, names, map);
+    for (const auto& [ev, s] : outputs)
+      if (ev == *e) return s;
+    return std::nullopt;
+  }
+
+  // ---- odds written as "4 to 1" ----
+
+  void odds_ratios() {
+    std::optional<std::size_t> odds;
+    for (std::size_t j = 0; j < roles_.size(); ++j)
+      if (roles_[j].base == "odds" && roles_[j].qualifier.empty() && numeric(p_.inputs[j]) && free(j)) odds = j;
+    if (!odds) return;
+    for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Number || !is_word(t_, k + 1, "to")) continue;
+      if (t_[k + 2].kind != TokenKind::Number || used_[k + 2] || !(t_[k + 2].value > 0)) continue;
+      // "4 to 1 against" states the odds of the other outcome.
+      const bool against = is_word(t_, k + 3, "against");
+      const double ratio = against ? t_[k + 2].value / t_[k].value : t_[k].value / t_[k + 2].value;
+      if (!std::isfinite(ratio)) continue;
+      give(*odds, InputValue{ratio});
+      use(k, k + 2);
+      return;
+    }
+  }
+
+  // ---- counts ----
+
+  struct CountPair {
+    std::optional<std::size_t> successes, trials;
+    bool complete() const { return successes && trials; }
+  };
+
+  CountPair count_pair(std::string_view qualifier) const {
+    CountPair pair;
+    for (std::size_t j = 0; j < roles_.size(); ++j) {
+      const InputRole& r = roles_[j];
+      if (r.qualifier != qualifier || !r.group.empty() || p_.inputs[j].type != "integer") continue;
+      if (r.base == "successes") pair.successes = j;
+      if (r.base == "trials") pair.trials = j;
+    }
+    return pair;
+  }
+
+  bool has_symbol(std::string_view s) const {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                       [&](const ProcedureInput& in) { return python_lower(in.symbol) == s; });
+  }
+
+  bool assigned_by_name(std::size_t input) const {
+    const std::string symbol = python_lower(p_.inputs[input].symbol);
+    for (std::size_t i = 0; i + 1 < t_.size(); ++i)
+      if (t_[i].text == symbol && (is_symbol(t_, i + 1, "=") || is_symbol(t_, i + 1, ":"))) return true;
+    return false;
+  }
+
+  // "k = 18 and n = 50": the binomial's usual letters for successes and trials, unless the question also
+  // names the inputs themselves.
+  void count_aliases() {
+    CountPair pair = count_pair("");
+    if (!pair.complete() || has_symbol("k") || has_symbol("n") || has_symbol("x")) return;
+    if (assigned_by_name(*pair.successes) || assigned_by_name(*pair.trials)) return;
+    for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+      if (used_[i] || used_[i + 2] || t_[i].kind != TokenKind::Word || !is_symbol(t_, i + 1, "=")) continue;
+      if (t_[i + 2].kind != TokenKind::Number || !is_whole(t_[i + 2].value) || t_[i + 2].value < 0) continue;
+      std::optional<std::size_t> j;
+      if (t_[i].text == "k" || t_[i].text == "x") j = pair.successes;
+      if (t_[i].text == "n") j = pair.trials;
+      if (!j || !free(*j)) continue;
+      give(*j, InputValue{static_cast<std::int64_t>(t_[i + 2].value)});
+      use(i, i + 2);
+    }
+  }
+
+  // The end of "k <words> in|of|among|out of <n>" or "k/n" starting at the number k; the position of n.
+  std::optional<std::size_t> count_total(std::size_t k) const {
+    if (is_symbol(t_, k + 1, "/") && !t_[k + 1].space_before && k + 2 < t_.size() &&
+        t_[k + 2].kind == TokenKind::Number && !t_[k + 2].space_before)
+      return k + 2;
+    static constexpr std::array<std::string_view, 4> kConnectors = {"in", "of", "among", "from"};
+    static constexpr std::array<std::string_view, 9> kFillers = {"the",  "a",       "next", "future", "further",
+                                                                 "more", "another", "new",  "total"};
+    std::size_t j = k + 1;
+    for (std::size_t words = 0; words < 3 && j < t_.size() && t_[j].kind == TokenKind::Word &&
+                                !in(kConnectors, t_[j].text) && t_[j].text != "out" && t_[j].text != "and" &&
+                                t_[j].text != "or";
+         ++words)
+      ++j;
+    if (is_word(t_, j, "out") && is_word(t_, j + 1, "of")) ++j;
+    if (j >= t_.size() || t_[j].kind != TokenKind::Word || !in(kConnectors, t_[j].text)) return std::nullopt;
+    ++j;
+    for (std::size_t words = 0; words < 2 && j < t_.size() && t_[j].kind == TokenKind::Word && in(kFillers, t_[j].text);
+         ++words)
+      ++j;
+    if (j < t_.size() && t_[j].kind == TokenKind::Number) return j;
+    return std::nullopt;
+  }
+
+  bool speaks_of_future(std::size_t from, std::size_t to) const {
+    static constexpr std::array<std::string_view, 6> kFuture = {"next", "future", "further", "another", "new", "upcoming"};
+    for (std::size_t k = from >= 2 ? from - 2 : 0; k <= to && k < t_.size(); ++k)
+      if (t_[k].kind == TokenKind::Word && in(kFuture, t_[k].text)) return true;
+    return false;
+  }
+
+  void counts() {
+    CountPair observed = count_pair(""), future = count_pair("future");
+    if (!observed.complete() && !future.complete()) return;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 0) continue;
+      if (is_symbol(t_, k + 1, "%")) continue;
+      std::optional<std::size_t> n = count_total(k);
+      if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < t_[k].value || t_[*n].value < 1 ||
+          is_symbol(t_, *n + 1, "%"))
+        continue;
+      // Counts still to come are read only when the question says so ("in the next 20 trials").
+      const CountPair* pair = speaks_of_future(k, *n) ? &future : &observed;
+      if (!pair->complete() || !free(*pair->successes) || !free(*pair->trials)) continue;
+      give(*pair->successes, InputValue{static_cast<std::int64_t>(t_[k].value)});
+      give(*pair->trials, InputValue{static_cast<std::int64_t>(t_[*n].value)});
+      used_[k] = used_[*n] = true;
+      out_.read_tokens.push_back(k);
+      out_.read_tokens.push_back(*n);
+      if (is_symbol(t_, k + 1, "/")) use(k + 1, k + 1);
+      k = *n;
+    }
+  }
+
+  const Procedure& p_;
+  const Tokens& t_;
+  std::vector<bool> used_;
+  std::vector<std::string> taken_;
+  std::vector<InputRole> roles_;
+  NotationReading out_;
+};
+
+constexpr std::array<std::string_view, 16> kLeadingComparisons = {
+    "beats", "beat",    "better",      "greater",   "higher",     "larger", "bigger", "exceeds",
+    "exceed", "exceeding", "outperforms", "outperform", "superior", "wins",   ">",      "above"};
+constexpr std::array<std::string_view, 8> kTrailingComparisons = {"worse", "lower", "smaller", "less",
+                                                                  "loses", "below", "<",       "inferior"};
+
+std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size_t begin, std::size_t end,
+                                      bool before) {
+  for (std::size_t step = 1; step <= 4; ++step) {
+    if (before ? at < begin + step : at + step >= end) break;
+    const Token& tok = t[before ? at - step : at + step];
+    if (ends_sentence(tok)) break;
+    if (std::optional<std::string> g = group_name(tok)) return g;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+NotationReading read_notation(const Procedure& procedure, const Tokens& tokens, const std::vector<bool>& consumed,
+                              const std::vector<std::string>& taken) {
+  return NotationSteps(procedure, tokens, consumed, taken).run();
+}
+
+std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end) {
+  end = std::min(end, tokens.size());
+  for (std::size_t i = begin; i < end; ++i) {
+    const std::string& w = tokens[i].kind == TokenKind::Symbol ? tokens[i].raw : tokens[i].text;
+    const bool leading = in(kLeadingComparisons, w);
+    if (!leading && !in(kTrailingComparisons, w)) continue;
+    // "B beats A" and "A is worse than B" both put B first.
+    if (std::optional<std::string> g = group_near(tokens, i, begin, end, leading)) return g;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qv
