@@ -15,17 +15,17 @@
 namespace desktop {
 namespace {
 
-// Plain Latin, Greek, general punctuation (primes, dashes, bullets), super- and subscripts, letterlike
-// symbols (ℓ ℝ), arrows, mathematical operators, floor and ceiling brackets and the angle brackets.
-// The sun and the crescent moon label the theme toggle.
-constexpr ImWchar kFormulaRanges[] = {
+// What every text font bakes: plain Latin, Greek, general punctuation (primes, dashes, bullets), super- and
+// subscripts, letterlike symbols (ℓ ℝ), arrows, mathematical operators, floor and ceiling brackets and the
+// angle brackets. The sun and the crescent moon label the theme toggle.
+constexpr ImWchar kEveryTextRanges[] = {
     0x0020, 0x00FF, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F,
     0x2190, 0x21FF, 0x2200, 0x22FF, 0x2300, 0x230B, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EB, 0,
 };
 // The families that show what users type (questions, searches, form values) also get the other letters
 // DejaVu draws for the scripts people type in: Latin Extended-A and -B and Cyrillic. Only at the sizes
-// typed text is shown at (fields, the question echoed, small notes), which keeps the atlas at half the
-// size; other sizes draw such text from these, scaled (`AtlasMathFonts::font_for`).
+// typed text is shown at (fields, the question echoed, small notes): at every size they would double the
+// atlas. Other sizes draw such text from these, scaled (`AtlasMathFonts::font_for`).
 constexpr ImWchar kTypedTextRanges[] = {0x0100, 0x024F, 0x0400, 0x04FF, 0};
 constexpr float kTypedTextEms[] = {12.0f, 13.5f, kBodyTextSize};
 // The large sizes only ever draw enlarged operator signs: sums, products, integrals, n-ary unions and the like
@@ -84,11 +84,11 @@ float line_height_in_ems(std::span<const std::byte> font) {
   return units_per_em > 0 ? static_cast<float>(ascender - descender) / units_per_em : 1.0f;
 }
 
-// The formula blocks plus every character of the built-in texts, and for the families of typed text the
-// typed scripts too. Glyph ranges must outlive every atlas that uses them: they are made once and kept.
+// The blocks of every text font plus every character of the built-in texts, and for the fonts of typed
+// text the typed scripts too. Glyph ranges must outlive every atlas that uses them: they are made once and kept.
 ImVector<ImWchar> build_text_ranges(bool typed_text) {
   ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(kFormulaRanges);
+  builder.AddRanges(kEveryTextRanges);
   if (typed_text) builder.AddRanges(kTypedTextRanges);
   for (std::string_view text : {embedded_domain_pack_text(), embedded_catalog_text()}) {
     builder.AddText(text.data(), text.data() + text.size());
