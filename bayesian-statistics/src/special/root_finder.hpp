@@ -80,6 +80,28 @@ Res<K, bool> converged(K kit, const Num<K>& x_new, const Num<K>& x, const Num<K>
   return K::eq(x_new, lo) || K::eq(x_new, hi);
 }
 
+// Moves x to the search's next point, given Newton's candidate x_new; true when the search ends there.
+// A negligible Newton step ends it (at x_new, or at x where x_new stepped past the bracket): x has just
+// become an end of the bracket, so such a step may well fall on or beyond it, and bisecting on from there
+// would only spend iterations halving a bracket around a root already found. A candidate outside the
+// bracket is replaced by `fallback()`; a point within the tolerance of x, or on an end, ends the search.
+template <class K, class Fallback>
+Res<K, bool> take_step(K kit, Num<K>& x, Num<K> x_new, const Num<K>& lo, const Num<K>& hi,
+                       const Fallback& fallback) {
+  QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x, kNewtonStepDone));
+  if (newton_done) {
+    QV_TRY(x, within_bracket_or(kit, x_new, lo, hi, x));
+    return true;
+  }
+  QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
+  if (!inside) {
+    QV_TRY(x_new, fallback());
+  }
+  QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
+  x = std::move(x_new);
+  return done;
+}
+
 // The x with lower tail p inside [lo, hi] (hi may be infinite), from x0; the last point after
 // kMaxQuantileIterations steps.
 template <class K, class TailsAt, class DensityAt>
@@ -118,25 +140,11 @@ Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, 
 
     QV_TRY(auto&& d, density(x));
     QV_TRY(auto&& x_new, newton_point(kit, x, fx, d));
-    // A negligible Newton step ends the search: x has just become an end of the bracket, so such a step
-    // may well fall on or beyond it, and bisecting on from there would only spend iterations halving a
-    // bracket around a root already found.
-    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x, kNewtonStepDone));
-    if (newton_done) return within_bracket_or(kit, x_new, lo, hi, x);
-    QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
-    if (!inside) {
-      QV_TRY(x_new, fallback_point(kit, x, lo, hi));
-    }
-    QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
-    if (done) return x_new;
-    x = std::move(x_new);
+    QV_TRY(auto&& done, take_step(kit, x, x_new, lo, hi, [&] { return fallback_point(kit, x, lo, hi); }));
+    if (done) return x;
   }
   return x;
 }
-
-}  // namespace bayes::detail
-
-namespace bayes::detail {
 
 // The upper standard normal quantile of a tail probability 0 < q <= 0.5, to within 5e-4 (Hastings'
 // rational approximation): a starting point for the quantile searches, which then converge in a few
@@ -227,15 +235,8 @@ Res<K> solve_power_tail_quantile_in(K kit, const TailsAt& tails, const LogDensit
         }
       }
     }
-    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x, kNewtonStepDone));
-    if (newton_done) return within_bracket_or(kit, x_new, lo, hi, x);
-    QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
-    if (!inside) {
-      QV_TRY(x_new, geometric_fallback(kit, x, lo, hi));
-    }
-    QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
-    if (done) return x_new;
-    x = std::move(x_new);
+    QV_TRY(auto&& done, take_step(kit, x, x_new, lo, hi, [&] { return geometric_fallback(kit, x, lo, hi); }));
+    if (done) return x;
   }
   return x;
 }
