@@ -343,7 +343,17 @@ Res<K> beta_quantile_in(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b
   auto density = [&](const Num<K>& x) { return beta_density_in(kit, a, b, x); };
   QV_TRY(auto&& start, beta_quantile_start(kit, p, a, b, lb));
   QV_TRY(auto&& start_inside, strictly_inside(kit, K::number(0.0), start, K::number(1.0)));
-  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), start_inside ? start : mean);
+  // d log f / dx = (a - 1) / x - (b - 1) / (1 - x).
+  auto slope = [&](const Num<K>& x) -> Res<K> {
+    QV_TRY(auto&& a_less, K::sub(a, K::number(1.0)));
+    QV_TRY(auto&& left, K::div(a_less, x));
+    QV_TRY(auto&& b_less, K::sub(b, K::number(1.0)));
+    QV_TRY(auto&& rest, K::sub(K::number(1.0), x));
+    QV_TRY(auto&& right, K::div(b_less, rest));
+    return K::sub(left, right);
+  };
+  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), start_inside ? start : mean,
+                           slope);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <limits>
+#include <type_traits>
 
 #include "special_detail.hpp"
 
@@ -45,6 +46,27 @@ Res<K> newton_point(K, const Num<K>& x, const Num<K>& fx, const Num<K>& d) {
   }
   if (!usable) return K::number(std::numeric_limits<double>::quiet_NaN());
   QV_TRY(auto&& step, K::div(fx, d));
+  return K::sub(x, step);
+}
+
+// No slope of the log density: the quantile searches take plain Newton steps.
+struct NoSlope {};
+
+// Halley's point x - s / (1 - s g / 2) from Newton's x - s, g the slope of the log density at x; Newton's
+// own point where that is NaN or the correction is not small (the denominator outside (1/2, 2)).
+template <class K, class SlopeAt>
+Res<K> halley_point(K, const Num<K>& x, const Num<K>& newton, const SlopeAt& slope) {
+  QV_TRY(auto&& s, K::sub(x, newton));
+  QV_TRY(auto&& g, slope(x));
+  QV_TRY(auto&& half_s, K::mul(K::number(0.5), s));
+  QV_TRY(auto&& t, K::mul(half_s, g));
+  QV_TRY(auto&& denominator, K::sub(K::number(1.0), t));
+  QV_TRY(bool small, K::lt(K::number(0.5), denominator));
+  if (small) {
+    QV_TRY(small, K::lt(denominator, K::number(2.0)));
+  }
+  if (!small) return newton;
+  QV_TRY(auto&& step, K::div(s, denominator));
   return K::sub(x, step);
 }
 
@@ -104,9 +126,11 @@ Res<K, bool> take_step(K kit, Num<K>& x, Num<K> x_new, const Num<K>& lo, const N
 
 // The x with lower tail p inside [lo, hi] (hi may be infinite), from x0; the last point after
 // kMaxQuantileIterations steps.
-template <class K, class TailsAt, class DensityAt>
+// With `slope` (x -> d log f / dx at x, f the density) the Newton step gains Halley's correction, which
+// turns its quadratic convergence cubic: from a start a few parts in 1e8 off, one step instead of two.
+template <class K, class TailsAt, class DensityAt, class SlopeAt = NoSlope>
 Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, const Num<K>& p,
-                         const Num<K>& lo_in, const Num<K>& hi_in, const Num<K>& x0) {
+                         const Num<K>& lo_in, const Num<K>& hi_in, const Num<K>& x0, const SlopeAt& slope = {}) {
   QV_TRY(auto&& lower_side, K::le(p, K::number(0.5)));
   Num<K> target = p;
   if (!lower_side) {
@@ -139,7 +163,10 @@ Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, 
     (above ? hi : lo) = x;
 
     QV_TRY(auto&& d, density(x));
-    QV_TRY(auto&& x_new, newton_point(kit, x, fx, d));
+    QV_TRY(Num<K> x_new, newton_point(kit, x, fx, d));
+    if constexpr (!std::is_same_v<SlopeAt, NoSlope>) {
+      QV_TRY(x_new, halley_point(kit, x, x_new, slope));
+    }
     QV_TRY(auto&& done, take_step(kit, x, x_new, lo, hi, [&] { return fallback_point(kit, x, lo, hi); }));
     if (done) return x;
   }
