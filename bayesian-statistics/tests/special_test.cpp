@@ -126,22 +126,27 @@ TEST(IncompleteBeta, KnownValues) {
 }
 
 // Below the switch point (a + 1) / (a + b + 2) the fraction for (a, b) at x gives the lower tail; at or
-// above it the fraction for (b, a) at 1 - x gives the upper tail; the other member is 1.0 minus it. The
-// work around the fraction and log B(a, b) is 17 steps, 16 when the caller gives the complement, and one
-// or two comparisons of the shapes with 10 that choose the prefactor's form.
+// above it the fraction for (b, a) at 1 - x gives the upper tail, except just past a switch point below
+// 1/2, where the mirrored fraction would lose the digits of x (and, the mirror image, just below a switch
+// point above 1/2); the other member is 1.0 minus it. The work around the fraction and log B(a, b) is 17
+// steps, 16 when the caller gives the complement, one or two comparisons of the shapes with 10 that choose
+// the prefactor's form, and the steps that decide between the fractions: one where the point that would
+// be mirrored is at or above 1/2, six below it (seven when its shape is below 1).
 TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
   struct Case {
     double a, b, x;
     std::optional<double> complement;
     bool mirrored;
+    std::uint64_t deciding;
   };
   const Case cases[] = {
-      {2, 3, 0.3, std::nullopt, false},  // switch point 3 / 7
-      {2, 3, 0.5, std::nullopt, true},
-      {1, 2, 0.4, std::nullopt, true},    // exactly at the switch point 2 / 5
-      {0.5, 0.5, 0.6, std::nullopt, true},
-      {30, 0.5, 0.9, 0.1, false},         // 0.9 < 31 / 32.5
-      {30, 0.5, 0.99, 0.01, true},
+      {2, 3, 0.3, std::nullopt, false, 1},  // switch point 3 / 7
+      {2, 3, 0.5, std::nullopt, true, 1},
+      {1, 2, 0.4, std::nullopt, false, 6},   // at the switch point 2 / 5: 3 x - 1 = 0.2 < log(1 / 0.4)
+      {5, 30, 0.4, std::nullopt, true, 6},   // 35 x - 5 = 9 is not below log(1 / 0.4) = 0.92
+      {0.5, 0.5, 0.6, std::nullopt, true, 1},
+      {30, 0.5, 0.9, 0.1, false, 7},        // 0.9 < 31 / 32.5; 30.5 y - 0.5 - log 0.5 > log(1 / y)
+      {30, 0.5, 0.99, 0.01, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "incomplete_beta(" << c.a << ", " << c.b << ", " << c.x << ")");
@@ -153,7 +158,7 @@ TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
     const Metered m = metered([&] { return incomplete_beta(F(c.a), F(c.b), F(c.x), F_or_none(c.complement)); });
     ASSERT_TRUE(m.result);
     const std::uint64_t shape_tests = c.a < 10 ? 1u : 2u;
-    EXPECT_EQ(m.steps, fraction.steps + log_b.steps + shape_tests + (c.complement ? 16u : 17u));
+    EXPECT_EQ(m.steps, fraction.steps + log_b.steps + shape_tests + c.deciding + (c.complement ? 16u : 17u));
     const auto [lower, upper] = pair_of(*m.result);
     if (c.mirrored) {
       EXPECT_EQ(lower, 1.0 - upper);
@@ -197,10 +202,10 @@ TEST(BetaContinuedFraction, FailuresAreArithmeticErrors) {
       {"fraction with a NaN a", [] { return beta_continued_fraction(F(kNaN), F(3), F(0.5)); }, 8 + 34},
       {"fraction with a NaN b", [] { return beta_continued_fraction(F(2), F(kNaN), F(0.5)); }, 8 + 34},
       // The surrounding work includes log B(a, b): 5 steps for small shapes, 9 with a NaN b.
-      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 20 + 8 + 34},
+      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 21 + 8 + 34},
       {"incomplete_beta with a NaN complement", [] { return incomplete_beta(F(2), F(3), F(0.5), F(kNaN)); },
-       19 + 8 + 34},
-      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 22 + 8 + 34},
+       20 + 8 + 34},
+      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 23 + 8 + 34},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -625,6 +630,13 @@ TEST(NormalAndStudentT, Quantiles) {
       {"t 0.5, nu 1e6", [] { return student_t_quantile(F(0.5), F(1e6)); }, 0.0, 0.0},
       {"t 0.975, nu 1", [] { return student_t_quantile(F(0.975), F(1)); }, std::tan(std::numbers::pi * 0.475), 16 * kEps},
       {"t 0.9, nu 2", [] { return student_t_quantile(F(0.9), F(2)); }, 0.8 / std::sqrt(0.5 * 0.36), 16 * kEps},
+      // Huge degrees of freedom put 1 - x near 1e-12, where the fraction at x would lose its digits: the
+      // references are the Cornish-Fisher series to 1 / nu^4 at 50 digits (and R's qt). The tail's own
+      // rounding, a few eps of 0.025, moves the quantile by some tens of eps.
+      {"t 0.975, nu 1e6", [] { return student_t_quantile(F(0.975), F(1e6)); }, 1.9599663568141070353, 64 * kEps},
+      {"t 0.975, nu 246913578", [] { return student_t_quantile(F(0.975), F(246913578)); }, 1.959963994147752852,
+       64 * kEps},
+      {"t 0.975, nu 2e12", [] { return student_t_quantile(F(0.975), F(2e12)); }, 1.9599639845412403711, 64 * kEps},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -291,9 +291,10 @@ Res<K> beta_lower_start(K kit, const Num<K>& p, const Num<K>& pp, const Num<K>& 
   QV_TRY(ratio, K::div(ratio, t));
   QV_TRY(auto&& near_zero, K::le(ratio, one));
   if (near_zero) {
-    // x = exp((log(p pp) + lb) / pp)
-    QV_TRY(auto&& p_pp, K::mul(p, pp));
-    QV_TRY(Num<K> exponent, K::math("log", p_pp));
+    // x = exp((log(p) + log(pp) + lb) / pp); p pp itself may underflow.
+    QV_TRY(Num<K> exponent, K::math("log", p));
+    QV_TRY(auto&& log_pp, K::math("log", pp));
+    QV_TRY(exponent, K::add(exponent, log_pp));
     QV_TRY(exponent, K::add(exponent, lb));
     QV_TRY(exponent, K::div(exponent, pp));
     return K::math("exp", exponent);
@@ -342,7 +343,46 @@ Res<K> beta_quantile_in(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b
   auto density = [&](const Num<K>& x) { return beta_density_in(kit, a, b, x); };
   QV_TRY(auto&& start, beta_quantile_start(kit, p, a, b, lb));
   QV_TRY(auto&& start_inside, strictly_inside(kit, K::number(0.0), start, K::number(1.0)));
-  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), start_inside ? start : mean);
+  // d log f / dx = (a - 1) / x - (b - 1) / (1 - x).
+  auto slope = [&](const Num<K>& x) -> Res<K> {
+    QV_TRY(auto&& a_less, K::sub(a, K::number(1.0)));
+    QV_TRY(auto&& left, K::div(a_less, x));
+    QV_TRY(auto&& b_less, K::sub(b, K::number(1.0)));
+    QV_TRY(auto&& rest, K::sub(K::number(1.0), x));
+    QV_TRY(auto&& right, K::div(b_less, rest));
+    return K::sub(left, right);
+  };
+  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), start_inside ? start : mean,
+                           slope);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether x, above the switch point but below 1/2, is better served by the direct fraction at x than by
+// the mirrored one at y = 1 - x. The mirrored fraction forms quantities like 1 - (a + b) y / (b + 1), which
+// lose the digits of x when y is near 1 (relative error about eps / x); the direct one loses only those of
+// the upper tail taken as 1 - lower, about eps / upper. Just past the switch point — (a + b) x - a below
+// log(1 / x), and below 50 so the fraction stays short — the upper tail is still above x (it falls about
+// like min(a, 1) exp(-((a + b) x - a))), so the direct fraction is the more precise.
+template <class K>
+Res<K, bool> just_above_small_switch(K, const Num<K>& a, const Num<K>& a_plus_b, const Num<K>& x) {
+  QV_TRY(auto&& below_half, K::lt(x, K::number(0.5)));
+  if (!below_half) return false;
+  QV_TRY(auto&& scaled, K::mul(a_plus_b, x));
+  QV_TRY(Num<K> beyond, K::sub(scaled, a));
+  // Below a = 1 the whole upper tail shrinks about in proportion to a.
+  QV_TRY(auto&& small_a, K::lt(a, K::number(1.0)));
+  if (small_a) {
+    QV_TRY(auto&& log_a, K::math("log", a));
+    QV_TRY(beyond, K::sub(beyond, log_a));
+  }
+  QV_TRY(auto&& log_x, K::math("log", x));
+  QV_TRY(Num<K> reach, K::neg(log_x));
+  QV_TRY(auto&& capped, K::lt(K::number(50.0), reach));
+  if (capped) reach = K::number(50.0);
+  return K::lt(beyond, reach);
 }
 
 }  // namespace
@@ -369,14 +409,22 @@ Res<K, Tails<K>> incomplete_beta_in(K kit, const Num<K>& a, const Num<K>& b, con
   QV_TRY(auto&& log_prefactor, beta_log_prefactor(kit, a, b, x, y));
 
   // The fraction converges fast below the switch point (a + 1) / (a + b + 2); above it, the mirrored
-  // fraction for (b, a) at y gives the upper tail.
+  // fraction for (b, a) at y gives the upper tail, except just past a switch point near 0 (or just before
+  // one near 1, where the mirrored fraction serves below it).
   QV_TRY(auto&& a_plus_1, K::add(a, K::number(1.0)));
   QV_TRY(auto&& a_plus_b, K::add(a, b));
   QV_TRY(auto&& denominator, K::add(a_plus_b, K::number(2.0)));
   QV_TRY(auto&& switch_point, K::div(a_plus_1, denominator));
-  QV_TRY(auto&& below_switch, K::lt(x, switch_point));
+  QV_TRY(bool direct, K::lt(x, switch_point));
+  if (direct) {
+    // The mirror image: just below a switch point near 1 the fraction at x would lose the digits of y.
+    QV_TRY(auto&& mirrored, just_above_small_switch(kit, b, a_plus_b, y));
+    direct = !mirrored;
+  } else {
+    QV_TRY(direct, just_above_small_switch(kit, a, a_plus_b, x));
+  }
 
-  if (below_switch) {
+  if (direct) {
     QV_TRY(auto&& lower, fraction_tail(kit, log_prefactor, a, b, x));
     QV_TRY(auto&& upper, K::sub(K::number(1.0), lower));
     return Tails<K>{std::move(lower), std::move(upper)};
