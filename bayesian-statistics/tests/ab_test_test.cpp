@@ -4,6 +4,7 @@
 
 #include "bayes/dispatch.hpp"
 #include "bayes/model.hpp"
+#include "qv/json.hpp"
 #include "qv/solve.hpp"
 
 namespace bayes {
@@ -71,6 +72,19 @@ TEST(AbTest, RefusalsInCheckOrder) {
   qv::Answer huge = solve_ab(abab("1", "1", "1e19", "1"));
   // Beyond 64 bits: refused as a property of the input, not reported as a defect of the engine.
   EXPECT_EQ(huge.outcome, "INVALID_INPUT");
+}
+
+// P(p_A > p_B) near 5e-93 whose terms fall only like i^-27.8 from alpha_b on: too slow to sum, and 1 minus
+// P(p_B > p_A) would show 0.0. Refused instead; a complement above 1e-5, where that difference keeps its
+// digits, is still answered.
+TEST(AbTest, ASmallSideThatCannotBeSummedIsRefusedNotShownAsZero) {
+  const qv::Answer slow = solve_ab(abab("1.235", "26.8", "33918", "1.651"));
+  EXPECT_EQ(slow.outcome, "INVALID_INPUT");
+  EXPECT_NE(slow.message.find("P(p_A > p_B) lies below 1e-5 here"), std::string::npos) << slow.message;
+  const qv::Answer fast = solve_ab(abab("1", "1e4", "30", "1e4"));
+  ASSERT_EQ(fast.outcome, "SOLVED") << fast.message;
+  EXPECT_EQ(fast.values[0].name, "prob_a_greater");
+  EXPECT_EQ(qv::json::write(fast.values[0].value), "9.5177025127e-10");
 }
 
 TEST(AbTest, MissingInputAndUnknownKey) {

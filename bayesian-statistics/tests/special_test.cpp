@@ -128,10 +128,11 @@ TEST(IncompleteBeta, KnownValues) {
 // Below the switch point (a + 1) / (a + b + 2) the fraction for (a, b) at x gives the lower tail; at or
 // above it the fraction for (b, a) at 1 - x gives the upper tail, except just past a switch point below
 // 1/2, where the mirrored fraction would lose the digits of x (and, the mirror image, just below a switch
-// point above 1/2); the other member is 1.0 minus it. The work around the fraction and log B(a, b) is 17
-// steps, 16 when the caller gives the complement, one or two comparisons of the shapes with 10 that choose
-// the prefactor's form, and the steps that decide between the fractions: one where the point that would
-// be mirrored is at or above 1/2, six below it (seven when its shape is below 1).
+// point above 1/2); the other member is 1.0 minus it. The work around the fraction and log B(a, b) is 19
+// steps (two of them ruling out the fraction of huge shapes), 18 when the caller gives the complement, one
+// or two comparisons of the shapes with 10 that choose the prefactor's form, and the steps that decide
+// between the fractions: one where the point that would be mirrored is at or above 1/2, six below it (seven
+// when its shape is below 1).
 TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
   struct Case {
     double a, b, x;
@@ -158,13 +159,35 @@ TEST(IncompleteBeta, BranchAtTheSwitchPointAndItsCost) {
     const Metered m = metered([&] { return incomplete_beta(F(c.a), F(c.b), F(c.x), F_or_none(c.complement)); });
     ASSERT_TRUE(m.result);
     const std::uint64_t shape_tests = c.a < 10 ? 1u : 2u;
-    EXPECT_EQ(m.steps, fraction.steps + log_b.steps + shape_tests + c.deciding + (c.complement ? 16u : 17u));
+    EXPECT_EQ(m.steps, fraction.steps + log_b.steps + shape_tests + c.deciding + (c.complement ? 18u : 19u));
     const auto [lower, upper] = pair_of(*m.result);
     if (c.mirrored) {
       EXPECT_EQ(lower, 1.0 - upper);
     } else {
       EXPECT_EQ(upper, 1.0 - lower);
     }
+  }
+}
+
+// Huge shapes with the smaller tail a few 1e-6 from an end: the classic fraction, which sees y only as
+// 1 - x, kept nine digits of such tails; the fraction in lambda keeps them all. mpmath at 50 digits.
+TEST(IncompleteBeta, LopsidedHugePairsNearAnEndKeepTheirDigits) {
+  struct Case {
+    double a, b, x, lower, upper;
+  };
+  const Case cases[] = {
+      {89289500.0, 206.257, 0.99999694656, 1.1927190438051502381e-05, 0.99998807280956194850},
+      {49192000.0, 892.869, 0.999980769689, 0.039634538303748746408, 0.96036546169625125359},
+      {25132400.0, 113.059, 0.99999366677, 5.0687096213425423796e-05, 0.99994931290378657458},
+      {1297.81, 92406100.0, 1.57520667776e-05, 0.99998797264911239817, 1.2027350887601829699e-05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "incomplete_beta(" << c.a << ", " << c.b << ", " << c.x << ")");
+    const auto r = incomplete_beta(F(c.a), F(c.b), F(c.x), None());
+    ASSERT_TRUE(r) << qv::debug_py_error(r.error());
+    const auto [lower, upper] = pair_of(*r);
+    EXPECT_NEAR(lower, c.lower, 1e-13 * c.lower);
+    EXPECT_NEAR(upper, c.upper, 1e-13 * c.upper);
   }
 }
 
@@ -202,10 +225,10 @@ TEST(BetaContinuedFraction, FailuresAreArithmeticErrors) {
       {"fraction with a NaN a", [] { return beta_continued_fraction(F(kNaN), F(3), F(0.5)); }, 8 + 34},
       {"fraction with a NaN b", [] { return beta_continued_fraction(F(2), F(kNaN), F(0.5)); }, 8 + 34},
       // The surrounding work includes log B(a, b): 5 steps for small shapes, 9 with a NaN b.
-      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 21 + 8 + 34},
+      {"incomplete_beta at a NaN x", [] { return incomplete_beta(F(2), F(3), F(kNaN), None()); }, 23 + 8 + 34},
       {"incomplete_beta with a NaN complement", [] { return incomplete_beta(F(2), F(3), F(0.5), F(kNaN)); },
-       20 + 8 + 34},
-      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 23 + 8 + 34},
+       22 + 8 + 34},
+      {"incomplete_beta with a NaN b", [] { return incomplete_beta(F(2), F(kNaN), F(0.5), None()); }, 25 + 8 + 34},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

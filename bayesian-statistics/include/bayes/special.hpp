@@ -7,7 +7,7 @@
 // in each thread.
 //
 // A tail pair is a Tuple of two Floats (lower, upper) = (P(X <= x), P(X > x)); one member is computed and
-// the other is 1.0 minus it. The tails and density callables take x from their first argument, ignore
+// the other is 1.0 minus it, except for the gamma function from shape 1e4 up, whose tails are each computed. The tails and density callables take x from their first argument, ignore
 // further ones and bind x to None when called with none.
 #pragma once
 
@@ -21,8 +21,8 @@ using qv::PyValue;
 // --- Root finder ---
 
 // The x with lower tail p: a safeguarded Newton iteration inside [lo, hi] (hi may be infinite) from x0,
-// at most 400 steps; the last point when they run out. `tails` returns a tail pair, `density` the
-// derivative of the lower tail.
+// at most 400 steps; the last point when they run out. It ends once a Newton step is below 1e-13 of x.
+// `tails` returns a tail pair, `density` the derivative of the lower tail.
 PyResult<PyValue> solve_quantile(const PyValue& tails, const PyValue& density, const PyValue& p, const PyValue& lo,
                                  const PyValue& hi, const PyValue& x0);
 
@@ -52,14 +52,16 @@ PyResult<PyValue> beta_continued_fraction(const PyValue& a, const PyValue& b, co
 PyValue beta_tails(const PyValue& a, const PyValue& b);
 PyValue beta_density(const PyValue& a, const PyValue& b);
 
-// The x in [0, 1] with I_x(a, b) = p: 0.0 for p <= 0, 1.0 for p >= 1. Probability first.
+// The x in [0, 1] with I_x(a, b) = p: 0.0 for p <= 0, 1.0 for p >= 1. Probability first. Quantiles deep
+// in a power-law lower tail (tiny shapes) are searched in log x, so they reach the bottom of the double
+// range; the gamma quantile likewise.
 PyResult<PyValue> beta_quantile(const PyValue& p, const PyValue& a, const PyValue& b);
 
 // --- Gamma distribution (rate 1) ---
 
 // The tail pair (P(a, x), Q(a, x)) of the regularized incomplete gamma function; (0.0, 1.0) for x <= 0.
-// Other "ArithmeticError" when its series or continued fraction does not converge within its iterations
-// (shapes far beyond 1e9 near their mean) or a NaN enters the fraction.
+// By its series or continued fraction below shape 1e4, by the uniform asymptotic expansion from there up.
+// Other "ArithmeticError" when a NaN enters the fraction.
 PyResult<PyValue> incomplete_gamma(const PyValue& a, const PyValue& x);
 
 // (shape - 1) log x - x - lgamma(shape), for x > 0.

@@ -1,7 +1,9 @@
 // The exact A/B test: P(p_B > p_A) for independent Beta(alpha_a, beta_a) and Beta(alpha_b, beta_b) rates,
-// as Miller's finite sum with one term per unit of alpha_b. Over all i >= 0 the same terms sum to 1, so
-// P(p_A > p_B) is the sum of the terms from alpha_b on: when it is the smaller side it is summed directly
-// rather than got as 1 minus a sum near 1, which would leave it with none of its digits.
+// as Miller's finite sum with one term per unit of alpha_b. When P(p_A > p_B) is the much smaller side it is
+// summed on its own rather than got as 1 minus a sum near 1, which would leave it with none of its digits:
+// by Miller's sum with the roles swapped where a shape allows it, or by the same terms from alpha_b on (over
+// all i >= 0 they sum to 1).
+#include <optional>
 #include <vector>
 
 #include "bayes/precise_sums.hpp"
@@ -20,6 +22,11 @@ namespace bayes {
 namespace {
 
 constexpr double kComplementFrom = 0.999;
+constexpr double kComplementKeepsDigits = 1e-5;
+constexpr const char* kTailTooSlow =
+    "P(p_A > p_B) lies below 1e-5 here and the terms of its exact sum fall too slowly (like i to the power "
+    "-(1 + beta_a)) to give its digits: the test answers so small a probability when beta_a is larger or "
+    "alpha_b smaller";
 
 // Miller's terms h(i) = B(aA + i, bA + bB) / ((bB + i) B(1 + i, bB) B(aA, bA)): each log precisely, and the
 // ratio h(i + 1) / h(i) = ((aA + i)(bB + i)) / (((aA + bA) + bB + i)(i + 1)).
@@ -50,6 +57,31 @@ TermSequence miller_terms(const PyValue& aA, const PyValue& bA, const PyValue& b
           }};
 }
 
+// P(p_2 > p_1) for p_1 ~ Beta(a1, b1) and p_2 ~ Beta(count, b2): the sum of Miller's terms below count. Their
+// ratio is at least 1 exactly while i <= (a1 b2 - ((a1 + b1) + b2)) / (b1 + 1): they rise to one peak and
+// fall after it.
+PyResult<PyValue> miller_sum(const PyValue& a1, const PyValue& b1, std::int64_t count, const PyValue& b2) {
+  QV_TRY(auto product, qv::py_mul(a1, b2));
+  QV_TRY(auto shapes, qv::py_add(a1, b1));
+  QV_TRY(auto all_shapes, qv::py_add(shapes, b2));
+  QV_TRY(auto lead, qv::py_sub(product, all_shapes));
+  QV_TRY(auto b1_plus_one, qv::py_add(b1, PyValue::from_int(1)));
+  QV_TRY(auto turn, qv::py_truediv(lead, b1_plus_one));
+  QV_TRY(auto peak, first_index_past(turn, 0, count - 1));
+  return sum_unimodal_terms(miller_terms(a1, b1, b2), 0, count - 1, peak);
+}
+
+// A shape that is a whole number from 1 to the cap, as a count of Miller's terms; none otherwise.
+PyResult<std::optional<std::int64_t>> whole_count(const PyValue& shape) {
+  QV_TRY(auto below, qv::py_lt(shape, PyValue::from_int(1)));
+  QV_TRY(auto above, qv::py_lt(PyValue::from_int(kMaxAbTestTerms), shape));
+  if (below || above) return std::optional<std::int64_t>();
+  QV_TRY(auto whole, qv::py_int(shape));
+  if (!qv::py_eq(whole, shape)) return std::optional<std::int64_t>();
+  QV_TRY(auto n, qv::value_to_i64(whole));
+  return std::optional<std::int64_t>(n);
+}
+
 }  // namespace
 
 PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const PyValue& beta_a,
@@ -64,27 +96,33 @@ PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const
                                               " (the exact sum has one term per unit of alpha_b)"));
   }
 
-  const TermSequence terms = miller_terms(aA, bA, bB);
-  // The ratio of the terms is at least 1 exactly while i <= (aA bB - ((aA + bA) + bB)) / (bA + 1): they rise
-  // to one peak and fall after it.
-  QV_TRY(auto product, qv::py_mul(aA, bB));
-  QV_TRY(auto shapes, qv::py_add(aA, bA));
-  QV_TRY(auto all_shapes, qv::py_add(shapes, bB));
-  QV_TRY(auto lead, qv::py_sub(product, all_shapes));
-  QV_TRY(auto bA_plus_one, qv::py_add(bA, PyValue::from_int(1)));
-  QV_TRY(auto turn, qv::py_truediv(lead, bA_plus_one));
-  QV_TRY(auto peak, first_index_past(turn, 0, count - 1));
-  QV_TRY(auto prob_b, sum_unimodal_terms(terms, 0, count - 1, peak));
+  QV_TRY(auto prob_b, miller_sum(aA, bA, count, bB));
   const PyValue one = PyValue::from_float(1.0);
   QV_TRY(auto prob_a, qv::py_sub(one, prob_b));
-  // Within 1e-3 of 1 the complement keeps fewer than 13 of its digits as 1 minus the sum; its own terms give
-  // it all of them, unless they fall too slowly to be summed (then it is not that small, and 1 minus the sum
-  // is kept).
+  // Within 1e-3 of 1 the complement keeps fewer than 13 of its digits as 1 minus the sum, so it is summed on
+  // its own: by Miller's sum with A and B swapped when alpha_a is whole, or for the failure rates 1 - p (which
+  // swap the order) when beta_b is whole, else by the terms from alpha_b on. Where none of these serves, 1
+  // minus the sum still holds 11 digits of a complement above 1e-5; below that it holds none, and the inputs
+  // are refused rather than answered wrongly.
   QV_TRY(auto nearly_certain, qv::py_lt(PyValue::from_float(kComplementFrom), prob_b));
-  if (nearly_certain) {
+  if (!nearly_certain) {
+    return qv::make_dict({{qv::make_str("prob_a_greater"), prob_a}, {qv::make_str("prob_b_greater"), prob_b}});
+  }
+  QV_TRY(auto swapped, whole_count(aA));
+  QV_TRY(auto reflected, whole_count(bB));
+  if (swapped) {
+    QV_TRY(prob_a, miller_sum(PyValue::from_float(static_cast<double>(count)), bB, *swapped, bA));
+  } else if (reflected) {
+    QV_TRY(prob_a, miller_sum(bA, aA, *reflected, PyValue::from_float(static_cast<double>(count))));
+  } else {
     // Far out the ratio of the terms is 1 - (bA + 1) / i: they fall like i^-(1 + bA).
-    QV_TRY(auto tail, sum_falling_tail(terms, count, kMaxAbTestTerms, bA));
-    if (tail) prob_a = *tail;
+    QV_TRY(auto tail, sum_falling_tail(miller_terms(aA, bA, bB), count, kMaxAbTestTerms, bA));
+    if (tail) {
+      prob_a = *tail;
+    } else {
+      QV_TRY(auto unresolved, qv::py_lt(prob_a, PyValue::from_float(kComplementKeepsDigits)));
+      if (unresolved) return std::unexpected(qv::PyError::value(kTailTooSlow));
+    }
   }
   return qv::make_dict({{qv::make_str("prob_a_greater"), prob_a}, {qv::make_str("prob_b_greater"), prob_b}});
 }

@@ -150,6 +150,95 @@ Res<K> beta_log_prefactor(K kit, const Num<K>& a, const Num<K>& b, const Num<K>&
   return K::sub(base, drops);
 }
 
+// From this size of a + b up, with both shapes above 1, the tails come from the fraction in lambda below:
+// the classic fraction, which sees y only as 1 - x, loses the digits of a small y there (a = 9e7, b = 206,
+// y = 3e-6: nine digits left).
+constexpr double kLambdaFractionFrom = 1e4;
+
+// The continued fraction of I_x(a, b) / (x^a y^b / B(a, b)) for a, b > 1 and lambda = a - (a + b) x =
+// (a + b) y - b >= 0, given both x and y (Didonato and Morris's form, TOMS 708): x and y enter only as
+// factors and through lambda, which the caller forms from whichever of them is precise, so a y near 0 keeps
+// its digits. Convergents p_n / q_n by the three-term recurrence, rescaled every step.
+template <class K>
+Res<K> beta_lambda_fraction_in(K, const Num<K>& a, const Num<K>& b, const Num<K>& x, const Num<K>& y,
+                               const Num<K>& lambda) {
+  const Num<K> one = K::number(1.0);
+  QV_TRY(auto&& c, K::add(lambda, one));
+  QV_TRY(auto&& c0, K::div(b, a));
+  QV_TRY(auto&& inverse_a, K::div(one, a));
+  QV_TRY(auto&& c1, K::add(inverse_a, one));
+  QV_TRY(auto&& y_plus_1, K::add(y, one));
+  Num<K> p = one;
+  QV_TRY(Num<K> s, K::add(a, one));
+  Num<K> previous_numerator = K::number(0.0);
+  Num<K> previous_denominator = one;
+  Num<K> numerator = one;
+  QV_TRY(Num<K> denominator, K::div(c, c1));
+  QV_TRY(Num<K> r, K::div(c1, c));
+  for (std::int64_t i = 1; i < kFractionLimit; ++i) {
+    const Num<K> n = K::integer(i);
+    QV_TRY(auto&& t, K::div(n, a));
+    // w = n (b - n) x; alpha = p (p + c0) (a / s)^2 (w x)
+    QV_TRY(auto&& b_less_n, K::sub(b, n));
+    QV_TRY(Num<K> w, K::mul(n, b_less_n));
+    QV_TRY(w, K::mul(w, x));
+    QV_TRY(auto&& e, K::div(a, s));
+    QV_TRY(auto&& p_plus_c0, K::add(p, c0));
+    QV_TRY(Num<K> alpha, K::mul(p, p_plus_c0));
+    QV_TRY(alpha, K::mul(alpha, e));
+    QV_TRY(alpha, K::mul(alpha, e));
+    QV_TRY(auto&& w_x, K::mul(w, x));
+    QV_TRY(alpha, K::mul(alpha, w_x));
+    // beta = n + w / s + ((t + 1) / (c1 + 2t)) (c + n (y + 1))
+    QV_TRY(auto&& t_plus_1, K::add(t, one));
+    QV_TRY(auto&& two_t, K::add(t, t));
+    QV_TRY(auto&& weight_denominator, K::add(c1, two_t));
+    QV_TRY(auto&& weight, K::div(t_plus_1, weight_denominator));
+    QV_TRY(auto&& n_y_plus_1, K::mul(n, y_plus_1));
+    QV_TRY(auto&& inner, K::add(c, n_y_plus_1));
+    QV_TRY(auto&& weighted, K::mul(weight, inner));
+    QV_TRY(auto&& w_over_s, K::div(w, s));
+    QV_TRY(Num<K> beta, K::add(n, w_over_s));
+    QV_TRY(beta, K::add(beta, weighted));
+    p = t_plus_1;
+    QV_TRY(s, K::add(s, K::number(2.0)));
+
+    QV_TRY(auto&& alpha_pn, K::mul(alpha, previous_numerator));
+    QV_TRY(auto&& beta_n, K::mul(beta, numerator));
+    QV_TRY(auto&& next_numerator, K::add(alpha_pn, beta_n));
+    QV_TRY(auto&& alpha_pd, K::mul(alpha, previous_denominator));
+    QV_TRY(auto&& beta_d, K::mul(beta, denominator));
+    QV_TRY(auto&& next_denominator, K::add(alpha_pd, beta_d));
+    QV_TRY(auto&& next_r, K::div(next_numerator, next_denominator));
+    if (is_nan(K{}, next_r)) return std::unexpected(K::no_convergence());
+    QV_TRY(auto&& change, K::sub(next_r, r));
+    QV_TRY(auto&& distance, K::abs(change));
+    QV_TRY(auto&& tolerance, K::mul(next_r, K::number(3e-15)));
+    QV_TRY(auto&& done, K::le(distance, tolerance));
+    if (done) return next_r;
+    r = next_r;
+    // Rescaled so the denominator is 1.
+    QV_TRY(previous_numerator, K::div(numerator, next_denominator));
+    QV_TRY(previous_denominator, K::div(denominator, next_denominator));
+    numerator = r;
+    denominator = one;
+  }
+  return std::unexpected(K::no_convergence());
+}
+
+// Whether both shapes exceed 1 and their sum reaches kLambdaFractionFrom.
+template <class K>
+Res<K, bool> lambda_fraction_serves(K, const Num<K>& a, const Num<K>& b, const Num<K>& a_plus_b) {
+  QV_TRY(bool serves, K::le(K::number(kLambdaFractionFrom), a_plus_b));
+  if (serves) {
+    QV_TRY(serves, K::lt(K::number(1.0), a));
+  }
+  if (serves) {
+    QV_TRY(serves, K::lt(K::number(1.0), b));
+  }
+  return serves;
+}
+
 // The lower tail by the fraction for (a, b) at x: exp(L) * fraction / a.
 template <class K>
 Res<K> fraction_tail(K kit, const Num<K>& prefactor_log, const Num<K>& a, const Num<K>& b, const Num<K>& x) {
@@ -343,7 +432,17 @@ Res<K> beta_quantile_in(K kit, const Num<K>& p, const Num<K>& a, const Num<K>& b
   auto density = [&](const Num<K>& x) { return beta_density_in(kit, a, b, x); };
   QV_TRY(auto&& start, beta_quantile_start(kit, p, a, b, lb));
   QV_TRY(auto&& start_inside, strictly_inside(kit, K::number(0.0), start, K::number(1.0)));
-  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), start_inside ? start : mean);
+  // d log f / dx = (a - 1) / x - (b - 1) / (1 - x).
+  auto slope = [&](const Num<K>& x) -> Res<K> {
+    QV_TRY(auto&& a_less, K::sub(a, K::number(1.0)));
+    QV_TRY(auto&& left, K::div(a_less, x));
+    QV_TRY(auto&& b_less, K::sub(b, K::number(1.0)));
+    QV_TRY(auto&& rest, K::sub(K::number(1.0), x));
+    QV_TRY(auto&& right, K::div(b_less, rest));
+    return K::sub(left, right);
+  };
+  return solve_quantile_in(kit, tails, density, p, K::number(0.0), K::number(1.0), start_inside ? start : mean,
+                           slope);
 }
 
 }  // namespace
@@ -397,6 +496,35 @@ Res<K, Tails<K>> incomplete_beta_in(K kit, const Num<K>& a, const Num<K>& b, con
     return Tails<K>{K::number(0.5), K::number(0.5)};
   }
   QV_TRY(auto&& log_prefactor, beta_log_prefactor(kit, a, b, x, y));
+
+  QV_TRY(auto&& sum, K::add(a, b));
+  QV_TRY(auto&& large, lambda_fraction_serves(kit, a, b, sum));
+  if (large) {
+    // lambda = a - (a + b) x, formed from y when a is the larger shape (x is then near 1); a negative one
+    // means x lies above the mean, where the mirrored fraction gives the upper tail.
+    QV_TRY(auto&& a_larger, K::lt(b, a));
+    Num<K> lambda;
+    if (a_larger) {
+      QV_TRY(auto&& scaled, K::mul(sum, y));
+      QV_TRY(lambda, K::sub(scaled, b));
+    } else {
+      QV_TRY(auto&& scaled, K::mul(sum, x));
+      QV_TRY(lambda, K::sub(a, scaled));
+    }
+    QV_TRY(auto&& prefactor, K::math("exp", log_prefactor));
+    QV_TRY(auto&& below_mean, K::le(K::number(0.0), lambda));
+    if (below_mean) {
+      QV_TRY(auto&& fraction, beta_lambda_fraction_in(kit, a, b, x, y, lambda));
+      QV_TRY(auto&& lower, K::mul(prefactor, fraction));
+      QV_TRY(auto&& upper, K::sub(K::number(1.0), lower));
+      return Tails<K>{std::move(lower), std::move(upper)};
+    }
+    QV_TRY(auto&& minus_lambda, K::neg(lambda));
+    QV_TRY(auto&& fraction, beta_lambda_fraction_in(kit, b, a, y, x, minus_lambda));
+    QV_TRY(auto&& upper, K::mul(prefactor, fraction));
+    QV_TRY(auto&& lower, K::sub(K::number(1.0), upper));
+    return Tails<K>{std::move(lower), std::move(upper)};
+  }
 
   // The fraction converges fast below the switch point (a + 1) / (a + b + 2); above it, the mirrored
   // fraction for (b, a) at y gives the upper tail, except just past a switch point near 0 (or just before

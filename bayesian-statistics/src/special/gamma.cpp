@@ -293,7 +293,13 @@ Res<K> gamma_quantile_in(K kit, const Num<K>& p, const Num<K>& shape) {
   }
   QV_TRY(auto&& start, gamma_quantile_start(kit, p, shape));
   auto density = [&](const Num<K>& x) { return gamma_density_in(kit, shape, x); };
-  return solve_quantile_in(kit, tails, density, p, K::number(0.0), hi, start);
+  // d log f / dx = (shape - 1) / x - 1.
+  auto slope = [&](const Num<K>& x) -> Res<K> {
+    QV_TRY(auto&& shape_less, K::sub(shape, K::number(1.0)));
+    QV_TRY(auto&& ratio, K::div(shape_less, x));
+    return K::sub(ratio, K::number(1.0));
+  };
+  return solve_quantile_in(kit, tails, density, p, K::number(0.0), hi, start, slope);
 }
 
 }  // namespace

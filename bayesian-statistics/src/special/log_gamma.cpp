@@ -81,6 +81,14 @@ Res<K> log_shift_ratio(K, const Num<K>& x, const Num<K>& b, const Num<K>& x_plus
   return K::sub(log_x_plus_b, log_x);
 }
 
+// (a, b) ordered smaller first, by one comparison (a stays first on a tie).
+template <class K>
+Res<K, std::pair<Num<K>, Num<K>>> smaller_first(K, const Num<K>& a, const Num<K>& b) {
+  QV_TRY(auto&& b_smaller, K::lt(b, a));
+  if (b_smaller) return std::pair{b, a};
+  return std::pair{a, b};
+}
+
 }  // namespace
 
 template <class K>
@@ -154,9 +162,8 @@ Res<K> log_gamma_difference_in(K kit, const Num<K>& a, const Num<K>& b) {
 
 template <class K>
 Res<K> stirling_correction_sum_in(K kit, const Num<K>& a, const Num<K>& b) {
-  QV_TRY(auto&& b_smaller, K::lt(b, a));
-  const Num<K>& small = b_smaller ? b : a;
-  const Num<K>& large = b_smaller ? a : b;
+  QV_TRY(auto&& shapes, smaller_first(kit, a, b));
+  const auto& [small, large] = shapes;
   QV_TRY(auto&& sum, K::add(small, large));
   QV_TRY(auto&& correction_small, stirling_correction_in(kit, small));
   QV_TRY(auto&& drop, stirling_correction_drop(kit, large, small, sum));
@@ -165,9 +172,8 @@ Res<K> stirling_correction_sum_in(K kit, const Num<K>& a, const Num<K>& b) {
 
 template <class K>
 Res<K> log_beta_in(K kit, const Num<K>& a, const Num<K>& b) {
-  QV_TRY(auto&& b_smaller, K::lt(b, a));
-  const Num<K>& small = b_smaller ? b : a;
-  const Num<K>& large = b_smaller ? a : b;
+  QV_TRY(auto&& shapes, smaller_first(kit, a, b));
+  const auto& [small, large] = shapes;
   QV_TRY(auto&& large_is_small, K::lt(large, K::number(kStirlingFrom)));
   if (large_is_small) {
     // Both shapes small: the log-gamma values are small too and their plain sum keeps its precision.

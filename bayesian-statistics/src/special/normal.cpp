@@ -149,7 +149,16 @@ Res<K> student_t_quantile_in(K kit, const Num<K>& p, const Num<K>& nu) {
   auto tails = [&](const Num<K>& t) { return student_t_tails_in(kit, nu, t); };
   auto density = [&](const Num<K>& t) { return student_t_density_in(kit, nu, t); };
   QV_TRY(auto&& start, student_t_quantile_start(kit, p, nu));
-  return solve_quantile_in(kit, tails, density, p, K::number(-1e12), K::number(1e12), start);
+  // d log f / dt = -(nu + 1) t / (nu + t^2).
+  auto slope = [&](const Num<K>& t) -> Res<K> {
+    QV_TRY(auto&& nu_plus_1, K::add(nu, K::number(1.0)));
+    QV_TRY(auto&& numerator, K::mul(nu_plus_1, t));
+    QV_TRY(auto&& t_squared, K::mul(t, t));
+    QV_TRY(auto&& denominator, K::add(nu, t_squared));
+    QV_TRY(auto&& ratio, K::div(numerator, denominator));
+    return K::neg(ratio);
+  };
+  return solve_quantile_in(kit, tails, density, p, K::number(-1e12), K::number(1e12), start, slope);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <limits>
+#include <type_traits>
 
 #include "special_detail.hpp"
 
@@ -48,6 +49,27 @@ Res<K> newton_point(K, const Num<K>& x, const Num<K>& fx, const Num<K>& d) {
   return K::sub(x, step);
 }
 
+// No slope of the log density: the quantile searches take plain Newton steps.
+struct NoSlope {};
+
+// Halley's point x - s / (1 - s g / 2) from Newton's x - s, g the slope of the log density at x; Newton's
+// own point where that is NaN or the correction is not small (the denominator outside (1/2, 2)).
+template <class K, class SlopeAt>
+Res<K> halley_point(K, const Num<K>& x, const Num<K>& newton, const SlopeAt& slope) {
+  QV_TRY(auto&& s, K::sub(x, newton));
+  QV_TRY(auto&& g, slope(x));
+  QV_TRY(auto&& half_s, K::mul(K::number(0.5), s));
+  QV_TRY(auto&& t, K::mul(half_s, g));
+  QV_TRY(auto&& denominator, K::sub(K::number(1.0), t));
+  QV_TRY(bool small, K::lt(K::number(0.5), denominator));
+  if (small) {
+    QV_TRY(small, K::lt(denominator, K::number(2.0)));
+  }
+  if (!small) return newton;
+  QV_TRY(auto&& step, K::div(s, denominator));
+  return K::sub(x, step);
+}
+
 // |x_new - x| <= relative |x|.
 template <class K>
 Res<K, bool> within_tolerance(K, const Num<K>& x_new, const Num<K>& x, double relative = 2e-16) {
@@ -80,11 +102,35 @@ Res<K, bool> converged(K kit, const Num<K>& x_new, const Num<K>& x, const Num<K>
   return K::eq(x_new, lo) || K::eq(x_new, hi);
 }
 
+// Moves x to the search's next point, given Newton's candidate x_new; true when the search ends there.
+// A negligible Newton step ends it (at x_new, or at x where x_new stepped past the bracket): x has just
+// become an end of the bracket, so such a step may well fall on or beyond it, and bisecting on from there
+// would only spend iterations halving a bracket around a root already found. A candidate outside the
+// bracket is replaced by `fallback()`; a point within the tolerance of x, or on an end, ends the search.
+template <class K, class Fallback>
+Res<K, bool> take_step(K kit, Num<K>& x, Num<K> x_new, const Num<K>& lo, const Num<K>& hi,
+                       const Fallback& fallback) {
+  QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x, kNewtonStepDone));
+  if (newton_done) {
+    QV_TRY(x, within_bracket_or(kit, x_new, lo, hi, x));
+    return true;
+  }
+  QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
+  if (!inside) {
+    QV_TRY(x_new, fallback());
+  }
+  QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
+  x = std::move(x_new);
+  return done;
+}
+
 // The x with lower tail p inside [lo, hi] (hi may be infinite), from x0; the last point after
 // kMaxQuantileIterations steps.
-template <class K, class TailsAt, class DensityAt>
+// With `slope` (x -> d log f / dx at x, f the density) the Newton step gains Halley's correction, which
+// turns its quadratic convergence cubic: from a start a few parts in 1e8 off, one step instead of two.
+template <class K, class TailsAt, class DensityAt, class SlopeAt = NoSlope>
 Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, const Num<K>& p,
-                         const Num<K>& lo_in, const Num<K>& hi_in, const Num<K>& x0) {
+                         const Num<K>& lo_in, const Num<K>& hi_in, const Num<K>& x0, const SlopeAt& slope = {}) {
   QV_TRY(auto&& lower_side, K::le(p, K::number(0.5)));
   Num<K> target = p;
   if (!lower_side) {
@@ -117,26 +163,15 @@ Res<K> solve_quantile_in(K kit, const TailsAt& tails, const DensityAt& density, 
     (above ? hi : lo) = x;
 
     QV_TRY(auto&& d, density(x));
-    QV_TRY(auto&& x_new, newton_point(kit, x, fx, d));
-    // A negligible Newton step ends the search: x has just become an end of the bracket, so such a step
-    // may well fall on or beyond it, and bisecting on from there would only spend iterations halving a
-    // bracket around a root already found.
-    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x, kNewtonStepDone));
-    if (newton_done) return within_bracket_or(kit, x_new, lo, hi, x);
-    QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
-    if (!inside) {
-      QV_TRY(x_new, fallback_point(kit, x, lo, hi));
+    QV_TRY(Num<K> x_new, newton_point(kit, x, fx, d));
+    if constexpr (!std::is_same_v<SlopeAt, NoSlope>) {
+      QV_TRY(x_new, halley_point(kit, x, x_new, slope));
     }
-    QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
-    if (done) return x_new;
-    x = std::move(x_new);
+    QV_TRY(auto&& done, take_step(kit, x, x_new, lo, hi, [&] { return fallback_point(kit, x, lo, hi); }));
+    if (done) return x;
   }
   return x;
 }
-
-}  // namespace bayes::detail
-
-namespace bayes::detail {
 
 // The upper standard normal quantile of a tail probability 0 < q <= 0.5, to within 5e-4 (Hastings'
 // rational approximation): a starting point for the quantile searches, which then converge in a few
@@ -227,15 +262,8 @@ Res<K> solve_power_tail_quantile_in(K kit, const TailsAt& tails, const LogDensit
         }
       }
     }
-    QV_TRY(auto&& newton_done, within_tolerance(kit, x_new, x, kNewtonStepDone));
-    if (newton_done) return within_bracket_or(kit, x_new, lo, hi, x);
-    QV_TRY(auto&& inside, strictly_inside(kit, lo, x_new, hi));
-    if (!inside) {
-      QV_TRY(x_new, geometric_fallback(kit, x, lo, hi));
-    }
-    QV_TRY(auto&& done, converged(kit, x_new, x, lo, hi));
-    if (done) return x_new;
-    x = std::move(x_new);
+    QV_TRY(auto&& done, take_step(kit, x, x_new, lo, hi, [&] { return geometric_fallback(kit, x, lo, hi); }));
+    if (done) return x;
   }
   return x;
 }

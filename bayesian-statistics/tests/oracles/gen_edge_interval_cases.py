@@ -5,7 +5,8 @@ counts up to 1e9, lopsided pairs, levels 0.5-0.999).
 
 Every distribution function is computed two ways and the two must agree to 1e-30: the incomplete gamma and
 beta functions by mpmath's hypergeometric series where they converge, checked against tanh-sinh quadrature
-of the density, else by tanh-sinh quadrature checked against Gauss-Legendre quadrature. Quantiles and the
+of the density (or the closed form x^a where b = 1), else by tanh-sinh quadrature checked against
+Gauss-Legendre quadrature. Quantiles and the
 highest-density intervals are roots of those functions found in log x, so limits near 1e-300 are found as
 surely as limits near 1.
 
@@ -79,7 +80,8 @@ def beta_cdf(a, b, x):
         return 1 - beta_cdf(b, a, 1 - x)
     try:
         first = mpmath.betainc(a, b, 0, x, regularized=True)
-        second = beta_quad(a, b, x, "tanh-sinh")
+        # A shape of 1 has its tail in closed form.
+        second = x ** a if b == 1 else 1 - (1 - x) ** b if a == 1 else beta_quad(a, b, x, "tanh-sinh")
     except mpmath.libmp.libhyper.NoConvergence:
         first = beta_quad(a, b, x, "tanh-sinh")
         second = beta_quad(a, b, x, "gauss-legendre")
@@ -88,15 +90,18 @@ def beta_cdf(a, b, x):
 
 # --- quantiles and highest-density intervals, searched in log x ---
 
-def quantile(cdf, p, start):
+def quantile(cdf, p, start, below_one=False):
     p = mpf(p)
+    # Searched in log x, or in log(1 - x) for a beta quantile above 1/2, whose digits lie in 1 - x.
+    to_x = (lambda t: 1 - exp(t)) if below_one and start > 0.5 else exp
+    from_x = (lambda x: log(1 - x)) if below_one and start > 0.5 else log
     if p <= mpf("0.5"):
-        fn = lambda t: log(cdf(exp(t))) - log(p)
+        fn = lambda t: log(cdf(to_x(t))) - log(p)
     else:
-        fn = lambda t: log(1 - cdf(exp(t))) - log(1 - p)
-    # The seed is right to a few parts in 1e11, so a bracket of 1e-6 either side in log x holds the root.
-    t0 = log(mpf(start))
-    return exp(findroot(fn, (t0 - mpf("1e-6"), t0 + mpf("1e-6")), solver="illinois", tol=mpf("1e-45")))
+        fn = lambda t: log(1 - cdf(to_x(t))) - log(1 - p)
+    # The seed is right to a few parts in 1e11, so a bracket of 1e-6 either side holds the root.
+    t0 = from_x(mpf(start))
+    return to_x(findroot(fn, (t0 - mpf("1e-6"), t0 + mpf("1e-6")), solver="illinois", tol=mpf("1e-45")))
 
 
 def hdi(log_pdf, cdf, level, lower_start, upper_start):
@@ -146,7 +151,7 @@ def beta_quantiles(tool, key, inputs, a, b, level, names=("lower", "upper", "med
         if seed[name] in (0, 1):
             out[name] = float(seed[name])
             continue
-        out[name] = as_float(quantile(lambda x: beta_cdf(a, b, x), points[name], seed[name]))
+        out[name] = as_float(quantile(lambda x: beta_cdf(a, b, x), points[name], seed[name], below_one=True))
     return seed, out
 
 
@@ -179,6 +184,17 @@ def main():
                                    names=("lower", "upper"))
         out["posterior_mean"] = as_float((k + mpf("0.5")) / (n + 1))
         add("jeffreys_interval", inputs, out)
+
+    # Posterior sums that are exact in doubles, so the table measures the quantiles alone.
+    for alpha, beta, successes, trials, level in [("1", "1", "1000000000", "1000000000", "0.95"),
+                                                  ("0.5", "2", "3", "1000000000", "0.99")]:
+        inputs = {"alpha": alpha, "beta": beta, "successes": successes, "trials": trials, "level": level}
+        a = mpf(alpha) + mpf(successes)
+        b = mpf(beta) + mpf(trials) - mpf(successes)
+        seed, out = beta_quantiles(tool, "beta_binomial_credible_interval", inputs, a, b, level,
+                                   names=("lower", "upper"))
+        add("beta_binomial_credible_interval", inputs,
+            {"post_alpha": as_float(a), "post_beta": as_float(b), "lower": out["lower"], "upper": out["upper"]})
 
     for shape, rate, counts, level in [("1e8", "1", "[100000000, 50000000]", "0.95"),
                                        ("0.001", "1", "[0]", "0.5"), ("2", "0.5", "[1000000000]", "0.999")]:

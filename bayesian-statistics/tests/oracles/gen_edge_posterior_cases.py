@@ -170,6 +170,13 @@ def beta_binomial_predictive(inp, second):
 
 # --- Exact A/B test: Miller's terms; the smaller side summed directly ---
 
+def miller(a1, b1, count, b2):
+    """P(p_2 > p_1) for p_1 ~ Beta(a1, b1) and p_2 ~ Beta(count, b2), term by term."""
+    lb = lambda x, y: mpmath.log(mpmath.beta(x, y))
+    return mpmath.fsum(mpmath.exp(lb(a1 + i, b1 + b2) - mpmath.log(b2 + i) - lb(1 + i, b2) - lb(a1, b1))
+                       for i in range(count))
+
+
 def ab_test(inp, second):
     aA, bA, nB, bB = num(inp["alpha_a"]), num(inp["beta_a"]), int(inp["alpha_b"]), num(inp["beta_b"])
     lg = mpmath.loggamma
@@ -189,19 +196,34 @@ def ab_test(inp, second):
     for i in range(nB):
         t = mpmath.exp(log_h(i)) if i % (97 if second else 500) == 0 else t * ratio(i - 1)
         prob_b += t
-    # P(p_A > p_B): the terms from alpha_b on, while they fall fast enough to be summed; else the complement.
+    # P(p_A > p_B): near 0, by Miller's sum with A and B swapped (alpha_a whole) or for the failure rates
+    # (beta_b whole), or by the terms from alpha_b on, the second way the next of these; away from 0, the
+    # complement.
     prob_a = 1 - prob_b
-    if prob_b > mpf("0.999"):
+    finite_ways = []
+    if aA == int(aA) and aA <= 100000:
+        finite_ways.append(lambda: miller(nB, bB, int(aA), bA))
+    if bB == int(bB) and bB <= 100000:
+        finite_ways.append(lambda: miller(bA, aA, int(bB), nB))
+    def tail_sum():
         tail, t, i = mpf(0), mpmath.exp(log_h(nB)), nB
         while True:
             tail += t
             r = ratio(i)
             if t * r / (1 - r) < tail * mpf(10) ** -(mp.dps + 5) or t == 0:
-                break
+                return tail
             t, i = t * r, i + 1
             if i > nB + 2000000:
-                raise SystemExit(f"ab_test {inp}: the tail does not settle")
-        prob_a = tail
+                return None
+
+    if prob_b > mpf("0.999"):
+        ways = finite_ways + [tail_sum]
+        for way in (ways[1:] or ways) if second else ways:
+            prob_a = way()
+            if prob_a is not None:
+                break
+        if prob_a is None:
+            raise SystemExit(f"ab_test {inp}: no second way to P(p_A > p_B)")
     return {"prob_a_greater": prob_a, "prob_b_greater": prob_b}
 
 
@@ -405,7 +427,8 @@ for a, b, m, j in (("2.5", "3.5", "100000", "50000"), ("0.001", "0.001", "100000
 for aA, bA, aB, bB in (("0.5", "1e8", "100000", "1e8"), ("21", "81", "31", "71"), ("1e8", "1e8", "100000", "1e8"),
                        ("0.001", "0.001", "1", "0.001"), ("1e5", "1e5", "100000", "1e5"), ("1", "1e4", "1000", "1"),
                        ("5", "3", "4", "4"), ("50", "1e8", "1", "1e8"), ("2", "1e6", "3", "1e6"),
-                       ("0.05", "1e8", "100000", "1e4"), ("1", "1e4", "30", "1e4"), ("3", "100", "60", "100")):
+                       ("0.05", "1e8", "100000", "1e4"), ("1", "1e4", "30", "1e4"), ("3", "100", "60", "100"),
+                       ("9", "35", "85726", "2")):
     add("ab_test_probability_beta", texts(alpha_a=aA, beta_a=bA, alpha_b=aB, beta_b=bB), ab_test)
 
 for a1, b1, a2, b2 in (("1e8", "1e8", "99999999", "1e8"), ("1e8", "5e7", "5e7", "1e8"), ("1e8", "5e7", "1e8", "5e7"),
