@@ -203,12 +203,14 @@ Res<K> beta_lambda_fraction_in(K, const Num<K>& a, const Num<K>& b, const Num<K>
     p = t_plus_1;
     QV_TRY(s, K::add(s, K::number(2.0)));
 
-    QV_TRY(auto&& alpha_pn, K::mul(alpha, previous_numerator));
-    QV_TRY(auto&& beta_n, K::mul(beta, numerator));
-    QV_TRY(auto&& next_numerator, K::add(alpha_pn, beta_n));
-    QV_TRY(auto&& alpha_pd, K::mul(alpha, previous_denominator));
-    QV_TRY(auto&& beta_d, K::mul(beta, denominator));
-    QV_TRY(auto&& next_denominator, K::add(alpha_pd, beta_d));
+    // The next convergent's numerator and denominator: alpha (the one before) + beta (the last).
+    auto recur = [&](const Num<K>& before, const Num<K>& last) -> Res<K> {
+      QV_TRY(auto&& older, K::mul(alpha, before));
+      QV_TRY(auto&& newer, K::mul(beta, last));
+      return K::add(older, newer);
+    };
+    QV_TRY(auto&& next_numerator, recur(previous_numerator, numerator));
+    QV_TRY(auto&& next_denominator, recur(previous_denominator, denominator));
     QV_TRY(auto&& next_r, K::div(next_numerator, next_denominator));
     if (is_nan(K{}, next_r)) return std::unexpected(K::no_convergence());
     QV_TRY(auto&& change, K::sub(next_r, r));
