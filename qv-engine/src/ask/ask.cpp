@@ -23,6 +23,8 @@ constexpr std::size_t kMaxScoringWords = 60;
 constexpr std::size_t kMaxCandidates = 12;
 constexpr std::size_t kMaxTraceLines = 8;
 constexpr std::size_t kMaxAlternatives = 4;
+// What a required input left empty, or a stated value left unplaced, costs a reading's score.
+constexpr float kUnfilledCost = 2.0f;
 
 constexpr std::array<std::string_view, 27> kNegationWords = {
     "no",      "not",     "nor",       "cant",      "dont",     "isnt",     "wont",       "omit",       "never",
@@ -178,6 +180,11 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
   return mended;
 }
 
+// A capability that takes every value the question states and needs no other accounts for the question; one
+// that the words point to as well, but whose inputs the values do not fill, reads another question. So among
+// capabilities whose words score alike, the one the values fit comes first.
+float fit_cost(const Reading& r) { return kUnfilledCost * static_cast<float>(r.needs.size() + r.unread); }
+
 void sort_readings(std::vector<Reading>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
     return a.score != b.score ? a.score > b.score : a.key < b.key;
@@ -281,7 +288,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     const Procedure* p = find_by_key(model.procedures, index.entries[scored[i].entry].key);
     if (!p) continue;
     Reading r = read_against_capability(model, index, *p, tokens);
-    r.score = scored[i].score + r.own_score;
+    r.score = scored[i].score + r.own_score - fit_cost(r);
     // Wording that the model's terms mark as unread concerns every capability, not only the formulas.
     for (const std::string& note : notes)
       if (note.size() >= 11 && note.starts_with("the wording")) r.doubts.push_back(note);
