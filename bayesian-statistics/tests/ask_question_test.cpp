@@ -136,6 +136,12 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
   } cases[] = {
       {"Beta(2, 2) prior and 7 successes in 10 trials: posterior mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "posterior_mean", "0.642857142857"},
+      {"With a Beta(2, 2) prior and 7 successes in 10 trials, what is the maximum likelihood estimate?",
+       "map_beta_binomial", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "mle", "0.7"},
+      {"What is the certainty equivalent under log utility of wealth 150, 90 or 40 with probabilities 0.5, 0.3 and "
+       "0.2?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[150.0,90.0,40.0],"probabilities":[0.5,0.3,0.2]})",
+       "certainty_equivalent", "98.7939570054"},
       {"What is the posterior mean with a Beta(alpha = 3, beta = 5) prior after 4 successes out of 9 trials?",
        "beta_binomial_posterior", R"({"alpha":3.0,"beta":5.0,"successes":4,"trials":9})", "posterior_mean",
        "0.411764705882"},
@@ -236,9 +242,12 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question does not say 'conjugate', which tells this capability from Marginal likelihood (evidence) of "
        "binomial data under a beta prior"},
       // W3 and W4: words the capability cannot account for.
-      {"How many Gauss-Hermite nodes for 5?", "the question asks about 'many', which this capability does not mention"},
+      {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question asks about 'poisson', which this capability does not mention"},
       {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the asked 'kurtosis' is not a word of this capability"},
+      // An ordinary word names nothing another capability is about, and stops no answer; this one is asked.
+      {"How many Gauss-Hermite nodes for 5?", "the result is the 'x_i' one, which the question does not say"},
       // The asked quantity.
       {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question does not name a result this capability gives"},

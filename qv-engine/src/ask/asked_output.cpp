@@ -97,7 +97,10 @@ std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
     if (!is_stop_word(s)) head.push_back(std::move(s));
   }
   names.push_back(std::move(head));
-  names.push_back(symbol_parts(out.symbol));
+  // A symbol's parts name it only when each is a word, not a letter ("log10 bf10", not "p b").
+  std::vector<std::string> parts = symbol_parts(out.symbol);
+  if (std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return utf8_length(p) >= 2; }))
+    names.push_back(std::move(parts));
   names.push_back({spell_symbol(python_lower(out.symbol))});
   std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });
   return names;
@@ -122,6 +125,18 @@ bool states_a_value(const Tokens& tokens, std::size_t last) {
   return false;
 }
 
+// The number of words, from `i` on, whose initials spell the letters of a one-word symbol: "maximum
+// likelihood estimate" spells "mle", "expected value of perfect information" (stop words aside) "evpi".
+std::size_t spelled_out_at(const std::vector<QuestionWord>& q, std::size_t i, std::string_view symbol) {
+  std::string letters;
+  for (char c : symbol)
+    if (c >= 'a' && c <= 'z') letters += c;
+  if (letters.size() < 2 || symbol.find('_') != std::string_view::npos || i + letters.size() > q.size()) return 0;
+  for (std::size_t k = 0; k < letters.size(); ++k)
+    if (q[i + k].word.empty() || q[i + k].word.front() != letters[k]) return 0;
+  return letters.size();
+}
+
 // The outputs named outright by the longest name the question holds.
 std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens) {
   const std::vector<QuestionWord> q = content_words_of(tokens);
@@ -129,6 +144,11 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
   std::vector<const ProcedureOutput*> named;
   for (const ProcedureOutput& out : p.outputs) {
     std::size_t length = 0;
+    const std::string symbol = python_lower(out.symbol);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+      const std::size_t n = spelled_out_at(q, i, symbol);
+      if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
+    }
     for (const std::vector<std::string>& name : output_names(out)) {
       if (name.size() <= length || name.size() > q.size()) continue;
       for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {

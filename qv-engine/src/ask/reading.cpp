@@ -216,7 +216,7 @@ class ReadingSteps {
     place_lists(candidates);
   }
 
-  // Numbers separated by commas, or by "and" before the last one ("3, 5, 8 and 13"), or by blanks alone
+  // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
   // ("counts 12 15 9 11").
   std::vector<std::size_t> number_run(std::size_t j) const {
     std::vector<std::size_t> run{j};
@@ -228,7 +228,7 @@ class ReadingSteps {
         ++p;
         separated = true;
       }
-      if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && t_[p].text == "and") {
+      if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && (t_[p].text == "and" || t_[p].text == "or")) {
         ++p;
         separated = last = true;
       }
@@ -469,6 +469,14 @@ class ReadingSteps {
     return everyday_.contains(word);
   }
 
+  // A word in some capability's name, key or keywords names a subject of its own; any other word of the
+  // model's texts is ordinary wording ("convert", "overall", "fair") that tells no capability apart.
+  bool names_a_capability(const std::string& word) const {
+    auto it = index_.postings.find(word);
+    if (it == index_.postings.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [](const Posting& p) { return p.weight >= 3.0f; });
+  }
+
   void unmentioned_words() {
     if (!entry_) return;
     auto doubt_word = [&](const std::string& w) {
@@ -494,7 +502,7 @@ class ReadingSteps {
           const bool mentioned = mentions(s);
           if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
-          } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned) {
+          } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s)) {
             return doubt_word(s);
           }
         }
