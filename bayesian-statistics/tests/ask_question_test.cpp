@@ -177,6 +177,10 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"Expected value of perfect information for payoffs [[100, -20], [40, 30]] with probabilities [0.3, 0.7]",
        "expected_value_of_perfect_information", R"({"payoffs":[[100,-20],[40,30]],"probabilities":[0.3,0.7]})",
        "evpi", ""},
+      // After "which" the first word is what is asked for.
+      {"Which action minimises the expected loss for losses [[0, 10], [4, 4]] and probabilities [0.3, 0.7]?",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[4,4]],"probabilities":[0.3,0.7]})",
+       "bayes_action", ""},
       // Odds written as a ratio; values listed with blanks between them; each label before its own value.
       {"The odds are 3 to 1 in favour: what probability is that?", "odds_to_probability", R"({"odds":3.0})",
        "probability", "0.75"},

@@ -137,6 +137,21 @@ std::size_t spelled_out_at(const std::vector<QuestionWord>& q, std::size_t i, st
   return letters.size();
 }
 
+bool holds_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
+  return std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
+}
+
+// A name that another output's meaning also says ("expected loss" of "its expected loss" and of "expected
+// loss of each action") does not tell the outputs apart.
+bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::vector<std::string>& name) {
+  // The output's own symbol, written out, is its name whatever the other meanings say.
+  if (name == symbol_parts(out.symbol) || name == std::vector<std::string>{spell_symbol(python_lower(out.symbol))})
+    return false;
+  return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
+    return &other != &out && holds_run(content_words_of(other.meaning), name);
+  });
+}
+
 // The outputs named outright by the longest name the question holds.
 std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens) {
   const std::vector<QuestionWord> q = content_words_of(tokens);
@@ -150,7 +165,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
     }
     for (const std::vector<std::string>& name : output_names(out)) {
-      if (name.size() <= length || name.size() > q.size()) continue;
+      if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) continue;
       for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
         bool same = true;
         for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
@@ -213,13 +228,19 @@ std::vector<std::string> unlabelled_parts(const ProcedureOutput& out) {
   return parts;
 }
 
+// "Which action minimises the loss" asks for an action: after "which" the first word is the head.
+bool asks_which(const Tokens& tokens) {
+  const std::size_t start = question_span(tokens).first;
+  return start < tokens.size() && tokens[start].kind == TokenKind::Word && tokens[start].text == "which";
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
   std::optional<std::string> head;
-  if (asked.size() == 1) head = asked.front();
+  if (asked.size() == 1 || (!asked.empty() && asks_which(tokens))) head = asked.front();
   for (const std::string& w : asked)
-    if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
+    if (asked.size() > 1 && utf8_length(w) >= 2 && !asks_which(tokens)) head = w;
   if (!head) return nullptr;
 
   // The outputs that the head word names most directly: by their meaning's head, else by their symbol, else all.

@@ -629,8 +629,23 @@ class ReadingSteps {
         if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
           parts_pass = false;
       if (parts_pass) continue;
+      // A word of the model's texts that names no subject and no other result ("share", "combine", "come")
+      // says how the question is put; an unknown word, or one that speaks of another result, tells against it.
+      if (index_.idf.contains(s) && !names_a_capability(s) && !names_another_output(s)) continue;
       return doubt("the asked " + quoted(s) + " is not a word of this capability");
     }
+  }
+
+  bool names_another_output(const std::string& word) const {
+    for (const ProcedureOutput& out : p_.outputs) {
+      if (r_.target && out.symbol == *r_.target) continue;
+      const std::vector<std::string> words = text_words(out.meaning);
+      const std::vector<std::string> parts = symbol_parts(out.symbol);
+      if (std::find(words.begin(), words.end(), word) != words.end() ||
+          std::find(parts.begin(), parts.end(), word) != parts.end())
+        return true;
+    }
+    return false;
   }
 
   void words_after_asked_phrase() {
@@ -640,7 +655,11 @@ class ReadingSteps {
       d.extend(text_words(out.meaning));
       d.insert(spell_symbol(python_lower(out.symbol)));
     }
-    for (const ProcedureInput& in : p_.inputs) d.extend(text_words(in.meaning));
+    for (const ProcedureInput& in : p_.inputs) {
+      d.extend(text_words(in.meaning));
+      d.extend(symbol_parts(in.symbol));
+      d.insert(python_lower(in.symbol));
+    }
     for (const std::string& k : p_.keywords) d.extend(text_words(k));
     for (const std::string& w : asked_.tail) {
       for (std::string_view rest = w;;) {
