@@ -177,6 +177,15 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"Expected value of perfect information for payoffs [[100, -20], [40, 30]] with probabilities [0.3, 0.7]",
        "expected_value_of_perfect_information", R"({"payoffs":[[100,-20],[40,30]],"probabilities":[0.3,0.7]})",
        "evpi", ""},
+      // A range, a run of percentages, and counts still to come.
+      {"What is the Monte Carlo estimate of the integral from 1 to 4 with f values 2.0, 3.5, 1.5 and 2.5?",
+       "monte_carlo_integration", R"({"values":[2.0,3.5,1.5,2.5],"lower":1.0,"upper":4.0})", "estimate", "7.125"},
+      {"EVPI for payoffs [[10, 2, 0], [6, 5, 3]] when the states have probabilities 20%, 50% and 30%?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[10,2,0],[6,5,3]],"probabilities":[0.2,0.5,0.3]})",
+       "evpi", "0.8"},
+      {"My posterior is Beta(30, 20). What is the probability of exactly 6 of her next 10 attempts?",
+       "beta_binomial_predictive", R"({"alpha":30.0,"beta":20.0,"future_trials":10,"future_successes":6})",
+       "probability", "0.228767433135"},
       // After "which" the first word is what is asked for.
       {"Which action minimises the expected loss for losses [[0, 10], [4, 4]] and probabilities [0.3, 0.7]?",
        "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[4,4]],"probabilities":[0.3,0.7]})",

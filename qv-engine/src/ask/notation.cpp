@@ -209,6 +209,7 @@ class NotationSteps {
     count_aliases();
     counts();
     odds_ratios();
+    ranges();
     return std::move(out_);
   }
 
@@ -489,6 +490,30 @@ class NotationSteps {
     }
   }
 
+  // ---- a range written "between 2 and 5" or "from 0 to 3" ----
+
+  void ranges() {
+    std::optional<std::size_t> lower, upper;
+    for (std::size_t j = 0; j < roles_.size(); ++j) {
+      if (!roles_[j].qualifier.empty() || !roles_[j].group.empty() || !numeric(p_.inputs[j]) || !free(j)) continue;
+      if (roles_[j].base == "lower") lower = j;
+      if (roles_[j].base == "upper") upper = j;
+    }
+    if (!lower || !upper) return;
+    for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+      const bool between = is_word(t_, k, "between") && is_word(t_, k + 2, "and");
+      const bool from_to = is_word(t_, k, "from") && is_word(t_, k + 2, "to");
+      if (!(between || from_to) || used_[k + 1] || used_[k + 3]) continue;
+      if (t_[k + 1].kind != TokenKind::Number || t_[k + 3].kind != TokenKind::Number) continue;
+      if (!(t_[k + 1].value < t_[k + 3].value)) continue;
+      give(*lower, number_for(p_.inputs[*lower], t_[k + 1].value));
+      give(*upper, number_for(p_.inputs[*upper], t_[k + 3].value));
+      use(k + 1, k + 1);
+      use(k + 3, k + 3);
+      return;
+    }
+  }
+
   // ---- counts ----
 
   struct CountPair {
@@ -543,8 +568,9 @@ class NotationSteps {
         t_[k + 2].kind == TokenKind::Number && !t_[k + 2].space_before)
       return k + 2;
     static constexpr std::array<std::string_view, 4> kConnectors = {"in", "of", "among", "from"};
-    static constexpr std::array<std::string_view, 9> kFillers = {"the",  "a",       "next", "future", "further",
-                                                                 "more", "another", "new",  "total"};
+    static constexpr std::array<std::string_view, 16> kFillers = {
+        "the", "a", "next", "future", "further", "more", "another", "new", "total",
+        "his", "her", "their", "its", "our", "my", "your"};
     std::size_t j = k + 1;
     for (std::size_t words = 0; words < 3 && j < t_.size() && t_[j].kind == TokenKind::Word &&
                                 !in(kConnectors, t_[j].text) && t_[j].text != "out" && t_[j].text != "and" &&

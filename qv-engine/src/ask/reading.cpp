@@ -205,8 +205,10 @@ class ReadingSteps {
         if (run.size() >= 3) {
           json::Value values = json::Value::array();
           for (std::size_t k : run) {
-            values.push_back(json::Value::number(t_[k].value));
+            const bool pct = is_percent(k);
+            values.push_back(json::Value::number(pct ? t_[k].value / 100 : t_[k].value));
             consumed_[k] = true;
+            if (pct) consumed_[k + 1] = true;
           }
           candidates.push_back({j, std::move(values)});
         }
@@ -218,11 +220,16 @@ class ReadingSteps {
 
   // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
   // ("counts 12 15 9 11").
+  bool is_percent(std::size_t k) const { return k + 1 < t_.size() && t_[k + 1].raw == "%"; }
+
+  // A run of percentages ("25%, 45% and 30%") is a list of fractions; a run mixing them with plain numbers is
+  // no list.
   std::vector<std::size_t> number_run(std::size_t j) const {
     std::vector<std::size_t> run{j};
     const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
+    const bool percents = is_percent(j);
     for (std::size_t r = j; run.size() < 2000;) {
-      std::size_t p = r + 1;
+      std::size_t p = r + (percents ? 2 : 1);
       bool separated = by_blanks, last = false;
       if (!by_blanks && p < t_.size() && t_[p].raw == ",") {
         ++p;
@@ -233,6 +240,7 @@ class ReadingSteps {
         separated = last = true;
       }
       if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
+      if (is_percent(p) != percents) break;
       // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
       if (last && p + 2 < t_.size() && t_[p + 1].raw == "," && t_[p + 2].kind == TokenKind::Number) break;
       run.push_back(p);
