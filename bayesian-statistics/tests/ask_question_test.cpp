@@ -186,6 +186,10 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"My posterior is Beta(30, 20). What is the probability of exactly 6 of her next 10 attempts?",
        "beta_binomial_predictive", R"({"alpha":30.0,"beta":20.0,"future_trials":10,"future_successes":6})",
        "probability", "0.228767433135"},
+      // Two values joined by "and" after the words for a list input are that list.
+      {"Stratified standard error with weights 0.3 and 0.7, means 10 and 20, sds 2 and 4 and sizes 30 and 70?",
+       "stratified_sampling_estimate", R"({"weights":[0.3,0.7],"means":[10.0,20.0],"sds":[2.0,4.0],"sizes":[30.0,70.0]})",
+       "standard_error", "0.352136337233"},
       // After "which" the first word is what is asked for.
       {"Which action minimises the expected loss for losses [[0, 10], [4, 4]] and probabilities [0.3, 0.7]?",
        "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[4,4]],"probabilities":[0.3,0.7]})",

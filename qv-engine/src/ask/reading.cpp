@@ -202,7 +202,7 @@ class ReadingSteps {
         consumed_[j] = true;
       } else if (t_[j].kind == TokenKind::Number && takes_lists) {
         std::vector<std::size_t> run = number_run(j);
-        if (run.size() >= 3) {
+        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) {
           json::Value values = json::Value::array();
           for (std::size_t k : run) {
             const bool pct = is_percent(k);
@@ -221,6 +221,19 @@ class ReadingSteps {
   // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
   // ("counts 12 15 9 11").
   bool is_percent(std::size_t k) const { return k + 1 < t_.size() && t_[k + 1].raw == "%"; }
+
+  // "probabilities 40% and 60%": two values are a list when the words before them name a list input of this
+  // capability and no number input.
+  bool pair_names_a_list(std::size_t j) {
+    const std::vector<ContextWord> before = context_words(t_, j, 0);
+    bool list = false;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (is_assigned(in) || context_score(before, words_of(in), index_.idf) <= 0.0f) continue;
+      if (in.type == "vector") list = true;
+      else if (in_family(in, Family::Number)) return false;
+    }
+    return list;
+  }
 
   // A run of percentages ("25%, 45% and 30%") is a list of fractions; a run mixing them with plain numbers is
   // no list.
