@@ -190,6 +190,8 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"Stratified standard error with weights 0.3 and 0.7, means 10 and 20, sds 2 and 4 and sizes 30 and 70?",
        "stratified_sampling_estimate", R"({"weights":[0.3,0.7],"means":[10.0,20.0],"sds":[2.0,4.0],"sizes":[30.0,70.0]})",
        "standard_error", "0.352136337233"},
+      // "How many" asks about the nodes; the symbol written into their meaning ("nodes x_i") is not asked for.
+      {"How many Gauss-Hermite nodes for 5?", "gauss_hermite_rule", R"({"n":5})", "nodes", ""},
       // After "which" the first word is what is asked for.
       {"Which action minimises the expected loss for losses [[0, 10], [4, 4]] and probabilities [0.3, 0.7]?",
        "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[4,4]],"probabilities":[0.3,0.7]})",
@@ -263,8 +265,6 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question asks about 'poisson', which this capability does not mention"},
       {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the asked 'kurtosis' is not a word of this capability"},
-      // An ordinary word names nothing another capability is about, and stops no answer; this one is asked.
-      {"How many Gauss-Hermite nodes for 5?", "the result is the 'x_i' one, which the question does not say"},
       // The asked quantity.
       {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question does not name a result this capability gives"},

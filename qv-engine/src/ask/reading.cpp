@@ -460,6 +460,8 @@ class ReadingSteps {
     if (!out || asked.named_outright) return;
     Tokens meaning = tokenize_question(out->meaning);
     for (const std::string& head : phrase_words(meaning, 0, meaning.size()).head) {
+      // A symbol written into the meaning ("nodes x_i") is notation, not a word a question would say.
+      if (head.find_first_of("_0123456789") != std::string::npos) continue;
       std::vector<std::string> parts;
       for (std::string_view rest = head;;) {
         std::size_t at = rest.find('-');
