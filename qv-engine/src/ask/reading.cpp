@@ -690,7 +690,9 @@ class ReadingSteps {
         std::string part(rest.substr(0, at));
         // The capability's words are spelled ("odds" is "odd"); a part in either form is named.
         const bool named = d.contains(part) || d.contains(spell_symbol(part));
-        if (!is_stop_word(part) && !is_generic_noun(part) && !named)
+        // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
+        const bool letter = utf8_length(part) == 1;
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter)
           return doubt("the question asks about a result of " + quoted(part) + ", which this capability does not name");
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
