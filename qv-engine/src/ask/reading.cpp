@@ -622,8 +622,12 @@ class ReadingSteps {
     const std::size_t shared = count_common_words(a, b);
     // Values placed by notation say which inputs they are, as asked words say which output is meant.
     r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
+    // An input's own meaning says what it is; the everyday words for it only help to place a stated value.
     for (const ProcedureInput& in : p_.inputs) {
-      if (count_common_words(a, words_of(in)) > shared) {
+      WordSet own;
+      own.extend(text_words(in.meaning));
+      own.extend(symbol_parts(in.symbol));
+      if (count_common_words(a, own) > shared) {
         doubt("the asked quantity is the input " + in.symbol);
         return;
       }
