@@ -164,6 +164,10 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       // Without group names the distributions fill the groups in order.
       {"KL divergence from Beta(3, 2) to Beta(2, 5)?", "kl_divergence_beta",
        R"({"alpha1":3.0,"beta1":2.0,"alpha2":2.0,"beta2":5.0})", "kl", ""},
+      {"What is KL(Beta(3, 2) || Beta(2, 5))?", "kl_divergence_beta",
+       R"({"alpha1":3.0,"beta1":2.0,"alpha2":2.0,"beta2":5.0})", "kl", "1.75037593479"},
+      {"Posterior mean for a Beta(1, 3) prior and 6 successes / 20 trials?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":3.0,"successes":6,"trials":20})", "posterior_mean", "0.291666666667"},
       // Probability notation, with the events named as the capability names them or otherwise.
       {"P(A) = 0.01, P(B|A) = 0.9, P(B|not A) = 0.05. What is P(A|B)?", "bayes_theorem",
        R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_a_given_b", "0.153846153846"},

@@ -578,7 +578,10 @@ class NotationSteps {
          ++words)
       ++j;
     if (is_word(t_, j, "out") && is_word(t_, j + 1, "of")) ++j;
-    if (j >= t_.size() || t_[j].kind != TokenKind::Word || !in(kConnectors, t_[j].text)) return std::nullopt;
+    // "5 successes / 25 trials" writes the connector as a slash.
+    const bool slash = j > k + 1 && is_symbol(t_, j, "/");
+    if (!slash && (j >= t_.size() || t_[j].kind != TokenKind::Word || !in(kConnectors, t_[j].text)))
+      return std::nullopt;
     ++j;
     for (std::size_t words = 0; words < 2 && j < t_.size() && t_[j].kind == TokenKind::Word && in(kFillers, t_[j].text);
          ++words)
@@ -612,7 +615,8 @@ class NotationSteps {
       used_[k] = used_[*n] = true;
       out_.read_tokens.push_back(k);
       out_.read_tokens.push_back(*n);
-      if (is_symbol(t_, k + 1, "/")) use(k + 1, k + 1);
+      for (std::size_t m = k + 1; m < *n; ++m)
+        if (is_symbol(t_, m, "/")) use(m, m);
       k = *n;
     }
   }

@@ -500,6 +500,19 @@ class ReadingSteps {
     return std::any_of(it->second.begin(), it->second.end(), [](const Posting& p) { return p.weight >= 3.0f; });
   }
 
+  // Within the brackets of a function written after its name ("KL(P || Q)", "Var(λ | y)", "p(k | n)"), a bar
+  // belongs to the notation and asks for no operation.
+  bool inside_call(std::size_t i) const {
+    int depth = 0;
+    for (std::size_t k = i; k-- > 0;) {
+      if (t_[k].raw == ")") ++depth;
+      if (t_[k].raw != "(") continue;
+      if (depth-- > 0) continue;
+      return !t_[k].space_before && k > 0 && t_[k - 1].kind == TokenKind::Word;
+    }
+    return false;
+  }
+
   void unmentioned_words() {
     if (!entry_) return;
     auto doubt_word = [&](const std::string& w) {
@@ -515,6 +528,7 @@ class ReadingSteps {
     for (std::size_t i = start; i < end; ++i) {
       const Token& t = t_[i];
       if (notation_tokens_[i]) continue;
+      if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
         return doubt_word(t.raw);
       if (t.kind != TokenKind::Word) continue;
