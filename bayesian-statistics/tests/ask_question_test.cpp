@@ -156,6 +156,11 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":1.5,"n":8.0})", "posterior_mean", "1.0"},
       {"Normal(mean 5, sd 3) prior, known sigma 2, sample mean 6 from n = 4: posterior mean?", "normal_normal_summary",
        R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":6.0,"n":4.0})", "posterior_mean", "5.9"},
+      {"x̄ = 5.2, n = 10, σ = 2 and μ ~ N(5, 1²): posterior mean?", "normal_normal_summary",
+       R"({"prior_mean":5.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":5.2,"n":10.0})", "posterior_mean",
+       "5.14285714286"},
+      {"H0: p = 0.5 versus H1: p = 0.7, with 16 heads in 20 flips: Bayes factor?", "bayes_factor_binomial_simple",
+       R"({"successes":16,"trials":20,"p0":0.5,"p1":0.7})", "bf10", "28.226275258"},
       // A spread written as a variance states its standard deviation.
       {"X ~ N(4, 0.5²) and Y ~ N(2, 0.3²): exact sd of the product?", "product_of_normals_exact_moments",
        R"({"mean_x":4.0,"sd_x":0.5,"mean_y":2.0,"sd_y":0.3})", "exact_sd", ""},

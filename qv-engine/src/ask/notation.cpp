@@ -210,6 +210,8 @@ class NotationSteps {
     counts();
     odds_ratios();
     ranges();
+    sample_means();
+    hypotheses();
     return std::move(out_);
   }
 
@@ -487,6 +489,51 @@ class NotationSteps {
       give(*odds, InputValue{ratio});
       use(k, k + 2);
       return;
+    }
+  }
+
+  // ---- "x̄ = 14": the sample mean ----
+
+  void sample_means() {
+    std::optional<std::size_t> mean;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+      if (python_lower(p_.inputs[j].symbol) == "sample_mean" && free(j)) mean = j;
+    if (!mean) return;
+    for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Word) continue;
+      const bool macron = t_[k].text == "x" && is_symbol(t_, k + 1, "\u0304") && !t_[k + 1].space_before;
+      const bool written = t_[k].text == "x\u0304" || t_[k].text == "xbar" || t_[k].text == "x_bar";
+      const std::size_t eq = k + (macron ? 2 : 1);
+      if (!(macron || written) || !is_symbol(t_, eq, "=") || eq + 1 >= t_.size()) continue;
+      if (t_[eq + 1].kind != TokenKind::Number || used_[eq + 1]) continue;
+      give(*mean, number_for(p_.inputs[*mean], t_[eq + 1].value));
+      use(k, eq + 1);
+      return;
+    }
+  }
+
+  // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
+
+  void hypotheses() {
+    for (std::size_t k = 0; k + 4 < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Word || (t_[k].text != "h0" && t_[k].text != "h1")) continue;
+      if (!is_symbol(t_, k + 1, ":") || t_[k + 2].kind != TokenKind::Word || !is_symbol(t_, k + 3, "=")) continue;
+      if (t_[k + 4].kind != TokenKind::Number || used_[k + 4]) continue;
+      const std::string group = t_[k].text.substr(1);
+      const std::string named = spell_symbol(t_[k + 2].text);
+      // The input of that hypothesis: the one named as written ("mu" of mu0), else the only one it has.
+      std::vector<std::size_t> candidates;
+      std::optional<std::size_t> by_name;
+      for (std::size_t j = 0; j < roles_.size(); ++j) {
+        if (roles_[j].group != group || !roles_[j].qualifier.empty() || !numeric(p_.inputs[j])) continue;
+        candidates.push_back(j);
+        if (roles_[j].base == named) by_name = j;
+      }
+      std::optional<std::size_t> input = by_name;
+      if (!input && candidates.size() == 1) input = candidates.front();
+      if (!input || !free(*input)) continue;
+      give(*input, number_for(p_.inputs[*input], t_[k + 4].value));
+      use(k + 2, k + 4);
     }
   }
 
