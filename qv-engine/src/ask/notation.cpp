@@ -426,7 +426,7 @@ class NotationSteps {
       std::vector<std::string> map(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(names.size()));
       std::size_t score = 0;
       for (const Term& term : terms)
-        if (input_for(term, names, map, inputs) || (!term.value && output_for(term, names, map, outputs))) ++score;
+        if (named_by(term, names, map, inputs) || (!term.value && named_by(term, names, map, outputs))) ++score;
       const bool same_names = map == names;
       if (score > best || (score == best && score > 0 && same_names)) {
         best = score;
@@ -436,11 +436,11 @@ class NotationSteps {
     if (best == 0) return;
     for (const Term& term : terms) {
       if (term.value) {
-        std::optional<std::size_t> j = input_for(term, names, best_map, inputs);
+        std::optional<std::size_t> j = named_by(term, names, best_map, inputs);
         if (!j || !free(*j)) continue;
         give(*j, InputValue{*term.value});
         use(term.first, term.last);
-      } else if (std::optional<std::string> o = output_for(term, names, best_map, outputs)) {
+      } else if (std::optional<std::string> o = named_by(term, names, best_map, outputs)) {
         out_.asked = *o;
         use(term.first, term.last);
       }
@@ -455,20 +455,14 @@ class NotationSteps {
     };
     return Event{rename(term.e.event), rename(term.e.given), term.e.negated};
   }
-  static std::optional<std::size_t> input_for(const Term& term, const std::vector<std::string>& names,
-                                              const std::vector<std::string>& map,
-                                              const std::vector<std::pair<Event, std::size_t>>& inputs) {
+  // What the term names among `named` (events with what each stands for) once its events are renamed.
+  template <class Named>
+  static std::optional<Named> named_by(const Term& term, const std::vector<std::string>& names,
+                                       const std::vector<std::string>& map,
+                                       const std::vector<std::pair<Event, Named>>& named) {
     std::optional<Event> e = renamed(term, names, map);
-    for (const auto& [ev, j] : inputs)
-      if (ev == *e) return j;
-    return std::nullopt;
-  }
-  static std::optional<std::string> output_for(const Term& term, const std::vector<std::string>& names,
-                                               const std::vector<std::string>& map,
-                                               const std::vector<std::pair<Event, std::string>>& outputs) {
-    std::optional<Event> e = renamed(term, names, map);
-    for (const auto& [ev, s] : outputs)
-      if (ev == *e) return s;
+    for (const auto& [ev, what] : named)
+      if (ev == *e) return what;
     return std::nullopt;
   }
 
