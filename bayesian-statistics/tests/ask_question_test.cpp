@@ -136,6 +136,12 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
   } cases[] = {
       {"Beta(2, 2) prior and 7 successes in 10 trials: posterior mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "posterior_mean", "0.642857142857"},
+      {"With a Beta(2, 2) prior and 7 successes in 10 trials, what is the maximum likelihood estimate?",
+       "map_beta_binomial", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "mle", "0.7"},
+      {"What is the certainty equivalent under log utility of wealth 150, 90 or 40 with probabilities 0.5, 0.3 and "
+       "0.2?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[150.0,90.0,40.0],"probabilities":[0.5,0.3,0.2]})",
+       "certainty_equivalent", "98.7939570054"},
       {"What is the posterior mean with a Beta(alpha = 3, beta = 5) prior after 4 successes out of 9 trials?",
        "beta_binomial_posterior", R"({"alpha":3.0,"beta":5.0,"successes":4,"trials":9})", "posterior_mean",
        "0.411764705882"},
@@ -150,6 +156,11 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":1.5,"n":8.0})", "posterior_mean", "1.0"},
       {"Normal(mean 5, sd 3) prior, known sigma 2, sample mean 6 from n = 4: posterior mean?", "normal_normal_summary",
        R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":6.0,"n":4.0})", "posterior_mean", "5.9"},
+      {"x̄ = 5.2, n = 10, σ = 2 and μ ~ N(5, 1²): posterior mean?", "normal_normal_summary",
+       R"({"prior_mean":5.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":5.2,"n":10.0})", "posterior_mean",
+       "5.14285714286"},
+      {"H0: p = 0.5 versus H1: p = 0.7, with 16 heads in 20 flips: Bayes factor?", "bayes_factor_binomial_simple",
+       R"({"successes":16,"trials":20,"p0":0.5,"p1":0.7})", "bf10", "28.226275258"},
       // A spread written as a variance states its standard deviation.
       {"X ~ N(4, 0.5²) and Y ~ N(2, 0.3²): exact sd of the product?", "product_of_normals_exact_moments",
        R"({"mean_x":4.0,"sd_x":0.5,"mean_y":2.0,"sd_y":0.3})", "exact_sd", ""},
@@ -158,6 +169,10 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       // Without group names the distributions fill the groups in order.
       {"KL divergence from Beta(3, 2) to Beta(2, 5)?", "kl_divergence_beta",
        R"({"alpha1":3.0,"beta1":2.0,"alpha2":2.0,"beta2":5.0})", "kl", ""},
+      {"What is KL(Beta(3, 2) || Beta(2, 5))?", "kl_divergence_beta",
+       R"({"alpha1":3.0,"beta1":2.0,"alpha2":2.0,"beta2":5.0})", "kl", "1.75037593479"},
+      {"Posterior mean for a Beta(1, 3) prior and 6 successes / 20 trials?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":3.0,"successes":6,"trials":20})", "posterior_mean", "0.291666666667"},
       // Probability notation, with the events named as the capability names them or otherwise.
       {"P(A) = 0.01, P(B|A) = 0.9, P(B|not A) = 0.05. What is P(A|B)?", "bayes_theorem",
        R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_a_given_b", "0.153846153846"},
@@ -171,6 +186,25 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"Expected value of perfect information for payoffs [[100, -20], [40, 30]] with probabilities [0.3, 0.7]",
        "expected_value_of_perfect_information", R"({"payoffs":[[100,-20],[40,30]],"probabilities":[0.3,0.7]})",
        "evpi", ""},
+      // A range, a run of percentages, and counts still to come.
+      {"What is the Monte Carlo estimate of the integral from 1 to 4 with f values 2.0, 3.5, 1.5 and 2.5?",
+       "monte_carlo_integration", R"({"values":[2.0,3.5,1.5,2.5],"lower":1.0,"upper":4.0})", "estimate", "7.125"},
+      {"EVPI for payoffs [[10, 2, 0], [6, 5, 3]] when the states have probabilities 20%, 50% and 30%?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[10,2,0],[6,5,3]],"probabilities":[0.2,0.5,0.3]})",
+       "evpi", "0.8"},
+      {"My posterior is Beta(30, 20). What is the probability of exactly 6 of her next 10 attempts?",
+       "beta_binomial_predictive", R"({"alpha":30.0,"beta":20.0,"future_trials":10,"future_successes":6})",
+       "probability", "0.228767433135"},
+      // Two values joined by "and" after the words for a list input are that list.
+      {"Stratified standard error with weights 0.3 and 0.7, means 10 and 20, sds 2 and 4 and sizes 30 and 70?",
+       "stratified_sampling_estimate", R"({"weights":[0.3,0.7],"means":[10.0,20.0],"sds":[2.0,4.0],"sizes":[30.0,70.0]})",
+       "standard_error", "0.352136337233"},
+      // "How many" asks about the nodes; the symbol written into their meaning ("nodes x_i") is not asked for.
+      {"How many Gauss-Hermite nodes for 5?", "gauss_hermite_rule", R"({"n":5})", "nodes", ""},
+      // After "which" the first word is what is asked for.
+      {"Which action minimises the expected loss for losses [[0, 10], [4, 4]] and probabilities [0.3, 0.7]?",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[4,4]],"probabilities":[0.3,0.7]})",
+       "bayes_action", ""},
       // Odds written as a ratio; values listed with blanks between them; each label before its own value.
       {"The odds are 3 to 1 in favour: what probability is that?", "odds_to_probability", R"({"odds":3.0})",
        "probability", "0.75"},
@@ -236,7 +270,8 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question does not say 'conjugate', which tells this capability from Marginal likelihood (evidence) of "
        "binomial data under a beta prior"},
       // W3 and W4: words the capability cannot account for.
-      {"How many Gauss-Hermite nodes for 5?", "the question asks about 'many', which this capability does not mention"},
+      {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question asks about 'poisson', which this capability does not mention"},
       {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the asked 'kurtosis' is not a word of this capability"},
       // The asked quantity.

@@ -209,6 +209,9 @@ class NotationSteps {
     count_aliases();
     counts();
     odds_ratios();
+    ranges();
+    sample_means();
+    hypotheses();
     return std::move(out_);
   }
 
@@ -423,7 +426,7 @@ class NotationSteps {
       std::vector<std::string> map(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(names.size()));
       std::size_t score = 0;
       for (const Term& term : terms)
-        if (input_for(term, names, map, inputs) || (!term.value && output_for(term, names, map, outputs))) ++score;
+        if (named_by(term, names, map, inputs) || (!term.value && named_by(term, names, map, outputs))) ++score;
       const bool same_names = map == names;
       if (score > best || (score == best && score > 0 && same_names)) {
         best = score;
@@ -433,11 +436,11 @@ class NotationSteps {
     if (best == 0) return;
     for (const Term& term : terms) {
       if (term.value) {
-        std::optional<std::size_t> j = input_for(term, names, best_map, inputs);
+        std::optional<std::size_t> j = named_by(term, names, best_map, inputs);
         if (!j || !free(*j)) continue;
         give(*j, InputValue{*term.value});
         use(term.first, term.last);
-      } else if (std::optional<std::string> o = output_for(term, names, best_map, outputs)) {
+      } else if (std::optional<std::string> o = named_by(term, names, best_map, outputs)) {
         out_.asked = *o;
         use(term.first, term.last);
       }
@@ -452,20 +455,14 @@ class NotationSteps {
     };
     return Event{rename(term.e.event), rename(term.e.given), term.e.negated};
   }
-  static std::optional<std::size_t> input_for(const Term& term, const std::vector<std::string>& names,
-                                              const std::vector<std::string>& map,
-                                              const std::vector<std::pair<Event, std::size_t>>& inputs) {
+  // What the term names among `named` (events with what each stands for) once its events are renamed.
+  template <class Named>
+  static std::optional<Named> named_by(const Term& term, const std::vector<std::string>& names,
+                                       const std::vector<std::string>& map,
+                                       const std::vector<std::pair<Event, Named>>& named) {
     std::optional<Event> e = renamed(term, names, map);
-    for (const auto& [ev, j] : inputs)
-      if (ev == *e) return j;
-    return std::nullopt;
-  }
-  static std::optional<std::string> output_for(const Term& term, const std::vector<std::string>& names,
-                                               const std::vector<std::string>& map,
-                                               const std::vector<std::pair<Event, std::string>>& outputs) {
-    std::optional<Event> e = renamed(term, names, map);
-    for (const auto& [ev, s] : outputs)
-      if (ev == *e) return s;
+    for (const auto& [ev, what] : named)
+      if (ev == *e) return what;
     return std::nullopt;
   }
 
@@ -485,6 +482,75 @@ class NotationSteps {
       if (!std::isfinite(ratio)) continue;
       give(*odds, InputValue{ratio});
       use(k, k + 2);
+      return;
+    }
+  }
+
+  // ---- "x̄ = 14": the sample mean ----
+
+  void sample_means() {
+    std::optional<std::size_t> mean;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+      if (python_lower(p_.inputs[j].symbol) == "sample_mean" && free(j)) mean = j;
+    if (!mean) return;
+    for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Word) continue;
+      const bool macron = t_[k].text == "x" && is_symbol(t_, k + 1, "\u0304") && !t_[k + 1].space_before;
+      const bool written = t_[k].text == "x\u0304" || t_[k].text == "xbar" || t_[k].text == "x_bar";
+      const std::size_t eq = k + (macron ? 2 : 1);
+      if (!(macron || written) || !is_symbol(t_, eq, "=") || eq + 1 >= t_.size()) continue;
+      if (t_[eq + 1].kind != TokenKind::Number || used_[eq + 1]) continue;
+      give(*mean, number_for(p_.inputs[*mean], t_[eq + 1].value));
+      use(k, eq + 1);
+      return;
+    }
+  }
+
+  // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
+
+  void hypotheses() {
+    for (std::size_t k = 0; k + 4 < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Word || (t_[k].text != "h0" && t_[k].text != "h1")) continue;
+      if (!is_symbol(t_, k + 1, ":") || t_[k + 2].kind != TokenKind::Word || !is_symbol(t_, k + 3, "=")) continue;
+      if (t_[k + 4].kind != TokenKind::Number || used_[k + 4]) continue;
+      const std::string group = t_[k].text.substr(1);
+      const std::string named = spell_symbol(t_[k + 2].text);
+      // The input of that hypothesis: the one named as written ("mu" of mu0), else the only one it has.
+      std::vector<std::size_t> candidates;
+      std::optional<std::size_t> by_name;
+      for (std::size_t j = 0; j < roles_.size(); ++j) {
+        if (roles_[j].group != group || !roles_[j].qualifier.empty() || !numeric(p_.inputs[j])) continue;
+        candidates.push_back(j);
+        if (roles_[j].base == named) by_name = j;
+      }
+      std::optional<std::size_t> input = by_name;
+      if (!input && candidates.size() == 1) input = candidates.front();
+      if (!input || !free(*input)) continue;
+      give(*input, number_for(p_.inputs[*input], t_[k + 4].value));
+      use(k + 2, k + 4);
+    }
+  }
+
+  // ---- a range written "between 2 and 5" or "from 0 to 3" ----
+
+  void ranges() {
+    std::optional<std::size_t> lower, upper;
+    for (std::size_t j = 0; j < roles_.size(); ++j) {
+      if (!roles_[j].qualifier.empty() || !roles_[j].group.empty() || !numeric(p_.inputs[j]) || !free(j)) continue;
+      if (roles_[j].base == "lower") lower = j;
+      if (roles_[j].base == "upper") upper = j;
+    }
+    if (!lower || !upper) return;
+    for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+      const bool between = is_word(t_, k, "between") && is_word(t_, k + 2, "and");
+      const bool from_to = is_word(t_, k, "from") && is_word(t_, k + 2, "to");
+      if (!(between || from_to) || used_[k + 1] || used_[k + 3]) continue;
+      if (t_[k + 1].kind != TokenKind::Number || t_[k + 3].kind != TokenKind::Number) continue;
+      if (!(t_[k + 1].value < t_[k + 3].value)) continue;
+      give(*lower, number_for(p_.inputs[*lower], t_[k + 1].value));
+      give(*upper, number_for(p_.inputs[*upper], t_[k + 3].value));
+      use(k + 1, k + 1);
+      use(k + 3, k + 3);
       return;
     }
   }
@@ -543,8 +609,9 @@ class NotationSteps {
         t_[k + 2].kind == TokenKind::Number && !t_[k + 2].space_before)
       return k + 2;
     static constexpr std::array<std::string_view, 4> kConnectors = {"in", "of", "among", "from"};
-    static constexpr std::array<std::string_view, 9> kFillers = {"the",  "a",       "next", "future", "further",
-                                                                 "more", "another", "new",  "total"};
+    static constexpr std::array<std::string_view, 16> kFillers = {
+        "the", "a", "next", "future", "further", "more", "another", "new", "total",
+        "his", "her", "their", "its", "our", "my", "your"};
     std::size_t j = k + 1;
     for (std::size_t words = 0; words < 3 && j < t_.size() && t_[j].kind == TokenKind::Word &&
                                 !in(kConnectors, t_[j].text) && t_[j].text != "out" && t_[j].text != "and" &&
@@ -552,7 +619,10 @@ class NotationSteps {
          ++words)
       ++j;
     if (is_word(t_, j, "out") && is_word(t_, j + 1, "of")) ++j;
-    if (j >= t_.size() || t_[j].kind != TokenKind::Word || !in(kConnectors, t_[j].text)) return std::nullopt;
+    // "5 successes / 25 trials" writes the connector as a slash.
+    const bool slash = j > k + 1 && is_symbol(t_, j, "/");
+    if (!slash && (j >= t_.size() || t_[j].kind != TokenKind::Word || !in(kConnectors, t_[j].text)))
+      return std::nullopt;
     ++j;
     for (std::size_t words = 0; words < 2 && j < t_.size() && t_[j].kind == TokenKind::Word && in(kFillers, t_[j].text);
          ++words)
@@ -586,7 +656,8 @@ class NotationSteps {
       used_[k] = used_[*n] = true;
       out_.read_tokens.push_back(k);
       out_.read_tokens.push_back(*n);
-      if (is_symbol(t_, k + 1, "/")) use(k + 1, k + 1);
+      for (std::size_t m = k + 1; m < *n; ++m)
+        if (is_symbol(t_, m, "/")) use(m, m);
       k = *n;
     }
   }

@@ -202,11 +202,13 @@ class ReadingSteps {
         consumed_[j] = true;
       } else if (t_[j].kind == TokenKind::Number && takes_lists) {
         std::vector<std::size_t> run = number_run(j);
-        if (run.size() >= 3) {
+        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) {
           json::Value values = json::Value::array();
           for (std::size_t k : run) {
-            values.push_back(json::Value::number(t_[k].value));
+            const bool pct = is_percent(k);
+            values.push_back(json::Value::number(pct ? t_[k].value / 100 : t_[k].value));
             consumed_[k] = true;
+            if (pct) consumed_[k + 1] = true;
           }
           candidates.push_back({j, std::move(values)});
         }
@@ -216,23 +218,42 @@ class ReadingSteps {
     place_lists(candidates);
   }
 
-  // Numbers separated by commas, or by "and" before the last one ("3, 5, 8 and 13"), or by blanks alone
+  // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
   // ("counts 12 15 9 11").
+  bool is_percent(std::size_t k) const { return k + 1 < t_.size() && t_[k + 1].raw == "%"; }
+
+  // "probabilities 40% and 60%": two values are a list when the words before them name a list input of this
+  // capability and no number input.
+  bool pair_names_a_list(std::size_t j) {
+    const std::vector<ContextWord> before = context_words(t_, j, 0);
+    bool list = false;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (is_assigned(in) || context_score(before, words_of(in), index_.idf) <= 0.0f) continue;
+      if (in.type == "vector") list = true;
+      else if (in_family(in, Family::Number)) return false;
+    }
+    return list;
+  }
+
+  // A run of percentages ("25%, 45% and 30%") is a list of fractions; a run mixing them with plain numbers is
+  // no list.
   std::vector<std::size_t> number_run(std::size_t j) const {
     std::vector<std::size_t> run{j};
     const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
+    const bool percents = is_percent(j);
     for (std::size_t r = j; run.size() < 2000;) {
-      std::size_t p = r + 1;
+      std::size_t p = r + (percents ? 2 : 1);
       bool separated = by_blanks, last = false;
       if (!by_blanks && p < t_.size() && t_[p].raw == ",") {
         ++p;
         separated = true;
       }
-      if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && t_[p].text == "and") {
+      if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && (t_[p].text == "and" || t_[p].text == "or")) {
         ++p;
         separated = last = true;
       }
       if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
+      if (is_percent(p) != percents) break;
       // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
       if (last && p + 2 < t_.size() && t_[p + 1].raw == "," && t_[p + 2].kind == TokenKind::Number) break;
       run.push_back(p);
@@ -439,6 +460,8 @@ class ReadingSteps {
     if (!out || asked.named_outright) return;
     Tokens meaning = tokenize_question(out->meaning);
     for (const std::string& head : phrase_words(meaning, 0, meaning.size()).head) {
+      // A symbol written into the meaning ("nodes x_i") is notation, not a word a question would say.
+      if (head.find_first_of("_0123456789") != std::string::npos) continue;
       std::vector<std::string> parts;
       for (std::string_view rest = head;;) {
         std::size_t at = rest.find('-');
@@ -469,6 +492,27 @@ class ReadingSteps {
     return everyday_.contains(word);
   }
 
+  // A word in some capability's name, key or keywords names a subject of its own; any other word of the
+  // model's texts is ordinary wording ("convert", "overall", "fair") that tells no capability apart.
+  bool names_a_capability(const std::string& word) const {
+    auto it = index_.postings.find(word);
+    if (it == index_.postings.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [](const Posting& p) { return p.weight >= 3.0f; });
+  }
+
+  // Within the brackets of a function written after its name ("KL(P || Q)", "Var(λ | y)", "p(k | n)"), a bar
+  // belongs to the notation and asks for no operation.
+  bool inside_call(std::size_t i) const {
+    int depth = 0;
+    for (std::size_t k = i; k-- > 0;) {
+      if (t_[k].raw == ")") ++depth;
+      if (t_[k].raw != "(") continue;
+      if (depth-- > 0) continue;
+      return !t_[k].space_before && k > 0 && t_[k - 1].kind == TokenKind::Word;
+    }
+    return false;
+  }
+
   void unmentioned_words() {
     if (!entry_) return;
     auto doubt_word = [&](const std::string& w) {
@@ -484,6 +528,7 @@ class ReadingSteps {
     for (std::size_t i = start; i < end; ++i) {
       const Token& t = t_[i];
       if (notation_tokens_[i]) continue;
+      if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
         return doubt_word(t.raw);
       if (t.kind != TokenKind::Word) continue;
@@ -494,7 +539,7 @@ class ReadingSteps {
           const bool mentioned = mentions(s);
           if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
-          } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned) {
+          } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s)) {
             return doubt_word(s);
           }
         }
@@ -591,8 +636,12 @@ class ReadingSteps {
     const std::size_t shared = count_common_words(a, b);
     // Values placed by notation say which inputs they are, as asked words say which output is meant.
     r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
+    // An input's own meaning says what it is; the everyday words for it only help to place a stated value.
     for (const ProcedureInput& in : p_.inputs) {
-      if (count_common_words(a, words_of(in)) > shared) {
+      WordSet own;
+      own.extend(text_words(in.meaning));
+      own.extend(symbol_parts(in.symbol));
+      if (count_common_words(a, own) > shared) {
         doubt("the asked quantity is the input " + in.symbol);
         return;
       }
@@ -621,8 +670,23 @@ class ReadingSteps {
         if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
           parts_pass = false;
       if (parts_pass) continue;
+      // A word of the model's texts that names no subject and no other result ("share", "combine", "come")
+      // says how the question is put; an unknown word, or one that speaks of another result, tells against it.
+      if (index_.idf.contains(s) && !names_a_capability(s) && !names_another_output(s)) continue;
       return doubt("the asked " + quoted(s) + " is not a word of this capability");
     }
+  }
+
+  bool names_another_output(const std::string& word) const {
+    for (const ProcedureOutput& out : p_.outputs) {
+      if (r_.target && out.symbol == *r_.target) continue;
+      const std::vector<std::string> words = text_words(out.meaning);
+      const std::vector<std::string> parts = symbol_parts(out.symbol);
+      if (std::find(words.begin(), words.end(), word) != words.end() ||
+          std::find(parts.begin(), parts.end(), word) != parts.end())
+        return true;
+    }
+    return false;
   }
 
   void words_after_asked_phrase() {
@@ -632,7 +696,11 @@ class ReadingSteps {
       d.extend(text_words(out.meaning));
       d.insert(spell_symbol(python_lower(out.symbol)));
     }
-    for (const ProcedureInput& in : p_.inputs) d.extend(text_words(in.meaning));
+    for (const ProcedureInput& in : p_.inputs) {
+      d.extend(text_words(in.meaning));
+      d.extend(symbol_parts(in.symbol));
+      d.insert(python_lower(in.symbol));
+    }
     for (const std::string& k : p_.keywords) d.extend(text_words(k));
     for (const std::string& w : asked_.tail) {
       for (std::string_view rest = w;;) {
@@ -640,7 +708,9 @@ class ReadingSteps {
         std::string part(rest.substr(0, at));
         // The capability's words are spelled ("odds" is "odd"); a part in either form is named.
         const bool named = d.contains(part) || d.contains(spell_symbol(part));
-        if (!is_stop_word(part) && !is_generic_noun(part) && !named)
+        // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
+        const bool letter = utf8_length(part) == 1;
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter)
           return doubt("the question asks about a result of " + quoted(part) + ", which this capability does not name");
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
