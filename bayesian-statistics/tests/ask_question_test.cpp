@@ -201,6 +201,8 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        "standard_error", "0.352136337233"},
       // "How many" asks about the nodes; the symbol written into their meaning ("nodes x_i") is not asked for.
       {"How many Gauss-Hermite nodes for 5?", "gauss_hermite_rule", R"({"n":5})", "nodes", ""},
+      // The asked phrase is the capability's name: its primary output.
+      {"Odds to probability for 3?", "odds_to_probability", R"({"odds":3.0})", "probability", "0.75"},
       // After "which" the first word is what is asked for.
       {"Which action minimises the expected loss for losses [[0, 10], [4, 4]] and probabilities [0.3, 0.7]?",
        "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[4,4]],"probabilities":[0.3,0.7]})",
@@ -279,7 +281,10 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question does not name a result this capability gives"},
       {"Posterior for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the result is the 'mean' one, which the question does not say"},
-      {"Odds to probability for 3?", "the asked quantity is the input odds"},
+      {"What is the prior mean for prior sd 1, sigma 2, sample mean 3 and n = 4?",
+       "the asked quantity is the input prior_mean"},
+      {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",
+       "the words before 0.9 describe a result, not specificity"},
       {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about a result of 'glacier', which this capability does not name"},
   };

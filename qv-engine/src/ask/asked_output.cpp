@@ -152,6 +152,15 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
   });
 }
 
+// "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about.
+bool governed_by_of(const Tokens& tokens, std::size_t first) {
+  std::size_t k = first;
+  while (k > 0 && (tokens[k - 1].text == "the" || tokens[k - 1].text == "a" || tokens[k - 1].text == "an" ||
+                   tokens[k - 1].text == "its" || tokens[k - 1].text == "their"))
+    --k;
+  return k > 0 && tokens[k - 1].text == "of";
+}
+
 // The outputs named outright by the longest name the question holds.
 std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens) {
   const std::vector<QuestionWord> q = content_words_of(tokens);
@@ -171,7 +180,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
         if (!same) continue;
         if (name.size() == 1 && !written_as_symbol(tokens[q[i].token])) continue;
-        if (states_a_value(tokens, q[i + name.size() - 1].token)) continue;
+        if (states_a_value(tokens, q[i + name.size() - 1].token) || governed_by_of(tokens, q[i].token)) continue;
         length = name.size();
         break;
       }

@@ -636,8 +636,10 @@ class ReadingSteps {
     const std::size_t shared = count_common_words(a, b);
     // Values placed by notation say which inputs they are, as asked words say which output is meant.
     r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
-    // An input's own meaning says what it is; the everyday words for it only help to place a stated value.
+    // An output named outright is what is asked. Otherwise an input's own meaning says what it is; the
+    // everyday words for it only help to place a stated value.
     for (const ProcedureInput& in : p_.inputs) {
+      if (named_outright_) break;
       WordSet own;
       own.extend(text_words(in.meaning));
       own.extend(symbol_parts(in.symbol));
@@ -710,7 +712,9 @@ class ReadingSteps {
         const bool named = d.contains(part) || d.contains(spell_symbol(part));
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
-        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter)
+        // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
+        const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening)
           return doubt("the question asks about a result of " + quoted(part) + ", which this capability does not name");
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
