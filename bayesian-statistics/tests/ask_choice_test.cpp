@@ -1,6 +1,6 @@
 // Which capability the question reader puts first for questions worded the way people write them: the one
-// whose everyday words the question uses, and, among capabilities the words point to alike, the one whose
-// inputs the stated values fill.
+// whose everyday words the question uses, or whose words a joined word holds, and, among capabilities the
+// words point to alike, the one whose inputs the stated values fill.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +32,8 @@ TEST(AskChoice, TheCapabilityReadFirst) {
       {"If I moment-match a beta prior to mean 0.4 and standard deviation 0.1, what prior sample size does that "
        "imply?",
        "beta_prior_from_mean_sd"},
+      // A joined word says each of its words: "p_MAP" names the MAP estimate.
+      {"p ~ Beta(3, 4), k = 6, n = 20. What is p_MAP?", "map_beta_binomial"},
       // The values fill one capability's inputs and leave another's empty: a Bayes factor and a prior give a
       // posterior, they are not the counts a Bayes factor is computed from; two normals are not two betas; a
       // polynomial's coefficients are not a second normal variable.

@@ -145,11 +145,22 @@ json::Value form_road(const ModelPack& model, const std::vector<FormMatch>& matc
 std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, std::size_t end) {
   std::vector<MatchList> lists;
   WordSet taken;
+  auto take = [&](std::string w) {
+    if (lists.size() < kMaxScoringWords && !is_stop_word(w) && !taken.insert(w))
+      lists.push_back({WordMatch{std::move(w), 1.0f}});
+  };
   for (std::size_t i = first; i < end && lists.size() < kMaxScoringWords; ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    std::string w = spell_symbol(without_apostrophes(tokens[i].text));
-    if (is_stop_word(w) || taken.insert(w)) continue;
-    lists.push_back({WordMatch{std::move(w), 1.0f}});
+    const std::string word = without_apostrophes(tokens[i].text);
+    take(spell_symbol(word));
+    // A joined word ("posterior-mode", "theta_map") also says each of its words, as the capabilities' texts do.
+    if (word.find_first_of("-_") == std::string::npos) continue;
+    for (std::string_view rest = word;;) {
+      const std::size_t at = rest.find_first_of("-_");
+      if (utf8_length(rest.substr(0, at)) >= 2) take(spell_symbol(rest.substr(0, at)));
+      if (at == std::string_view::npos) break;
+      rest.remove_prefix(at + 1);
+    }
   }
   return lists;
 }
