@@ -250,6 +250,41 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
   }
 }
 
+// Values stated the ways people write them reach their inputs.
+TEST(AskQuestion, StatedValuesFindTheirInputs) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+    const char* target;
+    const char* value;
+  } cases[] = {
+      // A percentage beside the name of a result is the level the result is given at.
+      {"What is the 90% lower limit of the Jeffreys interval for 7 successes in 30 trials?", "jeffreys_interval",
+       R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
+      {"Jeffreys 90% upper limit with 3 events among 120 patients?", "jeffreys_interval",
+       R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
+      {"Expanded uncertainty at 99% for standard uncertainties [0.5, 0.2] with degrees of freedom [8, 30]?",
+       "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.5,0.2],"dof":[8,30],"level":0.99})",
+       "expanded_uncertainty", "1.68226073198"},
+      // "positive" is a word of the prevalence's context and of the sensitivity's meaning: once 0.05 has gone to
+      // the prevalence it no longer keeps 0.9 from the sensitivity.
+      {"Positive predictive value when the prevalence is 0.05, the sensitivity 0.9 and the specificity 0.95?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95})", "ppv",
+       "0.486486486486"},
+  };
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+    const Value* answer = r.find("answer");
+    ASSERT_NE(answer, nullptr) << c.question;
+    EXPECT_EQ(text_of(*answer, "value"), c.value) << c.question;
+  }
+}
+
 // Each doubt of a reading stops its answer and is named in the message.
 TEST(AskQuestion, ADoubtStopsTheAnswer) {
   struct Case {
