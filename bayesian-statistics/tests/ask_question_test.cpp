@@ -272,6 +272,16 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"Positive predictive value when the prevalence is 0.05, the sensitivity 0.9 and the specificity 0.95?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95})", "ppv",
        "0.486486486486"},
+      // Values written with their uncertainties: a run of them fills both lists, a named one its own input and
+      // the uncertainty beside it; an operation the question writes chooses between outputs tied by their words.
+      {"Inverse-variance weighted mean of the measurements 10.2 ± 0.3 and 10.6 ± 0.4?",
+       "inverse_variance_weighted_mean", R"({"values":[10.2,10.6],"uncertainties":[0.3,0.4]})", "weighted_mean",
+       "10.344"},
+      {"Uncertainty of the quotient for a = 8.0 ± 0.2 and b = 4.0 ± 0.1?", "uncertainty_product_quotient",
+       R"({"a":8.0,"ua":0.2,"b":4.0,"ub":0.1})", "u_quotient", "0.0707106781187"},
+      {"Uncertainty of the product of a = 8.0 ± 0.2 and b = 4.0 ± 0.1 with correlation 0.5?",
+       "uncertainty_product_correlated", R"({"a":8.0,"ua":0.2,"b":4.0,"ub":0.1,"rho":0.5})", "u_product",
+       "1.38564064606"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);

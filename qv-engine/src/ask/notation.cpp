@@ -212,6 +212,7 @@ class NotationSteps {
     ranges();
     sample_means();
     hypotheses();
+    uncertainty_pairs();
     return std::move(out_);
   }
 
@@ -553,6 +554,109 @@ class NotationSteps {
       use(k + 3, k + 3);
       return;
     }
+  }
+
+  // ---- values with their uncertainties ----
+
+  struct StatedPair {
+    std::optional<std::string> name;  // "a" of "a = 15 ± 0.3"
+    std::size_t first, value, uncertainty;
+  };
+
+  // "15 ± 0.3" or "a = 15 ± 0.3" at token `i`.
+  std::optional<StatedPair> pair_at(std::size_t i) const {
+    StatedPair pair{std::nullopt, i, i, i + 2};
+    if (i + 1 < t_.size() && t_[i].kind == TokenKind::Word && (is_symbol(t_, i + 1, "=") || is_symbol(t_, i + 1, ":"))) {
+      pair.name = t_[i].text;
+      pair.value = i + 2;
+      pair.uncertainty = i + 4;
+    }
+    if (pair.uncertainty >= t_.size() || !is_symbol(t_, pair.uncertainty - 1, "±")) return std::nullopt;
+    for (std::size_t k = pair.first; k <= pair.uncertainty; ++k)
+      if (used_[k]) return std::nullopt;
+    if (t_[pair.value].kind != TokenKind::Number || t_[pair.uncertainty].kind != TokenKind::Number) return std::nullopt;
+    return pair;
+  }
+
+  // The pairs written one after another, joined by commas or "and".
+  std::vector<StatedPair> pair_run(std::size_t i) const {
+    std::vector<StatedPair> run;
+    while (std::optional<StatedPair> pair = pair_at(i)) {
+      run.push_back(*pair);
+      i = pair->uncertainty + 1;
+      if (is_symbol(t_, i, ",")) ++i;
+      if (is_word(t_, i, "and")) ++i;
+    }
+    return run;
+  }
+
+  // The input holding the uncertainty of input `value`: "ux" beside "x", the uncertainties beside the values.
+  std::optional<std::size_t> uncertainty_of(std::size_t value) const {
+    const ProcedureInput& v = p_.inputs[value];
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      const ProcedureInput& u = p_.inputs[j];
+      if (j == value || u.type != v.type) continue;
+      const std::vector<std::string> words = text_words(u.meaning);
+      const auto uncertain = [](const std::string& w) { return w.starts_with("uncertaint"); };
+      if (std::none_of(words.begin(), words.end(), uncertain)) continue;
+      if (v.type == "vector" ? v.symbol == "values" : numeric(v) && u.symbol == "u" + v.symbol) return j;
+    }
+    return std::nullopt;
+  }
+
+  // "6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004" fill the lists of values and of their uncertainties;
+  // "a = 15 ± 0.3 and b = 5 ± 0.1" each value and its own uncertainty, by name or else in input order.
+  void uncertainty_pairs() {
+    std::vector<std::pair<std::size_t, std::size_t>> lists, numbers;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+      if (std::optional<std::size_t> u = uncertainty_of(j); u && free(j) && free(*u))
+        (p_.inputs[j].type == "vector" ? lists : numbers).emplace_back(j, *u);
+    if (lists.size() + numbers.size() == 0) return;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      const std::vector<StatedPair> run = pair_run(i);
+      if (run.empty()) continue;
+      if (lists.size() == 1 && numbers.empty() && run.size() >= 2) {
+        json::Value values = json::Value::array(), uncertainties = json::Value::array();
+        for (const StatedPair& pair : run) {
+          values.push_back(json::Value::number(t_[pair.value].value));
+          uncertainties.push_back(json::Value::number(t_[pair.uncertainty].value));
+        }
+        give(lists.front().first, InputValue{std::move(values)});
+        give(lists.front().second, InputValue{std::move(uncertainties)});
+      } else if (!place_named_pairs(run, numbers)) {
+        return;
+      }
+      use(run.front().first, run.back().uncertainty);
+      return;
+    }
+  }
+
+  bool place_named_pairs(const std::vector<StatedPair>& run, const std::vector<std::pair<std::size_t, std::size_t>>& numbers) {
+    if (run.size() > numbers.size()) return false;
+    std::vector<std::optional<std::size_t>> chosen(run.size());
+    std::vector<bool> taken(numbers.size(), false);
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      if (!run[k].name) continue;
+      for (std::size_t n = 0; n < numbers.size(); ++n)
+        if (!taken[n] && python_lower(p_.inputs[numbers[n].first].symbol) == *run[k].name) {
+          chosen[k] = n;
+          taken[n] = true;
+        }
+      if (!chosen[k]) return false;
+    }
+    for (std::size_t k = 0, n = 0; k < run.size(); ++k) {
+      if (chosen[k]) continue;
+      while (n < numbers.size() && taken[n]) ++n;
+      if (n == numbers.size()) return false;
+      chosen[k] = n;
+      taken[n] = true;
+    }
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      const auto [value, uncertainty] = numbers[*chosen[k]];
+      give(value, number_for(p_.inputs[value], t_[run[k].value].value));
+      give(uncertainty, number_for(p_.inputs[uncertainty], t_[run[k].uncertainty].value));
+    }
+    return true;
   }
 
   // ---- counts ----
