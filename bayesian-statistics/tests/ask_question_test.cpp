@@ -282,6 +282,18 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"Uncertainty of the product of a = 8.0 ± 0.2 and b = 4.0 ± 0.1 with correlation 0.5?",
        "uncertainty_product_correlated", R"({"a":8.0,"ua":0.2,"b":4.0,"ub":0.1,"rho":0.5})", "u_product",
        "1.38564064606"},
+      // One label written once per group: the values go to the groups in the order written; "first" and "second"
+      // state the order of a comparison.
+      {"KL divergence of a normal with mean 0 and sd 1 from a normal with mean 1 and sd 2?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_1_to_2", "0.44314718056"},
+      {"The first group has a gamma posterior with shape 12 and rate 3, the second group shape 8 and rate 4. "
+       "Probability that the second rate exceeds the first?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})",
+       "prob_2_greater", "0.0605461022018"},
+      {"The first group has a gamma posterior with shape 12 and rate 3, the second group shape 8 and rate 4. "
+       "Probability that the first rate exceeds the second?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})",
+       "prob_1_greater", "0.939453897798"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);

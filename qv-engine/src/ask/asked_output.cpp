@@ -224,6 +224,9 @@ const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens,
     if (found) return chosen;
     found = &out;
   }
+  // The question puts a group first that no output's order names ("plant B" against outputs of groups 1 and 2):
+  // the order-stating output chosen by other words may be the wrong one of the two.
+  if (!found && chosen && leader_of(*chosen)) return nullptr;
   return found ? found : chosen;
 }
 

@@ -204,6 +204,7 @@ class NotationSteps {
     for (std::size_t i = 0; i < t_.size(); ++i)
       if (!used_[i])
         if (std::optional<Call> call = call_at(t_, i)) place_call(i, *call);
+    repeated_labels();
     group_labels();
     probability_terms();
     count_aliases();
@@ -556,6 +557,78 @@ class NotationSteps {
     }
   }
 
+  // ---- one label for the same parameter of several groups ----
+
+  // The value labelled by the word at `k` ("mean 4", "sd of 0.5", "standard deviation 2", "rate = 3"), if `base`.
+  std::optional<std::size_t> labelled_value(std::size_t k, std::string_view base) const {
+    std::size_t at = k + 1;
+    if (base == "sd" && is_word(t_, k, "standard") && is_word(t_, k + 1, "deviation")) {
+      ++at;
+    } else if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != base) {
+      return std::nullopt;
+    }
+    if (is_word(t_, at, "of") || is_word(t_, at, "is") || is_symbol(t_, at, "=") || is_symbol(t_, at, ":")) ++at;
+    if (at >= t_.size() || used_[at] || t_[at].kind != TokenKind::Number || is_symbol(t_, at + 1, "%")) return std::nullopt;
+    // "rate 2 ~ Gamma(8, 4)" names a group.
+    if (is_symbol(t_, at + 1, "~")) return std::nullopt;
+    return at;
+  }
+
+  // The group a stretch of words before token `k` names ("plant B's", "x2", "the second"), as an order.
+  std::optional<int> group_order_before(std::size_t k) const {
+    static constexpr std::array<std::string_view, 4> kOrdinals = {"first", "second", "third", "fourth"};
+    for (std::size_t i = k, seen = 0; i-- > 0 && seen < 8; ++seen) {
+      const Token& tok = t_[i];
+      if (ends_sentence(tok)) break;
+      if (tok.kind != TokenKind::Word) continue;
+      for (std::size_t o = 0; o < kOrdinals.size(); ++o)
+        if (tok.text == kOrdinals[o]) return static_cast<int>(o);
+      if (tok.text == "other") return 1;
+      const char last = tok.text.back();
+      if (tok.text.size() == 2 && last >= '1' && last <= '9') return last - '1';  // "x1", "N2"
+      if (std::optional<std::string> g = group_name(tok); g && g->size() == 1 && (*g)[0] >= 'a' && (*g)[0] <= 'z')
+        return (*g)[0] - 'a';
+    }
+    return std::nullopt;
+  }
+
+  // "one has mean 4 and sd 0.5, the other has mean 2 and sd 0.3": when a parameter's label is written once
+  // per group, the values go to the groups in the order written, unless the groups named say otherwise.
+  void repeated_labels() {
+    std::vector<std::string> bases;
+    for (std::size_t j = 0; j < roles_.size(); ++j)
+      if (!roles_[j].group.empty() && roles_[j].qualifier.empty() &&
+          std::find(bases.begin(), bases.end(), roles_[j].base) == bases.end())
+        bases.push_back(roles_[j].base);
+    for (const std::string& base : bases) {
+      std::vector<std::size_t> inputs;
+      for (std::size_t j = 0; j < roles_.size(); ++j)
+        if (roles_[j].base == base && !roles_[j].group.empty() && roles_[j].qualifier.empty() && numeric(p_.inputs[j]))
+          inputs.push_back(j);
+      if (inputs.size() < 2 || !std::all_of(inputs.begin(), inputs.end(), [&](std::size_t j) { return free(j); }))
+        continue;
+      std::vector<std::size_t> values;
+      for (std::size_t k = 0; k < t_.size(); ++k)
+        if (std::optional<std::size_t> v = labelled_value(k, base)) values.push_back(*v);
+      if (values.size() != inputs.size() || !named_in_order(values)) continue;
+      for (std::size_t g = 0; g < inputs.size(); ++g) {
+        give(inputs[g], number_for(p_.inputs[inputs[g]], t_[values[g]].value));
+        use(values[g], values[g]);
+      }
+    }
+  }
+
+  bool named_in_order(const std::vector<std::size_t>& values) const {
+    std::optional<int> previous;
+    for (std::size_t v : values) {
+      std::optional<int> order = group_order_before(v);
+      if (!order) continue;
+      if (previous && *order < *previous) return false;
+      previous = order;
+    }
+    return true;
+  }
+
   // ---- values with their uncertainties ----
 
   struct StatedPair {
@@ -787,6 +860,9 @@ std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size
     const Token& tok = t[before ? at - step : at + step];
     if (ends_sentence(tok)) break;
     if (std::optional<std::string> g = group_name(tok)) return g;
+    // "the second rate exceeds the first": ordinals name groups numbered 1 and 2.
+    if (tok.kind == TokenKind::Word && (tok.text == "first" || tok.text == "second"))
+      return std::string(tok.text == "first" ? "1" : "2");
   }
   return std::nullopt;
 }
