@@ -294,6 +294,19 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "Probability that the first rate exceeds the second?",
        "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})",
        "prob_1_greater", "0.939453897798"},
+      // Outcomes with their chances; "loses" makes an outcome negative; equal chances split evenly.
+      {"What is the certainty equivalent under log utility of a bet that pays 400 with a 25% chance and 100 with a "
+       "75% chance?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[400.0,100.0],"probabilities":[0.25,0.75]})",
+       "certainty_equivalent", "141.421356237"},
+      {"Certainty equivalent with exponential utility and risk tolerance 500 for a gamble that wins 300 with "
+       "probability 0.5 and loses 100 with probability 0.5?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[300.0,-100.0],"probabilities":[0.5,0.5],"risk_tolerance":500.0})", "certainty_equivalent",
+       "61.0232573061"},
+      {"What is the certainty equivalent under log utility of wealth 900 or 100 with equal probability?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[900.0,100.0],"probabilities":[0.5,0.5]})",
+       "certainty_equivalent", "300.0"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);

@@ -214,6 +214,7 @@ class NotationSteps {
     sample_means();
     hypotheses();
     uncertainty_pairs();
+    outcome_chances();
     return std::move(out_);
   }
 
@@ -555,6 +556,121 @@ class NotationSteps {
       use(k + 3, k + 3);
       return;
     }
+  }
+
+  // ---- outcomes with their chances ----
+
+  struct Chance {
+    std::size_t first, last;
+    double outcome, probability;
+  };
+
+  // The probability stated at `k` ("0.4", "30%"), with the token that ends it.
+  std::optional<std::pair<double, std::size_t>> probability_at(std::size_t k) const {
+    if (k >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number) return std::nullopt;
+    const bool pct = is_symbol(t_, k + 1, "%");
+    const double p = t_[k].value / (pct ? 100.0 : 1.0);
+    if (!(p >= 0 && p <= 1)) return std::nullopt;
+    return std::pair{p, k + (pct ? 1 : 0)};
+  }
+
+  // "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6".
+  std::optional<Chance> chance_at(std::size_t i) const {
+    if (used_[i] || t_[i].kind != TokenKind::Number || !is_word(t_, i + 1, "with")) return std::nullopt;
+    static constexpr std::array<std::string_view, 3> kLoss = {"lose", "loses", "losing"};
+    const bool loss = i > 0 && t_[i - 1].kind == TokenKind::Word && in(kLoss, t_[i - 1].text);
+    Chance c{i, i, loss ? -t_[i].value : t_[i].value, 0.0};
+    std::size_t k = i + 2;
+    if (is_word(t_, k, "a") || is_word(t_, k, "an")) ++k;
+    const bool named_first = is_word(t_, k, "probability") || is_word(t_, k, "chance");
+    if (named_first) ++k;
+    std::optional<std::pair<double, std::size_t>> p = probability_at(k);
+    if (!p) return std::nullopt;
+    c.probability = p->first;
+    c.last = p->second;
+    if (!named_first) {
+      if (!is_word(t_, c.last + 1, "chance") && !is_word(t_, c.last + 1, "probability")) return std::nullopt;
+      ++c.last;
+    }
+    return c;
+  }
+
+  // "pays 10000 with a 30% chance, 2000 with a 50% chance and -4000 with a 20% chance" fill the outcomes and
+  // their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
+  // are not a full lottery and stay unread here.
+  void outcome_chances() {
+    std::optional<std::size_t> outcomes, probabilities;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      if (p_.inputs[j].type != "vector") continue;
+      const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
+      const bool chances = std::find(words.begin(), words.end(), "probability") != words.end();
+      std::optional<std::size_t>& slot = chances ? probabilities : outcomes;
+      if (slot) return;
+      slot = j;
+    }
+    if (!outcomes || !probabilities || !free(*outcomes) || !free(*probabilities)) return;
+    std::vector<Chance> run;
+    for (std::size_t i = 0; i < t_.size() && run.empty(); ++i) {
+      for (std::size_t k = i; k < t_.size();) {
+        // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome.
+        if (!run.empty() && t_[k].kind == TokenKind::Word) ++k;
+        std::optional<Chance> c = chance_at(k);
+        if (!c) break;
+        run.push_back(*c);
+        k = c->last + 1;
+        if (is_symbol(t_, k, ",")) ++k;
+        if (is_word(t_, k, "and")) ++k;
+      }
+      if (run.size() < 2) run.clear();
+    }
+    if (run.empty()) run = equal_chances();
+    double total = 0;
+    for (const Chance& c : run) total += c.probability;
+    if (run.size() < 2 || std::fabs(total - 1.0) > 1e-9) return;
+    json::Value values = json::Value::array(), chances = json::Value::array();
+    for (const Chance& c : run) {
+      values.push_back(json::Value::number(c.outcome));
+      chances.push_back(json::Value::number(c.probability));
+      use(c.first, c.last);
+    }
+    give(*outcomes, InputValue{std::move(values)});
+    give(*probabilities, InputValue{std::move(chances)});
+  }
+
+  // "20000 or 80000 with equal probability", "400 or 100 with probability 0.5 each".
+  std::vector<Chance> equal_chances() const {
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      std::vector<std::size_t> values;
+      std::size_t k = i;
+      while (k < t_.size() && !used_[k] && t_[k].kind == TokenKind::Number) {
+        values.push_back(k++);
+        if (is_symbol(t_, k, ",")) ++k;
+        if (is_word(t_, k, "or")) ++k;
+      }
+      if (values.size() < 2 || !is_word(t_, values.back() + 1, "with")) continue;
+      const double share = 1.0 / static_cast<double>(values.size());
+      std::size_t last = values.back() + 2;
+      bool equal = false;
+      if (is_word(t_, last, "equal") && (is_word(t_, last + 1, "probability") || is_word(t_, last + 1, "chance"))) {
+        equal = true;
+        ++last;
+      } else if (is_word(t_, last, "probability") && is_word(t_, last + 2, "each")) {
+        std::optional<std::pair<double, std::size_t>> p = probability_at(last + 1);
+        equal = p && p->second + 1 == last + 2 && std::fabs(p->first - share) < 1e-9;
+        last += 2;
+      }
+      if (!equal) continue;
+      // "(0.5 each)" says the same again.
+      if (is_symbol(t_, last + 1, "(") && is_word(t_, last + 3, "each") && is_symbol(t_, last + 4, ")"))
+        if (std::optional<std::pair<double, std::size_t>> p = probability_at(last + 2);
+            p && p->second == last + 2 && std::fabs(p->first - share) < 1e-9)
+          last += 4;
+      std::vector<Chance> run;
+      for (std::size_t v : values) run.push_back({v, v, t_[v].value, share});
+      run.back().last = last;
+      return run;
+    }
+    return {};
   }
 
   // ---- one label for the same parameter of several groups ----
