@@ -307,6 +307,9 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"What is the certainty equivalent under log utility of wealth 900 or 100 with equal probability?",
        "certainty_equivalent_log_utility", R"({"outcomes":[900.0,100.0],"probabilities":[0.5,0.5]})",
        "certainty_equivalent", "300.0"},
+      // Probabilities of numbered parts and of the evidence given each part, written term by term.
+      {"P(A1) = 0.6, P(A2) = 0.4, P(B|A1) = 0.1 and P(B|A2) = 0.3. What is the total probability P(B)?",
+       "total_probability", R"({"priors":[0.6,0.4],"conditionals":[0.1,0.3]})", "p_b", "0.18"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);

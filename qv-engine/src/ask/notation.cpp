@@ -207,6 +207,7 @@ class NotationSteps {
     repeated_labels();
     group_labels();
     probability_terms();
+    indexed_probabilities();
     count_aliases();
     counts();
     odds_ratios();
@@ -743,6 +744,62 @@ class NotationSteps {
       previous = order;
     }
     return true;
+  }
+
+  // ---- probabilities of a partition written term by term ----
+
+  // "a2" of "P(A2)" as ("a", 2).
+  static std::optional<std::pair<std::string, int>> indexed_event(const std::string& name) {
+    const std::size_t digits = name.find_first_of("0123456789");
+    if (digits == 0 || digits == std::string::npos || name.size() - digits > 2) return std::nullopt;
+    if (name.find_first_not_of("0123456789", digits) != std::string::npos) return std::nullopt;
+    return std::pair{name.substr(0, digits), std::stoi(name.substr(digits))};
+  }
+
+  // "P(A1) = 0.2, P(A2) = 0.5, P(A3) = 0.3 and P(B|A1) = 0.9, P(B|A2) = 0.4, P(B|A3) = 0.1": the priors of the
+  // parts and the probability of the evidence given each, as lists in the order of the parts.
+  void indexed_probabilities() {
+    std::optional<std::size_t> priors, conditionals;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      if (p_.inputs[j].type != "vector" || !free(j)) continue;
+      const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
+      auto says = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+      if (says("prior") || python_lower(p_.inputs[j].symbol) == "priors") priors = j;
+      else if (says("likelihood") || says("conditional")) conditionals = j;
+    }
+    if (!priors || !conditionals) return;
+    std::vector<Term> parts, given;
+    std::optional<std::string> letter, evidence;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (used_[i]) continue;
+      std::optional<Term> term = term_at(i);
+      if (!term) continue;
+      i = term->last;
+      if (!term->value) continue;  // the asked term, "P(B)?"
+      if (term->e.negated) return;
+      std::optional<std::pair<std::string, int>> part = indexed_event(term->e.given.empty() ? term->e.event : term->e.given);
+      if (!part || (letter && *letter != part->first)) return;
+      letter = part->first;
+      if (!term->e.given.empty()) {
+        if (evidence && *evidence != term->e.event) return;
+        evidence = term->e.event;
+      }
+      (term->e.given.empty() ? parts : given).push_back(*term);
+    }
+    if (parts.size() < 2 || parts.size() != given.size()) return;
+    json::Value prior_list = json::Value::array(), conditional_list = json::Value::array();
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      // The parts must come numbered 1, 2, 3, ... in both lists.
+      if (indexed_event(parts[k].e.event)->second != static_cast<int>(k + 1) ||
+          indexed_event(given[k].e.given)->second != static_cast<int>(k + 1))
+        return;
+      prior_list.push_back(json::Value::number(*parts[k].value));
+      conditional_list.push_back(json::Value::number(*given[k].value));
+    }
+    for (const std::vector<Term>* terms : {&parts, &given})
+      for (const Term& term : *terms) use(term.first, term.last);
+    give(*priors, InputValue{std::move(prior_list)});
+    give(*conditionals, InputValue{std::move(conditional_list)});
   }
 
   // ---- values with their uncertainties ----

@@ -552,8 +552,10 @@ class ReadingSteps {
     auto doubt_word = [&](const std::string& w) {
       doubt("the question asks about " + quoted(w) + ", which this capability does not mention");
     };
-    for (const Token& t : t_) {
-      if (!is_acronym(t) || std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      const Token& t = t_[i];
+      if (notation_tokens_[i] || !is_acronym(t) ||
+          std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
       std::string s = spell_symbol(t.text);
       if (index_.idf.contains(s) && !mentions(s)) return doubt_word(s);
