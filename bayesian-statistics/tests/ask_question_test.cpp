@@ -310,6 +310,11 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       // Probabilities of numbered parts and of the evidence given each part, written term by term.
       {"P(A1) = 0.6, P(A2) = 0.4, P(B|A1) = 0.1 and P(B|A2) = 0.3. What is the total probability P(B)?",
        "total_probability", R"({"priors":[0.6,0.4],"conditionals":[0.1,0.3]})", "p_b", "0.18"},
+      // An uncertainty written after its value in brackets, or as u() of the input it belongs to.
+      {"Uncertainty of the product of a = 3.0 (u = 0.1) and b = 2.0 (u = 0.05)?", "uncertainty_product_quotient",
+       R"({"a":3.0,"ua":0.1,"b":2.0,"ub":0.05})", "u_product", "0.25"},
+      {"y = ln(x) with x = 20 and u(x) = 0.4: uncertainty of y?", "uncertainty_function",
+       R"({"x":20.0,"ux":0.4,"function":"ln"})", "uncertainty", "0.02"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);

@@ -215,6 +215,7 @@ class NotationSteps {
     sample_means();
     hypotheses();
     uncertainty_pairs();
+    named_uncertainties();
     outcome_chances();
     return std::move(out_);
   }
@@ -806,34 +807,49 @@ class NotationSteps {
 
   struct StatedPair {
     std::optional<std::string> name;  // "a" of "a = 15 ± 0.3"
-    std::size_t first, value, uncertainty;
+    std::size_t first, value, uncertainty, last;
   };
 
-  // "15 ± 0.3" or "a = 15 ± 0.3" at token `i`.
+  // "15 ± 0.3", "a = 15 ± 0.3" or "3.2 (u = 0.05)" at token `i`.
   std::optional<StatedPair> pair_at(std::size_t i) const {
-    StatedPair pair{std::nullopt, i, i, i + 2};
+    StatedPair pair{std::nullopt, i, i, 0, 0};
     if (i + 1 < t_.size() && t_[i].kind == TokenKind::Word && (is_symbol(t_, i + 1, "=") || is_symbol(t_, i + 1, ":"))) {
       pair.name = t_[i].text;
       pair.value = i + 2;
-      pair.uncertainty = i + 4;
     }
-    if (pair.uncertainty >= t_.size() || !is_symbol(t_, pair.uncertainty - 1, "±")) return std::nullopt;
-    for (std::size_t k = pair.first; k <= pair.uncertainty; ++k)
+    const std::size_t v = pair.value;
+    if (is_symbol(t_, v + 1, "±")) {
+      pair.uncertainty = pair.last = v + 2;
+    } else if (is_symbol(t_, v + 1, "(") && is_word(t_, v + 2, "u")) {
+      pair.uncertainty = v + (is_symbol(t_, v + 3, "=") ? 4 : 3);
+      pair.last = pair.uncertainty + 1;
+      if (!is_symbol(t_, pair.last, ")")) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+    if (pair.last >= t_.size()) return std::nullopt;
+    for (std::size_t k = pair.first; k <= pair.last; ++k)
       if (used_[k]) return std::nullopt;
-    if (t_[pair.value].kind != TokenKind::Number || t_[pair.uncertainty].kind != TokenKind::Number) return std::nullopt;
+    if (t_[v].kind != TokenKind::Number || t_[pair.uncertainty].kind != TokenKind::Number) return std::nullopt;
     return pair;
   }
 
   // The pairs written one after another, joined by commas or "and".
   std::vector<StatedPair> pair_run(std::size_t i) const {
     std::vector<StatedPair> run;
-    while (std::optional<StatedPair> pair = pair_at(i)) {
+    for (;;) {
+      std::optional<StatedPair> pair = pair_at(i);
+      // "length 3.2 (u = 0.05) and a width of 1.8 (u = 0.04)": words may name each later value too.
+      for (std::size_t skip = 1; !pair && !run.empty() && skip <= 3 && i + skip < t_.size(); ++skip) {
+        if (t_[i + skip - 1].kind != TokenKind::Word) break;
+        pair = pair_at(i + skip);
+      }
+      if (!pair) return run;
       run.push_back(*pair);
-      i = pair->uncertainty + 1;
+      i = pair->last + 1;
       if (is_symbol(t_, i, ",")) ++i;
       if (is_word(t_, i, "and")) ++i;
     }
-    return run;
   }
 
   // The input holding the uncertainty of input `value`: "ux" beside "x", the uncertainties beside the values.
@@ -848,6 +864,23 @@ class NotationSteps {
       if (v.type == "vector" ? v.symbol == "values" : numeric(v) && u.symbol == "u" + v.symbol) return j;
     }
     return std::nullopt;
+  }
+
+  // "u(x) = 0.3", "u(a) 0.2": the standard uncertainty of the input named in the brackets.
+  void named_uncertainties() {
+    for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
+      if (!is_word(t_, i, "u") || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before || !is_symbol(t_, i + 3, ")"))
+        continue;
+      const std::size_t v = i + (is_symbol(t_, i + 4, "=") || is_symbol(t_, i + 4, ":") ? 5 : 4);
+      if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number || t_[i + 2].kind != TokenKind::Word) continue;
+      for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+        const ProcedureInput& in = p_.inputs[j];
+        if (python_lower(in.symbol) != "u" + t_[i + 2].text || !numeric(in) || !free(j)) continue;
+        give(j, number_for(in, t_[v].value));
+        use(i, v);
+        break;
+      }
+    }
   }
 
   // "6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004" fill the lists of values and of their uncertainties;
@@ -872,7 +905,7 @@ class NotationSteps {
       } else if (!place_named_pairs(run, numbers)) {
         return;
       }
-      use(run.front().first, run.back().uncertainty);
+      use(run.front().first, run.back().last);
       return;
     }
   }
