@@ -315,6 +315,14 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"a":3.0,"ua":0.1,"b":2.0,"ub":0.05})", "u_product", "0.25"},
       {"y = ln(x) with x = 20 and u(x) = 0.4: uncertainty of y?", "uncertainty_function",
        R"({"x":20.0,"ux":0.4,"function":"ln"})", "uncertainty", "0.02"},
+      // A power written out or with "^" states the exponent; "± 0.1" the half-width about a nominal value.
+      {"x = 2 with standard uncertainty 0.1: what is the uncertainty of x to the power 3?", "uncertainty_power",
+       R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},
+      {"A gauge reads 20 mm ± 0.1 mm with a rectangular distribution. What is its standard uncertainty?",
+       "type_b_standard_uncertainty", R"({"half_width":0.1,"distribution":"rectangular"})", "standard_uncertainty",
+       "0.057735026919"},
+      {"Standard uncertainty of a triangular distribution with limits ±0.3?", "type_b_standard_uncertainty",
+       R"({"half_width":0.3,"distribution":"triangular"})", "standard_uncertainty", "0.122474487139"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);

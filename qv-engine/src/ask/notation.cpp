@@ -216,6 +216,8 @@ class NotationSteps {
     hypotheses();
     uncertainty_pairs();
     named_uncertainties();
+    half_widths();
+    powers();
     outcome_chances();
     return std::move(out_);
   }
@@ -864,6 +866,58 @@ class NotationSteps {
       if (v.type == "vector" ? v.symbol == "values" : numeric(v) && u.symbol == "u" + v.symbol) return j;
     }
     return std::nullopt;
+  }
+
+  // The one free number input whose meaning says `word` ("half-width", "exponent").
+  std::optional<std::size_t> only_input_meaning(std::string_view word) const {
+    std::optional<std::size_t> found;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
+      if (!numeric(p_.inputs[j]) || std::find(words.begin(), words.end(), word) == words.end()) continue;
+      if (found) return std::nullopt;
+      found = j;
+    }
+    if (!found || !free(*found)) return std::nullopt;
+    return found;
+  }
+
+  // "100 ohm ± 0.5 ohm", "±0.02": the half-width of the stated interval; the nominal value before it is read
+  // with it, since no input of such a capability holds it.
+  void half_widths() {
+    std::optional<std::size_t> half_width = only_input_meaning("half-width");
+    if (!half_width) return;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      if (!is_symbol(t_, k, "±") || used_[k + 1] || t_[k + 1].kind != TokenKind::Number) continue;
+      std::size_t first = k, last = k + 1;
+      const bool same_unit = k >= 2 && k + 2 < t_.size() && t_[k - 1].kind == TokenKind::Word &&
+                             t_[k + 2].kind == TokenKind::Word && t_[k - 1].text == t_[k + 2].text;
+      if (k >= 1 && !used_[k - 1] && t_[k - 1].kind == TokenKind::Number) {
+        first = k - 1;
+      } else if (same_unit && !used_[k - 2] && t_[k - 2].kind == TokenKind::Number) {
+        first = k - 2;
+        last = k + 2;
+      }
+      give(*half_width, number_for(p_.inputs[*half_width], t_[k + 1].value));
+      use(first, last);
+      return;
+    }
+  }
+
+  // "x^1.5", "x to the power -2", "x to the power of 3": the exponent of a capability with one.
+  void powers() {
+    std::optional<std::size_t> exponent = only_input_meaning("exponent");
+    if (!exponent) return;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      std::size_t v = k + 1;
+      if (is_word(t_, k, "to") && is_word(t_, k + 1, "the") && is_word(t_, k + 2, "power"))
+        v = k + (is_word(t_, k + 3, "of") ? 4 : 3);
+      else if (!is_symbol(t_, k, "^") || t_[k].space_before || k == 0 || t_[k - 1].kind != TokenKind::Word)
+        continue;
+      if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number) continue;
+      give(*exponent, number_for(p_.inputs[*exponent], t_[v].value));
+      use(k, v);
+      return;
+    }
   }
 
   // "u(x) = 0.3", "u(a) 0.2": the standard uncertainty of the input named in the brackets.
