@@ -250,6 +250,92 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
   }
 }
 
+// Values stated the ways people write them reach their inputs.
+TEST(AskQuestion, StatedValuesFindTheirInputs) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+    const char* target;
+    const char* value;
+  } cases[] = {
+      // A percentage beside the name of a result is the level the result is given at.
+      {"What is the 90% lower limit of the Jeffreys interval for 7 successes in 30 trials?", "jeffreys_interval",
+       R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
+      {"Jeffreys 90% upper limit with 3 events among 120 patients?", "jeffreys_interval",
+       R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
+      {"Expanded uncertainty at 99% for standard uncertainties [0.5, 0.2] with degrees of freedom [8, 30]?",
+       "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.5,0.2],"dof":[8,30],"level":0.99})",
+       "expanded_uncertainty", "1.68226073198"},
+      // "positive" is a word of the prevalence's context and of the sensitivity's meaning: once 0.05 has gone to
+      // the prevalence it no longer keeps 0.9 from the sensitivity.
+      {"Positive predictive value when the prevalence is 0.05, the sensitivity 0.9 and the specificity 0.95?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95})", "ppv",
+       "0.486486486486"},
+      // Values written with their uncertainties: a run of them fills both lists, a named one its own input and
+      // the uncertainty beside it; an operation the question writes chooses between outputs tied by their words.
+      {"Inverse-variance weighted mean of the measurements 10.2 ± 0.3 and 10.6 ± 0.4?",
+       "inverse_variance_weighted_mean", R"({"values":[10.2,10.6],"uncertainties":[0.3,0.4]})", "weighted_mean",
+       "10.344"},
+      {"Uncertainty of the quotient for a = 8.0 ± 0.2 and b = 4.0 ± 0.1?", "uncertainty_product_quotient",
+       R"({"a":8.0,"ua":0.2,"b":4.0,"ub":0.1})", "u_quotient", "0.0707106781187"},
+      {"Uncertainty of the product of a = 8.0 ± 0.2 and b = 4.0 ± 0.1 with correlation 0.5?",
+       "uncertainty_product_correlated", R"({"a":8.0,"ua":0.2,"b":4.0,"ub":0.1,"rho":0.5})", "u_product",
+       "1.38564064606"},
+      // One label written once per group: the values go to the groups in the order written; "first" and "second"
+      // state the order of a comparison.
+      {"KL divergence of a normal with mean 0 and sd 1 from a normal with mean 1 and sd 2?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_1_to_2", "0.44314718056"},
+      {"The first group has a gamma posterior with shape 12 and rate 3, the second group shape 8 and rate 4. "
+       "Probability that the second rate exceeds the first?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})",
+       "prob_2_greater", "0.0605461022018"},
+      {"The first group has a gamma posterior with shape 12 and rate 3, the second group shape 8 and rate 4. "
+       "Probability that the first rate exceeds the second?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})",
+       "prob_1_greater", "0.939453897798"},
+      // Outcomes with their chances; "loses" makes an outcome negative; equal chances split evenly.
+      {"What is the certainty equivalent under log utility of a bet that pays 400 with a 25% chance and 100 with a "
+       "75% chance?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[400.0,100.0],"probabilities":[0.25,0.75]})",
+       "certainty_equivalent", "141.421356237"},
+      {"Certainty equivalent with exponential utility and risk tolerance 500 for a gamble that wins 300 with "
+       "probability 0.5 and loses 100 with probability 0.5?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[300.0,-100.0],"probabilities":[0.5,0.5],"risk_tolerance":500.0})", "certainty_equivalent",
+       "61.0232573061"},
+      {"What is the certainty equivalent under log utility of wealth 900 or 100 with equal probability?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[900.0,100.0],"probabilities":[0.5,0.5]})",
+       "certainty_equivalent", "300.0"},
+      // Probabilities of numbered parts and of the evidence given each part, written term by term.
+      {"P(A1) = 0.6, P(A2) = 0.4, P(B|A1) = 0.1 and P(B|A2) = 0.3. What is the total probability P(B)?",
+       "total_probability", R"({"priors":[0.6,0.4],"conditionals":[0.1,0.3]})", "p_b", "0.18"},
+      // An uncertainty written after its value in brackets, or as u() of the input it belongs to.
+      {"Uncertainty of the product of a = 3.0 (u = 0.1) and b = 2.0 (u = 0.05)?", "uncertainty_product_quotient",
+       R"({"a":3.0,"ua":0.1,"b":2.0,"ub":0.05})", "u_product", "0.25"},
+      {"y = ln(x) with x = 20 and u(x) = 0.4: uncertainty of y?", "uncertainty_function",
+       R"({"x":20.0,"ux":0.4,"function":"ln"})", "uncertainty", "0.02"},
+      // A power written out or with "^" states the exponent; "± 0.1" the half-width about a nominal value.
+      {"x = 2 with standard uncertainty 0.1: what is the uncertainty of x to the power 3?", "uncertainty_power",
+       R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},
+      {"A gauge reads 20 mm ± 0.1 mm with a rectangular distribution. What is its standard uncertainty?",
+       "type_b_standard_uncertainty", R"({"half_width":0.1,"distribution":"rectangular"})", "standard_uncertainty",
+       "0.057735026919"},
+      {"Standard uncertainty of a triangular distribution with limits ±0.3?", "type_b_standard_uncertainty",
+       R"({"half_width":0.3,"distribution":"triangular"})", "standard_uncertainty", "0.122474487139"},
+  };
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+    const Value* answer = r.find("answer");
+    ASSERT_NE(answer, nullptr) << c.question;
+    EXPECT_EQ(text_of(*answer, "value"), c.value) << c.question;
+  }
+}
+
 // Each doubt of a reading stops its answer and is named in the message.
 TEST(AskQuestion, ADoubtStopsTheAnswer) {
   struct Case {

@@ -224,6 +224,9 @@ const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens,
     if (found) return chosen;
     found = &out;
   }
+  // The question puts a group first that no output's order names ("plant B" against outputs of groups 1 and 2):
+  // the order-stating output chosen by other words may be the wrong one of the two.
+  if (!found && chosen && leader_of(*chosen)) return nullptr;
   return found ? found : chosen;
 }
 
@@ -241,6 +244,38 @@ std::vector<std::string> unlabelled_parts(const ProcedureOutput& out) {
 bool asks_which(const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
   return start < tokens.size() && tokens[start].kind == TokenKind::Word && tokens[start].text == "which";
+}
+
+// Operations written with letters around a sign and no blanks ("a/b", "x*y").
+std::vector<std::string> written_operations(const Tokens& tokens) {
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    const Token& sign = tokens[i + 1];
+    if (sign.kind != TokenKind::Symbol || (sign.raw != "/" && sign.raw != "*") || sign.space_before ||
+        tokens[i + 2].space_before || tokens[i].kind != TokenKind::Word || tokens[i + 2].kind != TokenKind::Word)
+      continue;
+    found.push_back(tokens[i].text + sign.raw + tokens[i + 2].text);
+  }
+  return found;
+}
+
+// Among outputs tied for the asked words, the only one whose meaning writes an operation the question writes
+// too ("u(a/b)" for a question about "a/b").
+const ProcedureOutput* output_by_written_operation(const std::vector<const ProcedureOutput*>& tied,
+                                                   const Tokens& tokens) {
+  const std::vector<std::string> written = written_operations(tokens);
+  if (written.empty()) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput* out : tied) {
+    const std::vector<std::string> own = written_operations(tokenize_question(out->meaning));
+    if (std::none_of(own.begin(), own.end(), [&](const std::string& op) {
+          return std::find(written.begin(), written.end(), op) != written.end();
+        }))
+      continue;
+    if (only) return nullptr;
+    only = out;
+  }
+  return only;
 }
 
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
@@ -280,6 +315,7 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   }
   if (best) {
     if (at_best.size() == 1) return at_best.front();
+    if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
     const ProcedureOutput* primary = primary_of(procedure);
     const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
     // Mirror outputs (kl_1_to_2 and kl_2_to_1) differ only in their order: the question must state it.

@@ -339,6 +339,7 @@ class ReadingSteps {
     Assignment placed = assign_values(s, 1.5f);
     lone_number(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
+    percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
     r_.unread += placed.free_rows.size();
   }
@@ -369,6 +370,39 @@ class ReadingSteps {
     placed.pairs.emplace_back(a, required.front());
     placed.free_rows.clear();
     std::erase(placed.free_columns, required.front());
+  }
+
+  // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
+  // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
+  void percent_level(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                     const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
+                     Assignment& placed) {
+    std::optional<std::size_t> level;
+    for (std::size_t b : placed.free_columns) {
+      const std::vector<std::string> words = text_words(inputs[b]->meaning);
+      if (std::find(words.begin(), words.end(), "level") == words.end() || has_dimension(*inputs[b])) continue;
+      if (level) return;
+      level = b;
+    }
+    if (!level) return;
+    std::optional<std::size_t> stated;
+    for (std::size_t a : placed.free_rows) {
+      if (!nums[a].pct || t_[nums[a].token].value <= 0 || t_[nums[a].token].value >= 100) continue;
+      if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
+      WordSet results;
+      results.extend(text_words(p_.name));
+      for (const ProcedureOutput& out : p_.outputs) {
+        results.extend(text_words(out.meaning));
+        results.extend(symbol_parts(out.symbol));
+      }
+      if (context_score(contexts[a], results, index_.idf) <= 0.0f) continue;
+      if (stated) return;
+      stated = a;
+    }
+    if (!stated) return;
+    placed.pairs.emplace_back(*stated, *level);
+    std::erase(placed.free_rows, *stated);
+    std::erase(placed.free_columns, *level);
   }
 
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
@@ -518,8 +552,10 @@ class ReadingSteps {
     auto doubt_word = [&](const std::string& w) {
       doubt("the question asks about " + quoted(w) + ", which this capability does not mention");
     };
-    for (const Token& t : t_) {
-      if (!is_acronym(t) || std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      const Token& t = t_[i];
+      if (notation_tokens_[i] || !is_acronym(t) ||
+          std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
       std::string s = spell_symbol(t.text);
       if (index_.idf.contains(s) && !mentions(s)) return doubt_word(s);
