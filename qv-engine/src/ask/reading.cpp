@@ -526,12 +526,13 @@ class ReadingSteps {
     return everyday_.contains(word);
   }
 
-  // A word in some capability's name, key or keywords names a subject of its own; any other word of the
-  // model's texts is ordinary wording ("convert", "overall", "fair") that tells no capability apart.
+  // A word in some capability's name or key names a subject of its own; any other word of the model's texts
+  // is ordinary wording ("convert", "overall", "fair") that tells no capability apart. Keywords are the
+  // everyday words people use for a capability ("goals", "cost", "pay"), which other questions use as well.
   bool names_a_capability(const std::string& word) const {
     auto it = index_.postings.find(word);
     if (it == index_.postings.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [](const Posting& p) { return p.weight >= 3.0f; });
+    return std::any_of(it->second.begin(), it->second.end(), [](const Posting& p) { return p.weight >= 3.5f; });
   }
 
   // Within the brackets of a function written after its name ("KL(P || Q)", "Var(λ | y)", "p(k | n)"), a bar
