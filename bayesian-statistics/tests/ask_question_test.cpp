@@ -323,6 +323,9 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "0.057735026919"},
       {"Standard uncertainty of a triangular distribution with limits ±0.3?", "type_b_standard_uncertainty",
        R"({"half_width":0.3,"distribution":"triangular"})", "standard_uncertainty", "0.122474487139"},
+      // "given" written for the bar, with a complement after it.
+      {"By Bayes' theorem, with P(A) = 0.3, P(B given A) = 0.8 and P(B given not A) = 0.1, what is P(A|B)?",
+       "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_a_given_b", "0.774193548387"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);

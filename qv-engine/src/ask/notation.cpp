@@ -369,7 +369,8 @@ class NotationSteps {
     std::size_t k = i + 2;
     if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
     Term term{{t_[k++].text, "", false}, std::nullopt, i, 0};
-    if (is_symbol(t_, k, "|")) {
+    // "P(B given A)" is how many write the bar.
+    if (is_symbol(t_, k, "|") || is_word(t_, k, "given")) {
       ++k;
       if (is_word(t_, k, "not") || is_symbol(t_, k, "~") || is_symbol(t_, k, "¬")) {
         term.e.negated = true;
