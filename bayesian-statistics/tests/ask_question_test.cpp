@@ -329,6 +329,20 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
   for (const AnsweredCase& c : cases) expect_answered(c);
 }
 
+// A rule that places values by their order or their sum steps back when the question says otherwise: no answer
+// is better than one computed from values on the wrong inputs.
+TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {
+  const char* questions[] = {
+      // Groups named against the order they are written in.
+      "Group B has a gamma posterior with shape 12 and rate 3, group A shape 8 and rate 4. Probability that the "
+      "rate of A is higher?",
+      "KL divergence between normal distributions: the second has mean 1 and sd 2, the first mean 0 and sd 1?",
+      // Chances that are no full lottery.
+      "Certainty equivalent under log utility of 400 with a 30% chance and 100 with a 30% chance?",
+  };
+  for (const char* q : questions) EXPECT_NE(text_of(ask(q), "outcome"), "SOLVED") << q;
+}
+
 // Each doubt of a reading stops its answer and is named in the message.
 TEST(AskQuestion, ADoubtStopsTheAnswer) {
   struct Case {
