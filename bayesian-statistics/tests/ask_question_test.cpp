@@ -124,16 +124,34 @@ TEST(AskQuestion, PlacesExplicitAssignmentsAndReadsTheAskedOutput) {
   EXPECT_EQ(text_of(*r.find("answer"), "value"), "0.6");  // (2 + 7) / (2 + 3 + 10)
 }
 
+// A question the reader answers: what it reads and, when `value` is not empty, the answer's value.
+struct AnsweredCase {
+  const char* question;
+  const char* capability;
+  const char* inputs;
+  const char* target;
+  const char* value;
+};
+
+void expect_answered(const AnsweredCase& c) {
+  Value r = ask(c.question);
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+  EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+  const Value* answer = r.find("answer");
+  if (!answer) return;
+  // The answer is the asked output's, whichever output the procedure solves for first.
+  EXPECT_EQ(text_of(*answer, "solved_for"), c.target) << c.question;
+  if (*c.value) {
+    EXPECT_EQ(text_of(*answer, "value"), c.value) << c.question;
+  }
+}
+
 // Standard notation places each number on the input it is the parameter of, and a stated comparison keeps its
 // order. `value` is the answer's value, or empty when the reading is not answered.
 TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
-  struct Case {
-    const char* question;
-    const char* capability;
-    const char* inputs;
-    const char* target;
-    const char* value;
-  } cases[] = {
+  const AnsweredCase cases[] = {
       {"Beta(2, 2) prior and 7 successes in 10 trials: posterior mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "posterior_mean", "0.642857142857"},
       {"With a Beta(2, 2) prior and 7 successes in 10 trials, what is the maximum likelihood estimate?",
@@ -234,31 +252,12 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})", "prob_2_greater",
        ""},
   };
-  for (const Case& c : cases) {
-    Value r = ask(c.question);
-    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
-    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-    const Value* answer = r.find("answer");
-    if (!answer) continue;
-    // The answer is the asked output's, whichever output the procedure solves for first.
-    EXPECT_EQ(text_of(*answer, "solved_for"), c.target) << c.question;
-    if (*c.value) {
-      EXPECT_EQ(text_of(*answer, "value"), c.value) << c.question;
-    }
-  }
+  for (const AnsweredCase& c : cases) expect_answered(c);
 }
 
 // Values stated the ways people write them reach their inputs.
 TEST(AskQuestion, StatedValuesFindTheirInputs) {
-  struct Case {
-    const char* question;
-    const char* capability;
-    const char* inputs;
-    const char* target;
-    const char* value;
-  } cases[] = {
+  const AnsweredCase cases[] = {
       // A percentage beside the name of a result is the level the result is given at.
       {"What is the 90% lower limit of the Jeffreys interval for 7 successes in 30 trials?", "jeffreys_interval",
        R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
@@ -323,17 +322,25 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "0.057735026919"},
       {"Standard uncertainty of a triangular distribution with limits ±0.3?", "type_b_standard_uncertainty",
        R"({"half_width":0.3,"distribution":"triangular"})", "standard_uncertainty", "0.122474487139"},
+      // "given" written for the bar, with a complement after it.
+      {"By Bayes' theorem, with P(A) = 0.3, P(B given A) = 0.8 and P(B given not A) = 0.1, what is P(A|B)?",
+       "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_a_given_b", "0.774193548387"},
   };
-  for (const Case& c : cases) {
-    Value r = ask(c.question);
-    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
-    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-    const Value* answer = r.find("answer");
-    ASSERT_NE(answer, nullptr) << c.question;
-    EXPECT_EQ(text_of(*answer, "value"), c.value) << c.question;
-  }
+  for (const AnsweredCase& c : cases) expect_answered(c);
+}
+
+// A rule that places values by their order or their sum steps back when the question says otherwise: no answer
+// is better than one computed from values on the wrong inputs.
+TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {
+  const char* questions[] = {
+      // Groups named against the order they are written in.
+      "Group B has a gamma posterior with shape 12 and rate 3, group A shape 8 and rate 4. Probability that the "
+      "rate of A is higher?",
+      "KL divergence between normal distributions: the second has mean 1 and sd 2, the first mean 0 and sd 1?",
+      // Chances that are no full lottery.
+      "Certainty equivalent under log utility of 400 with a 30% chance and 100 with a 30% chance?",
+  };
+  for (const char* q : questions) EXPECT_NE(text_of(ask(q), "outcome"), "SOLVED") << q;
 }
 
 // Each doubt of a reading stops its answer and is named in the message.

@@ -203,10 +203,13 @@ void sort_readings(std::vector<Reading>& readings) {
 }
 
 void add_negation_doubt(const Tokens& tokens, std::vector<Reading>& readings) {
-  // "P(B | not A)" writes a complement, not a negation of the question.
+  // "P(B | not A)" and "P(B given not A)" write a complement, not a negation of the question.
   Tokens words;
-  for (std::size_t i = 0; i < tokens.size(); ++i)
-    if (i == 0 || tokens[i - 1].raw != "|") words.push_back(tokens[i]);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool complement = (i >= 1 && tokens[i - 1].raw == "|") ||
+                            (i >= 3 && tokens[i - 1].text == "given" && tokens[i - 3].raw == "(");
+    if (!complement) words.push_back(tokens[i]);
+  }
   for (const std::string& w : split_words(words)) {
     if (std::find(kNegationWords.begin(), kNegationWords.end(), w) == kNegationWords.end()) continue;
     for (Reading& r : readings)

@@ -237,6 +237,10 @@ class NotationSteps {
       out_.read_tokens.push_back(k);
     }
   }
+  // Cheap tests of the question first: the steps below read the inputs' meanings only when it may matter.
+  bool writes(std::string_view raw) const {
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.raw == raw || t.text == raw; });
+  }
   bool numeric(const ProcedureInput& in) const {
     return in.type.empty() || in.type == "number" || in.type == "integer";
   }
@@ -369,7 +373,8 @@ class NotationSteps {
     std::size_t k = i + 2;
     if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
     Term term{{t_[k++].text, "", false}, std::nullopt, i, 0};
-    if (is_symbol(t_, k, "|")) {
+    // "P(B given A)" is how many write the bar.
+    if (is_symbol(t_, k, "|") || is_word(t_, k, "given")) {
       ++k;
       if (is_word(t_, k, "not") || is_symbol(t_, k, "~") || is_symbol(t_, k, "¬")) {
         term.e.negated = true;
@@ -603,6 +608,7 @@ class NotationSteps {
   // their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
   // are not a full lottery and stay unread here.
   void outcome_chances() {
+    if (!writes("with")) return;
     std::optional<std::size_t> outcomes, probabilities;
     for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
       if (p_.inputs[j].type != "vector") continue;
@@ -762,6 +768,7 @@ class NotationSteps {
   // "P(A1) = 0.2, P(A2) = 0.5, P(A3) = 0.3 and P(B|A1) = 0.9, P(B|A2) = 0.4, P(B|A3) = 0.1": the priors of the
   // parts and the probability of the evidence given each, as lists in the order of the parts.
   void indexed_probabilities() {
+    if (!writes("p")) return;
     std::optional<std::size_t> priors, conditionals;
     for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
       if (p_.inputs[j].type != "vector" || !free(j)) continue;
@@ -884,6 +891,7 @@ class NotationSteps {
   // "100 ohm ± 0.5 ohm", "±0.02": the half-width of the stated interval; the nominal value before it is read
   // with it, since no input of such a capability holds it.
   void half_widths() {
+    if (!writes("±")) return;
     std::optional<std::size_t> half_width = only_input_meaning("half-width");
     if (!half_width) return;
     for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
@@ -905,6 +913,7 @@ class NotationSteps {
 
   // "x^1.5", "x to the power -2", "x to the power of 3": the exponent of a capability with one.
   void powers() {
+    if (!writes("^") && !writes("power")) return;
     std::optional<std::size_t> exponent = only_input_meaning("exponent");
     if (!exponent) return;
     for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
@@ -922,6 +931,7 @@ class NotationSteps {
 
   // "u(x) = 0.3", "u(a) 0.2": the standard uncertainty of the input named in the brackets.
   void named_uncertainties() {
+    if (!writes("u")) return;
     for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
       if (!is_word(t_, i, "u") || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before || !is_symbol(t_, i + 3, ")"))
         continue;
@@ -940,6 +950,7 @@ class NotationSteps {
   // "6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004" fill the lists of values and of their uncertainties;
   // "a = 15 ± 0.3 and b = 5 ± 0.1" each value and its own uncertainty, by name or else in input order.
   void uncertainty_pairs() {
+    if (!writes("±") && !writes("u")) return;
     std::vector<std::pair<std::size_t, std::size_t>> lists, numbers;
     for (std::size_t j = 0; j < p_.inputs.size(); ++j)
       if (std::optional<std::size_t> u = uncertainty_of(j); u && free(j) && free(*u))
