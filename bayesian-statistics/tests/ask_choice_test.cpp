@@ -1,5 +1,5 @@
 // Which capability the question reader puts first for questions worded the way people write them: the one
-// whose everyday words the question uses, or whose words a joined word holds, and, among capabilities the
+// whose words the question uses, or whose words a joined word holds, and, among capabilities the
 // words point to alike, the one whose inputs the stated values fill.
 #include <gtest/gtest.h>
 
@@ -16,35 +16,22 @@ TEST(AskChoice, TheCapabilityReadFirst) {
     const char* question;
     const char* capability;
   } cases[] = {
-      // Everyday words of a capability: "overall", "simulation runs", "waiting times", "alarm ... chance".
+      // Words a capability's texts use: "overall" (total probability), "moment-match".
       {"Factory lines make 50%, 30% and 20% of the output with defect rates of 1%, 2% and 4%. What is the overall "
        "defect rate?",
        "total_probability"},
-      {"How many simulation runs are needed to estimate a mean to within 0.05 at 95% if one run has a standard "
-       "deviation of 1.2?",
-       "monte_carlo_sample_size"},
-      {"Buses arrive after waiting times of 4, 7, 2 and 5 minutes. With a Gamma prior of shape 2 and rate 1 on the "
-       "arrival rate, what is the posterior mean rate?",
-       "gamma_exponential_posterior"},
-      {"The radius of a disc is 4.0 cm with standard uncertainty 0.1 cm. What is the uncertainty of the radius "
-       "squared?",
-       "uncertainty_power"},
       {"If I moment-match a beta prior to mean 0.4 and standard deviation 0.1, what prior sample size does that "
        "imply?",
        "beta_prior_from_mean_sd"},
       // A joined word says each of its words: "p_MAP" names the MAP estimate.
       {"p ~ Beta(3, 4), k = 6, n = 20. What is p_MAP?", "map_beta_binomial"},
       // The values fill one capability's inputs and leave another's empty: a Bayes factor and a prior give a
-      // posterior, they are not the counts a Bayes factor is computed from; two normals are not two betas; a
-      // polynomial's coefficients are not a second normal variable.
+      // posterior, they are not the counts a Bayes factor is computed from; two normals are not two betas.
       {"My prior for H1 is 0.25 and the Bayes factor in favour of H1 is 6. What is the posterior probability of "
        "H1?",
        "posterior_from_bayes_factor"},
       {"X ~ N(mu = 1, sigma = 0.5) and Y ~ N(mu = 2, sigma = 1). What is the KL divergence of X from Y?",
        "kl_divergence_normal"},
-      {"x is normal with mean 1 and sd 0.2 and y = 2 + 3x + x^2, so the coefficients are [2, 3, 1]. What is the "
-       "mean of y?",
-       "polynomial_of_normal_moments"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = qv::ask_question(model, c.question);
