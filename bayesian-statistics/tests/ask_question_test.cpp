@@ -263,6 +263,11 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
       {"Jeffreys 90% upper limit with 3 events among 120 patients?", "jeffreys_interval",
        R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
+      // An interval's limits go by their bounds or ends too.
+      {"For 7 successes in 30 trials, what is the lower bound of the Jeffreys interval at 90%?", "jeffreys_interval",
+       R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
+      {"Jeffreys 90% interval with 3 events among 120 patients: upper end?", "jeffreys_interval",
+       R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
       {"Expanded uncertainty at 99% for standard uncertainties [0.5, 0.2] with degrees of freedom [8, 30]?",
        "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.5,0.2],"dof":[8,30],"level":0.99})",
        "expanded_uncertainty", "1.68226073198"},
