@@ -263,6 +263,12 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
       {"Jeffreys 90% upper limit with 3 events among 120 patients?", "jeffreys_interval",
        R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
+      // "conversion rate": a word right after one of the capability's everyday words is said of that thing, and
+      // "conversion" is that word, not a slip of another.
+      {"We began with a Beta(2, 2) prior and then had 30 conversions among 500 visitors. How likely is it that the "
+       "conversion rate exceeds 4%?",
+       "beta_posterior_tail_probability",
+       R"({"alpha":2.0,"beta":2.0,"threshold":0.04,"successes":30,"trials":500})", "prob_above", "0.992457366305"},
       // An interval's limits go by their bounds or ends too.
       {"For 7 successes in 30 trials, what is the lower bound of the Jeffreys interval at 90%?", "jeffreys_interval",
        R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},

@@ -167,14 +167,14 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
 
 // A misspelt word ("varience", "probabilty") is read as the one word of the model's vocabulary it is a slip
 // away from: one edit for a word of six or more letters, two for one of nine or more. A word the vocabulary
-// holds, a short word, or one that two terms are equally close to is left as written.
+// or the inputs' everyday words hold ("conversion" of "conversions" is no slip of "inversion"), a short word, or one that two terms are equally close to is left as written.
 Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) {
   Tokens mended = tokens;
   for (Token& t : mended) {
     if (t.kind != TokenKind::Word || t.text.find_first_of("-_'0123456789") != std::string::npos) continue;
     const std::string w = spell_symbol(t.text);
     const std::size_t length = utf8_length(w);
-    if (length < 6 || is_stop_word(w) || index.idf.contains(w)) continue;
+    if (length < 6 || is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w)) continue;
     const float slip = length >= 9 ? 0.5f : 0.65f;
     std::vector<std::string> near;
     float closest = 0.0f;

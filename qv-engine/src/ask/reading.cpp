@@ -520,6 +520,7 @@ class ReadingSteps {
           for (std::string_view rest = w;;) {
             const std::size_t at = rest.find(' ');
             everyday_.insert(std::string(rest.substr(0, at)));
+            everyday_.insert(spell_symbol(rest.substr(0, at)));
             if (at == std::string_view::npos) break;
             rest.remove_prefix(at + 1);
           }
@@ -546,6 +547,14 @@ class ReadingSteps {
       return !t_[k].space_before && k > 0 && t_[k - 1].kind == TokenKind::Word;
     }
     return false;
+  }
+
+  // "conversion rate", "defect rate": a word right after one of the capability's own words is said of that
+  // thing, not of a subject of another capability.
+  bool said_of_a_mentioned_thing(std::size_t i) {
+    if (i == 0 || t_[i - 1].kind != TokenKind::Word || t_[i].raw.find('-') != std::string::npos) return false;
+    const std::string before = spell_symbol(without_apostrophes(t_[i - 1].text));
+    return !is_stop_word(before) && utf8_length(before) >= 3 && mentions(before);
   }
 
   void unmentioned_words() {
@@ -576,7 +585,8 @@ class ReadingSteps {
           const bool mentioned = mentions(s);
           if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
-          } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s)) {
+          } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
+                     !said_of_a_mentioned_thing(i)) {
             return doubt_word(s);
           }
         }
