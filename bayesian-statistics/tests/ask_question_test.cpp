@@ -269,6 +269,9 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "conversion rate exceeds 4%?",
        "beta_posterior_tail_probability",
        R"({"alpha":2.0,"beta":2.0,"threshold":0.04,"successes":30,"trials":500})", "prob_above", "0.992457366305"},
+      {"Beta(2, 8) prior and 12 conversions from 100 visitors: what is the posterior mean of the conversion rate?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":8.0,"successes":12,"trials":100})", "posterior_mean",
+       "0.127272727273"},
       // An interval's limits go by their bounds or ends too.
       {"For 7 successes in 30 trials, what is the lower bound of the Jeffreys interval at 90%?", "jeffreys_interval",
        R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},

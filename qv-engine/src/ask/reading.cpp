@@ -751,12 +751,21 @@ class ReadingSteps {
       d.insert(python_lower(in.symbol));
     }
     for (const std::string& k : p_.keywords) d.extend(text_words(k));
-    for (const std::string& w : asked_.tail) {
+    const std::vector<std::string>& tail = asked_.tail;
+    // "the mean of the conversion rate": an everyday word of the inputs before the quantity it qualifies names
+    // the capability's own quantity.
+    auto everyday_pair_at = [&](std::size_t k) {
+      return k + 1 < tail.size() && tail[k].find('-') == std::string::npos && !is_stop_word(tail[k]) &&
+             mentions(spell_symbol(tail[k])) && names_a_capability(spell_symbol(tail[k + 1]));
+    };
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+      const std::string& w = tail[k];
+      const bool in_everyday_pair = everyday_pair_at(k) || (k > 0 && everyday_pair_at(k - 1));
       for (std::string_view rest = w;;) {
         std::size_t at = rest.find('-');
         std::string part(rest.substr(0, at));
         // The capability's words are spelled ("odds" is "odd"); a part in either form is named.
-        const bool named = d.contains(part) || d.contains(spell_symbol(part));
+        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair;
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
