@@ -124,18 +124,42 @@ TEST(AskQuestion, PlacesExplicitAssignmentsAndReadsTheAskedOutput) {
   EXPECT_EQ(text_of(*r.find("answer"), "value"), "0.6");  // (2 + 7) / (2 + 3 + 10)
 }
 
+// A question the reader answers: what it reads and, when `value` is not empty, the answer's value.
+struct AnsweredCase {
+  const char* question;
+  const char* capability;
+  const char* inputs;
+  const char* target;
+  const char* value;
+};
+
+void expect_answered(const AnsweredCase& c) {
+  Value r = ask(c.question);
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+  EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+  const Value* answer = r.find("answer");
+  if (!answer) return;
+  // The answer is the asked output's, whichever output the procedure solves for first.
+  EXPECT_EQ(text_of(*answer, "solved_for"), c.target) << c.question;
+  if (*c.value) {
+    EXPECT_EQ(text_of(*answer, "value"), c.value) << c.question;
+  }
+}
+
 // Standard notation places each number on the input it is the parameter of, and a stated comparison keeps its
 // order. `value` is the answer's value, or empty when the reading is not answered.
 TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
-  struct Case {
-    const char* question;
-    const char* capability;
-    const char* inputs;
-    const char* target;
-    const char* value;
-  } cases[] = {
+  const AnsweredCase cases[] = {
       {"Beta(2, 2) prior and 7 successes in 10 trials: posterior mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "posterior_mean", "0.642857142857"},
+      {"With a Beta(2, 2) prior and 7 successes in 10 trials, what is the maximum likelihood estimate?",
+       "map_beta_binomial", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "mle", "0.7"},
+      {"What is the certainty equivalent under log utility of wealth 150, 90 or 40 with probabilities 0.5, 0.3 and "
+       "0.2?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[150.0,90.0,40.0],"probabilities":[0.5,0.3,0.2]})",
+       "certainty_equivalent", "98.7939570054"},
       {"What is the posterior mean with a Beta(alpha = 3, beta = 5) prior after 4 successes out of 9 trials?",
        "beta_binomial_posterior", R"({"alpha":3.0,"beta":5.0,"successes":4,"trials":9})", "posterior_mean",
        "0.411764705882"},
@@ -150,6 +174,11 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":1.5,"n":8.0})", "posterior_mean", "1.0"},
       {"Normal(mean 5, sd 3) prior, known sigma 2, sample mean 6 from n = 4: posterior mean?", "normal_normal_summary",
        R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":6.0,"n":4.0})", "posterior_mean", "5.9"},
+      {"x̄ = 5.2, n = 10, σ = 2 and μ ~ N(5, 1²): posterior mean?", "normal_normal_summary",
+       R"({"prior_mean":5.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":5.2,"n":10.0})", "posterior_mean",
+       "5.14285714286"},
+      {"H0: p = 0.5 versus H1: p = 0.7, with 16 heads in 20 flips: Bayes factor?", "bayes_factor_binomial_simple",
+       R"({"successes":16,"trials":20,"p0":0.5,"p1":0.7})", "bf10", "28.226275258"},
       // A spread written as a variance states its standard deviation.
       {"X ~ N(4, 0.5²) and Y ~ N(2, 0.3²): exact sd of the product?", "product_of_normals_exact_moments",
        R"({"mean_x":4.0,"sd_x":0.5,"mean_y":2.0,"sd_y":0.3})", "exact_sd", ""},
@@ -158,6 +187,10 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       // Without group names the distributions fill the groups in order.
       {"KL divergence from Beta(3, 2) to Beta(2, 5)?", "kl_divergence_beta",
        R"({"alpha1":3.0,"beta1":2.0,"alpha2":2.0,"beta2":5.0})", "kl", ""},
+      {"What is KL(Beta(3, 2) || Beta(2, 5))?", "kl_divergence_beta",
+       R"({"alpha1":3.0,"beta1":2.0,"alpha2":2.0,"beta2":5.0})", "kl", "1.75037593479"},
+      {"Posterior mean for a Beta(1, 3) prior and 6 successes / 20 trials?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":3.0,"successes":6,"trials":20})", "posterior_mean", "0.291666666667"},
       // Probability notation, with the events named as the capability names them or otherwise.
       {"P(A) = 0.01, P(B|A) = 0.9, P(B|not A) = 0.05. What is P(A|B)?", "bayes_theorem",
        R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_a_given_b", "0.153846153846"},
@@ -171,6 +204,27 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"Expected value of perfect information for payoffs [[100, -20], [40, 30]] with probabilities [0.3, 0.7]",
        "expected_value_of_perfect_information", R"({"payoffs":[[100,-20],[40,30]],"probabilities":[0.3,0.7]})",
        "evpi", ""},
+      // A range, a run of percentages, and counts still to come.
+      {"What is the Monte Carlo estimate of the integral from 1 to 4 with f values 2.0, 3.5, 1.5 and 2.5?",
+       "monte_carlo_integration", R"({"values":[2.0,3.5,1.5,2.5],"lower":1.0,"upper":4.0})", "estimate", "7.125"},
+      {"EVPI for payoffs [[10, 2, 0], [6, 5, 3]] when the states have probabilities 20%, 50% and 30%?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[10,2,0],[6,5,3]],"probabilities":[0.2,0.5,0.3]})",
+       "evpi", "0.8"},
+      {"My posterior is Beta(30, 20). What is the probability of exactly 6 of her next 10 attempts?",
+       "beta_binomial_predictive", R"({"alpha":30.0,"beta":20.0,"future_trials":10,"future_successes":6})",
+       "probability", "0.228767433135"},
+      // Two values joined by "and" after the words for a list input are that list.
+      {"Stratified standard error with weights 0.3 and 0.7, means 10 and 20, sds 2 and 4 and sizes 30 and 70?",
+       "stratified_sampling_estimate", R"({"weights":[0.3,0.7],"means":[10.0,20.0],"sds":[2.0,4.0],"sizes":[30.0,70.0]})",
+       "standard_error", "0.352136337233"},
+      // "How many" asks about the nodes; the symbol written into their meaning ("nodes x_i") is not asked for.
+      {"How many Gauss-Hermite nodes for 5?", "gauss_hermite_rule", R"({"n":5})", "nodes", ""},
+      // The asked phrase is the capability's name: its primary output.
+      {"Odds to probability for 3?", "odds_to_probability", R"({"odds":3.0})", "probability", "0.75"},
+      // After "which" the first word is what is asked for.
+      {"Which action minimises the expected loss for losses [[0, 10], [4, 4]] and probabilities [0.3, 0.7]?",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[4,4]],"probabilities":[0.3,0.7]})",
+       "bayes_action", ""},
       // Odds written as a ratio; values listed with blanks between them; each label before its own value.
       {"The odds are 3 to 1 in favour: what probability is that?", "odds_to_probability", R"({"odds":3.0})",
        "probability", "0.75"},
@@ -198,20 +252,109 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})", "prob_2_greater",
        ""},
   };
-  for (const Case& c : cases) {
-    Value r = ask(c.question);
-    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
-    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-    const Value* answer = r.find("answer");
-    if (!answer) continue;
-    // The answer is the asked output's, whichever output the procedure solves for first.
-    EXPECT_EQ(text_of(*answer, "solved_for"), c.target) << c.question;
-    if (*c.value) {
-      EXPECT_EQ(text_of(*answer, "value"), c.value) << c.question;
-    }
-  }
+  for (const AnsweredCase& c : cases) expect_answered(c);
+}
+
+// Values stated the ways people write them reach their inputs.
+TEST(AskQuestion, StatedValuesFindTheirInputs) {
+  const AnsweredCase cases[] = {
+      // A percentage beside the name of a result is the level the result is given at.
+      {"What is the 90% lower limit of the Jeffreys interval for 7 successes in 30 trials?", "jeffreys_interval",
+       R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
+      {"Jeffreys 90% upper limit with 3 events among 120 patients?", "jeffreys_interval",
+       R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
+      // "conversion rate": a word right after one of the capability's everyday words is said of that thing, and
+      // "conversion" is that word, not a slip of another.
+      {"We began with a Beta(2, 2) prior and then had 30 conversions among 500 visitors. How likely is it that the "
+       "conversion rate exceeds 4%?",
+       "beta_posterior_tail_probability",
+       R"({"alpha":2.0,"beta":2.0,"threshold":0.04,"successes":30,"trials":500})", "prob_above", "0.992457366305"},
+      {"Beta(2, 8) prior and 12 conversions from 100 visitors: what is the posterior mean of the conversion rate?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":8.0,"successes":12,"trials":100})", "posterior_mean",
+       "0.127272727273"},
+      // An interval's limits go by their bounds or ends too.
+      {"For 7 successes in 30 trials, what is the lower bound of the Jeffreys interval at 90%?", "jeffreys_interval",
+       R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
+      {"Jeffreys 90% interval with 3 events among 120 patients: upper end?", "jeffreys_interval",
+       R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
+      {"Expanded uncertainty at 99% for standard uncertainties [0.5, 0.2] with degrees of freedom [8, 30]?",
+       "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.5,0.2],"dof":[8,30],"level":0.99})",
+       "expanded_uncertainty", "1.68226073198"},
+      // "positive" is a word of the prevalence's context and of the sensitivity's meaning: once 0.05 has gone to
+      // the prevalence it no longer keeps 0.9 from the sensitivity.
+      {"Positive predictive value when the prevalence is 0.05, the sensitivity 0.9 and the specificity 0.95?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95})", "ppv",
+       "0.486486486486"},
+      // Values written with their uncertainties: a run of them fills both lists, a named one its own input and
+      // the uncertainty beside it; an operation the question writes chooses between outputs tied by their words.
+      {"Inverse-variance weighted mean of the measurements 10.2 ± 0.3 and 10.6 ± 0.4?",
+       "inverse_variance_weighted_mean", R"({"values":[10.2,10.6],"uncertainties":[0.3,0.4]})", "weighted_mean",
+       "10.344"},
+      {"Uncertainty of the quotient for a = 8.0 ± 0.2 and b = 4.0 ± 0.1?", "uncertainty_product_quotient",
+       R"({"a":8.0,"ua":0.2,"b":4.0,"ub":0.1})", "u_quotient", "0.0707106781187"},
+      {"Uncertainty of the product of a = 8.0 ± 0.2 and b = 4.0 ± 0.1 with correlation 0.5?",
+       "uncertainty_product_correlated", R"({"a":8.0,"ua":0.2,"b":4.0,"ub":0.1,"rho":0.5})", "u_product",
+       "1.38564064606"},
+      // One label written once per group: the values go to the groups in the order written; "first" and "second"
+      // state the order of a comparison.
+      {"KL divergence of a normal with mean 0 and sd 1 from a normal with mean 1 and sd 2?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_1_to_2", "0.44314718056"},
+      {"The first group has a gamma posterior with shape 12 and rate 3, the second group shape 8 and rate 4. "
+       "Probability that the second rate exceeds the first?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})",
+       "prob_2_greater", "0.0605461022018"},
+      {"The first group has a gamma posterior with shape 12 and rate 3, the second group shape 8 and rate 4. "
+       "Probability that the first rate exceeds the second?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})",
+       "prob_1_greater", "0.939453897798"},
+      // Outcomes with their chances; "loses" makes an outcome negative; equal chances split evenly.
+      {"What is the certainty equivalent under log utility of a bet that pays 400 with a 25% chance and 100 with a "
+       "75% chance?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[400.0,100.0],"probabilities":[0.25,0.75]})",
+       "certainty_equivalent", "141.421356237"},
+      {"Certainty equivalent with exponential utility and risk tolerance 500 for a gamble that wins 300 with "
+       "probability 0.5 and loses 100 with probability 0.5?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[300.0,-100.0],"probabilities":[0.5,0.5],"risk_tolerance":500.0})", "certainty_equivalent",
+       "61.0232573061"},
+      {"What is the certainty equivalent under log utility of wealth 900 or 100 with equal probability?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[900.0,100.0],"probabilities":[0.5,0.5]})",
+       "certainty_equivalent", "300.0"},
+      // Probabilities of numbered parts and of the evidence given each part, written term by term.
+      {"P(A1) = 0.6, P(A2) = 0.4, P(B|A1) = 0.1 and P(B|A2) = 0.3. What is the total probability P(B)?",
+       "total_probability", R"({"priors":[0.6,0.4],"conditionals":[0.1,0.3]})", "p_b", "0.18"},
+      // An uncertainty written after its value in brackets, or as u() of the input it belongs to.
+      {"Uncertainty of the product of a = 3.0 (u = 0.1) and b = 2.0 (u = 0.05)?", "uncertainty_product_quotient",
+       R"({"a":3.0,"ua":0.1,"b":2.0,"ub":0.05})", "u_product", "0.25"},
+      {"y = ln(x) with x = 20 and u(x) = 0.4: uncertainty of y?", "uncertainty_function",
+       R"({"x":20.0,"ux":0.4,"function":"ln"})", "uncertainty", "0.02"},
+      // A power written out or with "^" states the exponent; "± 0.1" the half-width about a nominal value.
+      {"x = 2 with standard uncertainty 0.1: what is the uncertainty of x to the power 3?", "uncertainty_power",
+       R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},
+      {"A gauge reads 20 mm ± 0.1 mm with a rectangular distribution. What is its standard uncertainty?",
+       "type_b_standard_uncertainty", R"({"half_width":0.1,"distribution":"rectangular"})", "standard_uncertainty",
+       "0.057735026919"},
+      {"Standard uncertainty of a triangular distribution with limits ±0.3?", "type_b_standard_uncertainty",
+       R"({"half_width":0.3,"distribution":"triangular"})", "standard_uncertainty", "0.122474487139"},
+      // "given" written for the bar, with a complement after it.
+      {"By Bayes' theorem, with P(A) = 0.3, P(B given A) = 0.8 and P(B given not A) = 0.1, what is P(A|B)?",
+       "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_a_given_b", "0.774193548387"},
+  };
+  for (const AnsweredCase& c : cases) expect_answered(c);
+}
+
+// A rule that places values by their order or their sum steps back when the question says otherwise: no answer
+// is better than one computed from values on the wrong inputs.
+TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {
+  const char* questions[] = {
+      // Groups named against the order they are written in.
+      "Group B has a gamma posterior with shape 12 and rate 3, group A shape 8 and rate 4. Probability that the "
+      "rate of A is higher?",
+      "KL divergence between normal distributions: the second has mean 1 and sd 2, the first mean 0 and sd 1?",
+      // Chances that are no full lottery.
+      "Certainty equivalent under log utility of 400 with a 30% chance and 100 with a 30% chance?",
+  };
+  for (const char* q : questions) EXPECT_NE(text_of(ask(q), "outcome"), "SOLVED") << q;
 }
 
 // Each doubt of a reading stops its answer and is named in the message.
@@ -236,7 +379,8 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question does not say 'conjugate', which tells this capability from Marginal likelihood (evidence) of "
        "binomial data under a beta prior"},
       // W3 and W4: words the capability cannot account for.
-      {"How many Gauss-Hermite nodes for 5?", "the question asks about 'many', which this capability does not mention"},
+      {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question asks about 'poisson', which this capability does not mention"},
       {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the asked 'kurtosis' is not a word of this capability"},
       // The asked quantity.
@@ -244,7 +388,10 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question does not name a result this capability gives"},
       {"Posterior for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the result is the 'mean' one, which the question does not say"},
-      {"Odds to probability for 3?", "the asked quantity is the input odds"},
+      {"What is the prior mean for prior sd 1, sigma 2, sample mean 3 and n = 4?",
+       "the asked quantity is the input prior_mean"},
+      {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",
+       "the words before 0.9 describe a result, not specificity"},
       {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about a result of 'glacier', which this capability does not name"},
   };

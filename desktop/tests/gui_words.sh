@@ -12,13 +12,6 @@ source "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb
 
 title="Zumbel Bayesian Statistics"
-look() {  # look NAME [probe options...]: waits as asked, then keeps a screenshot
-  local name=$1; shift
-  if ! "$probe" --title "$title" --timeout 30 "$@" --screenshot "$shots/$name.png"; then
-    echo "$name did not pass; the program's standard error:"; cat "$work/err"; exit 1
-  fi
-}
-
 run_theme() {
   local theme=$1 good=$2 bad=$3
   start_program "$program" --theme "$theme"

@@ -47,3 +47,12 @@ expect_clean_exit() {
     echo "the program exited with $status"; cat "$work/err"; exit 1
   fi
 }
+
+# look NAME [probe options...]: waits as asked, then keeps a screenshot $shots/NAME.png; uses $probe, $title
+# and $shots of the calling script.
+look() {
+  local name=$1; shift
+  if ! "$probe" --title "$title" --timeout 30 "$@" --screenshot "$shots/$name.png"; then
+    echo "$name did not pass; the program's standard error:"; cat "$work/err"; exit 1
+  fi
+}

@@ -92,6 +92,11 @@ TEST(PlacingValues, AssignByMargin) {
       {{{NAN, 1}}, 1.5f, {{0, 1}}, {}, {0}},
       {{}, 1.5f, {}, {}, {}},
       {{{3, 3}}, 1.0f, {{0, 0}}, {}, {1}},  // a later equal cell does not replace the first
+      // "prevalence 0.12, sensitivity 0.8" with "positive" in both inputs' words: 0.12 goes to prevalence
+      // first and no longer keeps 0.8 from sensitivity.
+      {{{3.7f, 1.9f}, {0, 2.3f}}, 1.5f, {{0, 0}, {1, 1}}, {}, {}},
+      // An input already given a value still keeps a value that fits it almost as well from a weaker one.
+      {{{3.7f, 0}, {2.1f, 2.3f}}, 1.5f, {{0, 0}}, {1}, {1}},
   };
   for (const Case& c : cases) {
     qv::Assignment a = qv::assign_values(c.table, c.ratio);

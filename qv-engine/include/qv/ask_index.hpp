@@ -56,6 +56,9 @@ struct CapabilityIndex {
   // The words of each procedure's inputs as value placing reads them, in input order, by procedure key: cut
   // once here, where every question would otherwise cut them again for every capability it is read against.
   std::unordered_map<std::string, std::vector<WordSet>> placing_words;
+  // Every single word of the inputs' everyday words, as written and as spelled ("conversions", "conversion"):
+  // words of the model that its texts need not hold.
+  WordSet everyday_words;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
   std::unordered_map<std::string, std::vector<Posting>> postings;

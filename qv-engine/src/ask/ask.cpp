@@ -23,6 +23,8 @@ constexpr std::size_t kMaxScoringWords = 60;
 constexpr std::size_t kMaxCandidates = 12;
 constexpr std::size_t kMaxTraceLines = 8;
 constexpr std::size_t kMaxAlternatives = 4;
+// What a required input left empty, or a stated value left unplaced, costs a reading's score.
+constexpr float kUnfilledCost = 2.0f;
 
 constexpr std::array<std::string_view, 27> kNegationWords = {
     "no",      "not",     "nor",       "cant",      "dont",     "isnt",     "wont",       "omit",       "never",
@@ -143,25 +145,36 @@ json::Value form_road(const ModelPack& model, const std::vector<FormMatch>& matc
 std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, std::size_t end) {
   std::vector<MatchList> lists;
   WordSet taken;
+  auto take = [&](std::string w) {
+    if (lists.size() < kMaxScoringWords && !is_stop_word(w) && !taken.insert(w))
+      lists.push_back({WordMatch{std::move(w), 1.0f}});
+  };
   for (std::size_t i = first; i < end && lists.size() < kMaxScoringWords; ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    std::string w = spell_symbol(without_apostrophes(tokens[i].text));
-    if (is_stop_word(w) || taken.insert(w)) continue;
-    lists.push_back({WordMatch{std::move(w), 1.0f}});
+    const std::string word = without_apostrophes(tokens[i].text);
+    take(spell_symbol(word));
+    // A joined word ("posterior-mode", "theta_map") also says each of its words, as the capabilities' texts do.
+    if (word.find_first_of("-_") == std::string::npos) continue;
+    for (std::string_view rest = word;;) {
+      const std::size_t at = rest.find_first_of("-_");
+      if (utf8_length(rest.substr(0, at)) >= 2) take(spell_symbol(rest.substr(0, at)));
+      if (at == std::string_view::npos) break;
+      rest.remove_prefix(at + 1);
+    }
   }
   return lists;
 }
 
 // A misspelt word ("varience", "probabilty") is read as the one word of the model's vocabulary it is a slip
 // away from: one edit for a word of six or more letters, two for one of nine or more. A word the vocabulary
-// holds, a short word, or one that two terms are equally close to is left as written.
+// or the inputs' everyday words hold ("conversion" of "conversions" is no slip of "inversion"), a short word, or one that two terms are equally close to is left as written.
 Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) {
   Tokens mended = tokens;
   for (Token& t : mended) {
     if (t.kind != TokenKind::Word || t.text.find_first_of("-_'0123456789") != std::string::npos) continue;
     const std::string w = spell_symbol(t.text);
     const std::size_t length = utf8_length(w);
-    if (length < 6 || is_stop_word(w) || index.idf.contains(w)) continue;
+    if (length < 6 || is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w)) continue;
     const float slip = length >= 9 ? 0.5f : 0.65f;
     std::vector<std::string> near;
     float closest = 0.0f;
@@ -178,6 +191,11 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
   return mended;
 }
 
+// A capability that takes every value the question states and needs no other accounts for the question; one
+// that the words point to as well, but whose inputs the values do not fill, reads another question. So among
+// capabilities whose words score alike, the one the values fit comes first.
+float fit_cost(const Reading& r) { return kUnfilledCost * static_cast<float>(r.needs.size() + r.unread); }
+
 void sort_readings(std::vector<Reading>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
     return a.score != b.score ? a.score > b.score : a.key < b.key;
@@ -185,10 +203,13 @@ void sort_readings(std::vector<Reading>& readings) {
 }
 
 void add_negation_doubt(const Tokens& tokens, std::vector<Reading>& readings) {
-  // "P(B | not A)" writes a complement, not a negation of the question.
+  // "P(B | not A)" and "P(B given not A)" write a complement, not a negation of the question.
   Tokens words;
-  for (std::size_t i = 0; i < tokens.size(); ++i)
-    if (i == 0 || tokens[i - 1].raw != "|") words.push_back(tokens[i]);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool complement = (i >= 1 && tokens[i - 1].raw == "|") ||
+                            (i >= 3 && tokens[i - 1].text == "given" && tokens[i - 3].raw == "(");
+    if (!complement) words.push_back(tokens[i]);
+  }
   for (const std::string& w : split_words(words)) {
     if (std::find(kNegationWords.begin(), kNegationWords.end(), w) == kNegationWords.end()) continue;
     for (Reading& r : readings)
@@ -281,7 +302,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     const Procedure* p = find_by_key(model.procedures, index.entries[scored[i].entry].key);
     if (!p) continue;
     Reading r = read_against_capability(model, index, *p, tokens);
-    r.score = scored[i].score + r.own_score;
+    r.score = scored[i].score + r.own_score - fit_cost(r);
     // Wording that the model's terms mark as unread concerns every capability, not only the formulas.
     for (const std::string& note : notes)
       if (note.size() >= 11 && note.starts_with("the wording")) r.doubts.push_back(note);

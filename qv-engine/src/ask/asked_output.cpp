@@ -97,7 +97,10 @@ std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
     if (!is_stop_word(s)) head.push_back(std::move(s));
   }
   names.push_back(std::move(head));
-  names.push_back(symbol_parts(out.symbol));
+  // A symbol's parts name it only when each is a word, not a letter ("log10 bf10", not "p b").
+  std::vector<std::string> parts = symbol_parts(out.symbol);
+  if (std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return utf8_length(p) >= 2; }))
+    names.push_back(std::move(parts));
   names.push_back({spell_symbol(python_lower(out.symbol))});
   std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });
   return names;
@@ -122,6 +125,42 @@ bool states_a_value(const Tokens& tokens, std::size_t last) {
   return false;
 }
 
+// The number of words, from `i` on, whose initials spell the letters of a one-word symbol: "maximum
+// likelihood estimate" spells "mle", "expected value of perfect information" (stop words aside) "evpi".
+std::size_t spelled_out_at(const std::vector<QuestionWord>& q, std::size_t i, std::string_view symbol) {
+  std::string letters;
+  for (char c : symbol)
+    if (c >= 'a' && c <= 'z') letters += c;
+  if (letters.size() < 2 || symbol.find('_') != std::string_view::npos || i + letters.size() > q.size()) return 0;
+  for (std::size_t k = 0; k < letters.size(); ++k)
+    if (q[i + k].word.empty() || q[i + k].word.front() != letters[k]) return 0;
+  return letters.size();
+}
+
+bool holds_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
+  return std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
+}
+
+// A name that another output's meaning also says ("expected loss" of "its expected loss" and of "expected
+// loss of each action") does not tell the outputs apart.
+bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::vector<std::string>& name) {
+  // The output's own symbol, written out, is its name whatever the other meanings say.
+  if (name == symbol_parts(out.symbol) || name == std::vector<std::string>{spell_symbol(python_lower(out.symbol))})
+    return false;
+  return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
+    return &other != &out && holds_run(content_words_of(other.meaning), name);
+  });
+}
+
+// "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about.
+bool governed_by_of(const Tokens& tokens, std::size_t first) {
+  std::size_t k = first;
+  while (k > 0 && (tokens[k - 1].text == "the" || tokens[k - 1].text == "a" || tokens[k - 1].text == "an" ||
+                   tokens[k - 1].text == "its" || tokens[k - 1].text == "their"))
+    --k;
+  return k > 0 && tokens[k - 1].text == "of";
+}
+
 // The outputs named outright by the longest name the question holds.
 std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens) {
   const std::vector<QuestionWord> q = content_words_of(tokens);
@@ -129,14 +168,19 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
   std::vector<const ProcedureOutput*> named;
   for (const ProcedureOutput& out : p.outputs) {
     std::size_t length = 0;
+    const std::string symbol = python_lower(out.symbol);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+      const std::size_t n = spelled_out_at(q, i, symbol);
+      if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
+    }
     for (const std::vector<std::string>& name : output_names(out)) {
-      if (name.size() <= length || name.size() > q.size()) continue;
+      if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) continue;
       for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
         bool same = true;
         for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
         if (!same) continue;
         if (name.size() == 1 && !written_as_symbol(tokens[q[i].token])) continue;
-        if (states_a_value(tokens, q[i + name.size() - 1].token)) continue;
+        if (states_a_value(tokens, q[i + name.size() - 1].token) || governed_by_of(tokens, q[i].token)) continue;
         length = name.size();
         break;
       }
@@ -180,6 +224,9 @@ const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens,
     if (found) return chosen;
     found = &out;
   }
+  // The question puts a group first that no output's order names ("plant B" against outputs of groups 1 and 2):
+  // the order-stating output chosen by other words may be the wrong one of the two.
+  if (!found && chosen && leader_of(*chosen)) return nullptr;
   return found ? found : chosen;
 }
 
@@ -193,13 +240,51 @@ std::vector<std::string> unlabelled_parts(const ProcedureOutput& out) {
   return parts;
 }
 
+// "Which action minimises the loss" asks for an action: after "which" the first word is the head.
+bool asks_which(const Tokens& tokens) {
+  const std::size_t start = question_span(tokens).first;
+  return start < tokens.size() && tokens[start].kind == TokenKind::Word && tokens[start].text == "which";
+}
+
+// Operations written with letters around a sign and no blanks ("a/b", "x*y").
+std::vector<std::string> written_operations(const Tokens& tokens) {
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    const Token& sign = tokens[i + 1];
+    if (sign.kind != TokenKind::Symbol || (sign.raw != "/" && sign.raw != "*") || sign.space_before ||
+        tokens[i + 2].space_before || tokens[i].kind != TokenKind::Word || tokens[i + 2].kind != TokenKind::Word)
+      continue;
+    found.push_back(tokens[i].text + sign.raw + tokens[i + 2].text);
+  }
+  return found;
+}
+
+// Among outputs tied for the asked words, the only one whose meaning writes an operation the question writes
+// too ("u(a/b)" for a question about "a/b").
+const ProcedureOutput* output_by_written_operation(const std::vector<const ProcedureOutput*>& tied,
+                                                   const Tokens& tokens) {
+  const std::vector<std::string> written = written_operations(tokens);
+  if (written.empty()) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput* out : tied) {
+    const std::vector<std::string> own = written_operations(tokenize_question(out->meaning));
+    if (std::none_of(own.begin(), own.end(), [&](const std::string& op) {
+          return std::find(written.begin(), written.end(), op) != written.end();
+        }))
+      continue;
+    if (only) return nullptr;
+    only = out;
+  }
+  return only;
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
   std::optional<std::string> head;
-  if (asked.size() == 1) head = asked.front();
+  if (asked.size() == 1 || (!asked.empty() && asks_which(tokens))) head = asked.front();
   for (const std::string& w : asked)
-    if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
+    if (asked.size() > 1 && utf8_length(w) >= 2 && !asks_which(tokens)) head = w;
   if (!head) return nullptr;
 
   // The outputs that the head word names most directly: by their meaning's head, else by their symbol, else all.
@@ -230,6 +315,7 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   }
   if (best) {
     if (at_best.size() == 1) return at_best.front();
+    if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
     const ProcedureOutput* primary = primary_of(procedure);
     const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
     // Mirror outputs (kl_1_to_2 and kl_2_to_1) differ only in their order: the question must state it.

@@ -209,7 +209,14 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     all.emplace_back("*", "all");
     index.signature_groups[all].push_back(p.key);
     std::vector<WordSet> words;
-    for (const ProcedureInput& in : p.inputs) words.push_back(input_words(in));
+    for (const ProcedureInput& in : p.inputs) {
+      for (const std::string& phrase : in.words)
+        for (const std::string& w : split_words(tokenize_question(python_lower(phrase)))) {
+          index.everyday_words.insert(w);
+          index.everyday_words.insert(spell_symbol(w));
+        }
+      words.push_back(input_words(in));
+    }
     index.placing_words.emplace(p.key, std::move(words));
   }
   add_postings(index);

@@ -204,11 +204,21 @@ class NotationSteps {
     for (std::size_t i = 0; i < t_.size(); ++i)
       if (!used_[i])
         if (std::optional<Call> call = call_at(t_, i)) place_call(i, *call);
+    repeated_labels();
     group_labels();
     probability_terms();
+    indexed_probabilities();
     count_aliases();
     counts();
     odds_ratios();
+    ranges();
+    sample_means();
+    hypotheses();
+    uncertainty_pairs();
+    named_uncertainties();
+    half_widths();
+    powers();
+    outcome_chances();
     return std::move(out_);
   }
 
@@ -226,6 +236,10 @@ class NotationSteps {
       used_[k] = true;
       out_.read_tokens.push_back(k);
     }
+  }
+  // Cheap tests of the question first: the steps below read the inputs' meanings only when it may matter.
+  bool writes(std::string_view raw) const {
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.raw == raw || t.text == raw; });
   }
   bool numeric(const ProcedureInput& in) const {
     return in.type.empty() || in.type == "number" || in.type == "integer";
@@ -359,7 +373,8 @@ class NotationSteps {
     std::size_t k = i + 2;
     if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
     Term term{{t_[k++].text, "", false}, std::nullopt, i, 0};
-    if (is_symbol(t_, k, "|")) {
+    // "P(B given A)" is how many write the bar.
+    if (is_symbol(t_, k, "|") || is_word(t_, k, "given")) {
       ++k;
       if (is_word(t_, k, "not") || is_symbol(t_, k, "~") || is_symbol(t_, k, "¬")) {
         term.e.negated = true;
@@ -423,7 +438,7 @@ class NotationSteps {
       std::vector<std::string> map(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(names.size()));
       std::size_t score = 0;
       for (const Term& term : terms)
-        if (input_for(term, names, map, inputs) || (!term.value && output_for(term, names, map, outputs))) ++score;
+        if (named_by(term, names, map, inputs) || (!term.value && named_by(term, names, map, outputs))) ++score;
       const bool same_names = map == names;
       if (score > best || (score == best && score > 0 && same_names)) {
         best = score;
@@ -433,11 +448,11 @@ class NotationSteps {
     if (best == 0) return;
     for (const Term& term : terms) {
       if (term.value) {
-        std::optional<std::size_t> j = input_for(term, names, best_map, inputs);
+        std::optional<std::size_t> j = named_by(term, names, best_map, inputs);
         if (!j || !free(*j)) continue;
         give(*j, InputValue{*term.value});
         use(term.first, term.last);
-      } else if (std::optional<std::string> o = output_for(term, names, best_map, outputs)) {
+      } else if (std::optional<std::string> o = named_by(term, names, best_map, outputs)) {
         out_.asked = *o;
         use(term.first, term.last);
       }
@@ -452,20 +467,14 @@ class NotationSteps {
     };
     return Event{rename(term.e.event), rename(term.e.given), term.e.negated};
   }
-  static std::optional<std::size_t> input_for(const Term& term, const std::vector<std::string>& names,
-                                              const std::vector<std::string>& map,
-                                              const std::vector<std::pair<Event, std::size_t>>& inputs) {
+  // What the term names among `named` (events with what each stands for) once its events are renamed.
+  template <class Named>
+  static std::optional<Named> named_by(const Term& term, const std::vector<std::string>& names,
+                                       const std::vector<std::string>& map,
+                                       const std::vector<std::pair<Event, Named>>& named) {
     std::optional<Event> e = renamed(term, names, map);
-    for (const auto& [ev, j] : inputs)
-      if (ev == *e) return j;
-    return std::nullopt;
-  }
-  static std::optional<std::string> output_for(const Term& term, const std::vector<std::string>& names,
-                                               const std::vector<std::string>& map,
-                                               const std::vector<std::pair<Event, std::string>>& outputs) {
-    std::optional<Event> e = renamed(term, names, map);
-    for (const auto& [ev, s] : outputs)
-      if (ev == *e) return s;
+    for (const auto& [ev, what] : named)
+      if (ev == *e) return what;
     return std::nullopt;
   }
 
@@ -487,6 +496,511 @@ class NotationSteps {
       use(k, k + 2);
       return;
     }
+  }
+
+  // ---- "x̄ = 14": the sample mean ----
+
+  void sample_means() {
+    std::optional<std::size_t> mean;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+      if (python_lower(p_.inputs[j].symbol) == "sample_mean" && free(j)) mean = j;
+    if (!mean) return;
+    for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Word) continue;
+      const bool macron = t_[k].text == "x" && is_symbol(t_, k + 1, "\u0304") && !t_[k + 1].space_before;
+      const bool written = t_[k].text == "x\u0304" || t_[k].text == "xbar" || t_[k].text == "x_bar";
+      const std::size_t eq = k + (macron ? 2 : 1);
+      if (!(macron || written) || !is_symbol(t_, eq, "=") || eq + 1 >= t_.size()) continue;
+      if (t_[eq + 1].kind != TokenKind::Number || used_[eq + 1]) continue;
+      give(*mean, number_for(p_.inputs[*mean], t_[eq + 1].value));
+      use(k, eq + 1);
+      return;
+    }
+  }
+
+  // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
+
+  void hypotheses() {
+    for (std::size_t k = 0; k + 4 < t_.size(); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Word || (t_[k].text != "h0" && t_[k].text != "h1")) continue;
+      if (!is_symbol(t_, k + 1, ":") || t_[k + 2].kind != TokenKind::Word || !is_symbol(t_, k + 3, "=")) continue;
+      if (t_[k + 4].kind != TokenKind::Number || used_[k + 4]) continue;
+      const std::string group = t_[k].text.substr(1);
+      const std::string named = spell_symbol(t_[k + 2].text);
+      // The input of that hypothesis: the one named as written ("mu" of mu0), else the only one it has.
+      std::vector<std::size_t> candidates;
+      std::optional<std::size_t> by_name;
+      for (std::size_t j = 0; j < roles_.size(); ++j) {
+        if (roles_[j].group != group || !roles_[j].qualifier.empty() || !numeric(p_.inputs[j])) continue;
+        candidates.push_back(j);
+        if (roles_[j].base == named) by_name = j;
+      }
+      std::optional<std::size_t> input = by_name;
+      if (!input && candidates.size() == 1) input = candidates.front();
+      if (!input || !free(*input)) continue;
+      give(*input, number_for(p_.inputs[*input], t_[k + 4].value));
+      use(k + 2, k + 4);
+    }
+  }
+
+  // ---- a range written "between 2 and 5" or "from 0 to 3" ----
+
+  void ranges() {
+    std::optional<std::size_t> lower, upper;
+    for (std::size_t j = 0; j < roles_.size(); ++j) {
+      if (!roles_[j].qualifier.empty() || !roles_[j].group.empty() || !numeric(p_.inputs[j]) || !free(j)) continue;
+      if (roles_[j].base == "lower") lower = j;
+      if (roles_[j].base == "upper") upper = j;
+    }
+    if (!lower || !upper) return;
+    for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+      const bool between = is_word(t_, k, "between") && is_word(t_, k + 2, "and");
+      const bool from_to = is_word(t_, k, "from") && is_word(t_, k + 2, "to");
+      if (!(between || from_to) || used_[k + 1] || used_[k + 3]) continue;
+      if (t_[k + 1].kind != TokenKind::Number || t_[k + 3].kind != TokenKind::Number) continue;
+      if (!(t_[k + 1].value < t_[k + 3].value)) continue;
+      give(*lower, number_for(p_.inputs[*lower], t_[k + 1].value));
+      give(*upper, number_for(p_.inputs[*upper], t_[k + 3].value));
+      use(k + 1, k + 1);
+      use(k + 3, k + 3);
+      return;
+    }
+  }
+
+  // ---- outcomes with their chances ----
+
+  struct Chance {
+    std::size_t first, last;
+    double outcome, probability;
+  };
+
+  // The probability stated at `k` ("0.4", "30%"), with the token that ends it.
+  std::optional<std::pair<double, std::size_t>> probability_at(std::size_t k) const {
+    if (k >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number) return std::nullopt;
+    const bool pct = is_symbol(t_, k + 1, "%");
+    const double p = t_[k].value / (pct ? 100.0 : 1.0);
+    if (!(p >= 0 && p <= 1)) return std::nullopt;
+    return std::pair{p, k + (pct ? 1 : 0)};
+  }
+
+  // "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6".
+  std::optional<Chance> chance_at(std::size_t i) const {
+    if (used_[i] || t_[i].kind != TokenKind::Number || !is_word(t_, i + 1, "with")) return std::nullopt;
+    static constexpr std::array<std::string_view, 3> kLoss = {"lose", "loses", "losing"};
+    const bool loss = i > 0 && t_[i - 1].kind == TokenKind::Word && in(kLoss, t_[i - 1].text);
+    Chance c{i, i, loss ? -t_[i].value : t_[i].value, 0.0};
+    std::size_t k = i + 2;
+    if (is_word(t_, k, "a") || is_word(t_, k, "an")) ++k;
+    const bool named_first = is_word(t_, k, "probability") || is_word(t_, k, "chance");
+    if (named_first) ++k;
+    std::optional<std::pair<double, std::size_t>> p = probability_at(k);
+    if (!p) return std::nullopt;
+    c.probability = p->first;
+    c.last = p->second;
+    if (!named_first) {
+      if (!is_word(t_, c.last + 1, "chance") && !is_word(t_, c.last + 1, "probability")) return std::nullopt;
+      ++c.last;
+    }
+    return c;
+  }
+
+  // "pays 10000 with a 30% chance, 2000 with a 50% chance and -4000 with a 20% chance" fill the outcomes and
+  // their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
+  // are not a full lottery and stay unread here.
+  void outcome_chances() {
+    if (!writes("with")) return;
+    std::optional<std::size_t> outcomes, probabilities;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      if (p_.inputs[j].type != "vector") continue;
+      const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
+      const bool chances = std::find(words.begin(), words.end(), "probability") != words.end();
+      std::optional<std::size_t>& slot = chances ? probabilities : outcomes;
+      if (slot) return;
+      slot = j;
+    }
+    if (!outcomes || !probabilities || !free(*outcomes) || !free(*probabilities)) return;
+    std::vector<Chance> run;
+    for (std::size_t i = 0; i < t_.size() && run.empty(); ++i) {
+      for (std::size_t k = i; k < t_.size();) {
+        // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome.
+        if (!run.empty() && t_[k].kind == TokenKind::Word) ++k;
+        std::optional<Chance> c = chance_at(k);
+        if (!c) break;
+        run.push_back(*c);
+        k = c->last + 1;
+        if (is_symbol(t_, k, ",")) ++k;
+        if (is_word(t_, k, "and")) ++k;
+      }
+      if (run.size() < 2) run.clear();
+    }
+    if (run.empty()) run = equal_chances();
+    double total = 0;
+    for (const Chance& c : run) total += c.probability;
+    if (run.size() < 2 || std::fabs(total - 1.0) > 1e-9) return;
+    json::Value values = json::Value::array(), chances = json::Value::array();
+    for (const Chance& c : run) {
+      values.push_back(json::Value::number(c.outcome));
+      chances.push_back(json::Value::number(c.probability));
+      use(c.first, c.last);
+    }
+    give(*outcomes, InputValue{std::move(values)});
+    give(*probabilities, InputValue{std::move(chances)});
+  }
+
+  // "20000 or 80000 with equal probability", "400 or 100 with probability 0.5 each".
+  std::vector<Chance> equal_chances() const {
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      std::vector<std::size_t> values;
+      std::size_t k = i;
+      while (k < t_.size() && !used_[k] && t_[k].kind == TokenKind::Number) {
+        values.push_back(k++);
+        if (is_symbol(t_, k, ",")) ++k;
+        if (is_word(t_, k, "or")) ++k;
+      }
+      if (values.size() < 2 || !is_word(t_, values.back() + 1, "with")) continue;
+      const double share = 1.0 / static_cast<double>(values.size());
+      std::size_t last = values.back() + 2;
+      bool equal = false;
+      if (is_word(t_, last, "equal") && (is_word(t_, last + 1, "probability") || is_word(t_, last + 1, "chance"))) {
+        equal = true;
+        ++last;
+      } else if (is_word(t_, last, "probability") && is_word(t_, last + 2, "each")) {
+        std::optional<std::pair<double, std::size_t>> p = probability_at(last + 1);
+        equal = p && p->second + 1 == last + 2 && std::fabs(p->first - share) < 1e-9;
+        last += 2;
+      }
+      if (!equal) continue;
+      // "(0.5 each)" says the same again.
+      if (is_symbol(t_, last + 1, "(") && is_word(t_, last + 3, "each") && is_symbol(t_, last + 4, ")"))
+        if (std::optional<std::pair<double, std::size_t>> p = probability_at(last + 2);
+            p && p->second == last + 2 && std::fabs(p->first - share) < 1e-9)
+          last += 4;
+      std::vector<Chance> run;
+      for (std::size_t v : values) run.push_back({v, v, t_[v].value, share});
+      run.back().last = last;
+      return run;
+    }
+    return {};
+  }
+
+  // ---- one label for the same parameter of several groups ----
+
+  // The value labelled by the word at `k` ("mean 4", "sd of 0.5", "standard deviation 2", "rate = 3"), if `base`.
+  std::optional<std::size_t> labelled_value(std::size_t k, std::string_view base) const {
+    std::size_t at = k + 1;
+    if (base == "sd" && is_word(t_, k, "standard") && is_word(t_, k + 1, "deviation")) {
+      ++at;
+    } else if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != base) {
+      return std::nullopt;
+    }
+    if (is_word(t_, at, "of") || is_word(t_, at, "is") || is_symbol(t_, at, "=") || is_symbol(t_, at, ":")) ++at;
+    if (at >= t_.size() || used_[at] || t_[at].kind != TokenKind::Number || is_symbol(t_, at + 1, "%")) return std::nullopt;
+    // "rate 2 ~ Gamma(8, 4)" names a group.
+    if (is_symbol(t_, at + 1, "~")) return std::nullopt;
+    return at;
+  }
+
+  // The group a stretch of words before token `k` names ("plant B's", "x2", "the second"), as an order.
+  std::optional<int> group_order_before(std::size_t k) const {
+    static constexpr std::array<std::string_view, 4> kOrdinals = {"first", "second", "third", "fourth"};
+    for (std::size_t i = k, seen = 0; i-- > 0 && seen < 8; ++seen) {
+      const Token& tok = t_[i];
+      if (ends_sentence(tok)) break;
+      if (tok.kind != TokenKind::Word) continue;
+      for (std::size_t o = 0; o < kOrdinals.size(); ++o)
+        if (tok.text == kOrdinals[o]) return static_cast<int>(o);
+      if (tok.text == "other") return 1;
+      const char last = tok.text.back();
+      if (tok.text.size() == 2 && last >= '1' && last <= '9') return last - '1';  // "x1", "N2"
+      if (std::optional<std::string> g = group_name(tok); g && g->size() == 1 && (*g)[0] >= 'a' && (*g)[0] <= 'z')
+        return (*g)[0] - 'a';
+    }
+    return std::nullopt;
+  }
+
+  // "one has mean 4 and sd 0.5, the other has mean 2 and sd 0.3": when a parameter's label is written once
+  // per group, the values go to the groups in the order written, unless the groups named say otherwise.
+  void repeated_labels() {
+    std::vector<std::string> bases;
+    for (std::size_t j = 0; j < roles_.size(); ++j)
+      if (!roles_[j].group.empty() && roles_[j].qualifier.empty() &&
+          std::find(bases.begin(), bases.end(), roles_[j].base) == bases.end())
+        bases.push_back(roles_[j].base);
+    for (const std::string& base : bases) {
+      std::vector<std::size_t> inputs;
+      for (std::size_t j = 0; j < roles_.size(); ++j)
+        if (roles_[j].base == base && !roles_[j].group.empty() && roles_[j].qualifier.empty() && numeric(p_.inputs[j]))
+          inputs.push_back(j);
+      if (inputs.size() < 2 || !std::all_of(inputs.begin(), inputs.end(), [&](std::size_t j) { return free(j); }))
+        continue;
+      std::vector<std::size_t> values;
+      for (std::size_t k = 0; k < t_.size(); ++k)
+        if (std::optional<std::size_t> v = labelled_value(k, base)) values.push_back(*v);
+      if (values.size() != inputs.size() || !named_in_order(values)) continue;
+      for (std::size_t g = 0; g < inputs.size(); ++g) {
+        give(inputs[g], number_for(p_.inputs[inputs[g]], t_[values[g]].value));
+        use(values[g], values[g]);
+      }
+    }
+  }
+
+  bool named_in_order(const std::vector<std::size_t>& values) const {
+    std::optional<int> previous;
+    for (std::size_t v : values) {
+      std::optional<int> order = group_order_before(v);
+      if (!order) continue;
+      if (previous && *order < *previous) return false;
+      previous = order;
+    }
+    return true;
+  }
+
+  // ---- probabilities of a partition written term by term ----
+
+  // "a2" of "P(A2)" as ("a", 2).
+  static std::optional<std::pair<std::string, int>> indexed_event(const std::string& name) {
+    const std::size_t digits = name.find_first_of("0123456789");
+    if (digits == 0 || digits == std::string::npos || name.size() - digits > 2) return std::nullopt;
+    if (name.find_first_not_of("0123456789", digits) != std::string::npos) return std::nullopt;
+    return std::pair{name.substr(0, digits), std::stoi(name.substr(digits))};
+  }
+
+  // "P(A1) = 0.2, P(A2) = 0.5, P(A3) = 0.3 and P(B|A1) = 0.9, P(B|A2) = 0.4, P(B|A3) = 0.1": the priors of the
+  // parts and the probability of the evidence given each, as lists in the order of the parts.
+  void indexed_probabilities() {
+    if (!writes("p")) return;
+    std::optional<std::size_t> priors, conditionals;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      if (p_.inputs[j].type != "vector" || !free(j)) continue;
+      const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
+      auto says = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+      if (says("prior") || python_lower(p_.inputs[j].symbol) == "priors") priors = j;
+      else if (says("likelihood") || says("conditional")) conditionals = j;
+    }
+    if (!priors || !conditionals) return;
+    std::vector<Term> parts, given;
+    std::optional<std::string> letter, evidence;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (used_[i]) continue;
+      std::optional<Term> term = term_at(i);
+      if (!term) continue;
+      i = term->last;
+      if (!term->value) continue;  // the asked term, "P(B)?"
+      if (term->e.negated) return;
+      std::optional<std::pair<std::string, int>> part = indexed_event(term->e.given.empty() ? term->e.event : term->e.given);
+      if (!part || (letter && *letter != part->first)) return;
+      letter = part->first;
+      if (!term->e.given.empty()) {
+        if (evidence && *evidence != term->e.event) return;
+        evidence = term->e.event;
+      }
+      (term->e.given.empty() ? parts : given).push_back(*term);
+    }
+    if (parts.size() < 2 || parts.size() != given.size()) return;
+    json::Value prior_list = json::Value::array(), conditional_list = json::Value::array();
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      // The parts must come numbered 1, 2, 3, ... in both lists.
+      if (indexed_event(parts[k].e.event)->second != static_cast<int>(k + 1) ||
+          indexed_event(given[k].e.given)->second != static_cast<int>(k + 1))
+        return;
+      prior_list.push_back(json::Value::number(*parts[k].value));
+      conditional_list.push_back(json::Value::number(*given[k].value));
+    }
+    for (const std::vector<Term>* terms : {&parts, &given})
+      for (const Term& term : *terms) use(term.first, term.last);
+    give(*priors, InputValue{std::move(prior_list)});
+    give(*conditionals, InputValue{std::move(conditional_list)});
+  }
+
+  // ---- values with their uncertainties ----
+
+  struct StatedPair {
+    std::optional<std::string> name;  // "a" of "a = 15 ± 0.3"
+    std::size_t first, value, uncertainty, last;
+  };
+
+  // "15 ± 0.3", "a = 15 ± 0.3" or "3.2 (u = 0.05)" at token `i`.
+  std::optional<StatedPair> pair_at(std::size_t i) const {
+    StatedPair pair{std::nullopt, i, i, 0, 0};
+    if (i + 1 < t_.size() && t_[i].kind == TokenKind::Word && (is_symbol(t_, i + 1, "=") || is_symbol(t_, i + 1, ":"))) {
+      pair.name = t_[i].text;
+      pair.value = i + 2;
+    }
+    const std::size_t v = pair.value;
+    if (is_symbol(t_, v + 1, "±")) {
+      pair.uncertainty = pair.last = v + 2;
+    } else if (is_symbol(t_, v + 1, "(") && is_word(t_, v + 2, "u")) {
+      pair.uncertainty = v + (is_symbol(t_, v + 3, "=") ? 4 : 3);
+      pair.last = pair.uncertainty + 1;
+      if (!is_symbol(t_, pair.last, ")")) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+    if (pair.last >= t_.size()) return std::nullopt;
+    for (std::size_t k = pair.first; k <= pair.last; ++k)
+      if (used_[k]) return std::nullopt;
+    if (t_[v].kind != TokenKind::Number || t_[pair.uncertainty].kind != TokenKind::Number) return std::nullopt;
+    return pair;
+  }
+
+  // The pairs written one after another, joined by commas or "and".
+  std::vector<StatedPair> pair_run(std::size_t i) const {
+    std::vector<StatedPair> run;
+    for (;;) {
+      std::optional<StatedPair> pair = pair_at(i);
+      // "length 3.2 (u = 0.05) and a width of 1.8 (u = 0.04)": words may name each later value too.
+      for (std::size_t skip = 1; !pair && !run.empty() && skip <= 3 && i + skip < t_.size(); ++skip) {
+        if (t_[i + skip - 1].kind != TokenKind::Word) break;
+        pair = pair_at(i + skip);
+      }
+      if (!pair) return run;
+      run.push_back(*pair);
+      i = pair->last + 1;
+      if (is_symbol(t_, i, ",")) ++i;
+      if (is_word(t_, i, "and")) ++i;
+    }
+  }
+
+  // The input holding the uncertainty of input `value`: "ux" beside "x", the uncertainties beside the values.
+  std::optional<std::size_t> uncertainty_of(std::size_t value) const {
+    const ProcedureInput& v = p_.inputs[value];
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      const ProcedureInput& u = p_.inputs[j];
+      if (j == value || u.type != v.type) continue;
+      const std::vector<std::string> words = text_words(u.meaning);
+      const auto uncertain = [](const std::string& w) { return w.starts_with("uncertaint"); };
+      if (std::none_of(words.begin(), words.end(), uncertain)) continue;
+      if (v.type == "vector" ? v.symbol == "values" : numeric(v) && u.symbol == "u" + v.symbol) return j;
+    }
+    return std::nullopt;
+  }
+
+  // The one free number input whose meaning says `word` ("half-width", "exponent").
+  std::optional<std::size_t> only_input_meaning(std::string_view word) const {
+    std::optional<std::size_t> found;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
+      if (!numeric(p_.inputs[j]) || std::find(words.begin(), words.end(), word) == words.end()) continue;
+      if (found) return std::nullopt;
+      found = j;
+    }
+    if (!found || !free(*found)) return std::nullopt;
+    return found;
+  }
+
+  // "100 ohm ± 0.5 ohm", "±0.02": the half-width of the stated interval; the nominal value before it is read
+  // with it, since no input of such a capability holds it.
+  void half_widths() {
+    if (!writes("±")) return;
+    std::optional<std::size_t> half_width = only_input_meaning("half-width");
+    if (!half_width) return;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      if (!is_symbol(t_, k, "±") || used_[k + 1] || t_[k + 1].kind != TokenKind::Number) continue;
+      std::size_t first = k, last = k + 1;
+      const bool same_unit = k >= 2 && k + 2 < t_.size() && t_[k - 1].kind == TokenKind::Word &&
+                             t_[k + 2].kind == TokenKind::Word && t_[k - 1].text == t_[k + 2].text;
+      if (k >= 1 && !used_[k - 1] && t_[k - 1].kind == TokenKind::Number) {
+        first = k - 1;
+      } else if (same_unit && !used_[k - 2] && t_[k - 2].kind == TokenKind::Number) {
+        first = k - 2;
+        last = k + 2;
+      }
+      give(*half_width, number_for(p_.inputs[*half_width], t_[k + 1].value));
+      use(first, last);
+      return;
+    }
+  }
+
+  // "x^1.5", "x to the power -2", "x to the power of 3": the exponent of a capability with one.
+  void powers() {
+    if (!writes("^") && !writes("power")) return;
+    std::optional<std::size_t> exponent = only_input_meaning("exponent");
+    if (!exponent) return;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      std::size_t v = k + 1;
+      if (is_word(t_, k, "to") && is_word(t_, k + 1, "the") && is_word(t_, k + 2, "power"))
+        v = k + (is_word(t_, k + 3, "of") ? 4 : 3);
+      else if (!is_symbol(t_, k, "^") || t_[k].space_before || k == 0 || t_[k - 1].kind != TokenKind::Word)
+        continue;
+      if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number) continue;
+      give(*exponent, number_for(p_.inputs[*exponent], t_[v].value));
+      use(k, v);
+      return;
+    }
+  }
+
+  // "u(x) = 0.3", "u(a) 0.2": the standard uncertainty of the input named in the brackets.
+  void named_uncertainties() {
+    if (!writes("u")) return;
+    for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
+      if (!is_word(t_, i, "u") || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before || !is_symbol(t_, i + 3, ")"))
+        continue;
+      const std::size_t v = i + (is_symbol(t_, i + 4, "=") || is_symbol(t_, i + 4, ":") ? 5 : 4);
+      if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number || t_[i + 2].kind != TokenKind::Word) continue;
+      for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+        const ProcedureInput& in = p_.inputs[j];
+        if (python_lower(in.symbol) != "u" + t_[i + 2].text || !numeric(in) || !free(j)) continue;
+        give(j, number_for(in, t_[v].value));
+        use(i, v);
+        break;
+      }
+    }
+  }
+
+  // "6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004" fill the lists of values and of their uncertainties;
+  // "a = 15 ± 0.3 and b = 5 ± 0.1" each value and its own uncertainty, by name or else in input order.
+  void uncertainty_pairs() {
+    if (!writes("±") && !writes("u")) return;
+    std::vector<std::pair<std::size_t, std::size_t>> lists, numbers;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+      if (std::optional<std::size_t> u = uncertainty_of(j); u && free(j) && free(*u))
+        (p_.inputs[j].type == "vector" ? lists : numbers).emplace_back(j, *u);
+    if (lists.size() + numbers.size() == 0) return;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      const std::vector<StatedPair> run = pair_run(i);
+      if (run.empty()) continue;
+      if (lists.size() == 1 && numbers.empty() && run.size() >= 2) {
+        json::Value values = json::Value::array(), uncertainties = json::Value::array();
+        for (const StatedPair& pair : run) {
+          values.push_back(json::Value::number(t_[pair.value].value));
+          uncertainties.push_back(json::Value::number(t_[pair.uncertainty].value));
+        }
+        give(lists.front().first, InputValue{std::move(values)});
+        give(lists.front().second, InputValue{std::move(uncertainties)});
+      } else if (!place_named_pairs(run, numbers)) {
+        return;
+      }
+      use(run.front().first, run.back().last);
+      return;
+    }
+  }
+
+  bool place_named_pairs(const std::vector<StatedPair>& run, const std::vector<std::pair<std::size_t, std::size_t>>& numbers) {
+    if (run.size() > numbers.size()) return false;
+    std::vector<std::optional<std::size_t>> chosen(run.size());
+    std::vector<bool> taken(numbers.size(), false);
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      if (!run[k].name) continue;
+      for (std::size_t n = 0; n < numbers.size(); ++n)
+        if (!taken[n] && python_lower(p_.inputs[numbers[n].first].symbol) == *run[k].name) {
+          chosen[k] = n;
+          taken[n] = true;
+        }
+      if (!chosen[k]) return false;
+    }
+    for (std::size_t k = 0, n = 0; k < run.size(); ++k) {
+      if (chosen[k]) continue;
+      while (n < numbers.size() && taken[n]) ++n;
+      if (n == numbers.size()) return false;
+      chosen[k] = n;
+      taken[n] = true;
+    }
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      const auto [value, uncertainty] = numbers[*chosen[k]];
+      give(value, number_for(p_.inputs[value], t_[run[k].value].value));
+      give(uncertainty, number_for(p_.inputs[uncertainty], t_[run[k].uncertainty].value));
+    }
+    return true;
   }
 
   // ---- counts ----
@@ -543,8 +1057,9 @@ class NotationSteps {
         t_[k + 2].kind == TokenKind::Number && !t_[k + 2].space_before)
       return k + 2;
     static constexpr std::array<std::string_view, 4> kConnectors = {"in", "of", "among", "from"};
-    static constexpr std::array<std::string_view, 9> kFillers = {"the",  "a",       "next", "future", "further",
-                                                                 "more", "another", "new",  "total"};
+    static constexpr std::array<std::string_view, 16> kFillers = {
+        "the", "a", "next", "future", "further", "more", "another", "new", "total",
+        "his", "her", "their", "its", "our", "my", "your"};
     std::size_t j = k + 1;
     for (std::size_t words = 0; words < 3 && j < t_.size() && t_[j].kind == TokenKind::Word &&
                                 !in(kConnectors, t_[j].text) && t_[j].text != "out" && t_[j].text != "and" &&
@@ -552,7 +1067,10 @@ class NotationSteps {
          ++words)
       ++j;
     if (is_word(t_, j, "out") && is_word(t_, j + 1, "of")) ++j;
-    if (j >= t_.size() || t_[j].kind != TokenKind::Word || !in(kConnectors, t_[j].text)) return std::nullopt;
+    // "5 successes / 25 trials" writes the connector as a slash.
+    const bool slash = j > k + 1 && is_symbol(t_, j, "/");
+    if (!slash && (j >= t_.size() || t_[j].kind != TokenKind::Word || !in(kConnectors, t_[j].text)))
+      return std::nullopt;
     ++j;
     for (std::size_t words = 0; words < 2 && j < t_.size() && t_[j].kind == TokenKind::Word && in(kFillers, t_[j].text);
          ++words)
@@ -586,7 +1104,8 @@ class NotationSteps {
       used_[k] = used_[*n] = true;
       out_.read_tokens.push_back(k);
       out_.read_tokens.push_back(*n);
-      if (is_symbol(t_, k + 1, "/")) use(k + 1, k + 1);
+      for (std::size_t m = k + 1; m < *n; ++m)
+        if (is_symbol(t_, m, "/")) use(m, m);
       k = *n;
     }
   }
@@ -612,6 +1131,9 @@ std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size
     const Token& tok = t[before ? at - step : at + step];
     if (ends_sentence(tok)) break;
     if (std::optional<std::string> g = group_name(tok)) return g;
+    // "the second rate exceeds the first": ordinals name groups numbered 1 and 2.
+    if (tok.kind == TokenKind::Word && (tok.text == "first" || tok.text == "second"))
+      return std::string(tok.text == "first" ? "1" : "2");
   }
   return std::nullopt;
 }

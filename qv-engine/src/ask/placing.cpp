@@ -142,8 +142,10 @@ Assignment assign_values(const std::vector<std::vector<float>>& table, float rat
     float row_rival = 0.0f, col_rival = 0.0f;
     for (std::size_t c = 0; c < cols; ++c)
       if (c != bc && table[br][c] > row_rival) row_rival = table[br][c];
+    // A value already placed on the input its words fit best no longer competes for another input; an input
+    // already given a value still does, since its words may be the ones this value stands by.
     for (std::size_t r = 0; r < rows; ++r)
-      if (r != br && table[r][bc] > col_rival) col_rival = table[r][bc];
+      if (r != br && row_free[r] && table[r][bc] > col_rival) col_rival = table[r][bc];
     if (row_rival * ratio > best) {
       row_done[br] = true;  // blocked: stays free, never placed
     } else if (col_rival * ratio > best) {

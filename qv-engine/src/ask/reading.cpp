@@ -202,11 +202,13 @@ class ReadingSteps {
         consumed_[j] = true;
       } else if (t_[j].kind == TokenKind::Number && takes_lists) {
         std::vector<std::size_t> run = number_run(j);
-        if (run.size() >= 3) {
+        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) {
           json::Value values = json::Value::array();
           for (std::size_t k : run) {
-            values.push_back(json::Value::number(t_[k].value));
+            const bool pct = is_percent(k);
+            values.push_back(json::Value::number(pct ? t_[k].value / 100 : t_[k].value));
             consumed_[k] = true;
+            if (pct) consumed_[k + 1] = true;
           }
           candidates.push_back({j, std::move(values)});
         }
@@ -216,23 +218,42 @@ class ReadingSteps {
     place_lists(candidates);
   }
 
-  // Numbers separated by commas, or by "and" before the last one ("3, 5, 8 and 13"), or by blanks alone
+  // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
   // ("counts 12 15 9 11").
+  bool is_percent(std::size_t k) const { return k + 1 < t_.size() && t_[k + 1].raw == "%"; }
+
+  // "probabilities 40% and 60%": two values are a list when the words before them name a list input of this
+  // capability and no number input.
+  bool pair_names_a_list(std::size_t j) {
+    const std::vector<ContextWord> before = context_words(t_, j, 0);
+    bool list = false;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (is_assigned(in) || context_score(before, words_of(in), index_.idf) <= 0.0f) continue;
+      if (in.type == "vector") list = true;
+      else if (in_family(in, Family::Number)) return false;
+    }
+    return list;
+  }
+
+  // A run of percentages ("25%, 45% and 30%") is a list of fractions; a run mixing them with plain numbers is
+  // no list.
   std::vector<std::size_t> number_run(std::size_t j) const {
     std::vector<std::size_t> run{j};
     const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
+    const bool percents = is_percent(j);
     for (std::size_t r = j; run.size() < 2000;) {
-      std::size_t p = r + 1;
+      std::size_t p = r + (percents ? 2 : 1);
       bool separated = by_blanks, last = false;
       if (!by_blanks && p < t_.size() && t_[p].raw == ",") {
         ++p;
         separated = true;
       }
-      if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && t_[p].text == "and") {
+      if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && (t_[p].text == "and" || t_[p].text == "or")) {
         ++p;
         separated = last = true;
       }
       if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
+      if (is_percent(p) != percents) break;
       // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
       if (last && p + 2 < t_.size() && t_[p + 1].raw == "," && t_[p + 2].kind == TokenKind::Number) break;
       run.push_back(p);
@@ -318,6 +339,7 @@ class ReadingSteps {
     Assignment placed = assign_values(s, 1.5f);
     lone_number(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
+    percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
     r_.unread += placed.free_rows.size();
   }
@@ -348,6 +370,39 @@ class ReadingSteps {
     placed.pairs.emplace_back(a, required.front());
     placed.free_rows.clear();
     std::erase(placed.free_columns, required.front());
+  }
+
+  // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
+  // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
+  void percent_level(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                     const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
+                     Assignment& placed) {
+    std::optional<std::size_t> level;
+    for (std::size_t b : placed.free_columns) {
+      const std::vector<std::string> words = text_words(inputs[b]->meaning);
+      if (std::find(words.begin(), words.end(), "level") == words.end() || has_dimension(*inputs[b])) continue;
+      if (level) return;
+      level = b;
+    }
+    if (!level) return;
+    std::optional<std::size_t> stated;
+    for (std::size_t a : placed.free_rows) {
+      if (!nums[a].pct || t_[nums[a].token].value <= 0 || t_[nums[a].token].value >= 100) continue;
+      if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
+      WordSet results;
+      results.extend(text_words(p_.name));
+      for (const ProcedureOutput& out : p_.outputs) {
+        results.extend(text_words(out.meaning));
+        results.extend(symbol_parts(out.symbol));
+      }
+      if (context_score(contexts[a], results, index_.idf) <= 0.0f) continue;
+      if (stated) return;
+      stated = a;
+    }
+    if (!stated) return;
+    placed.pairs.emplace_back(*stated, *level);
+    std::erase(placed.free_rows, *stated);
+    std::erase(placed.free_columns, *level);
   }
 
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
@@ -439,6 +494,8 @@ class ReadingSteps {
     if (!out || asked.named_outright) return;
     Tokens meaning = tokenize_question(out->meaning);
     for (const std::string& head : phrase_words(meaning, 0, meaning.size()).head) {
+      // A symbol written into the meaning ("nodes x_i") is notation, not a word a question would say.
+      if (head.find_first_of("_0123456789") != std::string::npos) continue;
       std::vector<std::string> parts;
       for (std::string_view rest = head;;) {
         std::size_t at = rest.find('-');
@@ -463,10 +520,41 @@ class ReadingSteps {
           for (std::string_view rest = w;;) {
             const std::size_t at = rest.find(' ');
             everyday_.insert(std::string(rest.substr(0, at)));
+            everyday_.insert(spell_symbol(rest.substr(0, at)));
             if (at == std::string_view::npos) break;
             rest.remove_prefix(at + 1);
           }
     return everyday_.contains(word);
+  }
+
+  // A word in some capability's name or key names a subject of its own; any other word of the model's texts
+  // is ordinary wording ("convert", "overall", "fair") that tells no capability apart. Keywords are the
+  // everyday words people use for a capability ("goals", "cost", "pay"), which other questions use as well.
+  bool names_a_capability(const std::string& word) const {
+    auto it = index_.postings.find(word);
+    if (it == index_.postings.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [](const Posting& p) { return p.weight >= 3.5f; });
+  }
+
+  // Within the brackets of a function written after its name ("KL(P || Q)", "Var(λ | y)", "p(k | n)"), a bar
+  // belongs to the notation and asks for no operation.
+  bool inside_call(std::size_t i) const {
+    int depth = 0;
+    for (std::size_t k = i; k-- > 0;) {
+      if (t_[k].raw == ")") ++depth;
+      if (t_[k].raw != "(") continue;
+      if (depth-- > 0) continue;
+      return !t_[k].space_before && k > 0 && t_[k - 1].kind == TokenKind::Word;
+    }
+    return false;
+  }
+
+  // "conversion rate", "defect rate": a word right after one of the capability's own words is said of that
+  // thing, not of a subject of another capability.
+  bool said_of_a_mentioned_thing(std::size_t i) {
+    if (i == 0 || t_[i - 1].kind != TokenKind::Word || t_[i].raw.find('-') != std::string::npos) return false;
+    const std::string before = spell_symbol(without_apostrophes(t_[i - 1].text));
+    return !is_stop_word(before) && utf8_length(before) >= 3 && mentions(before);
   }
 
   void unmentioned_words() {
@@ -474,8 +562,10 @@ class ReadingSteps {
     auto doubt_word = [&](const std::string& w) {
       doubt("the question asks about " + quoted(w) + ", which this capability does not mention");
     };
-    for (const Token& t : t_) {
-      if (!is_acronym(t) || std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      const Token& t = t_[i];
+      if (notation_tokens_[i] || !is_acronym(t) ||
+          std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
       std::string s = spell_symbol(t.text);
       if (index_.idf.contains(s) && !mentions(s)) return doubt_word(s);
@@ -484,6 +574,7 @@ class ReadingSteps {
     for (std::size_t i = start; i < end; ++i) {
       const Token& t = t_[i];
       if (notation_tokens_[i]) continue;
+      if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
         return doubt_word(t.raw);
       if (t.kind != TokenKind::Word) continue;
@@ -494,7 +585,8 @@ class ReadingSteps {
           const bool mentioned = mentions(s);
           if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
-          } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned) {
+          } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
+                     !said_of_a_mentioned_thing(i)) {
             return doubt_word(s);
           }
         }
@@ -591,8 +683,14 @@ class ReadingSteps {
     const std::size_t shared = count_common_words(a, b);
     // Values placed by notation say which inputs they are, as asked words say which output is meant.
     r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
+    // An output named outright is what is asked. Otherwise an input's own meaning says what it is; the
+    // everyday words for it only help to place a stated value.
     for (const ProcedureInput& in : p_.inputs) {
-      if (count_common_words(a, words_of(in)) > shared) {
+      if (named_outright_) break;
+      WordSet own;
+      own.extend(text_words(in.meaning));
+      own.extend(symbol_parts(in.symbol));
+      if (count_common_words(a, own) > shared) {
         doubt("the asked quantity is the input " + in.symbol);
         return;
       }
@@ -621,8 +719,23 @@ class ReadingSteps {
         if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
           parts_pass = false;
       if (parts_pass) continue;
+      // A word of the model's texts that names no subject and no other result ("share", "combine", "come")
+      // says how the question is put; an unknown word, or one that speaks of another result, tells against it.
+      if (index_.idf.contains(s) && !names_a_capability(s) && !names_another_output(s)) continue;
       return doubt("the asked " + quoted(s) + " is not a word of this capability");
     }
+  }
+
+  bool names_another_output(const std::string& word) const {
+    for (const ProcedureOutput& out : p_.outputs) {
+      if (r_.target && out.symbol == *r_.target) continue;
+      const std::vector<std::string> words = text_words(out.meaning);
+      const std::vector<std::string> parts = symbol_parts(out.symbol);
+      if (std::find(words.begin(), words.end(), word) != words.end() ||
+          std::find(parts.begin(), parts.end(), word) != parts.end())
+        return true;
+    }
+    return false;
   }
 
   void words_after_asked_phrase() {
@@ -632,15 +745,32 @@ class ReadingSteps {
       d.extend(text_words(out.meaning));
       d.insert(spell_symbol(python_lower(out.symbol)));
     }
-    for (const ProcedureInput& in : p_.inputs) d.extend(text_words(in.meaning));
+    for (const ProcedureInput& in : p_.inputs) {
+      d.extend(text_words(in.meaning));
+      d.extend(symbol_parts(in.symbol));
+      d.insert(python_lower(in.symbol));
+    }
     for (const std::string& k : p_.keywords) d.extend(text_words(k));
-    for (const std::string& w : asked_.tail) {
+    const std::vector<std::string>& tail = asked_.tail;
+    // "the mean of the conversion rate": an everyday word of the inputs before the quantity it qualifies names
+    // the capability's own quantity.
+    auto everyday_pair_at = [&](std::size_t k) {
+      return k + 1 < tail.size() && tail[k].find('-') == std::string::npos && !is_stop_word(tail[k]) &&
+             mentions(spell_symbol(tail[k])) && names_a_capability(spell_symbol(tail[k + 1]));
+    };
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+      const std::string& w = tail[k];
+      const bool in_everyday_pair = everyday_pair_at(k) || (k > 0 && everyday_pair_at(k - 1));
       for (std::string_view rest = w;;) {
         std::size_t at = rest.find('-');
         std::string part(rest.substr(0, at));
         // The capability's words are spelled ("odds" is "odd"); a part in either form is named.
-        const bool named = d.contains(part) || d.contains(spell_symbol(part));
-        if (!is_stop_word(part) && !is_generic_noun(part) && !named)
+        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair;
+        // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
+        const bool letter = utf8_length(part) == 1;
+        // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
+        const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening)
           return doubt("the question asks about a result of " + quoted(part) + ", which this capability does not name");
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);

@@ -97,10 +97,14 @@ std::vector<std::string> split_at(std::string_view text, char sep, bool keep_emp
 // (the capabilities' texts are spelled as the questions are).
 constexpr std::array<std::string_view, 5> kProbabilityWords = {"chance", "chances", "likely", "probable", "probably"};
 
+// An interval's limits go by their bounds or ends as well ("lower bound", "upper end").
+constexpr std::array<std::string_view, 6> kLimitWords = {"bound", "bounds", "end", "ends", "endpoint", "endpoints"};
+
 std::string spell_symbol(std::string_view word) {
   if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);
   if (std::find(kProbabilityWords.begin(), kProbabilityWords.end(), word) != kProbabilityWords.end())
     return "probability";
+  if (std::find(kLimitWords.begin(), kLimitWords.end(), word) != kLimitWords.end()) return "limit";
   if (word == "times") return std::string(word);
   const std::size_t n = utf8_length(word);
   if (n < 4) return std::string(word);
