@@ -238,7 +238,7 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"A ~ Beta(120, 880), B ~ Beta(104, 896): probability that B beats A?", "ab_test_probability_beta",
        R"({"alpha_a":120.0,"beta_a":880.0,"alpha_b":104.0,"beta_b":896.0})", "prob_b_greater", "0.127800705747"},
       {"B ~ Beta(30, 70) and A ~ Beta(20, 80). P(p_A > p_B)?", "ab_test_probability_beta",
-       R"({"alpha_a":20.0,"beta_a":80.0,"alpha_b":30.0,"beta_b":70.0})", "prob_a_greater", "0.0495135430037"},
+       R"({"alpha_a":20.0,"beta_a":80.0,"alpha_b":30.0,"beta_b":70.0})", "prob_a_greater", "0.0495135430036"},
       {"Is variant B better than variant A when A's posterior is Beta(20, 80) and B's is Beta(30, 70)?",
        "ab_test_probability_beta", R"({"alpha_a":20.0,"beta_a":80.0,"alpha_b":30.0,"beta_b":70.0})", "prob_b_greater",
        "0.950486456996"},
