@@ -74,11 +74,14 @@ TEST(AbTest, RefusalsInCheckOrder) {
   EXPECT_EQ(huge.outcome, "INVALID_INPUT");
 }
 
-// P(p_A > p_B) near 5e-93 whose terms fall only like i^-27.8 from alpha_b on: too slow to sum, and 1 minus
-// P(p_B > p_A) would show 0.0. Refused instead; a complement above 1e-5, where that difference keeps its
+// P(p_A > p_B) near 5e-93 whose Miller terms fall only like i^-27.8 from alpha_b on is summed by the series
+// in 1 - p_B instead (its value is in the edge table). With alpha_b 1 and beta_a 0.001 neither sum converges,
+// and 1 minus P(p_B > p_A) would show 0.0: refused. A complement above 1e-5, where that difference keeps its
 // digits, is still answered.
 TEST(AbTest, ASmallSideThatCannotBeSummedIsRefusedNotShownAsZero) {
-  const qv::Answer slow = solve_ab(abab("1.235", "26.8", "33918", "1.651"));
+  const qv::Answer series = solve_ab(abab("1.235", "26.8", "33918", "1.651"));
+  EXPECT_EQ(series.outcome, "SOLVED") << series.message;
+  const qv::Answer slow = solve_ab(abab("1e-8", "0.001", "1", "0.5"));
   EXPECT_EQ(slow.outcome, "INVALID_INPUT");
   EXPECT_NE(slow.message.find("P(p_A > p_B) lies below 1e-5 here"), std::string::npos) << slow.message;
   const qv::Answer fast = solve_ab(abab("1", "1e4", "30", "1e4"));

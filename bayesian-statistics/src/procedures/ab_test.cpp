@@ -1,8 +1,8 @@
 // The exact A/B test: P(p_B > p_A) for independent Beta(alpha_a, beta_a) and Beta(alpha_b, beta_b) rates,
 // as Miller's finite sum with one term per unit of alpha_b. When P(p_A > p_B) is the much smaller side it is
 // summed on its own rather than got as 1 minus a sum near 1, which would leave it with none of its digits:
-// by Miller's sum with the roles swapped where a shape allows it, or by the same terms from alpha_b on (over
-// all i >= 0 they sum to 1).
+// by Miller's sum with the roles swapped where a shape allows it, or else by a power series in 1 - p_B that
+// converges fast for a large alpha_b, or by Miller's terms from alpha_b on (over all i >= 0 they sum to 1).
 #include <optional>
 #include <vector>
 
@@ -23,10 +23,13 @@ namespace {
 
 constexpr double kComplementFrom = 0.999;
 constexpr double kComplementKeepsDigits = 1e-5;
+// Enough terms of the power series in 1 - p_B once alpha_b is a dozen or more; below that Miller's terms
+// from alpha_b on serve.
+constexpr std::int64_t kSeriesTerms = 1000;
 constexpr const char* kTailTooSlow =
-    "P(p_A > p_B) lies below 1e-5 here and the terms of its exact sum fall too slowly (like i to the power "
-    "-(1 + beta_a)) to give its digits: the test answers so small a probability when beta_a is larger or "
-    "alpha_b smaller";
+    "P(p_A > p_B) lies below 1e-5 here and the terms of its exact sums fall too slowly (like i to the power "
+    "-(1 + beta_a) or -(1 + alpha_b)) to give its digits: the test answers so small a probability when beta_a "
+    "or alpha_b is larger";
 
 // Miller's terms h(i) = B(aA + i, bA + bB) / ((bB + i) B(1 + i, bB) B(aA, bA)): each log precisely, and the
 // ratio h(i + 1) / h(i) = ((aA + i)(bB + i)) / (((aA + bA) + bB + i)(i + 1)).
@@ -53,6 +56,43 @@ TermSequence miller_terms(const PyValue& aA, const PyValue& bA, const PyValue& b
             QV_TRY(auto all_i, qv::py_add(shapes_b, i));
             QV_TRY(auto next, qv::py_add(i, PyValue::from_int(1)));
             QV_TRY(auto down, qv::py_mul(all_i, next));
+            return qv::py_truediv(up, down);
+          }};
+}
+
+// The terms of P(p_A > p_B) got by integrating the density of p_B against the power series of
+// 1 - I_x(aA, bA) = I_(1 - x)(bA, aA) in 1 - x: c(j) = (aA + bA)_j / (bA + 1)_j B(nB + aA, bA + bB + j)
+// / (bA B(aA, bA) B(nB, bB)), with ratio c(j + 1) / c(j) = ((aA + bA + j)(bA + bB + j)) / ((bA + 1 + j)
+// ((aA + bA) + bB + nB + j)). All are positive and they fall from the first on, far out like j^-(1 + nB),
+// so for a large alpha_b a handful of them hold the whole sum.
+TermSequence upper_tail_series_terms(const PyValue& aA, const PyValue& bA, const PyValue& nB, const PyValue& bB) {
+  return {[aA, bA, nB, bB](std::int64_t index) {
+            const PyValue j = PyValue::from_int(index);
+            const PyValue one = PyValue::from_int(1);
+            using enum PreciseFunction;
+            // bA B(aA, bA) (bA + 1)_j / (aA + bA)_j = Gamma(aA) Gamma(bA + 1 + j) / Gamma(aA + bA + j).
+            const PreciseTerm terms[] = {
+                {+1, LogGamma, {{aA}, {bA}, {j}}},  {-1, LogGamma, {{bA}, {one}, {j}}},
+                {+1, LogGamma, {{nB}, {aA}}},       {+1, LogGamma, {{bA}, {bB}, {j}}},
+                {-1, LogGamma, {{aA}, {bA}, {bB}, {nB}, {j}}},
+                {-1, LogGamma, {{aA}}},             {-1, LogGamma, {{nB}}},
+                {-1, LogGamma, {{bB}}},             {+1, LogGamma, {{nB}, {bB}}},
+            };
+            return precise_sum(terms);
+          },
+          [aA, bA, nB, bB](std::int64_t index) -> PyResult<PyValue> {
+            const PyValue j = PyValue::from_int(index);
+            QV_TRY(auto shapes, qv::py_add(aA, bA));
+            QV_TRY(auto shapes_j, qv::py_add(shapes, j));
+            QV_TRY(auto failures_j, qv::py_add(bA, bB));
+            QV_TRY(auto failures_jj, qv::py_add(failures_j, j));
+            QV_TRY(auto up, qv::py_mul(shapes_j, failures_jj));
+            QV_TRY(auto b_one, qv::py_add(bA, PyValue::from_int(1)));
+            QV_TRY(auto b_one_j, qv::py_add(b_one, j));
+            QV_TRY(auto shapes_b, qv::py_add(shapes, bB));
+            QV_TRY(auto all_shapes, qv::py_add(shapes_b, nB));
+            QV_TRY(auto all_j, qv::py_add(all_shapes, j));
+            QV_TRY(auto down, qv::py_mul(b_one_j, all_j));
             return qv::py_truediv(up, down);
           }};
 }
@@ -101,9 +141,9 @@ PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const
   QV_TRY(auto prob_a, qv::py_sub(one, prob_b));
   // Within 1e-3 of 1 the complement keeps fewer than 13 of its digits as 1 minus the sum, so it is summed on
   // its own: by Miller's sum with A and B swapped when alpha_a is whole, or for the failure rates 1 - p (which
-  // swap the order) when beta_b is whole, else by the terms from alpha_b on. Where none of these serves, 1
-  // minus the sum still holds 11 digits of a complement above 1e-5; below that it holds none, and the inputs
-  // are refused rather than answered wrongly.
+  // swap the order) when beta_b is whole, else by the power series in 1 - p_B or Miller's terms from alpha_b
+  // on. Where none of these serves, 1 minus the sum still holds 11 digits of a complement above 1e-5; below
+  // that it holds none, and the inputs are refused rather than answered wrongly.
   QV_TRY(auto nearly_certain, qv::py_lt(PyValue::from_float(kComplementFrom), prob_b));
   if (!nearly_certain) {
     return qv::make_dict({{qv::make_str("prob_a_greater"), prob_a}, {qv::make_str("prob_b_greater"), prob_b}});
@@ -116,7 +156,10 @@ PyResult<PyValue> compute_ab_test_probability_beta(const PyValue& alpha_a, const
     QV_TRY(prob_a, miller_sum(bA, aA, *reflected, PyValue::from_float(static_cast<double>(count))));
   } else {
     // Far out the ratio of the terms is 1 - (bA + 1) / i: they fall like i^-(1 + bA).
-    QV_TRY(auto tail, sum_falling_tail(miller_terms(aA, bA, bB), count, kMaxAbTestTerms, bA));
+    QV_TRY(auto tail, sum_falling_tail(upper_tail_series_terms(aA, bA, nB, bB), 0, kSeriesTerms, nB));
+    if (!tail) {
+      QV_TRY(tail, sum_falling_tail(miller_terms(aA, bA, bB), count, kMaxAbTestTerms, bA));
+    }
     if (tail) {
       prob_a = *tail;
     } else {

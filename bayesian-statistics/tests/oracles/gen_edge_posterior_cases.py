@@ -216,8 +216,38 @@ def ab_test(inp, second):
             if i > nB + 2000000:
                 return None
 
+    def series_sum():
+        # 1 - I_x(aA, bA) as a power series in 1 - x, integrated against the density of p_B term by term.
+        def log_c(j):
+            return (lg(aA + bA + j) - lg(bA + 1 + j) + lg(nB + aA) + lg(bA + bB + j) - lg(aA + bA + bB + nB + j)
+                    - lg(aA) - lg(nB) - lg(bB) + lg(nB + bB))
+        total, j = mpf(0), 0
+        while j < 20000:
+            c = mpmath.exp(log_c(j))
+            total += c
+            if c < total * mpf(10) ** -(mp.dps + 5):
+                return total
+            j += 1
+        return None
+
+    def quadrature():
+        # P(p_A > p_B) = the integral over u = 1 - p_B of its density times I_u(bA, aA), in t = alpha_b u.
+        log_norm = lg(nB) + lg(bB) - lg(nB + bB)
+        def integrand(t):
+            u = t / nB
+            return (mpmath.exp((bB - 1) * mpmath.log(u) + (nB - 1) * mpmath.log1p(-u) - log_norm)
+                    * mpmath.betainc(bA, aA, 0, u, regularized=True) / nB)
+        # Tanh-sinh takes the power of u at 0; Gauss-Legendre, much the more accurate on smooth pieces, the rest.
+        reach = int(20 * (aA + bA + bB)) + 200
+        cuts = [mpf(k) for k in range(1, reach)] + [mpf(nB) / 2, mpf(nB)]
+        return mpmath.quad(integrand, [0, 1]) + mpmath.fsum(
+            mpmath.quad(integrand, [cuts[k], cuts[k + 1]], method="gauss-legendre") for k in range(len(cuts) - 1))
+
     if prob_b > mpf("0.999"):
         ways = finite_ways + [tail_sum]
+        if not finite_ways and nB >= 1000 and aA + bA + bB < 1000:
+            # Miller's terms from alpha_b on fall too slowly here; the power series converges at once.
+            ways = [series_sum, quadrature]
         for way in (ways[1:] or ways) if second else ways:
             prob_a = way()
             if prob_a is not None:
@@ -428,7 +458,8 @@ for aA, bA, aB, bB in (("0.5", "1e8", "100000", "1e8"), ("21", "81", "31", "71")
                        ("0.001", "0.001", "1", "0.001"), ("1e5", "1e5", "100000", "1e5"), ("1", "1e4", "1000", "1"),
                        ("5", "3", "4", "4"), ("50", "1e8", "1", "1e8"), ("2", "1e6", "3", "1e6"),
                        ("0.05", "1e8", "100000", "1e4"), ("1", "1e4", "30", "1e4"), ("3", "100", "60", "100"),
-                       ("9", "35", "85726", "2")):
+                       ("9", "35", "85726", "2"), ("1.235", "26.8", "33918", "1.651"), ("7.77", "123.4", "5000", "3.21"),
+                       ("0.5", "3.3", "2000", "0.7"), ("2.5", "0.9", "90000", "2.5"), ("0.01", "0.5", "100000", "0.01")):
     add("ab_test_probability_beta", texts(alpha_a=aA, beta_a=bA, alpha_b=aB, beta_b=bB), ab_test)
 
 for a1, b1, a2, b2 in (("1e8", "1e8", "99999999", "1e8"), ("1e8", "5e7", "5e7", "1e8"), ("1e8", "5e7", "1e8", "5e7"),
