@@ -144,9 +144,9 @@ PyResult<PyValue> dirichlet_multinomial_evidence(const PyValue& kwargs) {
   QV_TRY(auto A, qv::py_math_fsum(in.alpha));
   // Every log-gamma value below is also kept by its size, for the bound on the rounding of their sum.
   std::vector<PyValue> sizes;
-  auto kept = [&sizes](PyResult<PyValue> value) -> PyResult<PyValue> {
-    if (!value) return value;
-    QV_TRY(auto size, qv::py_abs(*value));
+  auto kept = [&sizes](PyResult<PyValue> result) -> PyResult<PyValue> {
+    QV_TRY(auto value, std::move(result));
+    QV_TRY(auto size, qv::py_abs(value));
     sizes.push_back(std::move(size));
     return value;
   };
