@@ -290,6 +290,10 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"Inverse-variance weighted mean of the measurements 10.2 ± 0.3 and 10.6 ± 0.4?",
        "inverse_variance_weighted_mean", R"({"values":[10.2,10.6],"uncertainties":[0.3,0.4]})", "weighted_mean",
        "10.344"},
+      // A result named after "of", modifiers and all, is what the asked uncertainty is about.
+      {"What is the uncertainty of the inverse-variance weighted mean of 5.0 ± 0.1 and 5.2 ± 0.2?",
+       "inverse_variance_weighted_mean", R"({"values":[5.0,5.2],"uncertainties":[0.1,0.2]})", "uncertainty",
+       "0.0894427191"},
       {"Uncertainty of the quotient for a = 8.0 ± 0.2 and b = 4.0 ± 0.1?", "uncertainty_product_quotient",
        R"({"a":8.0,"ua":0.2,"b":4.0,"ub":0.1})", "u_quotient", "0.0707106781187"},
       {"Uncertainty of the product of a = 8.0 ± 0.2 and b = 4.0 ± 0.1 with correlation 0.5?",
@@ -355,6 +359,22 @@ TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {
       "Certainty equivalent under log utility of 400 with a 30% chance and 100 with a 30% chance?",
   };
   for (const char* q : questions) EXPECT_NE(text_of(ask(q), "outcome"), "SOLVED") << q;
+}
+
+// The words after "from" in a capability's name say what it takes: asking for them asks for no result of it.
+TEST(AskQuestion, WhatACapabilityTakesIsNotItsResult) {
+  const char* questions[] = {
+      "Odds for a probability of 0.25?",
+      "What are the odds when the probability is 0.8?",
+      "Log evidences -4.1, -2.3 and -6.0: what is the evidence?",
+  };
+  for (const char* q : questions) {
+    Value r = ask(q);
+    const bool answered_from_it = text_of(r, "outcome") == "SOLVED" &&
+                                  (text_of(r, "capability") == "odds_to_probability" ||
+                                   text_of(r, "capability") == "posterior_model_probabilities");
+    EXPECT_FALSE(answered_from_it) << q << "\n" << text_of(r, "capability");
+  }
 }
 
 // Each doubt of a reading stops its answer and is named in the message.

@@ -152,11 +152,13 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
   });
 }
 
-// "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about.
+// "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about. Articles and
+// hyphened modifiers ("of the inverse-variance weighted mean") stand between the "of" and the name.
 bool governed_by_of(const Tokens& tokens, std::size_t first) {
   std::size_t k = first;
   while (k > 0 && (tokens[k - 1].text == "the" || tokens[k - 1].text == "a" || tokens[k - 1].text == "an" ||
-                   tokens[k - 1].text == "its" || tokens[k - 1].text == "their"))
+                   tokens[k - 1].text == "its" || tokens[k - 1].text == "their" ||
+                   (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.find('-') != std::string::npos)))
     --k;
   return k > 0 && tokens[k - 1].text == "of";
 }
@@ -193,17 +195,42 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
   return named;
 }
 
-// The asked phrase names the capability itself when every word of it is a word of the capability's name.
-bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
-  WordSet name;
-  for (std::string& w : text_words(p.name)) name.insert(std::move(w));
-  std::size_t said = 0;
-  for (const std::string& w : expanded_asked_words(tokens)) {
-    if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
-    if (!name.contains(w)) return false;
-    ++said;
+// "odds to probability", "odds 3 to probability": the word after a "to" that follows the asked words (and the
+// value they state) is what they are turned into.
+std::optional<std::string> converted_into(const Tokens& tokens, const std::vector<std::string>& asked) {
+  if (asked.empty()) return std::nullopt;
+  auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i < end; ++i) {
+    if (tokens[i].text != asked.back()) continue;
+    std::size_t k = i + 1;
+    if (k < end && tokens[k].kind == TokenKind::Number) ++k;
+    if (k + 1 < end && tokens[k].text == "to" && tokens[k + 1].kind == TokenKind::Word)
+      return spell_symbol(tokens[k + 1].text);
   }
-  return said > 0;
+  return std::nullopt;
+}
+
+// The asked phrase names the capability itself when every word of it is a word of the capability's name and one
+// of them is a word of what the name says it gives: in "Probability from odds" the words after "from" name what
+// it takes, so "the odds" alone is no question for its probability, while "odds to probability" is.
+bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
+  const std::size_t from = p.name.find(" from ");
+  WordSet gives;
+  for (std::string& w : text_words(std::string_view(p.name).substr(0, from))) gives.insert(std::move(w));
+  WordSet takes;
+  if (from != std::string::npos)
+    for (std::string& w : text_words(std::string_view(p.name).substr(from))) takes.insert(std::move(w));
+  std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (std::optional<std::string> into = converted_into(tokens, asked_words(tokens))) asked.push_back(*into);
+  std::size_t said_of_result = 0;
+  for (const std::string& w : asked) {
+    if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
+    if (gives.contains(w))
+      ++said_of_result;
+    else if (!takes.contains(w))
+      return false;
+  }
+  return said_of_result > 0;
 }
 
 // ---- the order of a comparison ----
