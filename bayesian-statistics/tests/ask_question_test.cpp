@@ -361,6 +361,28 @@ TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {
   for (const char* q : questions) EXPECT_NE(text_of(ask(q), "outcome"), "SOLVED") << q;
 }
 
+// A probability of a count is about one side of a bound: the side the question states chooses the output, and a
+// side no output gives is no answer. A verbless question asks in its sentence with the question mark, not in an
+// opening that states a value ("Posterior Beta(6, 4).").
+TEST(AskQuestion, TheBoundOnACountChoosesItsProbability) {
+  const char* inputs = R"({"alpha":6.0,"beta":4.0,"future_trials":5,"future_successes":3})";
+  const AnsweredCase cases[] = {
+      {"Posterior Beta(6, 4). What is the probability of at most 3 successes in the next 5 trials?",
+       "beta_binomial_predictive", inputs, "prob_at_most", "0.622377622378"},
+      {"Posterior Beta(6, 4). Probability of exactly 3 successes in the next 5 trials?", "beta_binomial_predictive",
+       inputs, "probability", "0.27972027972"},
+      {"Posterior Beta(6, 4). What is the probability of more than 3 successes in the next 5 trials?",
+       "beta_binomial_predictive", inputs, "prob_more", "0.377622377622"},
+  };
+  for (const AnsweredCase& c : cases) expect_answered(c);
+  const char* no_output = "Posterior Beta(6, 4). What is the probability of at least 3 successes in the next 5 trials?";
+  EXPECT_NE(text_of(ask(no_output), "outcome"), "SOLVED") << no_output;
+  const char* at_most = "Posterior Beta(6, 4): chance of 3 or fewer successes in the next 5 trials?";
+  Value r = ask(at_most);
+  const bool right_or_none = text_of(r, "outcome") != "SOLVED" || text_of(r, "target") == "prob_at_most";
+  EXPECT_TRUE(right_or_none) << at_most << "\n" << text_of(r, "capability") << " " << text_of(r, "target");
+}
+
 // The words after "from" in a capability's name say what it takes: asking for them asks for no result of it.
 TEST(AskQuestion, WhatACapabilityTakesIsNotItsResult) {
   const char* questions[] = {

@@ -3,6 +3,8 @@
 // of the asked phrase must name the output and the other asked words break ties, then the primary output. A
 // stated comparison ("B beats A") chooses between outputs that differ only in their order.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 #include "py/py_str_case.hpp"
@@ -119,7 +121,9 @@ bool written_as_symbol(const Token& t) {
 bool states_a_value(const Tokens& tokens, std::size_t last) {
   for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2; ++k) {
     if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
-    const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].text == "of" || tokens[k].text == "is";
+    // "posterior Beta(6, 4)": parameters written onto the name state the distribution it is.
+    const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].text == "of" ||
+                       tokens[k].text == "is" || (tokens[k].raw == "(" && !tokens[k].space_before);
     if (!joins) return false;
   }
   return false;
@@ -231,6 +235,70 @@ bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
       return false;
   }
   return said_of_result > 0;
+}
+
+// ---- the bound on a count ----
+
+// "at most 3", "3 or fewer", "more than 3": which side of a count a probability is about.
+enum class CountBound { Exactly, AtMost, AtLeast, MoreThan, FewerThan };
+
+struct BoundWording {
+  std::array<std::string_view, 3> words;
+  CountBound bound;
+};
+
+constexpr std::array<BoundWording, 14> kBoundWordings = {{
+    {{"exactly", "", ""}, CountBound::Exactly},
+    {{"at", "most", ""}, CountBound::AtMost},
+    {{"no", "more", "than"}, CountBound::AtMost},
+    {{"not", "more", "than"}, CountBound::AtMost},
+    {{"or", "fewer", ""}, CountBound::AtMost},
+    {{"or", "less", ""}, CountBound::AtMost},
+    {{"up", "to", ""}, CountBound::AtMost},
+    {{"at", "least", ""}, CountBound::AtLeast},
+    {{"or", "more", ""}, CountBound::AtLeast},
+    {{"no", "fewer", "than"}, CountBound::AtLeast},
+    {{"more", "than", ""}, CountBound::MoreThan},
+    {{"greater", "than", ""}, CountBound::MoreThan},
+    {{"fewer", "than", ""}, CountBound::FewerThan},
+    {{"less", "than", ""}, CountBound::FewerThan},
+}};
+
+// The bounds a text states, each once; a longer wording is read before a shorter one inside it.
+std::vector<CountBound> bounds_stated(const Tokens& tokens) {
+  std::vector<CountBound> found;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    for (const BoundWording& b : kBoundWordings) {
+      std::size_t n = 0;
+      while (n < b.words.size() && !b.words[n].empty() && i + n < tokens.size() && tokens[i + n].text == b.words[n]) ++n;
+      if (n == 0 || (n < b.words.size() && !b.words[n].empty())) continue;
+      if (std::find(found.begin(), found.end(), b.bound) == found.end()) found.push_back(b.bound);
+      i += n - 1;
+      break;
+    }
+  }
+  return found;
+}
+
+// Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
+// "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives
+// ("at least 3") is no result of the capability. Nothing to say (nullopt) when the capability has no such
+// outputs, the question states no bound or it asks for another result; nullptr when no output answers it.
+std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const Tokens& tokens,
+                                                       const ProcedureOutput* chosen) {
+  std::vector<std::pair<CountBound, const ProcedureOutput*>> bounded;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<CountBound> b = bounds_stated(tokenize_question(out.meaning));
+    if (b.size() == 1) bounded.emplace_back(b.front(), &out);
+  }
+  const bool asks_another =
+      chosen && std::none_of(bounded.begin(), bounded.end(), [&](const auto& b) { return b.second == chosen; });
+  const std::vector<CountBound> asked = bounds_stated(tokens);
+  if (bounded.empty() || asked.empty() || asks_another) return std::nullopt;
+  if (asked.size() > 1) return nullptr;
+  for (const auto& [bound, out] : bounded)
+    if (bound == asked.front()) return out;
+  return nullptr;
 }
 
 // ---- the order of a comparison ----
@@ -403,6 +471,10 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
   if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
+  if (std::optional<const ProcedureOutput*> bounded = output_for_bound(procedure, tokens, chosen)) {
+    if (!*bounded) return {};
+    chosen = *bounded;
+  }
   const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};
   return {ordered->symbol, outright || ordered != chosen};

@@ -70,6 +70,28 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
   return std::pair{start, end};
 }
 
+// "Posterior Beta(6, 4). Probability of at most 3 successes?": without a question verb, a sentence after the
+// first that ends in a question mark is the one that asks.
+std::optional<std::pair<std::size_t, std::size_t>> later_question_sentence(const Tokens& tokens) {
+  std::size_t end = tokens.size();
+  while (end > 0 && tokens[end - 1].raw != "?") --end;
+  if (end == 0) return std::nullopt;
+  std::size_t start = --end;
+  while (start > 0 && !is_sentence_end(tokens[start - 1])) --start;
+  if (start == 0 || start == end || tokens[start].kind != TokenKind::Word) return std::nullopt;
+  return std::pair{start, end};
+}
+
+// "Posterior Beta(6, 4): …", "Prior mean 5, …": opening words that run straight into a value state that value;
+// they are not what the question asks for ("odds 3 to probability" asks to turn them into something).
+bool opens_with_a_statement(const Tokens& tokens, std::size_t end) {
+  std::size_t i = 0;
+  while (i < end && tokens[i].kind == TokenKind::Word && !in(kBoundaryWords, tokens[i].text)) ++i;
+  const bool value = i > 0 && i < end &&
+                     (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List || tokens[i].raw == "=");
+  return value && !(i + 1 < end && tokens[i + 1].text == "to");
+}
+
 // "P(...)" is the probability of what the brackets hold.
 bool opens_probability(const Tokens& tokens, std::size_t i) {
   return tokens[i].kind == TokenKind::Word && (tokens[i].text == "p" || tokens[i].text == "pr") &&
@@ -94,8 +116,10 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
       break;
     }
   }
-  if (!verb)
+  if (!verb) {
     if (std::optional<std::pair<std::size_t, std::size_t>> last = closing_phrase(tokens)) return *last;
+    if (std::optional<std::pair<std::size_t, std::size_t>> asked = later_question_sentence(tokens)) return *asked;
+  }
   return {start, std::max(start, end)};
 }
 
@@ -154,7 +178,8 @@ PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text))
     return phrase_words(tokens, after_degree_words(tokens, start + 1, end), end);
   if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
-  if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text))
+  if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text) &&
+      !opens_with_a_statement(tokens, end))
     return phrase_words(tokens, start, end);
   return {};
 }
