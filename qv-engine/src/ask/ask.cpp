@@ -27,8 +27,9 @@ constexpr std::size_t kMaxAlternatives = 4;
 // What a required input left empty, a stated value left unplaced, or a word the capability has no place for
 // costs a reading's score.
 constexpr float kUnfilledCost = 2.0f;
-// What a required input the question speaks of, by a value placed on it or by one of its words, adds.
-constexpr float kSpokenInputGain = 3.0f;
+// What each sign that the question speaks of a required input adds to a reading's score: a value placed on it,
+// and one of its words said.
+constexpr float kSpokenInputGain = 1.5f;
 // The longest everyday phrase of an input, in kept words.
 constexpr std::size_t kMaxPhraseWords = 4;
 
@@ -225,9 +226,10 @@ WordSet question_phrases(const Tokens& tokens) {
   return phrases;
 }
 
-// How many of the capability's required inputs the question speaks of: a value placed on it, or one of its
-// words said. A word credits one input only, so that "shape" and "rate" said once do not speak for both
-// shapes and both rates of a capability that compares two gamma posteriors.
+// How often the question speaks of the capability's required inputs: once for each that holds a placed value,
+// and once for each whose words it says ("goals" beside a list of counts tells counts from waiting times,
+// which a list fills alike). A word credits one input only, so that "shape" and "rate" said once do not speak
+// for both shapes and both rates of a capability that compares two gamma posteriors.
 std::size_t spoken_inputs(const CapabilityIndex& index, const Procedure& p, const Reading& r, const WordSet& said) {
   auto words = index.placing_words.find(p.key);
   if (words == index.placing_words.end() || words->second.size() != p.inputs.size()) return 0;
@@ -243,7 +245,7 @@ std::size_t spoken_inputs(const CapabilityIndex& index, const Procedure& p, cons
       named = true;
       break;
     }
-    if (placed || named) ++spoken;
+    spoken += (placed ? 1 : 0) + (named ? 1 : 0);
   }
   return spoken;
 }
