@@ -44,6 +44,9 @@ TEST(AskChoice, TheCapabilityReadFirst) {
       {"Visitors per hour were 12, 9, 15 and 11. A gamma prior with shape 2 and rate 0.2: what is the posterior "
        "mean visit rate?",
        "gamma_poisson_posterior"},
+      // A word of the question that a capability has no place for tells against it: a quotient is no sum.
+      {"Two independent measurements, 6.0 +/- 0.2 and 3.0 +/- 0.1: what is the uncertainty of their quotient?",
+       "uncertainty_product_quotient"},
       // No result is singled out, but only one of two capabilities with the same inputs has posterior results.
       {"Dirichlet posterior spreads, alpha = [1, 1, 1], counts = [6, 2, 9]",
        "dirichlet_multinomial_posterior"},
