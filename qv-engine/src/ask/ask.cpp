@@ -238,7 +238,8 @@ std::size_t spoken_inputs(const CapabilityIndex& index, const Procedure& p, cons
   for (std::size_t i = 0; i < p.inputs.size(); ++i) {
     const ProcedureInput& in = p.inputs[i];
     if (!in.required) continue;
-    const bool placed = std::any_of(r.inputs.begin(), r.inputs.end(), [&](const auto& v) { return v.first == in.symbol; });
+    const bool placed =
+        std::any_of(r.inputs.begin(), r.inputs.end(), [&](const auto& v) { return v.first == in.symbol; });
     bool named = false;
     for (const std::string& w : words->second[i]) {
       if (is_generic_noun(w) || !said.contains(w) || credited.insert(w)) continue;
