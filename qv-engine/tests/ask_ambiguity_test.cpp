@@ -4,7 +4,9 @@
 // answered question is solved for real.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "fixture_support.hpp"
 #include "qv/ask.hpp"
@@ -19,6 +21,16 @@ const qv::ModelPack& choice_model() {
 }
 
 Value ask(const std::string& question) { return qv::ask_question(choice_model(), question); }
+
+// The result with the reader's trace of its ranked readings, whose scores a failure should show.
+std::pair<Value, std::string> ask_traced(const std::string& question) {
+  setenv("QV_ASK_DEBUG", "1", 1);
+  testing::internal::CaptureStderr();
+  Value result = ask(question);
+  std::string trace = testing::internal::GetCapturedStderr();
+  unsetenv("QV_ASK_DEBUG");
+  return {std::move(result), std::move(trace)};
+}
 
 std::string text_of(const Value& result, const char* key) {
   const Value* v = result.find(key);
@@ -83,8 +95,9 @@ TEST(AskAmbiguity, DocumentedQuestionsThatDisagree) {
 TEST(AskAmbiguity, AnIncompleteReadingFarAhead) {
   // Every word of the loan payment's name is said, but its number of periods is not; simple interest takes
   // both stated values and is asked for. The loan payment scores about 1.8 times as much.
-  Value far = ask("For an amortized loan payment with principal 1000 and rate 0.05, what is the interest?");
-  EXPECT_EQ(text_of(far, "outcome"), "AMBIGUOUS");
+  auto [far, far_trace] =
+      ask_traced("For an amortized loan payment with principal 1000 and rate 0.05, what is the interest?");
+  EXPECT_EQ(text_of(far, "outcome"), "AMBIGUOUS") << far_trace;
   EXPECT_EQ(text_of(far, "message"), "This could be Amortized loan payment or Simple interest: choose one.");
   EXPECT_EQ(text_of(far, "capability"), "loan_payment");
   EXPECT_EQ(text_of(far, "alternatives"), R"([{"capability":"simple_interest","name":"Simple interest"}])");
@@ -93,8 +106,8 @@ TEST(AskAmbiguity, AnIncompleteReadingFarAhead) {
   EXPECT_EQ(keys_of(far), "capability name kind inputs target request reading alternatives outcome needs message");
 
   // Without "amortized" the loan payment scores about 1.35 times as much: simple interest is answered.
-  Value near = ask("For a loan payment with principal 1000 and rate 0.05, what is the interest?");
-  EXPECT_EQ(text_of(near, "outcome"), "SOLVED") << text_of(near, "message");
+  auto [near, near_trace] = ask_traced("For a loan payment with principal 1000 and rate 0.05, what is the interest?");
+  EXPECT_EQ(text_of(near, "outcome"), "SOLVED") << near_trace;
   EXPECT_EQ(text_of(near, "capability"), "simple_interest");
   EXPECT_EQ(text_of(near, "inputs"), R"({"principal":1000.0,"rate":0.05})");
   EXPECT_EQ(near.find("alternatives"), nullptr);
