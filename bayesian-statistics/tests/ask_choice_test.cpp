@@ -1,6 +1,7 @@
 // Which capability the question reader puts first for questions worded the way people write them: the one
 // whose words the question uses, or whose words a joined word holds, and, among capabilities the
-// words point to alike, the one whose inputs the stated values fill.
+// words point to alike, the one whose inputs the stated values fill and the question's words name, and whose
+// results hold the asked words.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +33,23 @@ TEST(AskChoice, TheCapabilityReadFirst) {
        "posterior_from_bayes_factor"},
       {"X ~ N(mu = 1, sigma = 0.5) and Y ~ N(mu = 2, sigma = 1). What is the KL divergence of X from Y?",
        "kl_divergence_normal"},
+      // A list fills counts and waiting times alike; the everyday word for the counts beside it ("goals",
+      // "accidents", "visitors") tells the Poisson rate from the exponential one.
+      {"Goals per match were 1, 3, 0, 2 and 2. With a gamma prior of shape 2 and rate 1, what is the posterior "
+       "mean goal rate?",
+       "gamma_poisson_posterior"},
+      {"Accidents per month at a junction were 0, 2, 1, 3 and 1. Taking a gamma prior with shape 1 and rate 0.5, "
+       "what is the posterior mean accident rate?",
+       "gamma_poisson_posterior"},
+      {"Visitors per hour were 12, 9, 15 and 11. A gamma prior with shape 2 and rate 0.2: what is the posterior "
+       "mean visit rate?",
+       "gamma_poisson_posterior"},
+      // A word of the question that a capability has no place for tells against it: a quotient is no sum.
+      {"Two independent measurements, 6.0 +/- 0.2 and 3.0 +/- 0.1: what is the uncertainty of their quotient?",
+       "uncertainty_product_quotient"},
+      // No result is singled out, but only one of two capabilities with the same inputs has posterior results.
+      {"Dirichlet posterior spreads, alpha = [1, 1, 1], counts = [6, 2, 9]",
+       "dirichlet_multinomial_posterior"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = qv::ask_question(model, c.question);

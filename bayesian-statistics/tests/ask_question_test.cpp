@@ -417,19 +417,23 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       {"What is the credible interval at the credibility level for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question mentions 'credibility' of the optional input level, which is not read"},
       // W2: the rival gives the same kind of result from the same inputs.
-      {"What is the kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "the question does not say 'conjugate', which tells this capability from Marginal likelihood (evidence) of "
-       "binomial data under a beta prior"},
+      {"What is the kurtosis of the posterior for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question does not say 'conjugate', which tells this capability from Posterior predictive probability "
+       "(beta-binomial)"},
       // W3 and W4: words the capability cannot account for.
       {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about 'poisson', which this capability does not mention"},
       {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the asked 'kurtosis' is not a word of this capability"},
+      {"What is z for alpha = 2, beta = 3, successes = 7, trials = 10 in the conjugate posterior?",
+       "the asked quantity is written as the symbol 'z'"},
       // The asked quantity.
       {"What is the posterior kurtosis for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question does not name a result this capability gives"},
       {"Posterior for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the result is the 'mean' one, which the question does not say"},
+      {"I have alpha = 2, beta = 3, 7 successes and 10 trials for a conjugate beta-binomial posterior.",
+       "the question does not say which quantity it asks for"},
       {"What is the prior mean for prior sd 1, sigma 2, sample mean 3 and n = 4?",
        "the asked quantity is the input prior_mean"},
       {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",

@@ -25,6 +25,7 @@ struct Reading {
   std::uint64_t unread = 0;
   float score = 0.0f;
   float own_score = 0.0f;
+  std::uint64_t unaccounted_words = 0;  // words of the question the capability has no place for (each a doubt)
 };
 
 inline bool is_complete(const Reading& r) { return r.needs.empty() && r.doubts.empty() && r.unread == 0; }
@@ -45,6 +46,8 @@ using WordWeights = std::unordered_map<std::string, float>;
 // An input's words: its meaning's, its symbol's parts, and the words people use for it, a phrase of several
 // words kept whole so that it counts only where its words stand together.
 WordSet input_words(const ProcedureInput& input);
+// The parts of one word's text that are not stop words, spelled, in text order ("pre-test" gives "pre", "test").
+std::vector<std::string> kept_parts(std::string_view text);
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span);
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
 Assignment assign_values(const std::vector<std::vector<float>>& table, float ratio);

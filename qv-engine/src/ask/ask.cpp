@@ -11,6 +11,7 @@
 
 #include "qv/ask_forms.hpp"
 #include "qv/ask_index.hpp"
+#include "qv/ask_reading.hpp"
 #include "qv/ask_terms.hpp"
 #include "qv/py_error.hpp"
 #include "qv/utf8.hpp"
@@ -23,8 +24,14 @@ constexpr std::size_t kMaxScoringWords = 60;
 constexpr std::size_t kMaxCandidates = 12;
 constexpr std::size_t kMaxTraceLines = 8;
 constexpr std::size_t kMaxAlternatives = 4;
-// What a required input left empty, or a stated value left unplaced, costs a reading's score.
+// What a required input left empty, a stated value left unplaced, or a word the capability has no place for
+// costs a reading's score.
 constexpr float kUnfilledCost = 2.0f;
+// What each sign that the question speaks of a required input adds to a reading's score: a value placed on it,
+// and one of its words said.
+constexpr float kSpokenInputGain = 1.5f;
+// The longest everyday phrase of an input, in kept words.
+constexpr std::size_t kMaxPhraseWords = 4;
 
 constexpr std::array<std::string_view, 27> kNegationWords = {
     "no",      "not",     "nor",       "cant",      "dont",     "isnt",     "wont",       "omit",       "never",
@@ -193,8 +200,56 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
 
 // A capability that takes every value the question states and needs no other accounts for the question; one
 // that the words point to as well, but whose inputs the values do not fill, reads another question. So among
-// capabilities whose words score alike, the one the values fit comes first.
-float fit_cost(const Reading& r) { return kUnfilledCost * static_cast<float>(r.needs.size() + r.unread); }
+// capabilities whose words score alike, the one the values fit comes first. A word of the question that the
+// capability has no place for ("ratio" to a sum) tells against it in the same way.
+float fit_cost(const Reading& r) {
+  return kUnfilledCost * static_cast<float>(r.needs.size() + r.unread + r.unaccounted_words);
+}
+
+// The question's kept words, and its phrases of up to four of them standing together: the form in which an
+// input's words hold an everyday phrase ("items inspected").
+WordSet question_phrases(const Tokens& tokens) {
+  std::vector<std::string> words;
+  for (const Token& t : tokens)
+    if (t.kind == TokenKind::Word)
+      for (std::string& part : kept_parts(t.text)) words.push_back(std::move(part));
+  WordSet phrases;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string phrase = words[i];
+    phrases.insert(phrase);
+    for (std::size_t n = 1; n < kMaxPhraseWords && i + n < words.size(); ++n) {
+      phrase += ' ';
+      phrase += words[i + n];
+      phrases.insert(phrase);
+    }
+  }
+  return phrases;
+}
+
+// How often the question speaks of the capability's required inputs: once for each that holds a placed value,
+// and once for each whose words it says ("goals" beside a list of counts tells counts from waiting times,
+// which a list fills alike). A word credits one input only, so that "shape" and "rate" said once do not speak
+// for both shapes and both rates of a capability that compares two gamma posteriors.
+std::size_t spoken_inputs(const CapabilityIndex& index, const Procedure& p, const Reading& r, const WordSet& said) {
+  auto words = index.placing_words.find(p.key);
+  if (words == index.placing_words.end() || words->second.size() != p.inputs.size()) return 0;
+  std::size_t spoken = 0;
+  WordSet credited;
+  for (std::size_t i = 0; i < p.inputs.size(); ++i) {
+    const ProcedureInput& in = p.inputs[i];
+    if (!in.required) continue;
+    const bool placed =
+        std::any_of(r.inputs.begin(), r.inputs.end(), [&](const auto& v) { return v.first == in.symbol; });
+    bool named = false;
+    for (const std::string& w : words->second[i]) {
+      if (is_generic_noun(w) || !said.contains(w) || credited.insert(w)) continue;
+      named = true;
+      break;
+    }
+    spoken += (placed ? 1 : 0) + (named ? 1 : 0);
+  }
+  return spoken;
+}
 
 void sort_readings(std::vector<Reading>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
@@ -297,12 +352,14 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     notes = std::move(terms.notes);
   }
   const float threshold = scored.front().score * 0.3f;
+  const WordSet said = question_phrases(tokens);
   for (std::size_t i = 0; i < scored.size() && i < kMaxCandidates; ++i) {
     if (scored[i].score < threshold) break;
     const Procedure* p = find_by_key(model.procedures, index.entries[scored[i].entry].key);
     if (!p) continue;
     Reading r = read_against_capability(model, index, *p, tokens);
-    r.score = scored[i].score + r.own_score - fit_cost(r);
+    r.score = scored[i].score + r.own_score - fit_cost(r) +
+              kSpokenInputGain * static_cast<float>(spoken_inputs(index, *p, r, said));
     // Wording that the model's terms mark as unread concerns every capability, not only the formulas.
     for (const std::string& note : notes)
       if (note.size() >= 11 && note.starts_with("the wording")) r.doubts.push_back(note);

@@ -15,19 +15,6 @@ bool stops_context(const Token& t) {
   return t.text == "and";
 }
 
-// The parts of one word's text that are not stop words, spelled, in text order.
-std::vector<std::string> kept_parts(std::string_view text) {
-  std::vector<std::string> parts;
-  for (;;) {
-    std::size_t at = text.find('-');
-    std::string part = spell_symbol(without_apostrophes(text.substr(0, at)));
-    if (!part.empty() && !is_stop_word(part)) parts.push_back(std::move(part));
-    if (at == std::string_view::npos) break;
-    text.remove_prefix(at + 1);
-  }
-  return parts;
-}
-
 // Appends the kept parts of one word token, each with the token's weight; `next_place` walks away from the
 // value, so the parts before it are numbered from their far end.
 void add_parts(const Token& t, float weight, int& next_place, int step, std::vector<ContextWord>& out) {
@@ -57,6 +44,18 @@ const ContextWord* word_at(const std::vector<ContextWord>& words, int place) {
 }
 
 }  // namespace
+
+std::vector<std::string> kept_parts(std::string_view text) {
+  std::vector<std::string> parts;
+  for (;;) {
+    std::size_t at = text.find('-');
+    std::string part = spell_symbol(without_apostrophes(text.substr(0, at)));
+    if (!part.empty() && !is_stop_word(part)) parts.push_back(std::move(part));
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at + 1);
+  }
+  return parts;
+}
 
 WordSet input_words(const ProcedureInput& input) {
   WordSet set;

@@ -98,6 +98,11 @@ class ReadingSteps {
     return k && !is_dimensionless(k->dim);
   }
   void doubt(std::string text) { r_.doubts.push_back(std::move(text)); }
+  // A word of the question that this capability has no place for: a doubt, and a sign of another capability.
+  void unaccounted_word(std::string text) {
+    ++r_.unaccounted_words;
+    doubt(std::move(text));
+  }
   // The procedure's own inputs have their words in the index; another procedure's input, a rival's, is cut
   // here once per reading.
   const WordSet& words_of(const ProcedureInput& in) {
@@ -560,7 +565,7 @@ class ReadingSteps {
   void unmentioned_words() {
     if (!entry_) return;
     auto doubt_word = [&](const std::string& w) {
-      doubt("the question asks about " + quoted(w) + ", which this capability does not mention");
+      unaccounted_word("the question asks about " + quoted(w) + ", which this capability does not mention");
     };
     for (std::size_t i = 0; i < t_.size(); ++i) {
       const Token& t = t_[i];
@@ -670,17 +675,31 @@ class ReadingSteps {
     if (asked_.head.empty()) asked_ = {};
     if (asked_.head.empty() && !notation_asked_ && !named_outright_)
       doubt("the question does not say which quantity it asks for");
-    if (!r_.target) return;
     WordSet a;
     for (const std::string& w : asked_.head) add_distinctive_word(a, w);
     for (const std::string& w : asked_.tail) add_distinctive_word(a, w);
-    WordSet b;
-    for (const ProcedureOutput& out : p_.outputs) {
-      if (out.symbol != *r_.target) continue;
+    auto shared_with = [&](const ProcedureOutput& out) {
+      WordSet b;
       b.extend(text_words(out.meaning));
       b.insert(spell_symbol(python_lower(out.symbol)));
+      return count_common_words(a, b);
+    };
+    if (!r_.target) {
+      // No output is singled out, and the reading is not answered; but a capability whose results hold the
+      // asked words ("posterior variances") still fits the question better than one whose results do not.
+      const ProcedureOutput* closest = nullptr;
+      std::size_t most = 0;
+      for (const ProcedureOutput& out : p_.outputs)
+        if (const std::size_t n = shared_with(out); n > most || (n == most && n > 0 && out.symbol == p_.primary)) {
+          most = n;
+          closest = &out;
+        }
+      if (closest) r_.own_score = static_cast<float>(most) + (closest->symbol == p_.primary ? 1.5f : 0.0f);
+      return;
     }
-    const std::size_t shared = count_common_words(a, b);
+    std::size_t shared = 0;
+    for (const ProcedureOutput& out : p_.outputs)
+      if (out.symbol == *r_.target) shared = shared_with(out);
     // Values placed by notation say which inputs they are, as asked words say which output is meant.
     r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
     // An output named outright is what is asked. Otherwise an input's own meaning says what it is; the
@@ -722,7 +741,7 @@ class ReadingSteps {
       // A word of the model's texts that names no subject and no other result ("share", "combine", "come")
       // says how the question is put; an unknown word, or one that speaks of another result, tells against it.
       if (index_.idf.contains(s) && !names_a_capability(s) && !names_another_output(s)) continue;
-      return doubt("the asked " + quoted(s) + " is not a word of this capability");
+      return unaccounted_word("the asked " + quoted(s) + " is not a word of this capability");
     }
   }
 
@@ -771,7 +790,8 @@ class ReadingSteps {
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
         const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
         if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening)
-          return doubt("the question asks about a result of " + quoted(part) + ", which this capability does not name");
+          return unaccounted_word("the question asks about a result of " + quoted(part) +
+                                  ", which this capability does not name");
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
       }
