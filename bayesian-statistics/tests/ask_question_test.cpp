@@ -343,6 +343,90 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
   for (const AnsweredCase& c : cases) expect_answered(c);
 }
 
+// Lists written in words or brackets go on the inputs their labels name, whether the label stands before the
+// list or after it; the answer itself is not this test's concern where the asked output is read elsewhere.
+TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+  } cases[] = {
+      // The label next to a list names it, not the words farther off ("control" before the outputs).
+      {"What is the control-variate estimate for outputs 7, 9.5, 8 and 11 with control values 1, 2, 1.5 and 3, "
+       "when the control mean is 2?",
+       "control_variate_estimate", R"({"y":[7.0,9.5,8.0,11.0],"c":[1.0,2.0,1.5,3.0],"control_mean":2.0})"},
+      // A label after a list that ends its clause names it; one that leads on to the next list names that one.
+      {"Effective degrees of freedom for uncertainty components 0.3, 0.2 and 0.1 with 5, 8 and 40 degrees of "
+       "freedom?",
+       "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.3,0.2,0.1],"dof":[5.0,8.0,40.0]})"},
+      {"Three scales show 12.2, 12.5 and 12.1 g with standard uncertainties 0.1, 0.2 and 0.1 g. What is their "
+       "inverse-variance weighted mean?",
+       "inverse_variance_weighted_mean", R"({"values":[12.2,12.5,12.1],"uncertainties":[0.1,0.2,0.1]})"},
+      {"What is the uncertainty of the sum of 4.2, 3.1 and 2.7 cm with standard uncertainties 0.05, 0.03 and "
+       "0.04 cm?",
+       "uncertainty_sum", R"({"values":[4.2,3.1,2.7],"uncertainties":[0.05,0.03,0.04]})"},
+      // Short labels: the letters people write for stratum weights and sizes.
+      {"What is the stratified estimate for W [0.6, 0.4], stratum means [10, 14], sds [2, 3], n [30, 20]?",
+       "stratified_sampling_estimate", R"({"weights":[0.6,0.4],"means":[10,14],"sds":[2,3],"sizes":[30,20]})"},
+      // "A = [[...]]": the letter the input's meaning writes for it.
+      {"What is the output covariance for input covariance [[1, 0], [0, 4]] and y = A x with A = [[1, 1], [1, -1]]?",
+       "covariance_propagation_linear", R"({"matrix":[[1,1],[1,-1]],"covariance":[[1,0],[0,4]]})"},
+      // A table written row by row in words.
+      {"What is the expected value of perfect information when the payoffs are launch 120, -30; hold 0, 0 and the "
+       "probabilities are 0.4 and 0.6?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[120.0,-30.0],[0.0,0.0]],"probabilities":[0.4,0.6]})"},
+      // One list named by its words goes on that input, not on the first list input.
+      {"What are the first-order Sobol indices of a linear model whose inputs have standard deviations 1, 2 and 0.5?",
+       "sobol_indices_linear_model", R"({"sds":[1.0,2.0,0.5]})"},
+      // Brackets written onto a word ("E[Y]") apply it: no list is stated there.
+      {"Use a control variate to estimate E[Y] for outputs 3, 4, 5 and 6 with control values 1, 2, 2 and 3 and "
+       "control mean 2.",
+       "control_variate_estimate", R"({"y":[3.0,4.0,5.0,6.0],"c":[1.0,2.0,2.0,3.0],"control_mean":2.0})"},
+  };
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(text_of(r, "message").find("list"), std::string::npos) << c.question << "\n" << text_of(r, "message");
+  }
+  // Where the asked output is plain, the placed lists are answered.
+  expect_answered({"Three scales show 12.2, 12.5 and 12.1 g with standard uncertainties 0.1, 0.2 and 0.1 g. What is "
+                   "their inverse-variance weighted mean?",
+                   "inverse_variance_weighted_mean", R"({"values":[12.2,12.5,12.1],"uncertainties":[0.1,0.2,0.1]})",
+                   "weighted_mean", "12.1888888889"});
+  expect_answered({"What is the expected value of perfect information when the payoffs are launch 120, -30; hold 0, 0 "
+                   "and the probabilities are 0.4 and 0.6?",
+                   "expected_value_of_perfect_information",
+                   R"({"payoffs":[[120.0,-30.0],[0.0,0.0]],"probabilities":[0.4,0.6]})", "evpi", "18.0"});
+}
+
+// Lists whose words do not tell them apart, or tables whose rows differ in length, are not guessed at.
+TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
+  struct Case {
+    const char* question;
+    const char* not_placed;  // an input that must stay empty
+  } cases[] = {
+      // Rows of different lengths are no table.
+      {"Under the maximin criterion, which action is best for payoffs low 10, 20, 30; medium 15, 15; high 0, 25, 50?",
+       "payoffs"},
+      // The only list is named as the second list input: the first stays empty.
+      {"What are the first-order Sobol indices of a linear model whose inputs have standard deviations 1, 2 and 0.5?",
+       "coefficients"},
+  };
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question;
+    const Value* inputs = r.find("inputs");
+    ASSERT_NE(inputs, nullptr) << c.question;
+    EXPECT_EQ(inputs->find(c.not_placed), nullptr) << c.question << "\n" << text_of(r, "inputs");
+  }
+  // Words far before two lists ("expanded uncertainty for") name neither; the second is not left to elimination.
+  Value far = ask("Welch-Satterthwaite expanded uncertainty for [0.4, 0.25] and [10, 20] at level 0.95?");
+  EXPECT_NE(text_of(far, "message").find("which list is which is not clear from the words before them"),
+            std::string::npos)
+      << text_of(far, "message");
+}
+
 // A rule that places values by their order or their sum steps back when the question says otherwise: no answer
 // is better than one computed from values on the wrong inputs.
 TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {

@@ -46,6 +46,10 @@ using WordWeights = std::unordered_map<std::string, float>;
 // words kept whole so that it counts only where its words stand together.
 WordSet input_words(const ProcedureInput& input);
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span);
+// The words naming a list that spans the tokens first..last; `nearest` keeps, before it, only the phrase next
+// to it.
+std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t first, std::size_t last,
+                                           bool nearest);
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
 Assignment assign_values(const std::vector<std::vector<float>>& table, float ratio);
 bool entry_has_word(const std::vector<IndexEntry>& entries, std::size_t entry, std::string_view word);

@@ -193,17 +193,27 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
   return named;
 }
 
-// The asked phrase names the capability itself when every word of it is a word of the capability's name.
+// The asked phrase names the capability itself when every word of it is a word of the capability's name. A
+// name joining two results with "and" ("effective degrees of freedom and expanded uncertainty") is named only
+// by words of both: the words of one side ask for that result, which need not be the primary one.
 bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
-  WordSet name;
+  const std::size_t joint = p.name.find(" and ");
+  WordSet name, first_side, second_side;
   for (std::string& w : text_words(p.name)) name.insert(std::move(w));
+  if (joint != std::string::npos) {
+    for (std::string& w : text_words(p.name.substr(0, joint))) first_side.insert(std::move(w));
+    for (std::string& w : text_words(p.name.substr(joint + 5))) second_side.insert(std::move(w));
+  }
   std::size_t said = 0;
+  bool first = joint == std::string::npos, second = first;
   for (const std::string& w : expanded_asked_words(tokens)) {
     if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
     if (!name.contains(w)) return false;
+    first = first || first_side.contains(w);
+    second = second || second_side.contains(w);
     ++said;
   }
-  return said > 0;
+  return said > 0 && first && second;
 }
 
 // ---- the order of a comparison ----

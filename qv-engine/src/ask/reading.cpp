@@ -139,6 +139,7 @@ class ReadingSteps {
           break;
         }
       const Token& v = t_[i + 2];
+      if (!in && v.kind == TokenKind::List) in = list_input_written_as(name);
       if (!in) {
         if (index_.symbols.contains(name.text) && (v.kind == TokenKind::Number || v.kind == TokenKind::List)) {
           consumed_[i + 2] = true;
@@ -180,8 +181,29 @@ class ReadingSteps {
     }
   }
 
+  // "A = [[2, -1], [0.5, 1]]" for the input meaning "sensitivity matrix A", "u = (0.1, 0.2)" for "standard
+  // uncertainties u_i", "R = [[1, 0.6], [0.6, 1]]" for an input people call "r": the one list input whose
+  // meaning writes that letter or name for it, or whose words hold it alone.
+  const ProcedureInput* list_input_written_as(const Token& name) const {
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (!in_family(in, Family::List) || !writes_name(in, name)) continue;
+      if (found) return nullptr;
+      found = &in;
+    }
+    return found;
+  }
+
+  // The name as written: the meaning's "A" is a name where its "a" is an article.
+  static bool writes_name(const ProcedureInput& in, const Token& name) {
+    for (const Token& t : tokenize_question(in.meaning))
+      if (t.kind == TokenKind::Word && (t.raw == name.raw || t.text.starts_with(name.text + "_"))) return true;
+    return std::find(in.words.begin(), in.words.end(), name.text) != in.words.end();
+  }
+
   struct ListCandidate {
     std::size_t token;
+    std::size_t last;  // its last token: the closing bracket, or the last number of a run (or its "%")
     json::Value value;
   };
 
@@ -197,10 +219,15 @@ class ReadingSteps {
       if (t_[j].kind == TokenKind::List) {
         if (t_[j].raw.starts_with('(') && pairs >= 2)
           doubt("points written as pairs are read only by a documented form");
-        if (auto list = parse_list_value(t_[j].raw)) candidates.push_back({j, std::move(*list)});
-        else doubt("a list that is not a list of numbers");
+        if (auto list = parse_list_value(t_[j].raw)) candidates.push_back({j, j, std::move(*list)});
+        else if (!is_applied_bracket(j)) doubt("a list that is not a list of numbers");
         consumed_[j] = true;
       } else if (t_[j].kind == TokenKind::Number && takes_lists) {
+        if (auto rows = rows_in_words(j)) {
+          candidates.push_back(std::move(*rows));
+          j = candidates.back().last;
+          continue;
+        }
         std::vector<std::size_t> run = number_run(j);
         if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) {
           json::Value values = json::Value::array();
@@ -210,12 +237,52 @@ class ReadingSteps {
             consumed_[k] = true;
             if (pct) consumed_[k + 1] = true;
           }
-          candidates.push_back({j, std::move(values)});
+          candidates.push_back({j, run.back() + (is_percent(run.back()) ? 1 : 0), std::move(values)});
         }
         j = run.back();
       }
     }
     place_lists(candidates);
+  }
+
+  // "corn 20, 60, 40; soybeans 35, 45, 30; wheat 25, 35, 50": runs of one length, each after a short label and
+  // parted by semicolons, are the rows of a table, read only by a capability that takes one.
+  std::optional<ListCandidate> rows_in_words(std::size_t j) {
+    constexpr std::size_t kMaxLabelWords = 3;
+    const bool takes_table = std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      return in_family(in, Family::List) && depth_wanted(in) == 2 && !is_assigned(in);
+    });
+    if (!takes_table) return std::nullopt;
+    std::vector<std::vector<std::size_t>> rows{number_run(j)};
+    for (;;) {
+      std::size_t p = rows.back().back() + 1;
+      if (p >= t_.size() || t_[p].raw != ";") break;
+      std::size_t labels = 0;
+      for (++p; p < t_.size() && t_[p].kind == TokenKind::Word && labels <= kMaxLabelWords; ++p) ++labels;
+      if (labels == 0 || labels > kMaxLabelWords || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p])
+        break;
+      std::vector<std::size_t> row = number_run(p);
+      if (row.size() != rows.front().size()) break;
+      rows.push_back(std::move(row));
+    }
+    if (rows.size() < 2 || rows.front().size() < 2) return std::nullopt;
+    json::Value table = json::Value::array();
+    for (const std::vector<std::size_t>& row : rows) {
+      json::Value values = json::Value::array();
+      for (std::size_t k : row) {
+        if (is_percent(k)) return std::nullopt;
+        values.push_back(json::Value::number(t_[k].value));
+      }
+      table.push_back(std::move(values));
+    }
+    for (const std::vector<std::size_t>& row : rows)
+      for (std::size_t k : row) consumed_[k] = true;
+    return ListCandidate{j, rows.back().back(), std::move(table)};
+  }
+
+  // "E[Y]", "Var[X | y]": brackets written onto a word apply it, they state no list.
+  bool is_applied_bracket(std::size_t j) const {
+    return j > 0 && !t_[j].space_before && t_[j - 1].kind == TokenKind::Word;
   }
 
   // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
@@ -263,23 +330,28 @@ class ReadingSteps {
     return run;
   }
 
+  // Lists go on the inputs their words name: first by the label next to each list, then by the longer
+  // context; lists whose words name no input keep the order of the inputs.
   void place_lists(std::vector<ListCandidate>& candidates) {
     std::vector<const ProcedureInput*> inputs = unset_inputs(Family::List);
-    if (candidates.size() >= 2 && inputs.size() >= 2) {
-      std::vector<std::vector<float>> s(candidates.size(), std::vector<float>(inputs.size(), 0.0f));
+    if (!candidates.empty() && inputs.size() >= 2) {
       bool positive = false;
-      for (std::size_t a = 0; a < candidates.size(); ++a) {
-        std::vector<ContextWord> context = context_words(t_, candidates[a].token, 0);
-        for (std::size_t b = 0; b < inputs.size(); ++b) {
-          if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
-          s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
-          positive = positive || s[a][b] > 0.0f;
+      for (const bool nearest : {true, false}) {
+        std::vector<std::vector<float>> s(candidates.size(), std::vector<float>(inputs.size(), 0.0f));
+        for (std::size_t a = 0; a < candidates.size(); ++a) {
+          std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, nearest);
+          for (std::size_t b = 0; b < inputs.size(); ++b) {
+            if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
+            s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
+            positive = positive || s[a][b] > 0.0f;
+          }
         }
-      }
-      Assignment placed = assign_values(s, 1.25f);
-      if (placed.free_rows.empty() && placed.pairs.size() == candidates.size()) {
-        for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
-        return;
+        Assignment placed = assign_values(s, 1.25f);
+        if (nearest) place_last_unnamed_list(candidates, inputs, s, placed);
+        if (placed.free_rows.empty() && placed.pairs.size() == candidates.size()) {
+          for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
+          return;
+        }
       }
       if (positive) doubt("which list is which is not clear from the words before them");
     }
@@ -301,6 +373,27 @@ class ReadingSteps {
         ++p;
       }
     }
+  }
+
+  // "Four thermometers read 20.3, 20.6 and 20.1 with standard uncertainties 0.2, 0.3 and 0.1": when the other
+  // lists are placed by the labels next to them, the one list whose words name no input goes on the one
+  // required input of its shape left. Words farther off say too little to leave the last list to elimination.
+  void place_last_unnamed_list(const std::vector<ListCandidate>& candidates,
+                               const std::vector<const ProcedureInput*>& inputs,
+                               const std::vector<std::vector<float>>& s, Assignment& placed) const {
+    if (placed.free_rows.size() != 1 || placed.pairs.empty()) return;
+    const std::size_t a = placed.free_rows.front();
+    if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+    std::optional<std::size_t> left;
+    for (std::size_t b : placed.free_columns) {
+      if (list_depth(candidates[a].value) != depth_wanted(*inputs[b]) || !inputs[b]->required) continue;
+      if (left) return;
+      left = b;
+    }
+    if (!left) return;
+    placed.pairs.emplace_back(a, *left);
+    placed.free_rows.clear();
+    std::erase(placed.free_columns, *left);
   }
 
   struct StatedNumber {
