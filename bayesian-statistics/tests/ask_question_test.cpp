@@ -378,6 +378,16 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       // One list named by its words goes on that input, not on the first list input.
       {"What are the first-order Sobol indices of a linear model whose inputs have standard deviations 1, 2 and 0.5?",
        "sobol_indices_linear_model", R"({"sds":[1.0,2.0,0.5]})"},
+      // A run after a name ("x = 2, 4, 6") or after a label with a colon is a list like a bracketed one; "y"
+      // and "t" are the letters people write for observed data and waiting times.
+      {"For x = 2, 4, 6 with standard uncertainties 0.1, 0.1, 0.2, what is the uncertainty of their sum?",
+       "uncertainty_sum", R"({"values":[2.0,4.0,6.0],"uncertainties":[0.1,0.1,0.2]})"},
+      {"Weights: 0.5, 0.3, 0.2; means: 10, 12, 15; sds: 2, 3, 2; sizes: 40, 30, 20. Stratified estimate?",
+       "stratified_sampling_estimate",
+       R"({"weights":[0.5,0.3,0.2],"means":[10.0,12.0,15.0],"sds":[2.0,3.0,2.0],"sizes":[40.0,30.0,20.0]})"},
+      {"Waiting times t = (2.5, 0.5, 1.5) are exponential with a Gamma(shape=2, rate=1) prior on the rate. "
+       "Posterior rate parameter?",
+       "gamma_exponential_posterior", R"({"shape":2.0,"rate":1.0,"times":[2.5,0.5,1.5]})"},
       // Brackets written onto a word ("E[Y]") apply it: no list is stated there.
       {"Use a control variate to estimate E[Y] for outputs 3, 4, 5 and 6 with control values 1, 2, 2 and 3 and "
        "control mean 2.",

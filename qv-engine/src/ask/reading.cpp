@@ -139,9 +139,16 @@ class ReadingSteps {
           break;
         }
       const Token& v = t_[i + 2];
-      if (!in && v.kind == TokenKind::List) in = list_input_written_as(name);
+      const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2);
+      if (!in && starts_list) in = list_input_written_as(name);
+      if (in && in_family(*in, Family::List) && v.kind == TokenKind::Number && starts_list) {
+        assign_named_run(*in, i);
+        continue;
+      }
       if (!in) {
-        if (index_.symbols.contains(name.text) && (v.kind == TokenKind::Number || v.kind == TokenKind::List)) {
+        // "prices: 104, 95, 112": a run of numbers after another capability's symbol is still a list to read.
+        const bool one_value = v.kind == TokenKind::List || (v.kind == TokenKind::Number && !starts_list);
+        if (index_.symbols.contains(name.text) && one_value) {
           consumed_[i + 2] = true;
           ++r_.unread;
         }
@@ -208,8 +215,7 @@ class ReadingSteps {
   };
 
   void lists() {
-    const bool takes_lists = std::any_of(p_.inputs.begin(), p_.inputs.end(),
-                                         [](const ProcedureInput& in) { return in_family(in, Family::List); });
+    const bool reads_runs = takes_lists();
     std::size_t pairs = 0;
     for (std::size_t j = 0; j < t_.size(); ++j)
       pairs += !consumed_[j] && t_[j].kind == TokenKind::List && t_[j].raw.starts_with('(') ? 1 : 0;
@@ -222,27 +228,51 @@ class ReadingSteps {
         if (auto list = parse_list_value(t_[j].raw)) candidates.push_back({j, j, std::move(*list)});
         else if (!is_applied_bracket(j)) doubt("a list that is not a list of numbers");
         consumed_[j] = true;
-      } else if (t_[j].kind == TokenKind::Number && takes_lists) {
+      } else if (t_[j].kind == TokenKind::Number && reads_runs) {
         if (auto rows = rows_in_words(j)) {
           candidates.push_back(std::move(*rows));
           j = candidates.back().last;
           continue;
         }
         std::vector<std::size_t> run = number_run(j);
-        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) {
-          json::Value values = json::Value::array();
-          for (std::size_t k : run) {
-            const bool pct = is_percent(k);
-            values.push_back(json::Value::number(pct ? t_[k].value / 100 : t_[k].value));
-            consumed_[k] = true;
-            if (pct) consumed_[k + 1] = true;
-          }
-          candidates.push_back({j, run.back() + (is_percent(run.back()) ? 1 : 0), std::move(values)});
-        }
+        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) candidates.push_back(read_run(run));
         j = run.back();
       }
     }
     place_lists(candidates);
+  }
+
+  bool takes_lists() const {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                       [](const ProcedureInput& in) { return in_family(in, Family::List); });
+  }
+
+  bool starts_list_run(std::size_t j) const {
+    return t_[j].kind == TokenKind::Number && !consumed_[j] && takes_lists() && number_run(j).size() >= 3;
+  }
+
+  // The run's numbers as a list (a run of percentages as fractions), its tokens consumed.
+  ListCandidate read_run(const std::vector<std::size_t>& run) {
+    json::Value values = json::Value::array();
+    for (std::size_t k : run) {
+      const bool pct = is_percent(k);
+      values.push_back(json::Value::number(pct ? t_[k].value / 100 : t_[k].value));
+      consumed_[k] = true;
+      if (pct) consumed_[k + 1] = true;
+    }
+    return {run.front(), run.back() + (is_percent(run.back()) ? 1 : 0), std::move(values)};
+  }
+
+  // "x = 1, 2, 3" for the input meaning "input values x_i": the run after the name is that input's list.
+  void assign_named_run(const ProcedureInput& in, std::size_t name) {
+    ListCandidate list = read_run(number_run(name + 2));
+    if (list_depth(list.value) != depth_wanted(in)) {
+      ++r_.unread;
+      return;
+    }
+    if (is_assigned(in)) doubt(in.symbol + " is given twice");
+    assign(in.symbol, std::move(list.value));
+    consumed_[name] = consumed_[name + 1] = true;
   }
 
   // "corn 20, 60, 40; soybeans 35, 45, 30; wheat 25, 35, 50": runs of one length, each after a short label and
