@@ -388,6 +388,20 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"Waiting times t = (2.5, 0.5, 1.5) are exponential with a Gamma(shape=2, rate=1) prior on the rate. "
        "Posterior rate parameter?",
        "gamma_exponential_posterior", R"({"shape":2.0,"rate":1.0,"times":[2.5,0.5,1.5]})"},
+      // Probabilities written one by one make the probabilities' list when together they make 1.
+      {"The payoffs are [[200, -50], [30, 30]] for expand and keep. The probability of a boom is 0.3 and of a "
+       "slump 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})"},
+      {"The payoffs are [[200, -50], [30, 30]]. The chances are 0.6 that demand is high and 0.4 that it is low. "
+       "What is the expected value of perfect information?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.6,0.4]})"},
+      {"The payoffs are [[200, -50], [30, 30]] and the probabilities of boom and slump are 0.3 and 0.7. What is the "
+       "expected value of perfect information?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})"},
+      // A table told in words and then written out in brackets: its numbers said twice are no values unread.
+      {"Expanding earns 200 in a boom and loses 50 in a slump, keeping earns 30 either way, i.e. payoffs "
+       "[[200, -50], [30, 30]], with probabilities 0.3 and 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})"},
       // Brackets written onto a word ("E[Y]") apply it: no list is stated there.
       {"Use a control variate to estimate E[Y] for outputs 3, 4, 5 and 6 with control values 1, 2, 2 and 3 and "
        "control mean 2.",
@@ -400,6 +414,11 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
     EXPECT_EQ(text_of(r, "message").find("list"), std::string::npos) << c.question << "\n" << text_of(r, "message");
   }
   // Where the asked output is plain, the placed lists are answered.
+  expect_answered({"Expanding earns 200 in a boom and loses 50 in a slump, keeping earns 30 either way, i.e. payoffs "
+                   "[[200, -50], [30, 30]], with probabilities 0.3 and 0.7. What is the expected value of perfect "
+                   "information?",
+                   "expected_value_of_perfect_information",
+                   R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})", "evpi", "51.0"});
   expect_answered({"Three scales show 12.2, 12.5 and 12.1 g with standard uncertainties 0.1, 0.2 and 0.1 g. What is "
                    "their inverse-variance weighted mean?",
                    "inverse_variance_weighted_mean", R"({"values":[12.2,12.5,12.1],"uncertainties":[0.1,0.2,0.1]})",
@@ -419,6 +438,13 @@ TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
       // Rows of different lengths are no table.
       {"Under the maximin criterion, which action is best for payoffs low 10, 20, 30; medium 15, 15; high 0, 25, 50?",
        "payoffs"},
+      // Probabilities one by one that do not make 1, or a number with a statement of its own, are no list.
+      {"The payoffs are [[200, -50], [30, 30]]. The chances are 0.6 that demand is high and 0.3 that it is low. "
+       "What is the expected value of perfect information?",
+       "probabilities"},
+      {"The payoffs are [[200, -50], [30, 30]], the probability of a boom is 0.3 and the budget is 0.7. What is the "
+       "expected value of perfect information?",
+       "probabilities"},
       // The only list is named as the second list input: the first stays empty.
       {"What are the first-order Sobol indices of a linear model whose inputs have standard deviations 1, 2 and 0.5?",
        "coefficients"},

@@ -107,14 +107,19 @@ std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t fi
   int place = -1;
   for (std::size_t i = first; i-- > 0 && taken < 6;) {
     const Token& t = tokens[i];
-    if (stops_context(t)) break;
+    // "the probabilities of high and low demand are 0.4 and 0.6": an "and" joining two words belongs to the
+    // label; the six words counted are the label's own, the small words between them aside.
+    const bool joins_words = !nearest && (t.text == "and" || t.text == "or") && i > 0 && i + 1 < first &&
+                             tokens[i - 1].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word;
+    if (stops_context(t) && !joins_words) break;
     if (t.kind != TokenKind::Word) continue;
     // "the coefficient for outputs 10, 12 and 9": the label next to a list ends at the first small word
     // before it; farther words describe what the list is for. "expanded uncertainty for [0.4, 0.25]" has no
     // label: a word such as "for" or "with" right before a list makes it the argument of what stands before.
     if (nearest && kept_parts(t.text).empty() && (!words.empty() || !may_join_label(t.text))) break;
+    const std::size_t before = words.size();
     add_parts(t, taken < 2 ? 1.0f : 0.8f, place, -1, words);
-    ++taken;
+    if (words.size() > before || nearest) ++taken;
   }
   // "9, 4 and 50 degrees of freedom." names the list before it; "20.1 and 20.4 with standard uncertainties
   // 0.2, 0.3 and 0.1" names the list after it, since the clause leads on to that value.

@@ -240,6 +240,68 @@ class ReadingSteps {
       }
     }
     place_lists(candidates);
+    for (const ProcedureInput* in : unset_inputs(Family::List))
+      if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) probabilities_one_by_one(*in);
+  }
+
+  // "The probabilities are 0.8 that the lot is good and 0.2 that it is bad", "the chance of oil is 0.25 (and of
+  // a dry well 0.75)": probabilities written one by one, the first named as the input's, the others in the
+  // same sentence naming nothing else, are its list when together they make 1.
+  void probabilities_one_by_one(const ProcedureInput& in) {
+    for (std::size_t j = 0; j < t_.size(); ++j) {
+      if (!is_free_probability(j) || !names_best(list_context_words(t_, j, stated_end(j), false), in)) continue;
+      std::vector<std::size_t> parts{j};
+      double sum = probability_at(j);
+      for (std::size_t k = stated_end(j) + 1; k < t_.size() && !close_within(sum, 1.0, 1e-9); ++k) {
+        const Token& t = t_[k];
+        if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.kind == TokenKind::List) break;
+        if (t.kind != TokenKind::Number) continue;
+        if (!is_free_probability(k) || names_any(context_words(t_, k, stated_end(k) - k)) || is_stated_anew(k)) break;
+        parts.push_back(k);
+        sum += probability_at(k);
+      }
+      if (parts.size() < 2 || !close_within(sum, 1.0, 1e-9)) continue;
+      json::Value values = json::Value::array();
+      for (std::size_t k : parts) {
+        values.push_back(json::Value::number(probability_at(k)));
+        for (std::size_t c = k; c <= stated_end(k); ++c) consumed_[c] = true;
+      }
+      assign(in.symbol, std::move(values));
+      return;
+    }
+  }
+
+  // "... and the budget is 0.7": a number with its own verb or sign before it starts a statement of its own.
+  bool is_stated_anew(std::size_t k) const {
+    if (k == 0) return false;
+    const Token& before = t_[k - 1];
+    return before.raw == "=" || before.raw == ":" || before.text == "is" || before.text == "are" ||
+           before.text == "was" || before.text == "were" || before.text == "equals";
+  }
+
+  std::size_t stated_end(std::size_t k) const { return is_percent(k) ? k + 1 : k; }
+  double probability_at(std::size_t k) const { return is_percent(k) ? t_[k].value / 100 : t_[k].value; }
+
+  bool is_free_probability(std::size_t k) const {
+    if (t_[k].kind != TokenKind::Number || consumed_[k] || (k > 0 && t_[k - 1].raw == "^")) return false;
+    if (!is_percent(k) && read_unit_after(t_, k)) return false;
+    const double x = probability_at(k);
+    return x > 0.0 && x < 1.0;
+  }
+
+  // The words name `in`, and clearly more than any other input of the capability.
+  bool names_best(const std::vector<ContextWord>& context, const ProcedureInput& in) {
+    const float mine = context_score(context, words_of(in), index_.idf);
+    if (mine <= 0.0f) return false;
+    for (const ProcedureInput& other : p_.inputs)
+      if (&other != &in && context_score(context, words_of(other), index_.idf) * 1.5f >= mine) return false;
+    return true;
+  }
+
+  bool names_any(const std::vector<ContextWord>& context) {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      return !is_assigned(in) && context_score(context, words_of(in), index_.idf) > 0.0f;
+    });
   }
 
   bool takes_lists() const {
@@ -464,7 +526,47 @@ class ReadingSteps {
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
-    r_.unread += placed.free_rows.size();
+    for (std::size_t a : placed.free_rows) r_.unread += restates_a_list(nums[a].token) ? 0 : 1;
+  }
+
+  // "ship 0 or 40, rework 10 or 10, i.e. losses [[0, 40], [10, 10]]", "earns 500 if there is oil and loses 150
+  // if it is dry, so the payoffs are [[500, -150], [0, 0]]": a table told in words and then written out in
+  // brackets says its numbers twice. A number left over in the sentence of a placed bracketed list that is one
+  // of its entries, sign aside, is not a value unread.
+  bool restates_a_list(std::size_t token) const {
+    // The stops of "i.e." and "e.g." end no sentence.
+    auto ends_sentence = [&](std::size_t k) {
+      const bool abbreviation = k > 0 && t_[k - 1].kind == TokenKind::Word && utf8_length(t_[k - 1].raw) == 1;
+      return t_[k].raw == "?" || t_[k].raw == "!" || (t_[k].raw == "." && !abbreviation);
+    };
+    std::size_t first = token, last = token;
+    while (first > 0 && !ends_sentence(first - 1)) --first;
+    while (last + 1 < t_.size() && !ends_sentence(last + 1)) ++last;
+    const double x = std::fabs(t_[token].value);
+    for (std::size_t k = first; k <= last; ++k) {
+      if (t_[k].kind != TokenKind::List) continue;
+      std::optional<json::Value> list = parse_list_value(t_[k].raw);
+      if (list && holds_entry(*list, x) && is_placed_list(*list)) return true;
+    }
+    return false;
+  }
+
+  bool is_placed_list(const json::Value& list) const {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      auto it = assigned_.find(in.symbol);
+      if (!in_family(in, Family::List) || it == assigned_.end()) return false;
+      const auto* value = std::get_if<json::Value>(&it->second);
+      return value && values_close(*value, list);
+    });
+  }
+
+  static bool holds_entry(const json::Value& list, double x) {
+    if (!list.is_array()) return false;
+    for (const json::Value& e : list.items()) {
+      if (e.is_array() ? holds_entry(e, x) : close_within(std::fabs(json_finite_number(e).value_or(std::nan(""))), x, 1e-9))
+        return true;
+    }
+    return false;
   }
 
   // One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it.
