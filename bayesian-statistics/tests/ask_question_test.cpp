@@ -402,6 +402,10 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"Expanding earns 200 in a boom and loses 50 in a slump, keeping earns 30 either way, i.e. payoffs "
        "[[200, -50], [30, 30]], with probabilities 0.3 and 0.7. What is the expected value of perfect information?",
        "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})"},
+      // A sum of numbered terms states its coefficients, 1 where none is written.
+      {"What are the first-order Sobol indices of y = 3 x1 + x2 - 2 x3 when the inputs have standard deviations "
+       "1, 2 and 0.5?",
+       "sobol_indices_linear_model", R"({"coefficients":[3.0,1.0,-2.0],"sds":[1.0,2.0,0.5]})"},
       // Brackets written onto a word ("E[Y]") apply it: no list is stated there.
       {"Use a control variate to estimate E[Y] for outputs 3, 4, 5 and 6 with control values 1, 2, 2 and 3 and "
        "control mean 2.",
@@ -445,6 +449,15 @@ TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
       {"The payoffs are [[200, -50], [30, 30]], the probability of a boom is 0.3 and the budget is 0.7. What is the "
        "expected value of perfect information?",
        "probabilities"},
+      // More than a sum of numbered terms: a constant, a product of inputs, a power.
+      {"What are the first-order Sobol indices of y = 1 + 3 x1 + x2 when the inputs have standard deviations 1 and "
+       "2?",
+       "coefficients"},
+      {"What are the first-order Sobol indices of y = 3 x1 + x2 + 2 x1 x2 when the inputs have standard deviations "
+       "1 and 2?",
+       "coefficients"},
+      {"What are the first-order Sobol indices of y = 3 x1 + x2^2 when the inputs have standard deviations 1 and 2?",
+       "coefficients"},
       // The only list is named as the second list input: the first stays empty.
       {"What are the first-order Sobol indices of a linear model whose inputs have standard deviations 1, 2 and 0.5?",
        "coefficients"},

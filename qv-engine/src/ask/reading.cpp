@@ -146,8 +146,11 @@ class ReadingSteps {
         continue;
       }
       if (!in) {
-        // "prices: 104, 95, 112": a run of numbers after another capability's symbol is still a list to read.
-        const bool one_value = v.kind == TokenKind::List || (v.kind == TokenKind::Number && !starts_list);
+        // "prices: 104, 95, 112": a run of numbers after another capability's symbol is still a list to read,
+        // and "y = 3 x1 + x2" a sum whose coefficients are.
+        const bool one_value = v.kind == TokenKind::List ||
+                               (v.kind == TokenKind::Number && !starts_list &&
+                                !(term_index(i + 3).value_or(0) == 1 && coefficients_input()));
         if (index_.symbols.contains(name.text) && one_value) {
           consumed_[i + 2] = true;
           ++r_.unread;
@@ -240,8 +243,101 @@ class ReadingSteps {
       }
     }
     place_lists(candidates);
+    linear_coefficients();
     for (const ProcedureInput* in : unset_inputs(Family::List))
       if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) probabilities_one_by_one(*in);
+  }
+
+  // "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
+  // one list input of coefficients. Anything more than such a sum (a constant, a power, a product of inputs)
+  // leaves the whole expression unread.
+  void linear_coefficients() {
+    const ProcedureInput* target = coefficients_input();
+    if (!target) return;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (term_index(i).value_or(0) != 1) continue;
+      std::vector<std::size_t> numbers;
+      std::optional<json::Value> coefficients = read_linear_sum(i, numbers);
+      if (!coefficients) continue;
+      for (std::size_t k : numbers) consumed_[k] = true;
+      assign(target->symbol, std::move(*coefficients));
+      return;
+    }
+  }
+
+  // The one list input, still empty, that takes the coefficients of a sum; a polynomial's, which hold its
+  // constant, are not those.
+  const ProcedureInput* coefficients_input() const {
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput* in : unset_inputs(Family::List)) {
+      const std::string meaning = python_lower(in->meaning);
+      if (in->type != "vector" || meaning.find("coefficient") == std::string::npos ||
+          meaning.find("constant") != std::string::npos)
+        continue;
+      if (found) return nullptr;
+      found = in;
+    }
+    return found;
+  }
+
+  // The index of a numbered variable ("x1", "x_2"), written with the letters of the first one's.
+  std::optional<std::size_t> term_index(std::size_t k, std::string_view letters = {}) const {
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+    const std::string& w = t_[k].text;
+    std::size_t digits = w.size();
+    while (digits > 0 && w[digits - 1] >= '0' && w[digits - 1] <= '9') --digits;
+    std::size_t name = digits > 0 && w[digits - 1] == '_' ? digits - 1 : digits;
+    if (digits == w.size() || name == 0 || w.size() - digits > 2) return std::nullopt;
+    if (!std::all_of(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(name), [](char c) { return c >= 'a' && c <= 'z'; }))
+      return std::nullopt;
+    if (!letters.empty() && w.substr(0, name) != letters) return std::nullopt;
+    return static_cast<std::size_t>(std::stoi(w.substr(digits)));
+  }
+
+  static bool is_times(const Token& t) { return t.raw == "*" || t.raw == "×" || t.raw == "·"; }
+  static bool is_sign(const Token& t) { return t.kind == TokenKind::Symbol && (t.raw == "+" || t.raw == "-"); }
+  static bool continues_expression(const Token& t) {
+    return is_sign(t) || is_times(t) || t.raw == "^" || t.raw == "²" || t.raw == "³" || t.raw == "/" ||
+           t.kind == TokenKind::Number;
+  }
+
+  // The coefficients of the sum whose first variable is at `first`, with the number tokens that state them.
+  std::optional<json::Value> read_linear_sum(std::size_t first, std::vector<std::size_t>& numbers) const {
+    const std::string letters = t_[first].text.substr(0, t_[first].text.find_first_of("_0123456789"));
+    json::Value coefficients = json::Value::array();
+    std::size_t var = first;
+    for (std::size_t index = 1;; ++index) {
+      // The coefficient before the variable, and the sign before it.
+      std::size_t k = var;
+      double c = 1.0;
+      if (k > 0 && is_times(t_[k - 1])) --k;
+      if (k > 0 && t_[k - 1].kind == TokenKind::Number && !consumed_[k - 1]) {
+        c = t_[k - 1].value;
+        numbers.push_back(--k);
+      } else if (k != var) {
+        return std::nullopt;
+      }
+      if (k > 0 && is_sign(t_[k - 1])) {
+        if (t_[k - 1].raw == "-") c = -c;
+        --k;
+      } else if (index > 1) {
+        return std::nullopt;
+      }
+      // Before the first term only a name and "=" may stand: "y = 1 + 2 x1" has a constant.
+      if (index == 1 && k > 0 && continues_expression(t_[k - 1])) return std::nullopt;
+      coefficients.push_back(json::Value::number(c));
+      // The next term: a sign, maybe a number and "×", and the next numbered variable.
+      std::size_t next = var + 1;
+      if (next >= t_.size() || !continues_expression(t_[next])) break;
+      if (!is_sign(t_[next])) return std::nullopt;
+      std::size_t v = next + 1;
+      if (v < t_.size() && t_[v].kind == TokenKind::Number) ++v;
+      if (v < t_.size() && is_times(t_[v])) ++v;
+      if (term_index(v, letters) != index + 1) return std::nullopt;
+      var = v;
+    }
+    if (coefficients.items().size() < 2) return std::nullopt;
+    return coefficients;
   }
 
   // "The probabilities are 0.8 that the lot is good and 0.2 that it is bad", "the chance of oil is 0.25 (and of
