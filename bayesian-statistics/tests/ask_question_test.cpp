@@ -402,6 +402,18 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"Expanding earns 200 in a boom and loses 50 in a slump, keeping earns 30 either way, i.e. payoffs "
        "[[200, -50], [30, 30]], with probabilities 0.3 and 0.7. What is the expected value of perfect information?",
        "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})"},
+      // A word after each number of a run names its category, not the list.
+      {"Under a Dirichlet(1, 1, 1) prior, what is the posterior mean of each colour's share after 12 red, 7 green "
+       "and 1 blue?",
+       "dirichlet_multinomial_posterior", R"({"alpha":[1.0,1.0,1.0],"counts":[12.0,7.0,1.0]})"},
+      {"The population is 50% young, 30% middle-aged and 20% old; stratum means 10, 14 and 12 with sds 2, 3 and 2 "
+       "from sample sizes 30, 20 and 25. Stratified estimate?",
+       "stratified_sampling_estimate",
+       R"({"weights":[0.5,0.3,0.2],"means":[10.0,14.0,12.0],"sds":[2.0,3.0,2.0],"sizes":[30.0,20.0,25.0]})"},
+      // "components" is a word of both inputs ("degrees of freedom of each component"); "dof" of one: only one
+      // reading puts each list on an input its words name best.
+      {"Expanded uncertainty at 90%: components [0.5, 0.3], dof [4, 9]", "welch_satterthwaite_expanded_uncertainty",
+       R"({"uncertainties":[0.5,0.3],"dof":[4,9],"level":0.9})"},
       // A sum of numbered terms states its coefficients, 1 where none is written.
       {"What are the first-order Sobol indices of y = 3 x1 + x2 - 2 x3 when the inputs have standard deviations "
        "1, 2 and 0.5?",

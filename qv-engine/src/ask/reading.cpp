@@ -496,8 +496,12 @@ class ReadingSteps {
     std::vector<std::size_t> run{j};
     const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
     const bool percents = is_percent(j);
+    const std::size_t width = percents ? 2 : 1;
+    const bool labelled = !by_blanks && is_category_word(j + width) && j + width + 1 < t_.size() &&
+                          (t_[j + width + 1].raw == "," || t_[j + width + 1].text == "and" || t_[j + width + 1].text == "or");
+    const std::size_t step = width + (labelled ? 1 : 0);
     for (std::size_t r = j; run.size() < 2000;) {
-      std::size_t p = r + (percents ? 2 : 1);
+      std::size_t p = r + step;
       bool separated = by_blanks, last = false;
       if (!by_blanks && p < t_.size() && t_[p].raw == ",") {
         ++p;
@@ -508,14 +512,25 @@ class ReadingSteps {
         separated = last = true;
       }
       if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
-      if (is_percent(p) != percents) break;
+      if (is_percent(p) != percents || (labelled && !is_category_word(p + width))) break;
       // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
-      if (last && p + 2 < t_.size() && t_[p + 1].raw == "," && t_[p + 2].kind == TokenKind::Number) break;
+      if (last && p + step + 1 < t_.size() && t_[p + step].raw == "," && t_[p + step + 1].kind == TokenKind::Number)
+        break;
       run.push_back(p);
       r = p;
       if (last) break;
     }
     return run;
+  }
+
+  // "55% urban, 30% suburban and 15% rural", "12 red, 7 green and 1 blue": a word after each number of a run
+  // names its category. A unit, a small word or a word of one of the capability's inputs names no category.
+  bool is_category_word(std::size_t k) const {
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word || t_[k].text == "and" || t_[k].text == "or") return false;
+    const std::string word = spell_symbol(without_apostrophes(t_[k].text));
+    if (is_stop_word(word) || is_generic_noun(word) || read_unit_after(t_, k - 1)) return false;
+    return std::none_of(input_words_->begin(), input_words_->end(),
+                        [&](const WordSet& words) { return words.contains(word); });
   }
 
   // Lists go on the inputs their words name: first by the label next to each list, then by the longer
@@ -540,6 +555,10 @@ class ReadingSteps {
           for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
           return;
         }
+        if (auto pairs = only_reading_by_best_words(s)) {
+          for (auto [a, b] : *pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
+          return;
+        }
       }
       if (positive) doubt("which list is which is not clear from the words before them");
     }
@@ -561,6 +580,43 @@ class ReadingSteps {
         ++p;
       }
     }
+  }
+
+  // "components [1.2, 0.9], dof [5, 12]" where the degrees of freedom are "of each component": a list whose
+  // words name two inputs alike is told apart when only one way puts every list on an input its words name
+  // best.
+  static std::optional<std::vector<std::pair<std::size_t, std::size_t>>> only_reading_by_best_words(
+      const std::vector<std::vector<float>>& s) {
+    constexpr std::size_t kMaxLists = 8;
+    if (s.empty() || s.size() > kMaxLists) return std::nullopt;
+    std::vector<std::vector<std::size_t>> best(s.size());
+    for (std::size_t a = 0; a < s.size(); ++a) {
+      const float top = *std::max_element(s[a].begin(), s[a].end());
+      if (top <= 0.0f) return std::nullopt;
+      for (std::size_t b = 0; b < s[a].size(); ++b)
+        if (s[a][b] == top) best[a].push_back(b);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> current, found;
+    std::vector<bool> taken(s.front().size(), false);
+    std::size_t readings = 0;
+    auto match = [&](auto&& self, std::size_t a) -> void {
+      if (readings > 1) return;
+      if (a == s.size()) {
+        if (++readings == 1) found = current;
+        return;
+      }
+      for (std::size_t b : best[a]) {
+        if (taken[b]) continue;
+        taken[b] = true;
+        current.emplace_back(a, b);
+        self(self, a + 1);
+        current.pop_back();
+        taken[b] = false;
+      }
+    };
+    match(match, 0);
+    if (readings != 1) return std::nullopt;
+    return found;
   }
 
   // "Four thermometers read 20.3, 20.6 and 20.1 with standard uncertainties 0.2, 0.3 and 0.1": when the other
