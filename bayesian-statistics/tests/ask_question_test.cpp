@@ -402,6 +402,13 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"Expanding earns 200 in a boom and loses 50 in a slump, keeping earns 30 either way, i.e. payoffs "
        "[[200, -50], [30, 30]], with probabilities 0.3 and 0.7. What is the expected value of perfect information?",
        "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})"},
+      // Bracketed rows of one length written one after another make a table.
+      {"Morris screening with step 0.25 and model runs [5, 6, 8], [4, 4.5, 6] and [7, 7, 9]: mean elementary "
+       "effects?",
+       "morris_elementary_effects", R"({"outputs":[[5,6,8],[4,4.5,6],[7,7,9]],"delta":0.25})"},
+      {"What is the expected value of perfect information for payoffs [100, -20], [40, 30] with probabilities "
+       "[0.3, 0.7]?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[100,-20],[40,30]],"probabilities":[0.3,0.7]})"},
       // A word after each number of a run names its category, not the list.
       {"Under a Dirichlet(1, 1, 1) prior, what is the posterior mean of each colour's share after 12 red, 7 green "
        "and 1 blue?",
@@ -470,6 +477,9 @@ TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
        "coefficients"},
       {"What are the first-order Sobol indices of y = 3 x1 + x2^2 when the inputs have standard deviations 1 and 2?",
        "coefficients"},
+      // Rows without a label naming the table, where the capability also takes a flat list, are not joined.
+      {"What is the expected value of perfect information for [100, -20], [40, 30] with probabilities [0.3, 0.7]?",
+       "payoffs"},
       // The only list is named as the second list input: the first stays empty.
       {"What are the first-order Sobol indices of a linear model whose inputs have standard deviations 1, 2 and 0.5?",
        "coefficients"},

@@ -242,6 +242,7 @@ class ReadingSteps {
         j = run.back();
       }
     }
+    join_bracketed_rows(candidates);
     place_lists(candidates);
     linear_coefficients();
     for (const ProcedureInput* in : unset_inputs(Family::List))
@@ -466,6 +467,49 @@ class ReadingSteps {
     for (const std::vector<std::size_t>& row : rows)
       for (std::size_t k : row) consumed_[k] = true;
     return ListCandidate{j, rows.back().back(), std::move(table)};
+  }
+
+  // "the outputs were [10, 11, 13], [8, 9.5, 9] and [12, 12, 15]", "payoffs [100, -20], [40, 30]": bracketed
+  // lists of one length written one after another are the rows of a table, for a capability that takes a
+  // table: where it also takes flat lists, only when the label before the first names a table best.
+  void join_bracketed_rows(std::vector<ListCandidate>& candidates) {
+    std::vector<const ProcedureInput*> tables;
+    bool flat = false;
+    for (const ProcedureInput* in : unset_inputs(Family::List)) {
+      if (depth_wanted(*in) == 1) flat = true;
+      else tables.push_back(in);
+    }
+    if (tables.empty()) return;
+    auto names_table = [&](const ListCandidate& c) {
+      const std::vector<ContextWord> label = list_context_words(t_, c.token, c.token, true);
+      return std::any_of(tables.begin(), tables.end(), [&](const ProcedureInput* in) { return names_best(label, *in); });
+    };
+    auto is_row = [&](const ListCandidate& c) {
+      return t_[c.token].kind == TokenKind::List && list_depth(c.value) == 1 && c.value.items().size() >= 2;
+    };
+    auto follows = [&](const ListCandidate& a, const ListCandidate& b) {
+      std::size_t k = a.last + 1;
+      if (k < t_.size() && t_[k].raw == ",") ++k;
+      if (k < t_.size() && t_[k].text == "and") ++k;
+      return k == b.token && k > a.last + 1;
+    };
+    std::vector<ListCandidate> joined;
+    for (std::size_t a = 0; a < candidates.size();) {
+      std::size_t b = a + 1;
+      while (is_row(candidates[a]) && b < candidates.size() && is_row(candidates[b]) &&
+             candidates[b].value.items().size() == candidates[a].value.items().size() &&
+             follows(candidates[b - 1], candidates[b]))
+        ++b;
+      if (b - a < 2 || (flat && !names_table(candidates[a]))) {
+        joined.push_back(std::move(candidates[a++]));
+        continue;
+      }
+      json::Value rows = json::Value::array();
+      for (std::size_t k = a; k < b; ++k) rows.push_back(std::move(candidates[k].value));
+      joined.push_back({candidates[a].token, candidates[b - 1].last, std::move(rows)});
+      a = b;
+    }
+    candidates = std::move(joined);
   }
 
   // "E[Y]", "Var[X | y]": brackets written onto a word apply it, they state no list.
