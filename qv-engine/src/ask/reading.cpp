@@ -381,9 +381,8 @@ class ReadingSteps {
 
   bool is_free_probability(std::size_t k) const {
     if (t_[k].kind != TokenKind::Number || consumed_[k] || (k > 0 && t_[k - 1].raw == "^")) return false;
-    if (!is_percent(k) && read_unit_after(t_, k)) return false;
     const double x = probability_at(k);
-    return x > 0.0 && x < 1.0;
+    return x > 0.0 && x < 1.0 && (is_percent(k) || !read_unit_after(t_, k));
   }
 
   // The words name `in`, and clearly more than any other input of the capability.
@@ -541,8 +540,10 @@ class ReadingSteps {
     const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
     const bool percents = is_percent(j);
     const std::size_t width = percents ? 2 : 1;
-    const bool labelled = !by_blanks && is_category_word(j + width) && j + width + 1 < t_.size() &&
-                          (t_[j + width + 1].raw == "," || t_[j + width + 1].text == "and" || t_[j + width + 1].text == "or");
+    const bool labelled = !by_blanks && j + width + 1 < t_.size() &&
+                          (t_[j + width + 1].raw == "," || t_[j + width + 1].text == "and" ||
+                           t_[j + width + 1].text == "or") &&
+                          is_category_word(j + width);
     const std::size_t step = width + (labelled ? 1 : 0);
     for (std::size_t r = j; run.size() < 2000;) {
       std::size_t p = r + step;
@@ -572,9 +573,11 @@ class ReadingSteps {
   bool is_category_word(std::size_t k) const {
     if (k >= t_.size() || t_[k].kind != TokenKind::Word || t_[k].text == "and" || t_[k].text == "or") return false;
     const std::string word = spell_symbol(without_apostrophes(t_[k].text));
-    if (is_stop_word(word) || is_generic_noun(word) || read_unit_after(t_, k - 1)) return false;
-    return std::none_of(input_words_->begin(), input_words_->end(),
-                        [&](const WordSet& words) { return words.contains(word); });
+    if (is_stop_word(word) || is_generic_noun(word)) return false;
+    if (std::any_of(input_words_->begin(), input_words_->end(),
+                    [&](const WordSet& words) { return words.contains(word); }))
+      return false;
+    return !read_unit_after(t_, k - 1);
   }
 
   // Lists go on the inputs their words name: first by the label next to each list, then by the longer
@@ -730,6 +733,7 @@ class ReadingSteps {
   // brackets says its numbers twice. A number left over in the sentence of a placed bracketed list that is one
   // of its entries, sign aside, is not a value unread.
   bool restates_a_list(std::size_t token) const {
+    if (std::none_of(t_.begin(), t_.end(), [](const Token& t) { return t.kind == TokenKind::List; })) return false;
     // The stops of "i.e." and "e.g." end no sentence.
     auto ends_sentence = [&](std::size_t k) {
       const bool abbreviation = k > 0 && t_[k - 1].kind == TokenKind::Word && utf8_length(t_[k - 1].raw) == 1;
