@@ -477,6 +477,8 @@ TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
        "coefficients"},
       {"What are the first-order Sobol indices of y = 3 x1 + x2^2 when the inputs have standard deviations 1 and 2?",
        "coefficients"},
+      // A row label that names another input starts a list of its own: no table.
+      {"Which action minimises the expected loss for losses 10, 20, 30; probabilities 0.2, 0.3, 0.5?", "losses"},
       // Rows without a label naming the table, where the capability also takes a flat list, are not joined.
       {"What is the expected value of perfect information for [100, -20], [40, 30] with probabilities [0.3, 0.7]?",
        "payoffs"},

@@ -446,7 +446,11 @@ class ReadingSteps {
       std::size_t p = rows.back().back() + 1;
       if (p >= t_.size() || t_[p].raw != ";") break;
       std::size_t labels = 0;
-      for (++p; p < t_.size() && t_[p].kind == TokenKind::Word && labels <= kMaxLabelWords; ++p) ++labels;
+      // "losses 10, 20; probabilities 0.3, 0.7": a label naming an input starts a list of its own.
+      for (++p; p < t_.size() && t_[p].kind == TokenKind::Word && labels <= kMaxLabelWords; ++p) {
+        if (names_an_input(t_[p])) return std::nullopt;
+        ++labels;
+      }
       if (labels == 0 || labels > kMaxLabelWords || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p])
         break;
       std::vector<std::size_t> row = number_run(p);
@@ -568,15 +572,18 @@ class ReadingSteps {
     return run;
   }
 
+  bool names_an_input(const Token& t) const {
+    const std::string word = spell_symbol(without_apostrophes(t.text));
+    return std::any_of(input_words_->begin(), input_words_->end(),
+                       [&](const WordSet& words) { return words.contains(word); });
+  }
+
   // "55% urban, 30% suburban and 15% rural", "12 red, 7 green and 1 blue": a word after each number of a run
   // names its category. A unit, a small word or a word of one of the capability's inputs names no category.
   bool is_category_word(std::size_t k) const {
     if (k >= t_.size() || t_[k].kind != TokenKind::Word || t_[k].text == "and" || t_[k].text == "or") return false;
     const std::string word = spell_symbol(without_apostrophes(t_[k].text));
-    if (is_stop_word(word) || is_generic_noun(word)) return false;
-    if (std::any_of(input_words_->begin(), input_words_->end(),
-                    [&](const WordSet& words) { return words.contains(word); }))
-      return false;
+    if (is_stop_word(word) || is_generic_noun(word) || names_an_input(t_[k])) return false;
     return !read_unit_after(t_, k - 1);
   }
 
