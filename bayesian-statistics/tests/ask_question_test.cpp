@@ -409,6 +409,10 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"What is the expected value of perfect information for payoffs [100, -20], [40, 30] with probabilities "
        "[0.3, 0.7]?",
        "expected_value_of_perfect_information", R"({"payoffs":[[100,-20],[40,30]],"probabilities":[0.3,0.7]})"},
+      // One unit written after every number of a run.
+      {"What is the inverse-variance weighted mean of 50.2 g, 49.8 g and 50.1 g with standard uncertainties 0.1 g, "
+       "0.2 g and 0.1 g?",
+       "inverse_variance_weighted_mean", R"({"values":[50.2,49.8,50.1],"uncertainties":[0.1,0.2,0.1]})"},
       // A word after each number of a run names its category, not the list.
       {"Under a Dirichlet(1, 1, 1) prior, what is the posterior mean of each colour's share after 12 red, 7 green "
        "and 1 blue?",
@@ -477,6 +481,10 @@ TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
        "coefficients"},
       {"What are the first-order Sobol indices of y = 3 x1 + x2^2 when the inputs have standard deviations 1 and 2?",
        "coefficients"},
+      // Numbers in different units make no list.
+      {"What is the inverse-variance weighted mean of 50.2 g, 49.8 kg and 50.1 g with standard uncertainties 0.1, "
+       "0.2 and 0.1?",
+       "values"},
       // A row label that names another input starts a list of its own: no table.
       {"Which action minimises the expected loss for losses 10, 20, 30; probabilities 0.2, 0.3, 0.5?", "losses"},
       // Rows without a label naming the table, where the capability also takes a flat list, are not joined.

@@ -544,11 +544,21 @@ class ReadingSteps {
     const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
     const bool percents = is_percent(j);
     const std::size_t width = percents ? 2 : 1;
-    const bool labelled = !by_blanks && j + width + 1 < t_.size() &&
-                          (t_[j + width + 1].raw == "," || t_[j + width + 1].text == "and" ||
-                           t_[j + width + 1].text == "or") &&
-                          is_category_word(j + width);
-    const std::size_t step = width + (labelled ? 1 : 0);
+    // What each number may carry after it: a category word ("55% urban"), or one unit written after every
+    // number ("50.2 g, 49.8 g and 50.1 g").
+    const bool labelled = !by_blanks && separates_items(j + width + 1) && is_category_word(j + width);
+    std::optional<UnitReading> unit;
+    if (!by_blanks && !percents && !labelled && may_carry_unit(j)) {
+      unit = read_unit_after(t_, j);
+      if (unit && !separates_items(j + 1 + unit->token_count)) unit.reset();
+    }
+    const std::size_t step = width + (labelled ? 1 : 0) + (unit ? unit->token_count : 0);
+    auto item_fits = [&](std::size_t p) {
+      if (is_percent(p) != percents || (labelled && !is_category_word(p + width))) return false;
+      if (!unit) return true;
+      std::optional<UnitReading> own = read_unit_after(t_, p);
+      return own && own->unit_text == unit->unit_text;
+    };
     for (std::size_t r = j; run.size() < 2000;) {
       std::size_t p = r + step;
       bool separated = by_blanks, last = false;
@@ -560,8 +570,7 @@ class ReadingSteps {
         ++p;
         separated = last = true;
       }
-      if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
-      if (is_percent(p) != percents || (labelled && !is_category_word(p + width))) break;
+      if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p] || !item_fits(p)) break;
       // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
       if (last && p + step + 1 < t_.size() && t_[p + step].raw == "," && t_[p + step + 1].kind == TokenKind::Number)
         break;
@@ -570,6 +579,20 @@ class ReadingSteps {
       if (last) break;
     }
     return run;
+  }
+
+  bool separates_items(std::size_t k) const {
+    return k < t_.size() && (t_[k].raw == "," || t_[k].text == "and" || t_[k].text == "or");
+  }
+
+  // A unit may follow the number at j when a word or the degree sign does, and an item separator comes soon
+  // after: the unit reader is not asked about every number.
+  bool may_carry_unit(std::size_t j) const {
+    constexpr std::size_t kMaxUnitTokens = 7;
+    if (j + 1 >= t_.size() || (t_[j + 1].kind != TokenKind::Word && t_[j + 1].raw != "°")) return false;
+    for (std::size_t k = j + 2; k < t_.size() && k <= j + 1 + kMaxUnitTokens; ++k)
+      if (separates_items(k)) return k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Number;
+    return false;
   }
 
   bool names_an_input(const Token& t) const {
