@@ -355,6 +355,10 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"What is the control-variate estimate for outputs 7, 9.5, 8 and 11 with control values 1, 2, 1.5 and 3, "
        "when the control mean is 2?",
        "control_variate_estimate", R"({"y":[7.0,9.5,8.0,11.0],"c":[1.0,2.0,1.5,3.0],"control_mean":2.0})"},
+      // A colon ends the label before it: "control variate" describes the question, "outputs" the list.
+      {"Control variate method: outputs [5, 7, 6, 8], controls [0, 2, 1, 3] and a control mean of 1.5. What is the "
+       "estimate?",
+       "control_variate_estimate", R"({"y":[5,7,6,8],"c":[0,2,1,3],"control_mean":1.5})"},
       // A label after a list that ends its clause names it; one that leads on to the next list names that one.
       {"Effective degrees of freedom for uncertainty components 0.3, 0.2 and 0.1 with 5, 8 and 40 degrees of "
        "freedom?",
