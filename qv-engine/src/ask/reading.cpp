@@ -228,7 +228,9 @@ class ReadingSteps {
       if (t_[j].kind == TokenKind::List) {
         if (t_[j].raw.starts_with('(') && pairs >= 2)
           doubt("points written as pairs are read only by a documented form");
-        if (auto list = parse_list_value(t_[j].raw)) candidates.push_back({j, j, std::move(*list)});
+        std::optional<json::Value> list = parse_list_value(t_[j].raw);
+        if (list && is_interval(j, *list)) ++r_.unread;
+        else if (list) candidates.push_back({j, j, std::move(*list)});
         else if (!is_applied_bracket(j)) doubt("a list that is not a list of numbers");
         consumed_[j] = true;
       } else if (t_[j].kind == TokenKind::Number && reads_runs) {
@@ -513,6 +515,14 @@ class ReadingSteps {
       a = b;
     }
     candidates = std::move(joined);
+  }
+
+  // "points in [0, 3]", "uniform on (0, 1)": two numbers in brackets after "in", "on", "over", "within" or
+  // "between" are the ends of a range, which no list input takes; they stay a value unread.
+  bool is_interval(std::size_t j, const json::Value& list) const {
+    if (j == 0 || list_depth(list) != 1 || list.items().size() != 2) return false;
+    const std::string& before = t_[j - 1].text;
+    return before == "in" || before == "on" || before == "over" || before == "within" || before == "between";
   }
 
   // "E[Y]", "Var[X | y]": brackets written onto a word apply it, they state no list.
