@@ -347,6 +347,181 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
   for (const AnsweredCase& c : cases) expect_answered(c);
 }
 
+// Lists written in words or brackets go on the inputs their labels name, whether the label stands before the
+// list or after it; the answer itself is not this test's concern where the asked output is read elsewhere.
+TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+  } cases[] = {
+      // The label next to a list names it, not the words farther off ("control" before the outputs).
+      {"What is the control-variate estimate for outputs 7, 9.5, 8 and 11 with control values 1, 2, 1.5 and 3, "
+       "when the control mean is 2?",
+       "control_variate_estimate", R"({"y":[7.0,9.5,8.0,11.0],"c":[1.0,2.0,1.5,3.0],"control_mean":2.0})"},
+      // A colon ends the label before it: "control variate" describes the question, "outputs" the list.
+      {"Control variate method: outputs [5, 7, 6, 8], controls [0, 2, 1, 3] and a control mean of 1.5. What is the "
+       "estimate?",
+       "control_variate_estimate", R"({"y":[5,7,6,8],"c":[0,2,1,3],"control_mean":1.5})"},
+      // A label after a list that ends its clause names it; one that leads on to the next list names that one.
+      {"Effective degrees of freedom for uncertainty components 0.3, 0.2 and 0.1 with 5, 8 and 40 degrees of "
+       "freedom?",
+       "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.3,0.2,0.1],"dof":[5.0,8.0,40.0]})"},
+      {"Three scales show 12.2, 12.5 and 12.1 g with standard uncertainties 0.1, 0.2 and 0.1 g. What is their "
+       "inverse-variance weighted mean?",
+       "inverse_variance_weighted_mean", R"({"values":[12.2,12.5,12.1],"uncertainties":[0.1,0.2,0.1]})"},
+      {"What is the uncertainty of the sum of 4.2, 3.1 and 2.7 cm with standard uncertainties 0.05, 0.03 and "
+       "0.04 cm?",
+       "uncertainty_sum", R"({"values":[4.2,3.1,2.7],"uncertainties":[0.05,0.03,0.04]})"},
+      // Short labels: the letters people write for stratum weights and sizes.
+      {"What is the stratified estimate for W [0.6, 0.4], stratum means [10, 14], sds [2, 3], n [30, 20]?",
+       "stratified_sampling_estimate", R"({"weights":[0.6,0.4],"means":[10,14],"sds":[2,3],"sizes":[30,20]})"},
+      // "A = [[...]]": the letter the input's meaning writes for it.
+      {"What is the output covariance for input covariance [[1, 0], [0, 4]] and y = A x with A = [[1, 1], [1, -1]]?",
+       "covariance_propagation_linear", R"({"matrix":[[1,1],[1,-1]],"covariance":[[1,0],[0,4]]})"},
+      // A table written row by row in words.
+      {"What is the expected value of perfect information when the payoffs are launch 120, -30; hold 0, 0 and the "
+       "probabilities are 0.4 and 0.6?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[120.0,-30.0],[0.0,0.0]],"probabilities":[0.4,0.6]})"},
+      // One list named by its words goes on that input, not on the first list input.
+      {"What are the first-order Sobol indices of a linear model whose inputs have standard deviations 1, 2 and 0.5?",
+       "sobol_indices_linear_model", R"({"sds":[1.0,2.0,0.5]})"},
+      // A run after a name ("x = 2, 4, 6") or after a label with a colon is a list like a bracketed one; "y"
+      // and "t" are the letters people write for observed data and waiting times.
+      {"For x = 2, 4, 6 with standard uncertainties 0.1, 0.1, 0.2, what is the uncertainty of their sum?",
+       "uncertainty_sum", R"({"values":[2.0,4.0,6.0],"uncertainties":[0.1,0.1,0.2]})"},
+      {"Weights: 0.5, 0.3, 0.2; means: 10, 12, 15; sds: 2, 3, 2; sizes: 40, 30, 20. Stratified estimate?",
+       "stratified_sampling_estimate",
+       R"({"weights":[0.5,0.3,0.2],"means":[10.0,12.0,15.0],"sds":[2.0,3.0,2.0],"sizes":[40.0,30.0,20.0]})"},
+      {"Waiting times t = (2.5, 0.5, 1.5) are exponential with a Gamma(shape=2, rate=1) prior on the rate. "
+       "Posterior rate parameter?",
+       "gamma_exponential_posterior", R"({"shape":2.0,"rate":1.0,"times":[2.5,0.5,1.5]})"},
+      // Probabilities written one by one make the probabilities' list when together they make 1.
+      {"The payoffs are [[200, -50], [30, 30]] for expand and keep. The probability of a boom is 0.3 and of a "
+       "slump 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})"},
+      {"The payoffs are [[200, -50], [30, 30]]. The chances are 0.6 that demand is high and 0.4 that it is low. "
+       "What is the expected value of perfect information?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.6,0.4]})"},
+      {"The payoffs are [[200, -50], [30, 30]] and the probabilities of boom and slump are 0.3 and 0.7. What is the "
+       "expected value of perfect information?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})"},
+      // A table told in words and then written out in brackets: its numbers said twice are no values unread.
+      {"Expanding earns 200 in a boom and loses 50 in a slump, keeping earns 30 either way, i.e. payoffs "
+       "[[200, -50], [30, 30]], with probabilities 0.3 and 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})"},
+      // Bracketed rows of one length written one after another make a table.
+      {"Morris screening with step 0.25 and model runs [5, 6, 8], [4, 4.5, 6] and [7, 7, 9]: mean elementary "
+       "effects?",
+       "morris_elementary_effects", R"({"outputs":[[5,6,8],[4,4.5,6],[7,7,9]],"delta":0.25})"},
+      {"What is the expected value of perfect information for payoffs [100, -20], [40, 30] with probabilities "
+       "[0.3, 0.7]?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[100,-20],[40,30]],"probabilities":[0.3,0.7]})"},
+      // One unit written after every number of a run.
+      {"What is the inverse-variance weighted mean of 50.2 g, 49.8 g and 50.1 g with standard uncertainties 0.1 g, "
+       "0.2 g and 0.1 g?",
+       "inverse_variance_weighted_mean", R"({"values":[50.2,49.8,50.1],"uncertainties":[0.1,0.2,0.1]})"},
+      // A word after each number of a run names its category, not the list.
+      {"Under a Dirichlet(1, 1, 1) prior, what is the posterior mean of each colour's share after 12 red, 7 green "
+       "and 1 blue?",
+       "dirichlet_multinomial_posterior", R"({"alpha":[1.0,1.0,1.0],"counts":[12.0,7.0,1.0]})"},
+      {"The population is 50% young, 30% middle-aged and 20% old; stratum means 10, 14 and 12 with sds 2, 3 and 2 "
+       "from sample sizes 30, 20 and 25. Stratified estimate?",
+       "stratified_sampling_estimate",
+       R"({"weights":[0.5,0.3,0.2],"means":[10.0,14.0,12.0],"sds":[2.0,3.0,2.0],"sizes":[30.0,20.0,25.0]})"},
+      // "components" is a word of both inputs ("degrees of freedom of each component"); "dof" of one: only one
+      // reading puts each list on an input its words name best.
+      {"Expanded uncertainty at 90%: components [0.5, 0.3], dof [4, 9]", "welch_satterthwaite_expanded_uncertainty",
+       R"({"uncertainties":[0.5,0.3],"dof":[4,9],"level":0.9})"},
+      // A sum of numbered terms states its coefficients, 1 where none is written.
+      {"What are the first-order Sobol indices of y = 3 x1 + x2 - 2 x3 when the inputs have standard deviations "
+       "1, 2 and 0.5?",
+       "sobol_indices_linear_model", R"({"coefficients":[3.0,1.0,-2.0],"sds":[1.0,2.0,0.5]})"},
+      // Brackets written onto a word ("E[Y]") apply it: no list is stated there.
+      {"Use a control variate to estimate E[Y] for outputs 3, 4, 5 and 6 with control values 1, 2, 2 and 3 and "
+       "control mean 2.",
+       "control_variate_estimate", R"({"y":[3.0,4.0,5.0,6.0],"c":[1.0,2.0,2.0,3.0],"control_mean":2.0})"},
+  };
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(text_of(r, "message").find("list"), std::string::npos) << c.question << "\n" << text_of(r, "message");
+  }
+  // Where the asked output is plain, the placed lists are answered.
+  expect_answered({"Expanding earns 200 in a boom and loses 50 in a slump, keeping earns 30 either way, i.e. payoffs "
+                   "[[200, -50], [30, 30]], with probabilities 0.3 and 0.7. What is the expected value of perfect "
+                   "information?",
+                   "expected_value_of_perfect_information",
+                   R"({"payoffs":[[200,-50],[30,30]],"probabilities":[0.3,0.7]})", "evpi", "51.0"});
+  expect_answered({"Three scales show 12.2, 12.5 and 12.1 g with standard uncertainties 0.1, 0.2 and 0.1 g. What is "
+                   "their inverse-variance weighted mean?",
+                   "inverse_variance_weighted_mean", R"({"values":[12.2,12.5,12.1],"uncertainties":[0.1,0.2,0.1]})",
+                   "weighted_mean", "12.1888888889"});
+  expect_answered({"What is the expected value of perfect information when the payoffs are launch 120, -30; hold 0, 0 "
+                   "and the probabilities are 0.4 and 0.6?",
+                   "expected_value_of_perfect_information",
+                   R"({"payoffs":[[120.0,-30.0],[0.0,0.0]],"probabilities":[0.4,0.6]})", "evpi", "18.0"});
+}
+
+// Lists whose words do not tell them apart, or tables whose rows differ in length, are not guessed at.
+TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
+  struct Case {
+    const char* question;
+    const char* not_placed;  // an input that must stay empty
+  } cases[] = {
+      // Rows of different lengths are no table.
+      {"Under the maximin criterion, which action is best for payoffs low 10, 20, 30; medium 15, 15; high 0, 25, 50?",
+       "payoffs"},
+      // Probabilities one by one that do not make 1, or a number with a statement of its own, are no list.
+      {"The payoffs are [[200, -50], [30, 30]]. The chances are 0.6 that demand is high and 0.3 that it is low. "
+       "What is the expected value of perfect information?",
+       "probabilities"},
+      {"The payoffs are [[200, -50], [30, 30]], the probability of a boom is 0.3 and the budget is 0.7. What is the "
+       "expected value of perfect information?",
+       "probabilities"},
+      // More than a sum of numbered terms: a constant, a product of inputs, a power.
+      {"What are the first-order Sobol indices of y = 1 + 3 x1 + x2 when the inputs have standard deviations 1 and "
+       "2?",
+       "coefficients"},
+      {"What are the first-order Sobol indices of y = 3 x1 + x2 + 2 x1 x2 when the inputs have standard deviations "
+       "1 and 2?",
+       "coefficients"},
+      {"What are the first-order Sobol indices of y = 3 x1 + x2^2 when the inputs have standard deviations 1 and 2?",
+       "coefficients"},
+      // Numbers in different units make no list.
+      {"What is the inverse-variance weighted mean of 50.2 g, 49.8 kg and 50.1 g with standard uncertainties 0.1, "
+       "0.2 and 0.1?",
+       "values"},
+      // A row label that names another input starts a list of its own: no table.
+      {"Which action minimises the expected loss for losses 10, 20, 30; probabilities 0.2, 0.3, 0.5?", "losses"},
+      // Rows without a label naming the table, where the capability also takes a flat list, are not joined.
+      {"What is the expected value of perfect information for [100, -20], [40, 30] with probabilities [0.3, 0.7]?",
+       "payoffs"},
+      // The only list is named as the second list input: the first stays empty.
+      {"What are the first-order Sobol indices of a linear model whose inputs have standard deviations 1, 2 and 0.5?",
+       "coefficients"},
+  };
+  // Two numbers in brackets after "over" are a range, not the list of values: they stay unread.
+  Value range = ask("What is the Monte Carlo estimate of the integral of f over [0, 2] when f at uniform points took "
+                    "1.2, 0.4, 0.9 and 1.5?");
+  EXPECT_EQ(text_of(range, "inputs"), R"({"values":[1.2,0.4,0.9,1.5]})");
+  EXPECT_NE(text_of(range, "message").find("1 stated value(s) could not be placed"), std::string::npos)
+      << text_of(range, "message");
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question;
+    const Value* inputs = r.find("inputs");
+    ASSERT_NE(inputs, nullptr) << c.question;
+    EXPECT_EQ(inputs->find(c.not_placed), nullptr) << c.question << "\n" << text_of(r, "inputs");
+  }
+  // Words far before two lists ("expanded uncertainty for") name neither; the second is not left to elimination.
+  Value far = ask("Welch-Satterthwaite expanded uncertainty for [0.4, 0.25] and [10, 20] at level 0.95?");
+  EXPECT_NE(text_of(far, "message").find("which list is which is not clear from the words before them"),
+            std::string::npos)
+      << text_of(far, "message");
+}
+
 // A rule that places values by their order or their sum steps back when the question says otherwise: no answer
 // is better than one computed from values on the wrong inputs.
 TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {

@@ -49,6 +49,10 @@ WordSet input_words(const ProcedureInput& input);
 // The parts of one word's text that are not stop words, spelled, in text order ("pre-test" gives "pre", "test").
 std::vector<std::string> kept_parts(std::string_view text);
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span);
+// The words naming a list that spans the tokens first..last; `nearest` keeps, before it, only the phrase next
+// to it.
+std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t first, std::size_t last,
+                                           bool nearest);
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
 Assignment assign_values(const std::vector<std::vector<float>>& table, float ratio);
 bool entry_has_word(const std::vector<IndexEntry>& entries, std::size_t entry, std::string_view word);

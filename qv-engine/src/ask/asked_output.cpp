@@ -216,25 +216,35 @@ std::optional<std::string> converted_into(const Tokens& tokens, const std::vecto
 
 // The asked phrase names the capability itself when every word of it is a word of the capability's name and one
 // of them is a word of what the name says it gives: in "Probability from odds" the words after "from" name what
-// it takes, so "the odds" alone is no question for its probability, while "odds to probability" is.
+// it takes, so "the odds" alone is no question for its probability, while "odds to probability" is. A name
+// joining two results with "and" ("effective degrees of freedom and expanded uncertainty") is named only by words
+// of both: the words of one side ask for that result, which need not be the primary one.
 bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
-  const std::size_t from = p.name.find(" from ");
-  WordSet gives;
-  for (std::string& w : text_words(std::string_view(p.name).substr(0, from))) gives.insert(std::move(w));
-  WordSet takes;
-  if (from != std::string::npos)
-    for (std::string& w : text_words(std::string_view(p.name).substr(from))) takes.insert(std::move(w));
+  const std::string_view name = p.name;
+  const std::string_view gives_text = name.substr(0, name.find(" from "));
+  const std::size_t joint = gives_text.find(" and ");
+  WordSet gives, takes, first_side, second_side;
+  for (std::string& w : text_words(gives_text)) gives.insert(std::move(w));
+  for (std::string& w : text_words(name.substr(gives_text.size()))) takes.insert(std::move(w));
+  if (joint != std::string_view::npos) {
+    for (std::string& w : text_words(gives_text.substr(0, joint))) first_side.insert(std::move(w));
+    for (std::string& w : text_words(gives_text.substr(joint + 5))) second_side.insert(std::move(w));
+  }
   std::vector<std::string> asked = expanded_asked_words(tokens);
   if (std::optional<std::string> into = converted_into(tokens, asked_words(tokens))) asked.push_back(*into);
   std::size_t said_of_result = 0;
+  bool first = joint == std::string_view::npos, second = first;
   for (const std::string& w : asked) {
     if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
-    if (gives.contains(w))
-      ++said_of_result;
-    else if (!takes.contains(w))
-      return false;
+    if (!gives.contains(w)) {
+      if (!takes.contains(w)) return false;
+      continue;
+    }
+    ++said_of_result;
+    first = first || first_side.contains(w);
+    second = second || second_side.contains(w);
   }
-  return said_of_result > 0;
+  return said_of_result > 0 && first && second;
 }
 
 // ---- the bound on a count ----

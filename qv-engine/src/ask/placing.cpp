@@ -25,6 +25,14 @@ void add_parts(const Token& t, float weight, int& next_place, int step, std::vec
   next_place += step * count;
 }
 
+// The small words that may stand between a list and the label before it: "the probabilities are 0.3 and
+// 0.7", "log evidences of -12.1 and -13.4".
+bool may_join_label(std::string_view word) {
+  constexpr std::string_view kJoining[] = {"is",  "are", "was", "were", "be",  "been",  "of", "the",
+                                           "a",   "an",  "its", "their", "our", "my",  "has", "have", "had"};
+  return std::find(std::begin(kJoining), std::end(kJoining), word) != std::end(kJoining);
+}
+
 // A phrase is held in a word set as its kept parts joined by single blanks, which no single word contains.
 constexpr std::size_t kMaxPhraseWords = 4;
 
@@ -88,6 +96,44 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     add_parts(t, taken == 0 ? 1.5f : 0.5f, place, 1, words);
     ++taken;
   }
+  return words;
+}
+
+std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t first, std::size_t last,
+                                           bool nearest) {
+  std::vector<ContextWord> words;
+  std::size_t taken = 0;
+  int place = -1;
+  for (std::size_t i = first; i-- > 0 && taken < 6;) {
+    const Token& t = tokens[i];
+    // "the probabilities of high and low demand are 0.4 and 0.6": an "and" joining two words belongs to the
+    // label; the six words counted are the label's own, the small words between them aside.
+    const bool joins_words = !nearest && (t.text == "and" || t.text == "or") && i > 0 && i + 1 < first &&
+                             tokens[i - 1].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word;
+    if (stops_context(t) && !joins_words) break;
+    // "with a control variate: simulated outputs [10, 12]": a colon ends the label before it.
+    if (nearest && t.raw == ":" && !words.empty()) break;
+    if (t.kind != TokenKind::Word) continue;
+    // "the coefficient for outputs 10, 12 and 9": the label next to a list ends at the first small word
+    // before it; farther words describe what the list is for. "expanded uncertainty for [0.4, 0.25]" has no
+    // label: a word such as "for" or "with" right before a list makes it the argument of what stands before.
+    if (nearest && kept_parts(t.text).empty() && (!words.empty() || !may_join_label(t.text))) break;
+    const std::size_t before = words.size();
+    add_parts(t, taken < 2 ? 1.0f : 0.8f, place, -1, words);
+    if (words.size() > before || nearest) ++taken;
+  }
+  // "9, 4 and 50 degrees of freedom." names the list before it; "20.1 and 20.4 with standard uncertainties
+  // 0.2, 0.3 and 0.1" names the list after it, since the clause leads on to that value.
+  constexpr std::size_t kClauseWords = 8;
+  std::vector<const Token*> after;
+  std::size_t i = last + 1;
+  for (; i < tokens.size() && !stops_context(tokens[i]) && after.size() < kClauseWords; ++i)
+    if (tokens[i].kind == TokenKind::Word) after.push_back(&tokens[i]);
+  const bool leads_on =
+      i < tokens.size() && (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List);
+  if (leads_on) return words;
+  place = 1;
+  for (std::size_t k = 0; k < after.size() && k < 3; ++k) add_parts(*after[k], k == 0 ? 1.5f : 0.5f, place, 1, words);
   return words;
 }
 

@@ -144,8 +144,19 @@ class ReadingSteps {
           break;
         }
       const Token& v = t_[i + 2];
+      const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2);
+      if (!in && starts_list) in = list_input_written_as(name);
+      if (in && in_family(*in, Family::List) && v.kind == TokenKind::Number && starts_list) {
+        assign_named_run(*in, i);
+        continue;
+      }
       if (!in) {
-        if (index_.symbols.contains(name.text) && (v.kind == TokenKind::Number || v.kind == TokenKind::List)) {
+        // "prices: 104, 95, 112": a run of numbers after another capability's symbol is still a list to read,
+        // and "y = 3 x1 + x2" a sum whose coefficients are.
+        const bool one_value = v.kind == TokenKind::List ||
+                               (v.kind == TokenKind::Number && !starts_list &&
+                                !(term_index(i + 3).value_or(0) == 1 && coefficients_input()));
+        if (index_.symbols.contains(name.text) && one_value) {
           consumed_[i + 2] = true;
           ++r_.unread;
         }
@@ -185,14 +196,34 @@ class ReadingSteps {
     }
   }
 
+  // "A = [[2, -1], [0.5, 1]]" for the input meaning "sensitivity matrix A", "u = (0.1, 0.2)" for "standard
+  // uncertainties u_i", "R = [[1, 0.6], [0.6, 1]]" for an input people call "r": the one list input whose
+  // meaning writes that letter or name for it, or whose words hold it alone.
+  const ProcedureInput* list_input_written_as(const Token& name) const {
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (!in_family(in, Family::List) || !writes_name(in, name)) continue;
+      if (found) return nullptr;
+      found = &in;
+    }
+    return found;
+  }
+
+  // The name as written: the meaning's "A" is a name where its "a" is an article.
+  static bool writes_name(const ProcedureInput& in, const Token& name) {
+    for (const Token& t : tokenize_question(in.meaning))
+      if (t.kind == TokenKind::Word && (t.raw == name.raw || t.text.starts_with(name.text + "_"))) return true;
+    return std::find(in.words.begin(), in.words.end(), name.text) != in.words.end();
+  }
+
   struct ListCandidate {
     std::size_t token;
+    std::size_t last;  // its last token: the closing bracket, or the last number of a run (or its "%")
     json::Value value;
   };
 
   void lists() {
-    const bool takes_lists = std::any_of(p_.inputs.begin(), p_.inputs.end(),
-                                         [](const ProcedureInput& in) { return in_family(in, Family::List); });
+    const bool reads_runs = takes_lists();
     std::size_t pairs = 0;
     for (std::size_t j = 0; j < t_.size(); ++j)
       pairs += !consumed_[j] && t_[j].kind == TokenKind::List && t_[j].raw.starts_with('(') ? 1 : 0;
@@ -202,25 +233,306 @@ class ReadingSteps {
       if (t_[j].kind == TokenKind::List) {
         if (t_[j].raw.starts_with('(') && pairs >= 2)
           doubt("points written as pairs are read only by a documented form");
-        if (auto list = parse_list_value(t_[j].raw)) candidates.push_back({j, std::move(*list)});
-        else doubt("a list that is not a list of numbers");
+        std::optional<json::Value> list = parse_list_value(t_[j].raw);
+        if (list && is_interval(j, *list)) ++r_.unread;
+        else if (list) candidates.push_back({j, j, std::move(*list)});
+        else if (!is_applied_bracket(j)) doubt("a list that is not a list of numbers");
         consumed_[j] = true;
-      } else if (t_[j].kind == TokenKind::Number && takes_lists) {
-        std::vector<std::size_t> run = number_run(j);
-        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) {
-          json::Value values = json::Value::array();
-          for (std::size_t k : run) {
-            const bool pct = is_percent(k);
-            values.push_back(json::Value::number(pct ? t_[k].value / 100 : t_[k].value));
-            consumed_[k] = true;
-            if (pct) consumed_[k + 1] = true;
-          }
-          candidates.push_back({j, std::move(values)});
+      } else if (t_[j].kind == TokenKind::Number && reads_runs) {
+        if (auto rows = rows_in_words(j)) {
+          candidates.push_back(std::move(*rows));
+          j = candidates.back().last;
+          continue;
         }
+        std::vector<std::size_t> run = number_run(j);
+        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) candidates.push_back(read_run(run));
         j = run.back();
       }
     }
+    join_bracketed_rows(candidates);
     place_lists(candidates);
+    linear_coefficients();
+    for (const ProcedureInput* in : unset_inputs(Family::List))
+      if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) probabilities_one_by_one(*in);
+  }
+
+  // "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
+  // one list input of coefficients. Anything more than such a sum (a constant, a power, a product of inputs)
+  // leaves the whole expression unread.
+  void linear_coefficients() {
+    const ProcedureInput* target = coefficients_input();
+    if (!target) return;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (term_index(i).value_or(0) != 1) continue;
+      std::vector<std::size_t> numbers;
+      std::optional<json::Value> coefficients = read_linear_sum(i, numbers);
+      if (!coefficients) continue;
+      for (std::size_t k : numbers) consumed_[k] = true;
+      assign(target->symbol, std::move(*coefficients));
+      return;
+    }
+  }
+
+  // The one list input, still empty, that takes the coefficients of a sum; a polynomial's, which hold its
+  // constant, are not those.
+  const ProcedureInput* coefficients_input() const {
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput* in : unset_inputs(Family::List)) {
+      const std::string meaning = python_lower(in->meaning);
+      if (in->type != "vector" || meaning.find("coefficient") == std::string::npos ||
+          meaning.find("constant") != std::string::npos)
+        continue;
+      if (found) return nullptr;
+      found = in;
+    }
+    return found;
+  }
+
+  // The index of a numbered variable ("x1", "x_2"), written with the letters of the first one's.
+  std::optional<std::size_t> term_index(std::size_t k, std::string_view letters = {}) const {
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+    const std::string& w = t_[k].text;
+    std::size_t digits = w.size();
+    while (digits > 0 && w[digits - 1] >= '0' && w[digits - 1] <= '9') --digits;
+    std::size_t name = digits > 0 && w[digits - 1] == '_' ? digits - 1 : digits;
+    if (digits == w.size() || name == 0 || w.size() - digits > 2) return std::nullopt;
+    if (!std::all_of(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(name), [](char c) { return c >= 'a' && c <= 'z'; }))
+      return std::nullopt;
+    if (!letters.empty() && w.substr(0, name) != letters) return std::nullopt;
+    return static_cast<std::size_t>(std::stoi(w.substr(digits)));
+  }
+
+  static bool is_times(const Token& t) { return t.raw == "*" || t.raw == "×" || t.raw == "·"; }
+  static bool is_sign(const Token& t) { return t.kind == TokenKind::Symbol && (t.raw == "+" || t.raw == "-"); }
+  static bool continues_expression(const Token& t) {
+    return is_sign(t) || is_times(t) || t.raw == "^" || t.raw == "²" || t.raw == "³" || t.raw == "/" ||
+           t.kind == TokenKind::Number;
+  }
+
+  // The coefficients of the sum whose first variable is at `first`, with the number tokens that state them.
+  std::optional<json::Value> read_linear_sum(std::size_t first, std::vector<std::size_t>& numbers) const {
+    const std::string letters = t_[first].text.substr(0, t_[first].text.find_first_of("_0123456789"));
+    json::Value coefficients = json::Value::array();
+    std::size_t var = first;
+    for (std::size_t index = 1;; ++index) {
+      // The coefficient before the variable, and the sign before it.
+      std::size_t k = var;
+      double c = 1.0;
+      if (k > 0 && is_times(t_[k - 1])) --k;
+      if (k > 0 && t_[k - 1].kind == TokenKind::Number && !consumed_[k - 1]) {
+        c = t_[k - 1].value;
+        numbers.push_back(--k);
+      } else if (k != var) {
+        return std::nullopt;
+      }
+      if (k > 0 && is_sign(t_[k - 1])) {
+        if (t_[k - 1].raw == "-") c = -c;
+        --k;
+      } else if (index > 1) {
+        return std::nullopt;
+      }
+      // Before the first term only a name and "=" may stand: "y = 1 + 2 x1" has a constant.
+      if (index == 1 && k > 0 && continues_expression(t_[k - 1])) return std::nullopt;
+      coefficients.push_back(json::Value::number(c));
+      // The next term: a sign, maybe a number and "×", and the next numbered variable.
+      std::size_t next = var + 1;
+      if (next >= t_.size() || !continues_expression(t_[next])) break;
+      if (!is_sign(t_[next])) return std::nullopt;
+      std::size_t v = next + 1;
+      if (v < t_.size() && t_[v].kind == TokenKind::Number) ++v;
+      if (v < t_.size() && is_times(t_[v])) ++v;
+      if (term_index(v, letters) != index + 1) return std::nullopt;
+      var = v;
+    }
+    if (coefficients.items().size() < 2) return std::nullopt;
+    return coefficients;
+  }
+
+  // "The probabilities are 0.8 that the lot is good and 0.2 that it is bad", "the chance of oil is 0.25 (and of
+  // a dry well 0.75)": probabilities written one by one, the first named as the input's, the others in the
+  // same sentence naming nothing else, are its list when together they make 1.
+  void probabilities_one_by_one(const ProcedureInput& in) {
+    for (std::size_t j = 0; j < t_.size(); ++j) {
+      if (!is_free_probability(j) || !names_best(list_context_words(t_, j, stated_end(j), false), in)) continue;
+      std::vector<std::size_t> parts{j};
+      double sum = probability_at(j);
+      for (std::size_t k = stated_end(j) + 1; k < t_.size() && !close_within(sum, 1.0, 1e-9); ++k) {
+        const Token& t = t_[k];
+        if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.kind == TokenKind::List) break;
+        if (t.kind != TokenKind::Number) continue;
+        if (!is_free_probability(k) || names_any(context_words(t_, k, stated_end(k) - k)) || is_stated_anew(k)) break;
+        parts.push_back(k);
+        sum += probability_at(k);
+      }
+      if (parts.size() < 2 || !close_within(sum, 1.0, 1e-9)) continue;
+      json::Value values = json::Value::array();
+      for (std::size_t k : parts) {
+        values.push_back(json::Value::number(probability_at(k)));
+        for (std::size_t c = k; c <= stated_end(k); ++c) consumed_[c] = true;
+      }
+      assign(in.symbol, std::move(values));
+      return;
+    }
+  }
+
+  // "... and the budget is 0.7": a number with its own verb or sign before it starts a statement of its own.
+  bool is_stated_anew(std::size_t k) const {
+    if (k == 0) return false;
+    const Token& before = t_[k - 1];
+    return before.raw == "=" || before.raw == ":" || before.text == "is" || before.text == "are" ||
+           before.text == "was" || before.text == "were" || before.text == "equals";
+  }
+
+  std::size_t stated_end(std::size_t k) const { return is_percent(k) ? k + 1 : k; }
+  double probability_at(std::size_t k) const { return is_percent(k) ? t_[k].value / 100 : t_[k].value; }
+
+  bool is_free_probability(std::size_t k) const {
+    if (t_[k].kind != TokenKind::Number || consumed_[k] || (k > 0 && t_[k - 1].raw == "^")) return false;
+    const double x = probability_at(k);
+    return x > 0.0 && x < 1.0 && (is_percent(k) || !read_unit_after(t_, k));
+  }
+
+  // The words name `in`, and clearly more than any other input of the capability.
+  bool names_best(const std::vector<ContextWord>& context, const ProcedureInput& in) {
+    const float mine = context_score(context, words_of(in), index_.idf);
+    if (mine <= 0.0f) return false;
+    for (const ProcedureInput& other : p_.inputs)
+      if (&other != &in && context_score(context, words_of(other), index_.idf) * 1.5f >= mine) return false;
+    return true;
+  }
+
+  bool names_any(const std::vector<ContextWord>& context) {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      return !is_assigned(in) && context_score(context, words_of(in), index_.idf) > 0.0f;
+    });
+  }
+
+  bool takes_lists() const {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                       [](const ProcedureInput& in) { return in_family(in, Family::List); });
+  }
+
+  bool starts_list_run(std::size_t j) const {
+    return t_[j].kind == TokenKind::Number && !consumed_[j] && takes_lists() && number_run(j).size() >= 3;
+  }
+
+  // The run's numbers as a list (a run of percentages as fractions), its tokens consumed.
+  ListCandidate read_run(const std::vector<std::size_t>& run) {
+    json::Value values = json::Value::array();
+    for (std::size_t k : run) {
+      const bool pct = is_percent(k);
+      values.push_back(json::Value::number(pct ? t_[k].value / 100 : t_[k].value));
+      consumed_[k] = true;
+      if (pct) consumed_[k + 1] = true;
+    }
+    return {run.front(), run.back() + (is_percent(run.back()) ? 1 : 0), std::move(values)};
+  }
+
+  // "x = 1, 2, 3" for the input meaning "input values x_i": the run after the name is that input's list.
+  void assign_named_run(const ProcedureInput& in, std::size_t name) {
+    ListCandidate list = read_run(number_run(name + 2));
+    if (list_depth(list.value) != depth_wanted(in)) {
+      ++r_.unread;
+      return;
+    }
+    if (is_assigned(in)) doubt(in.symbol + " is given twice");
+    assign(in.symbol, std::move(list.value));
+    consumed_[name] = consumed_[name + 1] = true;
+  }
+
+  // "corn 20, 60, 40; soybeans 35, 45, 30; wheat 25, 35, 50": runs of one length, each after a short label and
+  // parted by semicolons, are the rows of a table, read only by a capability that takes one.
+  std::optional<ListCandidate> rows_in_words(std::size_t j) {
+    constexpr std::size_t kMaxLabelWords = 3;
+    const bool takes_table = std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      return in_family(in, Family::List) && depth_wanted(in) == 2 && !is_assigned(in);
+    });
+    if (!takes_table) return std::nullopt;
+    std::vector<std::vector<std::size_t>> rows{number_run(j)};
+    for (;;) {
+      std::size_t p = rows.back().back() + 1;
+      if (p >= t_.size() || t_[p].raw != ";") break;
+      std::size_t labels = 0;
+      // "losses 10, 20; probabilities 0.3, 0.7": a label naming an input starts a list of its own.
+      for (++p; p < t_.size() && t_[p].kind == TokenKind::Word && labels <= kMaxLabelWords; ++p) {
+        if (names_an_input(t_[p])) return std::nullopt;
+        ++labels;
+      }
+      if (labels == 0 || labels > kMaxLabelWords || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p])
+        break;
+      std::vector<std::size_t> row = number_run(p);
+      if (row.size() != rows.front().size()) break;
+      rows.push_back(std::move(row));
+    }
+    if (rows.size() < 2 || rows.front().size() < 2) return std::nullopt;
+    json::Value table = json::Value::array();
+    for (const std::vector<std::size_t>& row : rows) {
+      json::Value values = json::Value::array();
+      for (std::size_t k : row) {
+        if (is_percent(k)) return std::nullopt;
+        values.push_back(json::Value::number(t_[k].value));
+      }
+      table.push_back(std::move(values));
+    }
+    for (const std::vector<std::size_t>& row : rows)
+      for (std::size_t k : row) consumed_[k] = true;
+    return ListCandidate{j, rows.back().back(), std::move(table)};
+  }
+
+  // "the outputs were [10, 11, 13], [8, 9.5, 9] and [12, 12, 15]", "payoffs [100, -20], [40, 30]": bracketed
+  // lists of one length written one after another are the rows of a table, for a capability that takes a
+  // table: where it also takes flat lists, only when the label before the first names a table best.
+  void join_bracketed_rows(std::vector<ListCandidate>& candidates) {
+    std::vector<const ProcedureInput*> tables;
+    bool flat = false;
+    for (const ProcedureInput* in : unset_inputs(Family::List)) {
+      if (depth_wanted(*in) == 1) flat = true;
+      else tables.push_back(in);
+    }
+    if (tables.empty()) return;
+    auto names_table = [&](const ListCandidate& c) {
+      const std::vector<ContextWord> label = list_context_words(t_, c.token, c.token, true);
+      return std::any_of(tables.begin(), tables.end(), [&](const ProcedureInput* in) { return names_best(label, *in); });
+    };
+    auto is_row = [&](const ListCandidate& c) {
+      return t_[c.token].kind == TokenKind::List && list_depth(c.value) == 1 && c.value.items().size() >= 2;
+    };
+    auto follows = [&](const ListCandidate& a, const ListCandidate& b) {
+      std::size_t k = a.last + 1;
+      if (k < t_.size() && t_[k].raw == ",") ++k;
+      if (k < t_.size() && t_[k].text == "and") ++k;
+      return k == b.token && k > a.last + 1;
+    };
+    std::vector<ListCandidate> joined;
+    for (std::size_t a = 0; a < candidates.size();) {
+      std::size_t b = a + 1;
+      while (is_row(candidates[a]) && b < candidates.size() && is_row(candidates[b]) &&
+             candidates[b].value.items().size() == candidates[a].value.items().size() &&
+             follows(candidates[b - 1], candidates[b]))
+        ++b;
+      if (b - a < 2 || (flat && !names_table(candidates[a]))) {
+        joined.push_back(std::move(candidates[a++]));
+        continue;
+      }
+      json::Value rows = json::Value::array();
+      for (std::size_t k = a; k < b; ++k) rows.push_back(std::move(candidates[k].value));
+      joined.push_back({candidates[a].token, candidates[b - 1].last, std::move(rows)});
+      a = b;
+    }
+    candidates = std::move(joined);
+  }
+
+  // "points in [0, 3]", "uniform on (0, 1)": two numbers in brackets after "in", "on", "over", "within" or
+  // "between" are the ends of a range, which no list input takes; they stay a value unread.
+  bool is_interval(std::size_t j, const json::Value& list) const {
+    if (j == 0 || list_depth(list) != 1 || list.items().size() != 2) return false;
+    const std::string& before = t_[j - 1].text;
+    return before == "in" || before == "on" || before == "over" || before == "within" || before == "between";
+  }
+
+  // "E[Y]", "Var[X | y]": brackets written onto a word apply it, they state no list.
+  bool is_applied_bracket(std::size_t j) const {
+    return j > 0 && !t_[j].space_before && t_[j - 1].kind == TokenKind::Word;
   }
 
   // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
@@ -246,8 +558,24 @@ class ReadingSteps {
     std::vector<std::size_t> run{j};
     const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
     const bool percents = is_percent(j);
+    const std::size_t width = percents ? 2 : 1;
+    // What each number may carry after it: a category word ("55% urban"), or one unit written after every
+    // number ("50.2 g, 49.8 g and 50.1 g").
+    const bool labelled = !by_blanks && separates_items(j + width + 1) && is_category_word(j + width);
+    std::optional<UnitReading> unit;
+    if (!by_blanks && !percents && !labelled && may_carry_unit(j)) {
+      unit = read_unit_after(t_, j);
+      if (unit && !separates_items(j + 1 + unit->token_count)) unit.reset();
+    }
+    const std::size_t step = width + (labelled ? 1 : 0) + (unit ? unit->token_count : 0);
+    auto item_fits = [&](std::size_t p) {
+      if (is_percent(p) != percents || (labelled && !is_category_word(p + width))) return false;
+      if (!unit) return true;
+      std::optional<UnitReading> own = read_unit_after(t_, p);
+      return own && own->unit_text == unit->unit_text;
+    };
     for (std::size_t r = j; run.size() < 2000;) {
-      std::size_t p = r + (percents ? 2 : 1);
+      std::size_t p = r + step;
       bool separated = by_blanks, last = false;
       if (!by_blanks && p < t_.size() && t_[p].raw == ",") {
         ++p;
@@ -257,10 +585,10 @@ class ReadingSteps {
         ++p;
         separated = last = true;
       }
-      if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
-      if (is_percent(p) != percents) break;
+      if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p] || !item_fits(p)) break;
       // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
-      if (last && p + 2 < t_.size() && t_[p + 1].raw == "," && t_[p + 2].kind == TokenKind::Number) break;
+      if (last && p + step + 1 < t_.size() && t_[p + step].raw == "," && t_[p + step + 1].kind == TokenKind::Number)
+        break;
       run.push_back(p);
       r = p;
       if (last) break;
@@ -268,23 +596,61 @@ class ReadingSteps {
     return run;
   }
 
+  bool separates_items(std::size_t k) const {
+    return k < t_.size() && (t_[k].raw == "," || t_[k].text == "and" || t_[k].text == "or");
+  }
+
+  // A unit may follow the number at j when a word or the degree sign does, and an item separator comes soon
+  // after: the unit reader is not asked about every number.
+  bool may_carry_unit(std::size_t j) const {
+    constexpr std::size_t kMaxUnitTokens = 7;
+    if (j + 1 >= t_.size() || (t_[j + 1].kind != TokenKind::Word && t_[j + 1].raw != "°")) return false;
+    for (std::size_t k = j + 2; k < t_.size() && k <= j + 1 + kMaxUnitTokens; ++k)
+      if (separates_items(k)) return k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Number;
+    return false;
+  }
+
+  bool names_an_input(const Token& t) const {
+    const std::string word = spell_symbol(without_apostrophes(t.text));
+    return std::any_of(input_words_->begin(), input_words_->end(),
+                       [&](const WordSet& words) { return words.contains(word); });
+  }
+
+  // "55% urban, 30% suburban and 15% rural", "12 red, 7 green and 1 blue": a word after each number of a run
+  // names its category. A unit, a small word or a word of one of the capability's inputs names no category.
+  bool is_category_word(std::size_t k) const {
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word || t_[k].text == "and" || t_[k].text == "or") return false;
+    const std::string word = spell_symbol(without_apostrophes(t_[k].text));
+    if (is_stop_word(word) || is_generic_noun(word) || names_an_input(t_[k])) return false;
+    return !read_unit_after(t_, k - 1);
+  }
+
+  // Lists go on the inputs their words name: first by the label next to each list, then by the longer
+  // context; lists whose words name no input keep the order of the inputs.
   void place_lists(std::vector<ListCandidate>& candidates) {
     std::vector<const ProcedureInput*> inputs = unset_inputs(Family::List);
-    if (candidates.size() >= 2 && inputs.size() >= 2) {
-      std::vector<std::vector<float>> s(candidates.size(), std::vector<float>(inputs.size(), 0.0f));
+    if (!candidates.empty() && inputs.size() >= 2) {
       bool positive = false;
-      for (std::size_t a = 0; a < candidates.size(); ++a) {
-        std::vector<ContextWord> context = context_words(t_, candidates[a].token, 0);
-        for (std::size_t b = 0; b < inputs.size(); ++b) {
-          if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
-          s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
-          positive = positive || s[a][b] > 0.0f;
+      for (const bool nearest : {true, false}) {
+        std::vector<std::vector<float>> s(candidates.size(), std::vector<float>(inputs.size(), 0.0f));
+        for (std::size_t a = 0; a < candidates.size(); ++a) {
+          std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, nearest);
+          for (std::size_t b = 0; b < inputs.size(); ++b) {
+            if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
+            s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
+            positive = positive || s[a][b] > 0.0f;
+          }
         }
-      }
-      Assignment placed = assign_values(s, 1.25f);
-      if (placed.free_rows.empty() && placed.pairs.size() == candidates.size()) {
-        for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
-        return;
+        Assignment placed = assign_values(s, 1.25f);
+        if (nearest) place_last_unnamed_list(candidates, inputs, s, placed);
+        if (placed.free_rows.empty() && placed.pairs.size() == candidates.size()) {
+          for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
+          return;
+        }
+        if (auto pairs = only_reading_by_best_words(s)) {
+          for (auto [a, b] : *pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
+          return;
+        }
       }
       if (positive) doubt("which list is which is not clear from the words before them");
     }
@@ -306,6 +672,64 @@ class ReadingSteps {
         ++p;
       }
     }
+  }
+
+  // "components [1.2, 0.9], dof [5, 12]" where the degrees of freedom are "of each component": a list whose
+  // words name two inputs alike is told apart when only one way puts every list on an input its words name
+  // best.
+  static std::optional<std::vector<std::pair<std::size_t, std::size_t>>> only_reading_by_best_words(
+      const std::vector<std::vector<float>>& s) {
+    constexpr std::size_t kMaxLists = 8;
+    if (s.empty() || s.size() > kMaxLists) return std::nullopt;
+    std::vector<std::vector<std::size_t>> best(s.size());
+    for (std::size_t a = 0; a < s.size(); ++a) {
+      const float top = *std::max_element(s[a].begin(), s[a].end());
+      if (top <= 0.0f) return std::nullopt;
+      for (std::size_t b = 0; b < s[a].size(); ++b)
+        if (s[a][b] == top) best[a].push_back(b);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> current, found;
+    std::vector<bool> taken(s.front().size(), false);
+    std::size_t readings = 0;
+    auto match = [&](auto&& self, std::size_t a) -> void {
+      if (readings > 1) return;
+      if (a == s.size()) {
+        if (++readings == 1) found = current;
+        return;
+      }
+      for (std::size_t b : best[a]) {
+        if (taken[b]) continue;
+        taken[b] = true;
+        current.emplace_back(a, b);
+        self(self, a + 1);
+        current.pop_back();
+        taken[b] = false;
+      }
+    };
+    match(match, 0);
+    if (readings != 1) return std::nullopt;
+    return found;
+  }
+
+  // "Four thermometers read 20.3, 20.6 and 20.1 with standard uncertainties 0.2, 0.3 and 0.1": when the other
+  // lists are placed by the labels next to them, the one list whose words name no input goes on the one
+  // required input of its shape left. Words farther off say too little to leave the last list to elimination.
+  void place_last_unnamed_list(const std::vector<ListCandidate>& candidates,
+                               const std::vector<const ProcedureInput*>& inputs,
+                               const std::vector<std::vector<float>>& s, Assignment& placed) const {
+    if (placed.free_rows.size() != 1 || placed.pairs.empty()) return;
+    const std::size_t a = placed.free_rows.front();
+    if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+    std::optional<std::size_t> left;
+    for (std::size_t b : placed.free_columns) {
+      if (list_depth(candidates[a].value) != depth_wanted(*inputs[b]) || !inputs[b]->required) continue;
+      if (left) return;
+      left = b;
+    }
+    if (!left) return;
+    placed.pairs.emplace_back(a, *left);
+    placed.free_rows.clear();
+    std::erase(placed.free_columns, *left);
   }
 
   struct StatedNumber {
@@ -346,7 +770,48 @@ class ReadingSteps {
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
-    r_.unread += placed.free_rows.size();
+    for (std::size_t a : placed.free_rows) r_.unread += restates_a_list(nums[a].token) ? 0 : 1;
+  }
+
+  // "ship 0 or 40, rework 10 or 10, i.e. losses [[0, 40], [10, 10]]", "earns 500 if there is oil and loses 150
+  // if it is dry, so the payoffs are [[500, -150], [0, 0]]": a table told in words and then written out in
+  // brackets says its numbers twice. A number left over in the sentence of a placed bracketed list that is one
+  // of its entries, sign aside, is not a value unread.
+  bool restates_a_list(std::size_t token) const {
+    if (std::none_of(t_.begin(), t_.end(), [](const Token& t) { return t.kind == TokenKind::List; })) return false;
+    // The stops of "i.e." and "e.g." end no sentence.
+    auto ends_sentence = [&](std::size_t k) {
+      const bool abbreviation = k > 0 && t_[k - 1].kind == TokenKind::Word && utf8_length(t_[k - 1].raw) == 1;
+      return t_[k].raw == "?" || t_[k].raw == "!" || (t_[k].raw == "." && !abbreviation);
+    };
+    std::size_t first = token, last = token;
+    while (first > 0 && !ends_sentence(first - 1)) --first;
+    while (last + 1 < t_.size() && !ends_sentence(last + 1)) ++last;
+    const double x = std::fabs(t_[token].value);
+    for (std::size_t k = first; k <= last; ++k) {
+      if (t_[k].kind != TokenKind::List) continue;
+      std::optional<json::Value> list = parse_list_value(t_[k].raw);
+      if (list && holds_entry(*list, x) && is_placed_list(*list)) return true;
+    }
+    return false;
+  }
+
+  bool is_placed_list(const json::Value& list) const {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      auto it = assigned_.find(in.symbol);
+      if (!in_family(in, Family::List) || it == assigned_.end()) return false;
+      const auto* value = std::get_if<json::Value>(&it->second);
+      return value && values_close(*value, list);
+    });
+  }
+
+  static bool holds_entry(const json::Value& list, double x) {
+    if (!list.is_array()) return false;
+    for (const json::Value& e : list.items()) {
+      if (e.is_array() ? holds_entry(e, x) : close_within(std::fabs(json_finite_number(e).value_or(std::nan(""))), x, 1e-9))
+        return true;
+    }
+    return false;
   }
 
   // One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it.
