@@ -93,10 +93,11 @@ TEST(AskAmbiguity, DocumentedQuestionsThatDisagree) {
 // The first complete reading is answered unless an incomplete one scores at least one and a half times as
 // much: then the question may well mean the other capability, and the user chooses between the two.
 TEST(AskAmbiguity, AnIncompleteReadingFarAhead) {
-  // Every word of the loan payment's name is said, but its number of periods is not; simple interest takes
-  // both stated values and is asked for. The loan payment scores about 1.8 times as much.
-  auto [far, far_trace] =
-      ask_traced("For an amortized loan payment with principal 1000 and rate 0.05, what is the interest?");
+  // Every word of the loan payment's name is said, and its method's, but its number of periods is not; simple
+  // interest takes both stated values and is asked for. The loan payment scores about 1.51 times as much.
+  auto [far, far_trace] = ask_traced(
+      "For an amortized loan payment by the annuity formula, with principal 1000 and rate 0.05, what is the "
+      "interest?");
   EXPECT_EQ(text_of(far, "outcome"), "AMBIGUOUS") << far_trace;
   EXPECT_EQ(text_of(far, "message"), "This could be Amortized loan payment or Simple interest: choose one.");
   EXPECT_EQ(text_of(far, "capability"), "loan_payment");
@@ -105,7 +106,7 @@ TEST(AskAmbiguity, AnIncompleteReadingFarAhead) {
   // The answer is gone; every other entry keeps its place.
   EXPECT_EQ(keys_of(far), "capability name kind inputs target request reading alternatives outcome needs message");
 
-  // Without "amortized" the loan payment scores about 1.35 times as much: simple interest is answered.
+  // Without "amortized" and the method the loan payment scores about 1.38 times as much: simple interest is answered.
   auto [near, near_trace] = ask_traced("For a loan payment with principal 1000 and rate 0.05, what is the interest?");
   EXPECT_EQ(text_of(near, "outcome"), "SOLVED") << near_trace;
   EXPECT_EQ(text_of(near, "capability"), "simple_interest");
