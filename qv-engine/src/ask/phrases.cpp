@@ -82,14 +82,19 @@ std::optional<std::pair<std::size_t, std::size_t>> later_question_sentence(const
   return std::pair{start, end};
 }
 
-// "Posterior Beta(6, 4): …", "Prior mean 5, …": opening words that run straight into a value state that value;
-// they are not what the question asks for ("odds 3 to probability" asks to turn them into something).
+// "Posterior Beta(6, 4): …", "Gamma(1, 1) prior and …", "Prior mean 5, …": opening words that run straight into
+// a list of values, or into a number that ends their clause, state those values; they are not what the question
+// asks for. A number that more words follow is part of the phrase ("Equal-tailed 80% credible interval") or
+// turns it into something ("odds 3 to probability").
 bool opens_with_a_statement(const Tokens& tokens, std::size_t end) {
   std::size_t i = 0;
   while (i < end && tokens[i].kind == TokenKind::Word && !in(kBoundaryWords, tokens[i].text)) ++i;
-  const bool value = i > 0 && i < end &&
-                     (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List || tokens[i].raw == "=");
-  return value && !(i + 1 < end && tokens[i + 1].text == "to");
+  if (i == 0 || i >= end) return false;
+  if (tokens[i].kind == TokenKind::List) return true;
+  if (tokens[i].kind != TokenKind::Number && tokens[i].raw != "=") return false;
+  std::size_t next = i + 1;
+  if (next < end && tokens[next].raw == "%") ++next;
+  return next >= end || tokens[next].kind != TokenKind::Word;
 }
 
 // "P(...)" is the probability of what the brackets hold.
