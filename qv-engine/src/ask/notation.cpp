@@ -286,7 +286,7 @@ class NotationSteps {
   void place_call(std::size_t i, const Call& call) {
     const FamilyInfo& f = call.info;
     const std::vector<std::string> groups = groups_of(f);
-    if (groups.empty()) return;
+    if (groups.empty()) return place_centred_call(i, call);
     const std::size_t count = f.family == Family::Dirichlet ? 1 : f.parameters;
     auto group_free = [&](const std::string& g) {
       for (std::size_t k = 0; k < count; ++k) {
@@ -313,6 +313,22 @@ class NotationSteps {
         give(j, number_for(p_.inputs[j], call.values[k]));
       }
     }
+    use(i + 1, call.last);
+  }
+
+  // "H0: mu = 0 against mu ~ N(0, 0.5²)": a normal prior whose centre no input holds is centred where the
+  // capability fixes it (the null value). Its spread is read when its centre is written elsewhere in the question
+  // too, so that no stated value is dropped; a centre written only here stays a value this reading cannot place.
+  void place_centred_call(std::size_t i, const Call& call) {
+    if (call.info.family != Family::Normal) return;
+    const std::optional<std::size_t> sd = parameter_input(call.info, 1, "");
+    if (!sd || !free(*sd)) return;
+    const bool restated = std::any_of(t_.begin(), t_.end(), [&](const Token& tok) {
+      const std::size_t k = static_cast<std::size_t>(&tok - t_.data());
+      return (k < i || k > call.last) && tok.kind == TokenKind::Number && tok.value == call.values[0];
+    });
+    if (!restated) return;
+    give(*sd, number_for(p_.inputs[*sd], call.values[1]));
     use(i + 1, call.last);
   }
 

@@ -60,7 +60,16 @@ const ContextWord* word_at(const std::vector<ContextWord>& words, int place) {
 
 WordSet input_words(const ProcedureInput& input) {
   WordSet set;
-  for (std::string& w : text_words(input.meaning)) set.insert(std::move(w));
+  // A hyphenated word of the meaning counts only as a whole: the "test" of "pre-test probability" does not
+  // make a prevalence out of a value written beside "test".
+  for (const Token& t : tokenize_question(input.meaning)) {
+    if (t.kind != TokenKind::Word) continue;
+    if (t.text.find('-') != std::string::npos) {
+      if (std::string key = phrase_key(t.text); !key.empty()) set.insert(std::move(key));
+    } else {
+      for (std::string& w : text_words(t.raw)) set.insert(std::move(w));
+    }
+  }
   for (std::string& p : symbol_parts(input.symbol)) set.insert(std::move(p));
   for (const std::string& w : input.words)
     if (std::string key = phrase_key(w); !key.empty()) set.insert(std::move(key));
@@ -126,6 +135,7 @@ Assignment assign_values(const std::vector<std::vector<float>>& table, float rat
   const std::size_t rows = table.size();
   const std::size_t cols = rows == 0 ? 0 : table[0].size();
   std::vector<bool> row_done(rows, false), col_done(cols, false), row_free(rows, true), col_free(cols, true);
+  std::vector<float> placed_score(cols, 0.0f);
   for (std::size_t round = 0; rows > 0 && cols > 0 && round < rows + cols; ++round) {
     float best = 0.0f;
     std::size_t br = rows, bc = cols;
@@ -140,10 +150,13 @@ Assignment assign_values(const std::vector<std::vector<float>>& table, float rat
     }
     if (br == rows) break;
     float row_rival = 0.0f, col_rival = 0.0f;
+    // An input already given a value still competes for this one, since its words may be the ones this value
+    // stands by; but not when the value placed there had the stronger claim on it ("a sample of 20 bottles
+    // averaged 502.1": "averaged" settled the sample mean, so "sample" no longer holds 20 back from the size).
     for (std::size_t c = 0; c < cols; ++c)
-      if (c != bc && table[br][c] > row_rival) row_rival = table[br][c];
-    // A value already placed on the input its words fit best no longer competes for another input; an input
-    // already given a value still does, since its words may be the ones this value stands by.
+      if (c != bc && table[br][c] > row_rival && !(!col_free[c] && placed_score[c] > table[br][c]))
+        row_rival = table[br][c];
+    // A value already placed on the input its words fit best no longer competes for another input.
     for (std::size_t r = 0; r < rows; ++r)
       if (r != br && row_free[r] && table[r][bc] > col_rival) col_rival = table[r][bc];
     if (row_rival * ratio > best) {
@@ -152,6 +165,7 @@ Assignment assign_values(const std::vector<std::vector<float>>& table, float rat
       col_done[bc] = true;
     } else {
       result.pairs.emplace_back(br, bc);
+      placed_score[bc] = best;
       row_done[br] = col_done[bc] = true;
       row_free[br] = col_free[bc] = false;
     }

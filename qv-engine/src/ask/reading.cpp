@@ -336,12 +336,42 @@ class ReadingSteps {
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
           if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf);
+    std::vector<std::size_t> restated = restatements(nums, s);
+    for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     Assignment placed = assign_values(s, 1.5f);
+    for (std::size_t a : restated) std::erase(placed.free_rows, a);
     lone_number(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
     r_.unread += placed.free_rows.size();
+  }
+
+  // "if its response rate is above 0.3 ... the probability that the response rate is above 0.3": the same
+  // value written again with words that fit the same input best is one stated value, not two rivals for it.
+  std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums,
+                                        const std::vector<std::vector<float>>& s) const {
+    auto best_input = [&](std::size_t a) -> std::optional<std::size_t> {
+      if (s[a].empty()) return std::nullopt;
+      const auto best = std::max_element(s[a].begin(), s[a].end());
+      if (*best <= 0.0f) return std::nullopt;
+      return static_cast<std::size_t>(best - s[a].begin());
+    };
+    auto same_value = [&](const StatedNumber& x, const StatedNumber& y) {
+      return t_[x.token].value == t_[y.token].value && x.pct == y.pct &&
+             (x.unit ? x.unit->unit_text : "") == (y.unit ? y.unit->unit_text : "");
+    };
+    std::vector<std::size_t> restated;
+    for (std::size_t b = 0; b < nums.size(); ++b) {
+      const std::optional<std::size_t> input = best_input(b);
+      for (std::size_t a = 0; input && a < b; ++a)
+        if (same_value(nums[a], nums[b]) && best_input(a) == input &&
+            std::find(restated.begin(), restated.end(), a) == restated.end()) {
+          restated.push_back(b);
+          break;
+        }
+    }
+    return restated;
   }
 
   // One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it.
