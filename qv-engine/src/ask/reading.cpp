@@ -335,13 +335,17 @@ class ReadingSteps {
     if (!nums.empty() && !inputs.empty())
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
-          if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf);
+          if (allowed(nums[a], *inputs[b]))
+            s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf) +
+                      (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
     std::vector<std::size_t> restated = restatements(nums, s);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     Assignment placed = assign_values(s, 1.5f);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
     lone_number(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
+    for (auto [a, b] : placed.pairs)
+      if (const ProcedureOutput* out = result_slot(nums[a], *inputs[b])) slot_outputs_.emplace_back(inputs[b], out);
     percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
     r_.unread += placed.free_rows.size();
@@ -435,7 +439,53 @@ class ReadingSteps {
     std::erase(placed.free_columns, *level);
   }
 
+  // An output's meaning may write an input's letter after a word: "P(at most k events)", "chance that p is below
+  // c". A number written straight after that word ("at most 3", "is below 0.25") is that input's value, and
+  // the words before it name the result only because the result is defined by it.
+  static constexpr float kSlotScore = 3.0f;
+
+  static std::optional<std::string> letter_of(const ProcedureInput& in) {
+    std::optional<std::string> letter;
+    for (const Token& t : tokenize_question(in.meaning))
+      if (t.kind == TokenKind::Word && utf8_length(t.text) == 1 && !is_stop_word(t.text)) letter = t.text;
+    return letter;
+  }
+
+  // The word before `letter` in the output's meaning, when it is a word a question would write before a value.
+  static std::optional<std::string> slot_word(const ProcedureOutput& out, const std::string& letter) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    for (std::size_t k = 1; k < meaning.size(); ++k)
+      if (meaning[k].kind == TokenKind::Word && meaning[k].text == letter && meaning[k - 1].kind == TokenKind::Word &&
+          !is_stop_word(meaning[k - 1].text) && utf8_length(meaning[k - 1].text) > 1)
+        return spell_symbol(meaning[k - 1].text);
+    return std::nullopt;
+  }
+
+  // The output whose meaning writes the word before the number ahead of the input's letter.
+  const ProcedureOutput* result_slot(const StatedNumber& n, const ProcedureInput& in) const {
+    if (n.token == 0 || t_[n.token - 1].kind != TokenKind::Word) return nullptr;
+    const std::optional<std::string> letter = letter_of(in);
+    if (!letter) return nullptr;
+    const std::string before = spell_symbol(t_[n.token - 1].text);
+    for (const ProcedureOutput& out : p_.outputs)
+      if (slot_word(out, *letter) == before) return &out;
+    return nullptr;
+  }
+  bool in_result_slot(const StatedNumber& n, const ProcedureInput& in) const { return result_slot(n, in) != nullptr; }
+
+  // "the chance that at most 17 come out good": among outputs that differ only in the word before the same
+  // input's letter ("exactly k", "at most k"), the word the question writes before the value is the one asked.
+  void asked_by_slot() {
+    const ProcedureOutput* asked = target_output();
+    if (!asked) return;
+    for (const auto& [input, out] : slot_outputs_) {
+      const std::optional<std::string> letter = letter_of(*input);
+      if (out != asked && letter && slot_word(*asked, *letter)) r_.target = out->symbol;
+    }
+  }
+
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
+    if (in_result_slot(n, in)) return;
     const float mine = context_score(context, words_of(in), index_.idf);
     for (const ProcedureOutput& out : p_.outputs) {
       WordSet words;
@@ -516,6 +566,7 @@ class ReadingSteps {
     const AskedOutput asked = find_asked_output(p_, t_);
     r_.target = asked.symbol;
     named_outright_ = asked.named_outright;
+    if (!named_outright_) asked_by_slot();
     if (!r_.target) {
       doubt("the question does not name a result this capability gives");
       return;
@@ -827,6 +878,7 @@ class ReadingSteps {
   std::optional<std::string> notation_asked_;
   std::vector<bool> notation_tokens_;  // the tokens that notation read
   std::size_t notation_values_ = 0;
+  std::vector<std::pair<const ProcedureInput*, const ProcedureOutput*>> slot_outputs_;  // values read in a result's slot
   bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
 };
 
