@@ -390,8 +390,9 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the result is the 'mean' one, which the question does not say"},
       {"What is the prior mean for prior sd 1, sigma 2, sample mean 3 and n = 4?",
        "the asked quantity is the input prior_mean"},
+      // "specificity of 0.9" labels its value; the 8 left for the sensitivity is labelled by a result.
       {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",
-       "the words before 0.9 describe a result, not specificity"},
+       "the words before 8 describe a result, not sensitivity"},
       {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about a result of 'glacier', which this capability does not name"},
   };

@@ -8,6 +8,12 @@
 namespace qv {
 namespace {
 
+constexpr std::string_view kLinkingWords[] = {"is", "are", "was", "were", "of", "at", "be", "equals", "about", "around", "to", "by"};
+
+bool is_linking_word(std::string_view w) {
+  return std::find(std::begin(kLinkingWords), std::end(kLinkingWords), w) != std::end(kLinkingWords);
+}
+
 bool stops_context(const Token& t) {
   if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
   if (t.kind == TokenKind::Symbol)
@@ -40,6 +46,7 @@ void add_parts(const Token& t, float weight, int& next_place, int step, std::vec
 
 // A phrase is held in a word set as its kept parts joined by single blanks, which no single word contains.
 constexpr std::size_t kMaxPhraseWords = 4;
+constexpr float kLabelWeight = 1.5f;
 
 std::string phrase_key(std::string_view text) {
   std::string key;
@@ -80,11 +87,19 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
   std::vector<ContextWord> words;
   std::size_t taken = 0;
   int place = -1;
+  // The word written right before a value, or before "is", "of", "at", "=" and the like, is its label ("shape 9",
+  // "centred at 0.15", "the prevalence is 2%"); words further back may speak of another value of the sentence.
+  bool may_label = true;
   for (std::size_t i = position; i-- > 0 && taken < 6;) {
     const Token& t = tokens[i];
     if (stops_context(t)) break;
-    if (t.kind != TokenKind::Word) continue;
-    add_parts(t, taken < 2 ? 1.0f : 0.8f, place, -1, words);
+    if (t.kind != TokenKind::Word) {
+      may_label = may_label && (t.raw == "=" || t.raw == ":");
+      continue;
+    }
+    const std::size_t before = words.size();
+    add_parts(t, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
+    if (words.size() > before || !is_linking_word(t.text)) may_label = false;
     ++taken;
   }
   taken = 0;

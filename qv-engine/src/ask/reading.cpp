@@ -491,6 +491,8 @@ class ReadingSteps {
       WordSet words;
       words.extend(text_words(out.meaning));
       words.extend(symbol_parts(out.symbol));
+      // A result written as a formula of the inputs ("shape/rate") names those inputs, not itself.
+      for (const ProcedureInput& other : p_.inputs) words.erase(spell_symbol(python_lower(other.symbol)));
       if (context_score(context, words, index_.idf) > mine) {
         doubt("the words before " + t_[n.token].raw + " describe a result, not " + in.symbol);
         return;
