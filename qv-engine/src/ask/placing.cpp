@@ -116,7 +116,8 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
   return words;
 }
 
-float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights) {
+float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights,
+                    const WordShares* shares) {
   if (words.empty() || set.empty()) return 0.0f;
   auto weighted = [&](const ContextWord& c) {
     float factor = 1.0f;
@@ -124,10 +125,15 @@ float context_score(const std::vector<ContextWord>& words, const WordSet& set, c
       factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
     return c.weight * factor;
   };
+  auto share = [&](const std::string& word) {
+    if (!shares) return 1.0f;
+    auto it = shares->find(word);
+    return it == shares->end() || it->second < 2 ? 1.0f : 1.0f / static_cast<float>(it->second);
+  };
   float score = 0.0f;
   WordSet counted;
   for (const ContextWord& c : words)
-    if (set.contains(c.word) && !counted.insert(c.word)) score += weighted(c);
+    if (set.contains(c.word) && !counted.insert(c.word)) score += weighted(c) * share(c.word);
   // A phrase counts only as a run of neighbouring words, and on top of its words: "prior mean" standing
   // together says more than "prior" and "mean" apart.
   for (const ContextWord& first : words) {
@@ -139,10 +145,17 @@ float context_score(const std::vector<ContextWord>& words, const WordSet& set, c
       if (!last) break;
       run += ' ' + last->word;
       run_score += weighted(*last);
-      if (set.contains(run) && !counted.insert(run)) score += run_score;
+      if (set.contains(run) && !counted.insert(run)) score += run_score * share(run);
     }
   }
   return score;
+}
+
+WordShares word_shares(const std::vector<const WordSet*>& sets) {
+  WordShares shares;
+  for (const WordSet* set : sets)
+    for (const std::string& w : *set) ++shares[w];
+  return shares;
 }
 
 Assignment assign_values(const std::vector<std::vector<float>>& table, float ratio) {

@@ -332,11 +332,15 @@ class ReadingSteps {
     std::vector<std::vector<float>> s(nums.size(), std::vector<float>(inputs.size(), 0.0f));
     std::vector<std::vector<ContextWord>> contexts;
     for (const StatedNumber& n : nums) contexts.push_back(context_words(t_, n.token, n.span));
+    // "sample" is a word of the sample mean and of the sample size: it tells neither from the other.
+    std::vector<const WordSet*> competing;
+    for (const ProcedureInput* in : inputs) competing.push_back(&words_of(*in));
+    const WordShares shares = word_shares(competing);
     if (!nums.empty() && !inputs.empty())
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
           if (allowed(nums[a], *inputs[b]))
-            s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf) +
+            s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
     std::vector<std::size_t> restated = restatements(nums, s);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
