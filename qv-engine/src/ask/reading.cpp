@@ -342,7 +342,7 @@ class ReadingSteps {
           if (allowed(nums[a], *inputs[b]))
             s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
-    std::vector<std::size_t> restated = restatements(nums, s);
+    std::vector<std::size_t> restated = restatements(nums, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     Assignment placed = assign_values(s, 1.5f);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
@@ -357,8 +357,26 @@ class ReadingSteps {
 
   // "if its response rate is above 0.3 ... the probability that the response rate is above 0.3": the same
   // value written again with words that fit the same input best is one stated value, not two rivals for it.
-  std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums,
-                                        const std::vector<std::vector<float>>& s) const {
+  // "Gamma(2, 0.5) prior (shape 2, rate 0.5)": a value whose words fit an input that already holds that value,
+  // at least as well as any open input, says that input's value again.
+  bool restates_assigned(const StatedNumber& n, const std::vector<float>& row, const std::vector<ContextWord>& context) {
+    if (n.pct || n.unit) return false;
+    const float best_open = row.empty() ? 0.0f : *std::max_element(row.begin(), row.end());
+    for (const ProcedureInput& in : p_.inputs) {
+      auto it = assigned_.find(in.symbol);
+      if (it == assigned_.end() || !in_family(in, Family::Number)) continue;
+      const double* x = std::get_if<double>(&it->second);
+      const std::int64_t* k = std::get_if<std::int64_t>(&it->second);
+      const double held = x ? *x : k ? static_cast<double>(*k) : std::nan("");
+      if (held != t_[n.token].value) continue;
+      const float fit = context_score(context, words_of(in), index_.idf);
+      if (fit > 0.0f && fit >= best_open) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums, const std::vector<std::vector<float>>& s,
+                                        const std::vector<std::vector<ContextWord>>& contexts) {
     auto best_input = [&](std::size_t a) -> std::optional<std::size_t> {
       if (s[a].empty()) return std::nullopt;
       const auto best = std::max_element(s[a].begin(), s[a].end());
@@ -371,6 +389,10 @@ class ReadingSteps {
     };
     std::vector<std::size_t> restated;
     for (std::size_t b = 0; b < nums.size(); ++b) {
+      if (restates_assigned(nums[b], s[b], contexts[b])) {
+        restated.push_back(b);
+        continue;
+      }
       const std::optional<std::size_t> input = best_input(b);
       for (std::size_t a = 0; input && a < b; ++a)
         if (same_value(nums[a], nums[b]) && best_input(a) == input &&
