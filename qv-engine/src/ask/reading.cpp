@@ -1,6 +1,7 @@
 // Reading a question against one procedure. Every problem becomes a missing input, a doubt or an unread
 // value, never a refusal; the steps run in a fixed order because that order is the order of the doubts.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -353,6 +354,41 @@ class ReadingSteps {
     percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
     r_.unread += placed.free_rows.size();
+    counts_in_words(shares);
+  }
+
+  // "one positive and two negative results", "three successes in ten trials": a count written as a word goes to
+  // a whole-number input its words fit. Most counts in words only describe ("two actions", "one standard
+  // deviation"), so one that fits no input is not a value left unread, and none takes an input a figure took.
+  void counts_in_words(const WordShares& shares) {
+    std::vector<const ProcedureInput*> open = unset_inputs(Family::Number);
+    std::erase_if(open, [](const ProcedureInput* in) { return in->type != "integer"; });
+    if (open.empty()) return;
+    std::vector<std::pair<std::size_t, std::int64_t>> counts;
+    for (std::size_t p = 0; p < t_.size(); ++p)
+      if (std::optional<std::int64_t> k = count_word(t_[p]); k && !consumed_[p]) counts.emplace_back(p, *k);
+    if (counts.empty()) return;
+    // Among themselves the counts read as figures: "three successes in ten trials" gives each its own words.
+    Tokens as_figures = t_;
+    for (const auto& [p, k] : counts) as_figures[p].kind = TokenKind::Number;
+    std::vector<std::vector<float>> s(counts.size(), std::vector<float>(open.size(), 0.0f));
+    for (std::size_t a = 0; a < counts.size(); ++a) {
+      const std::vector<ContextWord> context = context_words(as_figures, counts[a].first, 0);
+      for (std::size_t b = 0; b < open.size(); ++b) s[a][b] = context_score(context, words_of(*open[b]), index_.idf, &shares);
+    }
+    for (auto [a, b] : assign_values(s, 1.5f).pairs) {
+      consumed_[counts[a].first] = true;
+      assign(open[b]->symbol, InputValue{counts[a].second});
+    }
+  }
+
+  static std::optional<std::int64_t> count_word(const Token& t) {
+    static constexpr std::array<std::string_view, 12> kCounts = {"one", "two",   "three", "four",   "five",   "six",
+                                                                 "seven", "eight", "nine", "ten", "eleven", "twelve"};
+    if (t.kind != TokenKind::Word) return std::nullopt;
+    const auto it = std::find(kCounts.begin(), kCounts.end(), t.text);
+    if (it == kCounts.end()) return std::nullopt;
+    return static_cast<std::int64_t>(it - kCounts.begin()) + 1;
   }
 
   // "if its response rate is above 0.3 ... the probability that the response rate is above 0.3": the same
@@ -375,6 +411,21 @@ class ReadingSteps {
     return false;
   }
 
+  // "P(H1 | data) at prior odds 1": a number a result's meaning writes after the same word is part of that
+  // result's name, not a value for an input.
+  bool written_in_result(const StatedNumber& n) const {
+    if (n.token == 0 || t_[n.token - 1].kind != TokenKind::Word || n.pct || n.unit) return false;
+    const std::string before = spell_symbol(t_[n.token - 1].text);
+    for (const ProcedureOutput& out : p_.outputs) {
+      const Tokens meaning = tokenize_question(out.meaning);
+      for (std::size_t k = 1; k < meaning.size(); ++k)
+        if (meaning[k].kind == TokenKind::Number && meaning[k].value == t_[n.token].value &&
+            meaning[k - 1].kind == TokenKind::Word && spell_symbol(meaning[k - 1].text) == before)
+          return true;
+    }
+    return false;
+  }
+
   std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums, const std::vector<std::vector<float>>& s,
                                         const std::vector<std::vector<ContextWord>>& contexts) {
     auto best_input = [&](std::size_t a) -> std::optional<std::size_t> {
@@ -389,7 +440,7 @@ class ReadingSteps {
     };
     std::vector<std::size_t> restated;
     for (std::size_t b = 0; b < nums.size(); ++b) {
-      if (restates_assigned(nums[b], s[b], contexts[b])) {
+      if (restates_assigned(nums[b], s[b], contexts[b]) || written_in_result(nums[b])) {
         restated.push_back(b);
         continue;
       }
