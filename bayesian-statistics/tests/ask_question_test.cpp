@@ -343,6 +343,58 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
   for (const AnsweredCase& c : cases) expect_answered(c);
 }
 
+// The word before a value labels it, and a value is placed once however often it is written.
+TEST(AskQuestion, StatedValuesByTheirLabels) {
+  const AnsweredCase cases[] = {
+      // "pre-test probability" is the prevalence as a whole: its "test" says nothing of the value after "test has".
+      {"The test has 88% sensitivity and 93% specificity, and the prevalence is 4%. What is the positive predictive "
+       "value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.88,"specificity":0.93})", "ppv",
+       "0.34375"},
+      // The same threshold written twice is one value.
+      {"If p exceeds 0.05 we launch. With a Beta(3, 40) posterior, what is the probability that p exceeds 0.05?",
+       "beta_posterior_tail_probability", R"({"alpha":3.0,"beta":40.0,"threshold":0.05})", "prob_above",
+       "0.648986390654"},
+      // "averaged" settles the sample mean, so "sample" no longer holds the 25 back from the sample size.
+      {"Null mean 10, known sigma 2 and prior sd 1 under H1; a sample of 25 parts averaged 10.6. What is the Bayes "
+       "factor BF10?",
+       "bayes_factor_normal_mean", R"({"sample_mean":10.6,"n":25,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})", "bf10",
+       "0.979539076336"},
+      // A normal prior centred on the null value written in the hypotheses gives its spread, read with its square.
+      {"H0: mu = 5 against H1: mu ~ N(5, 2²), with sigma = 3, n = 36 and sample mean 5.9. What is BF10?",
+       "bayes_factor_normal_mean", R"({"sample_mean":5.9,"n":36.0,"sigma":3.0,"mu0":5.0,"prior_sd":2.0})", "bf10",
+       "1.11415827591"},
+      // A value where a result's meaning writes an input's letter ("P(at most k events)") is that input, and its
+      // word chooses that result.
+      {"A gamma posterior with shape 10 and rate 4: what is the chance of at most 2 events in the next interval?",
+       "gamma_poisson_predictive", R"({"shape":10.0,"rate":4.0,"events":2})", "prob_at_most", "0.55834574848"},
+      // A number a result's meaning writes after the same word names the result.
+      {"With 14 successes in 20 trials, a point null of 0.5 and a Beta(1, 1) prior under H1, what is the posterior "
+       "probability of H1 at prior odds 1?",
+       "bayes_factor_point_null_binomial", R"({"successes":14,"trials":20,"p0":0.5,"alpha":1.0,"beta":1.0})",
+       "posterior_h1", "0.562982943685"},
+      // Counts written as words go to whole-number inputs their words fit.
+      {"Beta(1, 1) prior and three successes in ten trials: posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":1.0,"successes":3,"trials":10})", "posterior_mean", "0.333333333333"},
+      {"With a Beta(2, 3) prior, how likely are exactly two successes in the next five trials?",
+       "beta_binomial_predictive", R"({"alpha":2.0,"beta":3.0,"future_trials":5,"future_successes":2})",
+       "probability", "0.238095238095"},
+      {"A screening test with sensitivity 0.85 and specificity 0.92 is repeated; the patient gets two positive results "
+       "and one negative result. With a base rate of 5%, what is the posterior probability of the condition?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.05,"sensitivity":0.85,"specificity":0.92,"positives":2,"negatives":1})", "posterior",
+       "0.49206118585"},
+      // Everyday labels: a prior centred at a value, a coin flipped so many times.
+      {"I want a beta prior centred at 0.3 with a standard deviation of 0.1. What is its alpha?",
+       "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", "alpha", "6.0"},
+      {"I flipped a coin 40 times and saw 26 heads. Beta(1, 1) prior: what is the posterior mean?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":40})", "posterior_mean",
+       "0.642857142857"},
+  };
+  for (const AnsweredCase& c : cases) expect_answered(c);
+}
+
+
 // A rule that places values by their order or their sum steps back when the question says otherwise: no answer
 // is better than one computed from values on the wrong inputs.
 TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {
@@ -393,6 +445,9 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       // "specificity of 0.9" labels its value; the 8 left for the sensitivity is labelled by a result.
       {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",
        "the words before 8 describe a result, not sensitivity"},
+      // What "how likely is" asks about is the phrase after it.
+      {"Sensitivity 0.9, specificity 0.9, prevalence 0.02. How likely is the flu now?",
+       "the question asks about a result of 'flu', which this capability does not name"},
       {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about a result of 'glacier', which this capability does not name"},
   };
