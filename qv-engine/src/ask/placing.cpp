@@ -179,10 +179,10 @@ Assignment assign_values(const std::vector<std::vector<float>>& table, float rat
     if (br == rows) break;
     float row_rival = 0.0f, col_rival = 0.0f;
     // An input already given a value still competes for this one, since its words may be the ones this value
-    // stands by; but not when the value placed there had the stronger claim on it ("a sample of 20 bottles
+    // stands by; but not when the value it was given had a clearly stronger claim on it ("a sample of 20 bottles
     // averaged 502.1": "averaged" settled the sample mean, so "sample" no longer holds 20 back from the size).
     for (std::size_t c = 0; c < cols; ++c)
-      if (c != bc && table[br][c] > row_rival && !(!col_free[c] && placed_score[c] > table[br][c]))
+      if (c != bc && table[br][c] > row_rival && (col_free[c] || placed_score[c] <= table[br][c] * ratio))
         row_rival = table[br][c];
     // A value already placed on the input its words fit best no longer competes for another input.
     for (std::size_t r = 0; r < rows; ++r)
