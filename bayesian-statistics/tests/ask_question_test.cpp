@@ -384,6 +384,11 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
        "sequential_test_posterior",
        R"({"prevalence":0.05,"sensitivity":0.85,"specificity":0.92,"positives":2,"negatives":1})", "posterior",
        "0.49206118585"},
+      // A plane angle is a pure number in radians.
+      {"y = sin(x) with x = 0.5 rad and u(x) = 0.01: uncertainty of y?", "uncertainty_function",
+       R"({"x":0.5,"ux":0.01,"function":"sin"})", "uncertainty", "0.0087758256189"},
+      {"y = sin(x) with x = 30 deg and u(x) = 0.01: uncertainty of y?", "uncertainty_function",
+       R"({"x":0.5235987755982988,"ux":0.01,"function":"sin"})", "uncertainty", "0.00866025403784"},
       // Everyday labels: a prior centred at a value, a coin flipped so many times.
       {"I want a beta prior centred at 0.3 with a standard deviation of 0.1. What is its alpha?",
        "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", "alpha", "6.0"},

@@ -55,6 +55,17 @@ bool is_clause_end(const Token& t) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// A plane angle is a pure number in radians: "x = 0.3 rad" or "30 deg" gives a number input its value.
+bool is_plane_angle(const Dimension& d) {
+  Dimension angle;
+  angle.exp[7] = d.exp[7];
+  return d == angle && !is_dimensionless(d);
+}
+
+bool is_pure_number_unit(const UnitReading& u) { return is_dimensionless(u.unit.dim) || is_plane_angle(u.unit.dim); }
+
+double in_pure_number(double x, const UnitReading& u) { return is_plane_angle(u.unit.dim) ? x * u.unit.factor : x; }
+
 // What the steps of one reading share.
 class ReadingSteps {
  public:
@@ -161,12 +172,12 @@ class ReadingSteps {
             for (std::size_t k = 0; k < unit->token_count && i + 3 + k < t_.size(); ++k) consumed_[i + 3 + k] = true;
             value = InputValue{v.raw + " " + unit->unit_text};
           }
-        } else if (!unit || is_dimensionless(unit->unit.dim)) {
+        } else if (!unit || is_pure_number_unit(*unit)) {
           if (i + 3 < t_.size() && t_[i + 3].raw == "%") {
             consumed_[i + 3] = true;
             value = InputValue{v.value / 100};
           } else {
-            value = InputValue{v.value};
+            value = InputValue{unit ? in_pure_number(v.value, *unit) : v.value};
           }
         } else {
           doubt(in->symbol + " is a pure number, but a unit is written after it");
@@ -314,7 +325,7 @@ class ReadingSteps {
   bool allowed(const StatedNumber& n, const ProcedureInput& in) const {
     const double x = t_[n.token].value;
     if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
-    if (n.unit && !is_dimensionless(n.unit->unit.dim)) return false;
+    if (n.unit && !is_pure_number_unit(*n.unit)) return false;
     if (in.type != "integer") return true;
     // A whole number beyond the 64-bit range cannot be an integer input: leaving it unplaced makes the
     // reading doubt it, where saturating it would silently change the stated value.
@@ -470,7 +481,7 @@ class ReadingSteps {
     const double x = t_[n.token].value;
     if (const QuantityKind* k = kind_of(in); k && !is_dimensionless(k->dim)) return;
     if (in.type == "integer" && !(std::floor(x) == x && std::fabs(x) < 9.2e18)) return;
-    if (n.unit && !is_dimensionless(n.unit->unit.dim)) return;
+    if (n.unit && !is_pure_number_unit(*n.unit)) return;
     for (const std::string& w : text_words(in.meaning))
       if (!is_generic_noun(w) && utf8_length(w) != 1) return;
     for (const ProcedureOutput& out : p_.outputs) {
@@ -582,7 +593,7 @@ class ReadingSteps {
     if (has_dimension(in)) return InputValue{t_[n.token].raw + " " + n.unit->unit_text};
     if (n.pct && python_lower(in.meaning).find("percent") == std::string::npos) return InputValue{x / 100};
     if (in.type == "integer") return InputValue{static_cast<std::int64_t>(std::trunc(x))};
-    return InputValue{x};
+    return InputValue{n.unit ? in_pure_number(x, *n.unit) : x};
   }
 
   void choices() {
