@@ -384,6 +384,11 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
        "sequential_test_posterior",
        R"({"prevalence":0.05,"sensitivity":0.85,"specificity":0.92,"positives":2,"negatives":1})", "posterior",
        "0.49206118585"},
+      // A value no input's words fit, equal to one placed by its words, is that value written again.
+      {"The old banner converted at 3%. The new one got 12 clicks in 250 views. What is the Bayes factor BF10 for a "
+       "point null of 3% against a Beta(1, 1) prior?",
+       "bayes_factor_point_null_binomial", R"({"successes":12,"trials":250,"p0":0.03,"alpha":1.0,"beta":1.0})", "bf10",
+       "0.110843083342"},
       // A plane angle is a pure number in radians.
       {"y = sin(x) with x = 0.5 rad and u(x) = 0.01: uncertainty of y?", "uncertainty_function",
        R"({"x":0.5,"ux":0.01,"function":"sin"})", "uncertainty", "0.0087758256189"},

@@ -359,6 +359,7 @@ class ReadingSteps {
     Assignment placed = assign_values(s, 1.5f);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
     lone_number(nums, inputs, s, contexts, placed);
+    unlabelled_repeats(nums, inputs, s, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     for (auto [a, b] : placed.pairs)
       if (const ProcedureOutput* out = result_slot(nums[a], *inputs[b])) slot_outputs_.emplace_back(inputs[b], out);
@@ -464,6 +465,21 @@ class ReadingSteps {
         }
     }
     return restated;
+  }
+
+  // "Our rate has been 4% ... the null of 4%": a value no input's words fit, equal to a value placed by its
+  // words, is that value written again. Only when every input left open is required: were it meant for one,
+  // the reading still lacks that input and is not answered.
+  void unlabelled_repeats(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                          const std::vector<std::vector<float>>& s, Assignment& placed) const {
+    for (std::size_t b : placed.free_columns)
+      if (!inputs[b]->required) return;
+    std::erase_if(placed.free_rows, [&](std::size_t a) {
+      if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return false;
+      return std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const std::pair<std::size_t, std::size_t>& pr) {
+        return t_[nums[pr.first].token].value == t_[nums[a].token].value && nums[pr.first].pct == nums[a].pct;
+      });
+    });
   }
 
   // One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it.
