@@ -368,6 +368,9 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
       // word chooses that result.
       {"A gamma posterior with shape 10 and rate 4: what is the chance of at most 2 events in the next interval?",
        "gamma_poisson_predictive", R"({"shape":10.0,"rate":4.0,"events":2})", "prob_at_most", "0.55834574848"},
+      // A comparison sign reads as its words: "P(p > 0.5)" fills the c of "P(p > c)" and "exceeds c".
+      {"Beta(20, 30) posterior: P(p > 0.5)?", "beta_posterior_tail_probability",
+       R"({"alpha":20.0,"beta":30.0,"threshold":0.5})", "prob_above", "0.0762038859807"},
       // A number a result's meaning writes after the same word names the result.
       {"With 14 successes in 20 trials, a point null of 0.5 and a Beta(1, 1) prior under H1, what is the posterior "
        "probability of H1 at prior odds 1?",

@@ -555,22 +555,50 @@ class ReadingSteps {
     return letter;
   }
 
-  // The word before `letter` in the output's meaning, when it is a word a question would write before a value.
+  // What is written before token `k` to state a value's place: the nearest word that is not a small word
+  // ("at most", "more than", "is below"), or a comparison sign; the ways of writing one comparison read as one.
+  static std::optional<std::string> slot_before(const Tokens& t, std::size_t k) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSame = {{
+        {">", "more"}, {"exceed", "more"}, {"exceeds", "more"}, {"above", "more"}, {"greater", "more"}, {"<", "less"},
+        {"below", "less"}, {"fewer", "less"}, {"≤", "most"}, {"≥", "least"}, {"over", "more"}, {"under", "less"}}};
+    for (std::size_t i = k, skipped = 0; i-- > 0 && skipped <= 2;) {
+      const Token& tok = t[i];
+      std::string said;
+      if (tok.kind == TokenKind::Symbol) {
+        said = tok.raw;
+      } else if (tok.kind == TokenKind::Word && is_stop_word(tok.text) && !in_same(kSame, tok.text)) {
+        ++skipped;
+        continue;
+      } else if (tok.kind == TokenKind::Word && utf8_length(tok.text) > 1) {
+        said = spell_symbol(tok.text);
+      } else {
+        return std::nullopt;
+      }
+      for (const auto& [written, read] : kSame)
+        if (said == written) return std::string(read);
+      return tok.kind == TokenKind::Word ? std::optional(said) : std::nullopt;
+    }
+    return std::nullopt;
+  }
+  template <std::size_t N>
+  static bool in_same(const std::array<std::pair<std::string_view, std::string_view>, N>& same, std::string_view w) {
+    return std::any_of(same.begin(), same.end(), [&](const auto& p) { return p.first == w; });
+  }
+
+  // What the output's meaning writes before `letter`.
   static std::optional<std::string> slot_word(const ProcedureOutput& out, const std::string& letter) {
     const Tokens meaning = tokenize_question(out.meaning);
     for (std::size_t k = 1; k < meaning.size(); ++k)
-      if (meaning[k].kind == TokenKind::Word && meaning[k].text == letter && meaning[k - 1].kind == TokenKind::Word &&
-          !is_stop_word(meaning[k - 1].text) && utf8_length(meaning[k - 1].text) > 1)
-        return spell_symbol(meaning[k - 1].text);
+      if (meaning[k].kind == TokenKind::Word && meaning[k].text == letter)
+        if (std::optional<std::string> slot = slot_before(meaning, k)) return slot;
     return std::nullopt;
   }
 
-  // The output whose meaning writes the word before the number ahead of the input's letter.
+  // The output whose meaning writes before the input's letter what the question writes before the number.
   const ProcedureOutput* result_slot(const StatedNumber& n, const ProcedureInput& in) const {
-    if (n.token == 0 || t_[n.token - 1].kind != TokenKind::Word) return nullptr;
     const std::optional<std::string> letter = letter_of(in);
-    if (!letter) return nullptr;
-    const std::string before = spell_symbol(t_[n.token - 1].text);
+    const std::optional<std::string> before = slot_before(t_, n.token);
+    if (!letter || !before) return nullptr;
     for (const ProcedureOutput& out : p_.outputs)
       if (slot_word(out, *letter) == before) return &out;
     return nullptr;
