@@ -392,6 +392,10 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
        "point null of 3% against a Beta(1, 1) prior?",
        "bayes_factor_point_null_binomial", R"({"successes":12,"trials":250,"p0":0.03,"alpha":1.0,"beta":1.0})", "bf10",
        "0.110843083342"},
+      // One label said of "both" or "each" gives every group its value.
+      {"Two independent normal variables each have mean 3 and sd 1. Exact sd of their product?",
+       "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":1.0,"mean_y":3.0,"sd_y":1.0})", "exact_sd",
+       "4.35889894354"},
       // A plane angle is a pure number in radians.
       {"y = sin(x) with x = 0.5 rad and u(x) = 0.01: uncertainty of y?", "uncertainty_function",
        R"({"x":0.5,"ux":0.01,"function":"sin"})", "uncertainty", "0.0087758256189"},

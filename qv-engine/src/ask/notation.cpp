@@ -752,12 +752,23 @@ class NotationSteps {
       std::vector<std::size_t> values;
       for (std::size_t k = 0; k < t_.size(); ++k)
         if (std::optional<std::size_t> v = labelled_value(k, base)) values.push_back(*v);
+      // "X and Y, both normal with mean 1 and sd 1": one value said of every group.
+      if (values.size() == 1 && said_of_all(values.front())) values.assign(inputs.size(), values.front());
       if (values.size() != inputs.size() || !named_in_order(values)) continue;
       for (std::size_t g = 0; g < inputs.size(); ++g) {
         give(inputs[g], number_for(p_.inputs[inputs[g]], t_[values[g]].value));
         use(values[g], values[g]);
       }
     }
+  }
+
+  // "both", "each" or "all" earlier in the value's sentence.
+  bool said_of_all(std::size_t k) const {
+    for (std::size_t i = k; i-- > 0;) {
+      if (ends_sentence(t_[i])) return false;
+      if (is_word(t_, i, "both") || is_word(t_, i, "each") || is_word(t_, i, "all")) return true;
+    }
+    return false;
   }
 
   bool named_in_order(const std::vector<std::size_t>& values) const {
