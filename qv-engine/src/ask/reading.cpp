@@ -320,6 +320,7 @@ class ReadingSteps {
     std::optional<UnitReading> unit;
     bool pct;
     std::size_t span;
+    std::optional<std::string> slot;  // what is written before it to state its place in a result
   };
 
   bool allowed(const StatedNumber& n, const ProcedureInput& in) const {
@@ -336,7 +337,7 @@ class ReadingSteps {
     std::vector<StatedNumber> nums;
     for (std::size_t p = 0; p < t_.size(); ++p) {
       if (t_[p].kind != TokenKind::Number || consumed_[p] || (p > 0 && t_[p - 1].raw == "^")) continue;
-      StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0};
+      StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p)};
       n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
       nums.push_back(std::move(n));
     }
@@ -425,11 +426,11 @@ class ReadingSteps {
 
   // "P(H1 | data) at prior odds 1": a number a result's meaning writes after the same word is part of that
   // result's name, not a value for an input.
-  bool written_in_result(const StatedNumber& n) const {
+  bool written_in_result(const StatedNumber& n) {
     if (n.token == 0 || t_[n.token - 1].kind != TokenKind::Word || n.pct || n.unit) return false;
     const std::string before = spell_symbol(t_[n.token - 1].text);
     for (const ProcedureOutput& out : p_.outputs) {
-      const Tokens meaning = tokenize_question(out.meaning);
+      const Tokens& meaning = meaning_tokens(out);
       for (std::size_t k = 1; k < meaning.size(); ++k)
         if (meaning[k].kind == TokenKind::Number && meaning[k].value == t_[n.token].value &&
             meaning[k - 1].kind == TokenKind::Word && spell_symbol(meaning[k - 1].text) == before)
@@ -548,11 +549,24 @@ class ReadingSteps {
   // the words before it name the result only because the result is defined by it.
   static constexpr float kSlotScore = 3.0f;
 
-  static std::optional<std::string> letter_of(const ProcedureInput& in) {
-    std::optional<std::string> letter;
-    for (const Token& t : tokenize_question(in.meaning))
-      if (t.kind == TokenKind::Word && utf8_length(t.text) == 1 && !is_stop_word(t.text)) letter = t.text;
-    return letter;
+  // The outputs' meanings as tokens, cut once per reading: placing asks about them for every stated number.
+  const Tokens& meaning_tokens(const ProcedureOutput& out) {
+    if (meaning_tokens_.empty())
+      for (const ProcedureOutput& o : p_.outputs) meaning_tokens_.push_back(tokenize_question(o.meaning));
+    return meaning_tokens_[static_cast<std::size_t>(&out - p_.outputs.data())];
+  }
+
+  // The letter an input's meaning names it by ("number of future successes j"), found once per reading.
+  const std::optional<std::string>& letter_of(const ProcedureInput& in) {
+    if (letters_.empty()) {
+      for (const ProcedureInput& each : p_.inputs) {
+        std::optional<std::string> letter;
+        for (const Token& t : tokenize_question(each.meaning))
+          if (t.kind == TokenKind::Word && utf8_length(t.text) == 1 && !is_stop_word(t.text)) letter = t.text;
+        letters_.push_back(std::move(letter));
+      }
+    }
+    return letters_[static_cast<std::size_t>(&in - p_.inputs.data())];
   }
 
   // What is written before token `k` to state a value's place: the nearest word that is not a small word
@@ -586,8 +600,8 @@ class ReadingSteps {
   }
 
   // What the output's meaning writes before `letter`.
-  static std::optional<std::string> slot_word(const ProcedureOutput& out, const std::string& letter) {
-    const Tokens meaning = tokenize_question(out.meaning);
+  std::optional<std::string> slot_word(const ProcedureOutput& out, const std::string& letter) {
+    const Tokens& meaning = meaning_tokens(out);
     for (std::size_t k = 1; k < meaning.size(); ++k)
       if (meaning[k].kind == TokenKind::Word && meaning[k].text == letter)
         if (std::optional<std::string> slot = slot_before(meaning, k)) return slot;
@@ -595,15 +609,16 @@ class ReadingSteps {
   }
 
   // The output whose meaning writes before the input's letter what the question writes before the number.
-  const ProcedureOutput* result_slot(const StatedNumber& n, const ProcedureInput& in) const {
-    const std::optional<std::string> letter = letter_of(in);
-    const std::optional<std::string> before = slot_before(t_, n.token);
-    if (!letter || !before) return nullptr;
+  const ProcedureOutput* result_slot(const StatedNumber& n, const ProcedureInput& in) {
+    const std::optional<std::string>& before = n.slot;
+    if (!before) return nullptr;
+    const std::optional<std::string>& letter = letter_of(in);
+    if (!letter) return nullptr;
     for (const ProcedureOutput& out : p_.outputs)
       if (slot_word(out, *letter) == before) return &out;
     return nullptr;
   }
-  bool in_result_slot(const StatedNumber& n, const ProcedureInput& in) const { return result_slot(n, in) != nullptr; }
+  bool in_result_slot(const StatedNumber& n, const ProcedureInput& in) { return result_slot(n, in) != nullptr; }
 
   // "the chance that at most 17 come out good": among outputs that differ only in the word before the same
   // input's letter ("exactly k", "at most k"), the word the question writes before the value is the one asked.
@@ -611,7 +626,7 @@ class ReadingSteps {
     const ProcedureOutput* asked = target_output();
     if (!asked) return;
     for (const auto& [input, out] : slot_outputs_) {
-      const std::optional<std::string> letter = letter_of(*input);
+      const std::optional<std::string>& letter = letter_of(*input);
       if (out != asked && letter && slot_word(*asked, *letter)) r_.target = out->symbol;
     }
   }
@@ -1012,6 +1027,8 @@ class ReadingSteps {
   std::optional<std::string> notation_asked_;
   std::vector<bool> notation_tokens_;  // the tokens that notation read
   std::size_t notation_values_ = 0;
+  std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
+  std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
   std::vector<std::pair<const ProcedureInput*, const ProcedureOutput*>> slot_outputs_;  // values read in a result's slot
   bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
 };
