@@ -368,6 +368,12 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
       // word chooses that result.
       {"A gamma posterior with shape 10 and rate 4: what is the chance of at most 2 events in the next interval?",
        "gamma_poisson_predictive", R"({"shape":10.0,"rate":4.0,"events":2})", "prob_at_most", "0.55834574848"},
+      // The bound is read however the count was placed ("at most 3 successes in the next 8 trials" is a count).
+      {"A Beta(10, 10) posterior: how likely are at most 3 successes in the next 8 trials?", "beta_binomial_predictive",
+       R"({"alpha":10.0,"beta":10.0,"future_trials":8,"future_successes":3})", "prob_at_most", "0.384863123994"},
+      // "in favour" before a number is no bound, though a result's formula writes "odds in favour p/(1-p)".
+      {"The odds in favour are 3. What is the probability?", "odds_to_probability", R"({"odds":3.0})", "probability",
+       "0.75"},
       // A comparison sign reads as its words: "P(p > 0.5)" fills the c of "P(p > c)" and "exceeds c".
       {"Beta(20, 30) posterior: P(p > 0.5)?", "beta_posterior_tail_probability",
        R"({"alpha":20.0,"beta":30.0,"threshold":0.5})", "prob_above", "0.0762038859807"},
@@ -462,6 +468,9 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       // "specificity of 0.9" labels its value; the 8 left for the sensitivity is labelled by a result.
       {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",
        "the words before 8 describe a result, not sensitivity"},
+      // Which of two values is the null is not said by the order they are written in.
+      {"A coin shows 14 heads in 20 flips. What is the Bayes factor for p = 0.7 against p = 0.5?",
+       "it needs: p0, p1"},
       // What "how likely is" asks about is the phrase after it.
       {"Sensitivity 0.9, specificity 0.9, prevalence 0.02. How likely is the flu now?",
        "the question asks about a result of 'flu', which this capability does not name"},

@@ -749,6 +749,9 @@ class NotationSteps {
           inputs.push_back(j);
       if (inputs.size() < 2 || !std::all_of(inputs.begin(), inputs.end(), [&](std::size_t j) { return free(j); }))
         continue;
+      // A group 0 is the null or the prior ("p0" against "p1"): the order written does not say which value is it
+      // ("the Bayes factor for p = 0.7 against p = 0.5" writes the alternative first).
+      if (std::any_of(inputs.begin(), inputs.end(), [&](std::size_t j) { return roles_[j].group == "0"; })) continue;
       std::vector<std::size_t> values;
       for (std::size_t k = 0; k < t_.size(); ++k)
         if (std::optional<std::size_t> v = labelled_value(k, base)) values.push_back(*v);

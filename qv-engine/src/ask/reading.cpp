@@ -362,8 +362,6 @@ class ReadingSteps {
     lone_number(nums, inputs, s, contexts, placed);
     unlabelled_repeats(nums, inputs, s, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
-    for (auto [a, b] : placed.pairs)
-      if (const ProcedureOutput* out = result_slot(nums[a], *inputs[b])) slot_outputs_.emplace_back(inputs[b], out);
     percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
     r_.unread += placed.free_rows.size();
@@ -414,10 +412,7 @@ class ReadingSteps {
     for (const ProcedureInput& in : p_.inputs) {
       auto it = assigned_.find(in.symbol);
       if (it == assigned_.end() || !in_family(in, Family::Number)) continue;
-      const double* x = std::get_if<double>(&it->second);
-      const std::int64_t* k = std::get_if<std::int64_t>(&it->second);
-      const double held = x ? *x : k ? static_cast<double>(*k) : std::nan("");
-      if (held != t_[n.token].value) continue;
+      if (!holds_number(it->second, t_[n.token].value)) continue;
       const float fit = context_score(context, words_of(in), index_.idf);
       if (fit > 0.0f && fit >= best_open) return true;
     }
@@ -590,7 +585,11 @@ class ReadingSteps {
       }
       for (const auto& [written, read] : kSame)
         if (said == written) return std::string(read);
-      return tok.kind == TokenKind::Word ? std::optional(said) : std::nullopt;
+      // Only a bound states a place ("exactly k", "at most k"); "odds in favour p/(1-p)" is a formula.
+      return tok.kind == TokenKind::Word && (said == "more" || said == "less" || said == "most" || said == "least" ||
+                                             said == "exactly")
+                 ? std::optional(said)
+                 : std::nullopt;
     }
     return std::nullopt;
   }
@@ -625,10 +624,24 @@ class ReadingSteps {
   void asked_by_slot() {
     const ProcedureOutput* asked = target_output();
     if (!asked) return;
-    for (const auto& [input, out] : slot_outputs_) {
-      const std::optional<std::string>& letter = letter_of(*input);
-      if (out != asked && letter && slot_word(*asked, *letter)) r_.target = out->symbol;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Number) continue;
+      const std::optional<std::string> slot = slot_before(t_, k);
+      if (!slot) continue;
+      for (const auto& [symbol, value] : r_.inputs) {
+        const ProcedureInput* in = find_input(p_, symbol);
+        const std::optional<std::string>& letter = letter_of(*in);
+        if (!letter || !slot_word(*asked, *letter) || !holds_number(value, t_[k].value)) continue;
+        for (const ProcedureOutput& out : p_.outputs)
+          if (&out != asked && slot_word(out, *letter) == slot) r_.target = out.symbol;
+      }
     }
+  }
+
+  static bool holds_number(const InputValue& v, double x) {
+    if (const double* d = std::get_if<double>(&v)) return *d == x;
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i) == x;
+    return false;
   }
 
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
@@ -1029,7 +1042,6 @@ class ReadingSteps {
   std::size_t notation_values_ = 0;
   std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
   std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
-  std::vector<std::pair<const ProcedureInput*, const ProcedureOutput*>> slot_outputs_;  // values read in a result's slot
   bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
 };
 
