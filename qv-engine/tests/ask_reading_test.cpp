@@ -42,6 +42,7 @@ TEST(PlacingValues, ContextWords) {
       {"the prevalence is 4 %", 3, 1, "prevalence:1.5"},
       {"weights of a 4-point rule", 3, 0, "weight:0.8 point:1.5 rule:0.5"},
       {"sd = 2", 2, 0, "sd:1.5"},
+      {"a sample of 20 bottles", 3, 0, "sample:1.0 bottle:1.5"},  // 20 counts the bottles; "of" labels nothing
   };
   for (const Case& c : cases)
     EXPECT_EQ(context_text(qv::context_words(qv::tokenize_question(c.text), c.position, c.span)), c.words) << c.text;

@@ -90,6 +90,10 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
   // The word written right before a value, or before "is", "of", "at", "=" and the like, is its label ("shape 9",
   // "centred at 0.15", "the prevalence is 2%"); words further back may speak of another value of the sentence.
   bool may_label = true;
+  // "the sample mean of 16 observations": a value that counts the noun after it is not what "of" labels.
+  const std::size_t next = position + span + 1;
+  const bool counts_a_noun =
+      next < tokens.size() && tokens[next].kind == TokenKind::Word && !is_stop_word(tokens[next].text);
   for (std::size_t i = position; i-- > 0 && taken < 6;) {
     const Token& t = tokens[i];
     if (stops_context(t)) break;
@@ -99,7 +103,7 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     }
     const std::size_t before = words.size();
     add_parts(t, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
-    if (words.size() > before || !is_linking_word(t.text)) may_label = false;
+    if (words.size() > before || !is_linking_word(t.text) || (counts_a_noun && t.text == "of")) may_label = false;
     ++taken;
   }
   taken = 0;
