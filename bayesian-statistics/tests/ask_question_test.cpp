@@ -468,6 +468,10 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       // "specificity of 0.9" labels its value; the 8 left for the sensitivity is labelled by a result.
       {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",
        "the words before 8 describe a result, not sensitivity"},
+      // Two equal counts may be two batches of data, not one count written twice.
+      {"Our prior is Beta(2, 8). We ran 10 trials and got 2 successes; then we ran 10 more and got 2 successes. "
+       "Posterior mean?",
+       "stated value(s) could not be placed"},
       // Which of two values is the null is not said by the order they are written in.
       {"A coin shows 14 heads in 20 flips. What is the Bayes factor for p = 0.7 against p = 0.5?",
        "it needs: p0, p1"},

@@ -355,7 +355,7 @@ class ReadingSteps {
           if (allowed(nums[a], *inputs[b]))
             s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
-    std::vector<std::size_t> restated = restatements(nums, s, contexts);
+    std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     Assignment placed = assign_values(s, 1.5f);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
@@ -411,7 +411,7 @@ class ReadingSteps {
     const float best_open = row.empty() ? 0.0f : *std::max_element(row.begin(), row.end());
     for (const ProcedureInput& in : p_.inputs) {
       auto it = assigned_.find(in.symbol);
-      if (it == assigned_.end() || !in_family(in, Family::Number)) continue;
+      if (it == assigned_.end() || !in_family(in, Family::Number) || in.type == "integer") continue;
       if (!holds_number(it->second, t_[n.token].value)) continue;
       const float fit = context_score(context, words_of(in), index_.idf);
       if (fit > 0.0f && fit >= best_open) return true;
@@ -434,7 +434,10 @@ class ReadingSteps {
     return false;
   }
 
-  std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums, const std::vector<std::vector<float>>& s,
+  // Counts are left out: "2 successes ... then 2 more successes" are two counts to add, not one written twice.
+  std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums,
+                                        const std::vector<const ProcedureInput*>& inputs,
+                                        const std::vector<std::vector<float>>& s,
                                         const std::vector<std::vector<ContextWord>>& contexts) {
     auto best_input = [&](std::size_t a) -> std::optional<std::size_t> {
       if (s[a].empty()) return std::nullopt;
@@ -453,6 +456,7 @@ class ReadingSteps {
         continue;
       }
       const std::optional<std::size_t> input = best_input(b);
+      if (input && inputs[*input]->type == "integer") continue;
       for (std::size_t a = 0; input && a < b; ++a)
         if (same_value(nums[a], nums[b]) && best_input(a) == input &&
             std::find(restated.begin(), restated.end(), a) == restated.end()) {
@@ -465,7 +469,7 @@ class ReadingSteps {
 
   // "Our rate has been 4% ... the null of 4%": a value no input's words fit, equal to a value placed by its
   // words, is that value written again. Only when every input left open is required: were it meant for one,
-  // the reading still lacks that input and is not answered.
+  // the reading still lacks that input and is not answered. A count equal to another may be more data.
   void unlabelled_repeats(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                           const std::vector<std::vector<float>>& s, Assignment& placed) const {
     for (std::size_t b : placed.free_columns)
@@ -473,7 +477,8 @@ class ReadingSteps {
     std::erase_if(placed.free_rows, [&](std::size_t a) {
       if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return false;
       return std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const std::pair<std::size_t, std::size_t>& pr) {
-        return t_[nums[pr.first].token].value == t_[nums[a].token].value && nums[pr.first].pct == nums[a].pct;
+        return t_[nums[pr.first].token].value == t_[nums[a].token].value && nums[pr.first].pct == nums[a].pct &&
+               inputs[pr.second]->type != "integer";
       });
     });
   }
