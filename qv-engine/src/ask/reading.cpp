@@ -315,6 +315,8 @@ class ReadingSteps {
     }
   }
 
+  static constexpr float kPlacingMargin = 1.5f;
+
   struct StatedNumber {
     std::size_t token;
     std::optional<UnitReading> unit;
@@ -357,7 +359,7 @@ class ReadingSteps {
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
-    Assignment placed = assign_values(s, 1.5f);
+    Assignment placed = assign_values(s, kPlacingMargin);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
     lone_number(nums, inputs, s, contexts, placed);
     unlabelled_repeats(nums, inputs, s, placed);
@@ -439,10 +441,13 @@ class ReadingSteps {
                                         const std::vector<const ProcedureInput*>& inputs,
                                         const std::vector<std::vector<float>>& s,
                                         const std::vector<std::vector<ContextWord>>& contexts) {
+    // The input the value's words clearly fit best, by the margin that places values.
     auto best_input = [&](std::size_t a) -> std::optional<std::size_t> {
       if (s[a].empty()) return std::nullopt;
       const auto best = std::max_element(s[a].begin(), s[a].end());
       if (*best <= 0.0f) return std::nullopt;
+      for (auto it = s[a].begin(); it != s[a].end(); ++it)
+        if (it != best && *it * kPlacingMargin > *best) return std::nullopt;
       return static_cast<std::size_t>(best - s[a].begin());
     };
     auto same_value = [&](const StatedNumber& x, const StatedNumber& y) {
