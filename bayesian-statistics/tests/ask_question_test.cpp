@@ -383,6 +383,8 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
        "bayes_factor_point_null_binomial", R"({"successes":14,"trials":20,"p0":0.5,"alpha":1.0,"beta":1.0})",
        "posterior_h1", "0.562982943685"},
       // Counts written as words go to whole-number inputs their words fit.
+      {"Beta(1, 1) prior and fourteen successes in twenty trials: posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":1.0,"successes":14,"trials":20})", "posterior_mean", "0.681818181818"},
       {"Beta(1, 1) prior and three successes in ten trials: posterior mean?", "beta_binomial_posterior",
        R"({"alpha":1.0,"beta":1.0,"successes":3,"trials":10})", "posterior_mean", "0.333333333333"},
       {"With a Beta(2, 3) prior, how likely are exactly two successes in the next five trials?",
@@ -402,6 +404,13 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
       {"Two independent normal variables each have mean 3 and sd 1. Exact sd of their product?",
        "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":1.0,"mean_y":3.0,"sd_y":1.0})", "exact_sd",
        "4.35889894354"},
+      // "1 in 50" is a share where the capability takes no counts; the share written again as a number is one value.
+      {"The base rate is 1 in 50, the sensitivity 0.9 and the specificity 0.95. What is the positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", "ppv",
+       "0.268656716418"},
+      {"Sensitivity is 0.8, specificity 0.95, and the base rate 1 in 100 (0.01). PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.8,"specificity":0.95})", "ppv",
+       "0.139130434783"},
       // A plane angle is a pure number in radians.
       {"y = sin(x) with x = 0.5 rad and u(x) = 0.01: uncertainty of y?", "uncertainty_function",
        R"({"x":0.5,"ux":0.01,"function":"sin"})", "uncertainty", "0.0087758256189"},

@@ -317,16 +317,37 @@ class ReadingSteps {
 
   static constexpr float kPlacingMargin = 1.5f;
 
+  // "a base rate of 1 in 100", "3 out of 20 customers": a share, for a capability that takes no counts (one that
+  // does reads "k in n" as its successes and trials). The token of the whole, if the number at `p` starts one.
+  std::optional<std::size_t> share_in_words(std::size_t p) const {
+    if (std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) { return in.type == "integer"; }))
+      return std::nullopt;
+    std::size_t q = p + 1;
+    if (q < t_.size() && t_[q].kind == TokenKind::Word && t_[q].text == "in") {
+      ++q;
+    } else if (q + 1 < t_.size() && t_[q].text == "out" && t_[q + 1].text == "of") {
+      q += 2;
+    } else {
+      return std::nullopt;
+    }
+    if (q >= t_.size() || t_[q].kind != TokenKind::Number || consumed_[q] || is_percent(q)) return std::nullopt;
+    const double part = t_[p].value, whole = t_[q].value;
+    if (!is_whole_count(part) || !is_whole_count(whole) || part > whole || whole < 2) return std::nullopt;
+    return q;
+  }
+  static bool is_whole_count(double x) { return std::isfinite(x) && x >= 0 && std::floor(x) == x && x < 1e15; }
+
   struct StatedNumber {
     std::size_t token;
     std::optional<UnitReading> unit;
     bool pct;
     std::size_t span;
     std::optional<std::string> slot;  // what is written before it to state its place in a result
+    double value;  // the number, or the share "1 in 100" states
   };
 
   bool allowed(const StatedNumber& n, const ProcedureInput& in) const {
-    const double x = t_[n.token].value;
+    const double x = n.value;
     if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
     if (n.unit && !is_pure_number_unit(*n.unit)) return false;
     if (in.type != "integer") return true;
@@ -339,8 +360,15 @@ class ReadingSteps {
     std::vector<StatedNumber> nums;
     for (std::size_t p = 0; p < t_.size(); ++p) {
       if (t_[p].kind != TokenKind::Number || consumed_[p] || (p > 0 && t_[p - 1].raw == "^")) continue;
-      StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p)};
+      StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p),
+                     t_[p].value};
       n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
+      if (std::optional<std::size_t> whole = share_in_words(p)) {
+        n.value = t_[p].value / t_[*whole].value;
+        n.span = *whole - p;
+        n.unit.reset();
+        consumed_[*whole] = true;
+      }
       nums.push_back(std::move(n));
     }
     std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
@@ -396,8 +424,9 @@ class ReadingSteps {
   }
 
   static std::optional<std::int64_t> count_word(const Token& t) {
-    static constexpr std::array<std::string_view, 12> kCounts = {"one", "two",   "three", "four",   "five",   "six",
-                                                                 "seven", "eight", "nine", "ten", "eleven", "twelve"};
+    static constexpr std::array<std::string_view, 20> kCounts = {
+        "one",    "two",    "three",    "four",     "five",    "six",       "seven",    "eight",     "nine",     "ten",
+        "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
     if (t.kind != TokenKind::Word) return std::nullopt;
     const auto it = std::find(kCounts.begin(), kCounts.end(), t.text);
     if (it == kCounts.end()) return std::nullopt;
@@ -414,7 +443,7 @@ class ReadingSteps {
     for (const ProcedureInput& in : p_.inputs) {
       auto it = assigned_.find(in.symbol);
       if (it == assigned_.end() || !in_family(in, Family::Number) || in.type == "integer") continue;
-      if (!holds_number(it->second, t_[n.token].value)) continue;
+      if (!holds_number(it->second, n.value)) continue;
       const float fit = context_score(context, words_of(in), index_.idf);
       if (fit > 0.0f && fit >= best_open) return true;
     }
@@ -429,7 +458,7 @@ class ReadingSteps {
     for (const ProcedureOutput& out : p_.outputs) {
       const Tokens& meaning = meaning_tokens(out);
       for (std::size_t k = 1; k < meaning.size(); ++k)
-        if (meaning[k].kind == TokenKind::Number && meaning[k].value == t_[n.token].value &&
+        if (meaning[k].kind == TokenKind::Number && meaning[k].value == n.value &&
             meaning[k - 1].kind == TokenKind::Word && spell_symbol(meaning[k - 1].text) == before)
           return true;
     }
@@ -451,7 +480,7 @@ class ReadingSteps {
       return static_cast<std::size_t>(best - s[a].begin());
     };
     auto same_value = [&](const StatedNumber& x, const StatedNumber& y) {
-      return t_[x.token].value == t_[y.token].value && x.pct == y.pct &&
+      return x.value == y.value && x.pct == y.pct &&
              (x.unit ? x.unit->unit_text : "") == (y.unit ? y.unit->unit_text : "");
     };
     std::vector<std::size_t> restated;
@@ -482,7 +511,7 @@ class ReadingSteps {
     std::erase_if(placed.free_rows, [&](std::size_t a) {
       if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return false;
       return std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const std::pair<std::size_t, std::size_t>& pr) {
-        return t_[nums[pr.first].token].value == t_[nums[a].token].value && nums[pr.first].pct == nums[a].pct &&
+        return nums[pr.first].value == nums[a].value && nums[pr.first].pct == nums[a].pct &&
                inputs[pr.second]->type != "integer";
       });
     });
@@ -500,7 +529,7 @@ class ReadingSteps {
     if (required.size() != 1 || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
     const ProcedureInput& in = *inputs[required.front()];
     const StatedNumber& n = nums[a];
-    const double x = t_[n.token].value;
+    const double x = n.value;
     if (const QuantityKind* k = kind_of(in); k && !is_dimensionless(k->dim)) return;
     if (in.type == "integer" && !(std::floor(x) == x && std::fabs(x) < 9.2e18)) return;
     if (n.unit && !is_pure_number_unit(*n.unit)) return;
@@ -531,7 +560,7 @@ class ReadingSteps {
     if (!level) return;
     std::optional<std::size_t> stated;
     for (std::size_t a : placed.free_rows) {
-      if (!nums[a].pct || t_[nums[a].token].value <= 0 || t_[nums[a].token].value >= 100) continue;
+      if (!nums[a].pct || nums[a].value <= 0 || nums[a].value >= 100) continue;
       if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
       WordSet results;
       results.extend(text_words(p_.name));
@@ -671,7 +700,7 @@ class ReadingSteps {
   }
 
   InputValue number_value(const StatedNumber& n, const ProcedureInput& in) const {
-    const double x = t_[n.token].value;
+    const double x = n.value;
     if (has_dimension(in)) return InputValue{t_[n.token].raw + " " + n.unit->unit_text};
     if (n.pct && python_lower(in.meaning).find("percent") == std::string::npos) return InputValue{x / 100};
     if (in.type == "integer") return InputValue{static_cast<std::int64_t>(std::trunc(x))};
