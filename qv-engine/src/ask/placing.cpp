@@ -8,7 +8,9 @@
 namespace qv {
 namespace {
 
-constexpr std::string_view kLinkingWords[] = {"is", "are", "was", "were", "of", "at", "be", "equals", "about", "around", "to", "by"};
+// The words that may stand between a label and its value: "the prevalence is 2%", "sd of 0.5", "centred at 0.15".
+constexpr std::string_view kLinkingWords[] = {"is", "are",    "was",   "were",   "of", "at",
+                                              "be", "equals", "about", "around", "to", "by"};
 
 bool is_linking_word(std::string_view w) {
   return std::find(std::begin(kLinkingWords), std::end(kLinkingWords), w) != std::end(kLinkingWords);

@@ -415,9 +415,10 @@ class ReadingSteps {
     std::vector<std::vector<float>> s(counts.size(), std::vector<float>(open.size(), 0.0f));
     for (std::size_t a = 0; a < counts.size(); ++a) {
       const std::vector<ContextWord> context = context_words(as_figures, counts[a].first, 0);
-      for (std::size_t b = 0; b < open.size(); ++b) s[a][b] = context_score(context, words_of(*open[b]), index_.idf, &shares);
+      for (std::size_t b = 0; b < open.size(); ++b)
+        s[a][b] = context_score(context, words_of(*open[b]), index_.idf, &shares);
     }
-    for (auto [a, b] : assign_values(s, 1.5f).pairs) {
+    for (auto [a, b] : assign_values(s, kPlacingMargin).pairs) {
       consumed_[counts[a].first] = true;
       assign(open[b]->symbol, InputValue{counts[a].second});
     }
@@ -425,7 +426,7 @@ class ReadingSteps {
 
   static std::optional<std::int64_t> count_word(const Token& t) {
     static constexpr std::array<std::string_view, 20> kCounts = {
-        "one",    "two",    "three",    "four",     "five",    "six",       "seven",    "eight",     "nine",     "ten",
+        "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",     "ten",
         "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
     if (t.kind != TokenKind::Word) return std::nullopt;
     const auto it = std::find(kCounts.begin(), kCounts.end(), t.text);
@@ -433,11 +434,10 @@ class ReadingSteps {
     return static_cast<std::int64_t>(it - kCounts.begin()) + 1;
   }
 
-  // "if its response rate is above 0.3 ... the probability that the response rate is above 0.3": the same
-  // value written again with words that fit the same input best is one stated value, not two rivals for it.
   // "Gamma(2, 0.5) prior (shape 2, rate 0.5)": a value whose words fit an input that already holds that value,
   // at least as well as any open input, says that input's value again.
-  bool restates_assigned(const StatedNumber& n, const std::vector<float>& row, const std::vector<ContextWord>& context) {
+  bool restates_assigned(const StatedNumber& n, const std::vector<float>& row,
+                         const std::vector<ContextWord>& context) {
     if (n.pct || n.unit) return false;
     const float best_open = row.empty() ? 0.0f : *std::max_element(row.begin(), row.end());
     for (const ProcedureInput& in : p_.inputs) {
@@ -465,6 +465,8 @@ class ReadingSteps {
     return false;
   }
 
+  // "if its response rate is above 0.3 ... the probability that the response rate is above 0.3": the same
+  // value written again with words that fit the same input best is one stated value, not two rivals for it.
   // Counts are left out: "2 successes ... then 2 more successes" are two counts to add, not one written twice.
   std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums,
                                         const std::vector<const ProcedureInput*>& inputs,
@@ -607,8 +609,8 @@ class ReadingSteps {
   // ("at most", "more than", "is below"), or a comparison sign; the ways of writing one comparison read as one.
   static std::optional<std::string> slot_before(const Tokens& t, std::size_t k) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSame = {{
-        {">", "more"}, {"exceed", "more"}, {"exceeds", "more"}, {"above", "more"}, {"greater", "more"}, {"<", "less"},
-        {"below", "less"}, {"fewer", "less"}, {"≤", "most"}, {"≥", "least"}, {"over", "more"}, {"under", "less"}}};
+        {">", "more"}, {"exceed", "more"}, {"above", "more"}, {"greater", "more"}, {"over", "more"}, {"<", "less"},
+        {"below", "less"}, {"fewer", "less"}, {"under", "less"}, {"≤", "most"}, {"≥", "least"}, {"higher", "more"}}};
     for (std::size_t i = k, skipped = 0; i-- > 0 && skipped <= 2;) {
       const Token& tok = t[i];
       std::string said;
