@@ -416,10 +416,10 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
        R"({"x":0.5,"ux":0.01,"function":"sin"})", "uncertainty", "0.0087758256189"},
       {"y = sin(x) with x = 30 deg and u(x) = 0.01: uncertainty of y?", "uncertainty_function",
        R"({"x":0.5235987755982988,"ux":0.01,"function":"sin"})", "uncertainty", "0.00866025403784"},
-      // Everyday labels: a prior centred at a value, a coin flipped so many times.
-      {"I want a beta prior centred at 0.3 with a standard deviation of 0.1. What is its alpha?",
+      // Everyday labels: a prior centred at a value, a coin tossed so many times.
+      {"Encode an expert's belief as a beta distribution centered at 0.3 with standard deviation 0.1. Its alpha?",
        "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", "alpha", "6.0"},
-      {"I flipped a coin 40 times and saw 26 heads. Beta(1, 1) prior: what is the posterior mean?",
+      {"The coin was tossed 40 times and came up heads 26 times. Beta(1, 1) prior: posterior mean?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":40})", "posterior_mean",
        "0.642857142857"},
   };
@@ -482,7 +482,7 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "Posterior mean?",
        "stated value(s) could not be placed"},
       // Which of two values is the null is not said by the order they are written in.
-      {"A coin shows 14 heads in 20 flips. What is the Bayes factor for p = 0.7 against p = 0.5?",
+      {"After 14 heads in 20 tosses, compare p = 0.7 against p = 0.5: what is the Bayes factor?",
        "it needs: p0, p1"},
       // What "how likely is" asks about is the phrase after it.
       {"Sensitivity 0.9, specificity 0.9, prevalence 0.02. How likely is the flu now?",
