@@ -522,6 +522,90 @@ TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
       << text_of(far, "message");
 }
 
+// The word before a value labels it, and a value is placed once however often it is written.
+TEST(AskQuestion, StatedValuesByTheirLabels) {
+  const AnsweredCase cases[] = {
+      // "pre-test probability" is the prevalence as a whole: its "test" says nothing of the value after "test has".
+      {"The test has 88% sensitivity and 93% specificity, and the prevalence is 4%. What is the positive predictive "
+       "value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.88,"specificity":0.93})", "ppv",
+       "0.34375"},
+      // The same threshold written twice is one value.
+      {"If p exceeds 0.05 we launch. With a Beta(3, 40) posterior, what is the probability that p exceeds 0.05?",
+       "beta_posterior_tail_probability", R"({"alpha":3.0,"beta":40.0,"threshold":0.05})", "prob_above",
+       "0.648986390654"},
+      // "averaged" settles the sample mean, so "sample" no longer holds the 25 back from the sample size.
+      {"Null mean 10, known sigma 2 and prior sd 1 under H1; a sample of 25 parts averaged 10.6. What is the Bayes "
+       "factor BF10?",
+       "bayes_factor_normal_mean", R"({"sample_mean":10.6,"n":25,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})", "bf10",
+       "0.979539076336"},
+      // A normal prior centred on the null value written in the hypotheses gives its spread, read with its square.
+      {"H0: mu = 5 against H1: mu ~ N(5, 2²), with sigma = 3, n = 36 and sample mean 5.9. What is BF10?",
+       "bayes_factor_normal_mean", R"({"sample_mean":5.9,"n":36.0,"sigma":3.0,"mu0":5.0,"prior_sd":2.0})", "bf10",
+       "1.11415827591"},
+      // A value where a result's meaning writes an input's letter ("P(at most k events)") is that input, and its
+      // word chooses that result.
+      {"A gamma posterior with shape 10 and rate 4: what is the chance of at most 2 events in the next interval?",
+       "gamma_poisson_predictive", R"({"shape":10.0,"rate":4.0,"events":2})", "prob_at_most", "0.55834574848"},
+      // The bound is read however the count was placed ("at most 3 successes in the next 8 trials" is a count).
+      {"A Beta(10, 10) posterior: how likely are at most 3 successes in the next 8 trials?", "beta_binomial_predictive",
+       R"({"alpha":10.0,"beta":10.0,"future_trials":8,"future_successes":3})", "prob_at_most", "0.384863123994"},
+      // "in favour" before a number is no bound, though a result's formula writes "odds in favour p/(1-p)".
+      {"The odds in favour are 3. What is the probability?", "odds_to_probability", R"({"odds":3.0})", "probability",
+       "0.75"},
+      // A comparison sign reads as its words: "P(p > 0.5)" fills the c of "P(p > c)" and "exceeds c".
+      {"Beta(20, 30) posterior: P(p > 0.5)?", "beta_posterior_tail_probability",
+       R"({"alpha":20.0,"beta":30.0,"threshold":0.5})", "prob_above", "0.0762038859807"},
+      // A number a result's meaning writes after the same word names the result.
+      {"With 14 successes in 20 trials, a point null of 0.5 and a Beta(1, 1) prior under H1, what is the posterior "
+       "probability of H1 at prior odds 1?",
+       "bayes_factor_point_null_binomial", R"({"successes":14,"trials":20,"p0":0.5,"alpha":1.0,"beta":1.0})",
+       "posterior_h1", "0.562982943685"},
+      // Counts written as words go to whole-number inputs their words fit.
+      {"Beta(1, 1) prior and fourteen successes in twenty trials: posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":1.0,"successes":14,"trials":20})", "posterior_mean", "0.681818181818"},
+      {"Beta(1, 1) prior and three successes in ten trials: posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":1.0,"successes":3,"trials":10})", "posterior_mean", "0.333333333333"},
+      {"With a Beta(2, 3) prior, how likely are exactly two successes in the next five trials?",
+       "beta_binomial_predictive", R"({"alpha":2.0,"beta":3.0,"future_trials":5,"future_successes":2})",
+       "probability", "0.238095238095"},
+      {"A screening test with sensitivity 0.85 and specificity 0.92 is repeated; the patient gets two positive results "
+       "and one negative result. With a base rate of 5%, what is the posterior probability of the condition?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.05,"sensitivity":0.85,"specificity":0.92,"positives":2,"negatives":1})", "posterior",
+       "0.49206118585"},
+      // A value no input's words fit, equal to one placed by its words, is that value written again.
+      {"The old banner converted at 3%. The new one got 12 clicks in 250 views. What is the Bayes factor BF10 for a "
+       "point null of 3% against a Beta(1, 1) prior?",
+       "bayes_factor_point_null_binomial", R"({"successes":12,"trials":250,"p0":0.03,"alpha":1.0,"beta":1.0})", "bf10",
+       "0.110843083342"},
+      // One label said of "both" or "each" gives every group its value.
+      {"Two independent normal variables each have mean 3 and sd 1. Exact sd of their product?",
+       "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":1.0,"mean_y":3.0,"sd_y":1.0})", "exact_sd",
+       "4.35889894354"},
+      // "1 in 50" is a share where the capability takes no counts; the share written again as a number is one value.
+      {"The base rate is 1 in 50, the sensitivity 0.9 and the specificity 0.95. What is the positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", "ppv",
+       "0.268656716418"},
+      {"Sensitivity is 0.8, specificity 0.95, and the base rate 1 in 100 (0.01). PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.8,"specificity":0.95})", "ppv",
+       "0.139130434783"},
+      // A plane angle is a pure number in radians.
+      {"y = sin(x) with x = 0.5 rad and u(x) = 0.01: uncertainty of y?", "uncertainty_function",
+       R"({"x":0.5,"ux":0.01,"function":"sin"})", "uncertainty", "0.0087758256189"},
+      {"y = sin(x) with x = 30 deg and u(x) = 0.01: uncertainty of y?", "uncertainty_function",
+       R"({"x":0.5235987755982988,"ux":0.01,"function":"sin"})", "uncertainty", "0.00866025403784"},
+      // Everyday labels: a prior centred at a value, a coin tossed so many times.
+      {"Encode an expert's belief as a beta distribution centered at 0.3 with standard deviation 0.1. Its alpha?",
+       "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", "alpha", "6.0"},
+      {"The coin was tossed 40 times and came up heads 26 times. Beta(1, 1) prior: posterior mean?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":40})", "posterior_mean",
+       "0.642857142857"},
+  };
+  for (const AnsweredCase& c : cases) expect_answered(c);
+}
+
+
 // A rule that places values by their order or their sum steps back when the question says otherwise: no answer
 // is better than one computed from values on the wrong inputs.
 TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {
@@ -611,8 +695,19 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question does not say which quantity it asks for"},
       {"What is the prior mean for prior sd 1, sigma 2, sample mean 3 and n = 4?",
        "the asked quantity is the input prior_mean"},
+      // "specificity of 0.9" labels its value; the 8 left for the sensitivity is labelled by a result.
       {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",
-       "the words before 0.9 describe a result, not specificity"},
+       "the words before 8 describe a result, not sensitivity"},
+      // Two equal counts may be two batches of data, not one count written twice.
+      {"Our prior is Beta(2, 8). We ran 10 trials and got 2 successes; then we ran 10 more and got 2 successes. "
+       "Posterior mean?",
+       "stated value(s) could not be placed"},
+      // Which of two values is the null is not said by the order they are written in.
+      {"After 14 heads in 20 tosses, compare p = 0.7 against p = 0.5: what is the Bayes factor?",
+       "it needs: p0, p1"},
+      // What "how likely is" asks about is the phrase after it.
+      {"Sensitivity 0.9, specificity 0.9, prevalence 0.02. How likely is the flu now?",
+       "the question asks about a result of 'flu', which this capability does not name"},
       {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about a result of 'glacier', which this capability does not name"},
   };

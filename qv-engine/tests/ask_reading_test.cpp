@@ -29,14 +29,20 @@ TEST(PlacingValues, ContextWords) {
     std::size_t position, span;
     const char* words;
   } cases[] = {
-      {"alpha 2, beta 3", 4, 0, "beta:1.0"},
-      {"prior-mean 4 trials", 1, 0, "prior:1.0 mean:1.0 trial:1.5"},
+      {"alpha 2, beta 3", 4, 0, "beta:1.5"},  // the word right before a value labels it
+      {"prior-mean 4 trials", 1, 0, "prior:1.5 mean:1.5 trial:1.5"},
       {"one two three four five six seven eight 9", 8, 0,
-       "eight:1.0 seven:1.0 six:0.8 five:0.8 four:0.8 three:0.8"},
+       "eight:1.5 seven:1.0 six:0.8 five:0.8 four:0.8 three:0.8"},
       {"9 % of the successes and more", 0, 1, "successe:0.5"},  // "of" takes the first place, unkept,
       {"9 a b c d", 0, 0, "b:0.5 c:0.5"},
       {"[1, 2] 3 4", 2, 0, ""},
-      {"mean mean 3", 2, 0, "mean:1.0 mean:1.0"},
+      {"mean mean 3", 2, 0, "mean:1.5 mean:1.0"},
+      // "is", "of", "at" and "=" may stand between a label and its value; an article or any other word may not.
+      {"centred at 0.15", 2, 0, "centred:1.5"},
+      {"the prevalence is 4 %", 3, 1, "prevalence:1.5"},
+      {"weights of a 4-point rule", 3, 0, "weight:0.8 point:1.5 rule:0.5"},
+      {"sd = 2", 2, 0, "sd:1.5"},
+      {"a sample of 20 bottles", 3, 0, "sample:1.0 bottle:1.5"},  // 20 counts the bottles; "of" labels nothing
   };
   for (const Case& c : cases)
     EXPECT_EQ(context_text(qv::context_words(qv::tokenize_question(c.text), c.position, c.span)), c.words) << c.text;
@@ -44,9 +50,9 @@ TEST(PlacingValues, ContextWords) {
   qv::WordSet set;
   set.extend({"mean", "beta"});
   auto words = qv::context_words(qv::tokenize_question("mean mean beta 3"), 3, 0);
-  EXPECT_FLOAT_EQ(qv::context_score(words, set, {}), 2.0f);  // "mean" counts once
-  EXPECT_FLOAT_EQ(qv::context_score(words, set, {{"mean", 3.0f}, {"beta", 0.1f}}), 3.0f + 0.5f);
-  EXPECT_FLOAT_EQ(qv::context_score(words, set, {{"mean", NAN}}), 0.5f + 1.0f);
+  EXPECT_FLOAT_EQ(qv::context_score(words, set, {}), 1.5f + 1.0f);  // "mean" counts once
+  EXPECT_FLOAT_EQ(qv::context_score(words, set, {{"mean", 3.0f}, {"beta", 0.1f}}), 3.0f + 1.5f * 0.5f);
+  EXPECT_FLOAT_EQ(qv::context_score(words, set, {{"mean", NAN}}), 0.5f + 1.5f);
   EXPECT_FLOAT_EQ(qv::context_score({}, set, {}), 0.0f);
 }
 
@@ -65,11 +71,11 @@ TEST(PlacingValues, EverydayWordsOfAnInputCountBesideItsMeaning) {
       {"20 trials", 0, 1.5f},
       // A phrase counts only where its words stand together on one side of the value, on top of its words.
       {"defects among 40 items inspected", 2, 1.5f + 0.5f},
-      {"trial count 9", 2, 1.0f + (1.0f + 1.0f)},
+      {"trial count 9", 2, 1.0f + (1.0f + 1.5f)},
       {"defects among 40 items", 2, 0.0f},
       {"items 40 inspected", 1, 0.0f},
       {"the inspected items: 40", 4, 0.0f},
-      {"a pre-test count of 7", 4, 0.8f + 0.8f + 1.0f},  // a hyphen's parts are neighbours; "of" takes no place
+      {"a pre-test count of 7", 4, 0.8f + 0.8f + 1.5f},  // a hyphen's parts are neighbours; "of" takes no place
       {"a pre-test 7 count", 2, 0.0f},
   };
   for (const Case& c : cases)
@@ -85,6 +91,7 @@ TEST(PlacingValues, AssignByMargin) {
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     std::vector<std::size_t> free_rows, free_columns;
   } cases[] = {
+      // The value placed on input 0 had no clearly stronger claim on it than row 1: row 1 stays unplaced.
       {{{5, 4}, {4, 1}}, 1.25f, {{0, 0}}, {1}, {1}},
       {{{2, 1.9f}}, 1.25f, {}, {0}, {0, 1}},
       {{{0, 0}, {0, 3}}, 1.5f, {{1, 1}}, {0}, {0}},
@@ -95,8 +102,10 @@ TEST(PlacingValues, AssignByMargin) {
       // "prevalence 0.12, sensitivity 0.8" with "positive" in both inputs' words: 0.12 goes to prevalence
       // first and no longer keeps 0.8 from sensitivity.
       {{{3.7f, 1.9f}, {0, 2.3f}}, 1.5f, {{0, 0}, {1, 1}}, {}, {}},
-      // An input already given a value still keeps a value that fits it almost as well from a weaker one.
-      {{{3.7f, 0}, {2.1f, 2.3f}}, 1.5f, {{0, 0}}, {1}, {1}},
+      // An input given a value by a clearly stronger claim no longer keeps another value from an input ("a
+      // sample of 25 parts averaged 10.6": "averaged" settles the sample mean, and "sample" no longer keeps 25
+      // from the sample size).
+      {{{3.7f, 0}, {2.1f, 2.3f}}, 1.5f, {{0, 0}, {1, 1}}, {}, {}},
   };
   for (const Case& c : cases) {
     qv::Assignment a = qv::assign_values(c.table, c.ratio);

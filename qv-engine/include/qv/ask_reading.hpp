@@ -53,7 +53,12 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
 // to it.
 std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t first, std::size_t last,
                                            bool nearest);
-float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
+// How many of the inputs competing for the values hold each word; a word several of them hold counts for each
+// as a share of its weight.
+using WordShares = std::unordered_map<std::string, int>;
+float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights,
+                    const WordShares* shares = nullptr);
+WordShares word_shares(const std::vector<const WordSet*>& sets);
 Assignment assign_values(const std::vector<std::vector<float>>& table, float ratio);
 bool entry_has_word(const std::vector<IndexEntry>& entries, std::size_t entry, std::string_view word);
 

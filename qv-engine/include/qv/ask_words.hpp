@@ -38,6 +38,7 @@ class WordSet {
   // True when the word was already present.
   bool insert(std::string word) { return !words_.insert(std::move(word)).second; }
   bool contains(std::string_view word) const { return words_.contains(std::string(word)); }
+  void erase(std::string_view word) { words_.erase(std::string(word)); }
   void extend(const std::vector<std::string>& words) {
     for (const std::string& w : words) insert(w);
   }

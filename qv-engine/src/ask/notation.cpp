@@ -286,7 +286,7 @@ class NotationSteps {
   void place_call(std::size_t i, const Call& call) {
     const FamilyInfo& f = call.info;
     const std::vector<std::string> groups = groups_of(f);
-    if (groups.empty()) return;
+    if (groups.empty()) return place_centred_call(i, call);
     const std::size_t count = f.family == Family::Dirichlet ? 1 : f.parameters;
     auto group_free = [&](const std::string& g) {
       for (std::size_t k = 0; k < count; ++k) {
@@ -313,6 +313,22 @@ class NotationSteps {
         give(j, number_for(p_.inputs[j], call.values[k]));
       }
     }
+    use(i + 1, call.last);
+  }
+
+  // "H0: mu = 0 against mu ~ N(0, 0.5²)": a normal prior whose centre no input holds is centred where the
+  // capability fixes it (the null value). Its spread is read when its centre is written elsewhere in the question
+  // too, so that no stated value is dropped; a centre written only here stays a value this reading cannot place.
+  void place_centred_call(std::size_t i, const Call& call) {
+    if (call.info.family != Family::Normal) return;
+    const std::optional<std::size_t> sd = parameter_input(call.info, 1, "");
+    if (!sd || !free(*sd)) return;
+    const bool restated = std::any_of(t_.begin(), t_.end(), [&](const Token& tok) {
+      const std::size_t k = static_cast<std::size_t>(&tok - t_.data());
+      return (k < i || k > call.last) && tok.kind == TokenKind::Number && tok.value == call.values[0];
+    });
+    if (!restated) return;
+    give(*sd, number_for(p_.inputs[*sd], call.values[1]));
     use(i + 1, call.last);
   }
 
@@ -733,15 +749,29 @@ class NotationSteps {
           inputs.push_back(j);
       if (inputs.size() < 2 || !std::all_of(inputs.begin(), inputs.end(), [&](std::size_t j) { return free(j); }))
         continue;
+      // A group 0 is the null or the prior ("p0" against "p1"): the order written does not say which value is it
+      // ("the Bayes factor for p = 0.7 against p = 0.5" writes the alternative first).
+      if (std::any_of(inputs.begin(), inputs.end(), [&](std::size_t j) { return roles_[j].group == "0"; })) continue;
       std::vector<std::size_t> values;
       for (std::size_t k = 0; k < t_.size(); ++k)
         if (std::optional<std::size_t> v = labelled_value(k, base)) values.push_back(*v);
+      // "X and Y, both normal with mean 1 and sd 1": one value said of every group.
+      if (values.size() == 1 && said_of_all(values.front())) values.assign(inputs.size(), values.front());
       if (values.size() != inputs.size() || !named_in_order(values)) continue;
       for (std::size_t g = 0; g < inputs.size(); ++g) {
         give(inputs[g], number_for(p_.inputs[inputs[g]], t_[values[g]].value));
         use(values[g], values[g]);
       }
     }
+  }
+
+  // "both", "each" or "all" earlier in the value's sentence.
+  bool said_of_all(std::size_t k) const {
+    for (std::size_t i = k; i-- > 0;) {
+      if (ends_sentence(t_[i])) return false;
+      if (is_word(t_, i, "both") || is_word(t_, i, "each") || is_word(t_, i, "all")) return true;
+    }
+    return false;
   }
 
   bool named_in_order(const std::vector<std::size_t>& values) const {

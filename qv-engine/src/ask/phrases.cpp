@@ -177,11 +177,28 @@ std::size_t after_degree_words(const Tokens& tokens, std::size_t i, std::size_t 
   return k < end && tokens[k].kind == TokenKind::Word ? k : i;
 }
 
+// "How likely is the flu now?": what is likely is the phrase after the verb, read as the probability's subject.
+void add_probable_subject(const Tokens& tokens, std::size_t head_start, std::size_t end, PhraseWords& words) {
+  if (words.head.size() != 1 || !words.tail.empty() || spell_symbol(words.head.front()) != "probability") return;
+  std::size_t i = head_start + 1;
+  if (i >= end || tokens[i].kind != TokenKind::Word || !in(kLinkingVerbs, tokens[i].text)) return;
+  for (++i; i < end && words.tail.size() < kMaxTailWords && tokens[i].kind == TokenKind::Word; ++i) {
+    std::string w = without_apostrophes(tokens[i].text);
+    if (in(kTailFillers, w)) continue;
+    if (in(kBoundaryWords, w)) break;
+    words.tail.push_back(std::move(w));
+  }
+}
+
 PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
-  if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text))
-    return phrase_words(tokens, after_degree_words(tokens, start + 1, end), end);
+  if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text)) {
+    const std::size_t head_start = after_degree_words(tokens, start + 1, end);
+    PhraseWords words = phrase_words(tokens, head_start, end);
+    add_probable_subject(tokens, head_start, end, words);
+    return words;
+  }
   if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
   if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text) &&
       !opens_with_a_statement(tokens, end))

@@ -8,6 +8,14 @@
 namespace qv {
 namespace {
 
+// The words that may stand between a label and its value: "the prevalence is 2%", "sd of 0.5", "centred at 0.15".
+constexpr std::string_view kLinkingWords[] = {"is", "are",    "was",   "were",   "of", "at",
+                                              "be", "equals", "about", "around", "to", "by"};
+
+bool is_linking_word(std::string_view w) {
+  return std::find(std::begin(kLinkingWords), std::end(kLinkingWords), w) != std::end(kLinkingWords);
+}
+
 bool stops_context(const Token& t) {
   if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
   if (t.kind == TokenKind::Symbol)
@@ -35,6 +43,7 @@ bool may_join_label(std::string_view word) {
 
 // A phrase is held in a word set as its kept parts joined by single blanks, which no single word contains.
 constexpr std::size_t kMaxPhraseWords = 4;
+constexpr float kLabelWeight = 1.5f;
 
 std::string phrase_key(std::string_view text) {
   std::string key;
@@ -67,7 +76,16 @@ std::vector<std::string> kept_parts(std::string_view text) {
 
 WordSet input_words(const ProcedureInput& input) {
   WordSet set;
-  for (std::string& w : text_words(input.meaning)) set.insert(std::move(w));
+  // A hyphenated word of the meaning counts only as a whole: the "test" of "pre-test probability" does not
+  // make a prevalence out of a value written beside "test".
+  for (const Token& t : tokenize_question(input.meaning)) {
+    if (t.kind != TokenKind::Word) continue;
+    if (t.text.find('-') != std::string::npos) {
+      if (std::string key = phrase_key(t.text); !key.empty()) set.insert(std::move(key));
+    } else {
+      for (std::string& w : text_words(t.raw)) set.insert(std::move(w));
+    }
+  }
   for (std::string& p : symbol_parts(input.symbol)) set.insert(std::move(p));
   for (const std::string& w : input.words)
     if (std::string key = phrase_key(w); !key.empty()) set.insert(std::move(key));
@@ -78,11 +96,23 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
   std::vector<ContextWord> words;
   std::size_t taken = 0;
   int place = -1;
+  // The word written right before a value, or before "is", "of", "at", "=" and the like, is its label ("shape 9",
+  // "centred at 0.15", "the prevalence is 2%"); words further back may speak of another value of the sentence.
+  bool may_label = true;
+  // "the sample mean of 16 observations": a value that counts the noun after it is not what "of" labels.
+  const std::size_t next = position + span + 1;
+  const bool counts_a_noun =
+      next < tokens.size() && tokens[next].kind == TokenKind::Word && !is_stop_word(tokens[next].text);
   for (std::size_t i = position; i-- > 0 && taken < 6;) {
     const Token& t = tokens[i];
     if (stops_context(t)) break;
-    if (t.kind != TokenKind::Word) continue;
-    add_parts(t, taken < 2 ? 1.0f : 0.8f, place, -1, words);
+    if (t.kind != TokenKind::Word) {
+      may_label = may_label && (t.raw == "=" || t.raw == ":");
+      continue;
+    }
+    const std::size_t before = words.size();
+    add_parts(t, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
+    if (words.size() > before || !is_linking_word(t.text) || (counts_a_noun && t.text == "of")) may_label = false;
     ++taken;
   }
   taken = 0;
@@ -137,7 +167,8 @@ std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t fi
   return words;
 }
 
-float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights) {
+float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights,
+                    const WordShares* shares) {
   if (words.empty() || set.empty()) return 0.0f;
   auto weighted = [&](const ContextWord& c) {
     float factor = 1.0f;
@@ -145,10 +176,15 @@ float context_score(const std::vector<ContextWord>& words, const WordSet& set, c
       factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
     return c.weight * factor;
   };
+  auto share = [&](const std::string& word) {
+    if (!shares) return 1.0f;
+    auto it = shares->find(word);
+    return it == shares->end() || it->second < 2 ? 1.0f : 1.0f / static_cast<float>(it->second);
+  };
   float score = 0.0f;
   WordSet counted;
   for (const ContextWord& c : words)
-    if (set.contains(c.word) && !counted.insert(c.word)) score += weighted(c);
+    if (set.contains(c.word) && !counted.insert(c.word)) score += weighted(c) * share(c.word);
   // A phrase counts only as a run of neighbouring words, and on top of its words: "prior mean" standing
   // together says more than "prior" and "mean" apart.
   for (const ContextWord& first : words) {
@@ -160,10 +196,17 @@ float context_score(const std::vector<ContextWord>& words, const WordSet& set, c
       if (!last) break;
       run += ' ' + last->word;
       run_score += weighted(*last);
-      if (set.contains(run) && !counted.insert(run)) score += run_score;
+      if (set.contains(run) && !counted.insert(run)) score += run_score * share(run);
     }
   }
   return score;
+}
+
+WordShares word_shares(const std::vector<const WordSet*>& sets) {
+  WordShares shares;
+  for (const WordSet* set : sets)
+    for (const std::string& w : *set) ++shares[w];
+  return shares;
 }
 
 Assignment assign_values(const std::vector<std::vector<float>>& table, float ratio) {
@@ -171,6 +214,7 @@ Assignment assign_values(const std::vector<std::vector<float>>& table, float rat
   const std::size_t rows = table.size();
   const std::size_t cols = rows == 0 ? 0 : table[0].size();
   std::vector<bool> row_done(rows, false), col_done(cols, false), row_free(rows, true), col_free(cols, true);
+  std::vector<float> placed_score(cols, 0.0f);
   for (std::size_t round = 0; rows > 0 && cols > 0 && round < rows + cols; ++round) {
     float best = 0.0f;
     std::size_t br = rows, bc = cols;
@@ -185,10 +229,13 @@ Assignment assign_values(const std::vector<std::vector<float>>& table, float rat
     }
     if (br == rows) break;
     float row_rival = 0.0f, col_rival = 0.0f;
+    // An input already given a value still competes for this one, since its words may be the ones this value
+    // stands by; but not when the value it was given had a clearly stronger claim on it ("a sample of 20 bottles
+    // averaged 502.1": "averaged" settled the sample mean, so "sample" no longer holds 20 back from the size).
     for (std::size_t c = 0; c < cols; ++c)
-      if (c != bc && table[br][c] > row_rival) row_rival = table[br][c];
-    // A value already placed on the input its words fit best no longer competes for another input; an input
-    // already given a value still does, since its words may be the ones this value stands by.
+      if (c != bc && table[br][c] > row_rival && (col_free[c] || placed_score[c] <= table[br][c] * ratio))
+        row_rival = table[br][c];
+    // A value already placed on the input its words fit best no longer competes for another input.
     for (std::size_t r = 0; r < rows; ++r)
       if (r != br && row_free[r] && table[r][bc] > col_rival) col_rival = table[r][bc];
     if (row_rival * ratio > best) {
@@ -197,6 +244,7 @@ Assignment assign_values(const std::vector<std::vector<float>>& table, float rat
       col_done[bc] = true;
     } else {
       result.pairs.emplace_back(br, bc);
+      placed_score[bc] = best;
       row_done[br] = col_done[bc] = true;
       row_free[br] = col_free[bc] = false;
     }

@@ -1,6 +1,7 @@
 // Reading a question against one procedure. Every problem becomes a missing input, a doubt or an unread
 // value, never a refusal; the steps run in a fixed order because that order is the order of the doubts.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -53,6 +54,17 @@ bool is_clause_end(const Token& t) {
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// A plane angle is a pure number in radians: "x = 0.3 rad" or "30 deg" gives a number input its value.
+bool is_plane_angle(const Dimension& d) {
+  Dimension angle;
+  angle.exp[7] = d.exp[7];
+  return d == angle && !is_dimensionless(d);
+}
+
+bool is_pure_number_unit(const UnitReading& u) { return is_dimensionless(u.unit.dim) || is_plane_angle(u.unit.dim); }
+
+double in_pure_number(double x, const UnitReading& u) { return is_plane_angle(u.unit.dim) ? x * u.unit.factor : x; }
 
 // What the steps of one reading share.
 class ReadingSteps {
@@ -176,12 +188,12 @@ class ReadingSteps {
             for (std::size_t k = 0; k < unit->token_count && i + 3 + k < t_.size(); ++k) consumed_[i + 3 + k] = true;
             value = InputValue{v.raw + " " + unit->unit_text};
           }
-        } else if (!unit || is_dimensionless(unit->unit.dim)) {
+        } else if (!unit || is_pure_number_unit(*unit)) {
           if (i + 3 < t_.size() && t_[i + 3].raw == "%") {
             consumed_[i + 3] = true;
             value = InputValue{v.value / 100};
           } else {
-            value = InputValue{v.value};
+            value = InputValue{unit ? in_pure_number(v.value, *unit) : v.value};
           }
         } else {
           doubt(in->symbol + " is a pure number, but a unit is written after it");
@@ -732,17 +744,41 @@ class ReadingSteps {
     std::erase(placed.free_columns, *left);
   }
 
+  static constexpr float kPlacingMargin = 1.5f;
+
+  // "a base rate of 1 in 100", "3 out of 20 customers": a share, for a capability that takes no counts (one that
+  // does reads "k in n" as its successes and trials). The token of the whole, if the number at `p` starts one.
+  std::optional<std::size_t> share_in_words(std::size_t p) const {
+    if (std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) { return in.type == "integer"; }))
+      return std::nullopt;
+    std::size_t q = p + 1;
+    if (q < t_.size() && t_[q].kind == TokenKind::Word && t_[q].text == "in") {
+      ++q;
+    } else if (q + 1 < t_.size() && t_[q].text == "out" && t_[q + 1].text == "of") {
+      q += 2;
+    } else {
+      return std::nullopt;
+    }
+    if (q >= t_.size() || t_[q].kind != TokenKind::Number || consumed_[q] || is_percent(q)) return std::nullopt;
+    const double part = t_[p].value, whole = t_[q].value;
+    if (!is_whole_count(part) || !is_whole_count(whole) || part > whole || whole < 2) return std::nullopt;
+    return q;
+  }
+  static bool is_whole_count(double x) { return std::isfinite(x) && x >= 0 && std::floor(x) == x && x < 1e15; }
+
   struct StatedNumber {
     std::size_t token;
     std::optional<UnitReading> unit;
     bool pct;
     std::size_t span;
+    std::optional<std::string> slot;  // what is written before it to state its place in a result
+    double value;  // the number, or the share "1 in 100" states
   };
 
   bool allowed(const StatedNumber& n, const ProcedureInput& in) const {
-    const double x = t_[n.token].value;
+    const double x = n.value;
     if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
-    if (n.unit && !is_dimensionless(n.unit->unit.dim)) return false;
+    if (n.unit && !is_pure_number_unit(*n.unit)) return false;
     if (in.type != "integer") return true;
     // A whole number beyond the 64-bit range cannot be an integer input: leaving it unplaced makes the
     // reading doubt it, where saturating it would silently change the stated value.
@@ -753,24 +789,42 @@ class ReadingSteps {
     std::vector<StatedNumber> nums;
     for (std::size_t p = 0; p < t_.size(); ++p) {
       if (t_[p].kind != TokenKind::Number || consumed_[p] || (p > 0 && t_[p - 1].raw == "^")) continue;
-      StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0};
+      StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p),
+                     t_[p].value};
       n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
+      if (std::optional<std::size_t> whole = share_in_words(p)) {
+        n.value = t_[p].value / t_[*whole].value;
+        n.span = *whole - p;
+        n.unit.reset();
+        consumed_[*whole] = true;
+      }
       nums.push_back(std::move(n));
     }
     std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
     std::vector<std::vector<float>> s(nums.size(), std::vector<float>(inputs.size(), 0.0f));
     std::vector<std::vector<ContextWord>> contexts;
     for (const StatedNumber& n : nums) contexts.push_back(context_words(t_, n.token, n.span));
+    // "sample" is a word of the sample mean and of the sample size: it tells neither from the other.
+    std::vector<const WordSet*> competing;
+    for (const ProcedureInput* in : inputs) competing.push_back(&words_of(*in));
+    const WordShares shares = word_shares(competing);
     if (!nums.empty() && !inputs.empty())
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
-          if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf);
-    Assignment placed = assign_values(s, 1.5f);
+          if (allowed(nums[a], *inputs[b]))
+            s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf, &shares) +
+                      (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
+    std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
+    for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
+    Assignment placed = assign_values(s, kPlacingMargin);
+    for (std::size_t a : restated) std::erase(placed.free_rows, a);
     lone_number(nums, inputs, s, contexts, placed);
+    unlabelled_repeats(nums, inputs, s, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
     for (std::size_t a : placed.free_rows) r_.unread += restates_a_list(nums[a].token) ? 0 : 1;
+    counts_in_words(shares);
   }
 
   // "ship 0 or 40, rework 10 or 10, i.e. losses [[0, 40], [10, 10]]", "earns 500 if there is oil and loses 150
@@ -814,6 +868,127 @@ class ReadingSteps {
     return false;
   }
 
+  // "one positive and two negative results", "three successes in ten trials": a count written as a word goes to
+  // a whole-number input its words fit. Most counts in words only describe ("two actions", "one standard
+  // deviation"), so one that fits no input is not a value left unread, and none takes an input a figure took.
+  void counts_in_words(const WordShares& shares) {
+    std::vector<const ProcedureInput*> open = unset_inputs(Family::Number);
+    std::erase_if(open, [](const ProcedureInput* in) { return in->type != "integer"; });
+    if (open.empty()) return;
+    std::vector<std::pair<std::size_t, std::int64_t>> counts;
+    for (std::size_t p = 0; p < t_.size(); ++p)
+      if (std::optional<std::int64_t> k = count_word(t_[p]); k && !consumed_[p]) counts.emplace_back(p, *k);
+    if (counts.empty()) return;
+    // Among themselves the counts read as figures: "three successes in ten trials" gives each its own words.
+    Tokens as_figures = t_;
+    for (const auto& [p, k] : counts) as_figures[p].kind = TokenKind::Number;
+    std::vector<std::vector<float>> s(counts.size(), std::vector<float>(open.size(), 0.0f));
+    for (std::size_t a = 0; a < counts.size(); ++a) {
+      const std::vector<ContextWord> context = context_words(as_figures, counts[a].first, 0);
+      for (std::size_t b = 0; b < open.size(); ++b)
+        s[a][b] = context_score(context, words_of(*open[b]), index_.idf, &shares);
+    }
+    for (auto [a, b] : assign_values(s, kPlacingMargin).pairs) {
+      consumed_[counts[a].first] = true;
+      assign(open[b]->symbol, InputValue{counts[a].second});
+    }
+  }
+
+  static std::optional<std::int64_t> count_word(const Token& t) {
+    static constexpr std::array<std::string_view, 20> kCounts = {
+        "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",     "ten",
+        "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    if (t.kind != TokenKind::Word) return std::nullopt;
+    const auto it = std::find(kCounts.begin(), kCounts.end(), t.text);
+    if (it == kCounts.end()) return std::nullopt;
+    return static_cast<std::int64_t>(it - kCounts.begin()) + 1;
+  }
+
+  // "Gamma(2, 0.5) prior (shape 2, rate 0.5)": a value whose words fit an input that already holds that value,
+  // at least as well as any open input, says that input's value again.
+  bool restates_assigned(const StatedNumber& n, const std::vector<float>& row,
+                         const std::vector<ContextWord>& context) {
+    if (n.pct || n.unit) return false;
+    const float best_open = row.empty() ? 0.0f : *std::max_element(row.begin(), row.end());
+    for (const ProcedureInput& in : p_.inputs) {
+      auto it = assigned_.find(in.symbol);
+      if (it == assigned_.end() || !in_family(in, Family::Number) || in.type == "integer") continue;
+      if (!holds_number(it->second, n.value)) continue;
+      const float fit = context_score(context, words_of(in), index_.idf);
+      if (fit > 0.0f && fit >= best_open) return true;
+    }
+    return false;
+  }
+
+  // "P(H1 | data) at prior odds 1": a number a result's meaning writes after the same word is part of that
+  // result's name, not a value for an input.
+  bool written_in_result(const StatedNumber& n) {
+    if (n.token == 0 || t_[n.token - 1].kind != TokenKind::Word || n.pct || n.unit) return false;
+    const std::string before = spell_symbol(t_[n.token - 1].text);
+    for (const ProcedureOutput& out : p_.outputs) {
+      const Tokens& meaning = meaning_tokens(out);
+      for (std::size_t k = 1; k < meaning.size(); ++k)
+        if (meaning[k].kind == TokenKind::Number && meaning[k].value == n.value &&
+            meaning[k - 1].kind == TokenKind::Word && spell_symbol(meaning[k - 1].text) == before)
+          return true;
+    }
+    return false;
+  }
+
+  // "if its response rate is above 0.3 ... the probability that the response rate is above 0.3": the same
+  // value written again with words that fit the same input best is one stated value, not two rivals for it.
+  // Counts are left out: "2 successes ... then 2 more successes" are two counts to add, not one written twice.
+  std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums,
+                                        const std::vector<const ProcedureInput*>& inputs,
+                                        const std::vector<std::vector<float>>& s,
+                                        const std::vector<std::vector<ContextWord>>& contexts) {
+    // The input the value's words clearly fit best, by the margin that places values.
+    auto best_input = [&](std::size_t a) -> std::optional<std::size_t> {
+      if (s[a].empty()) return std::nullopt;
+      const auto best = std::max_element(s[a].begin(), s[a].end());
+      if (*best <= 0.0f) return std::nullopt;
+      for (auto it = s[a].begin(); it != s[a].end(); ++it)
+        if (it != best && *it * kPlacingMargin > *best) return std::nullopt;
+      return static_cast<std::size_t>(best - s[a].begin());
+    };
+    auto same_value = [&](const StatedNumber& x, const StatedNumber& y) {
+      return x.value == y.value && x.pct == y.pct &&
+             (x.unit ? x.unit->unit_text : "") == (y.unit ? y.unit->unit_text : "");
+    };
+    std::vector<std::size_t> restated;
+    for (std::size_t b = 0; b < nums.size(); ++b) {
+      if (restates_assigned(nums[b], s[b], contexts[b]) || written_in_result(nums[b])) {
+        restated.push_back(b);
+        continue;
+      }
+      const std::optional<std::size_t> input = best_input(b);
+      if (input && inputs[*input]->type == "integer") continue;
+      for (std::size_t a = 0; input && a < b; ++a)
+        if (same_value(nums[a], nums[b]) && best_input(a) == input &&
+            std::find(restated.begin(), restated.end(), a) == restated.end()) {
+          restated.push_back(b);
+          break;
+        }
+    }
+    return restated;
+  }
+
+  // "Our rate has been 4% ... the null of 4%": a value no input's words fit, equal to a value placed by its
+  // words, is that value written again. Only when every input left open is required: were it meant for one,
+  // the reading still lacks that input and is not answered. A count equal to another may be more data.
+  void unlabelled_repeats(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                          const std::vector<std::vector<float>>& s, Assignment& placed) const {
+    for (std::size_t b : placed.free_columns)
+      if (!inputs[b]->required) return;
+    std::erase_if(placed.free_rows, [&](std::size_t a) {
+      if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return false;
+      return std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const std::pair<std::size_t, std::size_t>& pr) {
+        return nums[pr.first].value == nums[a].value && nums[pr.first].pct == nums[a].pct &&
+               inputs[pr.second]->type != "integer";
+      });
+    });
+  }
+
   // One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it.
   void lone_number(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                    const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
@@ -826,10 +1001,10 @@ class ReadingSteps {
     if (required.size() != 1 || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
     const ProcedureInput& in = *inputs[required.front()];
     const StatedNumber& n = nums[a];
-    const double x = t_[n.token].value;
+    const double x = n.value;
     if (const QuantityKind* k = kind_of(in); k && !is_dimensionless(k->dim)) return;
     if (in.type == "integer" && !(std::floor(x) == x && std::fabs(x) < 9.2e18)) return;
-    if (n.unit && !is_dimensionless(n.unit->unit.dim)) return;
+    if (n.unit && !is_pure_number_unit(*n.unit)) return;
     for (const std::string& w : text_words(in.meaning))
       if (!is_generic_noun(w) && utf8_length(w) != 1) return;
     for (const ProcedureOutput& out : p_.outputs) {
@@ -857,7 +1032,7 @@ class ReadingSteps {
     if (!level) return;
     std::optional<std::size_t> stated;
     for (std::size_t a : placed.free_rows) {
-      if (!nums[a].pct || t_[nums[a].token].value <= 0 || t_[nums[a].token].value >= 100) continue;
+      if (!nums[a].pct || nums[a].value <= 0 || nums[a].value >= 100) continue;
       if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
       WordSet results;
       results.extend(text_words(p_.name));
@@ -875,12 +1050,120 @@ class ReadingSteps {
     std::erase(placed.free_columns, *level);
   }
 
+  // An output's meaning may write an input's letter after a word: "P(at most k events)", "chance that p is below
+  // c". A number written straight after that word ("at most 3", "is below 0.25") is that input's value, and
+  // the words before it name the result only because the result is defined by it.
+  static constexpr float kSlotScore = 3.0f;
+
+  // The outputs' meanings as tokens, cut once per reading: placing asks about them for every stated number.
+  const Tokens& meaning_tokens(const ProcedureOutput& out) {
+    if (meaning_tokens_.empty())
+      for (const ProcedureOutput& o : p_.outputs) meaning_tokens_.push_back(tokenize_question(o.meaning));
+    return meaning_tokens_[static_cast<std::size_t>(&out - p_.outputs.data())];
+  }
+
+  // The letter an input's meaning names it by ("number of future successes j"), found once per reading.
+  const std::optional<std::string>& letter_of(const ProcedureInput& in) {
+    if (letters_.empty()) {
+      for (const ProcedureInput& each : p_.inputs) {
+        std::optional<std::string> letter;
+        for (const Token& t : tokenize_question(each.meaning))
+          if (t.kind == TokenKind::Word && utf8_length(t.text) == 1 && !is_stop_word(t.text)) letter = t.text;
+        letters_.push_back(std::move(letter));
+      }
+    }
+    return letters_[static_cast<std::size_t>(&in - p_.inputs.data())];
+  }
+
+  // What is written before token `k` to state a value's place: the nearest word that is not a small word
+  // ("at most", "more than", "is below"), or a comparison sign; the ways of writing one comparison read as one.
+  static std::optional<std::string> slot_before(const Tokens& t, std::size_t k) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSame = {{
+        {">", "more"}, {"exceed", "more"}, {"above", "more"}, {"greater", "more"}, {"over", "more"}, {"<", "less"},
+        {"below", "less"}, {"fewer", "less"}, {"under", "less"}, {"≤", "most"}, {"≥", "least"}, {"higher", "more"}}};
+    for (std::size_t i = k, skipped = 0; i-- > 0 && skipped <= 2;) {
+      const Token& tok = t[i];
+      std::string said;
+      if (tok.kind == TokenKind::Symbol) {
+        said = tok.raw;
+      } else if (tok.kind == TokenKind::Word && is_stop_word(tok.text) && !in_same(kSame, tok.text)) {
+        ++skipped;
+        continue;
+      } else if (tok.kind == TokenKind::Word && utf8_length(tok.text) > 1) {
+        said = spell_symbol(tok.text);
+      } else {
+        return std::nullopt;
+      }
+      for (const auto& [written, read] : kSame)
+        if (said == written) return std::string(read);
+      // Only a bound states a place ("exactly k", "at most k"); "odds in favour p/(1-p)" is a formula.
+      return tok.kind == TokenKind::Word && (said == "more" || said == "less" || said == "most" || said == "least" ||
+                                             said == "exactly")
+                 ? std::optional(said)
+                 : std::nullopt;
+    }
+    return std::nullopt;
+  }
+  template <std::size_t N>
+  static bool in_same(const std::array<std::pair<std::string_view, std::string_view>, N>& same, std::string_view w) {
+    return std::any_of(same.begin(), same.end(), [&](const auto& p) { return p.first == w; });
+  }
+
+  // What the output's meaning writes before `letter`.
+  std::optional<std::string> slot_word(const ProcedureOutput& out, const std::string& letter) {
+    const Tokens& meaning = meaning_tokens(out);
+    for (std::size_t k = 1; k < meaning.size(); ++k)
+      if (meaning[k].kind == TokenKind::Word && meaning[k].text == letter)
+        if (std::optional<std::string> slot = slot_before(meaning, k)) return slot;
+    return std::nullopt;
+  }
+
+  // The output whose meaning writes before the input's letter what the question writes before the number.
+  const ProcedureOutput* result_slot(const StatedNumber& n, const ProcedureInput& in) {
+    const std::optional<std::string>& before = n.slot;
+    if (!before) return nullptr;
+    const std::optional<std::string>& letter = letter_of(in);
+    if (!letter) return nullptr;
+    for (const ProcedureOutput& out : p_.outputs)
+      if (slot_word(out, *letter) == before) return &out;
+    return nullptr;
+  }
+  bool in_result_slot(const StatedNumber& n, const ProcedureInput& in) { return result_slot(n, in) != nullptr; }
+
+  // "the chance that at most 17 come out good": among outputs that differ only in the word before the same
+  // input's letter ("exactly k", "at most k"), the word the question writes before the value is the one asked.
+  void asked_by_slot() {
+    const ProcedureOutput* asked = target_output();
+    if (!asked) return;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Number) continue;
+      const std::optional<std::string> slot = slot_before(t_, k);
+      if (!slot) continue;
+      for (const auto& [symbol, value] : r_.inputs) {
+        const ProcedureInput* in = find_input(p_, symbol);
+        const std::optional<std::string>& letter = letter_of(*in);
+        if (!letter || !slot_word(*asked, *letter) || !holds_number(value, t_[k].value)) continue;
+        for (const ProcedureOutput& out : p_.outputs)
+          if (&out != asked && slot_word(out, *letter) == slot) r_.target = out.symbol;
+      }
+    }
+  }
+
+  static bool holds_number(const InputValue& v, double x) {
+    if (const double* d = std::get_if<double>(&v)) return *d == x;
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i) == x;
+    return false;
+  }
+
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
+    if (in_result_slot(n, in)) return;
     const float mine = context_score(context, words_of(in), index_.idf);
     for (const ProcedureOutput& out : p_.outputs) {
       WordSet words;
       words.extend(text_words(out.meaning));
       words.extend(symbol_parts(out.symbol));
+      // A result written as a formula of the inputs ("shape/rate") names those inputs, not itself.
+      for (const ProcedureInput& other : p_.inputs) words.erase(spell_symbol(python_lower(other.symbol)));
       if (context_score(context, words, index_.idf) > mine) {
         doubt("the words before " + t_[n.token].raw + " describe a result, not " + in.symbol);
         return;
@@ -889,11 +1172,11 @@ class ReadingSteps {
   }
 
   InputValue number_value(const StatedNumber& n, const ProcedureInput& in) const {
-    const double x = t_[n.token].value;
+    const double x = n.value;
     if (has_dimension(in)) return InputValue{t_[n.token].raw + " " + n.unit->unit_text};
     if (n.pct && python_lower(in.meaning).find("percent") == std::string::npos) return InputValue{x / 100};
     if (in.type == "integer") return InputValue{static_cast<std::int64_t>(std::trunc(x))};
-    return InputValue{x};
+    return InputValue{n.unit ? in_pure_number(x, *n.unit) : x};
   }
 
   void choices() {
@@ -956,6 +1239,7 @@ class ReadingSteps {
     const AskedOutput asked = find_asked_output(p_, t_);
     r_.target = asked.symbol;
     named_outright_ = asked.named_outright;
+    if (!named_outright_) asked_by_slot();
     if (!r_.target) {
       doubt("the question does not name a result this capability gives");
       return;
@@ -1282,6 +1566,8 @@ class ReadingSteps {
   std::optional<std::string> notation_asked_;
   std::vector<bool> notation_tokens_;  // the tokens that notation read
   std::size_t notation_values_ = 0;
+  std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
+  std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
   bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
 };
 
