@@ -642,6 +642,18 @@ TEST(AskQuestion, TheBoundOnACountChoosesItsProbability) {
   EXPECT_TRUE(right_or_none) << at_most << "\n" << text_of(r, "capability") << " " << text_of(r, "target");
 }
 
+// A Bayes factor asked in favour of the null is BF01; where the capability gives no BF01 there is no answer.
+TEST(AskQuestion, TheHypothesisABayesFactorFavours) {
+  expect_answered({"What is the Bayes factor in favour of the null p0 = 0.5 for 7 successes in 20 trials with a "
+                   "Beta(1, 1) prior?",
+                   "bayes_factor_point_null_binomial",
+                   R"({"successes":7,"trials":20,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf01", "1.55250549316"});
+  const char* no_bf01 = "Bayes factor in favour of H0 for H0: p = 0.5 vs H1: p = 0.7 with 12 successes in 20 trials?";
+  Value r = ask(no_bf01);
+  EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "target") != "bf01") << no_bf01 << "\n"
+                                                                                    << text_of(r, "target");
+}
+
 // The words after "from" in a capability's name say what it takes: asking for them asks for no result of it.
 TEST(AskQuestion, WhatACapabilityTakesIsNotItsResult) {
   const char* questions[] = {

@@ -311,6 +311,58 @@ std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const
   return nullptr;
 }
 
+// ---- the hypothesis a Bayes factor favours ----
+
+enum class Hypothesis { Null, Alternative };
+
+std::optional<Hypothesis> hypothesis_named(const Token& t) {
+  if (t.text == "null" || t.text == "h0") return Hypothesis::Null;
+  if (t.text == "alternative" || t.text == "h1") return Hypothesis::Alternative;
+  return std::nullopt;
+}
+
+// "in favour of the null", "favouring H1", "against the null": the hypothesis the asked factor speaks for.
+std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& w = tokens[i].text;
+    const bool favours = w == "favour" || w == "favor" || w == "favouring" || w == "favoring";
+    if (!favours && w != "against") continue;
+    std::size_t k = i + 1;
+    while (k < tokens.size() && (tokens[k].text == "of" || tokens[k].text == "the")) ++k;
+    if (k >= tokens.size()) break;
+    std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
+    if (!named) continue;
+    if (favours) return named;
+    return *named == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
+  }
+  return std::nullopt;
+}
+
+// BF10 speaks for H1 over H0, BF01 for H0.
+std::optional<Hypothesis> hypothesis_favoured_by(const ProcedureOutput& out) {
+  const std::string symbol = python_lower(out.symbol);
+  if (symbol.find("bf10") != std::string::npos) return Hypothesis::Alternative;
+  if (symbol.find("bf01") != std::string::npos) return Hypothesis::Null;
+  return std::nullopt;
+}
+
+// A Bayes factor asked "in favour of the null" is BF01, whatever words chose BF10: the same factor turned the
+// other way, or no answer when the capability does not give it. Nothing to say (nullopt) when the question
+// favours no hypothesis or asks for a result that is no Bayes factor.
+std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, const Tokens& tokens,
+                                                          const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const std::optional<Hypothesis> asked = favoured_hypothesis(tokens);
+  const std::optional<Hypothesis> given = hypothesis_favoured_by(*chosen);
+  if (!asked || !given || asked == given) return std::nullopt;
+  std::string turned = python_lower(chosen->symbol);
+  const std::size_t at = turned.find(*given == Hypothesis::Alternative ? "bf10" : "bf01");
+  turned.replace(at, 4, *given == Hypothesis::Alternative ? "bf01" : "bf10");
+  for (const ProcedureOutput& out : p.outputs)
+    if (python_lower(out.symbol) == turned) return &out;
+  return nullptr;
+}
+
 // ---- the order of a comparison ----
 
 std::optional<std::string> leader_of(const ProcedureOutput& out) {
@@ -484,6 +536,10 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (std::optional<const ProcedureOutput*> bounded = output_for_bound(procedure, tokens, chosen)) {
     if (!*bounded) return {};
     chosen = *bounded;
+  }
+  if (std::optional<const ProcedureOutput*> favoured = output_for_favoured(procedure, tokens, chosen)) {
+    if (!*favoured) return {};
+    chosen = *favoured;
   }
   const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};
