@@ -263,6 +263,10 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
       {"Jeffreys 90% upper limit with 3 events among 120 patients?", "jeffreys_interval",
        R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
+      // A closing phrase after the stated values may give the level of what it asks for.
+      {"Beta(2, 3) prior, 4 successes in 10 trials: lower limit of the 90% credible interval?",
+       "beta_binomial_credible_interval", R"({"alpha":2.0,"beta":3.0,"successes":4,"trials":10,"level":0.9})",
+       "lower", "0.206073335906"},
       // "conversion rate": a word right after one of the capability's everyday words is said of that thing, and
       // "conversion" is that word, not a slip of another.
       {"We began with a Beta(2, 2) prior and then had 30 conversions among 500 visitors. How likely is it that the "

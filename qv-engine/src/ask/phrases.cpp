@@ -61,10 +61,14 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
   if (start == 0 || start == end || end - start > kMaxHeadWords || tokens[start].kind != TokenKind::Word)
     return std::nullopt;
   for (std::size_t i = start; i < end; ++i) {
-    // A digit after a word labels a group ("rate 2 exceeds rate 1"); any other number states a value.
+    // A digit after a word labels a group ("rate 2 exceeds rate 1"), a percentage inside the phrase gives the
+    // level of what it names ("lower limit of the 90% credible interval"); any other number states a value.
     const bool label = tokens[i].kind == TokenKind::Number && tokens[i].raw.size() == 1 &&
                        tokens[i - 1].kind == TokenKind::Word;
-    if ((tokens[i].kind == TokenKind::Number && !label) || tokens[i].kind == TokenKind::List || tokens[i].raw == "=")
+    const bool level = tokens[i].kind == TokenKind::Number && i > start && i + 2 < end && tokens[i + 1].raw == "%" &&
+                       tokens[i + 2].kind == TokenKind::Word;
+    if ((tokens[i].kind == TokenKind::Number && !label && !level) || tokens[i].kind == TokenKind::List ||
+        tokens[i].raw == "=")
       return std::nullopt;
   }
   return std::pair{start, end};
