@@ -13,9 +13,16 @@
 namespace qv {
 namespace {
 
+// An output's meaning with its short forms written out, as questions say them.
+std::string meaning_of(const ProcedureOutput& out) { return with_short_forms_spelled(out.meaning); }
+
 std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
   std::vector<std::string> out;
   for (const std::string& w : asked_words(tokens)) {
+    if (w == "sd") {
+      out.insert(out.end(), {"standard", "deviation"});
+      continue;
+    }
     out.push_back(spell_symbol(w));
     if (w.find('-') == std::string::npos) continue;
     for (const std::string& part : split_spelled(w))
@@ -26,7 +33,7 @@ std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
 
 WordSet output_words(const ProcedureOutput& out) {
   WordSet set;
-  for (std::string& w : text_words(out.meaning)) set.insert(std::move(w));
+  for (std::string& w : text_words(meaning_of(out))) set.insert(std::move(w));
   for (std::string& p : symbol_parts(out.symbol)) set.insert(std::move(p));
   set.insert(spell_symbol(python_lower(out.symbol)));
   return set;
@@ -34,7 +41,7 @@ WordSet output_words(const ProcedureOutput& out) {
 
 // 2: the head of the output's meaning is the word; 1: a part of its symbol is; 0: neither.
 int names_head(const ProcedureOutput& out, const std::string& h) {
-  if (last_head_word(out.meaning) == h) return 2;
+  if (last_head_word(meaning_of(out)) == h) return 2;
   const std::vector<std::string> parts = symbol_parts(out.symbol);
   return std::find(parts.begin(), parts.end(), h) != parts.end() ? 1 : 0;
 }
@@ -66,6 +73,10 @@ std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
   std::vector<QuestionWord> out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
+    if (tokens[i].text == "sd") {
+      out.insert(out.end(), {{"standard", i}, {"deviation", i}});
+      continue;
+    }
     for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
       if (!part.empty() && !is_stop_word(part)) out.push_back({part, i});
     if (std::optional<std::string> sign = sign_after(tokens, i)) out.push_back({*sign, i});
@@ -83,14 +94,15 @@ std::vector<std::string> content_words_of(std::string_view text) {
 // and its symbol as one word.
 std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   std::vector<std::vector<std::string>> names;
+  const std::string meaning = meaning_of(out);
   // Each part of the meaning between marks: "MAP estimate (posterior mode)" names it twice.
-  for (std::string_view rest = out.meaning;;) {
+  for (std::string_view rest = meaning;;) {
     const std::size_t mark = rest.find_first_of(",()=:;");
     names.push_back(content_words_of(rest.substr(0, mark)));
     if (mark == std::string_view::npos) break;
     rest.remove_prefix(mark + 1);
   }
-  Tokens tokens = tokenize_question(out.meaning);
+  Tokens tokens = tokenize_question(meaning);
   std::vector<std::string> head;
   for (const std::string& w : phrase_words(tokens, 0, tokens.size()).head) {
     std::string s = spell_symbol(w);
@@ -148,7 +160,7 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
   if (name == symbol_parts(out.symbol) || name == std::vector<std::string>{spell_symbol(python_lower(out.symbol))})
     return false;
   return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
-    return &other != &out && holds_run(content_words_of(other.meaning), name);
+    return &other != &out && holds_run(content_words_of(meaning_of(other)), name);
   });
 }
 
@@ -173,7 +185,18 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       const std::size_t n = spelled_out_at(q, i, symbol);
       if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
     }
-    for (const std::vector<std::string>& name : output_names(out)) {
+    const std::vector<std::vector<std::string>> names = output_names(out);
+    // An acronym of a name ("ESS" of "effective sample size") names the output as the words do.
+    for (const Token& t : tokens) {
+      if (t.kind != TokenKind::Word || !written_as_symbol(t)) continue;
+      for (const std::vector<std::string>& name : names) {
+        if (name.size() <= length || said_of_another(p, out, name)) continue;
+        std::string joined;
+        for (const std::string& w : name) joined += w + " ";
+        if (auto run = initials_run(t.text, joined); run && run->size() == name.size()) length = name.size();
+      }
+    }
+    for (const std::vector<std::string>& name : names) {
       if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) continue;
       for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
         bool same = true;
@@ -349,7 +372,7 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
   std::vector<std::pair<std::size_t, const ProcedureOutput*>> counts;
   for (const ProcedureOutput& out : p.outputs) {
     WordSet set;
-    for (std::string& w : text_words(out.meaning)) set.insert(std::move(w));
+    for (std::string& w : text_words(meaning_of(out))) set.insert(std::move(w));
     set.insert(spell_symbol(python_lower(out.symbol)));
     counts.emplace_back(count_common_words(question, set), &out);
   }

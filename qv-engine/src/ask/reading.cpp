@@ -1,6 +1,7 @@
 // Reading a question against one procedure. Every problem becomes a missing input, a doubt or an unread
 // value, never a refusal; the steps run in a fixed order because that order is the order of the doubts.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -37,6 +38,33 @@ constexpr std::string_view kOperationWords[] = {
 
 bool is_operation_word(std::string_view w) {
   return std::find(std::begin(kOperationWords), std::end(kOperationWords), w) != std::end(kOperationWords);
+}
+
+// Words for one operation: a capability that speaks of a product also speaks of "times", one of a sum of a
+// "total".
+constexpr std::array<std::array<std::string_view, 6>, 4> kOperationKin = {{
+    {"times", "product", "multiplied", "multiply", "", ""},
+    {"divided", "divide", "quotient", "ratio", "", ""},
+    {"plus", "adding", "add", "total", "sum", "combined"},
+    {"minus", "subtract", "subtracting", "difference", "", ""},
+}};
+
+std::vector<std::string_view> operation_kin(std::string_view w) {
+  for (const auto& kin : kOperationKin)
+    if (std::find(kin.begin(), kin.end(), w) != kin.end()) {
+      std::vector<std::string_view> out;
+      for (std::string_view k : kin)
+        if (!k.empty()) out.push_back(k);
+      return out;
+    }
+  return {std::string_view(w)};
+}
+
+// Counts written as words ("the two states") name no subject.
+bool is_number_word(std::string_view w) {
+  constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",  "six",
+                                               "seven", "eight", "nine", "ten", "both", "single"};
+  return std::find(std::begin(kNumberWords), std::end(kNumberWords), w) != std::end(kNumberWords);
 }
 
 bool is_acronym(const Token& t) {
@@ -445,6 +473,21 @@ class ReadingSteps {
     for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
     said_ = q_;
     for (const std::string& w : spelled_q_) said_.insert(w);
+    // An acronym whose letters begin the words of one of the capability's texts ("HDI", "ESS", "NIG") says
+    // those words.
+    std::vector<std::string> texts{p_.name, p_.topic};
+    for (const ProcedureOutput& out : p_.outputs) texts.push_back(out.meaning);
+    for (const ProcedureInput& in : p_.inputs) texts.push_back(in.meaning);
+    for (const Token& t : t_) {
+      if (!is_acronym(t)) continue;
+      for (const std::string& text : texts) {
+        std::optional<std::vector<std::string>> run = initials_run(t.text, text);
+        if (!run) continue;
+        spelled_acronyms_.insert(t.text);
+        for (std::string& w : *run) said_.insert(std::move(w));
+        break;
+      }
+    }
     thr_ = static_cast<float>(std::log(static_cast<double>(static_cast<float>(index_.entries.size()) / 15.0f + 1.0f)));
   }
 
@@ -492,7 +535,7 @@ class ReadingSteps {
     }
     const ProcedureOutput* out = target_output();
     if (!out || asked.named_outright) return;
-    Tokens meaning = tokenize_question(out->meaning);
+    Tokens meaning = tokenize_question(with_short_forms_spelled(out->meaning));
     for (const std::string& head : phrase_words(meaning, 0, meaning.size()).head) {
       // A symbol written into the meaning ("nodes x_i") is notation, not a word a question would say.
       if (head.find_first_of("_0123456789") != std::string::npos) continue;
@@ -513,6 +556,7 @@ class ReadingSteps {
 
   // The capability's own texts, or the everyday words its inputs go by ("heads", "items inspected").
   bool mentions(const std::string& word) {
+    if (spelled_acronyms_.contains(word)) return true;
     if (entry_has_word(index_.entries, *entry_, word)) return true;
     if (everyday_.empty())
       for (const WordSet& words : *input_words_)
@@ -549,6 +593,22 @@ class ReadingSteps {
     return false;
   }
 
+  // "μ*", "x*": a star written onto a symbol's name marks the symbol, it multiplies nothing.
+  bool marks_a_symbol(std::size_t i) const {
+    return i > 0 && !t_[i].space_before && t_[i - 1].kind == TokenKind::Word &&
+           (i + 1 == t_.size() || t_[i + 1].space_before || t_[i + 1].kind == TokenKind::Symbol);
+  }
+
+  // "chi-square" written for the output chi_square is the output's own name, not an operation.
+  bool names_an_own_symbol(const Token& t) const {
+    if (t.text.find('-') == std::string::npos) return false;
+    std::string joined = t.text;
+    std::replace(joined.begin(), joined.end(), '-', '_');
+    const auto same = [&](const std::string& symbol) { return python_lower(symbol) == joined; };
+    return std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const ProcedureOutput& o) { return same(o.symbol); }) ||
+           std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) { return same(in.symbol); });
+  }
+
   // "conversion rate", "defect rate": a word right after one of the capability's own words is said of that
   // thing, not of a subject of another capability.
   bool said_of_a_mentioned_thing(std::size_t i) {
@@ -564,7 +624,7 @@ class ReadingSteps {
     };
     for (std::size_t i = 0; i < t_.size(); ++i) {
       const Token& t = t_[i];
-      if (notation_tokens_[i] || !is_acronym(t) ||
+      if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) ||
           std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
       std::string s = spell_symbol(t.text);
@@ -575,6 +635,10 @@ class ReadingSteps {
       const Token& t = t_[i];
       if (notation_tokens_[i]) continue;
       if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
+      if (t.kind == TokenKind::Symbol && t.raw == "*" && marks_a_symbol(i)) continue;
+      // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
+      // question's own names for its arguments.
+      if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
         return doubt_word(t.raw);
       if (t.kind != TokenKind::Word) continue;
@@ -582,8 +646,10 @@ class ReadingSteps {
         std::size_t at = rest.find('-');
         std::string s = spell_symbol(without_apostrophes(rest.substr(0, at)));
         if (!is_stop_word(s) && utf8_length(s) >= 2) {
-          const bool mentioned = mentions(s);
-          if (is_acronym(t) || is_operation_word(s)) {
+          bool mentioned = false;
+          for (std::string_view kin : operation_kin(s)) mentioned = mentioned || mentions(std::string(kin));
+          if (is_number_word(s)) {
+          } else if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
                      !said_of_a_mentioned_thing(i)) {
@@ -704,15 +770,24 @@ class ReadingSteps {
     c.extend(text_words(p_.topic));
     for (const std::string& k : p_.keywords) c.extend(text_words(k));
     if (const ProcedureOutput* out = target_output()) {
-      c.extend(text_words(out->meaning));
+      c.extend(text_words(with_short_forms_spelled(out->meaning)));
       c.extend(symbol_parts(out->symbol));
       c.insert(spell_symbol(python_lower(out->symbol)));
     }
-    for (const std::string& w : asked_.head) {
+    const WordSet name = distinctive_word_set(p_.name);
+    const std::vector<std::string>& head = asked_.head;
+    for (std::size_t k = 0; k < head.size(); ++k) {
+      const std::string& w = head[k];
       const std::string s = spell_symbol(w);
       if (is_stop_word(s) || is_generic_noun(s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
-      if (c.contains(s)) continue;
+      if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
+      if (s == "sd" && c.contains("standard") && c.contains("deviation")) continue;
+      // "failure rate", "treatment threshold": a word before one of the capability's name words says which
+      // one of that thing the question is about.
+      if (k + 1 < head.size() && w.find('-') == std::string::npos && utf8_length(s) >= 3 &&
+          name.contains(spell_symbol(head[k + 1])))
+        continue;
       if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
       bool parts_pass = w.find('-') != std::string::npos;
       for (const std::string& part : split_spelled(w))
@@ -791,7 +866,8 @@ class ReadingSteps {
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
   std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
   WordSet q_, spelled_q_;
-  WordSet said_;  // the question's words as written and spelled
+  WordSet said_;  // the question's words as written and spelled, and the words its acronyms stand for
+  WordSet spelled_acronyms_;  // the question's acronyms that stand for words of the capability's texts
   float thr_ = 0.0f;
   PhraseWords asked_;
   std::optional<std::string> notation_asked_;
