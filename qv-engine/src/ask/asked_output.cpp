@@ -3,6 +3,8 @@
 // of the asked phrase must name the output and the other asked words break ties, then the primary output. A
 // stated comparison ("B beats A") chooses between outputs that differ only in their order.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "py/py_str_case.hpp"
@@ -118,9 +120,11 @@ std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   return names;
 }
 
-// A one-word name counts only when written as a symbol: in capitals or with a digit ("PPV", "BF10").
+// A one-word name counts only when written as a symbol: in capitals, with a digit or joined by "_" ("PPV",
+// "BF10", "beta_n").
 bool written_as_symbol(const Token& t) {
   if (utf8_length(t.raw) < 2) return false;
+  if (t.raw.find('_') != std::string::npos) return true;
   const bool digit = std::any_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
   const bool capitals = std::all_of(t.raw.begin(), t.raw.end(),
                                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
@@ -301,6 +305,30 @@ const ProcedureOutput* output_by_written_operation(const std::vector<const Proce
   return only;
 }
 
+// "the scores of each action", "P(M1 | y) and P(M2 | y)", "the posterior probabilities": the question asks
+// for one value per item.
+bool asks_for_several(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  std::size_t probabilities = 0;
+  for (std::size_t i = start; i < end; ++i) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    if (t.text == "each" || t.text == "every" || t.text == "per") return true;
+    if ((t.text == "p" || t.text == "pr") && i + 1 < end && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before)
+      ++probabilities;
+  }
+  const std::vector<std::string> head = asked_words(tokens);
+  return probabilities >= 2 || (!head.empty() && spell_symbol(head.back()) != head.back() &&
+                                utf8_length(head.back()) >= 4 && head.back().ends_with('s'));
+}
+
+// An output whose meaning names its quantity in the plural ("posterior model probabilities") is a list.
+bool is_plural(const ProcedureOutput& out) {
+  Tokens t = tokenize_question(meaning_of(out));
+  const std::vector<std::string> head = phrase_words(t, 0, t.size()).head;
+  return !head.empty() && head.back().ends_with('s') && spell_symbol(head.back()) != head.back();
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
@@ -339,6 +367,10 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   if (best) {
     if (at_best.size() == 1) return at_best.front();
     if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
+    if (asks_for_several(tokens)) {
+      const auto lists = std::count_if(at_best.begin(), at_best.end(), [](const ProcedureOutput* o) { return is_plural(*o); });
+      if (lists == 1) return *std::find_if(at_best.begin(), at_best.end(), [](const ProcedureOutput* o) { return is_plural(*o); });
+    }
     const ProcedureOutput* primary = primary_of(procedure);
     const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
     // Mirror outputs (kl_1_to_2 and kl_2_to_1) differ only in their order: the question must state it.
@@ -380,12 +412,21 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
   if (counts.size() == 1) return counts[0].first >= 1 ? counts[0].second : nullptr;
   std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   if (counts[0].first >= 1 && counts[0].first > counts[1].first) return counts[0].second;
-  return nullptr;
+  // "type B divisor": among outputs that share as many words, the one the question names by its own symbol;
+  // the others only use that word in their formula.
+  const ProcedureOutput* by_symbol = nullptr;
+  for (std::size_t k = 0; k < counts.size() && counts[k].first == counts[0].first && counts[0].first >= 1; ++k) {
+    if (!question.contains(spell_symbol(python_lower(counts[k].second->symbol)))) continue;
+    if (by_symbol) return nullptr;
+    by_symbol = counts[k].second;
+  }
+  return by_symbol;
 }
 
 }  // namespace
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
+  if (getenv("AA_DBG")) { fprintf(stderr, "asked:"); for (auto& w : expanded_asked_words(tokens)) fprintf(stderr, " %s", w.c_str()); fprintf(stderr, " named=%zu\n", outputs_named_outright(procedure, tokens).size()); }
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
   bool outright = !named.empty();
   if (!outright)

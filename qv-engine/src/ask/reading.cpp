@@ -536,7 +536,14 @@ class ReadingSteps {
     const ProcedureOutput* out = target_output();
     if (!out || asked.named_outright) return;
     Tokens meaning = tokenize_question(with_short_forms_spelled(out->meaning));
-    for (const std::string& head : phrase_words(meaning, 0, meaning.size()).head) {
+    // A word of the capability's name is said of every result it gives ("posterior" of the mode of a
+    // posterior's approximation).
+    WordSet known = said_;
+    known.extend(text_words(p_.name));
+    const std::vector<std::string> heads = phrase_words(meaning, 0, meaning.size()).head;
+    for (const std::string& head : heads) {
+      // "prime bases used": a participle after the noun says how the result came about, not which one it is.
+      if (heads.size() > 1 && &head == &heads.back() && head.ends_with("ed")) continue;
       // A symbol written into the meaning ("nodes x_i") is notation, not a word a question would say.
       if (head.find_first_of("_0123456789") != std::string::npos) continue;
       std::vector<std::string> parts;
@@ -547,7 +554,7 @@ class ReadingSteps {
         rest.remove_prefix(at + 1);
       }
       std::size_t next = 0;
-      if (auto w = first_distinctive_word(parts, next, said_)) {
+      if (auto w = first_distinctive_word(parts, next, known)) {
         doubt("the result is the " + quoted(*w) + " one, which the question does not say");
         return;
       }
