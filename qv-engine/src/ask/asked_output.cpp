@@ -3,8 +3,6 @@
 // of the asked phrase must name the output and the other asked words break ties, then the primary output. A
 // stated comparison ("B beats A") chooses between outputs that differ only in their order.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "py/py_str_case.hpp"
@@ -426,7 +424,6 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
 }  // namespace
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
-  if (getenv("AA_DBG")) { fprintf(stderr, "asked:"); for (auto& w : expanded_asked_words(tokens)) fprintf(stderr, " %s", w.c_str()); fprintf(stderr, " named=%zu\n", outputs_named_outright(procedure, tokens).size()); }
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
   bool outright = !named.empty();
   if (!outright)

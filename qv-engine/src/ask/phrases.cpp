@@ -84,7 +84,10 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
   std::size_t start = 0;
   bool verb = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text)) {
+    // "state probs [0.3, 0.7]": a verb's word that a value follows at once is a noun naming that value.
+    const bool names_a_value = i + 2 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
+                               (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List);
+    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !names_a_value) {
       start = i;
       verb = true;
     }

@@ -549,7 +549,7 @@ class ReadingSteps {
       std::vector<std::string> parts;
       for (std::string_view rest = head;;) {
         std::size_t at = rest.find('-');
-        parts.emplace_back(rest.substr(0, at));
+        parts.push_back(spell_symbol(rest.substr(0, at)));
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
       }
