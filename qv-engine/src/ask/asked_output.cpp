@@ -425,6 +425,10 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
+  // "Which action minimises the expected loss?" asks for the action: a result named after the verb is what
+  // the asked thing is chosen by.
+  if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
+    std::erase_if(named, [&](const ProcedureOutput* o) { return names_head(*o, asked.front()) == 0; });
   bool outright = !named.empty();
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
