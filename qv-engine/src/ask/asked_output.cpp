@@ -421,6 +421,20 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
   return by_symbol;
 }
 
+// "the posterior probabilities of the models" names the list of them, even where its words also name the
+// best model's own probability.
+const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
+  if (!chosen || is_plural(*chosen) || !asks_for_several(tokens)) return chosen;
+  const std::optional<std::string> head = last_head_word(meaning_of(*chosen));
+  const ProcedureOutput* list = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!is_plural(out) || last_head_word(meaning_of(out)) != head) continue;
+    if (list) return chosen;
+    list = &out;
+  }
+  return list ? list : chosen;
+}
+
 }  // namespace
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
@@ -441,6 +455,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
   if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
+  chosen = list_when_several_asked(procedure, tokens, chosen);
   const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};
   return {ordered->symbol, outright || ordered != chosen};

@@ -541,6 +541,10 @@ class ReadingSteps {
     WordSet known = said_;
     known.extend(text_words(p_.name));
     const std::vector<std::string> heads = phrase_words(meaning, 0, meaning.size()).head;
+    // "sqrt(3)": a function written into the meaning is notation, not a word a question would say.
+    for (std::size_t k = 0; k + 1 < meaning.size(); ++k)
+      if (meaning[k].kind == TokenKind::Word && meaning[k + 1].raw == "(" && !meaning[k + 1].space_before)
+        known.insert(spell_symbol(meaning[k].text));
     for (const std::string& head : heads) {
       // "prime bases used": a participle after the noun says how the result came about, not which one it is.
       if (heads.size() > 1 && &head == &heads.back() && head.ends_with("ed")) continue;
@@ -561,10 +565,8 @@ class ReadingSteps {
     }
   }
 
-  // The capability's own texts, or the everyday words its inputs go by ("heads", "items inspected").
-  bool mentions(const std::string& word) {
-    if (spelled_acronyms_.contains(word)) return true;
-    if (entry_has_word(index_.entries, *entry_, word)) return true;
+  // The words of the everyday names its inputs go by ("heads", "items inspected"), cut on first use.
+  const WordSet& everyday() {
     if (everyday_.empty())
       for (const WordSet& words : *input_words_)
         for (const std::string& w : words)
@@ -575,7 +577,18 @@ class ReadingSteps {
             if (at == std::string_view::npos) break;
             rest.remove_prefix(at + 1);
           }
-    return everyday_.contains(word);
+    return everyday_;
+  }
+
+  // The capability's own texts, or the everyday words its inputs go by.
+  bool mentions(const std::string& word) {
+    if (spelled_acronyms_.contains(word)) return true;
+    if (entry_has_word(index_.entries, *entry_, word)) return true;
+    return everyday().contains(word);
+  }
+
+  bool is_everyday_input_word(const std::string& word) {
+    return !is_stop_word(word) && utf8_length(word) >= 3 && everyday().contains(word);
   }
 
   // A word in some capability's name or key names a subject of its own; any other word of the model's texts
@@ -794,6 +807,10 @@ class ReadingSteps {
       // one of that thing the question is about.
       if (k + 1 < head.size() && w.find('-') == std::string::npos && utf8_length(s) >= 3 &&
           name.contains(spell_symbol(head[k + 1])))
+        continue;
+      // "success rate", "conversion rate": a word after the everyday name of the capability's data is that
+      // data's own proportion or rate.
+      if (k > 0 && index_.idf.contains(s) && is_everyday_input_word(spell_symbol(without_apostrophes(head[k - 1]))))
         continue;
       if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
       bool parts_pass = w.find('-') != std::string::npos;
