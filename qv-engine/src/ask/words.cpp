@@ -109,6 +109,8 @@ std::string spell_symbol(std::string_view word) {
     return "probability";
   if (std::find(kLimitWords.begin(), kLimitWords.end(), word) != kLimitWords.end()) return "limit";
   if (word == "times") return std::string(word);
+  // A mean goes by its everyday name too ("the weighted average").
+  if (word == "average" || word == "averages") return "mean";
   const std::size_t n = utf8_length(word);
   if (n < 4) return std::string(word);
   if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
