@@ -187,6 +187,11 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       const std::size_t n = spelled_out_at(q, i, symbol);
       if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
     }
+    // "μ*" written for mu_star: a star on a symbol's name is part of the symbol.
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+      if (tokens[i].kind == TokenKind::Word && tokens[i + 1].raw == "*" && !tokens[i + 1].space_before &&
+          spell_symbol(tokens[i].text) + "_star" == symbol)
+        length = std::max<std::size_t>(length, 2);
     const std::vector<std::vector<std::string>> names = output_names(out);
     // An acronym of a name ("ESS" of "effective sample size") names the output as the words do.
     for (const Token& t : tokens) {
