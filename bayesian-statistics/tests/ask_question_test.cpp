@@ -466,4 +466,90 @@ TEST(AskQuestion, DebugTraceOnlyForExactlyOne) {
   }
 }
 
+// The words people use for a result: abbreviations and acronyms of its name, its symbol written out, a
+// qualifier before the capability's own subject, one value per item, and words that set aside a way of working
+// the capability does not use. `value` is the answer's value, or empty when only the reading is checked.
+TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
+  const AnsweredCase cases[] = {
+      // An acronym whose letters begin the words of the capability's name or of a result.
+      {"What is the HDI width for alpha = 5, beta = 9?", "beta_hdi", R"({"alpha":5.0,"beta":9.0})", "width", ""},
+      {"normal-inverse-gamma update, alpha_n, mu0 10 kappa0 2 alpha0 3 beta0 4, data 9 11 10 12",
+       "normal_inverse_gamma_posterior", R"({"mu0":10.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[9.0,11.0,10.0,12.0]})",
+       "alpha_n", "5.0"},  // 3 + 4 / 2
+      // Counts written as words name no subject.
+      {"What is the expected value of perfect information when the payoffs are [[50, 0], [10, 20]] and the two "
+       "states have probabilities 0.4 and 0.6?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[50,0],[10,20]],"probabilities":[0.4,0.6]})", "evpi",
+       "12.0"},  // 0.4 * 50 + 0.6 * 20 - max(20, 16)
+      // Short forms: "prob" is a probability, "standard deviation" is the "sd" of a result's meaning.
+      {"What is the posterior prob of H1 for p0 = 0.4, p1 = 0.6, successes = 9, trials = 12?",
+       "bayes_factor_binomial_simple", R"({"successes":9.0,"trials":12.0,"p0":0.4,"p1":0.6})", "posterior_h1",
+       "0.919293820933"},
+      {"What is the exact standard deviation of the product of two independent normals, mean_x = 3, sd_x = 0.2, "
+       "mean_y = 5, sd_y = 0.4?",
+       "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.2,"mean_y":5.0,"sd_y":0.4})", "exact_sd",
+       "1.56409718368"},  // sqrt(9 * 0.16 + 25 * 0.04 + 0.04 * 0.16)
+      {"What is the weighted average of the measurements 5.1, 5.3 and 5.0 with uncertainties 0.1, 0.2 and 0.1?",
+       "inverse_variance_weighted_mean", R"({"values":[5.1,5.3,5.0],"uncertainties":[0.1,0.2,0.1]})", "weighted_mean",
+       "5.07777777778"},
+      // Words of the capability's name are said of all its results; a trailing participle ("bases used") too.
+      {"laplace approximation of Beta(6, 3), mode", "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0})", "mode",
+       "0.714285714286"},
+      {"halton index 9, dimension 2, which prime bases", "halton_point", R"({"index":9,"dimension":2})", "bases", ""},
+      // A word before the everyday name of the capability's data: the conversion rate is the proportion.
+      {"What is the posterior mode of the conversion rate for alpha = 3, beta = 5, successes = 12, trials = 40?",
+       "map_beta_binomial", R"({"alpha":3.0,"beta":5.0,"successes":12.0,"trials":40.0})", "map", "0.304347826087"},
+      // One value per item: the list, though its words also name the best model's probability.
+      {"What are the posterior probabilities of the models with log evidences -10.2, -11.5 and -12.0?",
+       "posterior_model_probabilities", R"({"log_evidences":[-10.2,-11.5,-12.0]})", "posterior", ""},
+      // "Which X ..." asks for X, whatever result its verb's object names; "state probs" names a value.
+      {"Which action has the smallest expected loss for losses [[0, 10], [6, 1]] and probabilities [0.3, 0.7]?",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[6,1]],"probabilities":[0.3,0.7]})", "bayes_action",
+       "2.0"},
+      {"expected losses, losses [[0, 10], [6, 1]], state probs [0.3, 0.7]", "bayes_action_minimum_expected_loss",
+       R"({"losses":[[0,10],[6,1]],"probabilities":[0.3,0.7]})", "expected_losses", ""},
+      // A symbol written as the question writes it: with a star, inside a written function.
+      {"What is mu* for each input of a Morris screening with delta 0.5 and outputs [[1, 2, 4], [2, 2, 3]]?",
+       "morris_elementary_effects", R"({"outputs":[[1,2,4],[2,2,3]],"delta":0.5})", "mu_star", ""},
+      {"What is the KL divergence KL(first || second) for alpha1 = 3, beta1 = 4, alpha2 = 2, beta2 = 2?",
+       "kl_divergence_beta", R"({"alpha1":3.0,"beta1":4.0,"alpha2":2.0,"beta2":2.0})", "kl", ""},
+      // Words that set aside what the capability does not do.
+      {"Using exact moments rather than a simulation, what is the standard deviation of the product for mean_x = 3, "
+       "sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
+       "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.2,"mean_y":5.0,"sd_y":0.4})", "exact_sd", ""},
+      {"Without any simulation, what is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":3.0,"successes":7.0,"trials":10.0})", "posterior_mean", "0.6"},
+  };
+  for (const AnsweredCase& c : cases) expect_answered(c);
+}
+
+// The same wording rules leave a doubt where the words may turn the asked result around.
+TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
+  struct Case {
+    const char* question;
+    const char* doubt;
+  } cases[] = {
+      // What is set aside is something the capability gives.
+      {"Using exact moments rather than the first-order formula, what is the standard deviation of the product for "
+       "mean_x = 3, sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
+       "the word 'rather' changes the meaning in a way this reader does not read"},
+      {"Instead of the posterior mean, what is the posterior sd for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the word 'instead' changes the meaning in a way this reader does not read"},
+      {"What is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10, not the mode?",
+       "the word 'not' changes the meaning in a way this reader does not read"},
+      // An acronym that spells none of the capability's words names no result.
+      {"What is the QZR for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question does not name a result this capability gives"},
+      // A word after a word that is not the everyday name of the data stays unknown.
+      {"What is the posterior glacier rate for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "not a word of this capability"},
+  };
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question;
+    EXPECT_EQ(r.find("answer"), nullptr) << c.question;
+    EXPECT_NE(text_of(r, "message").find(c.doubt), std::string::npos) << c.question << "\n" << text_of(r, "message");
+  }
+}
+
 }  // namespace
