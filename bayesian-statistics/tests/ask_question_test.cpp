@@ -513,6 +513,23 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "morris_elementary_effects", R"({"outputs":[[1,2,4],[2,2,3]],"delta":0.5})", "mu_star", ""},
       {"What is the KL divergence KL(first || second) for alpha1 = 3, beta1 = 4, alpha2 = 2, beta2 = 2?",
        "kl_divergence_beta", R"({"alpha1":3.0,"beta1":4.0,"alpha2":2.0,"beta2":2.0})", "kl", ""},
+      // A symbol given a value is stated, not asked; the asked part comes after the values.
+      {"n = 12, k = 4; Jeffreys lower limit at 90%", "jeffreys_interval", R"({"successes":4,"trials":12,"level":0.9})",
+       "lower", "0.151126314376"},
+      // A stated prior (or pre-test probability) says that the result is the posterior (post-test) one.
+      {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval lie?",
+       "beta_binomial_credible_interval", R"({"alpha":3.0,"beta":3.0,"successes":9,"trials":20,"level":0.95})",
+       "lower", ""},
+      {"With a pre-test probability of 0.2 and a likelihood ratio of 4, how likely is the disease?",
+       "posterior_from_likelihood_ratio", R"({"prior":0.2,"likelihood_ratio":4.0})", "posterior", "0.5"},
+      // The words of the capability's own symbols are its words ("expected" of expected_log_utility).
+      {"What is the expected log utility for wealth 200 or 50 with probabilities 0.7 and 0.3?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[200.0,50.0],"probabilities":[0.7,0.3]})",
+       "expected_log_utility", "4.88242905821"},  // 0.7 ln 200 + 0.3 ln 50
+      // "started" is an ordinary verb, not a slip of the model's "stated".
+      {"We started from alpha = 2 and beta = 2, then saw 5 successes in 8 trials. What is the posterior mean?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":8})", "posterior_mean",
+       "0.583333333333"},
       // Words that set aside what the capability does not do.
       {"Using exact moments rather than a simulation, what is the standard deviation of the product for mean_x = 3, "
        "sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
@@ -537,6 +554,9 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
        "the word 'instead' changes the meaning in a way this reader does not read"},
       {"What is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10, not the mode?",
        "the word 'not' changes the meaning in a way this reader does not read"},
+      // "Where does the interval end?" says a limit without saying which.
+      {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval end?",
+       "the result is the 'lower' one, which the question does not say"},
       // An acronym that spells none of the capability's words names no result.
       {"What is the QZR for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question does not name a result this capability gives"},

@@ -186,7 +186,9 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
       }
       if (m.weight == closest) near.push_back(m.term);
     }
-    if (near.size() == 1) t.text = near.front();
+    // "started" is no slip of "stated", nor "failed" of "tailed": two forms of the same ending are two verbs.
+    const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && near.front().ends_with(end); };
+    if (near.size() == 1 && !same_ending("ed") && !same_ending("ing")) t.text = near.front();
   }
   return mended;
 }

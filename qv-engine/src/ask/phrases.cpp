@@ -158,6 +158,18 @@ PhraseWords asked_phrase(const Tokens& tokens) {
   auto [start, end] = question_span(tokens);
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text))
     return phrase_words(tokens, after_degree_words(tokens, start + 1, end), end);
+  // "Where does the 90% credible interval lie?": without a question verb, a sentence opening with "where" and
+  // its verb asks about the phrase that follows them.
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || tokens[i].text != "where" || (i > 0 && !is_sentence_end(tokens[i - 1])) ||
+        tokens[i + 1].kind != TokenKind::Word || !in(kLinkingVerbs, tokens[i + 1].text))
+      continue;
+    std::size_t stop = i + 2;
+    while (stop < tokens.size() && !is_sentence_end(tokens[stop])) ++stop;
+    // "lie" says only that the phrase is placed somewhere; "begin" or "end" would say which limit is asked.
+    if (stop > i + 3 && (tokens[stop - 1].text == "lie" || tokens[stop - 1].text == "fall")) --stop;
+    return phrase_words(tokens, i + 2, stop);
+  }
   if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
   if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text))
     return phrase_words(tokens, start, end);

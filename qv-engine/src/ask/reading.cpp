@@ -473,6 +473,9 @@ class ReadingSteps {
     for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
     said_ = q_;
     for (const std::string& w : spelled_q_) said_.insert(w);
+    for (std::size_t i = 0; i + 1 < t_.size(); ++i)
+      if (t_[i].kind == TokenKind::Word && (t_[i + 1].raw == "=" || t_[i + 1].raw == "~"))
+        assigned_words_.insert(spell_symbol(without_apostrophes(t_[i].text)));
     // An acronym whose letters begin the words of one of the capability's texts ("HDI", "ESS", "NIG") says
     // those words.
     std::vector<std::string> texts{p_.name, p_.topic};
@@ -540,6 +543,10 @@ class ReadingSteps {
     // posterior's approximation).
     WordSet known = said_;
     known.extend(text_words(p_.name));
+    // What a stated prior becomes once the data are in is its posterior: "prior" says "posterior" too, and a
+    // "pre-test" probability says "post-test".
+    if (said_.contains("prior")) known.insert("posterior");
+    if (said_.contains("pre")) known.insert("post");
     const std::vector<std::string> heads = phrase_words(meaning, 0, meaning.size()).head;
     // "sqrt(3)": a function written into the meaning is notation, not a word a question would say.
     for (std::size_t k = 0; k + 1 < meaning.size(); ++k)
@@ -580,11 +587,20 @@ class ReadingSteps {
     return everyday_;
   }
 
+  // The words of the capability's own symbols ("expected" of expected_log_utility).
+  const WordSet& own_symbol_parts() {
+    if (symbol_parts_.empty()) {
+      for (const ProcedureOutput& out : p_.outputs) symbol_parts_.extend(symbol_parts(out.symbol));
+      for (const ProcedureInput& in : p_.inputs) symbol_parts_.extend(symbol_parts(in.symbol));
+    }
+    return symbol_parts_;
+  }
+
   // The capability's own texts, or the everyday words its inputs go by.
   bool mentions(const std::string& word) {
     if (spelled_acronyms_.contains(word)) return true;
     if (entry_has_word(index_.entries, *entry_, word)) return true;
-    return everyday().contains(word);
+    return everyday().contains(word) || own_symbol_parts().contains(word);
   }
 
   bool is_everyday_input_word(const std::string& word) {
@@ -812,6 +828,8 @@ class ReadingSteps {
       // data's own proportion or rate.
       if (k > 0 && index_.idf.contains(s) && is_everyday_input_word(spell_symbol(without_apostrophes(head[k - 1]))))
         continue;
+      // "k = 0, n = 25, ...: upper limit?": a symbol the question gives a value is stated, not asked.
+      if (utf8_length(s) < 3 && assigned_words_.contains(s)) continue;
       if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
       bool parts_pass = w.find('-') != std::string::npos;
       for (const std::string& part : split_spelled(w))
@@ -888,6 +906,8 @@ class ReadingSteps {
   std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
+  WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
+  WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
   std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
   WordSet q_, spelled_q_;
   WordSet said_;  // the question's words as written and spelled, and the words its acronyms stand for
