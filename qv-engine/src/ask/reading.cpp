@@ -507,8 +507,14 @@ class ReadingSteps {
       } else if (in.required) {
         r_.needs.push_back(in.symbol);
       } else if (in.type != "choice") {
-        for (const std::string& w : text_words(in.meaning)) {
+        // The words the optional input shares with the capability's name ("model" of "prior model
+        // probabilities" in "Posterior model probabilities ...") speak of the capability, and the words of its
+        // default ("default equal") say what is used when it is not given.
+        const std::string meaning = in.meaning.substr(0, in.meaning.find("default"));
+        const WordSet name = distinctive_word_set(p_.name);
+        for (const std::string& w : text_words(meaning)) {
           if (is_generic_noun(w) || !q_.contains(w) || !index_.idf.contains(w) || idf_or(w, 0.0f) < thr_) continue;
+          if (name.contains(w)) continue;
           doubt("the question mentions " + quoted(w) + " of the optional input " + in.symbol + ", which is not read");
           break;
         }
