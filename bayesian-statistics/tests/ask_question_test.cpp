@@ -530,6 +530,15 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       {"We started from alpha = 2 and beta = 2, then saw 5 successes in 8 trials. What is the posterior mean?",
        "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":8})", "posterior_mean",
        "0.583333333333"},
+      // A word said before the question with the values it describes names what the result is about.
+      {"Our prior for the battery's true capacity is normal with mean 50 and sd 4. Three readings with a known "
+       "measurement sd of 2 gave 47, 49 and 52. What is the posterior mean of the true capacity?",
+       "normal_normal_posterior", R"({"prior_mean":50.0,"prior_sd":4.0,"sigma":2.0,"data":[47.0,49.0,52.0]})",
+       "posterior_mean", "49.3846153846"},  // (50 / 16 + 148 / 4) / (1 / 16 + 3 / 4)
+      // An optional input's words that are the capability's own name, or its default, do not ask for it.
+      {"With equal prior probabilities, what is the posterior probability of each model when the log evidences are "
+       "-20.1, -19.4 and -22.8?",
+       "posterior_model_probabilities", R"({"log_evidences":[-20.1,-19.4,-22.8]})", "posterior", ""},
       // Words that set aside what the capability does not do.
       {"Using exact moments rather than a simulation, what is the standard deviation of the product for mean_x = 3, "
        "sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
@@ -557,6 +566,10 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
       // "Where does the interval end?" says a limit without saying which.
       {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval end?",
        "the result is the 'lower' one, which the question does not say"},
+      // The same word said only in the asked clause describes nothing the values are about.
+      {"What is the posterior mean of the glacier capacity for prior_mean = 50, prior_sd = 4, sigma = 2 and data "
+       "[47, 49, 52]?",
+       "the question asks about a result of 'glacier', which this capability does not name"},
       // An acronym that spells none of the capability's words names no result.
       {"What is the QZR for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question does not name a result this capability gives"},

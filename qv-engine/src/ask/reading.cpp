@@ -368,7 +368,10 @@ class ReadingSteps {
     lone_number(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
-    for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
+    for (auto [a, b] : placed.pairs) {
+      assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
+      consumed_[nums[a].token] = true;
+    }
     r_.unread += placed.free_rows.size();
   }
 
@@ -861,6 +864,33 @@ class ReadingSteps {
     return false;
   }
 
+  // "the posterior mean of the true pressure" after "our prior for the true pressure is normal with mean 130":
+  // a word said, before the question, in a clause whose values this reading placed names what those values
+  // are about. An
+  // operation word ("ratio") names another result whatever it is said with.
+  bool describes_stated_values(const std::string& word) const {
+    if (is_operation_word(spell_symbol(word))) return false;
+    // The asked phrase's own clause does not count: "the mean of the glacier for alpha = 2" says nothing
+    // of what the glacier is.
+    const auto [start, end_of_question] = question_span(t_);
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Word || (k >= start && k < end_of_question)) continue;
+      const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
+      if (std::find(parts.begin(), parts.end(), spell_symbol(word)) == parts.end()) continue;
+      const auto is_mark = [&](std::size_t i) {
+        return t_[i].kind == TokenKind::Symbol &&
+               (t_[i].raw == "," || t_[i].raw == ";" || t_[i].raw == "." || t_[i].raw == "?" || t_[i].raw == "!" ||
+                t_[i].raw == ":");
+      };
+      std::size_t begin = k, end = k;
+      while (begin > 0 && !is_mark(begin - 1)) --begin;
+      while (end < t_.size() && !is_mark(end)) ++end;
+      for (std::size_t i = begin; i < end; ++i)
+        if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List)) return true;
+    }
+    return false;
+  }
+
   void words_after_asked_phrase() {
     WordSet d;
     d.extend(text_words(p_.name));
@@ -893,7 +923,8 @@ class ReadingSteps {
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
         const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
-        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening)
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening &&
+            !describes_stated_values(part))
           return doubt("the question asks about a result of " + quoted(part) + ", which this capability does not name");
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
