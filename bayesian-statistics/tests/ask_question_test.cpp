@@ -516,6 +516,9 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // A symbol given a value is stated, not asked; the asked part comes after the values.
       {"n = 12, k = 4; Jeffreys lower limit at 90%", "jeffreys_interval", R"({"successes":4,"trials":12,"level":0.9})",
        "lower", "0.151126314376"},
+      // ... and "HDI" says "density", which tells the highest-density interval from the equal-tailed one.
+      {"x ~ Gamma(shape = 12, rate = 3). Upper end of the 90% HDI?", "gamma_hdi",
+       R"({"shape":12.0,"rate":3.0,"level":0.9})", "upper", ""},
       // A stated prior (or pre-test probability) says that the result is the posterior (post-test) one.
       {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval lie?",
        "beta_binomial_credible_interval", R"({"alpha":3.0,"beta":3.0,"successes":9,"trials":20,"level":0.95})",

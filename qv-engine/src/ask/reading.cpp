@@ -731,9 +731,10 @@ class ReadingSteps {
         if (!theirs.contains(w)) d.push_back(w);
       if (d.empty()) continue;
       sort_strings(d);
-      // The name's words are spelled ("odds" is "odd") and the question's are not: either form says it.
+      // The name's words are spelled ("odds" is "odd") and the question's are not: either form says it, and
+      // so does an acronym of them ("HDI").
       const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
-        return q_.contains(w) || spelled_q_.contains(w);
+        return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w);
       });
       if (q_.empty() || !said) {
         doubt("the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name);
@@ -837,8 +838,9 @@ class ReadingSteps {
       // data's own proportion or rate.
       if (k > 0 && index_.idf.contains(s) && is_everyday_input_word(spell_symbol(without_apostrophes(head[k - 1]))))
         continue;
-      // "k = 0, n = 25, ...: upper limit?": a symbol the question gives a value is stated, not asked.
-      if (utf8_length(s) < 3 && assigned_words_.contains(s)) continue;
+      // "k = 0, n = 25, ...: upper limit?", "λ ~ Gamma(20, 5). Upper end?": a symbol the question gives a value
+      // is stated, not asked.
+      if (assigned_words_.contains(s)) continue;
       if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
       bool parts_pass = w.find('-') != std::string::npos;
       for (const std::string& part : split_spelled(w))
