@@ -542,6 +542,12 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       {"With equal prior probabilities, what is the posterior probability of each model when the log evidences are "
        "-20.1, -19.4 and -22.8?",
        "posterior_model_probabilities", R"({"log_evidences":[-20.1,-19.4,-22.8]})", "posterior", ""},
+      // A choice named by its value says which input it is, and what follows "for" is what the result is
+      // computed from, not an asked input.
+      {"maximax scores, payoffs [[10, 2], [6, 5], [3, 4]]", "decision_criteria_under_uncertainty",
+       R"({"payoffs":[[10,2],[6,5],[3,4]],"criterion":"maximax"})", "scores", ""},
+      {"What is the divisor for a triangular distribution with half-width 0.3?", "type_b_standard_uncertainty",
+       R"({"half_width":0.3,"distribution":"triangular"})", "divisor", ""},
       // Words that set aside what the capability does not do.
       {"Using exact moments rather than a simulation, what is the standard deviation of the product for mean_x = 3, "
        "sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
@@ -573,6 +579,9 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
       {"What is the posterior mean of the glacier capacity for prior_mean = 50, prior_sd = 4, sigma = 2 and data "
        "[47, 49, 52]?",
        "the question asks about a result of 'glacier', which this capability does not name"},
+      // What follows "of" still says whose quantity is asked.
+      {"What is the sd of the prior for prior mean 2, sigma 2, sample mean 3 and n = 4?",
+       "the asked quantity is the input"},
       // An acronym that spells none of the capability's words names no result.
       {"What is the QZR for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question does not name a result this capability gives"},

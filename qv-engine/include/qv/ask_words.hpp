@@ -79,6 +79,7 @@ std::vector<std::string> symbol_parts(std::string_view symbol);
 struct PhraseWords {
   std::vector<std::string> head;  // at most 8
   std::vector<std::string> tail;  // at most 6: the words after "of", "in", "for", "about" or "around"
+  std::string connector;          // the word the tail follows
 };
 
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.

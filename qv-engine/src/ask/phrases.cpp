@@ -130,6 +130,7 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
   }
   if (i >= end || tokens[i].kind != TokenKind::Word || !in(kConnectors, without_apostrophes(tokens[i].text)))
     return words;
+  words.connector = without_apostrophes(tokens[i].text);
   for (++i; i < end && words.tail.size() < kMaxTailWords && tokens[i].kind == TokenKind::Word; ++i) {
     std::string w = without_apostrophes(tokens[i].text);
     if (in(kTailFillers, w)) continue;

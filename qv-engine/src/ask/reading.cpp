@@ -466,7 +466,11 @@ class ReadingSteps {
         if (!phrase.empty() && std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end())
           found.push_back(&choice);
       }
-      if (found.size() == 1) assign(in->symbol, InputValue{*found.front()});
+      if (found.size() == 1) {
+        assign(in->symbol, InputValue{*found.front()});
+        chosen_.push_back(in);
+        for (std::string& w : name_words(*found.front())) chosen_words_.insert(spell_symbol(w));
+      }
       else if (found.size() > 1) doubt("several values of " + in->symbol + " are written");
     }
   }
@@ -476,6 +480,11 @@ class ReadingSteps {
     for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
     said_ = q_;
     for (const std::string& w : spelled_q_) said_.insert(w);
+    // "sd" is said as "standard deviation", and the other way round.
+    if (said_.contains("sd")) said_.extend(std::vector<std::string>{"standard", "deviation"});
+    if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
+    // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
+    for (const ProcedureInput* in : chosen_) said_.extend(symbol_parts(in->symbol));
     for (std::size_t i = 0; i + 1 < t_.size(); ++i)
       if (t_[i].kind == TokenKind::Word && (t_[i + 1].raw == "=" || t_[i + 1].raw == "~"))
         assigned_words_.insert(spell_symbol(without_apostrophes(t_[i].text)));
@@ -793,16 +802,28 @@ class ReadingSteps {
       b.insert(spell_symbol(python_lower(out.symbol)));
     }
     const std::size_t shared = count_common_words(a, b);
+    // "the scores for payoffs [...]": words after "for" or "in" say what the result is computed from; only "the
+    // mean of the prior" says whose quantity is asked.
+    // A choice named by its value ("Hurwicz scores") says how the result is computed, not what is asked.
+    WordSet asked_of;
+    const auto add_asked = [&](const std::string& w) {
+      if (!chosen_words_.contains(spell_symbol(w))) add_distinctive_word(asked_of, w);
+    };
+    for (const std::string& w : asked_.head) add_asked(w);
+    if (asked_.connector == "of" || asked_.connector == "about")
+      for (const std::string& w : asked_.tail) add_asked(w);
     // Values placed by notation say which inputs they are, as asked words say which output is meant.
     r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
     // An output named outright is what is asked. Otherwise an input's own meaning says what it is; the
     // everyday words for it only help to place a stated value.
     for (const ProcedureInput& in : p_.inputs) {
       if (named_outright_) break;
+      // A choice the question names by its value is stated, not asked.
+      if (std::find(chosen_.begin(), chosen_.end(), &in) != chosen_.end()) continue;
       WordSet own;
       own.extend(text_words(in.meaning));
       own.extend(symbol_parts(in.symbol));
-      if (count_common_words(a, own) > shared) {
+      if (count_common_words(asked_of, own) > shared) {
         doubt("the asked quantity is the input " + in.symbol);
         return;
       }
@@ -946,6 +967,8 @@ class ReadingSteps {
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
   WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
+  std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
+  WordSet chosen_words_;                       // and the words of those values
   WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
   std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
   WordSet q_, spelled_q_;
