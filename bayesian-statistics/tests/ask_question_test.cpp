@@ -358,11 +358,21 @@ TEST(AskQuestion, OrderAndSumRulesDoNotGuess) {
 }
 
 // Each doubt of a reading stops its answer and is named in the message.
+// A question read with a doubt: it is not answered, and the message gives the doubt.
+struct DoubtCase {
+  const char* question;
+  const char* doubt;
+};
+
+void expect_doubt(const DoubtCase& c) {
+  Value r = ask(c.question);
+  EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << c.question;
+  EXPECT_EQ(r.find("answer"), nullptr) << c.question;
+  EXPECT_NE(text_of(r, "message").find(c.doubt), std::string::npos) << c.question << "\n" << text_of(r, "message");
+}
+
 TEST(AskQuestion, ADoubtStopsTheAnswer) {
-  struct Case {
-    const char* question;
-    const char* doubt;
-  } cases[] = {
+  const DoubtCase cases[] = {
       {"What is the posterior mean with alpha = 2 kg, beta = 3, successes = 7, trials = 10?",
        "alpha is a pure number, but a unit is written after it"},
       {"What is the standard uncertainty for a half-width of 0.5 with distribution = triangular shape?",
@@ -395,12 +405,7 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about a result of 'glacier', which this capability does not name"},
   };
-  for (const Case& c : cases) {
-    Value r = ask(c.question);
-    EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << c.question;
-    EXPECT_EQ(r.find("answer"), nullptr) << c.question;
-    EXPECT_NE(text_of(r, "message").find(c.doubt), std::string::npos) << c.question << "\n" << text_of(r, "message");
-  }
+  for (const DoubtCase& c : cases) expect_doubt(c);
 }
 
 // One number left, one required input left, and no words to tell where it goes: a meaning as plain as "value
@@ -560,10 +565,7 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
 
 // The same wording rules leave a doubt where the words may turn the asked result around.
 TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
-  struct Case {
-    const char* question;
-    const char* doubt;
-  } cases[] = {
+  const DoubtCase cases[] = {
       // What is set aside is something the capability gives.
       {"Using exact moments rather than the first-order formula, what is the standard deviation of the product for "
        "mean_x = 3, sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
@@ -589,12 +591,7 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
       {"What is the posterior glacier rate for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "not a word of this capability"},
   };
-  for (const Case& c : cases) {
-    Value r = ask(c.question);
-    EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question;
-    EXPECT_EQ(r.find("answer"), nullptr) << c.question;
-    EXPECT_NE(text_of(r, "message").find(c.doubt), std::string::npos) << c.question << "\n" << text_of(r, "message");
-  }
+  for (const DoubtCase& c : cases) expect_doubt(c);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ std::vector<std::string> split_words(const Tokens& tokens);
 std::vector<std::string> name_words(std::string_view text);
 
 std::string without_apostrophes(std::string_view word);
-// The non-empty parts of a lower-cased symbol split at "_", each spelled ("prob_a_greater" -> prob, a,
+// The non-empty parts of a lower-cased symbol split at "_", each spelled ("prob_a_greater" -> probability, a,
 // greater).
 std::vector<std::string> symbol_parts(std::string_view symbol);
 
