@@ -497,6 +497,12 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       {"What is the weighted average of the measurements 5.1, 5.3 and 5.0 with uncertainties 0.1, 0.2 and 0.1?",
        "inverse_variance_weighted_mean", R"({"values":[5.1,5.3,5.0],"uncertainties":[0.1,0.2,0.1]})", "weighted_mean",
        "5.07777777778"},
+      // The output's one-word symbol names it; the numbers after "index" and "dimension" are their values.
+      {"halton point, index 12, dimension 3", "halton_point", R"({"index":12,"dimension":3})", "point", ""},
+      // A sign inside the equation the question states is part of its formula; "mean 0 sd 1" are values.
+      {"first-order index S1 for y = a1 x1 + a2 x2 + a12 x1 x2, a1 2, a2 1, a12 0.5, x1 mean 0 sd 1, x2 mean 1 sd 2",
+       "sobol_indices_interaction_model",
+       R"({"a1":2.0,"a2":1.0,"a12":0.5,"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "S1", ""},
       // Words of the capability's name are said of all its results; a trailing participle ("bases used") too.
       {"laplace approximation of Beta(6, 3), mode", "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0})", "mode",
        "0.714285714286"},
@@ -584,6 +590,9 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
       // What follows "of" still says whose quantity is asked.
       {"What is the sd of the prior for prior mean 2, sigma 2, sample mean 3 and n = 4?",
        "the asked quantity is the input"},
+      // A sign in a value, not in a stated formula, leaves a number unread.
+      {"What is the posterior mean for alpha = 2 + 1, beta = 3, successes = 7, trials = 10?",
+       "1 stated value(s) could not be placed"},
       // An acronym that spells none of the capability's words names no result.
       {"What is the QZR for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question does not name a result this capability gives"},

@@ -60,12 +60,16 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
   while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
   if (start == 0 || start == end || end - start > kMaxHeadWords || tokens[start].kind != TokenKind::Word)
     return std::nullopt;
-  // "index 7, dimension 3": a word and its number alone state an input's value, they ask for nothing.
-  if (end - start == 2 && tokens[start + 1].kind == TokenKind::Number) return std::nullopt;
   for (std::size_t i = start; i < end; ++i) {
-    // A digit after a word labels a group ("rate 2 exceeds rate 1"); any other number states a value.
+    // A digit after a word labels a group when the word numbers two of them ("rate 2 exceeds rate 1"); any
+    // other number states a value ("dimension 3", "mean 3 sd 2").
+    const auto numbers_groups = [&](std::size_t word) {
+      for (std::size_t k = start; k + 1 < end; ++k)
+        if (k != word && tokens[k].text == tokens[word].text && tokens[k + 1].kind == TokenKind::Number) return true;
+      return false;
+    };
     const bool label = tokens[i].kind == TokenKind::Number && tokens[i].raw.size() == 1 &&
-                       tokens[i - 1].kind == TokenKind::Word;
+                       tokens[i - 1].kind == TokenKind::Word && numbers_groups(i - 1);
     if ((tokens[i].kind == TokenKind::Number && !label) || tokens[i].kind == TokenKind::List || tokens[i].raw == "=")
       return std::nullopt;
   }

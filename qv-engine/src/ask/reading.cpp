@@ -556,6 +556,11 @@ class ReadingSteps {
     }
     const ProcedureOutput* out = target_output();
     if (!out || asked.named_outright) return;
+    // "halton point": an asked word that is the output's own one-word symbol names it as its meaning would.
+    const std::vector<std::string> asked_head = asked_words(t_);
+    const std::string own = spell_symbol(python_lower(out->symbol));
+    if (std::any_of(asked_head.begin(), asked_head.end(), [&](const std::string& w) { return spell_symbol(w) == own; }))
+      return;
     Tokens meaning = tokenize_question(with_short_forms_spelled(out->meaning));
     // A word of the capability's name is said of every result it gives ("posterior" of the mode of a
     // posterior's approximation).
@@ -653,6 +658,17 @@ class ReadingSteps {
            (i + 1 == t_.size() || t_[i + 1].space_before || t_[i + 1].kind == TokenKind::Symbol);
   }
 
+  // "for y = a1 x1 + a2 x2": a sign on the right of a named quantity's equation is part of the formula the
+  // question states, not an operation it asks for.
+  bool in_written_formula(std::size_t i) const {
+    for (std::size_t k = i; k-- > 1;) {
+      const std::string& raw = t_[k].raw;
+      if (raw == "," || raw == ";" || raw == "." || raw == "?" || raw == "!" || raw == ":") return false;
+      if (raw == "=") return t_[k - 1].kind == TokenKind::Word;
+    }
+    return false;
+  }
+
   // "chi-square" written for the output chi_square is the output's own name, not an operation.
   bool names_an_own_symbol(const Token& t) const {
     if (t.text.find('-') == std::string::npos) return false;
@@ -690,6 +706,7 @@ class ReadingSteps {
       if (notation_tokens_[i]) continue;
       if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
       if (t.kind == TokenKind::Symbol && t.raw == "*" && marks_a_symbol(i)) continue;
+      if (t.kind == TokenKind::Symbol && in_written_formula(i)) continue;
       // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
       // question's own names for its arguments.
       if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
