@@ -503,6 +503,12 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       {"first-order index S1 for y = a1 x1 + a2 x2 + a12 x1 x2, a1 2, a2 1, a12 0.5, x1 mean 0 sd 1, x2 mean 1 sd 2",
        "sobol_indices_interaction_model",
        R"({"a1":2.0,"a2":1.0,"a12":0.5,"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "S1", ""},
+      // "am" ends the asked phrase as "is" does; "u(y)" is an uncertainty as "P(...)" is a probability.
+      {"With a draw sd of 1.5 and a target half-width of 0.1, what number of draws am I looking at?",
+       "monte_carlo_sample_size", R"({"sigma":1.5,"half_width":0.1})", "draws", ""},
+      {"Inputs have covariance [[0.25, 0], [0, 0.16]] and the sensitivity matrix is [[1, -1]]. What is u(y)?",
+       "covariance_propagation_linear", R"({"matrix":[[1,-1]],"covariance":[[0.25,0],[0,0.16]]})", "uncertainties",
+       ""},
       // Words of the capability's name are said of all its results; a trailing participle ("bases used") too.
       {"laplace approximation of Beta(6, 3), mode", "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0})", "mode",
        "0.714285714286"},

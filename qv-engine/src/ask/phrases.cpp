@@ -21,10 +21,11 @@ constexpr std::array<std::string_view, 29> kLeadingFillers = {
     "these",  "would",  "value",   "exact",   "total",   "values",    "needed",    "required",
     "expected", "resulting", "numerical", "approximate", "corresponding"};
 
-constexpr std::array<std::string_view, 55> kBoundaryWords = {
+constexpr std::array<std::string_view, 56> kBoundaryWords = {
     "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
     "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
-    "while", "as",     "than",   "and",    "or",     "is",     "are",    "was",    "were",   "be",       "will",
+    "while", "as",     "than",   "and",    "or",     "is",     "are",    "am",     "was",    "were",     "be",
+    "will",
     "does",  "do",     "would",  "should", "can",    "could",  "must",   "has",    "have",   "had",      "about",
     "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through"};
 
@@ -82,6 +83,16 @@ bool opens_probability(const Tokens& tokens, std::size_t i) {
          i + 1 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before;
 }
 
+// "u(y)" is the standard uncertainty of y and "Var(Y)" its variance, as "P(...)" is a probability.
+std::optional<std::string_view> written_function(const Tokens& tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].raw != "(" ||
+      tokens[i + 1].space_before)
+    return std::nullopt;
+  if (tokens[i].text == "u") return "uncertainty";
+  if (tokens[i].text == "var") return "variance";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
@@ -120,6 +131,10 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       if (t.kind != TokenKind::Word) break;
       if (opens_probability(tokens, i)) {
         words.head.push_back("probability");
+        break;
+      }
+      if (std::optional<std::string_view> named = written_function(tokens, i)) {
+        words.head.emplace_back(*named);
         break;
       }
       std::string w = without_apostrophes(t.text);
