@@ -509,6 +509,9 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       {"Inputs have covariance [[0.25, 0], [0, 0.16]] and the sensitivity matrix is [[1, -1]]. What is u(y)?",
        "covariance_propagation_linear", R"({"matrix":[[1,-1]],"covariance":[[0.25,0],[0,0.16]]})", "uncertainties",
        ""},
+      // A call the question writes as one result's meaning writes it names that result and its order.
+      {"What is KL(N2 || N1) for mean1 = 0, sd1 = 1, mean2 = 1, sd2 = 2?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_2_to_1", ""},
       // Words of the capability's name are said of all its results; a trailing participle ("bases used") too.
       {"laplace approximation of Beta(6, 3), mode", "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0})", "mode",
        "0.714285714286"},

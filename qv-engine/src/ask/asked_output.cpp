@@ -426,6 +426,41 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
   return by_symbol;
 }
 
+// The calls written in a text ("KL(N1 || N2)"), each as its tokens' lower-cased texts from the name to the
+// closing bracket.
+std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
+  std::vector<std::vector<std::string>> calls;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || t[i + 1].raw != "(" || t[i + 1].space_before) continue;
+    std::vector<std::string> call{t[i].text};
+    int depth = 0;
+    for (std::size_t k = i + 1; k < t.size(); ++k) {
+      call.push_back(t[k].text.empty() ? t[k].raw : t[k].text);
+      if (t[k].raw == "(") ++depth;
+      if (t[k].raw == ")" && --depth == 0) break;
+    }
+    if (depth == 0) calls.push_back(std::move(call));
+  }
+  return calls;
+}
+
+// The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2.
+const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens) {
+  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
+  if (asked.empty()) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
+    const bool written = std::any_of(own.begin(), own.end(), [&](const std::vector<std::string>& call) {
+      return call.size() > 3 && std::find(asked.begin(), asked.end(), call) != asked.end();
+    });
+    if (!written) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 // "the posterior probabilities of the models" names the list of them, even where its words also name the
 // best model's own probability.
 const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
@@ -448,6 +483,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // the asked thing is chosen by.
   if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
     std::erase_if(named, [&](const ProcedureOutput* o) { return names_head(*o, asked.front()) == 0; });
+  if (named.empty())
+    if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) named.push_back(called);
   bool outright = !named.empty();
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
