@@ -427,19 +427,21 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
 }
 
 // The calls written in a text ("KL(N1 || N2)"), each as its tokens' lower-cased texts from the name to the
-// closing bracket.
+// closing bracket. A call given a value ("P(A|B) = 0.3") states an input, and is left out.
 std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
   std::vector<std::vector<std::string>> calls;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word || t[i + 1].raw != "(" || t[i + 1].space_before) continue;
     std::vector<std::string> call{t[i].text};
     int depth = 0;
-    for (std::size_t k = i + 1; k < t.size(); ++k) {
+    std::size_t k = i + 1;
+    for (; k < t.size(); ++k) {
       call.push_back(t[k].text.empty() ? t[k].raw : t[k].text);
       if (t[k].raw == "(") ++depth;
       if (t[k].raw == ")" && --depth == 0) break;
     }
-    if (depth == 0) calls.push_back(std::move(call));
+    const bool given = k + 1 < t.size() && (t[k + 1].raw == "=" || t[k + 1].raw == ":" || t[k + 1].text == "is");
+    if (depth == 0 && !given) calls.push_back(std::move(call));
   }
   return calls;
 }
@@ -478,13 +480,13 @@ const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens&
 }  // namespace
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
+  // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
+  if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) return {called->symbol, true};
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
   // "Which action minimises the expected loss?" asks for the action: a result named after the verb is what
   // the asked thing is chosen by.
   if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
     std::erase_if(named, [&](const ProcedureOutput* o) { return names_head(*o, asked.front()) == 0; });
-  if (named.empty())
-    if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) named.push_back(called);
   bool outright = !named.empty();
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
