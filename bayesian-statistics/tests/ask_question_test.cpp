@@ -512,6 +512,12 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // A call the question writes as one result's meaning writes it names that result and its order.
       {"What is KL(N2 || N1) for mean1 = 0, sd1 = 1, mean2 = 1, sd2 = 2?", "kl_divergence_normal",
        R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_2_to_1", ""},
+      // The capability's own name asks for its main result, not for the result whose meaning uses the word
+      // ("interval width"); "which action" still asks for the action.
+      {"Give the 80% highest density interval for Beta(12, 5).", "beta_hdi",
+       R"({"alpha":12.0,"beta":5.0,"level":0.8})", "lower", ""},
+      {"For payoffs [[20, 0], [5, 10]], which action is preferred above the indifference probability?",
+       "break_even_probability", R"({"payoffs":[[20,0],[5,10]]})", "preferred_above", ""},
       // Words of the capability's name are said of all its results; a trailing participle ("bases used") too.
       {"laplace approximation of Beta(6, 3), mode", "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0})", "mode",
        "0.714285714286"},

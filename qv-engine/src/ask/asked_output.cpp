@@ -385,6 +385,15 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   return nullptr;
 }
 
+// Some output names the asked head word by the head of its meaning or by its symbol.
+bool any_output_names_head(const Procedure& procedure, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (asked.empty()) return false;
+  const std::string& head = asked.back();
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const ProcedureOutput& out) { return names_head(out, head) > 0; });
+}
+
 // The head word of the asked phrase is the head of the capability's name.
 bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
@@ -491,6 +500,14 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
   const ProcedureOutput* chosen = named.size() == 1 ? named.front() : nullptr;
+  // "the 95% highest density interval": when no result is named by the head word and the asked words are the
+  // capability's own name, the capability's main result is asked, not a result whose meaning uses the word
+  // ("interval width").
+  if (!chosen && !outright && asks_for_capability(procedure, tokens) && names_capability_head(procedure, tokens) &&
+      !any_output_names_head(procedure, tokens)) {
+    chosen = primary_of(procedure);
+    outright = chosen != nullptr;
+  }
   if (!chosen) chosen = output_by_head_word(procedure, tokens, named);
   // No output holds the asked head word: the question may ask for the capability itself by its name.
   if (!chosen && !outright && asks_for_capability(procedure, tokens)) {
