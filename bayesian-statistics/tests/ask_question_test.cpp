@@ -518,6 +518,14 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        R"({"alpha":12.0,"beta":5.0,"level":0.8})", "lower", ""},
       {"For payoffs [[20, 0], [5, 10]], which action is preferred above the indifference probability?",
        "break_even_probability", R"({"payoffs":[[20,0],[5,10]]})", "preferred_above", ""},
+      // The name said in full or by its acronym, after a level or alone, asks for the main result.
+      {"HDI for alpha = 4 and beta = 9 at level 0.9?", "beta_hdi", R"({"alpha":4.0,"beta":9.0,"level":0.9})", "lower",
+       ""},
+      {"Likelihood ratios for sensitivity 0.8 and specificity 0.9?", "likelihood_ratios",
+       R"({"sensitivity":0.8,"specificity":0.9})", "lr_positive", "8.0"},  // 0.8 / (1 - 0.9)
+      {"90% credible interval for a proportion with prior alpha 1, prior beta 1, 4 successes and 20 trials?",
+       "beta_binomial_credible_interval", R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":20,"level":0.9})", "lower",
+       ""},
       // Words of the capability's name are said of all its results; a trailing participle ("bases used") too.
       {"laplace approximation of Beta(6, 3), mode", "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0})", "mode",
        "0.714285714286"},

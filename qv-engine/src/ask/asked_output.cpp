@@ -227,6 +227,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
 bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
   WordSet name;
   for (std::string& w : text_words(p.name)) name.insert(std::move(w));
+
   std::size_t said = 0;
   for (const std::string& w : expanded_asked_words(tokens)) {
     if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
@@ -385,13 +386,38 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   return nullptr;
 }
 
-// Some output names the asked head word by the head of its meaning or by its symbol.
-bool any_output_names_head(const Procedure& procedure, const Tokens& tokens) {
+// Some output's meaning ends in the asked head word ("likelihood ratio" is named by no meaning, only by a part
+// of the symbol diagnostic_odds_ratio).
+bool any_meaning_names_head(const Procedure& procedure, const Tokens& tokens) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
   if (asked.empty()) return false;
   const std::string& head = asked.back();
   return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
-                     [&](const ProcedureOutput& out) { return names_head(out, head) > 0; });
+                     [&](const ProcedureOutput& out) { return names_head(out, head) == 2; });
+}
+
+// The asked phrase is the capability's name, said in two or more of its words or by its acronym, up to the
+// name's head ("highest density interval", "likelihood ratios", "HDI"); a lone "posterior" is too little to
+// ask for the main result.
+bool says_the_name(const Procedure& p, const Tokens& tokens) {
+  const std::optional<std::string> name_head = last_head_word(p.name);
+  WordSet name;
+  for (std::string& w : text_words(p.name)) name.insert(std::move(w));
+  std::size_t said = 0;
+  bool head = false;
+  for (const std::string& w : expanded_asked_words(tokens)) {
+    if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
+    if (name.contains(w)) {
+      ++said;
+      head = head || w == name_head;
+      continue;
+    }
+    const std::optional<std::vector<std::string>> run = initials_run(w, p.name);
+    if (!run) return false;
+    said += run->size();
+    head = head || std::find(run->begin(), run->end(), name_head) != run->end();
+  }
+  return said >= 2 && head;
 }
 
 // The head word of the asked phrase is the head of the capability's name.
@@ -503,8 +529,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // "the 95% highest density interval": when no result is named by the head word and the asked words are the
   // capability's own name, the capability's main result is asked, not a result whose meaning uses the word
   // ("interval width").
-  if (!chosen && !outright && asks_for_capability(procedure, tokens) && names_capability_head(procedure, tokens) &&
-      !any_output_names_head(procedure, tokens)) {
+  if (!chosen && !outright && says_the_name(procedure, tokens) && !any_meaning_names_head(procedure, tokens)) {
     chosen = primary_of(procedure);
     outright = chosen != nullptr;
   }

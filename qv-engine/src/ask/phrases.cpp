@@ -191,7 +191,10 @@ PhraseWords asked_phrase(const Tokens& tokens) {
     return phrase_words(tokens, i + 2, stop);
   }
   if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
-  if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text))
+  // "95% credible interval for ...": a level before the first word leaves that word the phrase's start.
+  std::size_t first = 0;
+  while (first < tokens.size() && (tokens[first].kind == TokenKind::Number || tokens[first].raw == "%")) ++first;
+  if (first < tokens.size() && tokens[first].kind == TokenKind::Word && !in(kQuestionOpeners, tokens[first].text))
     return phrase_words(tokens, start, end);
   return {};
 }
