@@ -111,6 +111,8 @@ TEST(QuestionWords, SpellSymbol) {
       // A plural in "sses" drops its "es"; short forms read as their words.
       {"successes", "success"}, {"losses", "loss"}, {"prob", "probability"}, {"probs", "probability"},
       {"average", "mean"},
+      // British and American spellings meet; short words keep theirs.
+      {"normalised", "normalized"}, {"linearisation", "linearization"}, {"raised", "raised"},
   };
   for (const Case& c : cases) EXPECT_EQ(qv::spell_symbol(c.in), c.out) << c.in;
 }

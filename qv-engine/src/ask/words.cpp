@@ -113,6 +113,11 @@ std::string spell_symbol(std::string_view word) {
   if (word == "average" || word == "averages") return "mean";
   const std::size_t n = utf8_length(word);
   if (n < 4) return std::string(word);
+  // British and American spellings are one word: "normalised" is "normalized", "linearisation" "linearization".
+  for (const auto& [british, american] : {std::pair<std::string_view, std::string_view>{"ised", "ized"},
+                                          {"ising", "izing"}, {"isation", "ization"}, {"isations", "izations"}})
+    if (n >= british.size() + 4 && word.ends_with(british))
+      return spell_symbol(std::string(word.substr(0, word.size() - british.size())) + std::string(american));
   if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
   // "successes", "losses": the plural of a word in "ss" drops its "es".
   if (n >= 6 && word.ends_with("sses")) return std::string(word.substr(0, word.size() - 2));
