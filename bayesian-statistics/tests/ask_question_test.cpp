@@ -603,6 +603,9 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
        "the word 'instead' changes the meaning in a way this reader does not read"},
       {"What is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10, not the mode?",
        "the word 'not' changes the meaning in a way this reader does not read"},
+      // A stated prior says "posterior" only when the asked phrase does not ask for a prior quantity itself.
+      {"With alpha = 2, beta = 3, successes = 7 and trials = 10, what is the prior mean?",
+       "the result is the 'posterior' one, which the question does not say"},
       // "Where does the interval end?" says a limit without saying which.
       {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval end?",
        "the result is the 'lower' one, which the question does not say"},

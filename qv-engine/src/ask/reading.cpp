@@ -565,11 +565,20 @@ class ReadingSteps {
     // A word of the capability's name is said of every result it gives ("posterior" of the mode of a
     // posterior's approximation).
     WordSet known = said_;
-    known.extend(text_words(p_.name));
+    if (!asks_another_quantity(*out)) known.extend(text_words(p_.name));
     // What a stated prior becomes once the data are in is its posterior: "prior" says "posterior" too, and a
     // "pre-test" probability says "post-test".
-    if (said_.contains("prior")) known.insert("posterior");
-    if (said_.contains("pre")) known.insert("post");
+    // The asked phrase itself saying "prior" asks for the prior quantity.
+    const PhraseWords asked_phrase_words = asked_phrase(t_);
+    const auto asked_says = [&](std::string_view w) {
+      for (const std::vector<std::string>* part : {&asked_phrase_words.head, &asked_phrase_words.tail})
+        for (const std::string& a : *part)
+          for (const std::string& piece : split_spelled(a))
+            if (piece == w) return true;
+      return false;
+    };
+    if (said_.contains("prior") && !asked_says("prior") && !asks_another_quantity(*out)) known.insert("posterior");
+    if (said_.contains("pre") && !asked_says("pre") && !asks_another_quantity(*out)) known.insert("post");
     const std::vector<std::string> heads = phrase_words(meaning, 0, meaning.size()).head;
     // "sqrt(3)": a function written into the meaning is notation, not a word a question would say.
     for (std::size_t k = 0; k + 1 < meaning.size(); ++k)
@@ -608,6 +617,24 @@ class ReadingSteps {
             rest.remove_prefix(at + 1);
           }
     return everyday_;
+  }
+
+  // "the prior mean" read as the posterior mean: an asked word that the result does not hold but another
+  // quantity of the capability does asks for something else, and nothing may be taken as said for the result.
+  bool asks_another_quantity(const ProcedureOutput& target) const {
+    WordSet own;
+    own.extend(text_words(target.meaning));
+    own.extend(symbol_parts(target.symbol));
+    WordSet others;
+    for (const ProcedureOutput& out : p_.outputs)
+      if (&out != &target) others.extend(text_words(out.meaning)), others.extend(symbol_parts(out.symbol));
+    for (const ProcedureInput& in : p_.inputs) others.extend(text_words(in.meaning)), others.extend(symbol_parts(in.symbol));
+    for (const std::string& w : asked_words(t_)) {
+      const std::string s = spell_symbol(without_apostrophes(w));
+      if (utf8_length(s) < 3 || is_stop_word(s) || is_generic_noun(s)) continue;
+      if (!own.contains(s) && others.contains(s)) return true;
+    }
+    return false;
   }
 
   // The words of the capability's own symbols ("expected" of expected_log_utility).
