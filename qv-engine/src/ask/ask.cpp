@@ -209,7 +209,10 @@ WordSet capability_words(const Procedure& p) {
   WordSet words;
   words.extend(text_words(p.name));
   words.extend(text_words(p.topic));
-  for (const ProcedureOutput& out : p.outputs) words.extend(text_words(out.meaning)), words.extend(symbol_parts(out.symbol));
+  for (const ProcedureOutput& out : p.outputs) {
+    words.extend(text_words(out.meaning));
+    words.extend(symbol_parts(out.symbol));
+  }
   for (const ProcedureInput& in : p.inputs) {
     words.extend(text_words(in.meaning));
     words.extend(symbol_parts(in.symbol));
@@ -219,8 +222,9 @@ WordSet capability_words(const Procedure& p) {
 }
 
 // "exact moments rather than linearisation", "instead of sampling", "without linearising": these words set
-// aside a way of working, and "no further information" adds nothing. When what they set aside is nothing the capability speaks of, the question still
-// asks what the capability gives; "not", "no" and the rest may turn the asked quantity around, and always doubt.
+// aside a way of working, and "no further information" adds nothing. When what they set aside is nothing the
+// capability speaks of, the question still asks what the capability gives; "not", "no" and the rest may turn
+// the asked quantity around, and always doubt.
 bool sets_aside_only_other_things(const Tokens& tokens, std::size_t at, const WordSet& capability) {
   const std::string& w = tokens[at].text;
   // "no further information", "no other data": nothing more is known, which changes nothing asked.

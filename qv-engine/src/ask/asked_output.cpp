@@ -371,9 +371,11 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   if (best) {
     if (at_best.size() == 1) return at_best.front();
     if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
+    // Asked for one value per item, the tie goes to the only list among the tied results.
     if (asks_for_several(tokens)) {
-      const auto lists = std::count_if(at_best.begin(), at_best.end(), [](const ProcedureOutput* o) { return is_plural(*o); });
-      if (lists == 1) return *std::find_if(at_best.begin(), at_best.end(), [](const ProcedureOutput* o) { return is_plural(*o); });
+      const auto is_list = [](const ProcedureOutput* o) { return is_plural(*o); };
+      if (std::count_if(at_best.begin(), at_best.end(), is_list) == 1)
+        return *std::find_if(at_best.begin(), at_best.end(), is_list);
     }
     const ProcedureOutput* primary = primary_of(procedure);
     const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
@@ -500,7 +502,8 @@ const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& 
 
 // "the posterior probabilities of the models" names the list of them, even where its words also name the
 // best model's own probability.
-const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
+const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens& tokens,
+                                              const ProcedureOutput* chosen) {
   if (!chosen || is_plural(*chosen) || !asks_for_several(tokens)) return chosen;
   const std::optional<std::string> head = last_head_word(meaning_of(*chosen));
   const ProcedureOutput* list = nullptr;

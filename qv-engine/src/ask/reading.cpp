@@ -626,9 +626,15 @@ class ReadingSteps {
     own.extend(text_words(target.meaning));
     own.extend(symbol_parts(target.symbol));
     WordSet others;
-    for (const ProcedureOutput& out : p_.outputs)
-      if (&out != &target) others.extend(text_words(out.meaning)), others.extend(symbol_parts(out.symbol));
-    for (const ProcedureInput& in : p_.inputs) others.extend(text_words(in.meaning)), others.extend(symbol_parts(in.symbol));
+    for (const ProcedureOutput& out : p_.outputs) {
+      if (&out == &target) continue;
+      others.extend(text_words(out.meaning));
+      others.extend(symbol_parts(out.symbol));
+    }
+    for (const ProcedureInput& in : p_.inputs) {
+      others.extend(text_words(in.meaning));
+      others.extend(symbol_parts(in.symbol));
+    }
     for (const std::string& w : asked_words(t_)) {
       const std::string s = spell_symbol(without_apostrophes(w));
       if (utf8_length(s) < 3 || is_stop_word(s) || is_generic_noun(s)) continue;

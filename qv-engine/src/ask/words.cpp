@@ -229,10 +229,6 @@ void sort_strings(std::vector<std::string>& strings) {
   std::stable_sort(strings.begin(), strings.end());
 }
 
-}  // namespace qv
-
-namespace qv {
-
 std::string with_short_forms_spelled(std::string_view text) {
   // The model's texts write "sd" where questions write "standard deviation"; reading both as the long form
   // lets either wording name the same result.
@@ -240,7 +236,7 @@ std::string with_short_forms_spelled(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const bool starts = i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]));
-    const bool ends = i + 2 >= text.size() || !std::isalnum(static_cast<unsigned char>(text[i + 2])) ;
+    const bool ends = i + 2 >= text.size() || !std::isalnum(static_cast<unsigned char>(text[i + 2]));
     if (starts && ends && text.substr(i, 2) == "sd" && (i + 2 >= text.size() || text[i + 2] != '_')) {
       out += "standard deviation";
       i += 2;
@@ -269,7 +265,8 @@ std::optional<std::vector<std::string>> initials_run(std::string_view acronym, s
   }
   for (std::size_t i = 0; i + letters.size() <= words.size(); ++i) {
     bool same = true;
-    for (std::size_t k = 0; k < letters.size() && same; ++k) same = !words[i + k].empty() && words[i + k].front() == letters[k];
+    for (std::size_t k = 0; k < letters.size() && same; ++k)
+      same = !words[i + k].empty() && words[i + k].front() == letters[k];
     if (!same) continue;
     std::vector<std::string> run;
     for (std::size_t k = 0; k < letters.size(); ++k) run.push_back(spell_symbol(words[i + k]));
