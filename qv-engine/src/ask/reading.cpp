@@ -708,7 +708,8 @@ class ReadingSteps {
     std::string joined = t.text;
     std::replace(joined.begin(), joined.end(), '-', '_');
     const auto same = [&](const std::string& symbol) { return python_lower(symbol) == joined; };
-    return std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const ProcedureOutput& o) { return same(o.symbol); }) ||
+    return std::any_of(p_.outputs.begin(), p_.outputs.end(),
+                       [&](const ProcedureOutput& o) { return same(o.symbol); }) ||
            std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) { return same(in.symbol); });
   }
 
