@@ -582,6 +582,9 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        R"({"payoffs":[[10,2],[6,5],[3,4]],"criterion":"maximax"})", "scores", ""},
       {"What is the divisor for a triangular distribution with half-width 0.3?", "type_b_standard_uncertainty",
        R"({"half_width":0.3,"distribution":"triangular"})", "divisor", ""},
+      // A written symbol whose word parts are the capability's words ("D_KL") names its result.
+      {"What is D_KL for alpha1 = 4, beta1 = 2, alpha2 = 2, beta2 = 2?", "kl_divergence_beta",
+       R"({"alpha1":4.0,"beta1":2.0,"alpha2":2.0,"beta2":2.0})", "kl", ""},
       // Words that set aside what the capability does not do.
       {"Using exact moments rather than a simulation, what is the standard deviation of the product for mean_x = 3, "
        "sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
@@ -619,6 +622,9 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
       // A sign in a value, not in a stated formula, leaves a number unread.
       {"What is the posterior mean for alpha = 2 + 1, beta = 3, successes = 7, trials = 10?",
        "1 stated value(s) could not be placed"},
+      // A written symbol of unknown words names no result.
+      {"What is glacier_depth for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question does not name a result this capability gives"},
       // An acronym that spells none of the capability's words names no result.
       {"What is the QZR for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question does not name a result this capability gives"},

@@ -919,6 +919,16 @@ class ReadingSteps {
         if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
           parts_pass = false;
       if (parts_pass) continue;
+      // "D_KL", "theta_MAP": a written symbol whose word parts are the capability's words names its result.
+      if (w.find('_') != std::string::npos) {
+        const std::vector<std::string> parts = symbol_parts(w);
+        const auto is_word = [](const std::string& p) { return utf8_length(p) >= 2; };
+        const bool named = std::any_of(parts.begin(), parts.end(), is_word) &&
+                           std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+                             return !is_word(p) || c.contains(p) || spelled_acronyms_.contains(p);
+                           });
+        if (named) continue;
+      }
       // A word of the model's texts that names no subject and no other result ("share", "combine", "come")
       // says how the question is put; an unknown word, or one that speaks of another result, tells against it.
       if (index_.idf.contains(s) && !names_a_capability(s) && !names_another_output(s)) continue;
