@@ -602,7 +602,7 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
       // Everyday labels: a prior centred at a value, a coin tossed so many times.
       {"Encode an expert's belief as a beta distribution centered at 0.3 with standard deviation 0.1. Its alpha?",
        "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", "alpha", "6.0"},
-      {"The coin was tossed 40 times and came up heads 26 times. Beta(1, 1) prior: posterior mean?",
+      {"A coin tossed 40 times came up heads 26 times. Beta(1, 1) prior: posterior mean?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":40})", "posterior_mean",
        "0.642857142857"},
   };
@@ -658,6 +658,41 @@ TEST(AskQuestion, TheHypothesisABayesFactorFavours) {
                                                                                     << text_of(r, "target");
 }
 
+// Words around the asked result that change which result it is: a superlative asks for one value, not the list;
+// "state" after "of" is a noun, not the verb that asks; a logarithm asks for the result that is one; two results
+// asked in one sentence, or shares filling an input by elimination, leave no answer.
+TEST(AskQuestion, QualifiersOfTheAskedResult) {
+  const AnsweredCase cases[] = {
+      {"Losses [[0, 30], [12, 12], [20, 4]] for three actions over two states with probabilities 0.7 and 0.3: what "
+       "is the smallest expected loss?",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,30],[12,12],[20,4]],"probabilities":[0.7,0.3]})",
+       "bayes_risk", "9.0"},
+      {"At what probability of state 1 are the two actions with payoffs [[50, -10], [5, 5]] equally good?",
+       "break_even_probability", R"({"payoffs":[[50,-10],[5,5]]})", "break_even", "0.25"},
+  };
+  for (const AnsweredCase& c : cases) expect_answered(c);
+  struct Unanswered {
+    const char* question;
+    const char* not_capability;  // answered at all only by another capability, or with another target
+    const char* not_target;
+  } unanswered[] = {
+      {"What is the log evidence of counts [2, 3, 1] under a Dirichlet prior with alpha = [1, 1, 1]?",
+       "dirichlet_multinomial_evidence", "probability"},
+      {"A Poisson rate has a gamma posterior with shape 4 and rate 1. How many events should we expect in the next "
+       "interval, and what is the chance of exactly 2?",
+       "gamma_poisson_predictive", ""},
+      {"Three urns are chosen with prior chances 60%, 30% and 10%, and they hold 20%, 50% and 80% white balls. A "
+       "white ball is drawn. What is the posterior probability of the likeliest urn?",
+       "posterior_model_probabilities", ""},
+  };
+  for (const Unanswered& c : unanswered) {
+    Value r = ask(c.question);
+    const bool wrong = text_of(r, "outcome") == "SOLVED" && text_of(r, "capability") == c.not_capability &&
+                       (!*c.not_target || text_of(r, "target") == c.not_target);
+    EXPECT_FALSE(wrong) << c.question << "\n" << text_of(r, "target");
+  }
+}
+
 // The words after "from" in a capability's name say what it takes: asking for them asks for no result of it.
 TEST(AskQuestion, WhatACapabilityTakesIsNotItsResult) {
   const char* questions[] = {
@@ -675,11 +710,21 @@ TEST(AskQuestion, WhatACapabilityTakesIsNotItsResult) {
 }
 
 // Each doubt of a reading stops its answer and is named in the message.
+// A question read with a doubt: it is not answered, and the message gives the doubt.
+struct DoubtCase {
+  const char* question;
+  const char* doubt;
+};
+
+void expect_doubt(const DoubtCase& c) {
+  Value r = ask(c.question);
+  EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << c.question;
+  EXPECT_EQ(r.find("answer"), nullptr) << c.question;
+  EXPECT_NE(text_of(r, "message").find(c.doubt), std::string::npos) << c.question << "\n" << text_of(r, "message");
+}
+
 TEST(AskQuestion, ADoubtStopsTheAnswer) {
-  struct Case {
-    const char* question;
-    const char* doubt;
-  } cases[] = {
+  const DoubtCase cases[] = {
       {"What is the posterior mean with alpha = 2 kg, beta = 3, successes = 7, trials = 10?",
        "alpha is a pure number, but a unit is written after it"},
       {"What is the standard uncertainty for a half-width of 0.5 with distribution = triangular shape?",
@@ -727,12 +772,7 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about a result of 'glacier', which this capability does not name"},
   };
-  for (const Case& c : cases) {
-    Value r = ask(c.question);
-    EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << c.question;
-    EXPECT_EQ(r.find("answer"), nullptr) << c.question;
-    EXPECT_NE(text_of(r, "message").find(c.doubt), std::string::npos) << c.question << "\n" << text_of(r, "message");
-  }
+  for (const DoubtCase& c : cases) expect_doubt(c);
 }
 
 // One number left, one required input left, and no words to tell where it goes: a meaning as plain as "value
@@ -796,6 +836,170 @@ TEST(AskQuestion, DebugTraceOnlyForExactlyOne) {
     EXPECT_EQ(err.substr(0, 40), "beta_binomial_posterior                 ");
     EXPECT_EQ(err.substr(40, 7), " score ");
   }
+}
+
+// The words people use for a result: abbreviations and acronyms of its name, its symbol written out, a
+// qualifier before the capability's own subject, one value per item, and words that set aside a way of working
+// the capability does not use. `value` is the answer's value, or empty when only the reading is checked.
+TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
+  const AnsweredCase cases[] = {
+      // An acronym whose letters begin the words of the capability's name or of a result.
+      {"What is the HDI width for alpha = 5, beta = 9?", "beta_hdi", R"({"alpha":5.0,"beta":9.0})", "width", ""},
+      {"normal-inverse-gamma update, alpha_n, mu0 10 kappa0 2 alpha0 3 beta0 4, data 9 11 10 12",
+       "normal_inverse_gamma_posterior", R"({"mu0":10.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[9.0,11.0,10.0,12.0]})",
+       "alpha_n", "5.0"},  // 3 + 4 / 2
+      // Counts written as words name no subject.
+      {"What is the expected value of perfect information when the payoffs are [[50, 0], [10, 20]] and the two "
+       "states have probabilities 0.4 and 0.6?",
+       "expected_value_of_perfect_information", R"({"payoffs":[[50,0],[10,20]],"probabilities":[0.4,0.6]})", "evpi",
+       "12.0"},  // 0.4 * 50 + 0.6 * 20 - max(20, 16)
+      // Short forms: "prob" is a probability, "standard deviation" is the "sd" of a result's meaning.
+      {"What is the posterior prob of H1 for p0 = 0.4, p1 = 0.6, successes = 9, trials = 12?",
+       "bayes_factor_binomial_simple", R"({"successes":9.0,"trials":12.0,"p0":0.4,"p1":0.6})", "posterior_h1",
+       "0.919293820933"},
+      {"What is the exact standard deviation of the product of two independent normals, mean_x = 3, sd_x = 0.2, "
+       "mean_y = 5, sd_y = 0.4?",
+       "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.2,"mean_y":5.0,"sd_y":0.4})", "exact_sd",
+       "1.56409718368"},  // sqrt(9 * 0.16 + 25 * 0.04 + 0.04 * 0.16)
+      {"What is the weighted average of the measurements 5.1, 5.3 and 5.0 with uncertainties 0.1, 0.2 and 0.1?",
+       "inverse_variance_weighted_mean", R"({"values":[5.1,5.3,5.0],"uncertainties":[0.1,0.2,0.1]})", "weighted_mean",
+       "5.07777777778"},
+      // The output's one-word symbol names it; the numbers after "index" and "dimension" are their values.
+      {"halton point, index 12, dimension 3", "halton_point", R"({"index":12,"dimension":3})", "point", ""},
+      // A sign inside the equation the question states is part of its formula; "mean 0 sd 1" are values.
+      {"first-order index S1 for y = a1 x1 + a2 x2 + a12 x1 x2, a1 2, a2 1, a12 0.5, x1 mean 0 sd 1, x2 mean 1 sd 2",
+       "sobol_indices_interaction_model",
+       R"({"a1":2.0,"a2":1.0,"a12":0.5,"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "S1", ""},
+      // "am" ends the asked phrase as "is" does; "u(y)" is an uncertainty as "P(...)" is a probability.
+      {"With a draw sd of 1.5 and a target half-width of 0.1, what number of draws am I looking at?",
+       "monte_carlo_sample_size", R"({"sigma":1.5,"half_width":0.1})", "draws", ""},
+      {"Inputs have covariance [[0.25, 0], [0, 0.16]] and the sensitivity matrix is [[1, -1]]. What is u(y)?",
+       "covariance_propagation_linear", R"({"matrix":[[1,-1]],"covariance":[[0.25,0],[0,0.16]]})", "uncertainties",
+       ""},
+      // A call the question writes as one result's meaning writes it names that result and its order.
+      {"What is KL(N2 || N1) for mean1 = 0, sd1 = 1, mean2 = 1, sd2 = 2?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_2_to_1", ""},
+      // The capability's own name asks for its main result, not for the result whose meaning uses the word
+      // ("interval width"); "which action" still asks for the action.
+      {"Give the 80% highest density interval for Beta(12, 5).", "beta_hdi",
+       R"({"alpha":12.0,"beta":5.0,"level":0.8})", "lower", ""},
+      {"For payoffs [[20, 0], [5, 10]], which action is preferred above the indifference probability?",
+       "break_even_probability", R"({"payoffs":[[20,0],[5,10]]})", "preferred_above", ""},
+      // The name said in full or by its acronym, after a level or alone, asks for the main result.
+      {"HDI for alpha = 4 and beta = 9 at level 0.9?", "beta_hdi", R"({"alpha":4.0,"beta":9.0,"level":0.9})", "lower",
+       ""},
+      {"Likelihood ratios for sensitivity 0.8 and specificity 0.9?", "likelihood_ratios",
+       R"({"sensitivity":0.8,"specificity":0.9})", "lr_positive", "8.0"},  // 0.8 / (1 - 0.9)
+      {"90% credible interval for a proportion with prior alpha 1, prior beta 1, 4 successes and 20 trials?",
+       "beta_binomial_credible_interval", R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":20,"level":0.9})", "lower",
+       ""},
+      // Words of the capability's name are said of all its results; a trailing participle ("bases used") too.
+      {"laplace approximation of Beta(6, 3), mode", "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0})", "mode",
+       "0.714285714286"},
+      {"halton index 9, dimension 2, which prime bases", "halton_point", R"({"index":9,"dimension":2})", "bases", ""},
+      // A word before the everyday name of the capability's data: the conversion rate is the proportion.
+      {"What is the posterior mode of the conversion rate for alpha = 3, beta = 5, successes = 12, trials = 40?",
+       "map_beta_binomial", R"({"alpha":3.0,"beta":5.0,"successes":12.0,"trials":40.0})", "map", "0.304347826087"},
+      // One value per item: the list, though its words also name the best model's probability.
+      {"What are the posterior probabilities of the models with log evidences -10.2, -11.5 and -12.0?",
+       "posterior_model_probabilities", R"({"log_evidences":[-10.2,-11.5,-12.0]})", "posterior", ""},
+      // "Which X ..." asks for X, whatever result its verb's object names; "state probs" names a value.
+      {"Which action has the smallest expected loss for losses [[0, 10], [6, 1]] and probabilities [0.3, 0.7]?",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[6,1]],"probabilities":[0.3,0.7]})", "bayes_action",
+       "2.0"},
+      {"expected losses, losses [[0, 10], [6, 1]], state probs [0.3, 0.7]", "bayes_action_minimum_expected_loss",
+       R"({"losses":[[0,10],[6,1]],"probabilities":[0.3,0.7]})", "expected_losses", ""},
+      // A symbol written as the question writes it: with a star, inside a written function.
+      {"What is mu* for each input of a Morris screening with delta 0.5 and outputs [[1, 2, 4], [2, 2, 3]]?",
+       "morris_elementary_effects", R"({"outputs":[[1,2,4],[2,2,3]],"delta":0.5})", "mu_star", ""},
+      {"What is the KL divergence KL(first || second) for alpha1 = 3, beta1 = 4, alpha2 = 2, beta2 = 2?",
+       "kl_divergence_beta", R"({"alpha1":3.0,"beta1":4.0,"alpha2":2.0,"beta2":2.0})", "kl", ""},
+      // A symbol given a value is stated, not asked; the asked part comes after the values.
+      {"n = 12, k = 4; Jeffreys lower limit at 90%", "jeffreys_interval", R"({"successes":4,"trials":12,"level":0.9})",
+       "lower", "0.151126314376"},
+      // ... and "HDI" says "density", which tells the highest-density interval from the equal-tailed one.
+      {"x ~ Gamma(shape = 12, rate = 3). Upper end of the 90% HDI?", "gamma_hdi",
+       R"({"shape":12.0,"rate":3.0,"level":0.9})", "upper", ""},
+      // A stated prior (or pre-test probability) says that the result is the posterior (post-test) one.
+      {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval lie?",
+       "beta_binomial_credible_interval", R"({"alpha":3.0,"beta":3.0,"successes":9,"trials":20,"level":0.95})",
+       "lower", ""},
+      {"With a pre-test probability of 0.2 and a likelihood ratio of 4, how likely is it after the test?",
+       "posterior_from_likelihood_ratio", R"({"prior":0.2,"likelihood_ratio":4.0})", "posterior", "0.5"},
+      // The words of the capability's own symbols are its words ("expected" of expected_log_utility).
+      {"What is the expected log utility for wealth 200 or 50 with probabilities 0.7 and 0.3?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[200.0,50.0],"probabilities":[0.7,0.3]})",
+       "expected_log_utility", "4.88242905821"},  // 0.7 ln 200 + 0.3 ln 50
+      // "started" is an ordinary verb, not a slip of the model's "stated".
+      {"We started from alpha = 2 and beta = 2, then saw 5 successes in 8 trials. What is the posterior mean?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":8})", "posterior_mean",
+       "0.583333333333"},
+      // A word said before the question with the values it describes names what the result is about.
+      {"Our prior for the battery's true capacity is normal with mean 50 and sd 4. Three readings with a known "
+       "measurement sd of 2 gave 47, 49 and 52. What is the posterior mean of the true capacity?",
+       "normal_normal_posterior", R"({"prior_mean":50.0,"prior_sd":4.0,"sigma":2.0,"data":[47.0,49.0,52.0]})",
+       "posterior_mean", "49.3846153846"},  // (50 / 16 + 148 / 4) / (1 / 16 + 3 / 4)
+      // An optional input's words that are the capability's own name, or its default, do not ask for it.
+      {"With equal prior probabilities, what is the posterior probability of each model when the log evidences are "
+       "-20.1, -19.4 and -22.8?",
+       "posterior_model_probabilities", R"({"log_evidences":[-20.1,-19.4,-22.8]})", "posterior", ""},
+      // A choice named by its value says which input it is, and what follows "for" is what the result is
+      // computed from, not an asked input.
+      {"maximax scores, payoffs [[10, 2], [6, 5], [3, 4]]", "decision_criteria_under_uncertainty",
+       R"({"payoffs":[[10,2],[6,5],[3,4]],"criterion":"maximax"})", "scores", ""},
+      {"What is the divisor for a triangular distribution with half-width 0.3?", "type_b_standard_uncertainty",
+       R"({"half_width":0.3,"distribution":"triangular"})", "divisor", ""},
+      // A written symbol whose word parts are the capability's words ("D_KL") names its result.
+      {"What is D_KL for alpha1 = 4, beta1 = 2, alpha2 = 2, beta2 = 2?", "kl_divergence_beta",
+       R"({"alpha1":4.0,"beta1":2.0,"alpha2":2.0,"beta2":2.0})", "kl", ""},
+      // Words that set aside what the capability does not do.
+      {"Using exact moments rather than a simulation, what is the standard deviation of the product for mean_x = 3, "
+       "sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
+       "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.2,"mean_y":5.0,"sd_y":0.4})", "exact_sd", ""},
+      {"Without any simulation, what is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":3.0,"successes":7.0,"trials":10.0})", "posterior_mean", "0.6"},
+  };
+  for (const AnsweredCase& c : cases) expect_answered(c);
+}
+
+// The same wording rules leave a doubt where the words may turn the asked result around.
+TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
+  const DoubtCase cases[] = {
+      // What is set aside is something the capability gives.
+      {"Using exact moments rather than the first-order formula, what is the standard deviation of the product for "
+       "mean_x = 3, sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
+       "the word 'rather' changes the meaning in a way this reader does not read"},
+      {"Instead of the posterior mean, what is the posterior sd for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the word 'instead' changes the meaning in a way this reader does not read"},
+      {"What is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10, not the mode?",
+       "the word 'not' changes the meaning in a way this reader does not read"},
+      // A stated prior says "posterior" only when the asked phrase does not ask for a prior quantity itself.
+      {"With alpha = 2, beta = 3, successes = 7 and trials = 10, what is the prior mean?",
+       "the result is the 'posterior' one, which the question does not say"},
+      // "Where does the interval end?" says a limit without saying which.
+      {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval end?",
+       "the result is the 'lower' one, which the question does not say"},
+      // The same word said only in the asked clause describes nothing the values are about.
+      {"What is the posterior mean of the glacier capacity for prior_mean = 50, prior_sd = 4, sigma = 2 and data "
+       "[47, 49, 52]?",
+       "the question asks about a result of 'glacier', which this capability does not name"},
+      // What follows "of" still says whose quantity is asked.
+      {"What is the sd of the prior for prior mean 2, sigma 2, sample mean 3 and n = 4?",
+       "the asked quantity is the input"},
+      // A sign in a value, not in a stated formula, leaves a number unread.
+      {"What is the posterior mean for alpha = 2 + 1, beta = 3, successes = 7, trials = 10?",
+       "1 stated value(s) could not be placed"},
+      // A written symbol of unknown words names no result.
+      {"What is glacier_depth for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question does not name a result this capability gives"},
+      // An acronym that spells none of the capability's words names no result.
+      {"What is the QZR for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question does not name a result this capability gives"},
+      // A word after a word that is not the everyday name of the data stays unknown.
+      {"What is the posterior glacier rate for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "not a word of this capability"},
+  };
+  for (const DoubtCase& c : cases) expect_doubt(c);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(PlacingValues, ContextWords) {
       {"prior-mean 4 trials", 1, 0, "prior:1.5 mean:1.5 trial:1.5"},
       {"one two three four five six seven eight 9", 8, 0,
        "eight:1.5 seven:1.0 six:0.8 five:0.8 four:0.8 three:0.8"},
-      {"9 % of the successes and more", 0, 1, "successe:0.5"},  // "of" takes the first place, unkept,
+      {"9 % of the successes and more", 0, 1, "success:0.5"},  // "of" takes the first place, unkept,
       {"9 a b c d", 0, 0, "b:0.5 c:0.5"},
       {"[1, 2] 3 4", 2, 0, ""},
       {"mean mean 3", 2, 0, "mean:1.5 mean:1.0"},

@@ -108,6 +108,11 @@ TEST(QuestionWords, SpellSymbol) {
       {"series", "sery"}, {"priors", "prior"}, {"odds", "odd"}, {"bayes", "baye"}, {"class", "class"},
       {"bonus", "bonus"}, {"analysis", "analysis"}, {"gas", "gas"}, {"probabilities", "probability"},
       {"λs", "λs"},
+      // A plural in "sses" drops its "es"; short forms read as their words.
+      {"successes", "success"}, {"losses", "loss"}, {"prob", "probability"}, {"probs", "probability"},
+      {"average", "mean"},
+      // British and American spellings meet; short words keep theirs.
+      {"normalised", "normalized"}, {"linearisation", "linearization"}, {"raised", "raised"},
   };
   for (const Case& c : cases) EXPECT_EQ(qv::spell_symbol(c.in), c.out) << c.in;
 }
@@ -128,7 +133,8 @@ TEST(QuestionWords, TextWordsAndSplitWords) {
   EXPECT_EQ(joined(qv::split_words(qv::tokenize_question("Don't ignore x-rays"))), "dont ignore x rays");
   EXPECT_EQ(joined(qv::name_words("prob_a_greater")), "prob a greater");
   EXPECT_EQ(joined(qv::name_words("Two-Sided")), "two sided");
-  EXPECT_EQ(joined(qv::symbol_parts("Prob_A__greater")), "prob a greater");
+  // "prob" is the short form of "probability", in a symbol as in a question.
+  EXPECT_EQ(joined(qv::symbol_parts("Prob_A__greater")), "probability a greater");
 }
 
 TEST(QuestionWords, WordTables) {

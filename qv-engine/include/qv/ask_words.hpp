@@ -72,7 +72,7 @@ std::vector<std::string> split_words(const Tokens& tokens);
 std::vector<std::string> name_words(std::string_view text);
 
 std::string without_apostrophes(std::string_view word);
-// The non-empty parts of a lower-cased symbol split at "_", each spelled ("prob_a_greater" -> prob, a,
+// The non-empty parts of a lower-cased symbol split at "_", each spelled ("prob_a_greater" -> probability, a,
 // greater).
 std::vector<std::string> symbol_parts(std::string_view symbol);
 
@@ -80,6 +80,7 @@ std::vector<std::string> symbol_parts(std::string_view symbol);
 struct PhraseWords {
   std::vector<std::string> head;  // at most 8
   std::vector<std::string> tail;  // at most 6: the words after "of", "in", "for", "about" or "around"
+  std::string connector;          // the word the tail follows
 };
 
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
@@ -107,6 +108,12 @@ void add_split_spelled(WordSet& set, std::string_view text);
 // The smallest word of A (by bytes) other than "how" that B does not hold; a non-empty B only.
 std::optional<std::string> first_new_word(const WordSet& a, const WordSet& b);
 std::size_t count_common_words(const WordSet& a, const WordSet& b);
+// The text with its short forms written out ("exact sd of XY" -> "exact standard deviation of XY").
+std::string with_short_forms_spelled(std::string_view text);
+// The spelled words of the text whose initials are the letters of a lower-case acronym ("hdi" in "highest
+// density interval", "nig" in "normal-inverse-gamma"); stop words are passed over, marks and numbers break a
+// run.
+std::optional<std::vector<std::string>> initials_run(std::string_view acronym, std::string_view text);
 
 // A word set with data of its own: the items that first_entry_with_word looks through.
 template <class Data>

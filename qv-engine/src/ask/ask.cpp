@@ -193,7 +193,9 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
       }
       if (m.weight == closest) near.push_back(m.term);
     }
-    if (near.size() == 1) t.text = near.front();
+    // "started" is no slip of "stated", nor "failed" of "tailed": two forms of the same ending are two verbs.
+    const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && near.front().ends_with(end); };
+    if (near.size() == 1 && !same_ending("ed") && !same_ending("ing")) t.text = near.front();
   }
   return mended;
 }
@@ -257,18 +259,65 @@ void sort_readings(std::vector<Reading>& readings) {
   });
 }
 
-void add_negation_doubt(const Tokens& tokens, std::vector<Reading>& readings) {
+// The words a capability's texts use: its name, topic, results and inputs, and the everyday words of its inputs.
+WordSet capability_words(const Procedure& p) {
+  WordSet words;
+  words.extend(text_words(p.name));
+  words.extend(text_words(p.topic));
+  for (const ProcedureOutput& out : p.outputs) {
+    words.extend(text_words(out.meaning));
+    words.extend(symbol_parts(out.symbol));
+  }
+  for (const ProcedureInput& in : p.inputs) {
+    words.extend(text_words(in.meaning));
+    words.extend(symbol_parts(in.symbol));
+    for (const std::string& w : in.words) words.extend(text_words(w));
+  }
+  return words;
+}
+
+// "exact moments rather than linearisation", "instead of sampling", "without linearising": these words set
+// aside a way of working, and "no further information" adds nothing. When what they set aside is nothing the
+// capability speaks of, the question still asks what the capability gives; "not", "no" and the rest may turn
+// the asked quantity around, and always doubt.
+bool sets_aside_only_other_things(const Tokens& tokens, std::size_t at, const WordSet& capability) {
+  const std::string& w = tokens[at].text;
+  // "no further information", "no other data": nothing more is known, which changes nothing asked.
+  const bool nothing_more = w == "no" && at + 1 < tokens.size() &&
+                            (tokens[at + 1].text == "further" || tokens[at + 1].text == "other" ||
+                             tokens[at + 1].text == "additional" || tokens[at + 1].text == "extra");
+  if (w != "rather" && w != "instead" && w != "without" && !nothing_more) return false;
+  std::size_t k = at + 1;
+  if (w == "rather")
+    while (k < tokens.size() && tokens[k].text != "than" && tokens[k].kind != TokenKind::Symbol) ++k;
+  if (k >= tokens.size() || (w == "rather" && tokens[k].text != "than")) return false;
+  if (w == "rather" || w == "instead") ++k;  // "than", "of"
+  std::size_t said = 0;
+  for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text != "and"; ++k) {
+    for (const std::string& part : split_spelled(without_apostrophes(tokens[k].text))) {
+      if (part.empty() || is_stop_word(part) || is_generic_noun(part)) continue;
+      if (capability.contains(part)) return false;
+      ++said;
+    }
+  }
+  return said > 0;
+}
+
+void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vector<Reading>& readings) {
   // "P(B | not A)" and "P(B given not A)" write a complement, not a negation of the question.
-  Tokens words;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const bool complement = (i >= 1 && tokens[i - 1].raw == "|") ||
                             (i >= 3 && tokens[i - 1].text == "given" && tokens[i - 3].raw == "(");
-    if (!complement) words.push_back(tokens[i]);
-  }
-  for (const std::string& w : split_words(words)) {
-    if (std::find(kNegationWords.begin(), kNegationWords.end(), w) == kNegationWords.end()) continue;
-    for (Reading& r : readings)
+    if (complement || tokens[i].kind != TokenKind::Word) continue;
+    std::string w;
+    for (const std::string& part : split_words(Tokens{tokens[i]}))
+      if (w.empty() && std::find(kNegationWords.begin(), kNegationWords.end(), part) != kNegationWords.end()) w = part;
+    if (w.empty()) continue;
+    for (Reading& r : readings) {
+      const Procedure* p = find_by_key(model.procedures, r.key);
+      if (p && sets_aside_only_other_things(tokens, i, capability_words(*p))) continue;
       r.doubts.push_back("the word '" + w + "' changes the meaning in a way this reader does not read");
+    }
     return;
   }
 }
@@ -366,7 +415,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     readings.push_back(std::move(r));
   }
   if (readings.size() >= 2) sort_readings(readings);
-  add_negation_doubt(tokens, readings);
+  add_negation_doubt(model, tokens, readings);
   const bool formula_complete = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
     return is_complete(r) && find_by_key(model.relations, r.key);
   });

@@ -15,9 +15,16 @@
 namespace qv {
 namespace {
 
+// An output's meaning with its short forms written out, as questions say them.
+std::string meaning_of(const ProcedureOutput& out) { return with_short_forms_spelled(out.meaning); }
+
 std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
   std::vector<std::string> out;
   for (const std::string& w : asked_words(tokens)) {
+    if (w == "sd") {
+      out.insert(out.end(), {"standard", "deviation"});
+      continue;
+    }
     out.push_back(spell_symbol(w));
     if (w.find('-') == std::string::npos) continue;
     for (const std::string& part : split_spelled(w))
@@ -28,7 +35,7 @@ std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
 
 WordSet output_words(const ProcedureOutput& out) {
   WordSet set;
-  for (std::string& w : text_words(out.meaning)) set.insert(std::move(w));
+  for (std::string& w : text_words(meaning_of(out))) set.insert(std::move(w));
   for (std::string& p : symbol_parts(out.symbol)) set.insert(std::move(p));
   set.insert(spell_symbol(python_lower(out.symbol)));
   return set;
@@ -36,7 +43,7 @@ WordSet output_words(const ProcedureOutput& out) {
 
 // 2: the head of the output's meaning is the word; 1: a part of its symbol is; 0: neither.
 int names_head(const ProcedureOutput& out, const std::string& h) {
-  if (last_head_word(out.meaning) == h) return 2;
+  if (last_head_word(meaning_of(out)) == h) return 2;
   const std::vector<std::string> parts = symbol_parts(out.symbol);
   return std::find(parts.begin(), parts.end(), h) != parts.end() ? 1 : 0;
 }
@@ -68,6 +75,10 @@ std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
   std::vector<QuestionWord> out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
+    if (tokens[i].text == "sd") {
+      out.insert(out.end(), {{"standard", i}, {"deviation", i}});
+      continue;
+    }
     for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
       if (!part.empty() && !is_stop_word(part)) out.push_back({part, i});
     if (std::optional<std::string> sign = sign_after(tokens, i)) out.push_back({*sign, i});
@@ -85,14 +96,15 @@ std::vector<std::string> content_words_of(std::string_view text) {
 // and its symbol as one word.
 std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   std::vector<std::vector<std::string>> names;
+  const std::string meaning = meaning_of(out);
   // Each part of the meaning between marks: "MAP estimate (posterior mode)" names it twice.
-  for (std::string_view rest = out.meaning;;) {
+  for (std::string_view rest = meaning;;) {
     const std::size_t mark = rest.find_first_of(",()=:;");
     names.push_back(content_words_of(rest.substr(0, mark)));
     if (mark == std::string_view::npos) break;
     rest.remove_prefix(mark + 1);
   }
-  Tokens tokens = tokenize_question(out.meaning);
+  Tokens tokens = tokenize_question(meaning);
   std::vector<std::string> head;
   for (const std::string& w : phrase_words(tokens, 0, tokens.size()).head) {
     std::string s = spell_symbol(w);
@@ -108,9 +120,11 @@ std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   return names;
 }
 
-// A one-word name counts only when written as a symbol: in capitals or with a digit ("PPV", "BF10").
+// A one-word name counts only when written as a symbol: in capitals, with a digit or joined by "_" ("PPV",
+// "BF10", "beta_n").
 bool written_as_symbol(const Token& t) {
   if (utf8_length(t.raw) < 2) return false;
+  if (t.raw.find('_') != std::string::npos) return true;
   const bool digit = std::any_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
   const bool capitals = std::all_of(t.raw.begin(), t.raw.end(),
                                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
@@ -152,7 +166,7 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
   if (name == symbol_parts(out.symbol) || name == std::vector<std::string>{spell_symbol(python_lower(out.symbol))})
     return false;
   return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
-    return &other != &out && holds_run(content_words_of(other.meaning), name);
+    return &other != &out && holds_run(content_words_of(meaning_of(other)), name);
   });
 }
 
@@ -179,7 +193,23 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       const std::size_t n = spelled_out_at(q, i, symbol);
       if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
     }
-    for (const std::vector<std::string>& name : output_names(out)) {
+    // "μ*" written for mu_star: a star on a symbol's name is part of the symbol.
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+      if (tokens[i].kind == TokenKind::Word && tokens[i + 1].raw == "*" && !tokens[i + 1].space_before &&
+          spell_symbol(tokens[i].text) + "_star" == symbol)
+        length = std::max<std::size_t>(length, 2);
+    const std::vector<std::vector<std::string>> names = output_names(out);
+    // An acronym of a name ("ESS" of "effective sample size") names the output as the words do.
+    for (const Token& t : tokens) {
+      if (t.kind != TokenKind::Word || !written_as_symbol(t)) continue;
+      for (const std::vector<std::string>& name : names) {
+        if (name.size() <= length || said_of_another(p, out, name)) continue;
+        std::string joined;
+        for (const std::string& w : name) joined += w + " ";
+        if (auto run = initials_run(t.text, joined); run && run->size() == name.size()) length = name.size();
+      }
+    }
+    for (const std::vector<std::string>& name : names) {
       if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) continue;
       for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
         bool same = true;
@@ -214,37 +244,58 @@ std::optional<std::string> converted_into(const Tokens& tokens, const std::vecto
   return std::nullopt;
 }
 
-// The asked phrase names the capability itself when every word of it is a word of the capability's name and one
-// of them is a word of what the name says it gives: in "Probability from odds" the words after "from" name what
-// it takes, so "the odds" alone is no question for its probability, while "odds to probability" is. A name
-// joining two results with "and" ("effective degrees of freedom and expanded uncertainty") is named only by words
-// of both: the words of one side ask for that result, which need not be the primary one.
-bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
+// The words of a capability's name, told by what they say: "Probability from odds" gives a probability and takes
+// odds; "Effective degrees of freedom and expanded uncertainty" gives two results, one on each side of "and".
+struct NameWords {
+  WordSet gives, takes, first_side, second_side;
+  bool joint = false;
+};
+
+NameWords name_words(const Procedure& p) {
   const std::string_view name = p.name;
   const std::string_view gives_text = name.substr(0, name.find(" from "));
+  NameWords words;
+  for (std::string& w : text_words(gives_text)) words.gives.insert(std::move(w));
+  for (std::string& w : text_words(name.substr(gives_text.size()))) words.takes.insert(std::move(w));
   const std::size_t joint = gives_text.find(" and ");
-  WordSet gives, takes, first_side, second_side;
-  for (std::string& w : text_words(gives_text)) gives.insert(std::move(w));
-  for (std::string& w : text_words(name.substr(gives_text.size()))) takes.insert(std::move(w));
-  if (joint != std::string_view::npos) {
-    for (std::string& w : text_words(gives_text.substr(0, joint))) first_side.insert(std::move(w));
-    for (std::string& w : text_words(gives_text.substr(joint + 5))) second_side.insert(std::move(w));
+  words.joint = joint != std::string_view::npos;
+  if (words.joint) {
+    for (std::string& w : text_words(gives_text.substr(0, joint))) words.first_side.insert(std::move(w));
+    for (std::string& w : text_words(gives_text.substr(joint + 5))) words.second_side.insert(std::move(w));
   }
+  return words;
+}
+
+// Which parts of a name the asked words have said: a word of what it gives, and each side of a joint name.
+struct NameSaid {
+  std::size_t of_result = 0;
+  bool first = false, second = false;
+  void add(const NameWords& name, const std::string& w) {
+    ++of_result;
+    first = first || name.first_side.contains(w);
+    second = second || name.second_side.contains(w);
+  }
+  // A joint name is named only by words of both sides: the words of one side ask for that result, which need
+  // not be the primary one.
+  bool names(const NameWords& name) const { return of_result > 0 && (!name.joint || (first && second)); }
+};
+
+// The asked phrase names the capability itself when every word of it is a word of the capability's name and one
+// of them is a word of what the name says it gives: "the odds" alone is no question for the probability of
+// "Probability from odds", while "odds to probability" is.
+bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
+  const NameWords name = name_words(p);
   std::vector<std::string> asked = expanded_asked_words(tokens);
   if (std::optional<std::string> into = converted_into(tokens, asked_words(tokens))) asked.push_back(*into);
-  std::size_t said_of_result = 0;
-  bool first = joint == std::string_view::npos, second = first;
+  NameSaid said;
   for (const std::string& w : asked) {
     if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
-    if (!gives.contains(w)) {
-      if (!takes.contains(w)) return false;
-      continue;
-    }
-    ++said_of_result;
-    first = first || first_side.contains(w);
-    second = second || second_side.contains(w);
+    if (name.gives.contains(w))
+      said.add(name, w);
+    else if (!name.takes.contains(w))
+      return false;
   }
-  return said_of_result > 0 && first && second;
+  return said.names(name);
 }
 
 // ---- the bound on a count ----
@@ -321,19 +372,15 @@ std::optional<Hypothesis> hypothesis_named(const Token& t) {
   return std::nullopt;
 }
 
-// "in favour of the null", "favouring H1", "against the null": the hypothesis the asked factor speaks for.
+// "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for.
 std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& w = tokens[i].text;
-    const bool favours = w == "favour" || w == "favor" || w == "favouring" || w == "favoring";
-    if (!favours && w != "against") continue;
+    if (w != "favour" && w != "favor" && w != "favouring" && w != "favoring") continue;
     std::size_t k = i + 1;
     while (k < tokens.size() && (tokens[k].text == "of" || tokens[k].text == "the")) ++k;
     if (k >= tokens.size()) break;
-    std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
-    if (!named) continue;
-    if (favours) return named;
-    return *named == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
+    if (std::optional<Hypothesis> named = hypothesis_named(tokens[k])) return named;
   }
   return std::nullopt;
 }
@@ -435,6 +482,30 @@ const ProcedureOutput* output_by_written_operation(const std::vector<const Proce
   return only;
 }
 
+// "the scores of each action", "P(M1 | y) and P(M2 | y)", "the posterior probabilities": the question asks
+// for one value per item.
+bool asks_for_several(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  std::size_t probabilities = 0;
+  for (std::size_t i = start; i < end; ++i) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    if (t.text == "each" || t.text == "every" || t.text == "per") return true;
+    if ((t.text == "p" || t.text == "pr") && i + 1 < end && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before)
+      ++probabilities;
+  }
+  const std::vector<std::string> head = asked_words(tokens);
+  return probabilities >= 2 || (!head.empty() && spell_symbol(head.back()) != head.back() &&
+                                utf8_length(head.back()) >= 4 && head.back().ends_with('s'));
+}
+
+// An output whose meaning names its quantity in the plural ("posterior model probabilities") is a list.
+bool is_plural(const ProcedureOutput& out) {
+  Tokens t = tokenize_question(meaning_of(out));
+  const std::vector<std::string> head = phrase_words(t, 0, t.size()).head;
+  return !head.empty() && head.back().ends_with('s') && spell_symbol(head.back()) != head.back();
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
@@ -473,6 +544,12 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   if (best) {
     if (at_best.size() == 1) return at_best.front();
     if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
+    // Asked for one value per item, the tie goes to the only list among the tied results.
+    if (asks_for_several(tokens)) {
+      const auto is_list = [](const ProcedureOutput* o) { return is_plural(*o); };
+      if (std::count_if(at_best.begin(), at_best.end(), is_list) == 1)
+        return *std::find_if(at_best.begin(), at_best.end(), is_list);
+    }
     const ProcedureOutput* primary = primary_of(procedure);
     const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
     // Mirror outputs (kl_1_to_2 and kl_2_to_1) differ only in their order: the question must state it.
@@ -482,6 +559,43 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     return primary_ties && !mirrored ? primary : nullptr;
   }
   return nullptr;
+}
+
+// Some output's meaning ends in the asked head word ("likelihood ratio" is named by no meaning, only by a part
+// of the symbol diagnostic_odds_ratio).
+bool any_meaning_names_head(const Procedure& procedure, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (asked.empty()) return false;
+  const std::string& head = asked.back();
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const ProcedureOutput& out) { return names_head(out, head) == 2; });
+}
+
+// The asked phrase is the capability's name, said in two or more of its words or by its acronym, up to the
+// name's head ("highest density interval", "likelihood ratios", "HDI"); a lone "posterior" is too little to
+// ask for the main result.
+bool says_the_name(const Procedure& p, const Tokens& tokens) {
+  const std::optional<std::string> name_head = last_head_word(p.name);
+  const NameWords name = name_words(p);
+  NameSaid said;
+  std::size_t count = 0;
+  bool head = false;
+  for (const std::string& w : expanded_asked_words(tokens)) {
+    if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
+    if (name.gives.contains(w) || name.takes.contains(w)) {
+      ++count;
+      if (name.gives.contains(w)) said.add(name, w);
+      head = head || w == name_head;
+      continue;
+    }
+    const std::optional<std::vector<std::string>> run = initials_run(w, p.name);
+    if (!run) return false;
+    count += run->size();
+    for (const std::string& part : *run)
+      if (name.gives.contains(part)) said.add(name, part);
+    head = head || std::find(run->begin(), run->end(), name_head) != run->end();
+  }
+  return count >= 2 && head && said.names(name);
 }
 
 // The head word of the asked phrase is the head of the capability's name.
@@ -506,7 +620,7 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
   std::vector<std::pair<std::size_t, const ProcedureOutput*>> counts;
   for (const ProcedureOutput& out : p.outputs) {
     WordSet set;
-    for (std::string& w : text_words(out.meaning)) set.insert(std::move(w));
+    for (std::string& w : text_words(meaning_of(out))) set.insert(std::move(w));
     set.insert(spell_symbol(python_lower(out.symbol)));
     counts.emplace_back(count_common_words(question, set), &out);
   }
@@ -514,17 +628,151 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
   if (counts.size() == 1) return counts[0].first >= 1 ? counts[0].second : nullptr;
   std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   if (counts[0].first >= 1 && counts[0].first > counts[1].first) return counts[0].second;
-  return nullptr;
+  // "type B divisor": among outputs that share as many words, the one the question names by its own symbol;
+  // the others only use that word in their formula.
+  const ProcedureOutput* by_symbol = nullptr;
+  for (std::size_t k = 0; k < counts.size() && counts[k].first == counts[0].first && counts[0].first >= 1; ++k) {
+    if (!question.contains(spell_symbol(python_lower(counts[k].second->symbol)))) continue;
+    if (by_symbol) return nullptr;
+    by_symbol = counts[k].second;
+  }
+  return by_symbol;
+}
+
+// The calls written in a text ("KL(N1 || N2)"), each as its tokens' lower-cased texts from the name to the
+// closing bracket. A call given a value ("P(A|B) = 0.3") states an input, and is left out.
+std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
+  std::vector<std::vector<std::string>> calls;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || t[i + 1].raw != "(" || t[i + 1].space_before) continue;
+    std::vector<std::string> call{t[i].text};
+    int depth = 0;
+    std::size_t k = i + 1;
+    for (; k < t.size(); ++k) {
+      call.push_back(t[k].text.empty() ? t[k].raw : t[k].text);
+      if (t[k].raw == "(") ++depth;
+      if (t[k].raw == ")" && --depth == 0) break;
+    }
+    const bool given = k + 1 < t.size() && (t[k + 1].raw == "=" || t[k + 1].raw == ":" || t[k + 1].text == "is");
+    if (depth == 0 && !given) calls.push_back(std::move(call));
+  }
+  return calls;
+}
+
+// The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2.
+const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens) {
+  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
+  if (asked.empty()) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
+    const bool written = std::any_of(own.begin(), own.end(), [&](const std::vector<std::string>& call) {
+      return call.size() > 3 && std::find(asked.begin(), asked.end(), call) != asked.end();
+    });
+    if (!written) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
+// "the posterior probabilities of the models" names the list of them, even where its words also name the
+// best model's own probability.
+const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens& tokens,
+                                              const ProcedureOutput* chosen) {
+  if (!chosen || is_plural(*chosen) || !asks_for_several(tokens)) return chosen;
+  const std::optional<std::string> head = last_head_word(meaning_of(*chosen));
+  const ProcedureOutput* list = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!is_plural(out) || last_head_word(meaning_of(out)) != head) continue;
+    if (list) return chosen;
+    list = &out;
+  }
+  return list ? list : chosen;
+}
+
+// ---- the asked result's qualifiers ----
+
+bool is_superlative(std::string_view w) {
+  constexpr std::array<std::string_view, 10> kSuperlatives = {
+      "smallest", "least", "lowest", "minimum", "minimal", "largest", "greatest", "highest", "maximum", "maximal"};
+  return std::find(kSuperlatives.begin(), kSuperlatives.end(), w) != kSuperlatives.end();
+}
+
+// "the smallest expected loss": one extreme value is asked, not the list of every action's expected loss. The
+// capability's main result answers it when it is no list and is the same quantity; otherwise none.
+std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p, const Tokens& tokens,
+                                                             const ProcedureOutput* chosen) {
+  // A result given for each item ("expected loss of each action") is a list, as a plural one is.
+  const auto is_list = [](const ProcedureOutput& out) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    return is_plural(out) ||
+           std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return t.text == "each"; });
+  };
+  const std::vector<std::string> asked = asked_words(tokens);
+  if (!chosen || !is_list(*chosen) || asked.empty() || !is_superlative(asked.front())) return std::nullopt;
+  const ProcedureOutput* primary = primary_of(p);
+  if (!primary || is_list(*primary)) return nullptr;
+  const WordSet named = output_words(*chosen);
+  const WordSet main = output_words(*primary);
+  const bool same_quantity = std::any_of(asked.begin(), asked.end(), [&](const std::string& w) {
+    return named.contains(spell_symbol(w)) && main.contains(spell_symbol(w));
+  });
+  return same_quantity ? primary : nullptr;
+}
+
+// "the log evidence": a logarithm asked of a result that is no logarithm is the result that is one, or none.
+std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, const Tokens& tokens,
+                                                           const ProcedureOutput* chosen) {
+  const auto says_log = [](const WordSet& words) {
+    return words.contains("log") || words.contains("ln") || words.contains("logarithm") || words.contains("log10");
+  };
+  WordSet asked;
+  for (const std::string& w : expanded_asked_words(tokens)) asked.insert(w);
+  if (!chosen || !says_log(asked) || says_log(output_words(*chosen))) return std::nullopt;
+  const ProcedureOutput* logarithm = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!says_log(output_words(out))) continue;
+    if (logarithm) return nullptr;
+    logarithm = &out;
+  }
+  return logarithm;
+}
+
+// "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.
+bool asks_twice(const Tokens& tokens) {
+  const std::size_t start = question_span(tokens).first;
+  for (std::size_t i = start; i-- > 0;) {
+    if (tokens[i].kind == TokenKind::Symbol && (tokens[i].raw == "." || tokens[i].raw == "?" || tokens[i].raw == "!"))
+      return false;
+    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && i + 1 < start &&
+        tokens[start - 1].text == "and")
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
+  // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
+  if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) return {called->symbol, true};
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
+  // "Which action minimises the expected loss?" asks for the action: a result named after the verb is what
+  // the asked thing is chosen by.
+  if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
+    std::erase_if(named, [&](const ProcedureOutput* o) { return names_head(*o, asked.front()) == 0; });
   bool outright = !named.empty();
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
   const ProcedureOutput* chosen = named.size() == 1 ? named.front() : nullptr;
+  // "the 95% highest density interval": when no result is named by the head word and the asked words are the
+  // capability's own name, the capability's main result is asked, not a result whose meaning uses the word
+  // ("interval width").
+  if (!chosen && !outright && says_the_name(procedure, tokens) && !any_meaning_names_head(procedure, tokens)) {
+    chosen = primary_of(procedure);
+    outright = chosen != nullptr;
+  }
   if (!chosen) chosen = output_by_head_word(procedure, tokens, named);
   // No output holds the asked head word: the question may ask for the capability itself by its name.
   if (!chosen && !outright && asks_for_capability(procedure, tokens)) {
@@ -533,6 +781,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
   if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
+  chosen = list_when_several_asked(procedure, tokens, chosen);
   if (std::optional<const ProcedureOutput*> bounded = output_for_bound(procedure, tokens, chosen)) {
     if (!*bounded) return {};
     chosen = *bounded;
@@ -541,6 +790,15 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     if (!*favoured) return {};
     chosen = *favoured;
   }
+  if (std::optional<const ProcedureOutput*> extreme = output_for_superlative(procedure, tokens, chosen)) {
+    if (!*extreme) return {};
+    chosen = *extreme;
+  }
+  if (std::optional<const ProcedureOutput*> logarithm = output_for_logarithm(procedure, tokens, chosen)) {
+    if (!*logarithm) return {};
+    chosen = *logarithm;
+  }
+  if (asks_twice(tokens)) return {};
   const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};
   return {ordered->symbol, outright || ordered != chosen};

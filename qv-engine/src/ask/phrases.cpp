@@ -21,10 +21,11 @@ constexpr std::array<std::string_view, 29> kLeadingFillers = {
     "these",  "would",  "value",   "exact",   "total",   "values",    "needed",    "required",
     "expected", "resulting", "numerical", "approximate", "corresponding"};
 
-constexpr std::array<std::string_view, 55> kBoundaryWords = {
+constexpr std::array<std::string_view, 56> kBoundaryWords = {
     "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
     "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
-    "while", "as",     "than",   "and",    "or",     "is",     "are",    "was",    "were",   "be",       "will",
+    "while", "as",     "than",   "and",    "or",     "is",     "are",    "am",     "was",    "were",     "be",
+    "will",
     "does",  "do",     "would",  "should", "can",    "could",  "must",   "has",    "have",   "had",      "about",
     "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through"};
 
@@ -61,10 +62,16 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
   if (start == 0 || start == end || end - start > kMaxHeadWords || tokens[start].kind != TokenKind::Word)
     return std::nullopt;
   for (std::size_t i = start; i < end; ++i) {
-    // A digit after a word labels a group ("rate 2 exceeds rate 1"), a percentage inside the phrase gives the
-    // level of what it names ("lower limit of the 90% credible interval"); any other number states a value.
+    // A digit after a word labels a group when the word numbers two of them ("rate 2 exceeds rate 1"), and a
+    // percentage inside the phrase gives the level of what it names ("lower limit of the 90% credible
+    // interval"); any other number states a value ("dimension 3", "mean 3 sd 2").
+    const auto numbers_groups = [&](std::size_t word) {
+      for (std::size_t k = start; k + 1 < end; ++k)
+        if (k != word && tokens[k].text == tokens[word].text && tokens[k + 1].kind == TokenKind::Number) return true;
+      return false;
+    };
     const bool label = tokens[i].kind == TokenKind::Number && tokens[i].raw.size() == 1 &&
-                       tokens[i - 1].kind == TokenKind::Word;
+                       tokens[i - 1].kind == TokenKind::Word && numbers_groups(i - 1);
     const bool level = tokens[i].kind == TokenKind::Number && i > start && i + 2 < end && tokens[i + 1].raw == "%" &&
                        tokens[i + 2].kind == TokenKind::Word;
     if ((tokens[i].kind == TokenKind::Number && !label && !level) || tokens[i].kind == TokenKind::List ||
@@ -90,10 +97,10 @@ std::optional<std::pair<std::size_t, std::size_t>> later_question_sentence(const
 // a list of values, or into a number that ends their clause, state those values; they are not what the question
 // asks for. A number that more words follow is part of the phrase ("Equal-tailed 80% credible interval") or
 // turns it into something ("odds 3 to probability").
-bool opens_with_a_statement(const Tokens& tokens, std::size_t end) {
-  std::size_t i = 0;
+bool opens_with_a_statement(const Tokens& tokens, std::size_t first, std::size_t end) {
+  std::size_t i = first;
   while (i < end && tokens[i].kind == TokenKind::Word && !in(kBoundaryWords, tokens[i].text)) ++i;
-  if (i == 0 || i >= end) return false;
+  if (i == first || i >= end) return false;
   if (tokens[i].kind == TokenKind::List) return true;
   if (tokens[i].kind != TokenKind::Number && tokens[i].raw != "=") return false;
   std::size_t next = i + 1;
@@ -107,13 +114,30 @@ bool opens_probability(const Tokens& tokens, std::size_t i) {
          i + 1 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before;
 }
 
+// "u(y)" is the standard uncertainty of y and "Var(Y)" its variance, as "P(...)" is a probability.
+std::optional<std::string_view> written_function(const Tokens& tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].raw != "(" ||
+      tokens[i + 1].space_before)
+    return std::nullopt;
+  if (tokens[i].text == "u") return "uncertainty";
+  if (tokens[i].text == "var") return "variance";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
   std::size_t start = 0;
   bool verb = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text)) {
+    // "state probs [0.3, 0.7]", "the probability of state 1": a verb's word that a value follows at once, or
+    // that "of", "the", "each" or "per" puts before, is a noun.
+    const bool names_a_value = i + 2 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
+                               (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List);
+    const bool after_noun_mark = i > 0 && (tokens[i - 1].text == "of" || tokens[i - 1].text == "the" ||
+                                           tokens[i - 1].text == "each" || tokens[i - 1].text == "per");
+    const bool noun = names_a_value || after_noun_mark;
+    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun) {
       start = i;
       verb = true;
     }
@@ -146,6 +170,10 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
         words.head.push_back("probability");
         break;
       }
+      if (std::optional<std::string_view> named = written_function(tokens, i)) {
+        words.head.emplace_back(*named);
+        break;
+      }
       std::string w = without_apostrophes(t.text);
       if (in(kLeadingFillers, w)) continue;
       words.head.push_back(std::move(w));
@@ -158,6 +186,7 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
   }
   if (i >= end || tokens[i].kind != TokenKind::Word || !in(kConnectors, without_apostrophes(tokens[i].text)))
     return words;
+  words.connector = without_apostrophes(tokens[i].text);
   for (++i; i < end && words.tail.size() < kMaxTailWords && tokens[i].kind == TokenKind::Word; ++i) {
     std::string w = without_apostrophes(tokens[i].text);
     if (in(kTailFillers, w)) continue;
@@ -203,9 +232,24 @@ PhraseWords asked_phrase(const Tokens& tokens) {
     add_probable_subject(tokens, head_start, end, words);
     return words;
   }
+  // "Where does the 90% credible interval lie?": without a question verb, a sentence opening with "where" and
+  // its verb asks about the phrase that follows them.
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || tokens[i].text != "where" || (i > 0 && !is_sentence_end(tokens[i - 1])) ||
+        tokens[i + 1].kind != TokenKind::Word || !in(kLinkingVerbs, tokens[i + 1].text))
+      continue;
+    std::size_t stop = i + 2;
+    while (stop < tokens.size() && !is_sentence_end(tokens[stop])) ++stop;
+    // "lie" says only that the phrase is placed somewhere; "begin" or "end" would say which limit is asked.
+    if (stop > i + 3 && (tokens[stop - 1].text == "lie" || tokens[stop - 1].text == "fall")) --stop;
+    return phrase_words(tokens, i + 2, stop);
+  }
   if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
-  if (tokens.front().kind == TokenKind::Word && !in(kQuestionOpeners, tokens.front().text) &&
-      !opens_with_a_statement(tokens, end))
+  // "95% credible interval for ...": a level before the first word leaves that word the phrase's start.
+  std::size_t first = 0;
+  while (first < tokens.size() && (tokens[first].kind == TokenKind::Number || tokens[first].raw == "%")) ++first;
+  if (first < tokens.size() && tokens[first].kind == TokenKind::Word && !in(kQuestionOpeners, tokens[first].text) &&
+      !opens_with_a_statement(tokens, first, end))
     return phrase_words(tokens, start, end);
   return {};
 }

@@ -40,6 +40,33 @@ bool is_operation_word(std::string_view w) {
   return std::find(std::begin(kOperationWords), std::end(kOperationWords), w) != std::end(kOperationWords);
 }
 
+// Words for one operation: a capability that speaks of a product also speaks of "times", one of a sum of a
+// "total".
+constexpr std::array<std::array<std::string_view, 6>, 4> kOperationKin = {{
+    {"times", "product", "multiplied", "multiply", "", ""},
+    {"divided", "divide", "quotient", "ratio", "", ""},
+    {"plus", "adding", "add", "total", "sum", "combined"},
+    {"minus", "subtract", "subtracting", "difference", "", ""},
+}};
+
+std::vector<std::string_view> operation_kin(std::string_view w) {
+  for (const auto& kin : kOperationKin)
+    if (std::find(kin.begin(), kin.end(), w) != kin.end()) {
+      std::vector<std::string_view> out;
+      for (std::string_view k : kin)
+        if (!k.empty()) out.push_back(k);
+      return out;
+    }
+  return {std::string_view(w)};
+}
+
+// Counts written as words ("the two states") name no subject.
+bool is_number_word(std::string_view w) {
+  constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",  "six",
+                                               "seven", "eight", "nine", "ten", "both", "single"};
+  return std::find(std::begin(kNumberWords), std::end(kNumberWords), w) != std::end(kNumberWords);
+}
+
 bool is_acronym(const Token& t) {
   if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
   return std::all_of(t.raw.begin(), t.raw.end(),
@@ -726,12 +753,21 @@ class ReadingSteps {
   // "Four thermometers read 20.3, 20.6 and 20.1 with standard uncertainties 0.2, 0.3 and 0.1": when the other
   // lists are placed by the labels next to them, the one list whose words name no input goes on the one
   // required input of its shape left. Words farther off say too little to leave the last list to elimination.
+  bool is_share_input(const ProcedureInput& in) {
+    constexpr std::array<std::string_view, 7> kShareWords = {"probability", "share",  "fraction", "proportion",
+                                                             "weight",      "chance", "percentage"};
+    const WordSet& words = words_of(in);
+    return std::any_of(kShareWords.begin(), kShareWords.end(),
+                       [&](std::string_view w) { return words.contains(std::string(w)); });
+  }
+
   void place_last_unnamed_list(const std::vector<ListCandidate>& candidates,
                                const std::vector<const ProcedureInput*>& inputs,
-                               const std::vector<std::vector<float>>& s, Assignment& placed) const {
+                               const std::vector<std::vector<float>>& s, Assignment& placed) {
     if (placed.free_rows.size() != 1 || placed.pairs.empty()) return;
     const std::size_t a = placed.free_rows.front();
     if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+
     std::optional<std::size_t> left;
     for (std::size_t b : placed.free_columns) {
       if (list_depth(candidates[a].value) != depth_wanted(*inputs[b]) || !inputs[b]->required) continue;
@@ -739,6 +775,9 @@ class ReadingSteps {
       left = b;
     }
     if (!left) return;
+    // Percentages are shares ("they contain 10%, 50% and 90% red balls"): left to elimination they go only on
+    // an input that is one.
+    if (t_[candidates[a].last].raw == "%" && !is_share_input(*inputs[*left])) return;
     placed.pairs.emplace_back(a, *left);
     placed.free_rows.clear();
     std::erase(placed.free_columns, *left);
@@ -822,7 +861,10 @@ class ReadingSteps {
     unlabelled_repeats(nums, inputs, s, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
-    for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
+    for (auto [a, b] : placed.pairs) {
+      assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
+      consumed_[nums[a].token] = true;
+    }
     for (std::size_t a : placed.free_rows) r_.unread += restates_a_list(nums[a].token) ? 0 : 1;
     counts_in_words(shares);
   }
@@ -1188,7 +1230,11 @@ class ReadingSteps {
         if (!phrase.empty() && std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end())
           found.push_back(&choice);
       }
-      if (found.size() == 1) assign(in->symbol, InputValue{*found.front()});
+      if (found.size() == 1) {
+        assign(in->symbol, InputValue{*found.front()});
+        chosen_.push_back(in);
+        for (std::string& w : name_words(*found.front())) chosen_words_.insert(spell_symbol(w));
+      }
       else if (found.size() > 1) doubt("several values of " + in->symbol + " are written");
     }
   }
@@ -1198,6 +1244,29 @@ class ReadingSteps {
     for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
     said_ = q_;
     for (const std::string& w : spelled_q_) said_.insert(w);
+    // "sd" is said as "standard deviation", and the other way round.
+    if (said_.contains("sd")) said_.extend(std::vector<std::string>{"standard", "deviation"});
+    if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
+    // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
+    for (const ProcedureInput* in : chosen_) said_.extend(symbol_parts(in->symbol));
+    for (std::size_t i = 0; i + 1 < t_.size(); ++i)
+      if (t_[i].kind == TokenKind::Word && (t_[i + 1].raw == "=" || t_[i + 1].raw == "~"))
+        assigned_words_.insert(spell_symbol(without_apostrophes(t_[i].text)));
+    // An acronym whose letters begin the words of one of the capability's texts ("HDI", "ESS", "NIG") says
+    // those words.
+    std::vector<std::string> texts{p_.name, p_.topic};
+    for (const ProcedureOutput& out : p_.outputs) texts.push_back(out.meaning);
+    for (const ProcedureInput& in : p_.inputs) texts.push_back(in.meaning);
+    for (const Token& t : t_) {
+      if (!is_acronym(t)) continue;
+      for (const std::string& text : texts) {
+        std::optional<std::vector<std::string>> run = initials_run(t.text, text);
+        if (!run) continue;
+        spelled_acronyms_.insert(t.text);
+        for (std::string& w : *run) said_.insert(std::move(w));
+        break;
+      }
+    }
     thr_ = static_cast<float>(std::log(static_cast<double>(static_cast<float>(index_.entries.size()) / 15.0f + 1.0f)));
   }
 
@@ -1214,8 +1283,14 @@ class ReadingSteps {
       } else if (in.required) {
         r_.needs.push_back(in.symbol);
       } else if (in.type != "choice") {
-        for (const std::string& w : text_words(in.meaning)) {
+        // The words the optional input shares with the capability's name ("model" of "prior model
+        // probabilities" in "Posterior model probabilities ...") speak of the capability, and the words of its
+        // default ("default equal") say what is used when it is not given.
+        const std::string meaning = in.meaning.substr(0, in.meaning.find("default"));
+        const WordSet name = distinctive_word_set(p_.name);
+        for (const std::string& w : text_words(meaning)) {
           if (is_generic_noun(w) || !q_.contains(w) || !index_.idf.contains(w) || idf_or(w, 0.0f) < thr_) continue;
+          if (name.contains(w)) continue;
           doubt("the question mentions " + quoted(w) + " of the optional input " + in.symbol + ", which is not read");
           break;
         }
@@ -1246,28 +1321,56 @@ class ReadingSteps {
     }
     const ProcedureOutput* out = target_output();
     if (!out || asked.named_outright) return;
-    Tokens meaning = tokenize_question(out->meaning);
-    for (const std::string& head : phrase_words(meaning, 0, meaning.size()).head) {
+    // "halton point": an asked word that is the output's own one-word symbol names it as its meaning would.
+    const std::vector<std::string> asked_head = asked_words(t_);
+    const std::string own = spell_symbol(python_lower(out->symbol));
+    if (std::any_of(asked_head.begin(), asked_head.end(), [&](const std::string& w) { return spell_symbol(w) == own; }))
+      return;
+    Tokens meaning = tokenize_question(with_short_forms_spelled(out->meaning));
+    // A word of the capability's name is said of every result it gives ("posterior" of the mode of a
+    // posterior's approximation).
+    WordSet known = said_;
+    if (!asks_another_quantity(*out)) known.extend(text_words(p_.name));
+    // What a stated prior becomes once the data are in is its posterior: "prior" says "posterior" too, and a
+    // "pre-test" probability says "post-test".
+    // The asked phrase itself saying "prior" asks for the prior quantity.
+    const PhraseWords asked_phrase_words = asked_phrase(t_);
+    const auto asked_says = [&](std::string_view w) {
+      for (const std::vector<std::string>* part : {&asked_phrase_words.head, &asked_phrase_words.tail})
+        for (const std::string& a : *part)
+          for (const std::string& piece : split_spelled(a))
+            if (piece == w) return true;
+      return false;
+    };
+    if (said_.contains("prior") && !asked_says("prior") && !asks_another_quantity(*out)) known.insert("posterior");
+    if (said_.contains("pre") && !asked_says("pre") && !asks_another_quantity(*out)) known.insert("post");
+    const std::vector<std::string> heads = phrase_words(meaning, 0, meaning.size()).head;
+    // "sqrt(3)": a function written into the meaning is notation, not a word a question would say.
+    for (std::size_t k = 0; k + 1 < meaning.size(); ++k)
+      if (meaning[k].kind == TokenKind::Word && meaning[k + 1].raw == "(" && !meaning[k + 1].space_before)
+        known.insert(spell_symbol(meaning[k].text));
+    for (const std::string& head : heads) {
+      // "prime bases used": a participle after the noun says how the result came about, not which one it is.
+      if (heads.size() > 1 && &head == &heads.back() && head.ends_with("ed")) continue;
       // A symbol written into the meaning ("nodes x_i") is notation, not a word a question would say.
       if (head.find_first_of("_0123456789") != std::string::npos) continue;
       std::vector<std::string> parts;
       for (std::string_view rest = head;;) {
         std::size_t at = rest.find('-');
-        parts.emplace_back(rest.substr(0, at));
+        parts.push_back(spell_symbol(rest.substr(0, at)));
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
       }
       std::size_t next = 0;
-      if (auto w = first_distinctive_word(parts, next, said_)) {
+      if (auto w = first_distinctive_word(parts, next, known)) {
         doubt("the result is the " + quoted(*w) + " one, which the question does not say");
         return;
       }
     }
   }
 
-  // The capability's own texts, or the everyday words its inputs go by ("heads", "items inspected").
-  bool mentions(const std::string& word) {
-    if (entry_has_word(index_.entries, *entry_, word)) return true;
+  // The words of the everyday names its inputs go by ("heads", "items inspected"), cut on first use.
+  const WordSet& everyday() {
     if (everyday_.empty())
       for (const WordSet& words : *input_words_)
         for (const std::string& w : words)
@@ -1278,7 +1381,51 @@ class ReadingSteps {
             if (at == std::string_view::npos) break;
             rest.remove_prefix(at + 1);
           }
-    return everyday_.contains(word);
+    return everyday_;
+  }
+
+  // "the prior mean" read as the posterior mean: an asked word that the result does not hold but another
+  // quantity of the capability does asks for something else, and nothing may be taken as said for the result.
+  bool asks_another_quantity(const ProcedureOutput& target) const {
+    WordSet own;
+    own.extend(text_words(target.meaning));
+    own.extend(symbol_parts(target.symbol));
+    WordSet others;
+    for (const ProcedureOutput& out : p_.outputs) {
+      if (&out == &target) continue;
+      others.extend(text_words(out.meaning));
+      others.extend(symbol_parts(out.symbol));
+    }
+    for (const ProcedureInput& in : p_.inputs) {
+      others.extend(text_words(in.meaning));
+      others.extend(symbol_parts(in.symbol));
+    }
+    for (const std::string& w : asked_words(t_)) {
+      const std::string s = spell_symbol(without_apostrophes(w));
+      if (utf8_length(s) < 3 || is_stop_word(s) || is_generic_noun(s)) continue;
+      if (!own.contains(s) && others.contains(s)) return true;
+    }
+    return false;
+  }
+
+  // The words of the capability's own symbols ("expected" of expected_log_utility).
+  const WordSet& own_symbol_parts() {
+    if (symbol_parts_.empty()) {
+      for (const ProcedureOutput& out : p_.outputs) symbol_parts_.extend(symbol_parts(out.symbol));
+      for (const ProcedureInput& in : p_.inputs) symbol_parts_.extend(symbol_parts(in.symbol));
+    }
+    return symbol_parts_;
+  }
+
+  // The capability's own texts, or the everyday words its inputs go by.
+  bool mentions(const std::string& word) {
+    if (spelled_acronyms_.contains(word)) return true;
+    if (entry_has_word(index_.entries, *entry_, word)) return true;
+    return everyday().contains(word) || own_symbol_parts().contains(word);
+  }
+
+  bool is_everyday_input_word(const std::string& word) {
+    return !is_stop_word(word) && utf8_length(word) >= 3 && everyday().contains(word);
   }
 
   // A word in some capability's name or key names a subject of its own; any other word of the model's texts
@@ -1303,6 +1450,34 @@ class ReadingSteps {
     return false;
   }
 
+  // "μ*", "x*": a star written onto a symbol's name marks the symbol, it multiplies nothing.
+  bool marks_a_symbol(std::size_t i) const {
+    return i > 0 && !t_[i].space_before && t_[i - 1].kind == TokenKind::Word &&
+           (i + 1 == t_.size() || t_[i + 1].space_before || t_[i + 1].kind == TokenKind::Symbol);
+  }
+
+  // "for y = a1 x1 + a2 x2": a sign on the right of a named quantity's equation is part of the formula the
+  // question states, not an operation it asks for.
+  bool in_written_formula(std::size_t i) const {
+    for (std::size_t k = i; k-- > 1;) {
+      const std::string& raw = t_[k].raw;
+      if (raw == "," || raw == ";" || raw == "." || raw == "?" || raw == "!" || raw == ":") return false;
+      if (raw == "=") return t_[k - 1].kind == TokenKind::Word;
+    }
+    return false;
+  }
+
+  // "chi-square" written for the output chi_square is the output's own name, not an operation.
+  bool names_an_own_symbol(const Token& t) const {
+    if (t.text.find('-') == std::string::npos) return false;
+    std::string joined = t.text;
+    std::replace(joined.begin(), joined.end(), '-', '_');
+    const auto same = [&](const std::string& symbol) { return python_lower(symbol) == joined; };
+    return std::any_of(p_.outputs.begin(), p_.outputs.end(),
+                       [&](const ProcedureOutput& o) { return same(o.symbol); }) ||
+           std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) { return same(in.symbol); });
+  }
+
   // "conversion rate", "defect rate": a word right after one of the capability's own words is said of that
   // thing, not of a subject of another capability.
   bool said_of_a_mentioned_thing(std::size_t i) {
@@ -1318,7 +1493,7 @@ class ReadingSteps {
     };
     for (std::size_t i = 0; i < t_.size(); ++i) {
       const Token& t = t_[i];
-      if (notation_tokens_[i] || !is_acronym(t) ||
+      if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) ||
           std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
       std::string s = spell_symbol(t.text);
@@ -1329,6 +1504,11 @@ class ReadingSteps {
       const Token& t = t_[i];
       if (notation_tokens_[i]) continue;
       if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
+      if (t.kind == TokenKind::Symbol && t.raw == "*" && marks_a_symbol(i)) continue;
+      if (t.kind == TokenKind::Symbol && in_written_formula(i)) continue;
+      // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
+      // question's own names for its arguments.
+      if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
         return doubt_word(t.raw);
       if (t.kind != TokenKind::Word) continue;
@@ -1336,8 +1516,10 @@ class ReadingSteps {
         std::size_t at = rest.find('-');
         std::string s = spell_symbol(without_apostrophes(rest.substr(0, at)));
         if (!is_stop_word(s) && utf8_length(s) >= 2) {
-          const bool mentioned = mentions(s);
-          if (is_acronym(t) || is_operation_word(s)) {
+          bool mentioned = false;
+          for (std::string_view kin : operation_kin(s)) mentioned = mentioned || mentions(std::string(kin));
+          if (is_number_word(s)) {
+          } else if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
                      !said_of_a_mentioned_thing(i)) {
@@ -1374,9 +1556,10 @@ class ReadingSteps {
         if (!theirs.contains(w)) d.push_back(w);
       if (d.empty()) continue;
       sort_strings(d);
-      // The name's words are spelled ("odds" is "odd") and the question's are not: either form says it.
+      // The name's words are spelled ("odds" is "odd") and the question's are not: either form says it, and
+      // so does an acronym of them ("HDI").
       const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
-        return q_.contains(w) || spelled_q_.contains(w);
+        return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w);
       });
       if (q_.empty() || !said) {
         doubt("the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name);
@@ -1449,16 +1632,28 @@ class ReadingSteps {
     std::size_t shared = 0;
     for (const ProcedureOutput& out : p_.outputs)
       if (out.symbol == *r_.target) shared = shared_with(out);
+    // "the scores for payoffs [...]": words after "for" or "in" say what the result is computed from; only "the
+    // mean of the prior" says whose quantity is asked.
+    // A choice named by its value ("Hurwicz scores") says how the result is computed, not what is asked.
+    WordSet asked_of;
+    const auto add_asked = [&](const std::string& w) {
+      if (!chosen_words_.contains(spell_symbol(w))) add_distinctive_word(asked_of, w);
+    };
+    for (const std::string& w : asked_.head) add_asked(w);
+    if (asked_.connector == "of" || asked_.connector == "about")
+      for (const std::string& w : asked_.tail) add_asked(w);
     // Values placed by notation say which inputs they are, as asked words say which output is meant.
     r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
     // An output named outright is what is asked. Otherwise an input's own meaning says what it is; the
     // everyday words for it only help to place a stated value.
     for (const ProcedureInput& in : p_.inputs) {
       if (named_outright_) break;
+      // A choice the question names by its value is stated, not asked.
+      if (std::find(chosen_.begin(), chosen_.end(), &in) != chosen_.end()) continue;
       WordSet own;
       own.extend(text_words(in.meaning));
       own.extend(symbol_parts(in.symbol));
-      if (count_common_words(a, own) > shared) {
+      if (count_common_words(asked_of, own) > shared) {
         doubt("the asked quantity is the input " + in.symbol);
         return;
       }
@@ -1472,21 +1667,47 @@ class ReadingSteps {
     c.extend(text_words(p_.topic));
     for (const std::string& k : p_.keywords) c.extend(text_words(k));
     if (const ProcedureOutput* out = target_output()) {
-      c.extend(text_words(out->meaning));
+      c.extend(text_words(with_short_forms_spelled(out->meaning)));
       c.extend(symbol_parts(out->symbol));
       c.insert(spell_symbol(python_lower(out->symbol)));
     }
-    for (const std::string& w : asked_.head) {
+    const WordSet name = distinctive_word_set(p_.name);
+    const std::vector<std::string>& head = asked_.head;
+    for (std::size_t k = 0; k < head.size(); ++k) {
+      const std::string& w = head[k];
       const std::string s = spell_symbol(w);
       if (is_stop_word(s) || is_generic_noun(s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
-      if (c.contains(s)) continue;
+      if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
+      if (s == "sd" && c.contains("standard") && c.contains("deviation")) continue;
+      // "failure rate", "treatment threshold": a word before one of the capability's name words says which
+      // one of that thing the question is about.
+      if (k + 1 < head.size() && w.find('-') == std::string::npos && utf8_length(s) >= 3 &&
+          name.contains(spell_symbol(head[k + 1])))
+        continue;
+      // "success rate", "conversion rate": a word after the everyday name of the capability's data is that
+      // data's own proportion or rate.
+      if (k > 0 && index_.idf.contains(s) && is_everyday_input_word(spell_symbol(without_apostrophes(head[k - 1]))))
+        continue;
+      // "k = 0, n = 25, ...: upper limit?", "λ ~ Gamma(20, 5). Upper end?": a symbol the question gives a value
+      // is stated, not asked.
+      if (assigned_words_.contains(s)) continue;
       if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
       bool parts_pass = w.find('-') != std::string::npos;
       for (const std::string& part : split_spelled(w))
         if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
           parts_pass = false;
       if (parts_pass) continue;
+      // "D_KL", "theta_MAP": a written symbol whose word parts are the capability's words names its result.
+      if (w.find('_') != std::string::npos) {
+        const std::vector<std::string> parts = symbol_parts(w);
+        const auto is_word = [](const std::string& p) { return utf8_length(p) >= 2; };
+        const bool named = std::any_of(parts.begin(), parts.end(), is_word) &&
+                           std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+                             return !is_word(p) || c.contains(p) || spelled_acronyms_.contains(p);
+                           });
+        if (named) continue;
+      }
       // A word of the model's texts that names no subject and no other result ("share", "combine", "come")
       // says how the question is put; an unknown word, or one that speaks of another result, tells against it.
       if (index_.idf.contains(s) && !names_a_capability(s) && !names_another_output(s)) continue;
@@ -1502,6 +1723,33 @@ class ReadingSteps {
       if (std::find(words.begin(), words.end(), word) != words.end() ||
           std::find(parts.begin(), parts.end(), word) != parts.end())
         return true;
+    }
+    return false;
+  }
+
+  // "the posterior mean of the true pressure" after "our prior for the true pressure is normal with mean 130":
+  // a word said, before the question, in a clause whose values this reading placed names what those values
+  // are about. An
+  // operation word ("ratio") names another result whatever it is said with.
+  bool describes_stated_values(const std::string& word) const {
+    if (is_operation_word(spell_symbol(word))) return false;
+    // The asked phrase's own clause does not count: "the mean of the glacier for alpha = 2" says nothing
+    // of what the glacier is.
+    const auto [start, end_of_question] = question_span(t_);
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Word || (k >= start && k < end_of_question)) continue;
+      const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
+      if (std::find(parts.begin(), parts.end(), spell_symbol(word)) == parts.end()) continue;
+      const auto is_mark = [&](std::size_t i) {
+        return t_[i].kind == TokenKind::Symbol &&
+               (t_[i].raw == "," || t_[i].raw == ";" || t_[i].raw == "." || t_[i].raw == "?" || t_[i].raw == "!" ||
+                t_[i].raw == ":");
+      };
+      std::size_t begin = k, end = k;
+      while (begin > 0 && !is_mark(begin - 1)) --begin;
+      while (end < t_.size() && !is_mark(end)) ++end;
+      for (std::size_t i = begin; i < end; ++i)
+        if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List)) return true;
     }
     return false;
   }
@@ -1538,7 +1786,8 @@ class ReadingSteps {
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
         const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
-        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening)
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening &&
+            !describes_stated_values(part))
           return unaccounted_word("the question asks about a result of " + quoted(part) +
                                   ", which this capability does not name");
         if (at == std::string_view::npos) break;
@@ -1558,9 +1807,14 @@ class ReadingSteps {
   std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
+  WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
+  std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
+  WordSet chosen_words_;                       // and the words of those values
+  WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
   std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
   WordSet q_, spelled_q_;
-  WordSet said_;  // the question's words as written and spelled
+  WordSet said_;  // the question's words as written and spelled, and the words its acronyms stand for
+  WordSet spelled_acronyms_;  // the question's acronyms that stand for words of the capability's texts
   float thr_ = 0.0f;
   PhraseWords asked_;
   std::optional<std::string> notation_asked_;

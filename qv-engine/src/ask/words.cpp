@@ -1,5 +1,6 @@
 // Word tables, the word normaliser and the word lists of a text.
 #include <algorithm>
+#include <cctype>
 #include <unordered_set>
 #include <string>
 #include <string_view>
@@ -95,7 +96,9 @@ std::vector<std::string> split_at(std::string_view text, char sep, bool keep_emp
 
 // Everyday words that ask for a probability are read as the word itself, on both sides of every comparison
 // (the capabilities' texts are spelled as the questions are).
-constexpr std::array<std::string_view, 5> kProbabilityWords = {"chance", "chances", "likely", "probable", "probably"};
+// "prob" and "probs" are its short form in terse questions ("state probs", "posterior prob of H1").
+constexpr std::array<std::string_view, 7> kProbabilityWords = {"chance",   "chances",  "likely", "probable",
+                                                               "probably", "prob",     "probs"};
 
 // An interval's limits go by their bounds or ends as well ("lower bound", "upper end").
 constexpr std::array<std::string_view, 6> kLimitWords = {"bound", "bounds", "end", "ends", "endpoint", "endpoints"};
@@ -106,9 +109,18 @@ std::string spell_symbol(std::string_view word) {
     return "probability";
   if (std::find(kLimitWords.begin(), kLimitWords.end(), word) != kLimitWords.end()) return "limit";
   if (word == "times") return std::string(word);
+  // A mean goes by its everyday name too ("the weighted average").
+  if (word == "average" || word == "averages") return "mean";
   const std::size_t n = utf8_length(word);
   if (n < 4) return std::string(word);
+  // British and American spellings are one word: "normalised" is "normalized", "linearisation" "linearization".
+  for (const auto& [british, american] : {std::pair<std::string_view, std::string_view>{"ised", "ized"},
+                                          {"ising", "izing"}, {"isation", "ization"}, {"isations", "izations"}})
+    if (n >= british.size() + 4 && word.ends_with(british))
+      return spell_symbol(std::string(word.substr(0, word.size() - british.size())) + std::string(american));
   if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+  // "successes", "losses": the plural of a word in "ss" drops its "es".
+  if (n >= 6 && word.ends_with("sses")) return std::string(word.substr(0, word.size() - 2));
   if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
     return std::string(word.substr(0, word.size() - 1));
   return std::string(word);
@@ -215,6 +227,52 @@ std::size_t count_common_words(const WordSet& a, const WordSet& b) {
 void sort_strings(std::vector<std::string>& strings) {
   // std::string compares bytes as unsigned char with a proper prefix first, which is the order wanted.
   std::stable_sort(strings.begin(), strings.end());
+}
+
+std::string with_short_forms_spelled(std::string_view text) {
+  // The model's texts write "sd" where questions write "standard deviation"; reading both as the long form
+  // lets either wording name the same result.
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const bool starts = i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]));
+    const bool ends = i + 2 >= text.size() || !std::isalnum(static_cast<unsigned char>(text[i + 2]));
+    if (starts && ends && text.substr(i, 2) == "sd" && (i + 2 >= text.size() || text[i + 2] != '_')) {
+      out += "standard deviation";
+      i += 2;
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> initials_run(std::string_view acronym, std::string_view text) {
+  std::string letters;
+  for (char c : acronym) {
+    if (c < 'a' || c > 'z') return std::nullopt;
+    letters += c;
+  }
+  if (letters.size() < 2) return std::nullopt;
+  std::vector<std::string> words;
+  for (const Token& t : tokenize_question(text)) {
+    if (t.kind != TokenKind::Word) {
+      words.emplace_back();  // a mark or a number breaks a run
+      continue;
+    }
+    for (const std::string& part : split_at(without_apostrophes(t.text), '-', false))
+      if (!is_stop_word(part)) words.push_back(part);
+  }
+  for (std::size_t i = 0; i + letters.size() <= words.size(); ++i) {
+    bool same = true;
+    for (std::size_t k = 0; k < letters.size() && same; ++k)
+      same = !words[i + k].empty() && words[i + k].front() == letters[k];
+    if (!same) continue;
+    std::vector<std::string> run;
+    for (std::size_t k = 0; k < letters.size(); ++k) run.push_back(spell_symbol(words[i + k]));
+    return run;
+  }
+  return std::nullopt;
 }
 
 }  // namespace qv
