@@ -782,21 +782,14 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
   if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
   chosen = list_when_several_asked(procedure, tokens, chosen);
-  if (std::optional<const ProcedureOutput*> bounded = output_for_bound(procedure, tokens, chosen)) {
-    if (!*bounded) return {};
-    chosen = *bounded;
-  }
-  if (std::optional<const ProcedureOutput*> favoured = output_for_favoured(procedure, tokens, chosen)) {
-    if (!*favoured) return {};
-    chosen = *favoured;
-  }
-  if (std::optional<const ProcedureOutput*> extreme = output_for_superlative(procedure, tokens, chosen)) {
-    if (!*extreme) return {};
-    chosen = *extreme;
-  }
-  if (std::optional<const ProcedureOutput*> logarithm = output_for_logarithm(procedure, tokens, chosen)) {
-    if (!*logarithm) return {};
-    chosen = *logarithm;
+  // Words around the asked result that make it another result ("at most", "in favour of the null", "smallest",
+  // "log"), or one the capability does not give.
+  using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
+  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm}) {
+    const std::optional<const ProcedureOutput*> qualified = qualifier(procedure, tokens, chosen);
+    if (!qualified) continue;
+    if (!*qualified) return {};
+    chosen = *qualified;
   }
   if (asks_twice(tokens)) return {};
   const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
