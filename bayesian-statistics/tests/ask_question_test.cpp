@@ -315,6 +315,15 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "Probability that the first rate exceeds the second?",
        "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})",
        "prob_1_greater", "0.939453897798"},
+      // Groups named by letters are numbered in the order the question names them.
+      {"Site A has a gamma posterior with shape 10 and rate 2 and site B shape 12 and rate 3. What is the "
+       "probability that site A's rate is higher?",
+       "probability_rate_greater_gamma", R"({"shape1":10.0,"rate1":2.0,"shape2":12.0,"rate2":3.0})",
+       "prob_1_greater", "0.691441812115"},
+      {"Site A has a gamma posterior with shape 10 and rate 2 and site B shape 12 and rate 3. What is the "
+       "probability that site B's rate is higher?",
+       "probability_rate_greater_gamma", R"({"shape1":10.0,"rate1":2.0,"shape2":12.0,"rate2":3.0})",
+       "prob_2_greater", "0.308558187885"},
       // Outcomes with their chances; "loses" makes an outcome negative; equal chances split evenly.
       {"What is the certainty equivalent under log utility of a bet that pays 400 with a 25% chance and 100 with a "
        "75% chance?",

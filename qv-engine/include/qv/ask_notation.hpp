@@ -29,4 +29,8 @@ NotationReading read_notation(const Procedure& procedure, const Tokens& tokens, 
 // none when the text states no comparison between two named groups.
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end);
 
+// The number, "1" or "2", of a group the question names by a letter: its letters counted in the order it first
+// writes them ("plant A ... plant B"), as stated values fill numbered groups. None unless it names exactly two.
+std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter);
+
 }  // namespace qv

@@ -422,6 +422,11 @@ const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens,
   if (chosen && !leader_of(*chosen)) return chosen;
   std::optional<std::string> leader = comparison_leader(tokens, 0, tokens.size());
   if (!leader) return chosen;
+  // "plant B" against outputs of groups 1 and 2: the group its letter numbers.
+  const bool named = std::any_of(p.outputs.begin(), p.outputs.end(),
+                                 [&](const ProcedureOutput& out) { return leader_of(out) == leader; });
+  if (!named)
+    if (std::optional<std::string> number = numbered_group(tokens, *leader)) leader = number;
   const ProcedureOutput* found = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
     if (leader_of(out) != leader) continue;

@@ -1187,4 +1187,20 @@ std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t b
   return std::nullopt;
 }
 
+std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter) {
+  std::vector<std::string> letters;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    // "A Poisson rate ...": a capital A opening a sentence is the article.
+    const bool opens_sentence = i == 0 || ends_sentence(tokens[i - 1]);
+    if (opens_sentence && tokens[i].raw == "A") continue;
+    const std::optional<std::string> g = group_name(tokens[i]);
+    if (!g || g->front() < 'a' || g->front() > 'z') continue;
+    if (std::find(letters.begin(), letters.end(), *g) == letters.end()) letters.push_back(*g);
+  }
+  if (letters.size() != 2) return std::nullopt;
+  if (letters[0] == letter) return "1";
+  if (letters[1] == letter) return "2";
+  return std::nullopt;
+}
+
 }  // namespace qv
