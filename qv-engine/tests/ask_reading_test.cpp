@@ -430,6 +430,12 @@ TEST(ReadingAgainstCapability, PlacesStatedValues) {
        "What is the posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7 at a credible level?",
        "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 [the question mentions 'credible' of the optional input level, "
        "which is not read]"},
+      // A distribution of another family than the capability's states no values of it, even by name.
+      {"binomial_posterior", "What is the posterior mean for a Beta(2, 3) prior with 7 successes in 10 trials?",
+       "alpha=2.0 beta=3.0 trials=10 successes=7"},
+      {"binomial_posterior",
+       "What is the posterior mean for a Gamma(alpha = 2, beta = 3) prior with 7 successes in 10 trials?",
+       "trials=10 successes=7 needs:alpha needs:beta unread:2"},
       {"weighted_mean", "What is the weighted mean of data values [1, 2, 3] with weights [3, 2, 1]?",
        "xs=[1,2,3] w=[3,2,1]"},
       {"weighted_mean", "What is the weighted mean of data values 1, 2 and 3 with weights [3, 2, 1]?",

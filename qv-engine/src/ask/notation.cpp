@@ -283,9 +283,22 @@ class NotationSteps {
     return std::nullopt;
   }
 
+  bool takes_another_family(const FamilyInfo& f) const {
+    constexpr std::array<std::string_view, 4> kFamilies = {"beta", "gamma", "normal", "dirichlet"};
+    return std::any_of(kFamilies.begin(), kFamilies.end(), [&](std::string_view name) {
+      const std::optional<FamilyInfo> other = family_of(name);
+      return other->family != f.family && !groups_of(*other).empty();
+    });
+  }
+
   void place_call(std::size_t i, const Call& call) {
     const FamilyInfo& f = call.info;
     const std::vector<std::string> groups = groups_of(f);
+    if (groups.empty() && takes_another_family(f)) {
+      // "Gamma(alpha = 3, beta = 2)" read against a beta capability: its parameters are no values of it.
+      out_.foreign_values += call.values.size();
+      return use(i + 1, call.last);
+    }
     if (groups.empty()) return place_centred_call(i, call);
     const std::size_t count = f.family == Family::Dirichlet ? 1 : f.parameters;
     auto group_free = [&](const std::string& g) {

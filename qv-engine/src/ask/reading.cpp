@@ -169,6 +169,7 @@ class ReadingSteps {
     for (std::size_t k : read.read_tokens) consumed_[k] = notation_tokens_[k] = true;
     notation_asked_ = std::move(read.asked);
     notation_values_ = read.values.size();
+    r_.unread += read.foreign_values;
   }
 
   void explicit_assignments() {
