@@ -668,7 +668,7 @@ TEST(AskQuestion, TheHypothesisABayesFactorFavours) {
 }
 
 // Words around the asked result that change which result it is: a superlative asks for one value, not the list;
-// "state" after "of" is a noun, not the verb that asks; a logarithm asks for the result that is one; two results
+// "state" after "of" is a noun, not the verb that asks; a logarithm asks for the (natural) one; two results
 // asked in one sentence, or shares filling an input by elimination, leave no answer.
 TEST(AskQuestion, QualifiersOfTheAskedResult) {
   const AnsweredCase cases[] = {
@@ -678,6 +678,9 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "bayes_risk", "9.0"},
       {"At what probability of state 1 are the two actions with payoffs [[50, -10], [5, 5]] equally good?",
        "break_even_probability", R"({"payoffs":[[50,-10],[5,5]]})", "break_even", "0.25"},
+      {"What is the log evidence of counts [2, 3, 1] under a Dirichlet prior with alpha = [1, 1, 1]?",
+       "dirichlet_multinomial_evidence", R"({"alpha":[1,1,1],"counts":[2,3,1]})", "log_probability",
+       "-3.33220451018"},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
   struct Unanswered {
@@ -685,8 +688,6 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
     const char* not_capability;  // answered at all only by another capability, or with another target
     const char* not_target;
   } unanswered[] = {
-      {"What is the log evidence of counts [2, 3, 1] under a Dirichlet prior with alpha = [1, 1, 1]?",
-       "dirichlet_multinomial_evidence", "probability"},
       {"A Poisson rate has a gamma posterior with shape 4 and rate 1. How many events should we expect in the next "
        "interval, and what is the chance of exactly 2?",
        "gamma_poisson_predictive", ""},

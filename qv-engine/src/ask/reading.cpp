@@ -1345,6 +1345,8 @@ class ReadingSteps {
     };
     if (said_.contains("prior") && !asked_says("prior") && !asks_another_quantity(*out)) known.insert("posterior");
     if (said_.contains("pre") && !asked_says("pre") && !asks_another_quantity(*out)) known.insert("post");
+    // A logarithm is the natural one unless a base is written.
+    if (said_.contains("log") || said_.contains("ln")) known.insert("natural");
     const std::vector<std::string> heads = phrase_words(meaning, 0, meaning.size()).head;
     // "sqrt(3)": a function written into the meaning is notation, not a word a question would say.
     for (std::size_t k = 0; k + 1 < meaning.size(); ++k)
