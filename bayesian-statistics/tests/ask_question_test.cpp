@@ -703,6 +703,24 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
   }
 }
 
+// "twice" and "once" state counts; a value labelled as another quantity than an input ("variance" against an sd,
+// likelihoods against log-likelihoods) is not placed on it.
+TEST(AskQuestion, RepetitionsAndQuantitiesOfStatedValues) {
+  Value repeated = ask("Prevalence 5%, sensitivity 0.9, specificity 0.95. The patient tested positive twice and "
+                       "negative once. Posterior probability of disease?");
+  EXPECT_EQ(text_of(repeated, "capability"), "sequential_test_posterior");
+  EXPECT_EQ(text_of(repeated, "inputs"),
+            R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})");
+  Value variance = ask("Prior N(0, 3), measurement variance 4, n = 5, sample mean 1: posterior sd?");
+  EXPECT_EQ(text_of(variance, "inputs").find("sigma"), std::string::npos) << text_of(variance, "inputs");
+  EXPECT_NE(text_of(variance, "outcome"), "SOLVED");
+  Value likelihoods = ask("Priors 0.5 and 0.5 with likelihoods 0.6 and 0.3: posterior probability of the likeliest "
+                          "hypothesis?");
+  EXPECT_FALSE(text_of(likelihoods, "outcome") == "SOLVED" &&
+               text_of(likelihoods, "capability") == "posterior_model_probabilities")
+      << text_of(likelihoods, "inputs");
+}
+
 // The words after "from" in a capability's name say what it takes: asking for them asks for no result of it.
 TEST(AskQuestion, WhatACapabilityTakesIsNotItsResult) {
   const char* questions[] = {

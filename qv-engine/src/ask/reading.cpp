@@ -667,6 +667,26 @@ class ReadingSteps {
 
   // Lists go on the inputs their words name: first by the label next to each list, then by the longer
   // context; lists whose words name no input keep the order of the inputs.
+  // Words that make a value another quantity than an input's meaning says: a "variance" written just before it is
+  // no standard deviation, and "likelihoods" are no log-likelihoods unless the question says "log".
+  bool states_another_quantity(std::size_t value_token, const std::vector<ContextWord>& context,
+                               const ProcedureInput& in) const {
+    WordSet meaning;
+    meaning.extend(text_words(in.meaning));
+    meaning.extend(symbol_parts(in.symbol));
+    const bool log_input = meaning.contains("log") || meaning.contains("ln");
+    const bool says_log = std::any_of(context.begin(), context.end(), [](const ContextWord& c) {
+      return c.word == "log" || c.word == "ln" || c.word == "logarithm";
+    });
+    if (log_input && !says_log) return true;
+    constexpr std::size_t kLabelTokens = 4;
+    for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
+      if (t_[k].kind != TokenKind::Word) break;
+      if (t_[k].text == "variance") return !meaning.contains("variance");
+    }
+    return false;
+  }
+
   void place_lists(std::vector<ListCandidate>& candidates) {
     std::vector<const ProcedureInput*> inputs = unset_inputs(Family::List);
     if (!candidates.empty() && inputs.size() >= 2) {
@@ -677,6 +697,7 @@ class ReadingSteps {
           std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, nearest);
           for (std::size_t b = 0; b < inputs.size(); ++b) {
             if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
+            if (states_another_quantity(candidates[a].token, context, *inputs[b])) continue;
             s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
             positive = positive || s[a][b] > 0.0f;
           }
@@ -779,6 +800,8 @@ class ReadingSteps {
     // Percentages are shares ("they contain 10%, 50% and 90% red balls"): left to elimination they go only on
     // an input that is one.
     if (t_[candidates[a].last].raw == "%" && !is_share_input(*inputs[*left])) return;
+    const std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, false);
+    if (states_another_quantity(candidates[a].token, context, *inputs[*left])) return;
     placed.pairs.emplace_back(a, *left);
     placed.free_rows.clear();
     std::erase(placed.free_columns, *left);
@@ -851,7 +874,7 @@ class ReadingSteps {
     if (!nums.empty() && !inputs.empty())
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
-          if (allowed(nums[a], *inputs[b]))
+          if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]))
             s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
@@ -914,14 +937,14 @@ class ReadingSteps {
   // "one positive and two negative results", "three successes in ten trials": a count written as a word goes to
   // a whole-number input its words fit. Most counts in words only describe ("two actions", "one standard
   // deviation"), so one that fits no input is not a value left unread, and none takes an input a figure took.
+  // A repetition ("positive twice and negative once") always states a count: one no input takes is unread.
   void counts_in_words(const WordShares& shares) {
-    std::vector<const ProcedureInput*> open = unset_inputs(Family::Number);
-    std::erase_if(open, [](const ProcedureInput* in) { return in->type != "integer"; });
-    if (open.empty()) return;
     std::vector<std::pair<std::size_t, std::int64_t>> counts;
     for (std::size_t p = 0; p < t_.size(); ++p)
-      if (std::optional<std::int64_t> k = count_word(t_[p]); k && !consumed_[p]) counts.emplace_back(p, *k);
+      if (std::optional<std::int64_t> k = count_word(p); k && !consumed_[p]) counts.emplace_back(p, *k);
     if (counts.empty()) return;
+    std::vector<const ProcedureInput*> open = unset_inputs(Family::Number);
+    std::erase_if(open, [](const ProcedureInput* in) { return in->type != "integer"; });
     // Among themselves the counts read as figures: "three successes in ten trials" gives each its own words.
     Tokens as_figures = t_;
     for (const auto& [p, k] : counts) as_figures[p].kind = TokenKind::Number;
@@ -931,17 +954,30 @@ class ReadingSteps {
       for (std::size_t b = 0; b < open.size(); ++b)
         s[a][b] = context_score(context, words_of(*open[b]), index_.idf, &shares);
     }
-    for (auto [a, b] : assign_values(s, kPlacingMargin).pairs) {
-      consumed_[counts[a].first] = true;
-      assign(open[b]->symbol, InputValue{counts[a].second});
-    }
+    if (!open.empty())
+      for (auto [a, b] : assign_values(s, kPlacingMargin).pairs) {
+        consumed_[counts[a].first] = true;
+        assign(open[b]->symbol, InputValue{counts[a].second});
+      }
+    for (const auto& [p, k] : counts)
+      if (!consumed_[p] && is_repetition(p)) ++r_.unread;
   }
 
-  static std::optional<std::int64_t> count_word(const Token& t) {
+  // "twice", "thrice", and "once" where it ends its phrase ("negative once."), not "once B is observed".
+  bool is_repetition(std::size_t p) const {
+    if (t_[p].text == "twice" || t_[p].text == "thrice") return true;
+    const bool phrase_ends = p + 1 >= t_.size() || t_[p + 1].kind != TokenKind::Word || t_[p + 1].text == "and" ||
+                             t_[p + 1].text == "or";
+    return t_[p].text == "once" && phrase_ends;
+  }
+
+  std::optional<std::int64_t> count_word(std::size_t p) const {
     static constexpr std::array<std::string_view, 20> kCounts = {
         "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",     "ten",
         "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    const Token& t = t_[p];
     if (t.kind != TokenKind::Word) return std::nullopt;
+    if (is_repetition(p)) return t.text == "once" ? 1 : t.text == "twice" ? 2 : 3;
     const auto it = std::find(kCounts.begin(), kCounts.end(), t.text);
     if (it == kCounts.end()) return std::nullopt;
     return static_cast<std::int64_t>(it - kCounts.begin()) + 1;
