@@ -681,6 +681,11 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
       {"What is the log evidence of counts [2, 3, 1] under a Dirichlet prior with alpha = [1, 1, 1]?",
        "dirichlet_multinomial_evidence", R"({"alpha":[1,1,1],"counts":[2,3,1]})", "log_probability",
        "-3.33220451018"},
+      // "value" before "of" is the asked head, not a filler; "3-point" is one word, not a clause.
+      {"Maximin criterion for payoffs [[60, -20], [30, 10]]: value of the chosen action?",
+       "decision_criteria_under_uncertainty", R"({"payoffs":[[60,-20],[30,10]],"criterion":"maximin"})",
+       "criterion_value", "10.0"},
+      {"Weights of the 3-point Gauss-Hermite rule?", "gauss_hermite_rule", R"({"n":3})", "weights", ""},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
   struct Unanswered {
@@ -694,6 +699,10 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
       {"Three urns are chosen with prior chances 60%, 30% and 10%, and they hold 20%, 50% and 80% white balls. A "
        "white ball is drawn. What is the posterior probability of the likeliest urn?",
        "posterior_model_probabilities", ""},
+      {"Payoffs [[20, 60], [40, 30]] with probabilities 0.4 and 0.6. Expected value of each action?",
+       "expected_value_decision", "best_action"},
+      // A choice between groups that no result orders.
+      {"Two arms with posteriors Beta(12, 30) and Beta(20, 25): which is better?", "kl_divergence_beta", ""},
   };
   for (const Unanswered& c : unanswered) {
     Value r = ask(c.question);

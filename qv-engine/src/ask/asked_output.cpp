@@ -145,13 +145,21 @@ bool states_a_value(const Tokens& tokens, std::size_t last) {
 
 // The number of words, from `i` on, whose initials spell the letters of a one-word symbol: "maximum
 // likelihood estimate" spells "mle", "expected value of perfect information" (stop words aside) "evpi".
-std::size_t spelled_out_at(const std::vector<QuestionWord>& q, std::size_t i, std::string_view symbol) {
+std::size_t spelled_out_at(const Tokens& tokens, const std::vector<QuestionWord>& q, std::size_t i,
+                           std::string_view symbol) {
   std::string letters;
   for (char c : symbol)
     if (c >= 'a' && c <= 'z') letters += c;
   if (letters.size() < 2 || symbol.find('_') != std::string_view::npos || i + letters.size() > q.size()) return 0;
   for (std::size_t k = 0; k < letters.size(); ++k)
     if (q[i + k].word.empty() || q[i + k].word.front() != letters[k]) return 0;
+  // Only "of" and articles stand between the spelled words: "expected value with perfect information" is
+  // another quantity than the expected value of perfect information.
+  for (std::size_t k = 1; k < letters.size(); ++k)
+    for (std::size_t between = q[i + k - 1].token + 1; between < q[i + k].token; ++between) {
+      const std::string& w = tokens[between].text;
+      if (w != "of" && w != "the" && w != "a" && w != "an") return 0;
+    }
   return letters.size();
 }
 
@@ -190,7 +198,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
     std::size_t length = 0;
     const std::string symbol = python_lower(out.symbol);
     for (std::size_t i = 0; i < q.size(); ++i) {
-      const std::size_t n = spelled_out_at(q, i, symbol);
+      const std::size_t n = spelled_out_at(tokens, q, i, symbol);
       if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
     }
     // "μ*" written for mu_star: a star on a symbol's name is part of the symbol.
@@ -759,7 +767,20 @@ bool asks_twice(const Tokens& tokens) {
 
 }  // namespace
 
+// "Which is better?": a choice between the groups, which only a result that states an order of them answers.
+bool asks_which_is_ahead(const Procedure& p, const Tokens& tokens) {
+  const std::size_t start = question_span(tokens).first;
+  if (!asks_which(tokens) || start + 2 >= tokens.size()) return false;
+  if (tokens[start + 1].text != "is" && tokens[start + 1].text != "are") return false;
+  constexpr std::array<std::string_view, 10> kComparatives = {"better", "worse", "higher", "lower",  "larger",
+                                                              "smaller", "bigger", "greater", "best", "worst"};
+  if (std::find(kComparatives.begin(), kComparatives.end(), tokens[start + 2].text) == kComparatives.end())
+    return false;
+  return std::none_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) { return leader_of(out); });
+}
+
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
+  if (asks_which_is_ahead(procedure, tokens)) return {};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) return {called->symbol, true};
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qv/ask_words.hpp"
 
@@ -20,6 +21,9 @@ constexpr std::array<std::string_view, 29> kLeadingFillers = {
     "new",    "were",   "this",    "that",    "will",    "much",      "many",      "their",
     "these",  "would",  "value",   "exact",   "total",   "values",    "needed",    "required",
     "expected", "resulting", "numerical", "approximate", "corresponding"};
+
+// Leading fillers that name a quantity when nothing but a boundary word follows them.
+constexpr std::array<std::string_view, 4> kNamingFillers = {"value", "values", "total", "expected"};
 
 constexpr std::array<std::string_view, 56> kBoundaryWords = {
     "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
@@ -48,8 +52,10 @@ bool is_sentence_end(const Token& t) {
   return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
 }
 
+// A dash with a blank before it marks a clause; "5-point" joins a compound.
 bool is_clause_mark(const Token& t) {
-  return t.kind == TokenKind::Symbol && (t.raw == ":" || t.raw == "," || t.raw == "-" || is_sentence_end(t));
+  return t.kind == TokenKind::Symbol &&
+         (t.raw == ":" || t.raw == "," || (t.raw == "-" && t.space_before) || is_sentence_end(t));
 }
 
 // A question without a question verb that states its values first often names what it asks for last, in a
@@ -158,6 +164,7 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
 
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end) {
   PhraseWords words;
+  std::vector<std::string> named_fillers;
   end = std::min(end, tokens.size());
   std::size_t i = start;
   for (; i < end && words.head.size() < kMaxHeadWords; ++i) {
@@ -175,7 +182,16 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
         break;
       }
       std::string w = without_apostrophes(t.text);
-      if (in(kLeadingFillers, w)) continue;
+      // "the expected value of each action", "value of the chosen action": fillers that name a quantity are the
+      // head themselves when a boundary word follows them at once.
+      if (in(kBoundaryWords, w) && !named_fillers.empty()) {
+        words.head = std::move(named_fillers);
+        break;
+      }
+      if (in(kLeadingFillers, w)) {
+        if (in(kNamingFillers, w)) named_fillers.push_back(w);
+        continue;
+      }
       words.head.push_back(std::move(w));
       continue;
     }
