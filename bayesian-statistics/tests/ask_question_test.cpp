@@ -686,6 +686,9 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "decision_criteria_under_uncertainty", R"({"payoffs":[[60,-20],[30,10]],"criterion":"maximin"})",
        "criterion_value", "10.0"},
       {"Weights of the 3-point Gauss-Hermite rule?", "gauss_hermite_rule", R"({"n":3})", "weights", ""},
+      // A symbol's words written out with their small word name it: expected_value_at_break_even.
+      {"Payoffs [[50, -10], [5, 5]]: what is the expected value at the break-even point?", "break_even_probability",
+       R"({"payoffs":[[50,-10],[5,5]]})", "expected_value_at_break_even", "5.0"},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
   struct Unanswered {
@@ -699,6 +702,10 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
       {"Three urns are chosen with prior chances 60%, 30% and 10%, and they hold 20%, 50% and 80% white balls. A "
        "white ball is drawn. What is the posterior probability of the likeliest urn?",
        "posterior_model_probabilities", ""},
+      // Initials spell EVPI only across "of": the expected value with perfect information is another result.
+      {"For payoffs [[10, 0], [4, 4]] and probabilities 0.5 and 0.5, what is the expected value with perfect "
+       "information?",
+       "expected_value_of_perfect_information", "evpi"},
       {"Payoffs [[20, 60], [40, 30]] with probabilities 0.4 and 0.6. Expected value of each action?",
        "expected_value_decision", "best_action"},
       // A choice between groups that no result orders.
