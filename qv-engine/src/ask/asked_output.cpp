@@ -192,15 +192,19 @@ bool governed_by_of(const Tokens& tokens, std::size_t first) {
 // "expected value with perfect information" of ev_with_perfect_information, "expected value at the break-even
 // point" of expected_value_at_break_even: the longest run of a symbol's parts, of three or more and holding a
 // small word, that the question writes word for word (articles aside, hyphenated words in parts).
-std::size_t symbol_run_written(const Tokens& tokens, std::string_view symbol) {
-  const std::vector<std::string> parts = symbol_parts(symbol);
-  constexpr std::size_t kShortestRun = 3;
-  if (parts.size() < kShortestRun) return 0;
+std::vector<std::string> words_written(const Tokens& tokens) {
   std::vector<std::string> written;
   for (const Token& t : tokens) {
     if (t.kind != TokenKind::Word || t.text == "the" || t.text == "a" || t.text == "an") continue;
     for (std::string& part : split_spelled(t.text)) written.push_back(std::move(part));
   }
+  return written;
+}
+
+std::size_t symbol_run_written(const std::vector<std::string>& written, std::string_view symbol) {
+  const std::vector<std::string> parts = symbol_parts(symbol);
+  constexpr std::size_t kShortestRun = 3;
+  if (parts.size() < kShortestRun) return 0;
   std::size_t longest = 0;
   for (std::size_t from = 0; from < parts.size(); ++from)
     for (std::size_t to = parts.size(); to >= from + std::max(kShortestRun, longest + 1); --to) {
@@ -218,6 +222,7 @@ std::size_t symbol_run_written(const Tokens& tokens, std::string_view symbol) {
 // The outputs named outright by the longest name the question holds.
 std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens) {
   const std::vector<QuestionWord> q = content_words_of(tokens);
+  const std::vector<std::string> written = words_written(tokens);
   std::size_t longest = 0;
   std::vector<const ProcedureOutput*> named;
   for (const ProcedureOutput& out : p.outputs) {
@@ -227,7 +232,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       const std::size_t n = spelled_out_at(tokens, q, i, symbol);
       if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
     }
-    length = std::max(length, symbol_run_written(tokens, symbol));
+    length = std::max(length, symbol_run_written(written, symbol));
     // "μ*" written for mu_star: a star on a symbol's name is part of the symbol.
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
       if (tokens[i].kind == TokenKind::Word && tokens[i + 1].raw == "*" && !tokens[i + 1].space_before &&
