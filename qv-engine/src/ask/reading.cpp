@@ -671,20 +671,25 @@ class ReadingSteps {
   // no standard deviation, and "likelihoods" are no log-likelihoods unless the question says "log".
   bool states_another_quantity(std::size_t value_token, const std::vector<ContextWord>& context,
                                const ProcedureInput& in) const {
-    WordSet meaning;
-    meaning.extend(text_words(in.meaning));
-    meaning.extend(symbol_parts(in.symbol));
-    const bool log_input = meaning.contains("log") || meaning.contains("ln");
     const bool says_log = std::any_of(context.begin(), context.end(), [](const ContextWord& c) {
       return c.word == "log" || c.word == "ln" || c.word == "logarithm";
     });
-    if (log_input && !says_log) return true;
+    if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
     constexpr std::size_t kLabelTokens = 4;
     for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
       if (t_[k].kind != TokenKind::Word) break;
-      if (t_[k].text == "variance") return !meaning.contains("variance");
+      if (t_[k].text == "variance") return !meaning_says(in, "variance");
     }
     return false;
+  }
+
+  // Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.
+  static bool meaning_says(const ProcedureInput& in, std::string_view word) {
+    if (in.meaning.find(word) == std::string::npos && in.symbol.find(word) == std::string::npos) return false;
+    WordSet words;
+    words.extend(text_words(in.meaning));
+    words.extend(symbol_parts(in.symbol));
+    return words.contains(std::string(word));
   }
 
   void place_lists(std::vector<ListCandidate>& candidates) {
