@@ -263,6 +263,9 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
       {"Jeffreys 90% upper limit with 3 events among 120 patients?", "jeffreys_interval",
        R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
+      // A percentage a result is given "at" is its level, whatever input words stand before it.
+      {"What is the upper limit of the highest-density interval for a beta posterior with alpha 5 and beta 3 at 80%?",
+       "beta_hdi", R"({"alpha":5.0,"beta":3.0,"level":0.8})", "upper", "0.854446531265"},
       // A closing phrase after the stated values may give the level of what it asks for.
       {"Beta(2, 3) prior, 4 successes in 10 trials: lower limit of the 90% credible interval?",
        "beta_binomial_credible_interval", R"({"alpha":2.0,"beta":3.0,"successes":4,"trials":10,"level":0.9})",

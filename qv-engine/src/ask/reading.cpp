@@ -1117,14 +1117,19 @@ class ReadingSteps {
     std::optional<std::size_t> stated;
     for (std::size_t a : placed.free_rows) {
       if (!nums[a].pct || nums[a].value <= 0 || nums[a].value >= 100) continue;
-      if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
-      WordSet results;
-      results.extend(text_words(p_.name));
-      for (const ProcedureOutput& out : p_.outputs) {
-        results.extend(text_words(out.meaning));
-        results.extend(symbol_parts(out.symbol));
+      // "… with alpha 6 and beta 2 at 90%": a percentage a result is given "at" is its level whatever words
+      // stand before it.
+      const bool given_at = nums[a].token > 0 && t_[nums[a].token - 1].text == "at";
+      if (!given_at) {
+        if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
+        WordSet results;
+        results.extend(text_words(p_.name));
+        for (const ProcedureOutput& out : p_.outputs) {
+          results.extend(text_words(out.meaning));
+          results.extend(symbol_parts(out.symbol));
+        }
+        if (context_score(contexts[a], results, index_.idf) <= 0.0f) continue;
       }
-      if (context_score(contexts[a], results, index_.idf) <= 0.0f) continue;
       if (stated) return;
       stated = a;
     }
