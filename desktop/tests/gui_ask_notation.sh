@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Driven like a person, with xdotool, in both themes: two questions written in standard notation typed into
 # the ask box and answered (a beta prior written with its parameters and a count "7 successes in 10 trials";
-# "B beats A", whose answer is P(B > A)). Screenshots are kept.
+# "B beats A", whose answer is P(B > A); "at most 3 successes" of a predictive, whose answer is P(at most 3)).
+# Screenshots are kept.
 #   gui_ask_notation.sh PROGRAM PROBE SCREENSHOT_DIR
 set -euo pipefail
 program=$1 probe=$2 shots=$3
@@ -41,6 +42,8 @@ run_theme() {
   answer_in_window "$theme" notation-beta-prior "$good" "Beta(2, 2) prior and 7 successes in 10 trials: posterior mean?"
   answer_in_window "$theme" notation-b-beats-a "$good" \
     "What is the probability that B beats A when alpha_a = 21, beta_a = 81, alpha_b = 31, beta_b = 71?"
+  answer_in_window "$theme" notation-at-most "$good" \
+    "Posterior Beta(6, 4). What is the probability of at most 3 successes in the next 5 trials?"
 }
 
 run_theme light 128a5e
