@@ -787,12 +787,11 @@ std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, c
 // "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.
 bool asks_twice(const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
-  for (std::size_t i = start; i-- > 0;) {
+  if (start < 2 || tokens[start - 1].text != "and") return false;
+  for (std::size_t i = start - 1; i-- > 0;) {
     if (tokens[i].kind == TokenKind::Symbol && (tokens[i].raw == "." || tokens[i].raw == "?" || tokens[i].raw == "!"))
       return false;
-    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && i + 1 < start &&
-        tokens[start - 1].text == "and")
-      return true;
+    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text)) return true;
   }
   return false;
 }
