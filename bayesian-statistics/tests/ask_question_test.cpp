@@ -833,16 +833,17 @@ TEST(AskQuestion, ALoneNumberTakesTheLastPlainInput) {
       << text_of(unplaced, "message");
 }
 
-// Two complete readings with the same asked output and close scores: the reader does not choose.
+// Two complete readings that give the asked output equally plainly, with close scores: the reader does not
+// choose ("observations" may be counts or waiting times).
 TEST(AskQuestion, CompetingCompleteReadingsAreAmbiguous) {
-  Value r = ask("Gamma(shape 3, rate 2) prior and Poisson counts [2, 4, 3]: posterior mean?");
+  Value r = ask("Gamma(shape 3, rate 2) prior with observations [2, 4, 3]: posterior variance?");
   EXPECT_EQ(text_of(r, "outcome"), "AMBIGUOUS");
   EXPECT_EQ(text_of(r, "message"),
-            "This question can be read by several capabilities (gamma_poisson_posterior, map_gamma_poisson): choose "
-            "one.");
+            "This question can be read by several capabilities (gamma_exponential_posterior, "
+            "gamma_poisson_posterior): choose one.");
   EXPECT_EQ(r.find("answer"), nullptr);
   EXPECT_EQ(text_of(r, "alternatives"),
-            R"j([{"capability":"map_gamma_poisson","name":"MAP estimate of a Poisson rate (gamma prior)"}])j");
+            R"j([{"capability":"gamma_poisson_posterior","name":"Gamma-Poisson conjugate posterior of a rate"}])j");
 }
 
 TEST(AskQuestion, TheReadersSolveIsBoundedByAWorkLimit) {

@@ -42,6 +42,10 @@ std::pair<std::string, std::string> capability_kind(const ModelPack& model, std:
 std::vector<const Reading*> competing_readings(const ModelPack& model, const Reading& first,
                                                const std::vector<const Reading*>& rest);
 std::optional<std::vector<std::string>> target_head_words(const ModelPack& model, const Reading& reading);
+// How plainly a reading's target is the asked result (named, then its capability's primary result), and the
+// readings, in rank order, that give it most plainly.
+int how_plainly_asked(const ModelPack& model, const Reading& reading);
+std::vector<const Reading*> plainest_readings(const ModelPack& model, std::vector<const Reading*> readings);
 
 // One line of the reader's trace (QV_ASK_DEBUG=1).
 std::string debug_trace_line(const Reading& reading);

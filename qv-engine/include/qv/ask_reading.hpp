@@ -26,6 +26,7 @@ struct Reading {
   float score = 0.0f;
   float own_score = 0.0f;
   std::uint64_t unaccounted_words = 0;  // words of the question the capability has no place for (each a doubt)
+  bool target_named = false;  // the question names the target by its meaning's words, its symbol or notation
 };
 
 inline bool is_complete(const Reading& r) { return r.needs.empty() && r.doubts.empty() && r.unread == 0; }
@@ -67,6 +68,8 @@ bool entry_has_word(const std::vector<IndexEntry>& entries, std::size_t entry, s
 struct AskedOutput {
   std::optional<std::string> symbol;
   bool named_outright = false;
+  // Named by the output's own meaning, symbol or written call, not only by the capability's name.
+  bool named_by_its_words = false;
 };
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens);
 // The symbol of find_asked_output.

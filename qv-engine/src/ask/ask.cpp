@@ -343,11 +343,16 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
       if (it->key != best.key) keys.push_back(it->key);
     return answer_reading(model, best, "reader", alternatives_list(model, keys));
   }
-  const Reading& c = *complete;
   std::vector<const Reading*> rest;
   for (auto it = complete + 1; it != readings.end(); ++it)
     if (is_complete(*it)) rest.push_back(&*it);
-  std::vector<const Reading*> rivals = competing_readings(model, c, rest);
+  // Among the complete readings that score alike, the question means those that give what it asks most
+  // plainly.
+  std::vector<const Reading*> close = competing_readings(model, *complete, rest);
+  close.insert(close.begin(), &*complete);
+  close = plainest_readings(model, std::move(close));
+  const Reading& c = *close.front();
+  const std::vector<const Reading*> rivals(close.begin() + 1, close.end());
   if (!rivals.empty()) {
     json::Value result = answer_reading(model, c, "reader", alternatives_list(model, keys_of(rivals)));
     std::vector<std::string> all{c.key};
@@ -532,6 +537,22 @@ std::optional<std::vector<std::string>> target_head_words(const ModelPack& model
     return words;
   }
   return std::nullopt;
+}
+
+// How plainly a reading's target is what the question asks: named by its own words, symbol or notation
+// first, then the result its capability exists to give. "What is the posterior mean?" names the posterior mean
+// of a conjugate update, its headline result, and of a MAP estimate, which gives it beside the mode.
+int how_plainly_asked(const ModelPack& model, const Reading& r) {
+  const Procedure* p = find_by_key(model.procedures, r.key);
+  const bool primary = p && r.target && *r.target == p->primary;
+  return (r.target_named ? 2 : 0) + (primary ? 1 : 0);
+}
+
+std::vector<const Reading*> plainest_readings(const ModelPack& model, std::vector<const Reading*> readings) {
+  int plainest = 0;
+  for (const Reading* r : readings) plainest = std::max(plainest, how_plainly_asked(model, *r));
+  std::erase_if(readings, [&](const Reading* r) { return how_plainly_asked(model, *r) < plainest; });
+  return readings;
 }
 
 std::vector<const Reading*> competing_readings(const ModelPack& model, const Reading& first,

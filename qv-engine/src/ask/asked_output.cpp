@@ -813,13 +813,14 @@ bool asks_which_is_ahead(const Procedure& p, const Tokens& tokens) {
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   if (asks_which_is_ahead(procedure, tokens)) return {};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
-  if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) return {called->symbol, true};
+  if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
   // "Which action minimises the expected loss?" asks for the action: a result named after the verb is what
   // the asked thing is chosen by.
   if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
     std::erase_if(named, [&](const ProcedureOutput* o) { return names_head(*o, asked.front()) == 0; });
   bool outright = !named.empty();
+  const bool by_its_words = outright;
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
   const ProcedureOutput* chosen = named.size() == 1 ? named.front() : nullptr;
@@ -851,7 +852,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (asks_twice(tokens)) return {};
   const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};
-  return {ordered->symbol, outright || ordered != chosen};
+  return {ordered->symbol, outright || ordered != chosen, by_its_words};
 }
 
 std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens) {

@@ -1356,11 +1356,13 @@ class ReadingSteps {
     // An output asked in probability notation is named exactly: no word of the asked phrase needs checking.
     if (notation_asked_) {
       r_.target = notation_asked_;
+      r_.target_named = true;
       return;
     }
     const AskedOutput asked = find_asked_output(p_, t_);
     r_.target = asked.symbol;
     named_outright_ = asked.named_outright;
+    r_.target_named = asked.named_by_its_words;
     if (!named_outright_) asked_by_slot();
     if (!r_.target) {
       doubt("the question does not name a result this capability gives");

@@ -1,0 +1,52 @@
+// The choice among complete readings: when several capabilities read every stated value and score alike, the
+// question means the one that gives what it asks most plainly (a result named by its own words before one
+// reached through the capability's name, a capability's headline result before one it gives on the side);
+// readings that give it equally plainly stay a choice for the user.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+
+namespace {
+
+std::string text_of(const qv::json::Value& v, const char* key) {
+  const qv::json::Value* found = v.find(key);
+  if (!found) return "<absent>";
+  return found->is_string() ? found->as_string() : qv::json::write(*found);
+}
+
+TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  struct Case {
+    const char* question;
+    const char* outcome;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      // The posterior mean is the headline result of a conjugate update; a MAP estimate gives it on the side.
+      {"Arrivals per hour were 4, 6, 3 and 5. With a Gamma(shape 2, rate 0.5) prior, what is the posterior mean "
+       "arrival rate?",
+       "SOLVED", "gamma_poisson_posterior", "posterior_mean"},
+      {"Times between breakdowns are exponential: 12, 30 and 18 days. Prior on the breakdown rate: gamma with "
+       "shape 1 and rate 10. Posterior mean of the rate?",
+       "SOLVED", "gamma_exponential_posterior", "posterior_mean"},
+      // "posterior shape" names a result of the conjugate update; the MAP estimate reaches its mode only
+      // through its own name, however close its score.
+      {"defect counts 1 0 2 3, gamma prior shape 1.5 rate 1, posterior shape?", "SOLVED", "gamma_poisson_posterior",
+       "post_shape"},
+      // Numbers that may be counts or waiting times, and a result both updates name alike: the user chooses.
+      {"Gamma(shape 3, rate 2) prior with observations [2, 4, 3]: posterior variance?", "AMBIGUOUS",
+       "gamma_exponential_posterior", "posterior_variance"},
+  };
+  for (const Case& c : cases) {
+    const qv::json::Value r = qv::ask_question(model, c.question);
+    EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+    if (std::string(c.outcome) == "AMBIGUOUS") EXPECT_EQ(r.find("answer"), nullptr) << c.question;
+  }
+}
+
+}  // namespace
