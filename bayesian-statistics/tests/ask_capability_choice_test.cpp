@@ -49,4 +49,38 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
   }
 }
 
+// An operation written as a sign ("a/b", "a*b", "a + b") or as another word for it ("ratio" of a quotient) is
+// the operation a capability computes when its name or the asked result names it; a capability that computes
+// another operation does not account for it.
+TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  struct Case {
+    const char* question;
+    const char* outcome;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a/b?", "SOLVED",
+       "uncertainty_product_quotient", "u_quotient"},
+      {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of the ratio a/b?",
+       "SOLVED", "uncertainty_product_quotient", "u_quotient"},
+      {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a*b?", "SOLVED",
+       "uncertainty_product_quotient", "u_product"},
+      {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a + b?", "SOLVED",
+       "uncertainty_sum", "uncertainty"},
+  };
+  for (const Case& c : cases) {
+    const qv::json::Value r = qv::ask_question(model, c.question);
+    EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+  }
+  // Another word for an operation names a result only when that result computes it: "their ratio" is never
+  // answered with the product's uncertainty, and the sum has no place for it.
+  const qv::json::Value ratio = qv::ask_question(
+      model, "Two independent readings, 3.0 ± 0.1 and 5.0 ± 0.2: what is the uncertainty of their ratio?");
+  if (text_of(ratio, "outcome") == "SOLVED") EXPECT_EQ(text_of(ratio, "target"), "u_quotient");
+  EXPECT_NE(text_of(ratio, "capability") + text_of(ratio, "outcome"), "uncertainty_sumSOLVED");
+}
+
 }  // namespace

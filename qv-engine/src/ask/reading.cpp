@@ -49,6 +49,14 @@ constexpr std::array<std::array<std::string_view, 6>, 4> kOperationKin = {{
     {"minus", "subtract", "subtracting", "difference", "", ""},
 }};
 
+// The word an operation sign is read as ("/" is "divided"); other signs are their own word.
+std::string_view operation_written_as(std::string_view sign) {
+  if (sign == "/") return "divided";
+  if (sign == "*") return "times";
+  if (sign == "+") return "plus";
+  return sign;
+}
+
 std::vector<std::string_view> operation_kin(std::string_view w) {
   for (const auto& kin : kOperationKin)
     if (std::find(kin.begin(), kin.end(), w) != kin.end()) {
@@ -1475,6 +1483,20 @@ class ReadingSteps {
     return everyday().contains(word) || own_symbol_parts().contains(word);
   }
 
+  // A capability that speaks of a product speaks of "times" as well.
+  bool mentions_operation(std::string_view word) {
+    const std::vector<std::string_view> kin = operation_kin(word);
+    return std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return mentions(std::string(k)); });
+  }
+
+  bool computes_operation(std::string_view word) const {
+    WordSet computed;
+    computed.extend(text_words(p_.name));
+    for (const ProcedureOutput& out : p_.outputs) computed.extend(text_words(out.meaning));
+    const std::vector<std::string_view> kin = operation_kin(word);
+    return kin.size() > 1 && std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return computed.contains(k); });
+  }
+
   bool is_everyday_input_word(const std::string& word) {
     return !is_stop_word(word) && utf8_length(word) >= 3 && everyday().contains(word);
   }
@@ -1560,15 +1582,18 @@ class ReadingSteps {
       // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
       // question's own names for its arguments.
       if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
-      if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
+      if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|")) {
+        // "a/b" writes a quotient, "a*b" a product, "a + b" a sum: the sign is the operation a capability
+        // computes when its name or one of its results names it in words.
+        if (computes_operation(operation_written_as(t.raw))) continue;
         return doubt_word(t.raw);
+      }
       if (t.kind != TokenKind::Word) continue;
       for (std::string_view rest = t.text;;) {
         std::size_t at = rest.find('-');
         std::string s = spell_symbol(without_apostrophes(rest.substr(0, at)));
         if (!is_stop_word(s) && utf8_length(s) >= 2) {
-          bool mentioned = false;
-          for (std::string_view kin : operation_kin(s)) mentioned = mentioned || mentions(std::string(kin));
+          const bool mentioned = mentions_operation(s);
           if (is_number_word(s)) {
           } else if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
@@ -1818,6 +1843,8 @@ class ReadingSteps {
       d.insert(python_lower(in.symbol));
     }
     for (const std::string& k : p_.keywords) d.extend(text_words(k));
+    WordSet target_words;
+    if (const ProcedureOutput* out = target_output()) target_words.extend(text_words(out->meaning));
     const std::vector<std::string>& tail = asked_.tail;
     // "the mean of the conversion rate": an everyday word of the inputs before the quantity it qualifies names
     // the capability's own quantity.
@@ -1832,7 +1859,13 @@ class ReadingSteps {
         std::size_t at = rest.find('-');
         std::string part(rest.substr(0, at));
         // The capability's words are spelled ("odds" is "odd"); a part in either form is named.
-        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair;
+        // "the ratio a/b" names a result that is a quotient by another word for it.
+        const auto names_operation = [&] {
+          const std::vector<std::string_view> kin = operation_kin(part);
+          return kin.size() > 1 &&
+                 std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return target_words.contains(k); });
+        };
+        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair || names_operation();
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
