@@ -83,4 +83,35 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
   EXPECT_NE(text_of(ratio, "capability") + text_of(ratio, "outcome"), "uncertainty_sumSOLVED");
 }
 
+// A capability that only its name tells from a rival is doubted while the rival could be what the question
+// means; a rival whose own reading leaves a required input empty (Bayes' theorem has no P(B|A) in a beta
+// tail question, a sum no result named "Birge ratio") reads another question.
+TEST(AskCapabilityChoice, ARivalThatCannotReadTheQuestionRaisesNoDoubt) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      {"P(p < 0.2) if p ~ Beta(3, 30)?", "beta_posterior_tail_probability", "prob_below"},
+      {"Prior Beta(1, 1), then 9 successes in 12 trials. P(p > 0.5 | data)?", "beta_posterior_tail_probability",
+       "prob_above"},
+      {"Weighted mean of 5.1, 5.3 and 4.9 with uncertainties 0.2, 0.1 and 0.3: Birge ratio?",
+       "inverse_variance_weighted_mean", "birge_ratio"},
+  };
+  for (const Case& c : cases) {
+    const qv::json::Value r = qv::ask_question(model, c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+  }
+  // A rival that reads every value and gives the asked kind of result keeps the doubt: the evidence is a
+  // probability from the same four numbers.
+  const qv::json::Value kept = qv::ask_question(model, "What is the probability for alpha = 2, beta = 3, successes = 7, "
+                                                       "trials = 10?");
+  EXPECT_EQ(text_of(kept, "outcome"), "NEEDS_INPUT");
+  EXPECT_NE(text_of(kept, "message").find("which tells this capability from Marginal likelihood"), std::string::npos)
+      << text_of(kept, "message");
+}
+
 }  // namespace

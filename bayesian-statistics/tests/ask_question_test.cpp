@@ -783,10 +783,11 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       // W1: an optional input the question speaks of without a value.
       {"What is the credible interval at the credibility level for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question mentions 'credibility' of the optional input level, which is not read"},
-      // W2: the rival gives the same kind of result from the same inputs.
-      {"What is the kurtosis of the posterior for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "the question does not say 'conjugate', which tells this capability from Posterior predictive probability "
-       "(beta-binomial)"},
+      // W2: the rival reads the same inputs and could give the asked kind of result (the evidence is a
+      // probability).
+      {"What is the probability for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question does not say 'estimate', which tells this capability from Marginal likelihood (evidence) of "
+       "binomial data under a beta prior"},
       // W3 and W4: words the capability cannot account for.
       {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about 'poisson', which this capability does not mention"},

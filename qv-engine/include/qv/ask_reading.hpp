@@ -27,6 +27,9 @@ struct Reading {
   float own_score = 0.0f;
   std::uint64_t unaccounted_words = 0;  // words of the question the capability has no place for (each a doubt)
   bool target_named = false;  // the question names the target by its meaning's words, its symbol or notation
+  // The capabilities with these inputs whose names the question does not tell from this one, in the order
+  // checked, each with its doubt; the first one's doubt is among `doubts`.
+  std::vector<std::pair<std::string, std::string>> rival_doubts;
 };
 
 inline bool is_complete(const Reading& r) { return r.needs.empty() && r.doubts.empty() && r.unread == 0; }

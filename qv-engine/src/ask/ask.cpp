@@ -8,6 +8,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <unordered_map>
 
 #include "qv/ask_forms.hpp"
 #include "qv/ask_index.hpp"
@@ -389,6 +390,43 @@ Answer answer_for_output(const Procedure& p, Answer answer, const std::string& s
   return answer;
 }
 
+// A capability that only its name tells from a rival is doubted while the rival could be what the question
+// means. A rival whose own reading of the question leaves a required input empty, or finds no result the
+// question asks where this capability finds one, reads another question: the doubt passes to the next
+// rival, or goes.
+void set_aside_unfit_rivals(const ModelPack& model, const CapabilityIndex& index, const Tokens& tokens,
+                            std::vector<Reading>& readings) {
+  struct RivalReading {
+    bool fills_inputs, finds_result;
+  };
+  std::unordered_map<std::string, RivalReading> rivals;
+  const auto rival_reading = [&](const std::string& key) {
+    if (auto known = rivals.find(key); known != rivals.end()) return known->second;
+    RivalReading found{true, true};
+    const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+    if (read != readings.end()) {
+      found = {read->needs.empty(), read->target.has_value()};
+    } else if (const Procedure* rival = find_by_key(model.procedures, key)) {
+      const Reading r = read_against_capability(model, index, *rival, tokens);
+      found = {r.needs.empty(), r.target.has_value()};
+    }
+    return rivals[key] = found;
+  };
+  for (Reading& r : readings) {
+    // Reading a rival costs as much as reading the question: it is done only where the rival's doubt is the
+    // one thing that keeps a reading from its answer.
+    if (r.rival_doubts.empty() || !r.needs.empty() || r.unread != 0 || r.doubts.size() != 1) continue;
+    const auto shown = std::find(r.doubts.begin(), r.doubts.end(), r.rival_doubts.front().second);
+    if (shown == r.doubts.end()) continue;
+    const auto fitting = std::find_if(r.rival_doubts.begin(), r.rival_doubts.end(), [&](const auto& rival) {
+      const RivalReading read = rival_reading(rival.first);
+      return read.fills_inputs && (read.finds_result || !r.target);
+    });
+    if (fitting == r.rival_doubts.end()) r.doubts.erase(shown);
+    else *shown = fitting->second;
+  }
+}
+
 // The candidate road: the best-scoring capabilities read against the question, then the choice among them.
 json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index, const Tokens& tokens,
                             std::size_t first, std::size_t end) {
@@ -419,6 +457,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
       if (note.size() >= 11 && note.starts_with("the wording")) r.doubts.push_back(note);
     readings.push_back(std::move(r));
   }
+  set_aside_unfit_rivals(model, index, tokens, readings);
   if (readings.size() >= 2) sort_readings(readings);
   add_negation_doubt(model, tokens, readings);
   const bool formula_complete = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {

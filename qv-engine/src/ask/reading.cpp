@@ -1638,8 +1638,10 @@ class ReadingSteps {
         return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w);
       });
       if (q_.empty() || !said) {
-        doubt("the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name);
-        return;
+        std::string text =
+            "the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name;
+        if (r_.rival_doubts.empty()) doubt(text);
+        r_.rival_doubts.emplace_back(key, std::move(text));
       }
     }
   }
