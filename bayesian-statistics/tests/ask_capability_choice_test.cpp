@@ -1,7 +1,7 @@
 // The choice among complete readings: when several capabilities read every stated value and score alike, the
 // question means the one that gives what it asks most plainly (a result named by its own words before one
-// reached through the capability's name, a capability's headline result before one it gives on the side);
-// readings that give it equally plainly stay a choice for the user.
+// reached through the capability's name, a capability's headline result before one it gives on the side),
+// then the one whose name the question says; readings still alike stay a choice for the user.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,13 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
       // Numbers that may be counts or waiting times, and a result both updates name alike: the user chooses.
       {"Gamma(shape 3, rate 2) prior with observations [2, 4, 3]: posterior variance?", "AMBIGUOUS",
        "gamma_exponential_posterior", "posterior_variance"},
+      {"Data 3, 5 and 4 with a Gamma(2, 1) prior: what is the posterior rate?", "AMBIGUOUS",
+       "gamma_exponential_posterior", "post_rate"},
+      // A word of one capability's name that the others' lack tells them apart, for a result named outright.
+      {"Exponential data 1.5, 0.7 and 2.2 with a Gamma(2, 1) prior: what is the posterior rate?", "SOLVED",
+       "gamma_exponential_posterior", "post_rate"},
+      {"Poisson data 3, 5 and 4 with a Gamma(2, 1) prior: what is the posterior rate?", "SOLVED",
+       "gamma_poisson_posterior", "post_rate"},
   };
   for (const Case& c : cases) {
     const qv::json::Value r = qv::ask_question(model, c.question);

@@ -323,9 +323,34 @@ void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vecto
   }
 }
 
+// Among readings that give the asked result alike, a word of one capability's name that the question says and
+// the others' names lack ("exponential data" beside a gamma prior) tells which one the question means. It
+// decides only between results the question names outright.
+std::vector<const Reading*> readings_the_question_names(const ModelPack& model, std::vector<const Reading*> close,
+                                                        const WordSet& said) {
+  if (close.size() < 2) return close;
+  std::vector<WordSet> names;
+  for (const Reading* r : close) names.push_back(distinctive_word_set(capability_kind(model, r->key).first));
+  std::vector<std::size_t> named(close.size(), 0);
+  for (std::size_t i = 0; i < close.size(); ++i)
+    for (const std::string& w : names[i]) {
+      const bool own = std::none_of(names.begin(), names.end(), [&](const WordSet& other) {
+        return &other != &names[i] && other.contains(w);
+      });
+      if (own && said.contains(w)) ++named[i];
+    }
+  const std::size_t most = *std::max_element(named.begin(), named.end());
+  if (most == 0) return close;
+  std::vector<const Reading*> kept;
+  for (std::size_t i = 0; i < close.size(); ++i)
+    if (named[i] == most) kept.push_back(close[i]);
+  const bool outright = std::all_of(kept.begin(), kept.end(), [](const Reading* r) { return r->target_named; });
+  return outright ? kept : close;
+}
+
 json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                    const std::vector<ScoredDoc>& scored, const CapabilityIndex& index,
-                   const std::vector<std::string>& notes) {
+                   const std::vector<std::string>& notes, const WordSet& said) {
   if (readings.empty()) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < scored.size() && i < kMaxAlternatives; ++i)
@@ -352,6 +377,7 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   std::vector<const Reading*> close = competing_readings(model, *complete, rest);
   close.insert(close.begin(), &*complete);
   close = plainest_readings(model, std::move(close));
+  close = readings_the_question_names(model, std::move(close), said);
   const Reading& c = *close.front();
   const std::vector<const Reading*> rivals(close.begin() + 1, close.end());
   if (!rivals.empty()) {
@@ -466,7 +492,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   if (formula_complete) readings = keep_formula_readings(model, std::move(readings));
   if (debug_trace_on())
     for (std::size_t i = 0; i < readings.size() && i < kMaxTraceLines; ++i) std::cerr << debug_trace_line(readings[i]);
-  return choose(model, readings, scored, index, notes);
+  return choose(model, readings, scored, index, notes, said);
 }
 
 
