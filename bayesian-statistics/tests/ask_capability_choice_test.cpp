@@ -17,14 +17,24 @@ std::string text_of(const qv::json::Value& v, const char* key) {
   return found->is_string() ? found->as_string() : qv::json::write(*found);
 }
 
+// A question and how the reader must take it: the outcome, the capability reported and its target.
+struct Case {
+  const char* question;
+  const char* outcome;
+  const char* capability;
+  const char* target;
+};
+
+void expect_read(const Case& c) {
+  const qv::json::Value r = qv::ask_question(bayes::bundled_model(), c.question);
+  EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+  if (std::string(c.outcome) != "SOLVED") EXPECT_EQ(r.find("answer"), nullptr) << c.question;
+}
+
 TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
-  const qv::ModelPack& model = bayes::bundled_model();
-  struct Case {
-    const char* question;
-    const char* outcome;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const Case cases[] = {
       // The posterior mean is the headline result of a conjugate update; a MAP estimate gives it on the side.
       {"Arrivals per hour were 4, 6, 3 and 5. With a Gamma(shape 2, rate 0.5) prior, what is the posterior mean "
        "arrival rate?",
@@ -47,13 +57,7 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
       {"Poisson data 3, 5 and 4 with a Gamma(2, 1) prior: what is the posterior rate?", "SOLVED",
        "gamma_poisson_posterior", "post_rate"},
   };
-  for (const Case& c : cases) {
-    const qv::json::Value r = qv::ask_question(model, c.question);
-    EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-    if (std::string(c.outcome) == "AMBIGUOUS") EXPECT_EQ(r.find("answer"), nullptr) << c.question;
-  }
+  for (const Case& c : cases) expect_read(c);
 }
 
 // An operation written as a sign ("a/b", "a*b", "a + b") or as another word for it ("ratio" of a quotient) is
@@ -61,12 +65,7 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
 // another operation does not account for it.
 TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
   const qv::ModelPack& model = bayes::bundled_model();
-  struct Case {
-    const char* question;
-    const char* outcome;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const Case cases[] = {
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a/b?", "SOLVED",
        "uncertainty_product_quotient", "u_quotient"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of the ratio a/b?",
@@ -76,12 +75,7 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a + b?", "SOLVED",
        "uncertainty_sum", "uncertainty"},
   };
-  for (const Case& c : cases) {
-    const qv::json::Value r = qv::ask_question(model, c.question);
-    EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-  }
+  for (const Case& c : cases) expect_read(c);
   // Another word for an operation names a result only when that result computes it: "their ratio" is never
   // answered with the product's uncertainty, and the sum has no place for it.
   const qv::json::Value ratio = qv::ask_question(
@@ -94,28 +88,18 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
 // means; a rival whose own reading leaves a required input empty (Bayes' theorem has no P(B|A) in a beta
 // tail question, a sum no result named "Birge ratio") reads another question.
 TEST(AskCapabilityChoice, ARivalThatCannotReadTheQuestionRaisesNoDoubt) {
-  const qv::ModelPack& model = bayes::bundled_model();
-  struct Case {
-    const char* question;
-    const char* capability;
-    const char* target;
-  } cases[] = {
-      {"P(p < 0.2) if p ~ Beta(3, 30)?", "beta_posterior_tail_probability", "prob_below"},
-      {"Prior Beta(1, 1), then 9 successes in 12 trials. P(p > 0.5 | data)?", "beta_posterior_tail_probability",
-       "prob_above"},
-      {"Weighted mean of 5.1, 5.3 and 4.9 with uncertainties 0.2, 0.1 and 0.3: Birge ratio?",
+  const Case cases[] = {
+      {"P(p < 0.2) if p ~ Beta(3, 30)?", "SOLVED", "beta_posterior_tail_probability", "prob_below"},
+      {"Prior Beta(1, 1), then 9 successes in 12 trials. P(p > 0.5 | data)?", "SOLVED",
+       "beta_posterior_tail_probability", "prob_above"},
+      {"Weighted mean of 5.1, 5.3 and 4.9 with uncertainties 0.2, 0.1 and 0.3: Birge ratio?", "SOLVED",
        "inverse_variance_weighted_mean", "birge_ratio"},
   };
-  for (const Case& c : cases) {
-    const qv::json::Value r = qv::ask_question(model, c.question);
-    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-  }
+  for (const Case& c : cases) expect_read(c);
   // A rival that reads every value and gives the asked kind of result keeps the doubt: the evidence is a
   // probability from the same four numbers.
-  const qv::json::Value kept = qv::ask_question(model, "What is the probability for alpha = 2, beta = 3, successes = 7, "
-                                                       "trials = 10?");
+  const qv::json::Value kept = qv::ask_question(
+      bayes::bundled_model(), "What is the probability for alpha = 2, beta = 3, successes = 7, trials = 10?");
   EXPECT_EQ(text_of(kept, "outcome"), "NEEDS_INPUT");
   EXPECT_NE(text_of(kept, "message").find("which tells this capability from Marginal likelihood"), std::string::npos)
       << text_of(kept, "message");
