@@ -62,7 +62,8 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
 
 // An operation written as a sign ("a/b", "a*b", "a + b") or as another word for it ("ratio" of a quotient) is
 // the operation a capability computes when its name or the asked result names it; a capability that computes
-// another operation does not account for it.
+// another operation does not account for it, and a result of another operation than the one named is not
+// what is asked.
 TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
   const qv::ModelPack& model = bayes::bundled_model();
   const Case cases[] = {
@@ -74,14 +75,23 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "uncertainty_product_quotient", "u_product"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a + b?", "SOLVED",
        "uncertainty_sum", "uncertainty"},
+      // An operation named before the question part is what "its" result is of.
+      {"The product of 8.0 ± 0.2 and 2.0 ± 0.1 (independent): its uncertainty?", "SOLVED",
+       "uncertainty_product_quotient", "u_product"},
+      {"The sum of 8.0 ± 0.2 and 2.0 ± 0.1 (independent): its uncertainty?", "SOLVED", "uncertainty_sum",
+       "uncertainty"},
   };
   for (const Case& c : cases) expect_read(c);
-  // Another word for an operation names a result only when that result computes it: "their ratio" is never
-  // answered with the product's uncertainty, and the sum has no place for it.
-  const qv::json::Value ratio = qv::ask_question(
-      model, "Two independent readings, 3.0 ± 0.1 and 5.0 ± 0.2: what is the uncertainty of their ratio?");
-  if (text_of(ratio, "outcome") == "SOLVED") EXPECT_EQ(text_of(ratio, "target"), "u_quotient");
-  EXPECT_NE(text_of(ratio, "capability") + text_of(ratio, "outcome"), "uncertainty_sumSOLVED");
+  // A quotient asked in other words is never answered with the product's uncertainty, nor by the sum, which
+  // has no place for it.
+  for (const char* question : {"Two independent readings, 3.0 ± 0.1 and 5.0 ± 0.2: what is the uncertainty of "
+                               "their ratio?",
+                               "The quotient of 8.0 ± 0.2 by 2.0 ± 0.1 (independent): its uncertainty?"}) {
+    const qv::json::Value r = qv::ask_question(model, question);
+    if (text_of(r, "outcome") != "SOLVED") continue;
+    EXPECT_EQ(text_of(r, "capability"), "uncertainty_product_quotient") << question;
+    EXPECT_EQ(text_of(r, "target"), "u_quotient") << question;
+  }
 }
 
 // A capability that only its name tells from a rival is doubted while the rival could be what the question

@@ -49,6 +49,12 @@ constexpr std::array<std::array<std::string_view, 6>, 4> kOperationKin = {{
     {"minus", "subtract", "subtracting", "difference", "", ""},
 }};
 
+// The nouns that name an arithmetic result ("the product of", "their ratio"), unlike "times" or "total",
+// which also count and sum up.
+bool is_operation_noun(std::string_view w) {
+  return w == "product" || w == "quotient" || w == "ratio" || w == "sum" || w == "difference";
+}
+
 // The word an operation sign is read as ("/" is "divided"); other signs are their own word.
 std::string_view operation_written_as(std::string_view sign) {
   if (sign == "/") return "divided";
@@ -1377,6 +1383,12 @@ class ReadingSteps {
       return;
     }
     const ProcedureOutput* out = target_output();
+    // "The quotient of 8.0 by 2.0: its uncertainty?": the question names another result's operation.
+    if (out && !r_.target_named)
+      if (const std::optional<std::string> unsaid = operation_another_result_names(*out)) {
+        doubt("the result is the " + quoted(*unsaid) + " one, which the question does not say");
+        return;
+      }
     if (!out || asked.named_outright) return;
     // "halton point": an asked word that is the output's own one-word symbol names it as its meaning would.
     const std::vector<std::string> asked_head = asked_words(t_);
@@ -1489,6 +1501,32 @@ class ReadingSteps {
     return std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return mentions(std::string(k)); });
   }
 
+  bool says_operation(std::string_view word) const {
+    const std::vector<std::string_view> kin = operation_kin(word);
+    return std::any_of(kin.begin(), kin.end(),
+                       [&](std::string_view k) { return said_.contains(k) || q_.contains(k); });
+  }
+
+  // The operation of the chosen result that the question does not say, when it says the operation of another
+  // result of this capability ("quotient" beside a product's uncertainty).
+  std::optional<std::string> operation_another_result_names(const ProcedureOutput& chosen) const {
+    const auto operations = [](const ProcedureOutput& out) {
+      std::vector<std::string> words;
+      for (std::string& w : text_words(out.meaning))
+        if (is_operation_word(w) && operation_kin(w).size() > 1) words.push_back(std::move(w));
+      return words;
+    };
+    const std::vector<std::string> own = operations(chosen);
+    if (own.empty() || std::any_of(own.begin(), own.end(), [&](const std::string& w) { return says_operation(w); }))
+      return std::nullopt;
+    for (const ProcedureOutput& other : p_.outputs) {
+      if (&other == &chosen) continue;
+      for (const std::string& w : operations(other))
+        if (says_operation(w)) return own.front();
+    }
+    return std::nullopt;
+  }
+
   bool computes_operation(std::string_view word) const {
     WordSet computed;
     computed.extend(text_words(p_.name));
@@ -1571,6 +1609,13 @@ class ReadingSteps {
         continue;
       std::string s = spell_symbol(t.text);
       if (index_.idf.contains(s) && !mentions(s)) return doubt_word(s);
+    }
+    // "The product of 8.0 and 2.0: its uncertainty?": an operation named anywhere in the question is what
+    // the question is about.
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (t_[i].kind != TokenKind::Word || notation_tokens_[i] || inside_call(i)) continue;
+      const std::string s = spell_symbol(without_apostrophes(t_[i].text));
+      if (is_operation_noun(s) && !mentions_operation(s)) return doubt_word(s);
     }
     auto [start, end] = question_span(t_);
     for (std::size_t i = start; i < end; ++i) {
