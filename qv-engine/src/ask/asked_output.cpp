@@ -704,14 +704,56 @@ std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
   return calls;
 }
 
-// The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2.
-const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens) {
+// A conditional probability as written, "P(event | conditions)": the event's words and the names of the
+// conditions, values given with "=" left out ("p(k = 17 | n = 30)": event k, given n).
+struct WrittenProbability {
+  std::vector<std::string> event, given;
+};
+
+std::optional<WrittenProbability> conditional_probability(const std::vector<std::string>& call) {
+  if (call.size() < 4 || (call.front() != "p" && call.front() != "pr")) return std::nullopt;
+  WrittenProbability written;
+  std::vector<std::string>* part = &written.event;
+  bool value = false;
+  for (std::size_t k = 2; k + 1 < call.size(); ++k) {
+    const std::string& w = call[k];
+    if (w == "|") {
+      part = &written.given;
+      value = false;
+    } else if (w == "=") {
+      value = true;
+    } else if (w == ",") {
+      value = false;
+    } else if (!value) {
+      part->push_back(spell_symbol(w));
+    }
+  }
+  if (part != &written.given || written.event.empty() || written.given.empty()) return std::nullopt;
+  return written;
+}
+
+// "p(k = 17 | n = 30)" is the probability "P(k | n, alpha, beta)" that a meaning writes: the same event, given
+// some of its conditions.
+bool same_probability(const std::vector<std::string>& asked, const std::vector<std::string>& own) {
+  const std::optional<WrittenProbability> a = conditional_probability(asked);
+  const std::optional<WrittenProbability> o = conditional_probability(own);
+  return a && o && a->event == o->event && std::all_of(a->given.begin(), a->given.end(), [&](const std::string& w) {
+           return std::find(o->given.begin(), o->given.end(), w) != o->given.end();
+         });
+}
+
+// The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2. `loosely`
+// takes a conditional probability given fewer of its conditions, with their values, for the same.
+const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens, bool loosely) {
   const std::vector<std::vector<std::string>> asked = written_calls(tokens);
   if (asked.empty()) return nullptr;
   const ProcedureOutput* only = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
     const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
     const bool written = std::any_of(own.begin(), own.end(), [&](const std::vector<std::string>& call) {
+      if (loosely)
+        return std::any_of(asked.begin(), asked.end(),
+                           [&](const std::vector<std::string>& a) { return same_probability(a, call); });
       return call.size() > 3 && std::find(asked.begin(), asked.end(), call) != asked.end();
     });
     if (!written) continue;
@@ -770,7 +812,7 @@ std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p,
 std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, const Tokens& tokens,
                                                            const ProcedureOutput* chosen) {
   const auto says_log = [](const WordSet& words) {
-    return words.contains("log") || words.contains("ln") || words.contains("logarithm") || words.contains("log10");
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_logarithm(w); });
   };
   WordSet asked;
   for (const std::string& w : expanded_asked_words(tokens)) asked.insert(w);
@@ -813,8 +855,12 @@ bool asks_which_is_ahead(const Procedure& p, const Tokens& tokens) {
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   if (asks_which_is_ahead(procedure, tokens)) return {};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
-  if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) return {called->symbol, true};
+  if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true};
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
+  // "log p(k = 17 | n = 30)": the probability is named as its meaning writes it, and may still be asked as its
+  // logarithm.
+  if (named.empty())
+    if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, true)) named.push_back(called);
   // "Which action minimises the expected loss?" asks for the action: a result named after the verb is what
   // the asked thing is chosen by.
   if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())

@@ -114,23 +114,29 @@ bool opens_with_a_statement(const Tokens& tokens, std::size_t first, std::size_t
   return next >= end || tokens[next].kind != TokenKind::Word;
 }
 
-// "P(...)" is the probability of what the brackets hold.
-bool opens_probability(const Tokens& tokens, std::size_t i) {
-  return tokens[i].kind == TokenKind::Word && (tokens[i].text == "p" || tokens[i].text == "pr") &&
-         i + 1 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before;
-}
+}  // namespace
 
-// "u(y)" is the standard uncertainty of y and "Var(Y)" its variance, as "P(...)" is a probability.
-std::optional<std::string_view> written_function(const Tokens& tokens, std::size_t i) {
+// "P(A | B)" is the probability of what the brackets hold, "u(y)" the standard uncertainty of y and "Var(Y)" its
+// variance.
+std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size_t i) {
   if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].raw != "(" ||
       tokens[i + 1].space_before)
     return std::nullopt;
-  if (tokens[i].text == "u") return "uncertainty";
-  if (tokens[i].text == "var") return "variance";
+  const std::string& name = tokens[i].text;
+  if (name == "p" || name == "pr") return "probability";
+  if (name == "u") return "uncertainty";
+  if (name == "var") return "variance";
   return std::nullopt;
 }
 
-}  // namespace
+std::vector<std::string> written_quantities(const Tokens& tokens) {
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (std::optional<std::string_view> quantity = written_quantity(tokens, i)) words.emplace_back(*quantity);
+  return words;
+}
+
+bool is_logarithm(std::string_view w) { return w == "log" || w == "ln" || w == "log10" || w == "logarithm"; }
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
   std::size_t start = 0;
@@ -173,11 +179,7 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       if (t.kind == TokenKind::Number) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "'" || t.raw == "%")) continue;
       if (t.kind != TokenKind::Word) break;
-      if (opens_probability(tokens, i)) {
-        words.head.push_back("probability");
-        break;
-      }
-      if (std::optional<std::string_view> named = written_function(tokens, i)) {
+      if (std::optional<std::string_view> named = written_quantity(tokens, i)) {
         words.head.emplace_back(*named);
         break;
       }
@@ -196,6 +198,11 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       continue;
     }
     if (t.kind != TokenKind::Word) break;
+    // "log p(k | n)", "ln P(D | M)": the logarithm of a written quantity.
+    if (std::optional<std::string_view> named = written_quantity(tokens, i); named && is_logarithm(words.head.back())) {
+      words.head.emplace_back(*named);
+      break;
+    }
     std::string w = without_apostrophes(t.text);
     if (in(kBoundaryWords, w)) break;
     words.head.push_back(std::move(w));

@@ -1294,6 +1294,8 @@ class ReadingSteps {
     // "sd" is said as "standard deviation", and the other way round.
     if (said_.contains("sd")) said_.extend(std::vector<std::string>{"standard", "deviation"});
     if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
+    // "Var(λ | y)" says "variance", "P(H1 | data)" says "probability".
+    said_.extend(written_quantities(t_));
     // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
     for (const ProcedureInput* in : chosen_) said_.extend(symbol_parts(in->symbol));
     for (std::size_t i = 0; i + 1 < t_.size(); ++i)
@@ -1715,6 +1717,9 @@ class ReadingSteps {
     c.extend(text_words(p_.name));
     c.extend(text_words(p_.topic));
     for (const std::string& k : p_.keywords) c.extend(text_words(k));
+    // "P(k | n, alpha, beta)" in a result's meaning: a probability is a word of the capability, whichever of its
+    // results (the probability or its log) is asked.
+    for (const ProcedureOutput& out : p_.outputs) c.extend(written_quantities(tokenize_question(out.meaning)));
     if (const ProcedureOutput* out = target_output()) {
       c.extend(text_words(with_short_forms_spelled(out->meaning)));
       c.extend(symbol_parts(out->symbol));
@@ -1729,6 +1734,9 @@ class ReadingSteps {
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
       if (s == "sd" && c.contains("standard") && c.contains("deviation")) continue;
+      // "ln" or "log" of a result that is a natural logarithm.
+      if (is_logarithm(s) && std::any_of(c.begin(), c.end(), [](const std::string& x) { return is_logarithm(x); }))
+        continue;
       // "failure rate", "treatment threshold": a word before one of the capability's name words says which
       // one of that thing the question is about.
       if (k + 1 < head.size() && w.find('-') == std::string::npos && utf8_length(s) >= 3 &&

@@ -1,0 +1,78 @@
+// Which result a question asks for when it writes the quantity in standard notation: "Var(λ | y)", "log p(k | n)",
+// "P(H1 | data)", "P(counts | α)".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+
+namespace {
+
+using qv::json::Value;
+
+Value ask(const std::string& q) { return qv::ask_question(bayes::bundled_model(), q); }
+
+std::string text_of(const Value& result, const char* key) {
+  const Value* v = result.find(key);
+  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
+}
+
+TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      // A variance written as Var(·) of the rate given the data: the posterior variance.
+      {"Counts y = (2, 4, 3) are Poisson with rate λ, and λ ~ Gamma(shape=2, rate=1). What is Var(λ | y)?",
+       "gamma_poisson_posterior", "posterior_variance"},
+      // The probability of the data given the trials, as the evidence's meaning writes it with fewer conditions.
+      {"With 9 successes in 25 trials and a Beta(2, 2) prior, what is P(k | n)?", "beta_binomial_evidence",
+       "marginal_likelihood"},
+      // ... asked as its logarithm, natural by either name, with or without the data's values written in.
+      {"With 9 successes in 25 trials and a Beta(2, 2) prior, what is log p(k | n)?", "beta_binomial_evidence",
+       "log_marginal_likelihood"},
+      {"Prior Beta(3, 3), then k = 6 successes out of n = 9 trials. ln P(k | n)?", "beta_binomial_evidence",
+       "log_marginal_likelihood"},
+      {"log p(k = 12 | n = 40) when the success probability has a Beta(1, 3) prior?", "beta_binomial_evidence",
+       "log_marginal_likelihood"},
+      {"Counts n = (3, 5, 2) and a Dirichlet prior α = (1, 1, 1): what is P(n | α)?",
+       "dirichlet_multinomial_evidence", "probability"},
+      // The probability of a hypothesis given the data is the posterior probability of it.
+      {"We saw 14 heads in 20 tosses. Testing p0 = 0.5 against a Beta(1, 1) alternative with prior odds 1, what "
+       "is P(H1 | data)?",
+       "bayes_factor_point_null_binomial", "posterior_h1"},
+      // A probability written outright keeps reading as before.
+      {"If P(A) = 0.1, P(B | A) = 0.7 and P(B | not A) = 0.2, what is P(A | B)?", "bayes_theorem", "p_a_given_b"},
+  };
+  for (const Case& c : cases) {
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+  }
+}
+
+// A probability call that is not one a result writes, or one that two results write, names no result: the
+// reading is not answered with a guess.
+TEST(AskAskedResult, ProbabilityCallThatNamesNoResultIsNotAnswered) {
+  const char* questions[] = {
+      // P(n | k) turns the evidence's event and condition round.
+      "With 9 successes in 25 trials and a Beta(2, 2) prior, what is log p(n | k)?",
+      // "the probability of B" beside three stated P(...) values: the total probability P(B) or the posterior?
+      // Only "of B" tells, and no written call does.
+      "If P(A) is 0.3, P(B given A) is 0.6 and P(B given not A) is 0.1, how probable is it that A is false once B "
+      "is seen?",
+  };
+  for (const char* q : questions) {
+    const Value r = ask(q);
+    const bool right_or_unanswered =
+        text_of(r, "outcome") != "SOLVED" || (text_of(r, "capability") == "bayes_theorem" &&
+                                              text_of(r, "target") == "p_not_a_given_b");
+    EXPECT_TRUE(right_or_unanswered) << q << " -> " << text_of(r, "outcome") << " " << text_of(r, "capability")
+                                     << " " << text_of(r, "target");
+  }
+}
+
+}  // namespace
