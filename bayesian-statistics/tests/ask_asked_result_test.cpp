@@ -54,6 +54,50 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
   }
 }
 
+TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* target;  // empty: the question must stay unanswered
+  } cases[] = {
+      // The asked head word is the head of one result's meaning ("weight on the prior mean"); the posterior mean
+      // said after it is what that weight is about.
+      {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. How much weight is put "
+       "on the prior mean?",
+       "normal_normal_summary", "shrinkage"},
+      {"Prior N(200, 10²), known sd 15, n = 9, sample mean 210. How much weight does the posterior mean give the "
+       "prior mean?",
+       "normal_normal_summary", "shrinkage"},
+      {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the posterior "
+       "mean?",
+       "normal_normal_summary", "posterior_mean"},
+      // A standard uncertainty is the uncertainty where no expanded one is given.
+      {"Sigma matrix [[0.5, 0.1], [0.1, 0.3]] pushed through the sensitivity matrix [[1, 2], [0, 1]]: standard "
+       "uncertainties of the outputs?",
+       "covariance_propagation_linear", "uncertainties"},
+      {"uncertainty components [0.3, 0.4], degrees of freedom [8, 15]: what is the standard uncertainty?",
+       "welch_satterthwaite_expanded_uncertainty", ""},
+      // "effective" and "combined" make the asked quantity a result, not the input of the same words.
+      {"Three uncertainty contributions of 0.2, 0.3 and 0.1 come with 4, 10 and 30 degrees of freedom. What are "
+       "the effective degrees of freedom?",
+       "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
+      {"uncertainty components [0.3, 0.4], degrees of freedom [8, 15]: combined standard uncertainty?",
+       "welch_satterthwaite_expanded_uncertainty", "combined_uncertainty"},
+      {"uncertainty components [0.3, 0.4], degrees of freedom [8, 15]: what are the degrees of freedom?",
+       "welch_satterthwaite_expanded_uncertainty", ""},
+  };
+  for (const Case& c : cases) {
+    const Value r = ask(c.question);
+    if (*c.target == '\0') {
+      EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question << " -> " << text_of(r, "target");
+      continue;
+    }
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+  }
+}
+
 // A probability call that is not one a result writes, or one that two results write, names no result: the
 // reading is not answered with a guess.
 TEST(AskAskedResult, ProbabilityCallThatNamesNoResultIsNotAnswered) {

@@ -71,12 +71,23 @@ std::optional<std::string> sign_after(const Tokens& tokens, std::size_t i) {
   return {};
 }
 
+// "degrees of freedom", which symbols write "dof" ("effective_dof").
+bool says_degrees_of_freedom(const Tokens& tokens, std::size_t i) {
+  return i + 2 < tokens.size() && tokens[i].text == "degrees" && tokens[i + 1].text == "of" &&
+         tokens[i + 2].text == "freedom";
+}
+
 std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
   std::vector<QuestionWord> out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     if (tokens[i].text == "sd") {
       out.insert(out.end(), {{"standard", i}, {"deviation", i}});
+      continue;
+    }
+    if (says_degrees_of_freedom(tokens, i)) {
+      out.push_back({"dof", i});
+      i += 2;
       continue;
     }
     for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
@@ -838,6 +849,24 @@ bool asks_twice(const Tokens& tokens) {
   return false;
 }
 
+// The one result whose meaning's head is the asked head word, when the results named outright are named by none
+// of the asked head words.
+const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tokens& tokens,
+                                                   const std::vector<const ProcedureOutput*>& named) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (named.empty() || asked.size() != 1 || asks_which(tokens)) return nullptr;
+  const std::string& head = asked.front();
+  if (std::any_of(named.begin(), named.end(), [&](const ProcedureOutput* o) { return names_head(*o, head) > 0; }))
+    return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (names_head(out, head) != 2) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 }  // namespace
 
 // "Which is better?": a choice between the groups, which only a result that states an order of them answers.
@@ -865,6 +894,9 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // the asked thing is chosen by.
   if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
     std::erase_if(named, [&](const ProcedureOutput* o) { return names_head(*o, asked.front()) == 0; });
+  // "How much weight does the posterior mean put on the prior mean?": a result named elsewhere in the question is
+  // what the asked one is about when the asked head word is the head of another result's meaning alone.
+  if (const ProcedureOutput* by_head = output_headed_by_asked_word(procedure, tokens, named)) named = {by_head};
   bool outright = !named.empty();
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);

@@ -38,6 +38,11 @@ constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "abo
 constexpr std::array<std::string_view, 10> kTailFillers = {"a",   "an",   "of",   "the",   "its",
                                                            "for", "this", "each", "these", "their"};
 
+// The words that open a question and the auxiliaries that follow them ("how much ... does", "what ... will").
+constexpr std::array<std::string_view, 3> kQuestionWords = {"how", "what", "which"};
+constexpr std::array<std::string_view, 9> kAuxiliaries = {"does", "do",    "did",   "will", "would",
+                                                          "should", "could", "can", "must"};
+
 constexpr std::array<std::string_view, 50> kQuestionOpeners = {
     "verify", "check", "show",  "prove", "decide", "test",    "confirm", "is",     "are",  "does",
     "do",     "can",   "will",  "would", "should", "could",   "if",      "given",  "suppose", "assume",
@@ -138,6 +143,17 @@ std::vector<std::string> written_quantities(const Tokens& tokens) {
 
 bool is_logarithm(std::string_view w) { return w == "log" || w == "ln" || w == "log10" || w == "logarithm"; }
 
+namespace {
+
+// "how much weight", "how many draws".
+bool asks_how_much_of_a_noun(const Tokens& tokens, std::size_t start) {
+  return start + 2 < tokens.size() && tokens[start].text == "how" &&
+         (tokens[start + 1].text == "much" || tokens[start + 1].text == "many") &&
+         tokens[start + 2].kind == TokenKind::Word && !in(kAuxiliaries, tokens[start + 2].text);
+}
+
+}  // namespace
+
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
   std::size_t start = 0;
   bool verb = false;
@@ -149,7 +165,13 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     const bool after_noun_mark = i > 0 && (tokens[i - 1].text == "of" || tokens[i - 1].text == "the" ||
                                            tokens[i - 1].text == "each" || tokens[i - 1].text == "per");
     const bool noun = names_a_value || after_noun_mark;
-    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun) {
+    // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
+    // and an auxiliary, "give" is that question's own verb, not a new request.
+    bool verb_of_question = false;
+    if (verb && asks_how_much_of_a_noun(tokens, start) && !in(kQuestionWords, tokens[i].text))
+      for (std::size_t k = i; k-- > start + 2 && !verb_of_question && !is_sentence_end(tokens[k]);)
+        verb_of_question = in(kAuxiliaries, tokens[k].text);
+    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun && !verb_of_question) {
       start = i;
       verb = true;
     }

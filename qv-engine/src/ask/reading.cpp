@@ -1681,8 +1681,13 @@ class ReadingSteps {
       return;
     }
     std::size_t shared = 0;
+    WordSet target_words;
     for (const ProcedureOutput& out : p_.outputs)
-      if (out.symbol == *r_.target) shared = shared_with(out);
+      if (out.symbol == *r_.target) {
+        shared = shared_with(out);
+        target_words.extend(text_words(out.meaning));
+        target_words.extend(symbol_parts(out.symbol));
+      }
     // "the scores for payoffs [...]": words after "for" or "in" say what the result is computed from; only "the
     // mean of the prior" says whose quantity is asked.
     // A choice named by its value ("Hurwicz scores") says how the result is computed, not what is asked.
@@ -1704,7 +1709,17 @@ class ReadingSteps {
       WordSet own;
       own.extend(text_words(in.meaning));
       own.extend(symbol_parts(in.symbol));
-      if (count_common_words(asked_of, own) > shared) {
+      // "the effective degrees of freedom" beside the input "degrees of freedom", "the combined standard
+      // uncertainty" beside "uncertainty components": a word before the input's own words that the result holds
+      // and the input does not makes them another quantity.
+      bool told_apart = false;
+      for (std::size_t k = 0; k + 1 < asked_.head.size() && !told_apart; ++k) {
+        const std::string w = spell_symbol(asked_.head[k]);
+        told_apart = target_words.contains(w) && !own.contains(w) &&
+                     std::any_of(asked_.head.begin() + k + 1, asked_.head.end(),
+                                 [&](const std::string& later) { return own.contains(spell_symbol(later)); });
+      }
+      if (count_common_words(asked_of, own) > shared && !told_apart) {
         doubt("the asked quantity is the input " + in.symbol);
         return;
       }
@@ -1734,6 +1749,10 @@ class ReadingSteps {
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
       if (s == "sd" && c.contains("standard") && c.contains("deviation")) continue;
+      // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
+      if (s == "standard" && k + 1 < head.size() && spell_symbol(head[k + 1]).starts_with("uncertaint") &&
+          !c.contains("expanded"))
+        continue;
       // "ln" or "log" of a result that is a natural logarithm.
       if (is_logarithm(s) && std::any_of(c.begin(), c.end(), [](const std::string& x) { return is_logarithm(x); }))
         continue;
