@@ -85,6 +85,18 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "welch_satterthwaite_expanded_uncertainty", "combined_uncertainty"},
       {"uncertainty components [0.3, 0.4], degrees of freedom [8, 15]: what are the degrees of freedom?",
        "welch_satterthwaite_expanded_uncertainty", ""},
+      // "its posterior probability" after "number of the most probable hypothesis" is the posterior probability
+      // of the most probable hypothesis, whatever the everyday word for probable.
+      {"Two hypotheses with priors 0.7 and 0.3; the data have likelihoods 0.2 and 0.6. Posterior probability of the "
+       "most likely hypothesis?",
+       "discrete_bayes_posterior", "map_probability"},
+      {"Log evidences -50.2, -48.7 and -51.0. What is the posterior probability of the most probable model?",
+       "posterior_model_probabilities", "best_probability"},
+      {"Log evidences -50.2, -48.7 and -51.0. What is the posterior probability of each model?",
+       "posterior_model_probabilities", "posterior"},
+      {"Prevalence 0.02, sensitivity 0.9, specificity 0.95, and the test came back positive twice: what are the "
+       "odds of the condition after all results?",
+       "sequential_test_posterior", "posterior_odds"},
   };
   for (const Case& c : cases) {
     const Value r = ask(c.question);

@@ -131,6 +131,20 @@ std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   return names;
 }
 
+// "its posterior probability" after "number of the most probable hypothesis": the result of what the result
+// before it names, "posterior probability of the most probable hypothesis".
+std::optional<std::string> its_meaning_in_full(const Procedure& p, const ProcedureOutput& out) {
+  const std::string meaning = meaning_of(out);
+  if (!meaning.starts_with("its ") || &out == &p.outputs.front()) return std::nullopt;
+  const std::string before = meaning_of(*(&out - 1));
+  const std::size_t of = before.find(" of ");
+  if (of == std::string::npos) return std::nullopt;
+  // Up to a mark: "of the best action (first if tied)" names the best action.
+  const std::size_t mark = before.find_first_of(",(", of);
+  return meaning.substr(4, meaning.find_first_of(",(") - 4) +
+         before.substr(of, mark == std::string::npos ? std::string::npos : mark - of);
+}
+
 // A one-word name counts only when written as a symbol: in capitals, with a digit or joined by "_" ("PPV",
 // "BF10", "beta_n").
 bool written_as_symbol(const Token& t) {
@@ -249,7 +263,8 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       if (tokens[i].kind == TokenKind::Word && tokens[i + 1].raw == "*" && !tokens[i + 1].space_before &&
           spell_symbol(tokens[i].text) + "_star" == symbol)
         length = std::max<std::size_t>(length, 2);
-    const std::vector<std::vector<std::string>> names = output_names(out);
+    std::vector<std::vector<std::string>> names = output_names(out);
+    if (std::optional<std::string> full = its_meaning_in_full(p, out)) names.push_back(content_words_of(*full));
     // An acronym of a name ("ESS" of "effective sample size") names the output as the words do.
     for (const Token& t : tokens) {
       if (t.kind != TokenKind::Word || !written_as_symbol(t)) continue;
