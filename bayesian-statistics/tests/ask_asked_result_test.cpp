@@ -97,6 +97,14 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Prevalence 0.02, sensitivity 0.9, specificity 0.95, and the test came back positive twice: what are the "
        "odds of the condition after all results?",
        "sequential_test_posterior", "posterior_odds"},
+      // "with perfect information" is written word for word by one result's symbol; "of perfect information" is
+      // the other result's meaning.
+      {"Payoffs [[50, -10], [20, 20]] and state probabilities [0.4, 0.6]: what is the expected value with perfect "
+       "information?",
+       "expected_value_of_perfect_information", "ev_with_perfect_information"},
+      {"Payoffs [[50, -10], [20, 20]] and state probabilities [0.4, 0.6]: what is the expected value of perfect "
+       "information?",
+       "expected_value_of_perfect_information", "evpi"},
   };
   for (const Case& c : cases) {
     const Value r = ask(c.question);

@@ -292,7 +292,13 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
     longest = length;
     named.push_back(&out);
   }
-  return named;
+  // "expected value with perfect information": a name written word for word, its small words too, tells its
+  // result from one whose name matches only with the small words left out ("expected value of perfect
+  // information").
+  std::vector<const ProcedureOutput*> literal;
+  for (const ProcedureOutput* out : named)
+    if (symbol_run_written(written, python_lower(out->symbol)) == longest) literal.push_back(out);
+  return literal.size() == 1 ? literal : named;
 }
 
 // "odds to probability", "odds 3 to probability": the word after a "to" that follows the asked words (and the
