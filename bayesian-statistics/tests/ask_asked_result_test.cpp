@@ -118,6 +118,43 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
   }
 }
 
+TEST(AskAskedResult, EverydayNamesOfAResult) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      {"Outcomes 100 and 400 with probabilities 0.5 and 0.5, log utility: what is the cash equivalent?",
+       "certainty_equivalent_log_utility", "certainty_equivalent"},
+      {"Log utility, and a lottery paying 2000 or 5000 with chances 0.3 and 0.7: what sure amount is just as "
+       "good?",
+       "certainty_equivalent_log_utility", "certainty_equivalent"},
+      {"Payoffs [[90, -20], [30, 40]], state probabilities 0.6 and 0.4. What is the most I should pay for perfect "
+       "information?",
+       "expected_value_of_perfect_information", "evpi"},
+      {"Payoffs [[90, -20], [30, 40]], state probabilities 0.6 and 0.4. What is the expected value with a perfect "
+       "forecast?",
+       "expected_value_of_perfect_information", "ev_with_perfect_information"},
+      {"Dirichlet(1, 1, 1) prior, counts 6, 2, 4: what are the posterior concentration parameters?",
+       "dirichlet_multinomial_posterior", "post_alpha"},
+      {"A test has sensitivity 0.8 and specificity 0.9. What is its positive likelihood ratio?", "likelihood_ratios",
+       "lr_positive"},
+      {"A test has sensitivity 0.8 and specificity 0.9. What is its negative likelihood ratio?", "likelihood_ratios",
+       "lr_negative"},
+      {"Prevalence 0.1, sensitivity 0.8, specificity 0.9: what is the apparent prevalence?",
+       "diagnostic_test_predictive_values", "p_positive"},
+      {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the shrinkage "
+       "factor?",
+       "normal_normal_summary", "shrinkage"},
+  };
+  for (const Case& c : cases) {
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+  }
+}
+
 // A probability call that is not one a result writes, or one that two results write, names no result: the
 // reading is not answered with a guess.
 TEST(AskAskedResult, ProbabilityCallThatNamesNoResultIsNotAnswered) {

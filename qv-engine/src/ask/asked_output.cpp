@@ -127,6 +127,8 @@ std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   if (std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return utf8_length(p) >= 2; }))
     names.push_back(std::move(parts));
   names.push_back({spell_symbol(python_lower(out.symbol))});
+  // The everyday names people give the result ("sure amount" for a certainty equivalent).
+  for (const std::string& phrase : out.words) names.push_back(content_words_of(phrase));
   std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });
   return names;
 }

@@ -1737,6 +1737,7 @@ class ReadingSteps {
     for (const ProcedureOutput& out : p_.outputs) c.extend(written_quantities(tokenize_question(out.meaning)));
     if (const ProcedureOutput* out = target_output()) {
       c.extend(text_words(with_short_forms_spelled(out->meaning)));
+      for (const std::string& phrase : out->words) c.extend(text_words(phrase));
       c.extend(symbol_parts(out->symbol));
       c.insert(spell_symbol(python_lower(out->symbol)));
     }
