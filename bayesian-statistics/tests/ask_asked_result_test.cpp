@@ -1,29 +1,37 @@
-// Which result a question asks for when it writes the quantity in standard notation: "Var(λ | y)", "log p(k | n)",
-// "P(H1 | data)", "P(counts | α)".
+// Which result a question asks for: written in standard notation ("Var(λ | y)", "log p(k | n)", "P(H1 | data)"),
+// by words that tell it from an input or another result, or by its everyday names.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "bayes/model.hpp"
-#include "qv/ask.hpp"
+#include "ask_support.hpp"
 
 namespace {
 
+using ask_support::ask;
+using ask_support::text_of;
 using qv::json::Value;
 
-Value ask(const std::string& q) { return qv::ask_question(bayes::bundled_model(), q); }
+struct Case {
+  const char* question;
+  const char* capability;
+  const char* target;  // empty: the question must stay unanswered
+};
 
-std::string text_of(const Value& result, const char* key) {
-  const Value* v = result.find(key);
-  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
+// Each question is answered by its capability with its result, or, without a result named, not answered.
+void expect_read(const Case& c) {
+  const Value r = ask(c.question);
+  if (*c.target == '\0') {
+    EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question << " -> " << text_of(r, "target");
+    return;
+  }
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
 }
 
 TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
-  struct Case {
-    const char* question;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const Case cases[] = {
       // A variance written as Var(·) of the rate given the data: the posterior variance.
       {"Counts y = (2, 4, 3) are Poisson with rate λ, and λ ~ Gamma(shape=2, rate=1). What is Var(λ | y)?",
        "gamma_poisson_posterior", "posterior_variance"},
@@ -46,20 +54,11 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       // A probability written outright keeps reading as before.
       {"If P(A) = 0.1, P(B | A) = 0.7 and P(B | not A) = 0.2, what is P(A | B)?", "bayes_theorem", "p_a_given_b"},
   };
-  for (const Case& c : cases) {
-    const Value r = ask(c.question);
-    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-  }
+  for (const Case& c : cases) expect_read(c);
 }
 
 TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
-  struct Case {
-    const char* question;
-    const char* capability;
-    const char* target;  // empty: the question must stay unanswered
-  } cases[] = {
+  const Case cases[] = {
       // The asked head word is the head of one result's meaning ("weight on the prior mean"); the posterior mean
       // said after it is what that weight is about.
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. How much weight is put "
@@ -106,24 +105,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "information?",
        "expected_value_of_perfect_information", "evpi"},
   };
-  for (const Case& c : cases) {
-    const Value r = ask(c.question);
-    if (*c.target == '\0') {
-      EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question << " -> " << text_of(r, "target");
-      continue;
-    }
-    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-  }
+  for (const Case& c : cases) expect_read(c);
 }
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
-  struct Case {
-    const char* question;
-    const char* capability;
-    const char* target;
-  } cases[] = {
+  const Case cases[] = {
       {"Outcomes 100 and 400 with probabilities 0.5 and 0.5, log utility: what is the cash equivalent?",
        "certainty_equivalent_log_utility", "certainty_equivalent"},
       {"Log utility, and a lottery paying 2000 or 5000 with chances 0.3 and 0.7: what sure amount is just as "
@@ -146,13 +132,19 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the shrinkage "
        "factor?",
        "normal_normal_summary", "shrinkage"},
+      {"After 14 successes in 20 trials, what does Laplace's rule of succession give for the probability that the "
+       "next trial succeeds?",
+       "rule_of_succession", "p_next"},
+      // The words of an everyday name are words the capability mentions ("effect").
+      {"With a = 7 and b = 0.1 in the Ishigami function, what is the total-effect index of x2?",
+       "sobol_indices_ishigami", "ST2"},
+      {"Ishigami function, a = 7, b = 0.1: main-effect index of x1?", "sobol_indices_ishigami", "S1"},
+      {"G-function with a = [0, 1, 4.5]: total-effect indices?", "sobol_indices_g_function", "total_order"},
+      {"Control variate: y = [4, 6, 5, 7], control c = [1.1, 1.9, 1.4, 2.2], known control mean 1.5. What is the "
+       "variance reduction factor?",
+       "control_variate_estimate", "variance_reduction"},
   };
-  for (const Case& c : cases) {
-    const Value r = ask(c.question);
-    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-  }
+  for (const Case& c : cases) expect_read(c);
 }
 
 // A probability call that is not one a result writes, or one that two results write, names no result: the

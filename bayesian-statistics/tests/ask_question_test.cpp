@@ -5,20 +5,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "ask_support.hpp"
 #include "bayes/model.hpp"
 #include "qv/ask.hpp"
 #include "qv/py_error.hpp"
 
 namespace {
 
+using ask_support::ask;
+using ask_support::text_of;
 using qv::json::Value;
-
-Value ask(const std::string& q) { return qv::ask_question(bayes::bundled_model(), q); }
-
-std::string text_of(const Value& result, const char* key) {
-  const Value* v = result.find(key);
-  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
-}
 
 TEST(AskQuestion, LimitsAndUnreadableQuestions) {
   std::string exactly(1990, 'x');

@@ -1472,7 +1472,17 @@ class ReadingSteps {
   bool mentions(const std::string& word) {
     if (spelled_acronyms_.contains(word)) return true;
     if (entry_has_word(index_.entries, *entry_, word)) return true;
-    return everyday().contains(word) || own_symbol_parts().contains(word);
+    return everyday().contains(word) || own_symbol_parts().contains(word) || names_a_result(word);
+  }
+
+  // A word of the everyday names of the capability's results ("effect" of "total-effect index of x3").
+  bool names_a_result(const std::string& word) const {
+    return std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const ProcedureOutput& out) {
+      return std::any_of(out.words.begin(), out.words.end(), [&](const std::string& phrase) {
+        const std::vector<std::string> words = text_words(phrase);
+        return std::find(words.begin(), words.end(), word) != words.end();
+      });
+    });
   }
 
   bool is_everyday_input_word(const std::string& word) {
