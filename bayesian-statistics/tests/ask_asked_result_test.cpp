@@ -143,6 +143,25 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
       {"Control variate: y = [4, 6, 5, 7], control c = [1.1, 1.9, 1.4, 2.2], known control mean 1.5. What is the "
        "variance reduction factor?",
        "control_variate_estimate", "variance_reduction"},
+      {"stratum weights [0.6, 0.4], stratum means [10, 14], sds [2, 3], sizes [30, 20]: stratified mean?",
+       "stratified_sampling_estimate", "estimate"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A Bayes factor asked against the null speaks for the alternative; one asked in favour of the null for the null.
+// A test written "H0 against H1" says nothing of the factor's direction.
+TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
+  const Case cases[] = {
+      {"We got 31 heads in 50 flips. With a Beta(1, 1) prior under the alternative, what is the Bayes factor "
+       "against the point null p0 = 0.5?",
+       "bayes_factor_point_null_binomial", "bf10"},
+      {"We got 31 heads in 50 flips. With p0 = 0.5 and a Beta(1, 1) prior under H1, what is the Bayes factor in "
+       "favour of H0?",
+       "bayes_factor_point_null_binomial", "bf01"},
+      {"We got 31 heads in 50 flips. Testing H0: p = 0.5 against H1 with a Beta(1, 1) prior, what is the Bayes "
+       "factor?",
+       "bayes_factor_point_null_binomial", "bf10"},
   };
   for (const Case& c : cases) expect_read(c);
 }

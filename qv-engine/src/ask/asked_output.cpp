@@ -446,15 +446,21 @@ std::optional<Hypothesis> hypothesis_named(const Token& t) {
   return std::nullopt;
 }
 
-// "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for.
+// "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for. "Against the (point) null"
+// speaks for the alternative; "H0 against H1" only names the test, and says nothing of the factor's direction.
 std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& w = tokens[i].text;
-    if (w != "favour" && w != "favor" && w != "favouring" && w != "favoring") continue;
+    const bool against = w == "against";
+    if (w != "favour" && w != "favor" && w != "favouring" && w != "favoring" && !against) continue;
     std::size_t k = i + 1;
-    while (k < tokens.size() && (tokens[k].text == "of" || tokens[k].text == "the")) ++k;
+    while (k < tokens.size() &&
+           (tokens[k].text == "of" || tokens[k].text == "the" || tokens[k].text == "a" || tokens[k].text == "point"))
+      ++k;
     if (k >= tokens.size()) break;
-    if (std::optional<Hypothesis> named = hypothesis_named(tokens[k])) return named;
+    const std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
+    if (against && named == Hypothesis::Null) return Hypothesis::Alternative;
+    if (!against && named) return named;
   }
   return std::nullopt;
 }
@@ -465,6 +471,23 @@ std::optional<Hypothesis> hypothesis_favoured_by(const ProcedureOutput& out) {
   if (symbol.find("bf10") != std::string::npos) return Hypothesis::Alternative;
   if (symbol.find("bf01") != std::string::npos) return Hypothesis::Null;
   return std::nullopt;
+}
+
+const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens) {
+  const std::optional<Hypothesis> asked = favoured_hypothesis(tokens);
+  if (!asked) return nullptr;
+  // The factor's logarithm is another result unless a logarithm is asked.
+  const auto says_log = [](const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_logarithm(w); });
+  };
+  const bool log_asked = says_log(expanded_asked_words(tokens));
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput* out : tied) {
+    if (hypothesis_favoured_by(*out) != asked || says_log(text_words(out->meaning)) != log_asked) continue;
+    if (only) return nullptr;
+    only = out;
+  }
+  return only;
 }
 
 // A Bayes factor asked "in favour of the null" is BF01, whatever words chose BF10: the same factor turned the
@@ -622,6 +645,8 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   }
   if (best) {
     if (at_best.size() == 1) return at_best.front();
+    // "the Bayes factor in favour of H1", "... against the point null": the one tied factor that speaks for it.
+    if (const ProcedureOutput* favouring = output_favouring(at_best, tokens)) return favouring;
     if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
     // Asked for one value per item, the tie goes to the only list among the tied results.
     if (asks_for_several(tokens)) {
@@ -920,6 +945,9 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // "How much weight does the posterior mean put on the prior mean?": a result named elsewhere in the question is
   // what the asked one is about when the asked head word is the head of another result's meaning alone.
   if (const ProcedureOutput* by_head = output_headed_by_asked_word(procedure, tokens, named)) named = {by_head};
+  // "the Bayes factor against the point null" names two factors and says which one.
+  if (named.size() > 1)
+    if (const ProcedureOutput* favouring = output_favouring(named, tokens)) named = {favouring};
   bool outright = !named.empty();
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
