@@ -127,6 +127,9 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
        "lr_positive"},
       {"A test has sensitivity 0.8 and specificity 0.9. What is its negative likelihood ratio?", "likelihood_ratios",
        "lr_negative"},
+      // "me" in "give me" is who asks, not what is asked.
+      {"Payoffs [[90, -20], [30, 40]], state probabilities 0.6 and 0.4. Find me the EVPI.",
+       "expected_value_of_perfect_information", "evpi"},
       {"Prevalence 0.1, sensitivity 0.8, specificity 0.9: what is the apparent prevalence?",
        "diagnostic_test_predictive_values", "p_positive"},
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the shrinkage "

@@ -16,11 +16,12 @@ bool in(const std::array<std::string_view, N>& table, std::string_view w) {
   return std::find(table.begin(), table.end(), w) != table.end();
 }
 
-constexpr std::array<std::string_view, 29> kLeadingFillers = {
+// "Give me the HDI", "find us the mean": the one asked for is no part of what is asked.
+constexpr std::array<std::string_view, 31> kLeadingFillers = {
     "a",      "is",     "an",      "be",      "are",     "was",       "the",       "its",
     "new",    "were",   "this",    "that",    "will",    "much",      "many",      "their",
     "these",  "would",  "value",   "exact",   "total",   "values",    "needed",    "required",
-    "expected", "resulting", "numerical", "approximate", "corresponding"};
+    "expected", "resulting", "numerical", "approximate", "corresponding", "me", "us"};
 
 // Leading fillers that name a quantity when nothing but a boundary word follows them.
 constexpr std::array<std::string_view, 4> kNamingFillers = {"value", "values", "total", "expected"};
