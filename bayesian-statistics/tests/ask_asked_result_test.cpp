@@ -148,6 +148,21 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
        "control_variate_estimate", "variance_reduction"},
       {"stratum weights [0.6, 0.4], stratum means [10, 14], sds [2, 3], sizes [30, 20]: stratified mean?",
        "stratified_sampling_estimate", "estimate"},
+      {"Propagate the covariance [[1, 0.3], [0.3, 2]] through the sensitivity matrix [[1, 0], [2, 1]]: what are the "
+       "output uncertainties?",
+       "covariance_propagation_linear", "uncertainties"},
+      {"Propagate the covariance [[1, 0.3], [0.3, 2]] through the sensitivity matrix [[1, 0], [2, 1]]: what is the "
+       "covariance of the outputs?",
+       "covariance_propagation_linear", "output_covariance"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A request's verb used as a noun ("the MAP estimate of p") names the asked quantity; it starts no new request.
+TEST(AskAskedResult, AVerbWordNamingAQuantityIsNoRequest) {
+  const Case cases[] = {
+      {"k = 4, n = 50, prior Beta(1, 1): MAP estimate of p?", "map_beta_binomial", "map"},
+      {"k = 4, n = 50, prior Beta(1, 1): what is the MAP estimate of p?", "map_beta_binomial", "map"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -39,6 +39,10 @@ constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "abo
 constexpr std::array<std::string_view, 10> kTailFillers = {"a",   "an",   "of",   "the",   "its",
                                                            "for", "this", "each", "these", "their"};
 
+// Words that a request's verb follows: "please estimate", "and find", "to compute".
+constexpr std::array<std::string_view, 12> kVerbLeads = {"please", "and",  "then", "now", "also", "to",
+                                                         "i",      "we",   "you",  "can", "so",   "just"};
+
 // The words that open a question and the auxiliaries that follow them ("how much ... does", "what ... will").
 constexpr std::array<std::string_view, 3> kQuestionWords = {"how", "what", "which"};
 constexpr std::array<std::string_view, 9> kAuxiliaries = {"does", "do",    "did",   "will", "would",
@@ -165,7 +169,13 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
                                (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List);
     const bool after_noun_mark = i > 0 && (tokens[i - 1].text == "of" || tokens[i - 1].text == "the" ||
                                            tokens[i - 1].text == "each" || tokens[i - 1].text == "per");
-    const bool noun = names_a_value || after_noun_mark;
+    // "the MAP estimate of p", "stratified estimate?": a verb's word after another word and before "of", "for"
+    // or the end of the sentence names a quantity.
+    const bool named_by_a_word_before = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+                                        !in(kVerbLeads, tokens[i - 1].text) && !is_question_verb(tokens[i - 1].text) &&
+                                        (i + 1 >= tokens.size() || is_sentence_end(tokens[i + 1]) ||
+                                         tokens[i + 1].text == "of" || tokens[i + 1].text == "for");
+    const bool noun = names_a_value || after_noun_mark || named_by_a_word_before;
     // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
     // and an auxiliary, "give" is that question's own verb, not a new request.
     bool verb_of_question = false;
