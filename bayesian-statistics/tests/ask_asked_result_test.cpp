@@ -158,11 +158,15 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
   for (const Case& c : cases) expect_read(c);
 }
 
-// A request's verb used as a noun ("the MAP estimate of p") names the asked quantity; it starts no new request.
-TEST(AskAskedResult, AVerbWordNamingAQuantityIsNoRequest) {
+// A request's verb used as a noun ("the MAP estimate of p") names the asked quantity and starts no new request;
+// "please" is no part of the asked quantity.
+TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
   const Case cases[] = {
       {"k = 4, n = 50, prior Beta(1, 1): MAP estimate of p?", "map_beta_binomial", "map"},
       {"k = 4, n = 50, prior Beta(1, 1): what is the MAP estimate of p?", "map_beta_binomial", "map"},
+      // A word of politeness is no word of the asked quantity.
+      {"Beta(4, 9) posterior, 90% HDI upper limit pls", "beta_hdi", "upper"},
+      {"HDI 95% for beta(3,9), lower limit please", "beta_hdi", "lower"},
   };
   for (const Case& c : cases) expect_read(c);
 }
