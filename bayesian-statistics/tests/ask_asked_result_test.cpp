@@ -164,6 +164,13 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
   const Case cases[] = {
       {"k = 4, n = 50, prior Beta(1, 1): MAP estimate of p?", "map_beta_binomial", "map"},
       {"k = 4, n = 50, prior Beta(1, 1): what is the MAP estimate of p?", "map_beta_binomial", "map"},
+      // A result's meaning written with the letter of a stated value ("exceeds c") is named with the value.
+      {"Prior mean 50 with prior sd 10, known sigma 8, and a sample mean of 55 from n = 20. What is the probability "
+       "that a new observation exceeds 60?",
+       "normal_posterior_predictive", "prob_above"},
+      {"Prior mean 50, prior sd 10, known sigma 8, sample mean 55, n = 20. What is the chance that a new "
+       "observation is below 40?",
+       "normal_posterior_predictive", "prob_below"},
       // A word of politeness is no word of the asked quantity.
       {"Beta(4, 9) posterior, 90% HDI upper limit pls", "beta_hdi", "upper"},
       {"HDI 95% for beta(3,9), lower limit please", "beta_hdi", "lower"},

@@ -147,6 +147,24 @@ std::optional<std::string> its_meaning_in_full(const Procedure& p, const Procedu
          before.substr(of, mark == std::string::npos ? std::string::npos : mark - of);
 }
 
+// "probability that a new observation exceeds c" is named by "... exceeds 60": the names ending in a letter whose
+// word before it the question writes with a number after it, without the letter.
+std::vector<std::vector<std::string>> with_letters_stated(const std::vector<std::vector<std::string>>& names,
+                                                          const Tokens& tokens) {
+  std::vector<std::vector<std::string>> stated;
+  for (const std::vector<std::string>& name : names) {
+    if (name.size() < 3 || utf8_length(name.back()) != 1) continue;
+    const std::string& before = name[name.size() - 2];
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+      if (tokens[i].kind == TokenKind::Word && spell_symbol(tokens[i].text) == before &&
+          tokens[i + 1].kind == TokenKind::Number) {
+        stated.emplace_back(name.begin(), name.end() - 1);
+        break;
+      }
+  }
+  return stated;
+}
+
 // A one-word name counts only when written as a symbol: in capitals, with a digit or joined by "_" ("PPV",
 // "BF10", "beta_n").
 bool written_as_symbol(const Token& t) {
@@ -267,6 +285,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         length = std::max<std::size_t>(length, 2);
     std::vector<std::vector<std::string>> names = output_names(out);
     if (std::optional<std::string> full = its_meaning_in_full(p, out)) names.push_back(content_words_of(*full));
+    const std::vector<std::vector<std::string>> stated = with_letters_stated(names, tokens);
     // An acronym of a name ("ESS" of "effective sample size") names the output as the words do.
     for (const Token& t : tokens) {
       if (t.kind != TokenKind::Word || !written_as_symbol(t)) continue;
@@ -277,18 +296,23 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         if (auto run = initials_run(t.text, joined); run && run->size() == name.size()) length = name.size();
       }
     }
-    for (const std::vector<std::string>& name : names) {
-      if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) continue;
+    // `ends_in_value`: the name's last word is followed by the value of its letter.
+    const auto find_name = [&](const std::vector<std::string>& name, bool ends_in_value) {
+      if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) return;
       for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
         bool same = true;
         for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
         if (!same) continue;
         if (name.size() == 1 && !written_as_symbol(tokens[q[i].token])) continue;
-        if (states_a_value(tokens, q[i + name.size() - 1].token) || governed_by_of(tokens, q[i].token)) continue;
+        if ((!ends_in_value && states_a_value(tokens, q[i + name.size() - 1].token)) ||
+            governed_by_of(tokens, q[i].token))
+          continue;
         length = name.size();
-        break;
+        return;
       }
-    }
+    };
+    for (const std::vector<std::string>& name : names) find_name(name, false);
+    for (const std::vector<std::string>& name : stated) find_name(name, true);
     if (length == 0 || length < longest) continue;
     if (length > longest) named.clear();
     longest = length;
