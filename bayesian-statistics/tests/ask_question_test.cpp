@@ -5,20 +5,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "ask_support.hpp"
 #include "bayes/model.hpp"
 #include "qv/ask.hpp"
 #include "qv/py_error.hpp"
 
 namespace {
 
+using ask_support::ask;
+using ask_support::text_of;
 using qv::json::Value;
-
-Value ask(const std::string& q) { return qv::ask_question(bayes::bundled_model(), q); }
-
-std::string text_of(const Value& result, const char* key) {
-  const Value* v = result.find(key);
-  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
-}
 
 TEST(AskQuestion, LimitsAndUnreadableQuestions) {
   std::string exactly(1990, 'x');
@@ -783,11 +779,10 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       // W1: an optional input the question speaks of without a value.
       {"What is the credible interval at the credibility level for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question mentions 'credibility' of the optional input level, which is not read"},
-      // W2: the rival reads the same inputs and could give the asked kind of result (the evidence is a
-      // probability).
+      // W2: the rival reads the same inputs and could give the asked kind of result (the evidence and the
+      // posterior mean are both probabilities).
       {"What is the probability for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "the question does not say 'estimate', which tells this capability from Marginal likelihood (evidence) of "
-       "binomial data under a beta prior"},
+       "the question does not say 'evidence', which tells this capability from Beta-binomial conjugate posterior"},
       // W3 and W4: words the capability cannot account for.
       {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about 'poisson', which this capability does not mention"},

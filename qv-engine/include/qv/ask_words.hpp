@@ -83,6 +83,13 @@ struct PhraseWords {
   std::string connector;          // the word the tail follows
 };
 
+// The quantity a call written at token i names: "P(A | B)" a probability, "u(y)" an uncertainty, "Var(Y)" a
+// variance; none for other calls and other tokens.
+std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size_t i);
+// The quantities of every call a text writes ("Var(λ | y)": variance).
+std::vector<std::string> written_quantities(const Tokens& tokens);
+// "log", "ln", "log10", "logarithm".
+bool is_logarithm(std::string_view w);
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);

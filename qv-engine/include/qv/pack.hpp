@@ -41,6 +41,7 @@ struct ProcedureOutput {
   std::string symbol;
   std::string kind;
   std::string meaning;
+  std::vector<std::string> words;  // what people call it besides its meaning: "sure amount", "apparent prevalence"
 };
 
 struct Condition {

@@ -71,12 +71,23 @@ std::optional<std::string> sign_after(const Tokens& tokens, std::size_t i) {
   return {};
 }
 
+// "degrees of freedom", which symbols write "dof" ("effective_dof").
+bool says_degrees_of_freedom(const Tokens& tokens, std::size_t i) {
+  return i + 2 < tokens.size() && tokens[i].text == "degrees" && tokens[i + 1].text == "of" &&
+         tokens[i + 2].text == "freedom";
+}
+
 std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
   std::vector<QuestionWord> out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     if (tokens[i].text == "sd") {
       out.insert(out.end(), {{"standard", i}, {"deviation", i}});
+      continue;
+    }
+    if (says_degrees_of_freedom(tokens, i)) {
+      out.push_back({"dof", i});
+      i += 2;
       continue;
     }
     for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
@@ -116,8 +127,42 @@ std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   if (std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return utf8_length(p) >= 2; }))
     names.push_back(std::move(parts));
   names.push_back({spell_symbol(python_lower(out.symbol))});
+  // The everyday names people give the result ("sure amount" for a certainty equivalent).
+  for (const std::string& phrase : out.words) names.push_back(content_words_of(phrase));
   std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });
   return names;
+}
+
+// "its posterior probability" after "number of the most probable hypothesis": the result of what the result
+// before it names, "posterior probability of the most probable hypothesis".
+std::optional<std::string> its_meaning_in_full(const Procedure& p, const ProcedureOutput& out) {
+  const std::string meaning = meaning_of(out);
+  if (!meaning.starts_with("its ") || &out == &p.outputs.front()) return std::nullopt;
+  const std::string before = meaning_of(*(&out - 1));
+  const std::size_t of = before.find(" of ");
+  if (of == std::string::npos) return std::nullopt;
+  // Up to a mark: "of the best action (first if tied)" names the best action.
+  const std::size_t mark = before.find_first_of(",(", of);
+  return meaning.substr(4, meaning.find_first_of(",(") - 4) +
+         before.substr(of, mark == std::string::npos ? std::string::npos : mark - of);
+}
+
+// "probability that a new observation exceeds c" is named by "... exceeds 60": the names ending in a letter whose
+// word before it the question writes with a number after it, without the letter.
+std::vector<std::vector<std::string>> with_letters_stated(const std::vector<std::vector<std::string>>& names,
+                                                          const Tokens& tokens) {
+  std::vector<std::vector<std::string>> stated;
+  for (const std::vector<std::string>& name : names) {
+    if (name.size() < 3 || utf8_length(name.back()) != 1) continue;
+    const std::string& before = name[name.size() - 2];
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+      if (tokens[i].kind == TokenKind::Word && spell_symbol(tokens[i].text) == before &&
+          tokens[i + 1].kind == TokenKind::Number) {
+        stated.emplace_back(name.begin(), name.end() - 1);
+        break;
+      }
+  }
+  return stated;
 }
 
 // A one-word name counts only when written as a symbol: in capitals, with a digit or joined by "_" ("PPV",
@@ -238,7 +283,9 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       if (tokens[i].kind == TokenKind::Word && tokens[i + 1].raw == "*" && !tokens[i + 1].space_before &&
           spell_symbol(tokens[i].text) + "_star" == symbol)
         length = std::max<std::size_t>(length, 2);
-    const std::vector<std::vector<std::string>> names = output_names(out);
+    std::vector<std::vector<std::string>> names = output_names(out);
+    if (std::optional<std::string> full = its_meaning_in_full(p, out)) names.push_back(content_words_of(*full));
+    const std::vector<std::vector<std::string>> stated = with_letters_stated(names, tokens);
     // An acronym of a name ("ESS" of "effective sample size") names the output as the words do.
     for (const Token& t : tokens) {
       if (t.kind != TokenKind::Word || !written_as_symbol(t)) continue;
@@ -249,24 +296,35 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         if (auto run = initials_run(t.text, joined); run && run->size() == name.size()) length = name.size();
       }
     }
-    for (const std::vector<std::string>& name : names) {
-      if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) continue;
+    // `ends_in_value`: the name's last word is followed by the value of its letter.
+    const auto find_name = [&](const std::vector<std::string>& name, bool ends_in_value) {
+      if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) return;
       for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
         bool same = true;
         for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
         if (!same) continue;
         if (name.size() == 1 && !written_as_symbol(tokens[q[i].token])) continue;
-        if (states_a_value(tokens, q[i + name.size() - 1].token) || governed_by_of(tokens, q[i].token)) continue;
+        if ((!ends_in_value && states_a_value(tokens, q[i + name.size() - 1].token)) ||
+            governed_by_of(tokens, q[i].token))
+          continue;
         length = name.size();
-        break;
+        return;
       }
-    }
+    };
+    for (const std::vector<std::string>& name : names) find_name(name, false);
+    for (const std::vector<std::string>& name : stated) find_name(name, true);
     if (length == 0 || length < longest) continue;
     if (length > longest) named.clear();
     longest = length;
     named.push_back(&out);
   }
-  return named;
+  // "expected value with perfect information": a name written word for word, its small words too, tells its
+  // result from one whose name matches only with the small words left out ("expected value of perfect
+  // information").
+  std::vector<const ProcedureOutput*> literal;
+  for (const ProcedureOutput* out : named)
+    if (symbol_run_written(written, python_lower(out->symbol)) == longest) literal.push_back(out);
+  return literal.size() == 1 ? literal : named;
 }
 
 // "odds to probability", "odds 3 to probability": the word after a "to" that follows the asked words (and the
@@ -412,15 +470,21 @@ std::optional<Hypothesis> hypothesis_named(const Token& t) {
   return std::nullopt;
 }
 
-// "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for.
+// "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for. "Against the (point) null"
+// speaks for the alternative; "H0 against H1" only names the test, and says nothing of the factor's direction.
 std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& w = tokens[i].text;
-    if (w != "favour" && w != "favor" && w != "favouring" && w != "favoring") continue;
+    const bool against = w == "against";
+    if (w != "favour" && w != "favor" && w != "favouring" && w != "favoring" && !against) continue;
     std::size_t k = i + 1;
-    while (k < tokens.size() && (tokens[k].text == "of" || tokens[k].text == "the")) ++k;
+    while (k < tokens.size() &&
+           (tokens[k].text == "of" || tokens[k].text == "the" || tokens[k].text == "a" || tokens[k].text == "point"))
+      ++k;
     if (k >= tokens.size()) break;
-    if (std::optional<Hypothesis> named = hypothesis_named(tokens[k])) return named;
+    const std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
+    if (against && named == Hypothesis::Null) return Hypothesis::Alternative;
+    if (!against && named) return named;
   }
   return std::nullopt;
 }
@@ -431,6 +495,23 @@ std::optional<Hypothesis> hypothesis_favoured_by(const ProcedureOutput& out) {
   if (symbol.find("bf10") != std::string::npos) return Hypothesis::Alternative;
   if (symbol.find("bf01") != std::string::npos) return Hypothesis::Null;
   return std::nullopt;
+}
+
+const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens) {
+  const std::optional<Hypothesis> asked = favoured_hypothesis(tokens);
+  if (!asked) return nullptr;
+  // The factor's logarithm is another result unless a logarithm is asked.
+  const auto says_log = [](const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_logarithm(w); });
+  };
+  const bool log_asked = says_log(expanded_asked_words(tokens));
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput* out : tied) {
+    if (hypothesis_favoured_by(*out) != asked || says_log(text_words(out->meaning)) != log_asked) continue;
+    if (only) return nullptr;
+    only = out;
+  }
+  return only;
 }
 
 // A Bayes factor asked "in favour of the null" is BF01, whatever words chose BF10: the same factor turned the
@@ -588,6 +669,8 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   }
   if (best) {
     if (at_best.size() == 1) return at_best.front();
+    // "the Bayes factor in favour of H1", "... against the point null": the one tied factor that speaks for it.
+    if (const ProcedureOutput* favouring = output_favouring(at_best, tokens)) return favouring;
     if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
     // Asked for one value per item, the tie goes to the only list among the tied results.
     if (asks_for_several(tokens)) {
@@ -704,14 +787,56 @@ std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
   return calls;
 }
 
-// The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2.
-const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens) {
+// A conditional probability as written, "P(event | conditions)": the event's words and the names of the
+// conditions, values given with "=" left out ("p(k = 17 | n = 30)": event k, given n).
+struct WrittenProbability {
+  std::vector<std::string> event, given;
+};
+
+std::optional<WrittenProbability> conditional_probability(const std::vector<std::string>& call) {
+  if (call.size() < 4 || (call.front() != "p" && call.front() != "pr")) return std::nullopt;
+  WrittenProbability written;
+  std::vector<std::string>* part = &written.event;
+  bool value = false;
+  for (std::size_t k = 2; k + 1 < call.size(); ++k) {
+    const std::string& w = call[k];
+    if (w == "|") {
+      part = &written.given;
+      value = false;
+    } else if (w == "=") {
+      value = true;
+    } else if (w == ",") {
+      value = false;
+    } else if (!value) {
+      part->push_back(spell_symbol(w));
+    }
+  }
+  if (part != &written.given || written.event.empty() || written.given.empty()) return std::nullopt;
+  return written;
+}
+
+// "p(k = 17 | n = 30)" is the probability "P(k | n, alpha, beta)" that a meaning writes: the same event, given
+// some of its conditions.
+bool same_probability(const std::vector<std::string>& asked, const std::vector<std::string>& own) {
+  const std::optional<WrittenProbability> a = conditional_probability(asked);
+  const std::optional<WrittenProbability> o = conditional_probability(own);
+  return a && o && a->event == o->event && std::all_of(a->given.begin(), a->given.end(), [&](const std::string& w) {
+           return std::find(o->given.begin(), o->given.end(), w) != o->given.end();
+         });
+}
+
+// The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2. `loosely`
+// takes a conditional probability given fewer of its conditions, with their values, for the same.
+const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens, bool loosely) {
   const std::vector<std::vector<std::string>> asked = written_calls(tokens);
   if (asked.empty()) return nullptr;
   const ProcedureOutput* only = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
     const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
     const bool written = std::any_of(own.begin(), own.end(), [&](const std::vector<std::string>& call) {
+      if (loosely)
+        return std::any_of(asked.begin(), asked.end(),
+                           [&](const std::vector<std::string>& a) { return same_probability(a, call); });
       return call.size() > 3 && std::find(asked.begin(), asked.end(), call) != asked.end();
     });
     if (!written) continue;
@@ -770,7 +895,7 @@ std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p,
 std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, const Tokens& tokens,
                                                            const ProcedureOutput* chosen) {
   const auto says_log = [](const WordSet& words) {
-    return words.contains("log") || words.contains("ln") || words.contains("logarithm") || words.contains("log10");
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_logarithm(w); });
   };
   WordSet asked;
   for (const std::string& w : expanded_asked_words(tokens)) asked.insert(w);
@@ -796,6 +921,24 @@ bool asks_twice(const Tokens& tokens) {
   return false;
 }
 
+// The one result whose meaning's head is the asked head word, when the results named outright are named by none
+// of the asked head words.
+const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tokens& tokens,
+                                                   const std::vector<const ProcedureOutput*>& named) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (named.empty() || asked.size() != 1 || asks_which(tokens)) return nullptr;
+  const std::string& head = asked.front();
+  if (std::any_of(named.begin(), named.end(), [&](const ProcedureOutput* o) { return names_head(*o, head) > 0; }))
+    return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (names_head(out, head) != 2) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 }  // namespace
 
 // "Which is better?": a choice between the groups, which only a result that states an order of them answers.
@@ -813,12 +956,22 @@ bool asks_which_is_ahead(const Procedure& p, const Tokens& tokens) {
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   if (asks_which_is_ahead(procedure, tokens)) return {};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
-  if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) return {called->symbol, true, true};
+  if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
+  // "log p(k = 17 | n = 30)": the probability is named as its meaning writes it, and may still be asked as its
+  // logarithm.
+  if (named.empty())
+    if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, true)) named.push_back(called);
   // "Which action minimises the expected loss?" asks for the action: a result named after the verb is what
   // the asked thing is chosen by.
   if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
     std::erase_if(named, [&](const ProcedureOutput* o) { return names_head(*o, asked.front()) == 0; });
+  // "How much weight does the posterior mean put on the prior mean?": a result named elsewhere in the question is
+  // what the asked one is about when the asked head word is the head of another result's meaning alone.
+  if (const ProcedureOutput* by_head = output_headed_by_asked_word(procedure, tokens, named)) named = {by_head};
+  // "the Bayes factor against the point null" names two factors and says which one.
+  if (named.size() > 1)
+    if (const ProcedureOutput* favouring = output_favouring(named, tokens)) named = {favouring};
   bool outright = !named.empty();
   const bool by_its_words = outright;
   if (!outright)

@@ -16,27 +16,39 @@ bool in(const std::array<std::string_view, N>& table, std::string_view w) {
   return std::find(table.begin(), table.end(), w) != table.end();
 }
 
-constexpr std::array<std::string_view, 29> kLeadingFillers = {
+// "Give me the HDI", "find us the mean": the one asked for is no part of what is asked.
+constexpr std::array<std::string_view, 31> kLeadingFillers = {
     "a",      "is",     "an",      "be",      "are",     "was",       "the",       "its",
     "new",    "were",   "this",    "that",    "will",    "much",      "many",      "their",
     "these",  "would",  "value",   "exact",   "total",   "values",    "needed",    "required",
-    "expected", "resulting", "numerical", "approximate", "corresponding"};
+    "expected", "resulting", "numerical", "approximate", "corresponding", "me", "us"};
 
 // Leading fillers that name a quantity when nothing but a boundary word follows them.
 constexpr std::array<std::string_view, 4> kNamingFillers = {"value", "values", "total", "expected"};
 
-constexpr std::array<std::string_view, 56> kBoundaryWords = {
+// "upper limit please": a word of politeness ends the phrase, as a preposition does.
+constexpr std::array<std::string_view, 59> kBoundaryWords = {
     "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
     "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
     "while", "as",     "than",   "and",    "or",     "is",     "are",    "am",     "was",    "were",     "be",
     "will",
     "does",  "do",     "would",  "should", "can",    "could",  "must",   "has",    "have",   "had",      "about",
-    "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through"};
+    "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through",
+    "please", "pls",   "plz"};
 
 constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "about", "around"};
 
 constexpr std::array<std::string_view, 10> kTailFillers = {"a",   "an",   "of",   "the",   "its",
                                                            "for", "this", "each", "these", "their"};
+
+// Words that a request's verb follows: "please estimate", "and find", "to compute".
+constexpr std::array<std::string_view, 12> kVerbLeads = {"please", "and",  "then", "now", "also", "to",
+                                                         "i",      "we",   "you",  "can", "so",   "just"};
+
+// The words that open a question and the auxiliaries that follow them ("how much ... does", "what ... will").
+constexpr std::array<std::string_view, 3> kQuestionWords = {"how", "what", "which"};
+constexpr std::array<std::string_view, 9> kAuxiliaries = {"does", "do",    "did",   "will", "would",
+                                                          "should", "could", "can", "must"};
 
 constexpr std::array<std::string_view, 50> kQuestionOpeners = {
     "verify", "check", "show",  "prove", "decide", "test",    "confirm", "is",     "are",  "does",
@@ -114,20 +126,37 @@ bool opens_with_a_statement(const Tokens& tokens, std::size_t first, std::size_t
   return next >= end || tokens[next].kind != TokenKind::Word;
 }
 
-// "P(...)" is the probability of what the brackets hold.
-bool opens_probability(const Tokens& tokens, std::size_t i) {
-  return tokens[i].kind == TokenKind::Word && (tokens[i].text == "p" || tokens[i].text == "pr") &&
-         i + 1 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before;
-}
+}  // namespace
 
-// "u(y)" is the standard uncertainty of y and "Var(Y)" its variance, as "P(...)" is a probability.
-std::optional<std::string_view> written_function(const Tokens& tokens, std::size_t i) {
+// "P(A | B)" is the probability of what the brackets hold, "u(y)" the standard uncertainty of y and "Var(Y)" its
+// variance.
+std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size_t i) {
   if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].raw != "(" ||
       tokens[i + 1].space_before)
     return std::nullopt;
-  if (tokens[i].text == "u") return "uncertainty";
-  if (tokens[i].text == "var") return "variance";
+  const std::string& name = tokens[i].text;
+  if (name == "p" || name == "pr") return "probability";
+  if (name == "u") return "uncertainty";
+  if (name == "var") return "variance";
   return std::nullopt;
+}
+
+std::vector<std::string> written_quantities(const Tokens& tokens) {
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (std::optional<std::string_view> quantity = written_quantity(tokens, i)) words.emplace_back(*quantity);
+  return words;
+}
+
+bool is_logarithm(std::string_view w) { return w == "log" || w == "ln" || w == "log10" || w == "logarithm"; }
+
+namespace {
+
+// "how much weight", "how many draws".
+bool asks_how_much_of_a_noun(const Tokens& tokens, std::size_t start) {
+  return start + 2 < tokens.size() && tokens[start].text == "how" &&
+         (tokens[start + 1].text == "much" || tokens[start + 1].text == "many") &&
+         tokens[start + 2].kind == TokenKind::Word && !in(kAuxiliaries, tokens[start + 2].text);
 }
 
 }  // namespace
@@ -142,8 +171,20 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
                                (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List);
     const bool after_noun_mark = i > 0 && (tokens[i - 1].text == "of" || tokens[i - 1].text == "the" ||
                                            tokens[i - 1].text == "each" || tokens[i - 1].text == "per");
-    const bool noun = names_a_value || after_noun_mark;
-    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun) {
+    // "the MAP estimate of p", "stratified estimate?": a verb's word after another word and before "of", "for"
+    // or the end of the sentence names a quantity.
+    const bool named_by_a_word_before = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+                                        !in(kVerbLeads, tokens[i - 1].text) && !is_question_verb(tokens[i - 1].text) &&
+                                        (i + 1 >= tokens.size() || is_sentence_end(tokens[i + 1]) ||
+                                         tokens[i + 1].text == "of" || tokens[i + 1].text == "for");
+    const bool noun = names_a_value || after_noun_mark || named_by_a_word_before;
+    // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
+    // and an auxiliary, "give" is that question's own verb, not a new request.
+    bool verb_of_question = false;
+    if (verb && asks_how_much_of_a_noun(tokens, start) && !in(kQuestionWords, tokens[i].text))
+      for (std::size_t k = i; k-- > start + 2 && !verb_of_question && !is_sentence_end(tokens[k]);)
+        verb_of_question = in(kAuxiliaries, tokens[k].text);
+    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun && !verb_of_question) {
       start = i;
       verb = true;
     }
@@ -173,11 +214,7 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       if (t.kind == TokenKind::Number) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "'" || t.raw == "%")) continue;
       if (t.kind != TokenKind::Word) break;
-      if (opens_probability(tokens, i)) {
-        words.head.push_back("probability");
-        break;
-      }
-      if (std::optional<std::string_view> named = written_function(tokens, i)) {
+      if (std::optional<std::string_view> named = written_quantity(tokens, i)) {
         words.head.emplace_back(*named);
         break;
       }
@@ -196,6 +233,11 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       continue;
     }
     if (t.kind != TokenKind::Word) break;
+    // "log p(k | n)", "ln P(D | M)": the logarithm of a written quantity.
+    if (std::optional<std::string_view> named = written_quantity(tokens, i); named && is_logarithm(words.head.back())) {
+      words.head.emplace_back(*named);
+      break;
+    }
     std::string w = without_apostrophes(t.text);
     if (in(kBoundaryWords, w)) break;
     words.head.push_back(std::move(w));

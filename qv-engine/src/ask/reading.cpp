@@ -1308,6 +1308,8 @@ class ReadingSteps {
     // "sd" is said as "standard deviation", and the other way round.
     if (said_.contains("sd")) said_.extend(std::vector<std::string>{"standard", "deviation"});
     if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
+    // "Var(λ | y)" says "variance", "P(H1 | data)" says "probability".
+    said_.extend(written_quantities(t_));
     // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
     for (const ProcedureInput* in : chosen_) said_.extend(symbol_parts(in->symbol));
     for (std::size_t i = 0; i + 1 < t_.size(); ++i)
@@ -1492,7 +1494,17 @@ class ReadingSteps {
   bool mentions(const std::string& word) {
     if (spelled_acronyms_.contains(word)) return true;
     if (entry_has_word(index_.entries, *entry_, word)) return true;
-    return everyday().contains(word) || own_symbol_parts().contains(word);
+    return everyday().contains(word) || own_symbol_parts().contains(word) || names_a_result(word);
+  }
+
+  // A word of the everyday names of the capability's results ("effect" of "total-effect index of x3").
+  bool names_a_result(const std::string& word) const {
+    return std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const ProcedureOutput& out) {
+      return std::any_of(out.words.begin(), out.words.end(), [&](const std::string& phrase) {
+        const std::vector<std::string> words = text_words(phrase);
+        return std::find(words.begin(), words.end(), word) != words.end();
+      });
+    });
   }
 
   // A capability that speaks of a product speaks of "times" as well.
@@ -1753,8 +1765,13 @@ class ReadingSteps {
       return;
     }
     std::size_t shared = 0;
+    WordSet target_words;
     for (const ProcedureOutput& out : p_.outputs)
-      if (out.symbol == *r_.target) shared = shared_with(out);
+      if (out.symbol == *r_.target) {
+        shared = shared_with(out);
+        target_words.extend(text_words(out.meaning));
+        target_words.extend(symbol_parts(out.symbol));
+      }
     // "the scores for payoffs [...]": words after "for" or "in" say what the result is computed from; only "the
     // mean of the prior" says whose quantity is asked.
     // A choice named by its value ("Hurwicz scores") says how the result is computed, not what is asked.
@@ -1776,7 +1793,17 @@ class ReadingSteps {
       WordSet own;
       own.extend(text_words(in.meaning));
       own.extend(symbol_parts(in.symbol));
-      if (count_common_words(asked_of, own) > shared) {
+      // "the effective degrees of freedom" beside the input "degrees of freedom", "the combined standard
+      // uncertainty" beside "uncertainty components": a word before the input's own words that the result holds
+      // and the input does not makes them another quantity.
+      bool told_apart = false;
+      for (std::size_t k = 0; k + 1 < asked_.head.size() && !told_apart; ++k) {
+        const std::string w = spell_symbol(asked_.head[k]);
+        told_apart = target_words.contains(w) && !own.contains(w) &&
+                     std::any_of(asked_.head.begin() + k + 1, asked_.head.end(),
+                                 [&](const std::string& later) { return own.contains(spell_symbol(later)); });
+      }
+      if (count_common_words(asked_of, own) > shared && !told_apart) {
         doubt("the asked quantity is the input " + in.symbol);
         return;
       }
@@ -1789,8 +1816,12 @@ class ReadingSteps {
     c.extend(text_words(p_.name));
     c.extend(text_words(p_.topic));
     for (const std::string& k : p_.keywords) c.extend(text_words(k));
+    // "P(k | n, alpha, beta)" in a result's meaning: a probability is a word of the capability, whichever of its
+    // results (the probability or its log) is asked.
+    for (const ProcedureOutput& out : p_.outputs) c.extend(written_quantities(tokenize_question(out.meaning)));
     if (const ProcedureOutput* out = target_output()) {
       c.extend(text_words(with_short_forms_spelled(out->meaning)));
+      for (const std::string& phrase : out->words) c.extend(text_words(phrase));
       c.extend(symbol_parts(out->symbol));
       c.insert(spell_symbol(python_lower(out->symbol)));
     }
@@ -1803,6 +1834,13 @@ class ReadingSteps {
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
       if (s == "sd" && c.contains("standard") && c.contains("deviation")) continue;
+      // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
+      if (s == "standard" && k + 1 < head.size() && spell_symbol(head[k + 1]).starts_with("uncertaint") &&
+          !c.contains("expanded"))
+        continue;
+      // "ln" or "log" of a result that is a natural logarithm.
+      if (is_logarithm(s) && std::any_of(c.begin(), c.end(), [](const std::string& x) { return is_logarithm(x); }))
+        continue;
       // "failure rate", "treatment threshold": a word before one of the capability's name words says which
       // one of that thing the question is about.
       if (k + 1 < head.size() && w.find('-') == std::string::npos && utf8_length(s) >= 3 &&

@@ -99,6 +99,7 @@ Load<ProcedureOutput> read_output(const Value& v) {
   out.symbol = read_text_field(v, "symbol");
   out.kind = read_text_field(v, "kind");
   out.meaning = read_text_field(v, "meaning");
+  out.words = read_text_list(v, "words");
   return out;
 }
 
@@ -130,16 +131,18 @@ Load<std::vector<T>> read_records(const Value& object, std::string_view key, Rea
   return out;
 }
 
-// The question reader places a value by the words around it, so a word that two inputs share could put the
-// value on either; the reader lower-cases questions, so a word with a capital could never match.
-Load<void> check_input_words(const Procedure& p) {
-  std::unordered_map<std::string_view, const ProcedureInput*> owner;
-  for (const ProcedureInput& in : p.inputs) {
-    for (const std::string& w : in.words) {
-      if (python_lower(w) != w) return fail(p.key + ": the word '" + w + "' of " + in.symbol + " is not lower-case");
-      auto [it, fresh] = owner.emplace(w, &in);
-      if (!fresh && it->second != &in)
-        return fail(p.key + ": the word '" + w + "' is given to both " + it->second->symbol + " and " + in.symbol);
+// The question reader places a value by the words around it, and names an asked result by them, so a word
+// that two inputs (or two outputs) share could mean either; the reader lower-cases questions, so a word with a
+// capital could never match.
+template <class Item>
+Load<void> check_everyday_words(const std::string& key, const std::vector<Item>& items) {
+  std::unordered_map<std::string_view, const Item*> owner;
+  for (const Item& item : items) {
+    for (const std::string& w : item.words) {
+      if (python_lower(w) != w) return fail(key + ": the word '" + w + "' of " + item.symbol + " is not lower-case");
+      auto [it, fresh] = owner.emplace(w, &item);
+      if (!fresh && it->second != &item)
+        return fail(key + ": the word '" + w + "' is given to both " + it->second->symbol + " and " + item.symbol);
     }
   }
   return {};
@@ -150,9 +153,10 @@ Load<Procedure> read_procedure(const Value& v) {
   p.key = read_text_field(v, "key");
   for (const Value& item : member(v, "inputs").is_array() ? member(v, "inputs").items() : json::Array{})
     p.inputs.push_back(read_input(item));
-  QV_CHECK(check_input_words(p));
+  QV_CHECK(check_everyday_words(p.key, p.inputs));
   QV_TRY(auto outputs, read_records<ProcedureOutput>(v, "outputs", read_output));
   p.outputs = std::move(outputs);
+  QV_CHECK(check_everyday_words(p.key, p.outputs));
   QV_TRY(auto conditions, read_records<Condition>(v, "conditions", read_condition));
   p.conditions = std::move(conditions);
   QV_TRY(auto equations, read_records<Equation>(v, "equations", read_equation));

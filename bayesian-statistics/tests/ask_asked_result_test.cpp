@@ -1,0 +1,219 @@
+// Which result a question asks for: written in standard notation ("Var(λ | y)", "log p(k | n)", "P(H1 | data)"),
+// by words that tell it from an input or another result, or by its everyday names.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.hpp"
+
+namespace {
+
+using ask_support::ask;
+using ask_support::text_of;
+using qv::json::Value;
+
+struct Case {
+  const char* question;
+  const char* capability;
+  const char* target;  // empty: the question must stay unanswered
+};
+
+// Each question is answered by its capability with its result, or, without a result named, not answered.
+void expect_read(const Case& c) {
+  const Value r = ask(c.question);
+  if (*c.target == '\0') {
+    EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question << " -> " << text_of(r, "target");
+    return;
+  }
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+}
+
+TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
+  const Case cases[] = {
+      // A variance written as Var(·) of the rate given the data: the posterior variance.
+      {"Counts y = (2, 4, 3) are Poisson with rate λ, and λ ~ Gamma(shape=2, rate=1). What is Var(λ | y)?",
+       "gamma_poisson_posterior", "posterior_variance"},
+      // The probability of the data given the trials, as the evidence's meaning writes it with fewer conditions.
+      {"With 9 successes in 25 trials and a Beta(2, 2) prior, what is P(k | n)?", "beta_binomial_evidence",
+       "marginal_likelihood"},
+      // ... asked as its logarithm, natural by either name, with or without the data's values written in.
+      {"With 9 successes in 25 trials and a Beta(2, 2) prior, what is log p(k | n)?", "beta_binomial_evidence",
+       "log_marginal_likelihood"},
+      {"Prior Beta(3, 3), then k = 6 successes out of n = 9 trials. ln P(k | n)?", "beta_binomial_evidence",
+       "log_marginal_likelihood"},
+      {"log p(k = 12 | n = 40) when the success probability has a Beta(1, 3) prior?", "beta_binomial_evidence",
+       "log_marginal_likelihood"},
+      {"Counts n = (3, 5, 2) and a Dirichlet prior α = (1, 1, 1): what is P(n | α)?",
+       "dirichlet_multinomial_evidence", "probability"},
+      // The probability of a hypothesis given the data is the posterior probability of it.
+      {"We saw 14 heads in 20 tosses. Testing p0 = 0.5 against a Beta(1, 1) alternative with prior odds 1, what "
+       "is P(H1 | data)?",
+       "bayes_factor_point_null_binomial", "posterior_h1"},
+      // A probability written outright keeps reading as before.
+      {"If P(A) = 0.1, P(B | A) = 0.7 and P(B | not A) = 0.2, what is P(A | B)?", "bayes_theorem", "p_a_given_b"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
+  const Case cases[] = {
+      // The asked head word is the head of one result's meaning ("weight on the prior mean"); the posterior mean
+      // said after it is what that weight is about.
+      {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. How much weight is put "
+       "on the prior mean?",
+       "normal_normal_summary", "shrinkage"},
+      {"Prior N(200, 10²), known sd 15, n = 9, sample mean 210. How much weight does the posterior mean give the "
+       "prior mean?",
+       "normal_normal_summary", "shrinkage"},
+      {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the posterior "
+       "mean?",
+       "normal_normal_summary", "posterior_mean"},
+      // A standard uncertainty is the uncertainty where no expanded one is given.
+      {"Sigma matrix [[0.5, 0.1], [0.1, 0.3]] pushed through the sensitivity matrix [[1, 2], [0, 1]]: standard "
+       "uncertainties of the outputs?",
+       "covariance_propagation_linear", "uncertainties"},
+      {"uncertainty components [0.3, 0.4], degrees of freedom [8, 15]: what is the standard uncertainty?",
+       "welch_satterthwaite_expanded_uncertainty", ""},
+      // "effective" and "combined" make the asked quantity a result, not the input of the same words.
+      {"Three uncertainty contributions of 0.2, 0.3 and 0.1 come with 4, 10 and 30 degrees of freedom. What are "
+       "the effective degrees of freedom?",
+       "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
+      {"uncertainty components [0.3, 0.4], degrees of freedom [8, 15]: combined standard uncertainty?",
+       "welch_satterthwaite_expanded_uncertainty", "combined_uncertainty"},
+      {"uncertainty components [0.3, 0.4], degrees of freedom [8, 15]: what are the degrees of freedom?",
+       "welch_satterthwaite_expanded_uncertainty", ""},
+      // "its posterior probability" after "number of the most probable hypothesis" is the posterior probability
+      // of the most probable hypothesis, whatever the everyday word for probable.
+      {"Two hypotheses with priors 0.7 and 0.3; the data have likelihoods 0.2 and 0.6. Posterior probability of the "
+       "most likely hypothesis?",
+       "discrete_bayes_posterior", "map_probability"},
+      {"Log evidences -50.2, -48.7 and -51.0. What is the posterior probability of the most probable model?",
+       "posterior_model_probabilities", "best_probability"},
+      {"Log evidences -50.2, -48.7 and -51.0. What is the posterior probability of each model?",
+       "posterior_model_probabilities", "posterior"},
+      {"Prevalence 0.02, sensitivity 0.9, specificity 0.95, and the test came back positive twice: what are the "
+       "odds of the condition after all results?",
+       "sequential_test_posterior", "posterior_odds"},
+      // "with perfect information" is written word for word by one result's symbol; "of perfect information" is
+      // the other result's meaning.
+      {"Payoffs [[50, -10], [20, 20]] and state probabilities [0.4, 0.6]: what is the expected value with perfect "
+       "information?",
+       "expected_value_of_perfect_information", "ev_with_perfect_information"},
+      {"Payoffs [[50, -10], [20, 20]] and state probabilities [0.4, 0.6]: what is the expected value of perfect "
+       "information?",
+       "expected_value_of_perfect_information", "evpi"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskAskedResult, EverydayNamesOfAResult) {
+  const Case cases[] = {
+      {"Outcomes 100 and 400 with probabilities 0.5 and 0.5, log utility: what is the cash equivalent?",
+       "certainty_equivalent_log_utility", "certainty_equivalent"},
+      {"Log utility, and a lottery paying 2000 or 5000 with chances 0.3 and 0.7: what sure amount is just as "
+       "good?",
+       "certainty_equivalent_log_utility", "certainty_equivalent"},
+      {"Payoffs [[90, -20], [30, 40]], state probabilities 0.6 and 0.4. What is the most I should pay for perfect "
+       "information?",
+       "expected_value_of_perfect_information", "evpi"},
+      {"Payoffs [[90, -20], [30, 40]], state probabilities 0.6 and 0.4. What is the expected value with a perfect "
+       "forecast?",
+       "expected_value_of_perfect_information", "ev_with_perfect_information"},
+      {"Dirichlet(1, 1, 1) prior, counts 6, 2, 4: what are the posterior concentration parameters?",
+       "dirichlet_multinomial_posterior", "post_alpha"},
+      {"A test has sensitivity 0.8 and specificity 0.9. What is its positive likelihood ratio?", "likelihood_ratios",
+       "lr_positive"},
+      {"A test has sensitivity 0.8 and specificity 0.9. What is its negative likelihood ratio?", "likelihood_ratios",
+       "lr_negative"},
+      // "me" in "give me" is who asks, not what is asked.
+      {"Payoffs [[90, -20], [30, 40]], state probabilities 0.6 and 0.4. Find me the EVPI.",
+       "expected_value_of_perfect_information", "evpi"},
+      {"Prevalence 0.1, sensitivity 0.8, specificity 0.9: what is the apparent prevalence?",
+       "diagnostic_test_predictive_values", "p_positive"},
+      {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the shrinkage "
+       "factor?",
+       "normal_normal_summary", "shrinkage"},
+      {"After 14 successes in 20 trials, what does Laplace's rule of succession give for the probability that the "
+       "next trial succeeds?",
+       "rule_of_succession", "p_next"},
+      // The words of an everyday name are words the capability mentions ("effect").
+      {"With a = 7 and b = 0.1 in the Ishigami function, what is the total-effect index of x2?",
+       "sobol_indices_ishigami", "ST2"},
+      {"Ishigami function, a = 7, b = 0.1: main-effect index of x1?", "sobol_indices_ishigami", "S1"},
+      {"G-function with a = [0, 1, 4.5]: total-effect indices?", "sobol_indices_g_function", "total_order"},
+      {"Control variate: y = [4, 6, 5, 7], control c = [1.1, 1.9, 1.4, 2.2], known control mean 1.5. What is the "
+       "variance reduction factor?",
+       "control_variate_estimate", "variance_reduction"},
+      {"stratum weights [0.6, 0.4], stratum means [10, 14], sds [2, 3], sizes [30, 20]: stratified mean?",
+       "stratified_sampling_estimate", "estimate"},
+      {"Propagate the covariance [[1, 0.3], [0.3, 2]] through the sensitivity matrix [[1, 0], [2, 1]]: what are the "
+       "output uncertainties?",
+       "covariance_propagation_linear", "uncertainties"},
+      {"Propagate the covariance [[1, 0.3], [0.3, 2]] through the sensitivity matrix [[1, 0], [2, 1]]: what is the "
+       "covariance of the outputs?",
+       "covariance_propagation_linear", "output_covariance"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A request's verb used as a noun ("the MAP estimate of p") names the asked quantity and starts no new request;
+// "please" is no part of the asked quantity.
+TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
+  const Case cases[] = {
+      {"k = 4, n = 50, prior Beta(1, 1): MAP estimate of p?", "map_beta_binomial", "map"},
+      {"k = 4, n = 50, prior Beta(1, 1): what is the MAP estimate of p?", "map_beta_binomial", "map"},
+      // A result's meaning written with the letter of a stated value ("exceeds c") is named with the value.
+      {"Prior mean 50 with prior sd 10, known sigma 8, and a sample mean of 55 from n = 20. What is the probability "
+       "that a new observation exceeds 60?",
+       "normal_posterior_predictive", "prob_above"},
+      {"Prior mean 50, prior sd 10, known sigma 8, sample mean 55, n = 20. What is the chance that a new "
+       "observation is below 40?",
+       "normal_posterior_predictive", "prob_below"},
+      // A word of politeness is no word of the asked quantity.
+      {"Beta(4, 9) posterior, 90% HDI upper limit pls", "beta_hdi", "upper"},
+      {"HDI 95% for beta(3,9), lower limit please", "beta_hdi", "lower"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A Bayes factor asked against the null speaks for the alternative; one asked in favour of the null for the null.
+// A test written "H0 against H1" says nothing of the factor's direction.
+TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
+  const Case cases[] = {
+      {"We got 31 heads in 50 flips. With a Beta(1, 1) prior under the alternative, what is the Bayes factor "
+       "against the point null p0 = 0.5?",
+       "bayes_factor_point_null_binomial", "bf10"},
+      {"We got 31 heads in 50 flips. With p0 = 0.5 and a Beta(1, 1) prior under H1, what is the Bayes factor in "
+       "favour of H0?",
+       "bayes_factor_point_null_binomial", "bf01"},
+      {"We got 31 heads in 50 flips. Testing H0: p = 0.5 against H1 with a Beta(1, 1) prior, what is the Bayes "
+       "factor?",
+       "bayes_factor_point_null_binomial", "bf10"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A probability call that is not one a result writes, or one that two results write, names no result: the
+// reading is not answered with a guess.
+TEST(AskAskedResult, ProbabilityCallThatNamesNoResultIsNotAnswered) {
+  const char* questions[] = {
+      // P(n | k) turns the evidence's event and condition round.
+      "With 9 successes in 25 trials and a Beta(2, 2) prior, what is log p(n | k)?",
+      // "the probability of B" beside three stated P(...) values: the total probability P(B) or the posterior?
+      // Only "of B" tells, and no written call does.
+      "If P(A) is 0.3, P(B given A) is 0.6 and P(B given not A) is 0.1, how probable is it that A is false once B "
+      "is seen?",
+  };
+  for (const char* q : questions) {
+    const Value r = ask(q);
+    const bool right_or_unanswered =
+        text_of(r, "outcome") != "SOLVED" || (text_of(r, "capability") == "bayes_theorem" &&
+                                              text_of(r, "target") == "p_not_a_given_b");
+    EXPECT_TRUE(right_or_unanswered) << q << " -> " << text_of(r, "outcome") << " " << text_of(r, "capability")
+                                     << " " << text_of(r, "target");
+  }
+}
+
+}  // namespace
