@@ -285,7 +285,7 @@ class ReadingSteps {
           continue;
         }
         std::vector<std::size_t> run = number_run(j);
-        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) candidates.push_back(read_run(run));
+        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(run))) candidates.push_back(read_run(run));
         j = run.back();
       }
     }
@@ -389,18 +389,24 @@ class ReadingSteps {
   }
 
   // "The probabilities are 0.8 that the lot is good and 0.2 that it is bad", "the chance of oil is 0.25 (and of
-  // a dry well 0.75)": probabilities written one by one, the first named as the input's, the others in the
-  // same sentence naming nothing else, are its list when together they make 1.
+  // a dry well 0.75)", "a 25% chance of rain and a 75% chance of sun": probabilities written one by one, the
+  // first named as the input's, the others in the same sentence naming no other input, are its list when
+  // together they make 1. Percentages naming no input that split the whole ("rain comes 30% of the time and
+  // sun 70%") are shares of the states as well.
   void probabilities_one_by_one(const ProcedureInput& in) {
     for (std::size_t j = 0; j < t_.size(); ++j) {
-      if (!is_free_probability(j) || !names_best(list_context_words(t_, j, stated_end(j), false), in)) continue;
+      if (!is_free_probability(j)) continue;
+      const std::vector<ContextWord> context = list_context_words(t_, j, stated_end(j), false);
+      const bool named = names_best(context, in);
+      if (!named && !(is_percent(j) && !names_any(context))) continue;
       std::vector<std::size_t> parts{j};
       double sum = probability_at(j);
       for (std::size_t k = stated_end(j) + 1; k < t_.size() && !close_within(sum, 1.0, 1e-9); ++k) {
         const Token& t = t_[k];
         if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.kind == TokenKind::List) break;
         if (t.kind != TokenKind::Number) continue;
-        if (!is_free_probability(k) || names_any(context_words(t_, k, stated_end(k) - k)) || is_stated_anew(k)) break;
+        if (!is_free_probability(k) || (!named && !is_percent(k)) || is_stated_anew(k)) break;
+        if (names_any(context_words(t_, k, stated_end(k) - k), &in)) break;
         parts.push_back(k);
         sum += probability_at(k);
       }
@@ -441,9 +447,10 @@ class ReadingSteps {
     return true;
   }
 
-  bool names_any(const std::vector<ContextWord>& context) {
+  // Whether the words name an input still free, `except` aside.
+  bool names_any(const std::vector<ContextWord>& context, const ProcedureInput* except = nullptr) {
     return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
-      return !is_assigned(in) && context_score(context, words_of(in), index_.idf) > 0.0f;
+      return &in != except && !is_assigned(in) && context_score(context, words_of(in), index_.idf) > 0.0f;
     });
   }
 
@@ -579,17 +586,22 @@ class ReadingSteps {
   // ("counts 12 15 9 11").
   bool is_percent(std::size_t k) const { return k + 1 < t_.size() && t_[k + 1].raw == "%"; }
 
-  // "probabilities 40% and 60%": two values are a list when the words before them name a list input of this
-  // capability and no number input.
-  bool pair_names_a_list(std::size_t j) {
-    const std::vector<ContextWord> before = context_words(t_, j, 0);
-    bool list = false;
-    for (const ProcedureInput& in : p_.inputs) {
-      if (is_assigned(in) || context_score(before, words_of(in), index_.idf) <= 0.0f) continue;
-      if (in.type == "vector") list = true;
-      else if (in_family(in, Family::Number)) return false;
+  // "probabilities 40% and 60%", "5 and 12 degrees of freedom": two values are a list when the words before
+  // them, or else the label after them, name a list input of this capability and no number input.
+  bool pair_names_a_list(const std::vector<std::size_t>& run) {
+    const std::size_t last = run.back() + (is_percent(run.back()) ? 1 : 0);
+    for (const std::vector<ContextWord>& words :
+         {context_words(t_, run.front(), 0), list_context_words(t_, run.front(), last, false)}) {
+      bool list = false, number = false;
+      for (const ProcedureInput& in : p_.inputs) {
+        if (is_assigned(in) || context_score(words, words_of(in), index_.idf) <= 0.0f) continue;
+        if (in.type == "vector") list = true;
+        else if (in_family(in, Family::Number)) number = true;
+      }
+      if (number) return false;
+      if (list) return true;
     }
-    return list;
+    return false;
   }
 
   // A run of percentages ("25%, 45% and 30%") is a list of fractions; a run mixing them with plain numbers is
@@ -894,7 +906,8 @@ class ReadingSteps {
       assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
       consumed_[nums[a].token] = true;
     }
-    for (std::size_t a : placed.free_rows) r_.unread += restates_a_list(nums[a].token) ? 0 : 1;
+    for (std::size_t a : placed.free_rows)
+      r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
     counts_in_words(shares);
   }
 
@@ -919,6 +932,21 @@ class ReadingSteps {
       if (list && holds_entry(*list, x) && is_placed_list(*list)) return true;
     }
     return false;
+  }
+
+  // "f at 6 uniform points gave 2.1, 0.7, ...", "three trajectories ... [10, 11, 13], [8, 9.5, 9] and [12, 12,
+  // 15]": a whole number before a noun that is the length of a list read says how many items the list holds.
+  bool counts_a_list(const StatedNumber& n) const {
+    const std::size_t next = n.token + 1;
+    if (n.pct || n.unit || !is_whole_count(n.value) || next >= t_.size() || t_[next].kind != TokenKind::Word ||
+        is_stop_word(t_[next].text))
+      return false;
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      auto it = assigned_.find(in.symbol);
+      if (!in_family(in, Family::List) || it == assigned_.end()) return false;
+      const auto* value = std::get_if<json::Value>(&it->second);
+      return value && value->is_array() && static_cast<double>(value->items().size()) == n.value;
+    });
   }
 
   bool is_placed_list(const json::Value& list) const {
