@@ -112,6 +112,7 @@ class ReadingSteps {
 
   Reading run() {
     notation();
+    item_lists();
     if (t_.size() > 2) explicit_assignments();
     lists();
     numbers();
@@ -289,11 +290,76 @@ class ReadingSteps {
         j = run.back();
       }
     }
+    for (ListCandidate& c : told_by_item_) candidates.push_back(std::move(c));
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const ListCandidate& a, const ListCandidate& b) { return a.token < b.token; });
     join_bracketed_rows(candidates);
     place_lists(candidates);
     linear_coefficients();
     for (const ProcedureInput* in : unset_inputs(Family::List))
       if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) probabilities_one_by_one(*in);
+  }
+
+  // "the repeatability component is 0.4 with 6 degrees of freedom and the reference standard 0.3 with 20
+  // degrees of freedom", "components 1.2 (nu = 4) and 0.8 (nu = 9)": values told item by item, each with a
+  // second value under one label, are two lists in the order of the items, placed as other lists are.
+  struct ItemPair {
+    std::size_t value, other, last;
+    std::string label;
+  };
+
+  std::optional<ItemPair> item_pair_at(std::size_t a) const {
+    auto free_number = [&](std::size_t k) {
+      return k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k);
+    };
+    auto label_at = [&](std::size_t k) -> std::optional<std::string> {
+      if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+      std::vector<std::string> parts = kept_parts(t_[k].text);
+      if (parts.empty()) return std::nullopt;
+      return parts.front();
+    };
+    if (!free_number(a) || a + 1 >= t_.size()) return std::nullopt;
+    std::size_t k = a + 1;
+    if (t_[k].text == "with") {
+      ++k;
+      if (k < t_.size() && (t_[k].text == "a" || t_[k].text == "an")) ++k;
+      std::optional<std::string> label = label_at(k + 1);
+      if (!free_number(k) || !label || read_unit_after(t_, k)) return std::nullopt;
+      return ItemPair{a, k, k + 1, *label};
+    }
+    if (t_[k].raw != "(") return std::nullopt;
+    std::optional<std::string> label = label_at(k + 1);
+    std::size_t b = k + 2;
+    if (b < t_.size() && (t_[b].raw == "=" || t_[b].raw == ":")) ++b;
+    if (!label || !free_number(b) || b + 1 >= t_.size() || t_[b + 1].raw != ")") return std::nullopt;
+    return ItemPair{a, b, b + 1, *label};
+  }
+
+  void item_lists() {
+    if (unset_inputs(Family::List).size() < 2) return;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      std::vector<ItemPair> items;
+      for (std::size_t k = i; k < t_.size();) {
+        std::optional<ItemPair> item = item_pair_at(k);
+        if (!item || (!items.empty() && item->label != items.front().label)) break;
+        items.push_back(std::move(*item));
+        // The next item starts at the next number of the sentence.
+        for (k = items.back().last + 1; k < t_.size() && t_[k].kind != TokenKind::Number; ++k)
+          if (t_[k].kind == TokenKind::List || t_[k].raw == "." || t_[k].raw == "?" || t_[k].raw == "!" ||
+              t_[k].raw == ";")
+            break;
+      }
+      if (items.size() < 2) continue;
+      json::Value values = json::Value::array(), others = json::Value::array();
+      for (const ItemPair& item : items) {
+        values.push_back(json::Value::number(t_[item.value].value));
+        others.push_back(json::Value::number(t_[item.other].value));
+        consumed_[item.value] = consumed_[item.other] = true;
+      }
+      told_by_item_.push_back({items.front().value, items.front().value, std::move(values)});
+      told_by_item_.push_back({items.front().other, items.front().other, std::move(others)});
+      i = items.back().last;
+    }
   }
 
   // "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
@@ -1897,6 +1963,7 @@ class ReadingSteps {
   std::optional<std::string> notation_asked_;
   std::vector<bool> notation_tokens_;  // the tokens that notation read
   std::size_t notation_values_ = 0;
+  std::vector<ListCandidate> told_by_item_;  // lists told one item at a time, placed with the others
   std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
   std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
   bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison

@@ -1,0 +1,115 @@
+// Lists, tables and the coefficients of a written formula, read from questions in words.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+#include "qv/ask_values.hpp"
+#include "qv/json.hpp"
+
+namespace {
+
+using qv::json::Value;
+
+std::string text_of(const Value& result, const char* key) {
+  const Value* v = result.find(key);
+  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
+}
+
+struct Answered {
+  const char* question;
+  const char* capability;
+  std::vector<std::pair<const char*, const char*>> inputs;  // symbol, value as JSON
+};
+
+// Every stated value is read onto its input, and the question is answered.
+void expect_answered(const Answered& c) {
+  const Value r = qv::ask_question(bayes::bundled_model(), c.question);
+  ASSERT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  const Value* inputs = r.find("inputs");
+  ASSERT_NE(inputs, nullptr) << c.question;
+  for (const auto& [symbol, json] : c.inputs) {
+    const Value* got = inputs->find(symbol);
+    auto want = qv::json::parse(json);
+    ASSERT_TRUE(want.has_value()) << json;
+    ASSERT_NE(got, nullptr) << c.question << ": " << symbol << " not read";
+    EXPECT_TRUE(qv::values_close(*got, *want))
+        << c.question << ": " << symbol << " = " << qv::json::write(*got) << ", want " << json;
+  }
+}
+
+// A question whose values cannot all be told apart with confidence is left unanswered.
+void expect_unanswered(const char* question) {
+  const Value r = qv::ask_question(bayes::bundled_model(), question);
+  EXPECT_NE(text_of(r, "outcome"), "SOLVED") << question << "\n" << text_of(r, "inputs");
+}
+
+TEST(AskListsTables, RangeInBracketsGivesTheLimits) {
+  const Answered cases[] = {
+      {"What is the Monte Carlo estimate of the integral of f over [1, 4] from f values 0.3, 0.8, 1.2 and 0.6 at "
+       "uniform points?",
+       "monte_carlo_integration",
+       {{"lower", "1"}, {"upper", "4"}, {"values", "[0.3, 0.8, 1.2, 0.6]"}}},
+      // The range said twice, and the number of points the list holds.
+      {"I averaged f at 4 uniform points in [-2, 2], getting 1.5, 0.25, 0.75 and 2. Monte Carlo estimate of the "
+       "integral of f from -2 to 2?",
+       "monte_carlo_integration",
+       {{"lower", "-2"}, {"upper", "2"}, {"values", "[1.5, 0.25, 0.75, 2]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Two different ranges: which one holds is not clear.
+  expect_unanswered(
+      "I averaged f at 4 uniform points in [1, 4], getting 0.3, 0.8, 1.2 and 0.6. Monte Carlo estimate of the "
+      "integral of f from 1 to 5?");
+  // A count that is not the length of the list read is a value of its own.
+  expect_unanswered(
+      "I averaged f at 7 uniform points in [1, 4], getting 0.3, 0.8, 1.2 and 0.6. Monte Carlo estimate of the "
+      "integral?");
+}
+
+TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
+  const Answered cases[] = {
+      {"The payoffs are [[50, -10], [20, 20]]. Rain comes 30% of the time and sun 70%. What is the expected value "
+       "of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[50, -10], [20, 20]]"}, {"probabilities", "[0.3, 0.7]"}}},
+      {"There is a 25% chance of rain and a 75% chance of sun; the payoffs are [[50, -10], [20, 20]]. What is the "
+       "expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[50, -10], [20, 20]]"}, {"probabilities", "[0.25, 0.75]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Shares that do not make the whole are not the states' probabilities.
+  expect_unanswered(
+      "The payoffs are [[50, -10], [20, 20]]. Rain comes 30% of the time and sun 60%. What is the expected value "
+      "of perfect information?");
+}
+
+TEST(AskListsTables, ValuesToldItemByItem) {
+  const Answered cases[] = {
+      // A pair whose label comes after it.
+      {"The budget lists uncertainty components 0.5 and 0.2 with 8 and 15 degrees of freedom. What is the expanded "
+       "uncertainty at 95%?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.5, 0.2]"}, {"dof", "[8, 15]"}, {"level", "0.95"}}},
+      // Each item with its own second value, in words or in brackets, in the order the items are told.
+      {"The operator's component is 0.6 with 5 degrees of freedom and the thermometer's is 0.25 with 30 degrees of "
+       "freedom. What is the expanded uncertainty at 95%?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.6, 0.25]"}, {"dof", "[5, 30]"}}},
+      {"Expanded uncertainty at 95% for uncertainty components 0.7 (nu = 6) and 0.3 (nu = 12)?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.7, 0.3]"}, {"dof", "[6, 12]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Items whose second values carry different labels are no two lists.
+  expect_unanswered(
+      "The operator's component is 0.6 with 5 degrees of freedom and the thermometer's is 0.25 with 30 readings. "
+      "What is the expanded uncertainty at 95%?");
+}
+
+}  // namespace
