@@ -112,4 +112,25 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       "What is the expanded uncertainty at 95%?");
 }
 
+TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
+  const Answered cases[] = {
+      {"Y = 2 - X + 0.5X^2 with X ~ N(1, 0.5). What is the variance of Y?",
+       "polynomial_of_normal_moments",
+       {{"coefficients", "[2, -1, 0.5]"}, {"mean", "1"}, {"sd", "0.5"}}},
+      // A power not written is 0; the same coefficients said again as a list are read once.
+      {"X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 (coefficients 1, 0, 3)?",
+       "polynomial_of_normal_moments",
+       {{"coefficients", "[1, 0, 3]"}, {"mean", "2"}, {"sd", "0.3"}}},
+      {"For X ~ N(0, 2), what is the mean of Y = X³ - 4X + 1?",
+       "polynomial_of_normal_moments",
+       {{"coefficients", "[1, -4, 0, 1]"}, {"mean", "0"}, {"sd", "2"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A list that says other coefficients than the polynomial does.
+  expect_unanswered("X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 (coefficients 1, 3)?");
+  // More than a polynomial in one letter.
+  expect_unanswered("X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 / X?");
+  expect_unanswered("X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 + 2X^2?");
+}
+
 }  // namespace

@@ -196,7 +196,8 @@ class ReadingSteps {
         // and "y = 3 x1 + x2" a sum whose coefficients are.
         const bool one_value = v.kind == TokenKind::List ||
                                (v.kind == TokenKind::Number && !starts_list &&
-                                !(term_index(i + 3).value_or(0) == 1 && coefficients_input()));
+                                !(term_index(i + 3).value_or(0) == 1 && coefficients_input()) &&
+                                !starts_polynomial(i + 2));
         if (index_.symbols.contains(name.text) && one_value) {
           consumed_[i + 2] = true;
           ++r_.unread;
@@ -296,6 +297,7 @@ class ReadingSteps {
     join_bracketed_rows(candidates);
     place_lists(candidates);
     linear_coefficients();
+    polynomial_coefficients();
     for (const ProcedureInput* in : unset_inputs(Family::List))
       if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) probabilities_one_by_one(*in);
   }
@@ -392,6 +394,99 @@ class ReadingSteps {
       found = in;
     }
     return found;
+  }
+
+  // "Y = 3 + 2X - X^3": a polynomial in one letter, written out, states its coefficients (constant first, 0 for
+  // a power not written) for the list input of a polynomial's coefficients. Written again as a list
+  // ("coefficients 3, 2, 0, -1") it is read once; a list that differs from it leaves the polynomial unread.
+  void polynomial_coefficients() {
+    const ProcedureInput* target = polynomial_input();
+    if (!target) return;
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+      std::vector<std::size_t> numbers;
+      std::optional<json::Value> coefficients = read_polynomial(i + 1, numbers);
+      if (!coefficients) continue;
+      if (auto it = assigned_.find(target->symbol); it != assigned_.end()) {
+        const auto* stated = std::get_if<json::Value>(&it->second);
+        if (!stated || !values_close(*stated, *coefficients)) return;
+      } else {
+        assign(target->symbol, std::move(*coefficients));
+      }
+      for (std::size_t k : numbers) consumed_[k] = true;
+      return;
+    }
+  }
+
+  const ProcedureInput* polynomial_input() const {
+    for (const ProcedureInput& in : p_.inputs) {
+      const std::string meaning = python_lower(in.meaning);
+      if (in.type == "vector" && meaning.find("coefficient") != std::string::npos &&
+          meaning.find("constant first") != std::string::npos)
+        return &in;
+    }
+    return nullptr;
+  }
+
+  bool starts_polynomial(std::size_t k) const {
+    std::vector<std::size_t> numbers;
+    return polynomial_input() && read_polynomial(k, numbers);
+  }
+
+  // The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them.
+  std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers) const {
+    constexpr int kMaxDegree = 6;
+    std::vector<std::optional<double>> by_power(kMaxDegree + 1);
+    std::string letter;
+    std::size_t terms = 0;
+    for (; k < t_.size(); ++terms) {
+      double sign = 1.0;
+      const bool signed_number = t_[k].kind == TokenKind::Number && (t_[k].raw[0] == '+' || t_[k].raw[0] == '-');
+      if (is_sign(t_[k])) {
+        sign = t_[k].raw == "-" ? -1.0 : 1.0;
+        ++k;
+      } else if (terms > 0 && !signed_number) {
+        break;
+      }
+      double c = 1.0;
+      const bool written = k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k];
+      if (written) {
+        c = t_[k].value;
+        numbers.push_back(k++);
+      }
+      if (k < t_.size() && is_times(t_[k])) {
+        if (!written) return std::nullopt;
+        ++k;
+      }
+      int power = 0;
+      if (k < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) == 1) {
+        if (!letter.empty() && t_[k].text != letter) return std::nullopt;
+        letter = t_[k++].text;
+        power = 1;
+        if (k + 1 < t_.size() && t_[k].raw == "^" && t_[k + 1].kind == TokenKind::Number) {
+          const double p = t_[k + 1].value;
+          if (p != std::floor(p) || p < 0 || p > kMaxDegree) return std::nullopt;
+          power = static_cast<int>(p);
+          k += 2;
+        } else if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) {
+          power = t_[k++].raw == "²" ? 2 : 3;
+        }
+      } else if (!written) {
+        return std::nullopt;
+      }
+      if (by_power[power]) return std::nullopt;
+      by_power[power] = sign * c;
+    }
+    // More than a polynomial in one letter: a product, a quotient, a power of a sum, another letter.
+    if (k < t_.size() && (is_times(t_[k]) || t_[k].raw == "/" || t_[k].raw == "^" ||
+                          (t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) == 1 && !t_[k].space_before)))
+      return std::nullopt;
+    if (letter.empty() || terms < 2) return std::nullopt;
+    std::size_t degree = by_power.size();
+    while (degree > 0 && !by_power[degree - 1]) --degree;
+    json::Value coefficients = json::Value::array();
+    for (std::size_t p = 0; p < degree; ++p) coefficients.push_back(json::Value::number(by_power[p].value_or(0.0)));
+    return coefficients;
   }
 
   // The index of a numbered variable ("x1", "x_2"), written with the letters of the first one's.
