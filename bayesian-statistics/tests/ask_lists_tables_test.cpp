@@ -133,4 +133,22 @@ TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
   expect_unanswered("X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 + 2X^2?");
 }
 
+TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
+  const Answered cases[] = {
+      {"A quantity is y = 2 × x1² × x2^(-0.5) with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?",
+       "uncertainty_power_law",
+       {{"coefficient", "2"}, {"exponents", "[2, -0.5]"}, {"values", "[1.5, 9]"}, {"uncertainties", "[0.02, 0.1]"}}},
+      // No constant written is 1; the exponents go by the variables' numbers.
+      {"A quantity is y = x2^-1 x1^3 with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?",
+       "uncertainty_power_law",
+       {{"coefficient", "1"}, {"exponents", "[3, -1]"}, {"values", "[1.5, 9]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Values named out of their numbers' order would pair with the wrong exponents.
+  expect_unanswered("A quantity is y = 2 × x2² × x1 with x2 = 1.5 ± 0.02 and x1 = 9 ± 0.1. Standard uncertainty of y?");
+  // More than a product of powers.
+  expect_unanswered(
+      "A quantity is y = 2 × x1² × x2 + x1 with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?");
+}
+
 }  // namespace

@@ -197,7 +197,7 @@ class ReadingSteps {
         const bool one_value = v.kind == TokenKind::List ||
                                (v.kind == TokenKind::Number && !starts_list &&
                                 !(term_index(i + 3).value_or(0) == 1 && coefficients_input()) &&
-                                !starts_polynomial(i + 2));
+                                !starts_formula(i + 2));
         if (index_.symbols.contains(name.text) && one_value) {
           consumed_[i + 2] = true;
           ++r_.unread;
@@ -298,6 +298,7 @@ class ReadingSteps {
     place_lists(candidates);
     linear_coefficients();
     polynomial_coefficients();
+    power_law_product();
     for (const ProcedureInput* in : unset_inputs(Family::List))
       if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) probabilities_one_by_one(*in);
   }
@@ -428,9 +429,23 @@ class ReadingSteps {
     return nullptr;
   }
 
-  bool starts_polynomial(std::size_t k) const {
+  // Whether the capability takes the exponents and the constant of a product of powers, both still empty.
+  bool takes_power_product(const ProcedureInput** exponents = nullptr, const ProcedureInput** constant = nullptr) const {
+    const ProcedureInput* e = nullptr;
+    const ProcedureInput* c = nullptr;
+    for (const ProcedureInput* in : unset_inputs(Family::List))
+      if (in->type == "vector" && python_lower(in->meaning).find("exponent") != std::string::npos) e = in;
+    for (const ProcedureInput* in : unset_inputs(Family::Number))
+      if (python_lower(in->meaning).find("constant") != std::string::npos) c = in;
+    if (exponents) *exponents = e;
+    if (constant) *constant = c;
+    return e && c;
+  }
+
+  // "y = 3 + 2x - x^3", "y = 3 x1^2 x2": the numbers after "=" belong to a formula read as a whole.
+  bool starts_formula(std::size_t k) const {
     std::vector<std::size_t> numbers;
-    return polynomial_input() && read_polynomial(k, numbers);
+    return (polynomial_input() && read_polynomial(k, numbers)) || (takes_power_product() && read_power_product(k, numbers));
   }
 
   // The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them.
@@ -487,6 +502,109 @@ class ReadingSteps {
     json::Value coefficients = json::Value::array();
     for (std::size_t p = 0; p < degree; ++p) coefficients.push_back(json::Value::number(by_power[p].value_or(0.0)));
     return coefficients;
+  }
+
+  // "y = 3 × x1² × x2^(-0.5)": a product of powers of numbered variables states the exponents, by the
+  // variables' numbers, and the constant in front (1 where none is written), for a capability that takes
+  // both. The values go with the exponents by the same numbers, so values named out of order ("x2 = 4 and
+  // x1 = 1.2") leave the product unread.
+  void power_law_product() {
+    const ProcedureInput* exponents = nullptr;
+    const ProcedureInput* constant = nullptr;
+    if (!takes_power_product(&exponents, &constant)) return;
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+      std::vector<std::size_t> numbers;
+      std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
+      if (!product || !values_named_in_order(product->letters)) continue;
+      for (std::size_t k : numbers) consumed_[k] = true;
+      assign(constant->symbol, InputValue{product->constant});
+      assign(exponents->symbol, std::move(product->exponents));
+      return;
+    }
+  }
+
+  struct PowerProduct {
+    double constant;
+    json::Value exponents;  // by the variables' numbers
+    std::string letters;    // the variables' name before their numbers
+  };
+
+  // The product written from token `k`, with the number tokens that state it.
+  std::optional<PowerProduct> read_power_product(std::size_t k, std::vector<std::size_t>& numbers) const {
+    double constant = 1.0;
+    if (k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k]) {
+      constant = t_[k].value;
+      numbers.push_back(k++);
+      if (k < t_.size() && is_times(t_[k])) ++k;
+    }
+    std::vector<std::optional<double>> by_index;
+    std::string letters;
+    for (;;) {
+      std::optional<std::size_t> index = term_index(k, letters);
+      if (!index || *index == 0 || *index > 9) return std::nullopt;
+      if (letters.empty()) letters = t_[k].text.substr(0, t_[k].text.find_first_of("_0123456789"));
+      ++k;
+      double power = 1.0;
+      if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) {
+        power = t_[k++].raw == "²" ? 2.0 : 3.0;
+      } else if (k < t_.size() && t_[k].raw == "^") {
+        std::optional<double> p = exponent_at(k + 1, k, numbers);
+        if (!p) return std::nullopt;
+        power = *p;
+      }
+      if (by_index.size() < *index) by_index.resize(*index);
+      if (by_index[*index - 1]) return std::nullopt;
+      by_index[*index - 1] = power;
+      // The next factor: "×" or a blank, then a numbered variable; anything else ends the product.
+      std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
+      if (!term_index(next, letters)) {
+        if (next != k || (k < t_.size() && (is_sign(t_[k]) || t_[k].raw == "/" || t_[k].raw == "^")))
+          return std::nullopt;
+        break;
+      }
+      k = next;
+    }
+    if (by_index.size() < 2) return std::nullopt;
+    json::Value exponents = json::Value::array();
+    for (const std::optional<double>& p : by_index) {
+      if (!p) return std::nullopt;
+      exponents.push_back(json::Value::number(*p));
+    }
+    return PowerProduct{constant, std::move(exponents), letters};
+  }
+
+  // The exponent written from token `k` after "^": "2", "-0.5", "- 0.5" or "(-0.5)"; `end` moves past it.
+  std::optional<double> exponent_at(std::size_t k, std::size_t& end, std::vector<std::size_t>& numbers) const {
+    const bool bracketed = k < t_.size() && t_[k].raw == "(";
+    if (bracketed) ++k;
+    double sign = 1.0;
+    if (k < t_.size() && is_sign(t_[k])) {
+      sign = t_[k].raw == "-" ? -1.0 : 1.0;
+      ++k;
+    }
+    if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
+    const double power = sign * t_[k].value;
+    numbers.push_back(k++);
+    if (bracketed) {
+      if (k >= t_.size() || t_[k].raw != ")") return std::nullopt;
+      ++k;
+    }
+    end = k;
+    return power;
+  }
+
+  // Whether the values written by name ("x1 = 1.2", "x2 = 4") come in the order of their numbers.
+  bool values_named_in_order(const std::string& letters) const {
+    std::size_t previous = 0;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      if (t_[k + 1].raw != "=" && t_[k + 1].raw != ":") continue;
+      std::optional<std::size_t> index = term_index(k, letters);
+      if (!index) continue;
+      if (*index <= previous) return false;
+      previous = *index;
+    }
+    return true;
   }
 
   // The index of a numbered variable ("x1", "x_2"), written with the letters of the first one's.
