@@ -104,12 +104,21 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       {"Expanded uncertainty at 95% for uncertainty components 0.7 (nu = 6) and 0.3 (nu = 12)?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.7, 0.3]"}, {"dof", "[6, 12]"}}},
+      // The label before the second value, and one unit after each item's value.
+      {"I stack two independent blocks, 3.5 cm with a standard uncertainty of 0.1 and 1.5 cm with a standard "
+       "uncertainty of 0.04. What is the uncertainty of their sum?",
+       "uncertainty_sum",
+       {{"values", "[3.5, 1.5]"}, {"uncertainties", "[0.1, 0.04]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Items whose second values carry different labels are no two lists.
   expect_unanswered(
       "The operator's component is 0.6 with 5 degrees of freedom and the thermometer's is 0.25 with 30 readings. "
       "What is the expanded uncertainty at 95%?");
+  // Items in different units are no list.
+  expect_unanswered(
+      "I stack two independent blocks, 3.5 cm with a standard uncertainty of 0.1 and 1.5 mm with a standard "
+      "uncertainty of 0.04. What is the uncertainty of their sum?");
 }
 
 TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {

@@ -315,27 +315,44 @@ class ReadingSteps {
     auto free_number = [&](std::size_t k) {
       return k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k);
     };
-    auto label_at = [&](std::size_t k) -> std::optional<std::string> {
-      if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+    auto word_at = [&](std::size_t k) -> std::string {
+      if (k >= t_.size() || t_[k].kind != TokenKind::Word) return {};
       std::vector<std::string> parts = kept_parts(t_[k].text);
-      if (parts.empty()) return std::nullopt;
-      return parts.front();
+      return parts.empty() ? std::string() : parts.front();
+    };
+    // "4.0 cm with ...": one unit after each item's value, the same for every item.
+    auto unit_after = [&](std::size_t k) -> std::pair<std::string, std::size_t> {
+      if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return {};
+      std::optional<UnitReading> unit = read_unit_after(t_, k);
+      return unit ? std::pair{unit->unit_text, unit->token_count} : std::pair<std::string, std::size_t>{};
     };
     if (!free_number(a) || a + 1 >= t_.size()) return std::nullopt;
-    std::size_t k = a + 1;
+    const auto [unit, unit_tokens] = unit_after(a);
+    std::size_t k = a + 1 + unit_tokens;
+    if (k >= t_.size()) return std::nullopt;
     if (t_[k].text == "with") {
       ++k;
       if (k < t_.size() && (t_[k].text == "a" || t_[k].text == "an")) ++k;
-      std::optional<std::string> label = label_at(k + 1);
-      if (!free_number(k) || !label || read_unit_after(t_, k)) return std::nullopt;
-      return ItemPair{a, k, k + 1, *label};
+      // "0.4 with 6 degrees of freedom": the label after the second value.
+      if (std::string label = word_at(k + 1); free_number(k) && !label.empty() && unit_after(k).first.empty())
+        return ItemPair{a, k, k + 1, unit + "|" + label};
+      // "4.0 cm with a standard uncertainty of 0.12": the label before it.
+      constexpr std::size_t kMaxLabelWords = 4;
+      std::string label;
+      std::size_t b = k;
+      for (; b < t_.size() && b < k + kMaxLabelWords && t_[b].kind == TokenKind::Word; ++b)
+        if (std::string w = word_at(b); !w.empty()) label += " " + w;
+      if (b < t_.size() && (t_[b].raw == "=" || t_[b].raw == ":")) ++b;
+      if (label.empty() || !free_number(b)) return std::nullopt;
+      const auto [other_unit, other_tokens] = unit_after(b);
+      return ItemPair{a, b, b + other_tokens, unit + "|" + label + "|" + other_unit};
     }
     if (t_[k].raw != "(") return std::nullopt;
-    std::optional<std::string> label = label_at(k + 1);
+    const std::string label = word_at(k + 1);
     std::size_t b = k + 2;
     if (b < t_.size() && (t_[b].raw == "=" || t_[b].raw == ":")) ++b;
-    if (!label || !free_number(b) || b + 1 >= t_.size() || t_[b + 1].raw != ")") return std::nullopt;
-    return ItemPair{a, b, b + 1, *label};
+    if (label.empty() || !free_number(b) || b + 1 >= t_.size() || t_[b + 1].raw != ")") return std::nullopt;
+    return ItemPair{a, b, b + 1, unit + "|" + label};
   }
 
   void item_lists() {
