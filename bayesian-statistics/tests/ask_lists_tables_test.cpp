@@ -160,4 +160,27 @@ TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
       "A quantity is y = 2 × x1² × x2 + x1 with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?");
 }
 
+TEST(AskListsTables, SumOfTermsGivesEachTermsCoefficient) {
+  const Answered cases[] = {
+      {"Take y = 1.5 x1 + 4 x2 + 0.5 x1 x2 where x1 ~ N(2, 1) and x2 ~ N(0, 0.5) independently. What is the "
+       "interaction Sobol index?",
+       "sobol_indices_interaction_model",
+       {{"a1", "1.5"}, {"a2", "4"}, {"a12", "0.5"}, {"mean1", "2"}, {"sd1", "1"}, {"mean2", "0"}, {"sd2", "0.5"}}},
+      // Terms in any order, a coefficient of 1 or -1 unwritten.
+      {"Take y = x2 - x1 + 2 x1 x2 where x1 ~ N(2, 1) and x2 ~ N(0, 0.5) independently. What is the interaction "
+       "Sobol index?",
+       "sobol_indices_interaction_model",
+       {{"a1", "-1"}, {"a2", "1"}, {"a12", "2"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A square is no term of this model.
+  expect_unanswered(
+      "Take y = 1.5 x1 + 4 x2 + 0.5 x1^2 where x1 ~ N(2, 1) and x2 ~ N(0, 0.5) independently. What is the "
+      "interaction Sobol index?");
+  // "How much of the variance" asks for a part of it, not the variance.
+  expect_unanswered(
+      "Take y = 1.5 x1 + 4 x2 + 0.5 x1 x2 where x1 ~ N(2, 1) and x2 ~ N(0, 0.5) independently. How much of "
+      "Var(y) is due to the interaction term?");
+}
+
 }  // namespace

@@ -299,6 +299,7 @@ class ReadingSteps {
     linear_coefficients();
     polynomial_coefficients();
     power_law_product();
+    term_coefficients();
     for (const ProcedureInput* in : unset_inputs(Family::List))
       if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) probabilities_one_by_one(*in);
   }
@@ -462,7 +463,93 @@ class ReadingSteps {
   // "y = 3 + 2x - x^3", "y = 3 x1^2 x2": the numbers after "=" belong to a formula read as a whole.
   bool starts_formula(std::size_t k) const {
     std::vector<std::size_t> numbers;
-    return (polynomial_input() && read_polynomial(k, numbers)) || (takes_power_product() && read_power_product(k, numbers));
+    return (polynomial_input() && read_polynomial(k, numbers)) ||
+           (takes_power_product() && read_power_product(k, numbers)) || (takes_term_coefficients() && read_terms(k, numbers));
+  }
+
+  // "y = 2 x1 + 3 x2 + 1.5 x1 x2": a sum of numbered variables and their products states each term's
+  // coefficient, for a capability with a number input for each ("coefficient of x1", "interaction
+  // coefficient"). A term no input takes, or an input no term fills ("y = 2 x1 + x2" has no interaction),
+  // leaves the sum unread: it is another model's.
+  void term_coefficients() {
+    if (!takes_term_coefficients()) return;
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+      std::vector<std::size_t> numbers;
+      std::optional<std::vector<Term>> terms = read_terms(i + 1, numbers);
+      if (!terms) continue;
+      std::vector<const ProcedureInput*> inputs;
+      for (const Term& term : *terms) {
+        const ProcedureInput* in = coefficient_input_of(term);
+        if (!in || std::find(inputs.begin(), inputs.end(), in) != inputs.end()) return;
+        inputs.push_back(in);
+      }
+      const auto coefficient_inputs = std::count_if(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+        return is_term_coefficient(in);
+      });
+      if (static_cast<std::size_t>(coefficient_inputs) != inputs.size()) return;
+      for (std::size_t k = 0; k < inputs.size(); ++k) assign(inputs[k]->symbol, InputValue{(*terms)[k].coefficient});
+      for (std::size_t k : numbers) consumed_[k] = true;
+      return;
+    }
+  }
+
+  struct Term {
+    double coefficient;
+    std::vector<std::string> variables;
+  };
+
+  static bool is_term_coefficient(const ProcedureInput& in) {
+    const std::string meaning = python_lower(in.meaning);
+    return in_family(in, Family::Number) && (meaning.starts_with("coefficient of ") || meaning == "interaction coefficient");
+  }
+
+  bool takes_term_coefficients() const {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+      return in_family(in, Family::Number) && python_lower(in.meaning).starts_with("coefficient of ");
+    });
+  }
+
+  // The free number input meaning "coefficient of x1" for a term of x1 alone, "interaction coefficient" for a
+  // product of two variables.
+  const ProcedureInput* coefficient_input_of(const Term& term) const {
+    const std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
+    for (const ProcedureInput* in : inputs) {
+      const std::string meaning = python_lower(in->meaning);
+      if (term.variables.size() == 1 && meaning == "coefficient of " + term.variables.front()) return in;
+      if (term.variables.size() == 2 && term.variables[0] != term.variables[1] && meaning == "interaction coefficient")
+        return in;
+    }
+    return nullptr;
+  }
+
+  // The terms of the sum written from token `k`: each a coefficient (1 where none is written) and one or two
+  // numbered variables; a constant or a power makes it more than such a sum.
+  std::optional<std::vector<Term>> read_terms(std::size_t k, std::vector<std::size_t>& numbers) const {
+    std::vector<Term> terms;
+    while (k < t_.size()) {
+      double sign = 1.0;
+      if (is_sign(t_[k])) {
+        sign = t_[k].raw == "-" ? -1.0 : 1.0;
+        ++k;
+      } else if (!terms.empty()) {
+        break;
+      }
+      Term term{sign, {}};
+      if (k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k]) {
+        term.coefficient = sign * t_[k].value;
+        numbers.push_back(k++);
+        if (k < t_.size() && is_times(t_[k])) ++k;
+      }
+      while (term.variables.size() < 2 && term_index(k)) {
+        term.variables.push_back(t_[k++].text);
+        if (k + 1 < t_.size() && is_times(t_[k]) && term_index(k + 1)) ++k;
+      }
+      if (term.variables.empty()) return std::nullopt;
+      terms.push_back(std::move(term));
+    }
+    if (terms.size() < 2 || (k < t_.size() && continues_expression(t_[k]))) return std::nullopt;
+    return terms;
   }
 
   // The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them.
