@@ -121,6 +121,14 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       "uncertainty of 0.04. What is the uncertainty of their sum?");
 }
 
+TEST(AskListsTables, PercentagesLeftOverGoOnAShareInput) {
+  // The priors are named; the percentages no word names are the likelihoods, which are probabilities.
+  expect_answered({"Three urns are chosen with prior chances 60%, 25% and 15%, and they hold 20%, 40% and 70% white "
+                   "balls. A white ball is drawn. What is the posterior probability of each urn?",
+                   "discrete_bayes_posterior",
+                   {{"priors", "[0.6, 0.25, 0.15]"}, {"likelihoods", "[0.2, 0.4, 0.7]"}}});
+}
+
 TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
   const Answered cases[] = {
       {"Y = 2 - X + 0.5X^2 with X ~ N(1, 0.5). What is the variance of Y?",

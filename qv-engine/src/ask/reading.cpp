@@ -1176,8 +1176,8 @@ class ReadingSteps {
   // lists are placed by the labels next to them, the one list whose words name no input goes on the one
   // required input of its shape left. Words farther off say too little to leave the last list to elimination.
   bool is_share_input(const ProcedureInput& in) {
-    constexpr std::array<std::string_view, 7> kShareWords = {"probability", "share",  "fraction", "proportion",
-                                                             "weight",      "chance", "percentage"};
+    constexpr std::array<std::string_view, 8> kShareWords = {"probability", "share",      "fraction", "proportion",
+                                                             "weight",      "chance",     "percentage", "likelihood"};
     const WordSet& words = words_of(in);
     return std::any_of(kShareWords.begin(), kShareWords.end(),
                        [&](std::string_view w) { return words.contains(std::string(w)); });
