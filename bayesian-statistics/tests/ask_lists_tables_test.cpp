@@ -129,6 +129,29 @@ TEST(AskListsTables, PercentagesLeftOverGoOnAShareInput) {
                    {{"priors", "[0.6, 0.25, 0.15]"}, {"likelihoods", "[0.2, 0.4, 0.7]"}}});
 }
 
+TEST(AskListsTables, PayoffsToldCellByCell) {
+  const Answered cases[] = {
+      {"Option 1 earns 80 in state 1 and loses 20 in state 2, while option 2 earns 30 in state 1 and 15 in state 2. "
+       "Above what probability of state 1 is option 1 better?",
+       "break_even_probability",
+       {{"payoffs", "[[80, -20], [30, 15]]"}}},
+      // Cells in any order; the numbers naming the states are no values.
+      {"Action 2 pays 5 under state 2 and 12 under state 1; action 1 pays 40 under state 2 and -10 under state 1. "
+       "State 1 has probability 0.3 and state 2 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[-10, 40], [12, 5]]"}, {"probabilities", "[0.3, 0.7]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A cell not told leaves the table unread.
+  expect_unanswered(
+      "Option 1 earns 80 in state 1 and loses 20 in state 2, while option 2 earns 30 in state 1. Above what "
+      "probability of state 1 is option 1 better?");
+  // A cell told twice.
+  expect_unanswered(
+      "Option 1 earns 80 in state 1 and 70 in state 1 and loses 20 in state 2, while option 2 earns 30 in state 1 "
+      "and 15 in state 2. Above what probability of state 1 is option 1 better?");
+}
+
 TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
   const Answered cases[] = {
       {"Y = 2 - X + 0.5X^2 with X ~ N(1, 0.5). What is the variance of Y?",

@@ -265,6 +265,7 @@ class ReadingSteps {
   };
 
   void lists() {
+    payoffs_by_numbers();
     const bool reads_runs = takes_lists();
     std::size_t pairs = 0;
     for (std::size_t j = 0; j < t_.size(); ++j)
@@ -381,6 +382,81 @@ class ReadingSteps {
       told_by_item_.push_back({items.front().other, items.front().other, std::move(others)});
       i = items.back().last;
     }
+  }
+
+  static constexpr std::array<std::string_view, 5> kActionWords = {"action", "option", "alternative", "strategy",
+                                                                   "decision"};
+  static constexpr std::array<std::string_view, 2> kStateWords = {"state", "scenario"};
+
+  // The number of "action 2", "state 1": a name, not a value.
+  template <std::size_t N>
+  std::optional<std::size_t> index_after(std::size_t k, const std::array<std::string_view, N>& words) const {
+    if (k + 1 >= t_.size() || t_[k].kind != TokenKind::Word ||
+        std::find(words.begin(), words.end(), t_[k].text) == words.end() || t_[k + 1].kind != TokenKind::Number)
+      return std::nullopt;
+    const double x = t_[k + 1].value;
+    if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(k + 1)) return std::nullopt;
+    return static_cast<std::size_t>(x);
+  }
+
+  // The payoff table a capability takes: one row per action, one column per state.
+  const ProcedureInput* payoff_table() const {
+    for (const ProcedureInput& in : p_.inputs) {
+      const std::string meaning = python_lower(in.meaning);
+      if (in.type == "matrix" && meaning.find("payoff") != std::string::npos &&
+          meaning.find("action") != std::string::npos)
+        return &in;
+    }
+    return nullptr;
+  }
+
+  // "action 1 gives 100 if state 1 and loses 40 if state 2; action 2 gives 20 in state 1 and 10 in state 2":
+  // payoffs told cell by cell, each action and state named by its number, fill the payoff table when every
+  // cell of it is told once. The numbers that name actions and states are read as names.
+  void payoffs_by_numbers() {
+    const ProcedureInput* table = payoff_table();
+    if (!table) return;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+      if (index_after(k, kActionWords) || index_after(k, kStateWords)) consumed_[k + 1] = true;
+    if (is_assigned(*table)) return;
+    constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
+    constexpr std::array<std::string_view, 4> kCellWords = {"if", "in", "under", "when"};
+    std::map<std::pair<std::size_t, std::size_t>, double> cells;
+    std::vector<std::size_t> read;
+    std::optional<std::size_t> row;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (std::optional<std::size_t> r = index_after(k, kActionWords)) {
+        row = r;
+        ++k;
+        continue;
+      }
+      if (t_[k].kind != TokenKind::Number || consumed_[k] || k + 2 >= t_.size()) continue;
+      std::size_t c = k + 1;
+      if (t_[c].kind != TokenKind::Word || std::find(kCellWords.begin(), kCellWords.end(), t_[c].text) == kCellWords.end())
+        continue;
+      if (++c < t_.size() && t_[c].text == "the") ++c;
+      std::optional<std::size_t> column = index_after(c, kStateWords);
+      if (!column) continue;
+      // A cell outside a named action, or told twice, leaves the table unread.
+      if (!row || cells.contains({*row, *column})) return;
+      const bool loss = k > 0 && t_[k - 1].kind == TokenKind::Word &&
+                        std::find(kLossVerbs.begin(), kLossVerbs.end(), t_[k - 1].text) != kLossVerbs.end();
+      cells[{*row, *column}] = loss ? -t_[k].value : t_[k].value;
+      read.push_back(k);
+      k = c + 1;
+    }
+    const std::size_t rows = cells.empty() ? 0 : cells.rbegin()->first.first;
+    std::size_t columns = 0;
+    for (const auto& [at, value] : cells) columns = std::max(columns, at.second);
+    if (rows < 2 || columns < 2 || cells.size() != rows * columns) return;
+    json::Value payoffs = json::Value::array();
+    for (std::size_t r = 1; r <= rows; ++r) {
+      json::Value values = json::Value::array();
+      for (std::size_t c = 1; c <= columns; ++c) values.push_back(json::Value::number(cells.at({r, c})));
+      payoffs.push_back(std::move(values));
+    }
+    for (std::size_t k : read) consumed_[k] = true;
+    assign(table->symbol, std::move(payoffs));
   }
 
   // "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
@@ -787,7 +863,7 @@ class ReadingSteps {
       for (std::size_t k = stated_end(j) + 1; k < t_.size() && !close_within(sum, 1.0, 1e-9); ++k) {
         const Token& t = t_[k];
         if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.kind == TokenKind::List) break;
-        if (t.kind != TokenKind::Number) continue;
+        if (t.kind != TokenKind::Number || consumed_[k]) continue;  // "state 2 0.6": a name already read
         if (!is_free_probability(k) || (!named && !is_percent(k)) || is_stated_anew(k)) break;
         if (names_any(context_words(t_, k, stated_end(k) - k), &in)) break;
         parts.push_back(k);
