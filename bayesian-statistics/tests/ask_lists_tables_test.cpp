@@ -61,6 +61,11 @@ TEST(AskListsTables, RangeInBracketsGivesTheLimits) {
        {{"lower", "-2"}, {"upper", "2"}, {"values", "[1.5, 0.25, 0.75, 2]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // The limits by the letters their meanings give them.
+  expect_answered({"Monte Carlo integral with a = 0, b = 2 and f values 0.5, 1.5, 1.0 and 2.0 at uniform points: what "
+                   "is the estimate?",
+                   "monte_carlo_integration",
+                   {{"lower", "0"}, {"upper", "2"}, {"values", "[0.5, 1.5, 1.0, 2.0]"}}});
   // Two different ranges: which one holds is not clear.
   expect_unanswered(
       "I averaged f at 4 uniform points in [1, 4], getting 0.3, 0.8, 1.2 and 0.6. Monte Carlo estimate of the "

@@ -187,6 +187,7 @@ class ReadingSteps {
       const Token& v = t_[i + 2];
       const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2);
       if (!in && starts_list) in = list_input_written_as(name);
+      if (!in && v.kind == TokenKind::Number) in = number_input_lettered(name);
       if (in && in_family(*in, Family::List) && v.kind == TokenKind::Number && starts_list) {
         assign_named_run(*in, i);
         continue;
@@ -245,6 +246,23 @@ class ReadingSteps {
     const ProcedureInput* found = nullptr;
     for (const ProcedureInput& in : p_.inputs) {
       if (!in_family(in, Family::List) || !writes_name(in, name)) continue;
+      if (found) return nullptr;
+      found = &in;
+    }
+    return found;
+  }
+
+  // "a = -1, b = 1" for the inputs meaning "lower limit a" and "upper limit b (> a)": the one number input whose
+  // meaning ends on that letter as the name of what it holds. "mean of X" names X, not its mean, by the letter.
+  const ProcedureInput* number_input_lettered(const Token& name) const {
+    if (name.kind != TokenKind::Word || utf8_length(name.raw) != 1) return nullptr;
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (!in_family(in, Family::Number)) continue;
+      const Tokens meaning = tokenize_question(in.meaning.substr(0, in.meaning.find('(')));
+      if (meaning.size() < 2 || meaning.back().raw != name.raw) continue;
+      const Token& before = meaning[meaning.size() - 2];
+      if (before.kind != TokenKind::Word || is_stop_word(before.text)) continue;
       if (found) return nullptr;
       found = &in;
     }
