@@ -116,6 +116,11 @@ TEST(AskListsTables, ValuesToldItemByItem) {
        {{"values", "[3.5, 1.5]"}, {"uncertainties", "[0.1, 0.04]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // Outcomes with "w.p." and their chances.
+  expect_answered({"With exponential utility and R = 800, a gamble pays 1500 w.p. 0.4 and -300 w.p. 0.6. What is the "
+                   "certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[1500, -300]"}, {"probabilities", "[0.4, 0.6]"}, {"risk_tolerance", "800"}}});
   // Items whose second values carry different labels are no two lists.
   expect_unanswered(
       "The operator's component is 0.6 with 5 degrees of freedom and the thermometer's is 0.25 with 30 readings. "
@@ -155,6 +160,23 @@ TEST(AskListsTables, PayoffsToldCellByCell) {
   expect_unanswered(
       "Option 1 earns 80 in state 1 and 70 in state 1 and loses 20 in state 2, while option 2 earns 30 in state 1 "
       "and 15 in state 2. Above what probability of state 1 is option 1 better?");
+}
+
+TEST(AskListsTables, PairOfMeasurementsWithUnits) {
+  // One unit after each of two values makes them a list of measurements, though no word names it.
+  const qv::json::Value r = qv::ask_question(
+      bayes::bundled_model(),
+      "Two rods of 20.5 cm and 19.5 cm have standard uncertainties 0.2 cm and 0.1 cm, and their errors have "
+      "correlation 0.5 (correlation matrix [[1, 0.5], [0.5, 1]]). What is the standard uncertainty of their sum?");
+  const qv::json::Value* inputs = r.find("inputs");
+  ASSERT_NE(inputs, nullptr);
+  const qv::json::Value* values = inputs->find("values");
+  ASSERT_NE(values, nullptr) << text_of(r, "inputs");
+  EXPECT_TRUE(qv::values_close(*values, *qv::json::parse("[20.5, 19.5]"))) << text_of(r, "inputs");
+  // Values in different units are no list.
+  expect_unanswered(
+      "Two rods of 20.5 cm and 19.5 mm have standard uncertainties 0.2 cm and 0.1 cm, and their errors have "
+      "correlation 0.5 (correlation matrix [[1, 0.5], [0.5, 1]]). What is the standard uncertainty of their sum?");
 }
 
 TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {

@@ -643,16 +643,19 @@ class NotationSteps {
     return std::pair{p, k + (pct ? 1 : 0)};
   }
 
-  // "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6".
+  // "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6", "1000 w.p. 0.5".
   std::optional<Chance> chance_at(std::size_t i) const {
-    if (used_[i] || t_[i].kind != TokenKind::Number || !is_word(t_, i + 1, "with")) return std::nullopt;
+    const bool abbreviated = is_word(t_, i + 1, "w") && is_symbol(t_, i + 2, ".") && is_word(t_, i + 3, "p") &&
+                             is_symbol(t_, i + 4, ".");
+    if (used_[i] || t_[i].kind != TokenKind::Number || !(is_word(t_, i + 1, "with") || abbreviated))
+      return std::nullopt;
     static constexpr std::array<std::string_view, 3> kLoss = {"lose", "loses", "losing"};
     const bool loss = i > 0 && t_[i - 1].kind == TokenKind::Word && in(kLoss, t_[i - 1].text);
     Chance c{i, i, loss ? -t_[i].value : t_[i].value, 0.0};
-    std::size_t k = i + 2;
+    std::size_t k = abbreviated ? i + 5 : i + 2;
     if (is_word(t_, k, "a") || is_word(t_, k, "an")) ++k;
-    const bool named_first = is_word(t_, k, "probability") || is_word(t_, k, "chance");
-    if (named_first) ++k;
+    const bool named_first = abbreviated || is_word(t_, k, "probability") || is_word(t_, k, "chance");
+    if (named_first && !abbreviated) ++k;
     std::optional<std::pair<double, std::size_t>> p = probability_at(k);
     if (!p) return std::nullopt;
     c.probability = p->first;
@@ -668,7 +671,7 @@ class NotationSteps {
   // their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
   // are not a full lottery and stay unread here.
   void outcome_chances() {
-    if (!writes("with")) return;
+    if (!writes("with") && !writes("w")) return;
     std::optional<std::size_t> outcomes, probabilities;
     for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
       if (p_.inputs[j].type != "vector") continue;

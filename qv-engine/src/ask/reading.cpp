@@ -1064,8 +1064,12 @@ class ReadingSteps {
   bool is_percent(std::size_t k) const { return k + 1 < t_.size() && t_[k + 1].raw == "%"; }
 
   // "probabilities 40% and 60%", "5 and 12 degrees of freedom": two values are a list when the words before
-  // them, or else the label after them, name a list input of this capability and no number input.
+  // them, or else the label after them, name a list input of this capability and no number input. "50.2 g and
+  // 49.8 g", one unit written after each, are two measurements of one kind: a list whatever its words.
   bool pair_names_a_list(const std::vector<std::size_t>& run) {
+    if (std::optional<UnitReading> unit = read_unit_after(t_, run.front()); unit && t_[run.front() + 1].kind == TokenKind::Word)
+      if (std::optional<UnitReading> other = read_unit_after(t_, run.back()); other && other->unit_text == unit->unit_text)
+        return true;
     const std::size_t last = run.back() + (is_percent(run.back()) ? 1 : 0);
     for (const std::vector<ContextWord>& words :
          {context_words(t_, run.front(), 0), list_context_words(t_, run.front(), last, false)}) {
