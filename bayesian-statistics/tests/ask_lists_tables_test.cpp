@@ -179,6 +179,25 @@ TEST(AskListsTables, PairOfMeasurementsWithUnits) {
       "correlation 0.5 (correlation matrix [[1, 0.5], [0.5, 1]]). What is the standard uncertainty of their sum?");
 }
 
+TEST(AskListsTables, QuantityOfEachNumberedVariable) {
+  const Answered cases[] = {
+      {"Sobol indices of the linear model y = 3 x1 + 2 x2 with sd(x1) = 0.5, sd(x2) = 2: first-order indices?",
+       "sobol_indices_linear_model",
+       {{"coefficients", "[3, 2]"}, {"sds", "[0.5, 2]"}}},
+      // In the variables' order, whatever the order written.
+      {"Sobol indices of the linear model y = 3 x1 + 2 x2 with sd(x2) = 0.5, sd(x1) = 2: first-order indices?",
+       "sobol_indices_linear_model",
+       {{"coefficients", "[3, 2]"}, {"sds", "[2, 0.5]"}}},
+      {"Uncertainty of y = 2 x1^2 x2 with x = (1.5, 3), u(x1) = 0.02, u(x2) = 0.05?",
+       "uncertainty_power_law",
+       {{"coefficient", "2"}, {"exponents", "[2, 1]"}, {"values", "[1.5, 3]"}, {"uncertainties", "[0.02, 0.05]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A variable missing from the numbers is no list.
+  expect_unanswered(
+      "Sobol indices of the linear model y = 3 x1 + 2 x2 with sd(x2) = 0.5, sd(x3) = 2: first-order indices?");
+}
+
 TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
   const Answered cases[] = {
       {"Y = 2 - X + 0.5X^2 with X ~ N(1, 0.5). What is the variance of Y?",

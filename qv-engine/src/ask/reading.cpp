@@ -269,8 +269,9 @@ class ReadingSteps {
     return found;
   }
 
-  // The name as written: the meaning's "A" is a name where its "a" is an article.
+  // The name as written: the meaning's "A" is a name where its "a" is an article; "sd" names the list "sds".
   static bool writes_name(const ProcedureInput& in, const Token& name) {
+    if (python_lower(in.symbol) == name.text + "s") return true;
     for (const Token& t : tokenize_question(in.meaning))
       if (t.kind == TokenKind::Word && (t.raw == name.raw || t.text.starts_with(name.text + "_"))) return true;
     return std::find(in.words.begin(), in.words.end(), name.text) != in.words.end();
@@ -284,6 +285,7 @@ class ReadingSteps {
 
   void lists() {
     payoffs_by_numbers();
+    indexed_function_values();
     const bool reads_runs = takes_lists();
     std::size_t pairs = 0;
     for (std::size_t j = 0; j < t_.size(); ++j)
@@ -399,6 +401,37 @@ class ReadingSteps {
       told_by_item_.push_back({items.front().value, items.front().value, std::move(values)});
       told_by_item_.push_back({items.front().other, items.front().other, std::move(others)});
       i = items.back().last;
+    }
+  }
+
+  // "sd(x1) = 1, sd(x2) = 3", "u(x1) = 0.02 and u(x2) = 0.05": a quantity written of each numbered variable is
+  // the list of the input that quantity names, in the variables' order, when every number from 1 up is given.
+  void indexed_function_values() {
+    struct Entry {
+      std::size_t index, value, first;
+    };
+    std::map<std::string, std::vector<Entry>> by_name;
+    for (std::size_t k = 0; k + 5 < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Word || t_[k + 1].raw != "(" || t_[k + 1].space_before || t_[k + 3].raw != ")")
+        continue;
+      std::optional<std::size_t> index = term_index(k + 2);
+      const std::size_t v = k + 4 + (t_[k + 4].raw == "=" || t_[k + 4].raw == ":" ? 1 : 0);
+      if (!index || v >= t_.size() || t_[v].kind != TokenKind::Number || consumed_[v] || is_percent(v)) continue;
+      by_name[t_[k].text].push_back({*index, v, k});
+    }
+    for (auto& [name, entries] : by_name) {
+      std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.index < b.index; });
+      bool numbered = entries.size() >= 2;
+      for (std::size_t e = 0; e < entries.size(); ++e) numbered = numbered && entries[e].index == e + 1;
+      if (!numbered) continue;
+      const ProcedureInput* target = list_input_written_as(t_[entries.front().first]);
+      if (!target || target->type != "vector" || is_assigned(*target)) continue;
+      json::Value values = json::Value::array();
+      for (const Entry& e : entries) {
+        values.push_back(json::Value::number(t_[e.value].value));
+        for (std::size_t k = e.first; k <= e.value; ++k) consumed_[k] = true;
+      }
+      assign(target->symbol, std::move(values));
     }
   }
 
