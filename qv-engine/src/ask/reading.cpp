@@ -450,16 +450,17 @@ class ReadingSteps {
     return static_cast<std::size_t>(x);
   }
 
-  // The payoff table a capability takes: one row per action, one column per state.
-  const ProcedureInput* payoff_table() const {
+  // The input of `type` whose meaning says both `word` and `other`: "payoff matrix: one row per action", a
+  // polynomial's "coefficients c0, c1, ... (constant first)".
+  const ProcedureInput* input_meaning(std::string_view type, std::string_view word, std::string_view other) const {
     for (const ProcedureInput& in : p_.inputs) {
       const std::string meaning = python_lower(in.meaning);
-      if (in.type == "matrix" && meaning.find("payoff") != std::string::npos &&
-          meaning.find("action") != std::string::npos)
+      if (in.type == type && meaning.find(word) != std::string::npos && meaning.find(other) != std::string::npos)
         return &in;
     }
     return nullptr;
   }
+  const ProcedureInput* payoff_table() const { return input_meaning("matrix", "payoff", "action"); }
 
   // "action 1 gives 100 if state 1 and loses 40 if state 2; action 2 gives 20 in state 1 and 10 in state 2":
   // payoffs told cell by cell, each action and state named by its number, fill the payoff table when every
@@ -564,15 +565,7 @@ class ReadingSteps {
     }
   }
 
-  const ProcedureInput* polynomial_input() const {
-    for (const ProcedureInput& in : p_.inputs) {
-      const std::string meaning = python_lower(in.meaning);
-      if (in.type == "vector" && meaning.find("coefficient") != std::string::npos &&
-          meaning.find("constant first") != std::string::npos)
-        return &in;
-    }
-    return nullptr;
-  }
+  const ProcedureInput* polynomial_input() const { return input_meaning("vector", "coefficient", "constant first"); }
 
   // Whether the capability takes the exponents and the constant of a product of powers, both still empty.
   bool takes_power_product(const ProcedureInput** exponents = nullptr, const ProcedureInput** constant = nullptr) const {
