@@ -88,6 +88,18 @@ TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
        {{"payoffs", "[[50, -10], [20, 20]]"}, {"probabilities", "[0.25, 0.75]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // With two states, one state's probability gives the other's.
+  expect_answered({"Payoffs are [[90, -20], [30, 30]] and the probability of state 2 is 25%. What is the expected "
+                   "value of perfect information?",
+                   "expected_value_of_perfect_information",
+                   {{"probabilities", "[0.75, 0.25]"}}});
+  // Not with three states, nor when each state is given one that does not make the whole.
+  expect_unanswered(
+      "Payoffs are [[90, -20, 5], [30, 30, 30]] and the probability of state 2 is 25%. What is the expected value "
+      "of perfect information?");
+  expect_unanswered(
+      "Payoffs are [[90, -20], [30, 30]]; state 1 has probability 0.4 and state 2 has probability 0.5. What is the "
+      "expected value of perfect information?");
   // Shares that do not make the whole are not the states' probabilities.
   expect_unanswered(
       "The payoffs are [[50, -10], [20, 20]]. Rain comes 30% of the time and sun 60%. What is the expected value "

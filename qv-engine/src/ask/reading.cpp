@@ -322,7 +322,49 @@ class ReadingSteps {
     power_law_product();
     term_coefficients();
     for (const ProcedureInput* in : unset_inputs(Family::List))
-      if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) probabilities_one_by_one(*in);
+      if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) {
+        probabilities_one_by_one(*in);
+        if (!is_assigned(*in)) one_of_two_states(*in);
+      }
+  }
+
+  // "payoffs [[120, -30], [40, 40]] if state 1 has probability 0.35", "the probability of state 2 is 0.6": with
+  // two states, the one probability stated of a state named by its number gives the other as what is left.
+  void one_of_two_states(const ProcedureInput& in) {
+    const ProcedureInput* table = payoff_table();
+    auto it = table ? assigned_.find(table->symbol) : assigned_.end();
+    const auto* payoffs = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);
+    if (!payoffs || !payoffs->is_array() || payoffs->items().empty() ||
+        !std::all_of(payoffs->items().begin(), payoffs->items().end(),
+                     [](const json::Value& row) { return row.is_array() && row.items().size() == 2; }))
+      return;
+    std::optional<std::pair<std::size_t, std::size_t>> stated;  // the state's number, the probability's token
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      std::optional<std::size_t> state = index_after(k, kStateWords);
+      if (!state) continue;
+      std::size_t p = k + 2;
+      if (p < t_.size() && (t_[p].text == "has" || t_[p].text == "with")) {
+        ++p;
+        if (p < t_.size() && t_[p].text == "a") ++p;
+        if (p >= t_.size() || t_[p].text != "probability") continue;
+        ++p;
+      } else if (k >= 2 && t_[k - 1].text == "of" && t_[k - 2].text == "probability" && p < t_.size() &&
+                 (t_[p].text == "is" || t_[p].raw == "=")) {
+        ++p;
+      } else {
+        continue;
+      }
+      if (p >= t_.size() || !is_free_probability(p) || *state > 2) continue;
+      if (stated) return;  // two statements: the one-by-one reading's business
+      stated = std::pair{*state, p};
+    }
+    if (!stated) return;
+    const double x = probability_at(stated->second);
+    json::Value values = json::Value::array();
+    values.push_back(json::Value::number(stated->first == 1 ? x : 1.0 - x));
+    values.push_back(json::Value::number(stated->first == 1 ? 1.0 - x : x));
+    for (std::size_t c = stated->second; c <= stated_end(stated->second); ++c) consumed_[c] = true;
+    assign(in.symbol, std::move(values));
   }
 
   // "the repeatability component is 0.4 with 6 degrees of freedom and the reference standard 0.3 with 20
