@@ -128,6 +128,11 @@ TEST(AskListsTables, ValuesToldItemByItem) {
        {{"values", "[3.5, 1.5]"}, {"uncertainties", "[0.1, 0.04]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // Two values after a list input's own name.
+  expect_answered({"What is the importance sampling estimate for values 3, 5 with target densities 0.4, 0.6 and "
+                   "proposal densities 0.5, 0.5?",
+                   "importance_sampling_estimate",
+                   {{"values", "[3, 5]"}, {"target_density", "[0.4, 0.6]"}, {"proposal_density", "[0.5, 0.5]"}}});
   // Outcomes with "w.p." and their chances.
   expect_answered({"With exponential utility and R = 800, a gamble pays 1500 w.p. 0.4 and -300 w.p. 0.6. What is the "
                    "certainty equivalent?",

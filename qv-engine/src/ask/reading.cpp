@@ -1135,6 +1135,10 @@ class ReadingSteps {
   // them, or else the label after them, name a list input of this capability and no number input. "50.2 g and
   // 49.8 g", one unit written after each, are two measurements of one kind: a list whatever its words.
   bool pair_names_a_list(const std::vector<std::size_t>& run) {
+    // "values 3, 5": the word before them is a list input's own name.
+    if (const std::size_t k = run.front(); k > 0 && t_[k - 1].kind == TokenKind::Word)
+      for (const ProcedureInput* in : unset_inputs(Family::List))
+        if (in->type == "vector" && python_lower(in->symbol) == t_[k - 1].text) return true;
     if (std::optional<UnitReading> unit = read_unit_after(t_, run.front()); unit && t_[run.front() + 1].kind == TokenKind::Word)
       if (std::optional<UnitReading> other = read_unit_after(t_, run.back()); other && other->unit_text == unit->unit_text)
         return true;
