@@ -133,6 +133,13 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "proposal densities 0.5, 0.5?",
                    "importance_sampling_estimate",
                    {{"values", "[3, 5]"}, {"target_density", "[0.4, 0.6]"}, {"proposal_density", "[0.5, 0.5]"}}});
+  // Lists in round brackets, each after its own notation; two-number brackets stay points.
+  expect_answered({"For an importance sampler with f(x_i) = (1.0, 2.0, 4.0), p(x_i) = (0.2, 0.3, 0.5) and q(x_i) = "
+                   "(0.3, 0.3, 0.4), what is the importance sampling estimate?",
+                   "importance_sampling_estimate",
+                   {{"values", "[1, 2, 4]"}, {"target_density", "[0.2, 0.3, 0.5]"}, {"proposal_density", "[0.3, 0.3, 0.4]"}}});
+  expect_unanswered("What is the importance sampling estimate for f values (1.0, 2.0), target densities (0.2, 0.3) "
+                    "and proposal densities (0.3, 0.3)?");
   // Outcomes with "w.p." and their chances.
   expect_answered({"With exponential utility and R = 800, a gamble pays 1500 w.p. 0.4 and -300 w.p. 0.6. What is the "
                    "certainty equivalent?",

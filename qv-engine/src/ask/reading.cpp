@@ -287,14 +287,19 @@ class ReadingSteps {
     payoffs_by_numbers();
     indexed_function_values();
     const bool reads_runs = takes_lists();
+    // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets.
+    auto is_pair = [&](std::size_t j) {
+      if (consumed_[j] || t_[j].kind != TokenKind::List || !t_[j].raw.starts_with('(')) return false;
+      std::optional<json::Value> list = parse_list_value(t_[j].raw);
+      return list && list->items().size() == 2;
+    };
     std::size_t pairs = 0;
-    for (std::size_t j = 0; j < t_.size(); ++j)
-      pairs += !consumed_[j] && t_[j].kind == TokenKind::List && t_[j].raw.starts_with('(') ? 1 : 0;
+    for (std::size_t j = 0; j < t_.size(); ++j) pairs += is_pair(j) ? 1 : 0;
     std::vector<ListCandidate> candidates;
     for (std::size_t j = 0; j < t_.size(); ++j) {
       if (consumed_[j]) continue;
       if (t_[j].kind == TokenKind::List) {
-        if (t_[j].raw.starts_with('(') && pairs >= 2)
+        if (pairs >= 2 && is_pair(j))
           doubt("points written as pairs are read only by a documented form");
         std::optional<json::Value> list = parse_list_value(t_[j].raw);
         if (list && is_interval(j, *list)) ++r_.unread;
