@@ -137,7 +137,9 @@ TEST(AskListsTables, ValuesToldItemByItem) {
   expect_answered({"For an importance sampler with f(x_i) = (1.0, 2.0, 4.0), p(x_i) = (0.2, 0.3, 0.5) and q(x_i) = "
                    "(0.3, 0.3, 0.4), what is the importance sampling estimate?",
                    "importance_sampling_estimate",
-                   {{"values", "[1, 2, 4]"}, {"target_density", "[0.2, 0.3, 0.5]"}, {"proposal_density", "[0.3, 0.3, 0.4]"}}});
+                   {{"values", "[1, 2, 4]"},
+                    {"target_density", "[0.2, 0.3, 0.5]"},
+                    {"proposal_density", "[0.3, 0.3, 0.4]"}}});
   expect_unanswered("What is the importance sampling estimate for f values (1.0, 2.0), target densities (0.2, 0.3) "
                     "and proposal densities (0.3, 0.3)?");
   // Outcomes with "w.p." and their chances.
@@ -255,7 +257,8 @@ TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
   };
   for (const Answered& c : cases) expect_answered(c);
   // Values named out of their numbers' order would pair with the wrong exponents.
-  expect_unanswered("A quantity is y = 2 × x2² × x1 with x2 = 1.5 ± 0.02 and x1 = 9 ± 0.1. Standard uncertainty of y?");
+  expect_unanswered(
+      "A quantity is y = 2 × x2² × x1 with x2 = 1.5 ± 0.02 and x1 = 9 ± 0.1. Standard uncertainty of y?");
   // More than a product of powers.
   expect_unanswered(
       "A quantity is y = 2 × x1² × x2 + x1 with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?");

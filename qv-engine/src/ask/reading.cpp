@@ -531,7 +531,8 @@ class ReadingSteps {
       }
       if (t_[k].kind != TokenKind::Number || consumed_[k] || k + 2 >= t_.size()) continue;
       std::size_t c = k + 1;
-      if (t_[c].kind != TokenKind::Word || std::find(kCellWords.begin(), kCellWords.end(), t_[c].text) == kCellWords.end())
+      if (t_[c].kind != TokenKind::Word ||
+          std::find(kCellWords.begin(), kCellWords.end(), t_[c].text) == kCellWords.end())
         continue;
       if (++c < t_.size() && t_[c].text == "the") ++c;
       std::optional<std::size_t> column = index_after(c, kStateWords);
@@ -615,7 +616,8 @@ class ReadingSteps {
   const ProcedureInput* polynomial_input() const { return input_meaning("vector", "coefficient", "constant first"); }
 
   // Whether the capability takes the exponents and the constant of a product of powers, both still empty.
-  bool takes_power_product(const ProcedureInput** exponents = nullptr, const ProcedureInput** constant = nullptr) const {
+  bool takes_power_product(const ProcedureInput** exponents = nullptr,
+                           const ProcedureInput** constant = nullptr) const {
     const ProcedureInput* e = nullptr;
     const ProcedureInput* c = nullptr;
     for (const ProcedureInput* in : unset_inputs(Family::List))
@@ -631,7 +633,8 @@ class ReadingSteps {
   bool starts_formula(std::size_t k) const {
     std::vector<std::size_t> numbers;
     return (polynomial_input() && read_polynomial(k, numbers)) ||
-           (takes_power_product() && read_power_product(k, numbers)) || (takes_term_coefficients() && read_terms(k, numbers));
+           (takes_power_product() && read_power_product(k, numbers)) ||
+           (takes_term_coefficients() && read_terms(k, numbers));
   }
 
   // "y = 2 x1 + 3 x2 + 1.5 x1 x2": a sum of numbered variables and their products states each term's
@@ -668,7 +671,8 @@ class ReadingSteps {
 
   static bool is_term_coefficient(const ProcedureInput& in) {
     const std::string meaning = python_lower(in.meaning);
-    return in_family(in, Family::Number) && (meaning.starts_with("coefficient of ") || meaning == "interaction coefficient");
+    return in_family(in, Family::Number) &&
+           (meaning.starts_with("coefficient of ") || meaning == "interaction coefficient");
   }
 
   bool takes_term_coefficients() const {
@@ -1144,9 +1148,11 @@ class ReadingSteps {
     if (const std::size_t k = run.front(); k > 0 && t_[k - 1].kind == TokenKind::Word)
       for (const ProcedureInput* in : unset_inputs(Family::List))
         if (in->type == "vector" && python_lower(in->symbol) == t_[k - 1].text) return true;
-    if (std::optional<UnitReading> unit = read_unit_after(t_, run.front()); unit && t_[run.front() + 1].kind == TokenKind::Word)
-      if (std::optional<UnitReading> other = read_unit_after(t_, run.back()); other && other->unit_text == unit->unit_text)
-        return true;
+    const std::optional<UnitReading> unit = read_unit_after(t_, run.front());
+    if (unit && t_[run.front() + 1].kind == TokenKind::Word) {
+      const std::optional<UnitReading> other = read_unit_after(t_, run.back());
+      if (other && other->unit_text == unit->unit_text) return true;
+    }
     const std::size_t last = run.back() + (is_percent(run.back()) ? 1 : 0);
     for (const std::vector<ContextWord>& words :
          {context_words(t_, run.front(), 0), list_context_words(t_, run.front(), last, false)}) {
