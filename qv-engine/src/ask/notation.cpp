@@ -572,7 +572,35 @@ class NotationSteps {
     }
   }
 
-  // ---- a range written "between 2 and 5" or "from 0 to 3" ----
+  // ---- a range written "between 2 and 5", "from 0 to 3" or "over [0, 3]" ----
+
+  struct StatedRange {
+    double lower, upper;
+    std::size_t first, last;  // the tokens that state it
+  };
+
+  // The range that starts at token `k`: "between 2 and 5", "from 0 to 3", or two numbers in brackets after
+  // "in", "on", "over", "within" or "between" ("points in [0, 3]").
+  std::optional<StatedRange> range_at(std::size_t k) const {
+    const bool between = is_word(t_, k, "between") && is_word(t_, k + 2, "and");
+    const bool from_to = is_word(t_, k, "from") && is_word(t_, k + 2, "to");
+    if (between || from_to) {
+      if (k + 3 >= t_.size() || used_[k + 1] || used_[k + 3]) return std::nullopt;
+      if (t_[k + 1].kind != TokenKind::Number || t_[k + 3].kind != TokenKind::Number) return std::nullopt;
+      return StatedRange{t_[k + 1].value, t_[k + 3].value, k + 1, k + 3};
+    }
+    constexpr std::array<std::string_view, 5> kRangeWords = {"in", "on", "over", "within", "between"};
+    const std::size_t b = k + 1;
+    if (t_[k].kind != TokenKind::Word || !in(kRangeWords, t_[k].text) || b >= t_.size() || used_[b] ||
+        t_[b].kind != TokenKind::List)
+      return std::nullopt;
+    std::optional<json::Value> ends = parse_list_value(t_[b].raw);
+    if (!ends || list_depth(*ends) != 1 || ends->items().size() != 2) return std::nullopt;
+    auto lower = json_finite_number(ends->items()[0]);
+    auto upper = json_finite_number(ends->items()[1]);
+    if (!lower || !upper) return std::nullopt;
+    return StatedRange{*lower, *upper, b, b};
+  }
 
   void ranges() {
     std::optional<std::size_t> lower, upper;
@@ -582,17 +610,20 @@ class NotationSteps {
       if (roles_[j].base == "upper") upper = j;
     }
     if (!lower || !upper) return;
-    for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
-      const bool between = is_word(t_, k, "between") && is_word(t_, k + 2, "and");
-      const bool from_to = is_word(t_, k, "from") && is_word(t_, k + 2, "to");
-      if (!(between || from_to) || used_[k + 1] || used_[k + 3]) continue;
-      if (t_[k + 1].kind != TokenKind::Number || t_[k + 3].kind != TokenKind::Number) continue;
-      if (!(t_[k + 1].value < t_[k + 3].value)) continue;
-      give(*lower, number_for(p_.inputs[*lower], t_[k + 1].value));
-      give(*upper, number_for(p_.inputs[*upper], t_[k + 3].value));
-      use(k + 1, k + 1);
-      use(k + 3, k + 3);
-      return;
+    std::optional<StatedRange> placed;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      std::optional<StatedRange> range = range_at(k);
+      if (!range || !(range->lower < range->upper)) continue;
+      // "points in [0, 3] ... the integral from 0 to 3": the same range said again is read with the first; a
+      // different one stays unread, and doubts the reading.
+      if (placed && (range->lower != placed->lower || range->upper != placed->upper)) continue;
+      if (!placed) {
+        give(*lower, number_for(p_.inputs[*lower], range->lower));
+        give(*upper, number_for(p_.inputs[*upper], range->upper));
+        placed = range;
+      }
+      use(range->first, range->first);
+      if (range->last != range->first) use(range->last, range->last);
     }
   }
 
@@ -612,16 +643,19 @@ class NotationSteps {
     return std::pair{p, k + (pct ? 1 : 0)};
   }
 
-  // "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6".
+  // "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6", "1000 w.p. 0.5".
   std::optional<Chance> chance_at(std::size_t i) const {
-    if (used_[i] || t_[i].kind != TokenKind::Number || !is_word(t_, i + 1, "with")) return std::nullopt;
+    const bool abbreviated = is_word(t_, i + 1, "w") && is_symbol(t_, i + 2, ".") && is_word(t_, i + 3, "p") &&
+                             is_symbol(t_, i + 4, ".");
+    if (used_[i] || t_[i].kind != TokenKind::Number || !(is_word(t_, i + 1, "with") || abbreviated))
+      return std::nullopt;
     static constexpr std::array<std::string_view, 3> kLoss = {"lose", "loses", "losing"};
     const bool loss = i > 0 && t_[i - 1].kind == TokenKind::Word && in(kLoss, t_[i - 1].text);
     Chance c{i, i, loss ? -t_[i].value : t_[i].value, 0.0};
-    std::size_t k = i + 2;
+    std::size_t k = abbreviated ? i + 5 : i + 2;
     if (is_word(t_, k, "a") || is_word(t_, k, "an")) ++k;
-    const bool named_first = is_word(t_, k, "probability") || is_word(t_, k, "chance");
-    if (named_first) ++k;
+    const bool named_first = abbreviated || is_word(t_, k, "probability") || is_word(t_, k, "chance");
+    if (named_first && !abbreviated) ++k;
     std::optional<std::pair<double, std::size_t>> p = probability_at(k);
     if (!p) return std::nullopt;
     c.probability = p->first;
@@ -637,7 +671,7 @@ class NotationSteps {
   // their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
   // are not a full lottery and stay unread here.
   void outcome_chances() {
-    if (!writes("with")) return;
+    if (!writes("with") && !writes("w")) return;
     std::optional<std::size_t> outcomes, probabilities;
     for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
       if (p_.inputs[j].type != "vector") continue;

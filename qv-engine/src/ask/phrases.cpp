@@ -159,6 +159,11 @@ bool asks_how_much_of_a_noun(const Tokens& tokens, std::size_t start) {
          tokens[start + 2].kind == TokenKind::Word && !in(kAuxiliaries, tokens[start + 2].text);
 }
 
+// The word at `i` is the "of" of "how much of".
+bool takes_part_of(const Tokens& tokens, std::size_t i) {
+  return i >= 2 && tokens[i].text == "of" && tokens[i - 1].text == "much" && tokens[i - 2].text == "how";
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
@@ -219,6 +224,9 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
         break;
       }
       std::string w = without_apostrophes(t.text);
+      // "How much of the variance is due to x1", "how much of Var(y)": what follows is the whole the asked
+      // part is taken from, which names no result.
+      if (takes_part_of(tokens, i)) break;
       // "the expected value of each action", "value of the chosen action": fillers that name a quantity are the
       // head themselves when a boundary word follows them at once.
       if (in(kBoundaryWords, w) && !named_fillers.empty()) {

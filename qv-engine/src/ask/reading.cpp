@@ -126,6 +126,7 @@ class ReadingSteps {
 
   Reading run() {
     notation();
+    item_lists();
     if (t_.size() > 2) explicit_assignments();
     lists();
     numbers();
@@ -200,6 +201,7 @@ class ReadingSteps {
       const Token& v = t_[i + 2];
       const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2);
       if (!in && starts_list) in = list_input_written_as(name);
+      if (!in && v.kind == TokenKind::Number) in = number_input_lettered(name);
       if (in && in_family(*in, Family::List) && v.kind == TokenKind::Number && starts_list) {
         assign_named_run(*in, i);
         continue;
@@ -209,7 +211,8 @@ class ReadingSteps {
         // and "y = 3 x1 + x2" a sum whose coefficients are.
         const bool one_value = v.kind == TokenKind::List ||
                                (v.kind == TokenKind::Number && !starts_list &&
-                                !(term_index(i + 3).value_or(0) == 1 && coefficients_input()));
+                                !(term_index(i + 3).value_or(0) == 1 && coefficients_input()) &&
+                                !starts_formula(i + 2));
         if (index_.symbols.contains(name.text) && one_value) {
           consumed_[i + 2] = true;
           ++r_.unread;
@@ -263,8 +266,26 @@ class ReadingSteps {
     return found;
   }
 
-  // The name as written: the meaning's "A" is a name where its "a" is an article.
+  // "a = -1, b = 1" for the inputs meaning "lower limit a" and "upper limit b (> a)": the one number input whose
+  // meaning ends on that letter as the name of what it holds. "mean of X" names X, not its mean, by the letter.
+  const ProcedureInput* number_input_lettered(const Token& name) const {
+    if (name.kind != TokenKind::Word || utf8_length(name.raw) != 1) return nullptr;
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (!in_family(in, Family::Number)) continue;
+      const Tokens meaning = tokenize_question(in.meaning.substr(0, in.meaning.find('(')));
+      if (meaning.size() < 2 || meaning.back().raw != name.raw) continue;
+      const Token& before = meaning[meaning.size() - 2];
+      if (before.kind != TokenKind::Word || is_stop_word(before.text)) continue;
+      if (found) return nullptr;
+      found = &in;
+    }
+    return found;
+  }
+
+  // The name as written: the meaning's "A" is a name where its "a" is an article; "sd" names the list "sds".
   static bool writes_name(const ProcedureInput& in, const Token& name) {
+    if (python_lower(in.symbol) == name.text + "s") return true;
     for (const Token& t : tokenize_question(in.meaning))
       if (t.kind == TokenKind::Word && (t.raw == name.raw || t.text.starts_with(name.text + "_"))) return true;
     return std::find(in.words.begin(), in.words.end(), name.text) != in.words.end();
@@ -277,15 +298,22 @@ class ReadingSteps {
   };
 
   void lists() {
+    payoffs_by_numbers();
+    indexed_function_values();
     const bool reads_runs = takes_lists();
+    // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets.
+    auto is_pair = [&](std::size_t j) {
+      if (consumed_[j] || t_[j].kind != TokenKind::List || !t_[j].raw.starts_with('(')) return false;
+      std::optional<json::Value> list = parse_list_value(t_[j].raw);
+      return list && list->items().size() == 2;
+    };
     std::size_t pairs = 0;
-    for (std::size_t j = 0; j < t_.size(); ++j)
-      pairs += !consumed_[j] && t_[j].kind == TokenKind::List && t_[j].raw.starts_with('(') ? 1 : 0;
+    for (std::size_t j = 0; j < t_.size(); ++j) pairs += is_pair(j) ? 1 : 0;
     std::vector<ListCandidate> candidates;
     for (std::size_t j = 0; j < t_.size(); ++j) {
       if (consumed_[j]) continue;
       if (t_[j].kind == TokenKind::List) {
-        if (t_[j].raw.starts_with('(') && pairs >= 2)
+        if (pairs >= 2 && is_pair(j))
           doubt("points written as pairs are read only by a documented form");
         std::optional<json::Value> list = parse_list_value(t_[j].raw);
         if (list && is_interval(j, *list)) ++r_.unread;
@@ -299,15 +327,250 @@ class ReadingSteps {
           continue;
         }
         std::vector<std::size_t> run = number_run(j);
-        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(j))) candidates.push_back(read_run(run));
+        if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(run))) candidates.push_back(read_run(run));
         j = run.back();
       }
     }
+    for (ListCandidate& c : told_by_item_) candidates.push_back(std::move(c));
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const ListCandidate& a, const ListCandidate& b) { return a.token < b.token; });
     join_bracketed_rows(candidates);
     place_lists(candidates);
     linear_coefficients();
+    polynomial_coefficients();
+    power_law_product();
+    term_coefficients();
     for (const ProcedureInput* in : unset_inputs(Family::List))
-      if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) probabilities_one_by_one(*in);
+      if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) {
+        probabilities_one_by_one(*in);
+        if (!is_assigned(*in)) one_of_two_states(*in);
+      }
+  }
+
+  // "payoffs [[120, -30], [40, 40]] if state 1 has probability 0.35", "the probability of state 2 is 0.6": with
+  // two states, the one probability stated of a state named by its number gives the other as what is left.
+  void one_of_two_states(const ProcedureInput& in) {
+    const ProcedureInput* table = payoff_table();
+    auto it = table ? assigned_.find(table->symbol) : assigned_.end();
+    const auto* payoffs = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);
+    if (!payoffs || !payoffs->is_array() || payoffs->items().empty() ||
+        !std::all_of(payoffs->items().begin(), payoffs->items().end(),
+                     [](const json::Value& row) { return row.is_array() && row.items().size() == 2; }))
+      return;
+    std::optional<std::pair<std::size_t, std::size_t>> stated;  // the state's number, the probability's token
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      std::optional<std::size_t> state = index_after(k, kStateWords);
+      if (!state) continue;
+      std::size_t p = k + 2;
+      if (p < t_.size() && (t_[p].text == "has" || t_[p].text == "with")) {
+        ++p;
+        if (p < t_.size() && t_[p].text == "a") ++p;
+        if (p >= t_.size() || t_[p].text != "probability") continue;
+        ++p;
+      } else if (k >= 2 && t_[k - 1].text == "of" && t_[k - 2].text == "probability" && p < t_.size() &&
+                 (t_[p].text == "is" || t_[p].raw == "=")) {
+        ++p;
+      } else {
+        continue;
+      }
+      if (p >= t_.size() || !is_free_probability(p) || *state > 2) continue;
+      if (stated) return;  // two statements: the one-by-one reading's business
+      stated = std::pair{*state, p};
+    }
+    if (!stated) return;
+    const double x = probability_at(stated->second);
+    json::Value values = json::Value::array();
+    values.push_back(json::Value::number(stated->first == 1 ? x : 1.0 - x));
+    values.push_back(json::Value::number(stated->first == 1 ? 1.0 - x : x));
+    for (std::size_t c = stated->second; c <= stated_end(stated->second); ++c) consumed_[c] = true;
+    assign(in.symbol, std::move(values));
+  }
+
+  // "the repeatability component is 0.4 with 6 degrees of freedom and the reference standard 0.3 with 20
+  // degrees of freedom", "components 1.2 (nu = 4) and 0.8 (nu = 9)": values told item by item, each with a
+  // second value under one label, are two lists in the order of the items, placed as other lists are.
+  struct ItemPair {
+    std::size_t value, other, last;
+    std::string label;
+  };
+
+  std::optional<ItemPair> item_pair_at(std::size_t a) const {
+    auto free_number = [&](std::size_t k) {
+      return k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k);
+    };
+    auto word_at = [&](std::size_t k) -> std::string {
+      if (k >= t_.size() || t_[k].kind != TokenKind::Word) return {};
+      std::vector<std::string> parts = kept_parts(t_[k].text);
+      return parts.empty() ? std::string() : parts.front();
+    };
+    // "4.0 cm with ...": one unit after each item's value, the same for every item.
+    auto unit_after = [&](std::size_t k) -> std::pair<std::string, std::size_t> {
+      if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return {};
+      std::optional<UnitReading> unit = read_unit_after(t_, k);
+      return unit ? std::pair{unit->unit_text, unit->token_count} : std::pair<std::string, std::size_t>{};
+    };
+    if (!free_number(a) || a + 1 >= t_.size()) return std::nullopt;
+    const auto [unit, unit_tokens] = unit_after(a);
+    std::size_t k = a + 1 + unit_tokens;
+    if (k >= t_.size()) return std::nullopt;
+    if (t_[k].text == "with") {
+      ++k;
+      if (k < t_.size() && (t_[k].text == "a" || t_[k].text == "an")) ++k;
+      // "0.4 with 6 degrees of freedom": the label after the second value.
+      if (std::string label = word_at(k + 1); free_number(k) && !label.empty() && unit_after(k).first.empty())
+        return ItemPair{a, k, k + 1, unit + "|" + label};
+      // "4.0 cm with a standard uncertainty of 0.12": the label before it.
+      constexpr std::size_t kMaxLabelWords = 4;
+      std::string label;
+      std::size_t b = k;
+      for (; b < t_.size() && b < k + kMaxLabelWords && t_[b].kind == TokenKind::Word; ++b)
+        if (std::string w = word_at(b); !w.empty()) label += " " + w;
+      if (b < t_.size() && (t_[b].raw == "=" || t_[b].raw == ":")) ++b;
+      if (label.empty() || !free_number(b)) return std::nullopt;
+      const auto [other_unit, other_tokens] = unit_after(b);
+      return ItemPair{a, b, b + other_tokens, unit + "|" + label + "|" + other_unit};
+    }
+    if (t_[k].raw != "(") return std::nullopt;
+    const std::string label = word_at(k + 1);
+    std::size_t b = k + 2;
+    if (b < t_.size() && (t_[b].raw == "=" || t_[b].raw == ":")) ++b;
+    if (label.empty() || !free_number(b) || b + 1 >= t_.size() || t_[b + 1].raw != ")") return std::nullopt;
+    return ItemPair{a, b, b + 1, unit + "|" + label};
+  }
+
+  void item_lists() {
+    if (unset_inputs(Family::List).size() < 2) return;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      std::vector<ItemPair> items;
+      for (std::size_t k = i; k < t_.size();) {
+        std::optional<ItemPair> item = item_pair_at(k);
+        if (!item || (!items.empty() && item->label != items.front().label)) break;
+        items.push_back(std::move(*item));
+        // The next item starts at the next number of the sentence.
+        for (k = items.back().last + 1; k < t_.size() && t_[k].kind != TokenKind::Number; ++k)
+          if (t_[k].kind == TokenKind::List || t_[k].raw == "." || t_[k].raw == "?" || t_[k].raw == "!" ||
+              t_[k].raw == ";")
+            break;
+      }
+      if (items.size() < 2) continue;
+      json::Value values = json::Value::array(), others = json::Value::array();
+      for (const ItemPair& item : items) {
+        values.push_back(json::Value::number(t_[item.value].value));
+        others.push_back(json::Value::number(t_[item.other].value));
+        consumed_[item.value] = consumed_[item.other] = true;
+      }
+      told_by_item_.push_back({items.front().value, items.front().value, std::move(values)});
+      told_by_item_.push_back({items.front().other, items.front().other, std::move(others)});
+      i = items.back().last;
+    }
+  }
+
+  // "sd(x1) = 1, sd(x2) = 3", "u(x1) = 0.02 and u(x2) = 0.05": a quantity written of each numbered variable is
+  // the list of the input that quantity names, in the variables' order, when every number from 1 up is given.
+  void indexed_function_values() {
+    struct Entry {
+      std::size_t index, value, first;
+    };
+    std::map<std::string, std::vector<Entry>> by_name;
+    for (std::size_t k = 0; k + 5 < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Word || t_[k + 1].raw != "(" || t_[k + 1].space_before || t_[k + 3].raw != ")")
+        continue;
+      std::optional<std::size_t> index = term_index(k + 2);
+      const std::size_t v = k + 4 + (t_[k + 4].raw == "=" || t_[k + 4].raw == ":" ? 1 : 0);
+      if (!index || v >= t_.size() || t_[v].kind != TokenKind::Number || consumed_[v] || is_percent(v)) continue;
+      by_name[t_[k].text].push_back({*index, v, k});
+    }
+    for (auto& [name, entries] : by_name) {
+      std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.index < b.index; });
+      bool numbered = entries.size() >= 2;
+      for (std::size_t e = 0; e < entries.size(); ++e) numbered = numbered && entries[e].index == e + 1;
+      if (!numbered) continue;
+      const ProcedureInput* target = list_input_written_as(t_[entries.front().first]);
+      if (!target || target->type != "vector" || is_assigned(*target)) continue;
+      json::Value values = json::Value::array();
+      for (const Entry& e : entries) {
+        values.push_back(json::Value::number(t_[e.value].value));
+        for (std::size_t k = e.first; k <= e.value; ++k) consumed_[k] = true;
+      }
+      assign(target->symbol, std::move(values));
+    }
+  }
+
+  static constexpr std::array<std::string_view, 5> kActionWords = {"action", "option", "alternative", "strategy",
+                                                                   "decision"};
+  static constexpr std::array<std::string_view, 2> kStateWords = {"state", "scenario"};
+
+  // The number of "action 2", "state 1": a name, not a value.
+  template <std::size_t N>
+  std::optional<std::size_t> index_after(std::size_t k, const std::array<std::string_view, N>& words) const {
+    if (k + 1 >= t_.size() || t_[k].kind != TokenKind::Word ||
+        std::find(words.begin(), words.end(), t_[k].text) == words.end() || t_[k + 1].kind != TokenKind::Number)
+      return std::nullopt;
+    const double x = t_[k + 1].value;
+    if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(k + 1)) return std::nullopt;
+    return static_cast<std::size_t>(x);
+  }
+
+  // The input of `type` whose meaning says both `word` and `other`: "payoff matrix: one row per action", a
+  // polynomial's "coefficients c0, c1, ... (constant first)".
+  const ProcedureInput* input_meaning(std::string_view type, std::string_view word, std::string_view other) const {
+    for (const ProcedureInput& in : p_.inputs) {
+      const std::string meaning = python_lower(in.meaning);
+      if (in.type == type && meaning.find(word) != std::string::npos && meaning.find(other) != std::string::npos)
+        return &in;
+    }
+    return nullptr;
+  }
+  const ProcedureInput* payoff_table() const { return input_meaning("matrix", "payoff", "action"); }
+
+  // "action 1 gives 100 if state 1 and loses 40 if state 2; action 2 gives 20 in state 1 and 10 in state 2":
+  // payoffs told cell by cell, each action and state named by its number, fill the payoff table when every
+  // cell of it is told once. The numbers that name actions and states are read as names.
+  void payoffs_by_numbers() {
+    const ProcedureInput* table = payoff_table();
+    if (!table) return;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+      if (index_after(k, kActionWords) || index_after(k, kStateWords)) consumed_[k + 1] = true;
+    if (is_assigned(*table)) return;
+    constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
+    constexpr std::array<std::string_view, 4> kCellWords = {"if", "in", "under", "when"};
+    std::map<std::pair<std::size_t, std::size_t>, double> cells;
+    std::vector<std::size_t> read;
+    std::optional<std::size_t> row;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (std::optional<std::size_t> r = index_after(k, kActionWords)) {
+        row = r;
+        ++k;
+        continue;
+      }
+      if (t_[k].kind != TokenKind::Number || consumed_[k] || k + 2 >= t_.size()) continue;
+      std::size_t c = k + 1;
+      if (t_[c].kind != TokenKind::Word ||
+          std::find(kCellWords.begin(), kCellWords.end(), t_[c].text) == kCellWords.end())
+        continue;
+      if (++c < t_.size() && t_[c].text == "the") ++c;
+      std::optional<std::size_t> column = index_after(c, kStateWords);
+      if (!column) continue;
+      // A cell outside a named action, or told twice, leaves the table unread.
+      if (!row || cells.contains({*row, *column})) return;
+      const bool loss = k > 0 && t_[k - 1].kind == TokenKind::Word &&
+                        std::find(kLossVerbs.begin(), kLossVerbs.end(), t_[k - 1].text) != kLossVerbs.end();
+      cells[{*row, *column}] = loss ? -t_[k].value : t_[k].value;
+      read.push_back(k);
+      k = c + 1;
+    }
+    const std::size_t rows = cells.empty() ? 0 : cells.rbegin()->first.first;
+    std::size_t columns = 0;
+    for (const auto& [at, value] : cells) columns = std::max(columns, at.second);
+    if (rows < 2 || columns < 2 || cells.size() != rows * columns) return;
+    json::Value payoffs = json::Value::array();
+    for (std::size_t r = 1; r <= rows; ++r) {
+      json::Value values = json::Value::array();
+      for (std::size_t c = 1; c <= columns; ++c) values.push_back(json::Value::number(cells.at({r, c})));
+      payoffs.push_back(std::move(values));
+    }
+    for (std::size_t k : read) consumed_[k] = true;
+    assign(table->symbol, std::move(payoffs));
   }
 
   // "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
@@ -340,6 +603,297 @@ class ReadingSteps {
       found = in;
     }
     return found;
+  }
+
+  // "Y = 3 + 2X - X^3": a polynomial in one letter, written out, states its coefficients (constant first, 0 for
+  // a power not written) for the list input of a polynomial's coefficients. Written again as a list
+  // ("coefficients 3, 2, 0, -1") it is read once; a list that differs from it leaves the polynomial unread.
+  void polynomial_coefficients() {
+    const ProcedureInput* target = polynomial_input();
+    if (!target) return;
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+      std::vector<std::size_t> numbers;
+      std::optional<json::Value> coefficients = read_polynomial(i + 1, numbers);
+      if (!coefficients) continue;
+      if (auto it = assigned_.find(target->symbol); it != assigned_.end()) {
+        const auto* stated = std::get_if<json::Value>(&it->second);
+        if (!stated || !values_close(*stated, *coefficients)) return;
+      } else {
+        assign(target->symbol, std::move(*coefficients));
+      }
+      for (std::size_t k : numbers) consumed_[k] = true;
+      return;
+    }
+  }
+
+  const ProcedureInput* polynomial_input() const { return input_meaning("vector", "coefficient", "constant first"); }
+
+  // Whether the capability takes the exponents and the constant of a product of powers, both still empty.
+  bool takes_power_product(const ProcedureInput** exponents = nullptr,
+                           const ProcedureInput** constant = nullptr) const {
+    const ProcedureInput* e = nullptr;
+    const ProcedureInput* c = nullptr;
+    for (const ProcedureInput* in : unset_inputs(Family::List))
+      if (in->type == "vector" && python_lower(in->meaning).find("exponent") != std::string::npos) e = in;
+    for (const ProcedureInput* in : unset_inputs(Family::Number))
+      if (python_lower(in->meaning).find("constant") != std::string::npos) c = in;
+    if (exponents) *exponents = e;
+    if (constant) *constant = c;
+    return e && c;
+  }
+
+  // "y = 3 + 2x - x^3", "y = 3 x1^2 x2": the numbers after "=" belong to a formula read as a whole.
+  bool starts_formula(std::size_t k) const {
+    std::vector<std::size_t> numbers;
+    return (polynomial_input() && read_polynomial(k, numbers)) ||
+           (takes_power_product() && read_power_product(k, numbers)) ||
+           (takes_term_coefficients() && read_terms(k, numbers));
+  }
+
+  // "y = 2 x1 + 3 x2 + 1.5 x1 x2": a sum of numbered variables and their products states each term's
+  // coefficient, for a capability with a number input for each ("coefficient of x1", "interaction
+  // coefficient"). A term no input takes, or an input no term fills ("y = 2 x1 + x2" has no interaction),
+  // leaves the sum unread: it is another model's.
+  void term_coefficients() {
+    if (!takes_term_coefficients()) return;
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+      std::vector<std::size_t> numbers;
+      std::optional<std::vector<Term>> terms = read_terms(i + 1, numbers);
+      if (!terms) continue;
+      std::vector<const ProcedureInput*> inputs;
+      for (const Term& term : *terms) {
+        const ProcedureInput* in = coefficient_input_of(term);
+        if (!in || std::find(inputs.begin(), inputs.end(), in) != inputs.end()) return;
+        inputs.push_back(in);
+      }
+      const auto coefficient_inputs = std::count_if(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+        return is_term_coefficient(in);
+      });
+      if (static_cast<std::size_t>(coefficient_inputs) != inputs.size()) return;
+      for (std::size_t k = 0; k < inputs.size(); ++k) assign(inputs[k]->symbol, InputValue{(*terms)[k].coefficient});
+      for (std::size_t k : numbers) consumed_[k] = true;
+      return;
+    }
+  }
+
+  struct Term {
+    double coefficient;
+    std::vector<std::string> variables;
+  };
+
+  static bool is_term_coefficient(const ProcedureInput& in) {
+    const std::string meaning = python_lower(in.meaning);
+    return in_family(in, Family::Number) &&
+           (meaning.starts_with("coefficient of ") || meaning == "interaction coefficient");
+  }
+
+  bool takes_term_coefficients() const {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+      return in_family(in, Family::Number) && python_lower(in.meaning).starts_with("coefficient of ");
+    });
+  }
+
+  // The free number input meaning "coefficient of x1" for a term of x1 alone, "interaction coefficient" for a
+  // product of two variables.
+  const ProcedureInput* coefficient_input_of(const Term& term) const {
+    const std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
+    for (const ProcedureInput* in : inputs) {
+      const std::string meaning = python_lower(in->meaning);
+      if (term.variables.size() == 1 && meaning == "coefficient of " + term.variables.front()) return in;
+      if (term.variables.size() == 2 && term.variables[0] != term.variables[1] && meaning == "interaction coefficient")
+        return in;
+    }
+    return nullptr;
+  }
+
+  // The terms of the sum written from token `k`: each a coefficient (1 where none is written) and one or two
+  // numbered variables; a constant or a power makes it more than such a sum.
+  std::optional<std::vector<Term>> read_terms(std::size_t k, std::vector<std::size_t>& numbers) const {
+    std::vector<Term> terms;
+    while (k < t_.size()) {
+      double sign = 1.0;
+      if (is_sign(t_[k])) {
+        sign = t_[k].raw == "-" ? -1.0 : 1.0;
+        ++k;
+      } else if (!terms.empty()) {
+        break;
+      }
+      Term term{sign, {}};
+      if (k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k]) {
+        term.coefficient = sign * t_[k].value;
+        numbers.push_back(k++);
+        if (k < t_.size() && is_times(t_[k])) ++k;
+      }
+      while (term.variables.size() < 2 && term_index(k)) {
+        term.variables.push_back(t_[k++].text);
+        if (k + 1 < t_.size() && is_times(t_[k]) && term_index(k + 1)) ++k;
+      }
+      if (term.variables.empty()) return std::nullopt;
+      terms.push_back(std::move(term));
+    }
+    if (terms.size() < 2 || (k < t_.size() && continues_expression(t_[k]))) return std::nullopt;
+    return terms;
+  }
+
+  // The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them.
+  std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers) const {
+    constexpr int kMaxDegree = 6;
+    std::vector<std::optional<double>> by_power(kMaxDegree + 1);
+    std::string letter;
+    std::size_t terms = 0;
+    for (; k < t_.size(); ++terms) {
+      double sign = 1.0;
+      const bool signed_number = t_[k].kind == TokenKind::Number && (t_[k].raw[0] == '+' || t_[k].raw[0] == '-');
+      if (is_sign(t_[k])) {
+        sign = t_[k].raw == "-" ? -1.0 : 1.0;
+        ++k;
+      } else if (terms > 0 && !signed_number) {
+        break;
+      }
+      double c = 1.0;
+      const bool written = k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k];
+      if (written) {
+        c = t_[k].value;
+        numbers.push_back(k++);
+      }
+      if (k < t_.size() && is_times(t_[k])) {
+        if (!written) return std::nullopt;
+        ++k;
+      }
+      int power = 0;
+      if (k < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) == 1) {
+        if (!letter.empty() && t_[k].text != letter) return std::nullopt;
+        letter = t_[k++].text;
+        power = 1;
+        if (k + 1 < t_.size() && t_[k].raw == "^" && t_[k + 1].kind == TokenKind::Number) {
+          const double p = t_[k + 1].value;
+          if (p != std::floor(p) || p < 0 || p > kMaxDegree) return std::nullopt;
+          power = static_cast<int>(p);
+          k += 2;
+        } else if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) {
+          power = t_[k++].raw == "²" ? 2 : 3;
+        }
+      } else if (!written) {
+        return std::nullopt;
+      }
+      if (by_power[power]) return std::nullopt;
+      by_power[power] = sign * c;
+    }
+    // More than a polynomial in one letter: a product, a quotient, a power of a sum, another letter.
+    if (k < t_.size() && (is_times(t_[k]) || t_[k].raw == "/" || t_[k].raw == "^" ||
+                          (t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) == 1 && !t_[k].space_before)))
+      return std::nullopt;
+    if (letter.empty() || terms < 2) return std::nullopt;
+    std::size_t degree = by_power.size();
+    while (degree > 0 && !by_power[degree - 1]) --degree;
+    json::Value coefficients = json::Value::array();
+    for (std::size_t p = 0; p < degree; ++p) coefficients.push_back(json::Value::number(by_power[p].value_or(0.0)));
+    return coefficients;
+  }
+
+  // "y = 3 × x1² × x2^(-0.5)": a product of powers of numbered variables states the exponents, by the
+  // variables' numbers, and the constant in front (1 where none is written), for a capability that takes
+  // both. The values go with the exponents by the same numbers, so values named out of order ("x2 = 4 and
+  // x1 = 1.2") leave the product unread.
+  void power_law_product() {
+    const ProcedureInput* exponents = nullptr;
+    const ProcedureInput* constant = nullptr;
+    if (!takes_power_product(&exponents, &constant)) return;
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+      std::vector<std::size_t> numbers;
+      std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
+      if (!product || !values_named_in_order(product->letters)) continue;
+      for (std::size_t k : numbers) consumed_[k] = true;
+      assign(constant->symbol, InputValue{product->constant});
+      assign(exponents->symbol, std::move(product->exponents));
+      return;
+    }
+  }
+
+  struct PowerProduct {
+    double constant;
+    json::Value exponents;  // by the variables' numbers
+    std::string letters;    // the variables' name before their numbers
+  };
+
+  // The product written from token `k`, with the number tokens that state it.
+  std::optional<PowerProduct> read_power_product(std::size_t k, std::vector<std::size_t>& numbers) const {
+    double constant = 1.0;
+    if (k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k]) {
+      constant = t_[k].value;
+      numbers.push_back(k++);
+      if (k < t_.size() && is_times(t_[k])) ++k;
+    }
+    std::vector<std::optional<double>> by_index;
+    std::string letters;
+    for (;;) {
+      std::optional<std::size_t> index = term_index(k, letters);
+      if (!index || *index == 0 || *index > 9) return std::nullopt;
+      if (letters.empty()) letters = t_[k].text.substr(0, t_[k].text.find_first_of("_0123456789"));
+      ++k;
+      double power = 1.0;
+      if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) {
+        power = t_[k++].raw == "²" ? 2.0 : 3.0;
+      } else if (k < t_.size() && t_[k].raw == "^") {
+        std::optional<double> p = exponent_at(k + 1, k, numbers);
+        if (!p) return std::nullopt;
+        power = *p;
+      }
+      if (by_index.size() < *index) by_index.resize(*index);
+      if (by_index[*index - 1]) return std::nullopt;
+      by_index[*index - 1] = power;
+      // The next factor: "×" or a blank, then a numbered variable; anything else ends the product.
+      std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
+      if (!term_index(next, letters)) {
+        if (next != k || (k < t_.size() && (is_sign(t_[k]) || t_[k].raw == "/" || t_[k].raw == "^")))
+          return std::nullopt;
+        break;
+      }
+      k = next;
+    }
+    if (by_index.size() < 2) return std::nullopt;
+    json::Value exponents = json::Value::array();
+    for (const std::optional<double>& p : by_index) {
+      if (!p) return std::nullopt;
+      exponents.push_back(json::Value::number(*p));
+    }
+    return PowerProduct{constant, std::move(exponents), letters};
+  }
+
+  // The exponent written from token `k` after "^": "2", "-0.5", "- 0.5" or "(-0.5)"; `end` moves past it.
+  std::optional<double> exponent_at(std::size_t k, std::size_t& end, std::vector<std::size_t>& numbers) const {
+    const bool bracketed = k < t_.size() && t_[k].raw == "(";
+    if (bracketed) ++k;
+    double sign = 1.0;
+    if (k < t_.size() && is_sign(t_[k])) {
+      sign = t_[k].raw == "-" ? -1.0 : 1.0;
+      ++k;
+    }
+    if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
+    const double power = sign * t_[k].value;
+    numbers.push_back(k++);
+    if (bracketed) {
+      if (k >= t_.size() || t_[k].raw != ")") return std::nullopt;
+      ++k;
+    }
+    end = k;
+    return power;
+  }
+
+  // Whether the values written by name ("x1 = 1.2", "x2 = 4") come in the order of their numbers.
+  bool values_named_in_order(const std::string& letters) const {
+    std::size_t previous = 0;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      if (t_[k + 1].raw != "=" && t_[k + 1].raw != ":") continue;
+      std::optional<std::size_t> index = term_index(k, letters);
+      if (!index) continue;
+      if (*index <= previous) return false;
+      previous = *index;
+    }
+    return true;
   }
 
   // The index of a numbered variable ("x1", "x_2"), written with the letters of the first one's.
@@ -403,18 +957,24 @@ class ReadingSteps {
   }
 
   // "The probabilities are 0.8 that the lot is good and 0.2 that it is bad", "the chance of oil is 0.25 (and of
-  // a dry well 0.75)": probabilities written one by one, the first named as the input's, the others in the
-  // same sentence naming nothing else, are its list when together they make 1.
+  // a dry well 0.75)", "a 25% chance of rain and a 75% chance of sun": probabilities written one by one, the
+  // first named as the input's, the others in the same sentence naming no other input, are its list when
+  // together they make 1. Percentages naming no input that split the whole ("rain comes 30% of the time and
+  // sun 70%") are shares of the states as well.
   void probabilities_one_by_one(const ProcedureInput& in) {
     for (std::size_t j = 0; j < t_.size(); ++j) {
-      if (!is_free_probability(j) || !names_best(list_context_words(t_, j, stated_end(j), false), in)) continue;
+      if (!is_free_probability(j)) continue;
+      const std::vector<ContextWord> context = list_context_words(t_, j, stated_end(j), false);
+      const bool named = names_best(context, in);
+      if (!named && !(is_percent(j) && !names_any(context))) continue;
       std::vector<std::size_t> parts{j};
       double sum = probability_at(j);
       for (std::size_t k = stated_end(j) + 1; k < t_.size() && !close_within(sum, 1.0, 1e-9); ++k) {
         const Token& t = t_[k];
         if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.kind == TokenKind::List) break;
-        if (t.kind != TokenKind::Number) continue;
-        if (!is_free_probability(k) || names_any(context_words(t_, k, stated_end(k) - k)) || is_stated_anew(k)) break;
+        if (t.kind != TokenKind::Number || consumed_[k]) continue;  // "state 2 0.6": a name already read
+        if (!is_free_probability(k) || (!named && !is_percent(k)) || is_stated_anew(k)) break;
+        if (names_any(context_words(t_, k, stated_end(k) - k), &in)) break;
         parts.push_back(k);
         sum += probability_at(k);
       }
@@ -455,9 +1015,10 @@ class ReadingSteps {
     return true;
   }
 
-  bool names_any(const std::vector<ContextWord>& context) {
+  // Whether the words name an input still free, `except` aside.
+  bool names_any(const std::vector<ContextWord>& context, const ProcedureInput* except = nullptr) {
     return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
-      return !is_assigned(in) && context_score(context, words_of(in), index_.idf) > 0.0f;
+      return &in != except && !is_assigned(in) && context_score(context, words_of(in), index_.idf) > 0.0f;
     });
   }
 
@@ -593,17 +1154,32 @@ class ReadingSteps {
   // ("counts 12 15 9 11").
   bool is_percent(std::size_t k) const { return k + 1 < t_.size() && t_[k + 1].raw == "%"; }
 
-  // "probabilities 40% and 60%": two values are a list when the words before them name a list input of this
-  // capability and no number input.
-  bool pair_names_a_list(std::size_t j) {
-    const std::vector<ContextWord> before = context_words(t_, j, 0);
-    bool list = false;
-    for (const ProcedureInput& in : p_.inputs) {
-      if (is_assigned(in) || context_score(before, words_of(in), index_.idf) <= 0.0f) continue;
-      if (in.type == "vector") list = true;
-      else if (in_family(in, Family::Number)) return false;
+  // "probabilities 40% and 60%", "5 and 12 degrees of freedom": two values are a list when the words before
+  // them, or else the label after them, name a list input of this capability and no number input. "50.2 g and
+  // 49.8 g", one unit written after each, are two measurements of one kind: a list whatever its words.
+  bool pair_names_a_list(const std::vector<std::size_t>& run) {
+    // "values 3, 5": the word before them is a list input's own name.
+    if (const std::size_t k = run.front(); k > 0 && t_[k - 1].kind == TokenKind::Word)
+      for (const ProcedureInput* in : unset_inputs(Family::List))
+        if (in->type == "vector" && python_lower(in->symbol) == t_[k - 1].text) return true;
+    const std::optional<UnitReading> unit = read_unit_after(t_, run.front());
+    if (unit && t_[run.front() + 1].kind == TokenKind::Word) {
+      const std::optional<UnitReading> other = read_unit_after(t_, run.back());
+      if (other && other->unit_text == unit->unit_text) return true;
     }
-    return list;
+    const std::size_t last = run.back() + (is_percent(run.back()) ? 1 : 0);
+    for (const std::vector<ContextWord>& words :
+         {context_words(t_, run.front(), 0), list_context_words(t_, run.front(), last, false)}) {
+      bool list = false, number = false;
+      for (const ProcedureInput& in : p_.inputs) {
+        if (is_assigned(in) || context_score(words, words_of(in), index_.idf) <= 0.0f) continue;
+        if (in.type == "vector") list = true;
+        else if (in_family(in, Family::Number)) number = true;
+      }
+      if (number) return false;
+      if (list) return true;
+    }
+    return false;
   }
 
   // A run of percentages ("25%, 45% and 30%") is a list of fractions; a run mixing them with plain numbers is
@@ -795,8 +1371,8 @@ class ReadingSteps {
   // lists are placed by the labels next to them, the one list whose words name no input goes on the one
   // required input of its shape left. Words farther off say too little to leave the last list to elimination.
   bool is_share_input(const ProcedureInput& in) {
-    constexpr std::array<std::string_view, 7> kShareWords = {"probability", "share",  "fraction", "proportion",
-                                                             "weight",      "chance", "percentage"};
+    constexpr std::array<std::string_view, 8> kShareWords = {"probability", "share",      "fraction", "proportion",
+                                                             "weight",      "chance",     "percentage", "likelihood"};
     const WordSet& words = words_of(in);
     return std::any_of(kShareWords.begin(), kShareWords.end(),
                        [&](std::string_view w) { return words.contains(std::string(w)); });
@@ -908,7 +1484,8 @@ class ReadingSteps {
       assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
       consumed_[nums[a].token] = true;
     }
-    for (std::size_t a : placed.free_rows) r_.unread += restates_a_list(nums[a].token) ? 0 : 1;
+    for (std::size_t a : placed.free_rows)
+      r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
     counts_in_words(shares);
   }
 
@@ -933,6 +1510,21 @@ class ReadingSteps {
       if (list && holds_entry(*list, x) && is_placed_list(*list)) return true;
     }
     return false;
+  }
+
+  // "f at 6 uniform points gave 2.1, 0.7, ...", "three trajectories ... [10, 11, 13], [8, 9.5, 9] and [12, 12,
+  // 15]": a whole number before a noun that is the length of a list read says how many items the list holds.
+  bool counts_a_list(const StatedNumber& n) const {
+    const std::size_t next = n.token + 1;
+    if (n.pct || n.unit || !is_whole_count(n.value) || next >= t_.size() || t_[next].kind != TokenKind::Word ||
+        is_stop_word(t_[next].text))
+      return false;
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      auto it = assigned_.find(in.symbol);
+      if (!in_family(in, Family::List) || it == assigned_.end()) return false;
+      const auto* value = std::get_if<json::Value>(&it->second);
+      return value && value->is_array() && static_cast<double>(value->items().size()) == n.value;
+    });
   }
 
   bool is_placed_list(const json::Value& list) const {
@@ -1989,6 +2581,7 @@ class ReadingSteps {
   std::optional<std::string> notation_asked_;
   std::vector<bool> notation_tokens_;  // the tokens that notation read
   std::size_t notation_values_ = 0;
+  std::vector<ListCandidate> told_by_item_;  // lists told one item at a time, placed with the others
   std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
   std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
   bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison

@@ -1,0 +1,290 @@
+// Lists, tables and the coefficients of a written formula, read from questions in words.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+#include "qv/ask_values.hpp"
+#include "qv/json.hpp"
+
+namespace {
+
+using qv::json::Value;
+
+std::string text_of(const Value& result, const char* key) {
+  const Value* v = result.find(key);
+  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
+}
+
+struct Answered {
+  const char* question;
+  const char* capability;
+  std::vector<std::pair<const char*, const char*>> inputs;  // symbol, value as JSON
+};
+
+// Every stated value is read onto its input, and the question is answered.
+void expect_answered(const Answered& c) {
+  const Value r = qv::ask_question(bayes::bundled_model(), c.question);
+  ASSERT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  const Value* inputs = r.find("inputs");
+  ASSERT_NE(inputs, nullptr) << c.question;
+  for (const auto& [symbol, json] : c.inputs) {
+    const Value* got = inputs->find(symbol);
+    auto want = qv::json::parse(json);
+    ASSERT_TRUE(want.has_value()) << json;
+    ASSERT_NE(got, nullptr) << c.question << ": " << symbol << " not read";
+    EXPECT_TRUE(qv::values_close(*got, *want))
+        << c.question << ": " << symbol << " = " << qv::json::write(*got) << ", want " << json;
+  }
+}
+
+// A question whose values cannot all be told apart with confidence is left unanswered.
+void expect_unanswered(const char* question) {
+  const Value r = qv::ask_question(bayes::bundled_model(), question);
+  EXPECT_NE(text_of(r, "outcome"), "SOLVED") << question << "\n" << text_of(r, "inputs");
+}
+
+TEST(AskListsTables, RangeInBracketsGivesTheLimits) {
+  const Answered cases[] = {
+      {"What is the Monte Carlo estimate of the integral of f over [1, 4] from f values 0.3, 0.8, 1.2 and 0.6 at "
+       "uniform points?",
+       "monte_carlo_integration",
+       {{"lower", "1"}, {"upper", "4"}, {"values", "[0.3, 0.8, 1.2, 0.6]"}}},
+      // The range said twice, and the number of points the list holds.
+      {"I averaged f at 4 uniform points in [-2, 2], getting 1.5, 0.25, 0.75 and 2. Monte Carlo estimate of the "
+       "integral of f from -2 to 2?",
+       "monte_carlo_integration",
+       {{"lower", "-2"}, {"upper", "2"}, {"values", "[1.5, 0.25, 0.75, 2]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // The limits by the letters their meanings give them.
+  expect_answered({"Monte Carlo integral with a = 0, b = 2 and f values 0.5, 1.5, 1.0 and 2.0 at uniform points: what "
+                   "is the estimate?",
+                   "monte_carlo_integration",
+                   {{"lower", "0"}, {"upper", "2"}, {"values", "[0.5, 1.5, 1.0, 2.0]"}}});
+  // Two different ranges: which one holds is not clear.
+  expect_unanswered(
+      "I averaged f at 4 uniform points in [1, 4], getting 0.3, 0.8, 1.2 and 0.6. Monte Carlo estimate of the "
+      "integral of f from 1 to 5?");
+  // A count that is not the length of the list read is a value of its own.
+  expect_unanswered(
+      "I averaged f at 7 uniform points in [1, 4], getting 0.3, 0.8, 1.2 and 0.6. Monte Carlo estimate of the "
+      "integral?");
+}
+
+TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
+  const Answered cases[] = {
+      {"The payoffs are [[50, -10], [20, 20]]. Rain comes 30% of the time and sun 70%. What is the expected value "
+       "of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[50, -10], [20, 20]]"}, {"probabilities", "[0.3, 0.7]"}}},
+      {"There is a 25% chance of rain and a 75% chance of sun; the payoffs are [[50, -10], [20, 20]]. What is the "
+       "expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[50, -10], [20, 20]]"}, {"probabilities", "[0.25, 0.75]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // With two states, one state's probability gives the other's.
+  expect_answered({"Payoffs are [[90, -20], [30, 30]] and the probability of state 2 is 25%. What is the expected "
+                   "value of perfect information?",
+                   "expected_value_of_perfect_information",
+                   {{"probabilities", "[0.75, 0.25]"}}});
+  // Not with three states, nor when each state is given one that does not make the whole.
+  expect_unanswered(
+      "Payoffs are [[90, -20, 5], [30, 30, 30]] and the probability of state 2 is 25%. What is the expected value "
+      "of perfect information?");
+  expect_unanswered(
+      "Payoffs are [[90, -20], [30, 30]]; state 1 has probability 0.4 and state 2 has probability 0.5. What is the "
+      "expected value of perfect information?");
+  // Shares that do not make the whole are not the states' probabilities.
+  expect_unanswered(
+      "The payoffs are [[50, -10], [20, 20]]. Rain comes 30% of the time and sun 60%. What is the expected value "
+      "of perfect information?");
+}
+
+TEST(AskListsTables, ValuesToldItemByItem) {
+  const Answered cases[] = {
+      // A pair whose label comes after it.
+      {"The budget lists uncertainty components 0.5 and 0.2 with 8 and 15 degrees of freedom. What is the expanded "
+       "uncertainty at 95%?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.5, 0.2]"}, {"dof", "[8, 15]"}, {"level", "0.95"}}},
+      // Each item with its own second value, in words or in brackets, in the order the items are told.
+      {"The operator's component is 0.6 with 5 degrees of freedom and the thermometer's is 0.25 with 30 degrees of "
+       "freedom. What is the expanded uncertainty at 95%?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.6, 0.25]"}, {"dof", "[5, 30]"}}},
+      {"Expanded uncertainty at 95% for uncertainty components 0.7 (nu = 6) and 0.3 (nu = 12)?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.7, 0.3]"}, {"dof", "[6, 12]"}}},
+      // The label before the second value, and one unit after each item's value.
+      {"I stack two independent blocks, 3.5 cm with a standard uncertainty of 0.1 and 1.5 cm with a standard "
+       "uncertainty of 0.04. What is the uncertainty of their sum?",
+       "uncertainty_sum",
+       {{"values", "[3.5, 1.5]"}, {"uncertainties", "[0.1, 0.04]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Two values after a list input's own name.
+  expect_answered({"What is the importance sampling estimate for values 3, 5 with target densities 0.4, 0.6 and "
+                   "proposal densities 0.5, 0.5?",
+                   "importance_sampling_estimate",
+                   {{"values", "[3, 5]"}, {"target_density", "[0.4, 0.6]"}, {"proposal_density", "[0.5, 0.5]"}}});
+  // Lists in round brackets, each after its own notation; two-number brackets stay points.
+  expect_answered({"For an importance sampler with f(x_i) = (1.0, 2.0, 4.0), p(x_i) = (0.2, 0.3, 0.5) and q(x_i) = "
+                   "(0.3, 0.3, 0.4), what is the importance sampling estimate?",
+                   "importance_sampling_estimate",
+                   {{"values", "[1, 2, 4]"},
+                    {"target_density", "[0.2, 0.3, 0.5]"},
+                    {"proposal_density", "[0.3, 0.3, 0.4]"}}});
+  expect_unanswered("What is the importance sampling estimate for f values (1.0, 2.0), target densities (0.2, 0.3) "
+                    "and proposal densities (0.3, 0.3)?");
+  // Outcomes with "w.p." and their chances.
+  expect_answered({"With exponential utility and R = 800, a gamble pays 1500 w.p. 0.4 and -300 w.p. 0.6. What is the "
+                   "certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[1500, -300]"}, {"probabilities", "[0.4, 0.6]"}, {"risk_tolerance", "800"}}});
+  // Items whose second values carry different labels are no two lists.
+  expect_unanswered(
+      "The operator's component is 0.6 with 5 degrees of freedom and the thermometer's is 0.25 with 30 readings. "
+      "What is the expanded uncertainty at 95%?");
+  // Items in different units are no list.
+  expect_unanswered(
+      "I stack two independent blocks, 3.5 cm with a standard uncertainty of 0.1 and 1.5 mm with a standard "
+      "uncertainty of 0.04. What is the uncertainty of their sum?");
+}
+
+TEST(AskListsTables, PercentagesLeftOverGoOnAShareInput) {
+  // The priors are named; the percentages no word names are the likelihoods, which are probabilities.
+  expect_answered({"Three urns are chosen with prior chances 60%, 25% and 15%, and they hold 20%, 40% and 70% white "
+                   "balls. A white ball is drawn. What is the posterior probability of each urn?",
+                   "discrete_bayes_posterior",
+                   {{"priors", "[0.6, 0.25, 0.15]"}, {"likelihoods", "[0.2, 0.4, 0.7]"}}});
+}
+
+TEST(AskListsTables, PayoffsToldCellByCell) {
+  const Answered cases[] = {
+      {"Option 1 earns 80 in state 1 and loses 20 in state 2, while option 2 earns 30 in state 1 and 15 in state 2. "
+       "Above what probability of state 1 is option 1 better?",
+       "break_even_probability",
+       {{"payoffs", "[[80, -20], [30, 15]]"}}},
+      // Cells in any order; the numbers naming the states are no values.
+      {"Action 2 pays 5 under state 2 and 12 under state 1; action 1 pays 40 under state 2 and -10 under state 1. "
+       "State 1 has probability 0.3 and state 2 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[-10, 40], [12, 5]]"}, {"probabilities", "[0.3, 0.7]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A cell not told leaves the table unread.
+  expect_unanswered(
+      "Option 1 earns 80 in state 1 and loses 20 in state 2, while option 2 earns 30 in state 1. Above what "
+      "probability of state 1 is option 1 better?");
+  // A cell told twice.
+  expect_unanswered(
+      "Option 1 earns 80 in state 1 and 70 in state 1 and loses 20 in state 2, while option 2 earns 30 in state 1 "
+      "and 15 in state 2. Above what probability of state 1 is option 1 better?");
+}
+
+TEST(AskListsTables, PairOfMeasurementsWithUnits) {
+  // One unit after each of two values makes them a list of measurements, though no word names it.
+  const qv::json::Value r = qv::ask_question(
+      bayes::bundled_model(),
+      "Two rods of 20.5 cm and 19.5 cm have standard uncertainties 0.2 cm and 0.1 cm, and their errors have "
+      "correlation 0.5 (correlation matrix [[1, 0.5], [0.5, 1]]). What is the standard uncertainty of their sum?");
+  const qv::json::Value* inputs = r.find("inputs");
+  ASSERT_NE(inputs, nullptr);
+  const qv::json::Value* values = inputs->find("values");
+  ASSERT_NE(values, nullptr) << text_of(r, "inputs");
+  EXPECT_TRUE(qv::values_close(*values, *qv::json::parse("[20.5, 19.5]"))) << text_of(r, "inputs");
+  // Values in different units are no list.
+  expect_unanswered(
+      "Two rods of 20.5 cm and 19.5 mm have standard uncertainties 0.2 cm and 0.1 cm, and their errors have "
+      "correlation 0.5 (correlation matrix [[1, 0.5], [0.5, 1]]). What is the standard uncertainty of their sum?");
+}
+
+TEST(AskListsTables, QuantityOfEachNumberedVariable) {
+  const Answered cases[] = {
+      {"Sobol indices of the linear model y = 3 x1 + 2 x2 with sd(x1) = 0.5, sd(x2) = 2: first-order indices?",
+       "sobol_indices_linear_model",
+       {{"coefficients", "[3, 2]"}, {"sds", "[0.5, 2]"}}},
+      // In the variables' order, whatever the order written.
+      {"Sobol indices of the linear model y = 3 x1 + 2 x2 with sd(x2) = 0.5, sd(x1) = 2: first-order indices?",
+       "sobol_indices_linear_model",
+       {{"coefficients", "[3, 2]"}, {"sds", "[2, 0.5]"}}},
+      {"Uncertainty of y = 2 x1^2 x2 with x = (1.5, 3), u(x1) = 0.02, u(x2) = 0.05?",
+       "uncertainty_power_law",
+       {{"coefficient", "2"}, {"exponents", "[2, 1]"}, {"values", "[1.5, 3]"}, {"uncertainties", "[0.02, 0.05]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A variable missing from the numbers is no list.
+  expect_unanswered(
+      "Sobol indices of the linear model y = 3 x1 + 2 x2 with sd(x2) = 0.5, sd(x3) = 2: first-order indices?");
+}
+
+TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
+  const Answered cases[] = {
+      {"Y = 2 - X + 0.5X^2 with X ~ N(1, 0.5). What is the variance of Y?",
+       "polynomial_of_normal_moments",
+       {{"coefficients", "[2, -1, 0.5]"}, {"mean", "1"}, {"sd", "0.5"}}},
+      // A power not written is 0; the same coefficients said again as a list are read once.
+      {"X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 (coefficients 1, 0, 3)?",
+       "polynomial_of_normal_moments",
+       {{"coefficients", "[1, 0, 3]"}, {"mean", "2"}, {"sd", "0.3"}}},
+      {"For X ~ N(0, 2), what is the mean of Y = X³ - 4X + 1?",
+       "polynomial_of_normal_moments",
+       {{"coefficients", "[1, -4, 0, 1]"}, {"mean", "0"}, {"sd", "2"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A list that says other coefficients than the polynomial does.
+  expect_unanswered("X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 (coefficients 1, 3)?");
+  // More than a polynomial in one letter.
+  expect_unanswered("X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 / X?");
+  expect_unanswered("X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 + 2X^2?");
+}
+
+TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
+  const Answered cases[] = {
+      {"A quantity is y = 2 × x1² × x2^(-0.5) with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?",
+       "uncertainty_power_law",
+       {{"coefficient", "2"}, {"exponents", "[2, -0.5]"}, {"values", "[1.5, 9]"}, {"uncertainties", "[0.02, 0.1]"}}},
+      // No constant written is 1; the exponents go by the variables' numbers.
+      {"A quantity is y = x2^-1 x1^3 with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?",
+       "uncertainty_power_law",
+       {{"coefficient", "1"}, {"exponents", "[3, -1]"}, {"values", "[1.5, 9]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Values named out of their numbers' order would pair with the wrong exponents.
+  expect_unanswered(
+      "A quantity is y = 2 × x2² × x1 with x2 = 1.5 ± 0.02 and x1 = 9 ± 0.1. Standard uncertainty of y?");
+  // More than a product of powers.
+  expect_unanswered(
+      "A quantity is y = 2 × x1² × x2 + x1 with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?");
+}
+
+TEST(AskListsTables, SumOfTermsGivesEachTermsCoefficient) {
+  const Answered cases[] = {
+      {"Take y = 1.5 x1 + 4 x2 + 0.5 x1 x2 where x1 ~ N(2, 1) and x2 ~ N(0, 0.5) independently. What is the "
+       "interaction Sobol index?",
+       "sobol_indices_interaction_model",
+       {{"a1", "1.5"}, {"a2", "4"}, {"a12", "0.5"}, {"mean1", "2"}, {"sd1", "1"}, {"mean2", "0"}, {"sd2", "0.5"}}},
+      // Terms in any order, a coefficient of 1 or -1 unwritten.
+      {"Take y = x2 - x1 + 2 x1 x2 where x1 ~ N(2, 1) and x2 ~ N(0, 0.5) independently. What is the interaction "
+       "Sobol index?",
+       "sobol_indices_interaction_model",
+       {{"a1", "-1"}, {"a2", "1"}, {"a12", "2"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A square is no term of this model.
+  expect_unanswered(
+      "Take y = 1.5 x1 + 4 x2 + 0.5 x1^2 where x1 ~ N(2, 1) and x2 ~ N(0, 0.5) independently. What is the "
+      "interaction Sobol index?");
+  // "How much of the variance" asks for a part of it, not the variance.
+  expect_unanswered(
+      "Take y = 1.5 x1 + 4 x2 + 0.5 x1 x2 where x1 ~ N(2, 1) and x2 ~ N(0, 0.5) independently. How much of "
+      "Var(y) is due to the interaction term?");
+}
+
+}  // namespace
