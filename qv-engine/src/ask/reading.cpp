@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -65,6 +66,27 @@ bool is_number_word(std::string_view w) {
   constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",  "six",
                                                "seven", "eight", "nine", "ten", "both", "single"};
   return std::find(std::begin(kNumberWords), std::end(kNumberWords), w) != std::end(kNumberWords);
+}
+
+// What a distribution's variable goes by in everyday words: a beta posterior is the posterior of a proportion
+// ("the defect rate", "the share who respond"), a gamma posterior that of a rate of events, a Poisson rate.
+struct DistributionSubject {
+  std::string_view family;
+  std::array<std::string_view, 3> words;
+};
+constexpr std::array<DistributionSubject, 2> kDistributionSubjects = {{
+    {"beta", {"proportion", "rate", "share"}},
+    {"gamma", {"poisson", "rate", "intensity"}},
+}};
+
+// The everyday names of what the procedure's distributions describe.
+WordSet subject_words(const Procedure& p) {
+  WordSet words;
+  for (std::string_view family : distributions_taken(p))
+    for (const DistributionSubject& subject : kDistributionSubjects)
+      if (subject.family == family)
+        for (std::string_view w : subject.words) words.insert(std::string(w));
+  return words;
 }
 
 bool is_acronym(const Token& t) {
@@ -1228,10 +1250,14 @@ class ReadingSteps {
       if (t_[k].kind != TokenKind::Number) continue;
       const std::optional<std::string> slot = slot_before(t_, k);
       if (!slot) continue;
+      // "below 25%" placed 0.25.
+      const bool percent = k + 1 < t_.size() && t_[k + 1].raw == "%";
+      const double stated = percent ? t_[k].value / 100 : t_[k].value;
       for (const auto& [symbol, value] : r_.inputs) {
         const ProcedureInput* in = find_input(p_, symbol);
         const std::optional<std::string>& letter = letter_of(*in);
-        if (!letter || !slot_word(*asked, *letter) || !holds_number(value, t_[k].value)) continue;
+        if (!letter || !slot_word(*asked, *letter) || !(holds_number(value, t_[k].value) || holds_number(value, stated)))
+          continue;
         for (const ProcedureOutput& out : p_.outputs)
           if (&out != asked && slot_word(out, *letter) == slot) r_.target = out.symbol;
       }
@@ -1466,11 +1492,17 @@ class ReadingSteps {
     return symbol_parts_;
   }
 
-  // The capability's own texts, or the everyday words its inputs go by.
+  // What the capability's distributions describe, cut on first use.
+  const WordSet& subject() {
+    if (!subject_) subject_ = subject_words(p_);
+    return *subject_;
+  }
+
+  // The capability's own texts, the everyday words its inputs go by, or the everyday name of its subject.
   bool mentions(const std::string& word) {
     if (spelled_acronyms_.contains(word)) return true;
     if (entry_has_word(index_.entries, *entry_, word)) return true;
-    return everyday().contains(word) || own_symbol_parts().contains(word);
+    return everyday().contains(word) || own_symbol_parts().contains(word) || subject().contains(word);
   }
 
   bool is_everyday_input_word(const std::string& word) {
@@ -1816,6 +1848,9 @@ class ReadingSteps {
       d.insert(python_lower(in.symbol));
     }
     for (const std::string& k : p_.keywords) d.extend(text_words(k));
+    // "the interval for a proportion whose posterior is Beta(23, 77)": the everyday name of what the
+    // capability's distribution describes is the capability's own subject.
+    for (const std::string& w : subject()) d.insert(w);
     const std::vector<std::string>& tail = asked_.tail;
     // "the mean of the conversion rate": an everyday word of the inputs before the quantity it qualifies names
     // the capability's own quantity.
@@ -1857,6 +1892,7 @@ class ReadingSteps {
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
   WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
+  std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
   WordSet chosen_words_;                       // and the words of those values
   WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
