@@ -89,6 +89,21 @@ WordSet subject_words(const Procedure& p) {
   return words;
 }
 
+// "the alternative", "the null": the hypotheses H1 and H0 by their everyday names.
+std::optional<std::string_view> hypothesis_symbol(std::string_view word) {
+  if (word == "alternative" || word == "h1") return "h1";
+  if (word == "null" || word == "h0") return "h0";
+  return std::nullopt;
+}
+
+// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself.
+bool qualifies_odds(const Tokens& t, std::size_t i) {
+  if (t[i].text != "even" && t[i].text != "equal") return false;
+  std::size_t k = i + 1;
+  if (k < t.size() && t[k].text == "prior") ++k;
+  return k < t.size() && t[k].text == "odds";
+}
+
 bool is_acronym(const Token& t) {
   if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
   return std::all_of(t.raw.begin(), t.raw.end(),
@@ -1502,6 +1517,8 @@ class ReadingSteps {
   bool mentions(const std::string& word) {
     if (spelled_acronyms_.contains(word)) return true;
     if (entry_has_word(index_.entries, *entry_, word)) return true;
+    if (std::optional<std::string_view> h = hypothesis_symbol(word); h && *h != word && mentions(std::string(*h)))
+      return true;
     return everyday().contains(word) || own_symbol_parts().contains(word) || subject().contains(word);
   }
 
@@ -1590,6 +1607,7 @@ class ReadingSteps {
       // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
       // question's own names for its arguments.
       if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
+      if (qualifies_odds(t_, i) && mentions(spell_symbol("odds"))) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
         return doubt_word(t.raw);
       if (t.kind != TokenKind::Word) continue;
@@ -1812,7 +1830,7 @@ class ReadingSteps {
   // a word said, before the question, in a clause whose values this reading placed names what those values
   // are about. An
   // operation word ("ratio") names another result whatever it is said with.
-  bool describes_stated_values(const std::string& word) const {
+  bool describes_stated_values(const std::string& word, bool event) const {
     if (is_operation_word(spell_symbol(word))) return false;
     // The asked phrase's own clause does not count: "the mean of the glacier for alpha = 2" says nothing
     // of what the glacier is.
@@ -1830,9 +1848,56 @@ class ReadingSteps {
       while (begin > 0 && !is_mark(begin - 1)) --begin;
       while (end < t_.size() && !is_mark(end)) ++end;
       for (std::size_t i = begin; i < end; ++i)
+        if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) &&
+            (!event || states_a_prior(i)))
+          return true;
+    }
+    return false;
+  }
+
+  // The number at `token` is the value of an input that is a probability before the data ("disease prevalence
+  // 2%", "pre-test probability 35%"): the words said with it name the event whose probability is asked after.
+  bool states_a_prior(std::size_t token) const {
+    const bool percent = token + 1 < t_.size() && t_[token + 1].raw == "%";
+    const double stated = percent ? t_[token].value / 100 : t_[token].value;
+    for (const auto& [symbol, value] : r_.inputs) {
+      const ProcedureInput* in = find_input(p_, symbol);
+      if (!in || !holds_number(value, stated)) continue;
+      const std::vector<std::string> words = text_words(in->meaning);
+      for (std::string_view w : {"prior", "pre", "prevalence"})
+        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    }
+    return false;
+  }
+
+  // "a deal that pays 2500 with probability 0.4", "a proportion whose posterior is Beta(23, 77)": a word of the
+  // asked phrase that a relative clause stating this reading's values follows names what those values are about.
+  bool introduces_stated_values(const std::string& word) const {
+    constexpr std::array<std::string_view, 5> kRelativeWords = {"that", "which", "whose", "who", "where"};
+    const auto [start, end] = question_span(t_);
+    for (std::size_t k = start; k < end; ++k) {
+      if (t_[k].kind != TokenKind::Word) continue;
+      const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
+      if (std::find(parts.begin(), parts.end(), spell_symbol(word)) == parts.end()) continue;
+      std::size_t r = k + 1;
+      while (r < end && r <= k + 2 && t_[r].kind == TokenKind::Word &&
+             std::find(kRelativeWords.begin(), kRelativeWords.end(), t_[r].text) == kRelativeWords.end())
+        ++r;
+      if (r >= end || std::find(kRelativeWords.begin(), kRelativeWords.end(), t_[r].text) == kRelativeWords.end())
+        continue;
+      for (std::size_t i = r + 1; i < end; ++i)
         if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List)) return true;
     }
     return false;
+  }
+
+  // The asked phrase asks how probable something is: the words after it name the event, which must be the
+  // capability's own or the one whose prior probability the question stated; other words said with stated
+  // values do not make them so ("the probability of being healthy" after "specificity 0.8 among healthy
+  // people" asks for another result).
+  bool asks_a_probability() const {
+    return std::any_of(asked_.head.begin(), asked_.head.end(),
+                       [](const std::string& w) { return spell_symbol(w) == "probability"; });
   }
 
   void words_after_asked_phrase() {
@@ -1852,6 +1917,20 @@ class ReadingSteps {
     // capability's distribution describes is the capability's own subject.
     for (const std::string& w : subject()) d.insert(w);
     const std::vector<std::string>& tail = asked_.tail;
+    // "how probable is the alternative": a hypothesis by its everyday name, when the asked result is about it.
+    WordSet target_words;
+    if (const ProcedureOutput* out = target_output()) target_words.extend(text_words(out->meaning));
+    const auto names_target_hypothesis = [&](const std::string& part) {
+      const std::optional<std::string_view> h = hypothesis_symbol(part);
+      return h && target_words.contains(*h);
+    };
+    // "the posterior probability of the null" read as that of H1: the other hypothesis is another result, though
+    // the capability's texts speak of both.
+    const auto names_other_hypothesis = [&](const std::string& part) {
+      const std::optional<std::string_view> h = hypothesis_symbol(part);
+      return h && !target_words.contains(*h) && (target_words.contains("h0") || target_words.contains("h1"));
+    };
+    const bool event = asks_a_probability();
     // "the mean of the conversion rate": an everyday word of the inputs before the quantity it qualifies names
     // the capability's own quantity.
     auto everyday_pair_at = [&](std::size_t k) {
@@ -1870,8 +1949,9 @@ class ReadingSteps {
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
         const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
-        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening &&
-            !describes_stated_values(part))
+        const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part));
+        if (names_other_hypothesis(part) || (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter &&
+                                             !happening && !described && !names_target_hypothesis(part)))
           return unaccounted_word("the question asks about a result of " + quoted(part) +
                                   ", which this capability does not name");
         if (at == std::string_view::npos) break;
