@@ -64,6 +64,12 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "expected_value_of_perfect_information", "best_expected_value"},
       {"Beta(6, 4) posterior. What is the probability of not more than 2 successes in the next 5 trials?",
        "beta_binomial_predictive", "prob_at_most"},
+      // A value labelled by its input's own word is that input, whatever result the words around it describe.
+      {"Payouts 0, 50 and 200 with probabilities 0.3, 0.4, 0.3 and risk tolerance 80: what is the certainty "
+       "equivalent under exponential utility?",
+       "certainty_equivalent_exponential_utility", "certainty_equivalent"},
+      {"Lower limit of the 90% equal tailed interval for Gamma(shape=4, rate=2)?", "gamma_credible_interval",
+       "lower"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = qv::ask_question(model, c.question);
@@ -99,6 +105,11 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       {"Payoffs [[20, -5], [3, 3]], state probabilities 0.4 and 0.6. What is the expected value of perfect "
        "information if we do not invest?",
        "the word 'not'"},
+      // A value stated as a result is no input.
+      {"For a Beta(3, 5) posterior the upper limit is 0.7. What is the 95% equal-tailed interval?",
+       "could not be placed"},
+      // What a value is converted into is the asked result, not the value's label.
+      {"Turn a chance of 40% into odds in favour.", "the words before 40 describe a result, not odds"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = qv::ask_question(model, c.question);

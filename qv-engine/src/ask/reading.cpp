@@ -1285,6 +1285,33 @@ class ReadingSteps {
     return false;
   }
 
+  // "risk tolerance 100", "99% CI lower bound": the word right before a value, or the words written at once
+  // after a percentage, say which input the value is when they are words of that input and not of the result
+  // the words around it describe. A word a value is converted to ("odds to probability for 3", "25% into
+  // odds") is the result asked for, no label.
+  bool labelled_as(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in,
+                   const WordSet& result) {
+    const auto names_input = [&](const std::string& w) { return words_of(in).contains(w) && !result.contains(w); };
+    const auto converted_to = [&](std::size_t k) { return k > 0 && (t_[k - 1].text == "to" || t_[k - 1].text == "into"); };
+    for (const ContextWord& c : context) {
+      if (c.place != -1 || !names_input(c.word)) continue;
+      for (std::size_t k = n.token; k-- > 0;)
+        if (t_[k].kind == TokenKind::Word) {
+          const std::vector<std::string> parts = kept_parts(t_[k].text);
+          if (std::find(parts.begin(), parts.end(), c.word) == parts.end()) continue;
+          if (!converted_to(k)) return true;
+          break;
+        }
+    }
+    if (!n.pct) return false;
+    for (std::size_t k = n.token + 2; k < t_.size() && k <= n.token + 4; ++k) {
+      if (t_[k].kind != TokenKind::Word || is_stop_word(t_[k].text)) break;
+      for (const std::string& w : kept_parts(t_[k].text))
+        if (names_input(w)) return true;
+    }
+    return false;
+  }
+
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
     if (in_result_slot(n, in)) return;
     const float mine = context_score(context, words_of(in), index_.idf);
@@ -1294,7 +1321,7 @@ class ReadingSteps {
       words.extend(symbol_parts(out.symbol));
       // A result written as a formula of the inputs ("shape/rate") names those inputs, not itself.
       for (const ProcedureInput& other : p_.inputs) words.erase(spell_symbol(python_lower(other.symbol)));
-      if (context_score(context, words, index_.idf) > mine) {
+      if (context_score(context, words, index_.idf) > mine && !labelled_as(n, context, in, words)) {
         doubt("the words before " + t_[n.token].raw + " describe a result, not " + in.symbol);
         return;
       }
