@@ -70,6 +70,11 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "certainty_equivalent_exponential_utility", "certainty_equivalent"},
       {"Lower limit of the 90% equal tailed interval for Gamma(shape=4, rate=2)?", "gamma_credible_interval",
        "lower"},
+      // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
+      {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
+      {"Gamma posteriors λ1 ~ Gamma(12, 4) and λ2 ~ Gamma(9, 4). What is the ratio of their posterior means, "
+       "E[λ1]/E[λ2]?",
+       "probability_rate_greater_gamma", "rate_ratio_mean"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = qv::ask_question(model, c.question);
@@ -105,6 +110,9 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       {"Payoffs [[20, -5], [3, 3]], state probabilities 0.4 and 0.6. What is the expected value of perfect "
        "information if we do not invest?",
        "the word 'not'"},
+      // A sign between two inputs that no result writes asks for another quantity.
+      {"Sensitivity 0.8 and specificity 0.9: what is the ratio sensitivity/specificity?",
+       "the question asks about '/'"},
       // A value stated as a result is no input.
       {"For a Beta(3, 5) posterior the upper limit is 0.7. What is the 95% equal-tailed interval?",
        "could not be placed"},

@@ -61,6 +61,14 @@ std::vector<std::string_view> operation_kin(std::string_view w) {
   return {std::string_view(w)};
 }
 
+// The operation a written sign stands for; "|" stands for none.
+std::optional<std::string_view> operation_of_sign(std::string_view sign) {
+  if (sign == "/") return "divided";
+  if (sign == "*") return "times";
+  if (sign == "+") return "plus";
+  return std::nullopt;
+}
+
 // Counts written as words ("the two states") name no subject.
 bool is_number_word(std::string_view w) {
   constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",  "six",
@@ -1611,6 +1619,42 @@ class ReadingSteps {
     return !is_stop_word(before) && utf8_length(before) >= 3 && mentions(before);
   }
 
+  // The operation written around the sign at `i`, as one run of characters without blanks ("a/b", "lr+/lr-").
+  std::string written_operation(std::size_t i) const {
+    std::size_t first = i, last = i;
+    while (first > 0 && !t_[first].space_before) --first;
+    while (last + 1 < t_.size() && !t_[last + 1].space_before) ++last;
+    std::string run;
+    for (std::size_t k = first; k <= last; ++k) run += t_[k].raw;
+    while (!run.empty() && std::string_view(".,;:?!").find(run.back()) != std::string_view::npos) run.pop_back();
+    return python_lower(run);
+  }
+
+  // "a/b" against a result meaning "quotient a/b", or "E[λ1]/E[λ2]" in a question that says "ratio" to a
+  // capability of ratios: the sign asks for the capability's own operation. A sign between the capability's
+  // own inputs that no result writes ("sensitivity/specificity") asks for another quantity.
+  bool asks_own_operation(std::size_t i) {
+    const std::optional<std::string_view> op = operation_of_sign(t_[i].raw);
+    if (!op) return false;
+    const std::string written = written_operation(i);
+    for (const ProcedureOutput& out : p_.outputs) {
+      std::string meaning = python_lower(out.meaning);
+      std::erase(meaning, ' ');
+      if (written.size() > 1 && meaning.find(written) != std::string::npos) return true;
+    }
+    const std::vector<std::string_view> kin = operation_kin(*op);
+    const auto mentioned = [&](std::string_view k) { return mentions(std::string(k)); };
+    const auto said = [&](std::string_view k) { return q_.contains(k) || spelled_q_.contains(k); };
+    if (std::none_of(kin.begin(), kin.end(), mentioned) || std::none_of(kin.begin(), kin.end(), said)) return false;
+    const auto is_input = [&](const std::string& operand) {
+      return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+        return python_lower(in.symbol) == operand || words_of(in).contains(spell_symbol(operand));
+      });
+    };
+    const std::size_t at = written.find(t_[i].raw);
+    return at == std::string::npos || (!is_input(written.substr(0, at)) && !is_input(written.substr(at + 1)));
+  }
+
   void unmentioned_words() {
     if (!entry_) return;
     auto doubt_word = [&](const std::string& w) {
@@ -1629,14 +1673,18 @@ class ReadingSteps {
       const Token& t = t_[i];
       if (notation_tokens_[i]) continue;
       if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
-      if (t.kind == TokenKind::Symbol && t.raw == "*" && marks_a_symbol(i)) continue;
+      if (t.kind == TokenKind::Symbol && (t.raw == "*" || t.raw == "+") && marks_a_symbol(i)) continue;
       if (t.kind == TokenKind::Symbol && in_written_formula(i)) continue;
       // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
       // question's own names for its arguments.
       if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
       if (qualifies_odds(t_, i) && mentions(spell_symbol("odds"))) continue;
-      if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|"))
-        return doubt_word(t.raw);
+      if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|")) {
+        // "a/b", "x*y": a sign asks for the operation its words name, which a capability of quotients or
+        // products speaks of.
+        if (!asks_own_operation(i)) return doubt_word(t.raw);
+        continue;
+      }
       if (t.kind != TokenKind::Word) continue;
       for (std::string_view rest = t.text;;) {
         std::size_t at = rest.find('-');
