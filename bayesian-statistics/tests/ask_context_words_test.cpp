@@ -70,6 +70,19 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "certainty_equivalent_exponential_utility", "certainty_equivalent"},
       {"Lower limit of the 90% equal tailed interval for Gamma(shape=4, rate=2)?", "gamma_credible_interval",
        "lower"},
+      // A word right before a word of the capability's name says which one of that thing is meant; "total"
+      // is the capability's sum; "disease" is the condition a result is the probability of.
+      {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the daily rate?",
+       "gamma_poisson_credible_interval", "lower"},
+      {"Using the Jeffreys prior, what is the 90% interval for a relapse proportion when 6 of 50 patients "
+       "relapsed?",
+       "jeffreys_interval", "upper"},
+      {"Uncertainties 0.2, 0.1 and 0.3 for three independent lengths 5.0, 2.5 and 1.5 laid end to end: what is "
+       "the uncertainty of the total length?",
+       "uncertainty_sum", "uncertainty"},
+      {"Three positive results on a test with sensitivity 0.85 and specificity 0.92, for a person from a group "
+       "with prevalence 0.03. What is the posterior probability of disease?",
+       "sequential_test_posterior", "posterior"},
       // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
       {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
       {"Gamma posteriors λ1 ~ Gamma(12, 4) and λ2 ~ Gamma(9, 4). What is the ratio of their posterior means, "
@@ -110,6 +123,13 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       {"Payoffs [[20, -5], [3, 3]], state probabilities 0.4 and 0.6. What is the expected value of perfect "
        "information if we do not invest?",
        "the word 'not'"},
+      // A transform of the capability's quantity is another quantity.
+      {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the log rate?",
+       "'log'"},
+      // No result is the probability of disease after a negative test.
+      {"Sensitivity 0.9, specificity 0.8, prevalence 0.1. What is the probability of disease after a negative "
+       "test?",
+       "'disease'"},
       // A sign between two inputs that no result writes asks for another quantity.
       {"Sensitivity 0.8 and specificity 0.9: what is the ratio sensitivity/specificity?",
        "the question asks about '/'"},

@@ -1975,6 +1975,43 @@ class ReadingSteps {
                        [](const std::string& w) { return spell_symbol(w) == "probability"; });
   }
 
+  // The asked result is about the capability's condition, not its absence ("P(condition | positive)", not
+  // "P(no condition | negative)").
+  bool target_is_about_the_condition() {
+    const ProcedureOutput* out = target_output();
+    if (!out) return false;
+    const Tokens meaning = tokenize_question(out->meaning);
+    for (std::size_t k = 0; k < meaning.size(); ++k)
+      if (meaning[k].text == "condition")
+        return k == 0 || (meaning[k - 1].text != "no" && meaning[k - 1].text != "not");
+    return false;
+  }
+
+  // A word after the asked phrase that the capability's texts do not hold, but that still names its own result.
+  bool names_own_result(const std::vector<std::string>& tail, std::size_t k, const std::string& part,
+                        const WordSet& d, bool event) {
+    const std::string s = spell_symbol(part);
+    // "the uncertainty of the total length", "the mean of X times Y": the words of one operation.
+    if (is_operation_word(s))
+      for (std::string_view kin : operation_kin(s))
+        if (d.contains(std::string(kin))) return true;
+    // "the prediction for the next observation" of a capability that speaks of a new one.
+    constexpr std::array<std::string_view, 4> kComing = {"next", "new", "future", "upcoming"};
+    const auto coming = [&](std::string_view w) { return d.contains(std::string(w)); };
+    if (std::find(kComing.begin(), kComing.end(), s) != kComing.end() &&
+        std::any_of(kComing.begin(), kComing.end(), coming))
+      return true;
+    // "the probability of disease": the everyday name of the condition a result is the probability of.
+    if ((s == "disease" || s == "illness") && target_is_about_the_condition()) return true;
+    // "the interval for the hourly rate", "for a failure proportion": a word right before one of the words of
+    // the capability's name says which one of that thing it is. An operation or a transform ("the log rate")
+    // makes it another quantity, and an event is asked by all its words.
+    constexpr std::array<std::string_view, 6> kTransforms = {"log", "ln", "logit", "exp", "relative", "cumulative"};
+    return !event && k + 1 < tail.size() && tail[k].find('-') == std::string::npos && utf8_length(s) >= 3 &&
+           !is_operation_word(s) && std::find(kTransforms.begin(), kTransforms.end(), s) == kTransforms.end() &&
+           distinctive_word_set(p_.name).contains(spell_symbol(tail[k + 1]));
+  }
+
   void words_after_asked_phrase() {
     WordSet d;
     d.extend(text_words(p_.name));
@@ -2025,8 +2062,9 @@ class ReadingSteps {
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
         const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
         const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part));
-        if (names_other_hypothesis(part) || (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter &&
-                                             !happening && !described && !names_target_hypothesis(part)))
+        if (names_other_hypothesis(part) ||
+            (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !described &&
+             !names_target_hypothesis(part) && !names_own_result(tail, k, part, d, event)))
           return unaccounted_word("the question asks about a result of " + quoted(part) +
                                   ", which this capability does not name");
         if (at == std::string_view::npos) break;
