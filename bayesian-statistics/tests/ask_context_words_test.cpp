@@ -83,6 +83,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Three positive results on a test with sensitivity 0.85 and specificity 0.92, for a person from a group "
        "with prevalence 0.03. What is the posterior probability of disease?",
        "sequential_test_posterior", "posterior"},
+      // A topic before a colon is what the probability after it is of, and "now" names no result.
+      {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
+       "sepsis now?",
+       "posterior_from_likelihood_ratio", "posterior"},
       // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
       {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
       {"Gamma posteriors λ1 ~ Gamma(12, 4) and λ2 ~ Gamma(9, 4). What is the ratio of their posterior means, "
@@ -123,6 +127,10 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       {"Payoffs [[20, -5], [3, 3]], state probabilities 0.4 and 0.6. What is the expected value of perfect "
        "information if we do not invest?",
        "the word 'not'"},
+      // The event asked about is not the one whose prior probability was stated.
+      {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
+       "pneumonia now?",
+       "'pneumonia'"},
       // A transform of the capability's quantity is another quantity.
       {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the log rate?",
        "'log'"},

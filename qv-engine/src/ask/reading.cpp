@@ -1922,6 +1922,9 @@ class ReadingSteps {
       std::size_t begin = k, end = k;
       while (begin > 0 && !is_mark(begin - 1)) --begin;
       while (end < t_.size() && !is_mark(end)) ++end;
+      // "Appendicitis: pre-test probability 35%": a topic before a colon is what the clause after it states.
+      while (end < t_.size() && t_[end].raw == ":")
+        for (++end; end < t_.size() && !is_mark(end);) ++end;
       for (std::size_t i = begin; i < end; ++i)
         if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) &&
             (!event || states_a_prior(i)))
@@ -2059,8 +2062,10 @@ class ReadingSteps {
         const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair;
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
-        // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
-        const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
+        // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
+        // "now" when.
+        const bool happening =
+            part == "now" || (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
         const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part));
         if (names_other_hypothesis(part) ||
             (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !described &&
