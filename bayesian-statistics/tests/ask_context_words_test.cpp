@@ -87,6 +87,9 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
        "sepsis now?",
        "posterior_from_likelihood_ratio", "posterior"},
+      // A central interval is the equal-tailed one.
+      {"What is the upper limit of the central 90% credible interval for a Beta(6, 14) posterior?",
+       "beta_credible_interval", "upper"},
       // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
       {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
       {"Gamma posteriors λ1 ~ Gamma(12, 4) and λ2 ~ Gamma(9, 4). What is the ratio of their posterior means, "
@@ -131,6 +134,9 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
        "pneumonia now?",
        "'pneumonia'"},
+      // A central interval is no highest-density interval.
+      {"What is the lower end of the central 80% highest density interval of a Gamma(5, 2) posterior?",
+       "'central'"},
       // A transform of the capability's quantity is another quantity.
       {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the log rate?",
        "'log'"},

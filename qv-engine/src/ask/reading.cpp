@@ -2004,6 +2004,8 @@ class ReadingSteps {
     if (std::find(kComing.begin(), kComing.end(), s) != kComing.end() &&
         std::any_of(kComing.begin(), kComing.end(), coming))
       return true;
+    // "the central 95% interval" of a capability of equal-tailed intervals.
+    if (s == "central" && d.contains("equal-tailed")) return true;
     // "the probability of disease": the everyday name of the condition a result is the probability of.
     if ((s == "disease" || s == "illness") && target_is_about_the_condition()) return true;
     // "the interval for the hourly rate", "for a failure proportion": a word right before one of the words of
