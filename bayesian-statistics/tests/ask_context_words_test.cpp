@@ -92,6 +92,8 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "beta_credible_interval", "upper"},
       // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
       {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
+      {"Independent X ~ N(3, 0.4) and Y ~ N(5, 0.3): what is the exact mean of X*Y?",
+       "product_of_normals_exact_moments", "exact_mean"},
       {"Gamma posteriors λ1 ~ Gamma(12, 4) and λ2 ~ Gamma(9, 4). What is the ratio of their posterior means, "
        "E[λ1]/E[λ2]?",
        "probability_rate_greater_gamma", "rate_ratio_mean"},

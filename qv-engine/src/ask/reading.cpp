@@ -1630,15 +1630,23 @@ class ReadingSteps {
     return python_lower(run);
   }
 
-  // "a/b" against a result meaning "quotient a/b", or "E[λ1]/E[λ2]" in a question that says "ratio" to a
-  // capability of ratios: the sign asks for the capability's own operation. A sign between the capability's
-  // own inputs that no result writes ("sensitivity/specificity") asks for another quantity.
+  // "a/b" against a result meaning "quotient a/b", "X*Y" against "the product XY", or "E[λ1]/E[λ2]" in a
+  // question that says "ratio" to a capability of ratios: the sign asks for the capability's own operation. A
+  // sign between the capability's own inputs that no result writes ("sensitivity/specificity") asks for
+  // another quantity.
   bool asks_own_operation(std::size_t i) {
     const std::optional<std::string_view> op = operation_of_sign(t_[i].raw);
     if (!op) return false;
     const std::string written = written_operation(i);
+    // "X*Y" is the product a meaning writes as "XY".
+    std::string juxtaposed = t_[i].raw == "*" ? written : std::string();
+    std::erase(juxtaposed, '*');
     for (const ProcedureOutput& out : p_.outputs) {
       std::string meaning = python_lower(out.meaning);
+      const Tokens words = tokenize_question(meaning);
+      if (juxtaposed.size() > 1 &&
+          std::any_of(words.begin(), words.end(), [&](const Token& w) { return w.text == juxtaposed; }))
+        return true;
       std::erase(meaning, ' ');
       if (written.size() > 1 && meaning.find(written) != std::string::npos) return true;
     }
