@@ -70,6 +70,8 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "certainty_equivalent_exponential_utility", "certainty_equivalent"},
       {"Lower limit of the 90% equal tailed interval for Gamma(shape=4, rate=2)?", "gamma_credible_interval",
        "lower"},
+      {"BF10 = 5 and prior P(H1) = 20%: what are the posterior odds?", "posterior_from_bayes_factor",
+       "posterior_odds"},
       // A word right before a word of the capability's name says which one of that thing is meant; "total"
       // is the capability's sum; "disease" is the condition a result is the probability of.
       {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the daily rate?",
@@ -152,6 +154,7 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       // A value stated as a result is no input.
       {"For a Beta(3, 5) posterior the upper limit is 0.7. What is the 95% equal-tailed interval?",
        "could not be placed"},
+      {"Posterior P(H1) = 0.3 and BF10 = 5: what is the prior?", "the words before 0.3 describe a result"},
       // What a value is converted into is the asked result, not the value's label.
       {"Turn a chance of 40% into odds in favour.", "the words before 40 describe a result, not odds"},
   };

@@ -1293,14 +1293,24 @@ class ReadingSteps {
     return false;
   }
 
-  // "risk tolerance 100", "99% CI lower bound": the word right before a value, or the words written at once
-  // after a percentage, say which input the value is when they are words of that input and not of the result
+  // "risk tolerance 100", "99% CI lower bound": the word right before a value or its written probability, or
+  // the words written at once after a percentage, say which input the value is when they are words of that input and not of the result
   // the words around it describe. A word a value is converted to ("odds to probability for 3", "25% into
   // odds") is the result asked for, no label.
   bool labelled_as(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in,
                    const WordSet& result) {
     const auto names_input = [&](const std::string& w) { return words_of(in).contains(w) && !result.contains(w); };
     const auto converted_to = [&](std::size_t k) { return k > 0 && (t_[k - 1].text == "to" || t_[k - 1].text == "into"); };
+    // "prior P(H1) = 10%": the word before a written probability labels the value given to it.
+    std::size_t k = n.token;
+    while (k > 0 && (t_[k - 1].raw == "=" || t_[k - 1].raw == ":")) --k;
+    if (k > 0 && t_[k - 1].raw == ")") {
+      std::size_t open = k - 1;
+      while (open > 0 && t_[open].raw != "(") --open;
+      if (open >= 2 && t_[open - 2].kind == TokenKind::Word)
+        for (const std::string& w : kept_parts(t_[open - 2].text))
+          if (names_input(w)) return true;
+    }
     for (const ContextWord& c : context) {
       if (c.place != -1 || !names_input(c.word)) continue;
       for (std::size_t k = n.token; k-- > 0;)
