@@ -92,6 +92,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       // A central interval is the equal-tailed one.
       {"What is the upper limit of the central 90% credible interval for a Beta(6, 14) posterior?",
        "beta_credible_interval", "upper"},
+      // A letter numbered three times labels the items of a list.
+      {"Three hypotheses H1, H2 and H3 have priors 0.5, 0.3 and 0.2, and the data have likelihoods 0.1, 0.4 and "
+       "0.6 under them. What is the number of the most probable hypothesis?",
+       "discrete_bayes_posterior", "map_hypothesis"},
       // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
       {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
       {"Independent X ~ N(3, 0.4) and Y ~ N(5, 0.3): what is the exact mean of X*Y?",

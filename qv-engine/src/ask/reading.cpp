@@ -118,6 +118,22 @@ bool is_acronym(const Token& t) {
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
+// "Hypotheses H1, H2, H3", "models M1 to M4": a letter numbered three times or more labels the items of a
+// list, and names no subject of its own.
+bool labels_a_series(const Tokens& tokens, const Token& t) {
+  const auto numbered = [](const std::string& raw) {
+    return raw.size() >= 2 && raw[0] >= 'A' && raw[0] <= 'Z' &&
+           std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!numbered(t.raw)) return false;
+  std::vector<std::string_view> labels;
+  for (const Token& other : tokens)
+    if (other.kind == TokenKind::Word && numbered(other.raw) && other.raw[0] == t.raw[0] &&
+        std::find(labels.begin(), labels.end(), other.raw) == labels.end())
+      labels.push_back(other.raw);
+  return labels.size() >= 3;
+}
+
 // What may follow a word value of an explicit assignment: the end of a clause.
 bool is_clause_end(const Token& t) {
   if (t.kind == TokenKind::Word) return t.text == "and";
@@ -1680,7 +1696,7 @@ class ReadingSteps {
     };
     for (std::size_t i = 0; i < t_.size(); ++i) {
       const Token& t = t_[i];
-      if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) ||
+      if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) || labels_a_series(t_, t) ||
           std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
       std::string s = spell_symbol(t.text);
