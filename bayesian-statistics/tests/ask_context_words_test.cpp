@@ -72,6 +72,9 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "lower"},
       {"BF10 = 5 and prior P(H1) = 20%: what are the posterior odds?", "posterior_from_bayes_factor",
        "posterior_odds"},
+      {"Three uncertainty components 0.4, 0.3 and 0.2 with 8, 12 and 30 degrees of freedom: what is the coverage "
+       "factor at 99%?",
+       "welch_satterthwaite_expanded_uncertainty", "coverage_factor"},
       // A word right before a word of the capability's name says which one of that thing is meant; "total"
       // is the capability's sum; "disease" is the condition a result is the probability of.
       {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the daily rate?",

@@ -1317,6 +1317,11 @@ class ReadingSteps {
                    const WordSet& result) {
     const auto names_input = [&](const std::string& w) { return words_of(in).contains(w) && !result.contains(w); };
     const auto converted_to = [&](std::size_t k) { return k > 0 && (t_[k - 1].text == "to" || t_[k - 1].text == "into"); };
+    // "coverage factor at 95%": a percentage a result is given "at" is its level.
+    const std::vector<std::string> meaning = text_words(in.meaning);
+    if (n.pct && n.token > 0 && t_[n.token - 1].text == "at" &&
+        std::find(meaning.begin(), meaning.end(), "level") != meaning.end())
+      return true;
     // "prior P(H1) = 10%": the word before a written probability labels the value given to it.
     std::size_t k = n.token;
     while (k > 0 && (t_[k - 1].raw == "=" || t_[k - 1].raw == ":")) --k;
