@@ -148,6 +148,9 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       // A central interval is no highest-density interval.
       {"What is the lower end of the central 80% highest density interval of a Gamma(5, 2) posterior?",
        "'central'"},
+      // The prior's rate is not the rate a result computed from the prior and the data is about.
+      {"Counts 3, 5, 4 and a Gamma(2, 1) prior: what is the 95% credible interval for the prior rate?",
+       "a result of 'prior'"},
       // A transform of the capability's quantity is another quantity.
       {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the log rate?",
        "'log'"},

@@ -2087,6 +2087,14 @@ class ReadingSteps {
       return h && !target_words.contains(*h) && (target_words.contains("h0") || target_words.contains("h1"));
     };
     const bool event = asks_a_probability();
+    // "the interval for the prior rate": the prior's quantity, which a result computed from a prior and data is
+    // not, unless the result says so itself.
+    const WordSet name = distinctive_word_set(p_.name);
+    const auto asks_for_the_prior = [&](std::size_t k) {
+      if (spell_symbol(tail[k]) != "prior" || k + 1 >= tail.size() || target_words.contains("prior")) return false;
+      const std::string next = spell_symbol(tail[k + 1]);
+      return name.contains(next) || subject().contains(next);
+    };
     // "the mean of the conversion rate": an everyday word of the inputs before the quantity it qualifies names
     // the capability's own quantity.
     auto everyday_pair_at = [&](std::size_t k) {
@@ -2108,7 +2116,7 @@ class ReadingSteps {
         const bool happening =
             part == "now" || (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
         const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part));
-        if (names_other_hypothesis(part) ||
+        if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
             (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !described &&
              !names_target_hypothesis(part) && !names_own_result(tail, k, part, d, event)))
           return unaccounted_word("the question asks about a result of " + quoted(part) +
