@@ -69,6 +69,13 @@ std::optional<std::string_view> operation_of_sign(std::string_view sign) {
   return std::nullopt;
 }
 
+// "the log rate", "the ratio rate", "the relative error": a word before a quantity that makes another quantity
+// of it.
+bool changes_the_quantity(std::string_view w) {
+  constexpr std::array<std::string_view, 6> kTransforms = {"log", "ln", "logit", "exp", "relative", "cumulative"};
+  return is_operation_word(w) || std::find(kTransforms.begin(), kTransforms.end(), w) != kTransforms.end();
+}
+
 // Counts written as words ("the two states") name no subject.
 bool is_number_word(std::string_view w) {
   constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",  "six",
@@ -2048,12 +2055,10 @@ class ReadingSteps {
     // "the probability of disease": the everyday name of the condition a result is the probability of.
     if ((s == "disease" || s == "illness") && target_is_about_the_condition()) return true;
     // "the interval for the hourly rate", "for a failure proportion": a word right before one of the words of
-    // the capability's name says which one of that thing it is. An operation or a transform ("the log rate")
-    // makes it another quantity, and an event is asked by all its words.
-    constexpr std::array<std::string_view, 6> kTransforms = {"log", "ln", "logit", "exp", "relative", "cumulative"};
+    // the capability's name says which one of that thing it is, unless it makes another quantity of it ("the
+    // log rate"); an event is asked by all its words.
     return !event && k + 1 < tail.size() && tail[k].find('-') == std::string::npos && utf8_length(s) >= 3 &&
-           !is_operation_word(s) && std::find(kTransforms.begin(), kTransforms.end(), s) == kTransforms.end() &&
-           distinctive_word_set(p_.name).contains(spell_symbol(tail[k + 1]));
+           !changes_the_quantity(s) && distinctive_word_set(p_.name).contains(spell_symbol(tail[k + 1]));
   }
 
   void words_after_asked_phrase() {
@@ -2099,7 +2104,8 @@ class ReadingSteps {
     // the capability's own quantity.
     auto everyday_pair_at = [&](std::size_t k) {
       return k + 1 < tail.size() && tail[k].find('-') == std::string::npos && !is_stop_word(tail[k]) &&
-             mentions(spell_symbol(tail[k])) && names_a_capability(spell_symbol(tail[k + 1]));
+             !changes_the_quantity(spell_symbol(tail[k])) && mentions(spell_symbol(tail[k])) &&
+             names_a_capability(spell_symbol(tail[k + 1]));
     };
     for (std::size_t k = 0; k < tail.size(); ++k) {
       const std::string& w = tail[k];
