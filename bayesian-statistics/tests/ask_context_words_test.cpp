@@ -154,6 +154,7 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       // A transform of the capability's quantity is another quantity.
       {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the log rate?",
        "'log'"},
+      {"Counts 3, 5, 4 and a Gamma(2, 1) prior: what is the posterior mean of the log rate?", "'log'"},
       // No result is the probability of disease after a negative test.
       {"Sensitivity 0.9, specificity 0.8, prevalence 0.1. What is the probability of disease after a negative "
        "test?",
