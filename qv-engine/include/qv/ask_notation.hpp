@@ -28,6 +28,10 @@ struct NotationReading {
 NotationReading read_notation(const Procedure& procedure, const Tokens& tokens, const std::vector<bool>& consumed,
                               const std::vector<std::string>& taken);
 
+// The distributions whose parameters the procedure takes as inputs ("beta" for alpha and beta, "gamma" for
+// shape and rate), named as a question writes them.
+std::vector<std::string_view> distributions_taken(const Procedure& procedure);
+
 // The group that a comparison puts first ("B" in "B beats A", "P(p_B > p_A)", "A is worse than B" -> "b");
 // none when the text states no comparison between two named groups.
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end);

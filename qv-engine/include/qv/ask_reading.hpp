@@ -75,6 +75,9 @@ struct AskedOutput {
   bool named_by_its_words = false;
 };
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens);
+// A bound on a count begins at `at` ("no more than 3", "at least 2") and the procedure has results on one side
+// of such a bound, by which the asked output is chosen.
+bool count_bound_read_at(const Procedure& procedure, const Tokens& tokens, std::size_t at);
 // The symbol of find_asked_output.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens);
 

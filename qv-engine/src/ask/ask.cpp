@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -304,22 +305,108 @@ bool sets_aside_only_other_things(const Tokens& tokens, std::size_t at, const Wo
   return said > 0;
 }
 
+bool is_negation(std::string_view word) {
+  return std::find(kNegationWords.begin(), kNegationWords.end(), word) != kNegationWords.end();
+}
+
+// The negation word a token holds ("don't" holds "dont"), if any.
+std::optional<std::string> negation_in(const Token& t) {
+  if (t.kind != TokenKind::Word) return std::nullopt;
+  for (const std::string& part : split_words(Tokens{t}))
+    if (is_negation(part)) return part;
+  return std::nullopt;
+}
+
+bool closes_clause(const Tokens& tokens, std::size_t at) {
+  return at >= tokens.size() || tokens[at].kind == TokenKind::Symbol || tokens[at].text == "and" ||
+         tokens[at].text == "or";
+}
+
+// The word a negation is said of: the first word after it that is not a small word ("not drill", "don't
+// launch", "without the test", "do not treat"); when the negation closes its clause after "or", the word
+// before the "or" ("treat or not?").
+std::optional<std::string> negated_word(const Tokens& tokens, std::size_t at) {
+  for (std::size_t k = at + 1; k < tokens.size() && !closes_clause(tokens, k); ++k) {
+    const std::string w = without_apostrophes(tokens[k].text);
+    if (!is_stop_word(w) && w != "do" && w != "to") return w;
+  }
+  if (at >= 2 && (tokens[at - 1].text == "or" || tokens[at - 1].text == "and") && closes_clause(tokens, at + 1) &&
+      tokens[at - 2].kind == TokenKind::Word)
+    return without_apostrophes(tokens[at - 2].text);
+  return std::nullopt;
+}
+
+// "drilling" is the action "drill": words of one stem share their first letters.
+bool same_action(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  return a.size() >= 3 && b.starts_with(a) && (a.size() == b.size() || b.size() - a.size() <= 3);
+}
+
+// "drill or not drill", "launch and don't launch", "treat or not?": beside "or" or "and", a negation of the
+// action just named names the other of two actions, and says nothing against the question; so does the same
+// negation said again of either action ("not drilling earns 0").
+std::vector<std::string> actions_and_their_negation(const Tokens& tokens) {
+  std::vector<std::string> actions;
+  for (std::size_t i = 2; i < tokens.size(); ++i) {
+    if (!negation_in(tokens[i])) continue;
+    std::size_t conj = i - 1;
+    if (tokens[conj].text == "do" && conj > 0) --conj;
+    if (conj == 0 || (tokens[conj].text != "or" && tokens[conj].text != "and")) continue;
+    if (tokens[conj - 1].kind != TokenKind::Word) continue;
+    const std::string action = without_apostrophes(tokens[conj - 1].text);
+    const std::optional<std::string> negated = negated_word(tokens, i);
+    if (negated && same_action(*negated, action)) actions.push_back(action);
+  }
+  return actions;
+}
+
+// The words that the capability's name and the asked result's meaning negate ("without information", "do not
+// treat"): where the question negates the same word, it says what the capability says. An input's meaning
+// ("no condition") does not count: said in the asked phrase, it asks for another result.
+WordSet negated_by_capability(const Procedure& p, const std::optional<std::string>& target) {
+  std::vector<std::string_view> texts{p.name};
+  for (const ProcedureOutput& out : p.outputs)
+    if (target && out.symbol == *target) texts.push_back(out.meaning);
+  WordSet negated;
+  for (std::string_view text : texts) {
+    const Tokens t = tokenize_question(text);
+    for (std::size_t i = 0; i < t.size(); ++i)
+      if (negation_in(t[i]))
+        if (std::optional<std::string> w = negated_word(t, i)) negated.insert(spell_symbol(*w));
+  }
+  return negated;
+}
+
+// Whether the negation at `at` leaves the question as this reading reads it.
+bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
+                      const std::vector<std::string>& actions) {
+  if (sets_aside_only_other_things(tokens, at, capability_words(p))) return true;
+  // "no more than 3 successes": a bound the asked result is chosen by.
+  if (count_bound_read_at(p, tokens, at)) return true;
+  const std::optional<std::string> negated = negated_word(tokens, at);
+  if (!negated) return false;
+  if (std::any_of(actions.begin(), actions.end(), [&](const std::string& a) { return same_action(*negated, a); }))
+    return true;
+  return negated_by_capability(p, r.target).contains(spell_symbol(*negated));
+}
+
 void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vector<Reading>& readings) {
-  // "P(B | not A)" and "P(B given not A)" write a complement, not a negation of the question.
+  std::vector<std::size_t> negations;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    // "P(B | not A)" and "P(B given not A)" write a complement, not a negation of the question.
     const bool complement = (i >= 1 && tokens[i - 1].raw == "|") ||
                             (i >= 3 && tokens[i - 1].text == "given" && tokens[i - 3].raw == "(");
-    if (complement || tokens[i].kind != TokenKind::Word) continue;
-    std::string w;
-    for (const std::string& part : split_words(Tokens{tokens[i]}))
-      if (w.empty() && std::find(kNegationWords.begin(), kNegationWords.end(), part) != kNegationWords.end()) w = part;
-    if (w.empty()) continue;
-    for (Reading& r : readings) {
-      const Procedure* p = find_by_key(model.procedures, r.key);
-      if (p && sets_aside_only_other_things(tokens, i, capability_words(*p))) continue;
-      r.doubts.push_back("the word '" + w + "' changes the meaning in a way this reader does not read");
+    if (!complement && negation_in(tokens[i])) negations.push_back(i);
+  }
+  if (negations.empty()) return;
+  const std::vector<std::string> actions = actions_and_their_negation(tokens);
+  for (Reading& r : readings) {
+    const Procedure* p = find_by_key(model.procedures, r.key);
+    for (std::size_t i : negations) {
+      if (p && negation_is_read(*p, r, tokens, i, actions)) continue;
+      r.doubts.push_back("the word '" + *negation_in(tokens[i]) + "' changes the meaning in a way this reader does not read");
+      break;
     }
-    return;
   }
 }
 

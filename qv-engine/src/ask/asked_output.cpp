@@ -439,6 +439,17 @@ std::vector<CountBound> bounds_stated(const Tokens& tokens) {
   return found;
 }
 
+// The bound wording that begins at `at`, if any.
+std::optional<CountBound> bound_at(const Tokens& tokens, std::size_t at) {
+  for (const BoundWording& b : kBoundWordings) {
+    std::size_t n = 0;
+    while (n < b.words.size() && !b.words[n].empty() && at + n < tokens.size() && tokens[at + n].text == b.words[n])
+      ++n;
+    if (n > 0 && (n == b.words.size() || b.words[n].empty())) return b.bound;
+  }
+  return std::nullopt;
+}
+
 // Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
 // "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives
 // ("at least 3") is no result of the capability. Nothing to say (nullopt) when the capability has no such
@@ -1006,6 +1017,13 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};
   return {ordered->symbol, outright || ordered != chosen, by_its_words};
+}
+
+bool count_bound_read_at(const Procedure& procedure, const Tokens& tokens, std::size_t at) {
+  if (!bound_at(tokens, at)) return false;
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [](const ProcedureOutput& out) {
+    return bounds_stated(tokenize_question(out.meaning)).size() == 1;
+  });
 }
 
 std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens) {

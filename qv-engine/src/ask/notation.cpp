@@ -108,6 +108,8 @@ std::optional<FamilyInfo> family_of(std::string_view word) {
   return std::nullopt;
 }
 
+constexpr std::array<std::string_view, 4> kFamilyNames = {"beta", "gamma", "normal", "dirichlet"};
+
 // The position of a parameter written by name inside the call.
 std::optional<std::size_t> parameter_named(Family f, std::string_view name) {
   static constexpr std::array<std::string_view, 2> kBeta0 = {"alpha", "a"}, kBeta1 = {"beta", "b"};
@@ -200,6 +202,14 @@ class NotationSteps {
     for (const ProcedureInput& in : p.inputs) roles_.push_back(role_of(in.symbol));
   }
 
+  // The families whose parameters are inputs of the procedure, by the word that names them.
+  std::vector<std::string_view> families_taken() const {
+    std::vector<std::string_view> out;
+    for (std::string_view name : kFamilyNames)
+      if (!groups_of(*family_of(name)).empty()) out.push_back(name);
+    return out;
+  }
+
   NotationReading run() {
     for (std::size_t i = 0; i < t_.size(); ++i)
       if (!used_[i])
@@ -284,8 +294,7 @@ class NotationSteps {
   }
 
   bool takes_another_family(const FamilyInfo& f) const {
-    constexpr std::array<std::string_view, 4> kFamilies = {"beta", "gamma", "normal", "dirichlet"};
-    return std::any_of(kFamilies.begin(), kFamilies.end(), [&](std::string_view name) {
+    return std::any_of(kFamilyNames.begin(), kFamilyNames.end(), [&](std::string_view name) {
       const std::optional<FamilyInfo> other = family_of(name);
       return other->family != f.family && !groups_of(*other).empty();
     });
@@ -1220,6 +1229,12 @@ std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size
 NotationReading read_notation(const Procedure& procedure, const Tokens& tokens, const std::vector<bool>& consumed,
                               const std::vector<std::string>& taken) {
   return NotationSteps(procedure, tokens, consumed, taken).run();
+}
+
+std::vector<std::string_view> distributions_taken(const Procedure& procedure) {
+  static const Tokens kNoTokens;
+  static const std::vector<bool> kNothingRead;
+  return NotationSteps(procedure, kNoTokens, kNothingRead, {}).families_taken();
 }
 
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end) {

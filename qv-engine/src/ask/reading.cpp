@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -55,14 +56,6 @@ bool is_operation_noun(std::string_view w) {
   return w == "product" || w == "quotient" || w == "ratio" || w == "sum" || w == "difference";
 }
 
-// The word an operation sign is read as ("/" is "divided"); other signs are their own word.
-std::string_view operation_written_as(std::string_view sign) {
-  if (sign == "/") return "divided";
-  if (sign == "*") return "times";
-  if (sign == "+") return "plus";
-  return sign;
-}
-
 std::vector<std::string_view> operation_kin(std::string_view w) {
   for (const auto& kin : kOperationKin)
     if (std::find(kin.begin(), kin.end(), w) != kin.end()) {
@@ -74,6 +67,21 @@ std::vector<std::string_view> operation_kin(std::string_view w) {
   return {std::string_view(w)};
 }
 
+// The operation a written sign stands for; "|" stands for none.
+std::optional<std::string_view> operation_of_sign(std::string_view sign) {
+  if (sign == "/") return "divided";
+  if (sign == "*") return "times";
+  if (sign == "+") return "plus";
+  return std::nullopt;
+}
+
+// "the log rate", "the ratio rate", "the relative error": a word before a quantity that makes another quantity
+// of it.
+bool changes_the_quantity(std::string_view w) {
+  constexpr std::array<std::string_view, 6> kTransforms = {"log", "ln", "logit", "exp", "relative", "cumulative"};
+  return is_operation_word(w) || std::find(kTransforms.begin(), kTransforms.end(), w) != kTransforms.end();
+}
+
 // Counts written as words ("the two states") name no subject.
 bool is_number_word(std::string_view w) {
   constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",  "six",
@@ -81,10 +89,62 @@ bool is_number_word(std::string_view w) {
   return std::find(std::begin(kNumberWords), std::end(kNumberWords), w) != std::end(kNumberWords);
 }
 
+// What a distribution's variable goes by in everyday words: a beta posterior is the posterior of a proportion
+// ("the defect rate", "the share who respond"), a gamma posterior that of a rate of events, a Poisson rate.
+struct DistributionSubject {
+  std::string_view family;
+  std::array<std::string_view, 3> words;
+};
+constexpr std::array<DistributionSubject, 2> kDistributionSubjects = {{
+    {"beta", {"proportion", "rate", "share"}},
+    {"gamma", {"poisson", "rate", "intensity"}},
+}};
+
+// The everyday names of what the procedure's distributions describe.
+WordSet subject_words(const Procedure& p) {
+  WordSet words;
+  for (std::string_view family : distributions_taken(p))
+    for (const DistributionSubject& subject : kDistributionSubjects)
+      if (subject.family == family)
+        for (std::string_view w : subject.words) words.insert(std::string(w));
+  return words;
+}
+
+// "the alternative", "the null": the hypotheses H1 and H0 by their everyday names.
+std::optional<std::string_view> hypothesis_symbol(std::string_view word) {
+  if (word == "alternative" || word == "h1") return "h1";
+  if (word == "null" || word == "h0") return "h0";
+  return std::nullopt;
+}
+
+// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself.
+bool qualifies_odds(const Tokens& t, std::size_t i) {
+  if (t[i].text != "even" && t[i].text != "equal") return false;
+  std::size_t k = i + 1;
+  if (k < t.size() && t[k].text == "prior") ++k;
+  return k < t.size() && t[k].text == "odds";
+}
+
 bool is_acronym(const Token& t) {
   if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
   return std::all_of(t.raw.begin(), t.raw.end(),
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+// "Hypotheses H1, H2, H3", "models M1 to M4": a letter numbered three times or more labels the items of a
+// list, and names no subject of its own.
+bool labels_a_series(const Tokens& tokens, const Token& t) {
+  const auto numbered = [](const std::string& raw) {
+    return raw.size() >= 2 && raw[0] >= 'A' && raw[0] <= 'Z' &&
+           std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!numbered(t.raw)) return false;
+  std::vector<std::string_view> labels;
+  for (const Token& other : tokens)
+    if (other.kind == TokenKind::Word && numbered(other.raw) && other.raw[0] == t.raw[0] &&
+        std::find(labels.begin(), labels.end(), other.raw) == labels.end())
+      labels.push_back(other.raw);
+  return labels.size() >= 3;
 }
 
 // What may follow a word value of an explicit assignment: the end of a clause.
@@ -1834,10 +1894,14 @@ class ReadingSteps {
       if (t_[k].kind != TokenKind::Number) continue;
       const std::optional<std::string> slot = slot_before(t_, k);
       if (!slot) continue;
+      // "below 25%" placed 0.25.
+      const bool percent = k + 1 < t_.size() && t_[k + 1].raw == "%";
+      const double stated = percent ? t_[k].value / 100 : t_[k].value;
       for (const auto& [symbol, value] : r_.inputs) {
         const ProcedureInput* in = find_input(p_, symbol);
         const std::optional<std::string>& letter = letter_of(*in);
-        if (!letter || !slot_word(*asked, *letter) || !holds_number(value, t_[k].value)) continue;
+        if (!letter || !slot_word(*asked, *letter) || !(holds_number(value, t_[k].value) || holds_number(value, stated)))
+          continue;
         for (const ProcedureOutput& out : p_.outputs)
           if (&out != asked && slot_word(out, *letter) == slot) r_.target = out.symbol;
       }
@@ -1850,6 +1914,48 @@ class ReadingSteps {
     return false;
   }
 
+  // "risk tolerance 100", "99% CI lower bound": the word right before a value or its written probability, or
+  // the words written at once after a percentage, say which input the value is when they are words of that input and not of the result
+  // the words around it describe. A word a value is converted to ("odds to probability for 3", "25% into
+  // odds") is the result asked for, no label.
+  bool labelled_as(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in,
+                   const WordSet& result) {
+    const auto names_input = [&](const std::string& w) { return words_of(in).contains(w) && !result.contains(w); };
+    const auto converted_to = [&](std::size_t k) { return k > 0 && (t_[k - 1].text == "to" || t_[k - 1].text == "into"); };
+    // "coverage factor at 95%": a percentage a result is given "at" is its level.
+    const std::vector<std::string> meaning = text_words(in.meaning);
+    if (n.pct && n.token > 0 && t_[n.token - 1].text == "at" &&
+        std::find(meaning.begin(), meaning.end(), "level") != meaning.end())
+      return true;
+    // "prior P(H1) = 10%": the word before a written probability labels the value given to it.
+    std::size_t k = n.token;
+    while (k > 0 && (t_[k - 1].raw == "=" || t_[k - 1].raw == ":")) --k;
+    if (k > 0 && t_[k - 1].raw == ")") {
+      std::size_t open = k - 1;
+      while (open > 0 && t_[open].raw != "(") --open;
+      if (open >= 2 && t_[open - 2].kind == TokenKind::Word)
+        for (const std::string& w : kept_parts(t_[open - 2].text))
+          if (names_input(w)) return true;
+    }
+    for (const ContextWord& c : context) {
+      if (c.place != -1 || !names_input(c.word)) continue;
+      for (std::size_t k = n.token; k-- > 0;)
+        if (t_[k].kind == TokenKind::Word) {
+          const std::vector<std::string> parts = kept_parts(t_[k].text);
+          if (std::find(parts.begin(), parts.end(), c.word) == parts.end()) continue;
+          if (!converted_to(k)) return true;
+          break;
+        }
+    }
+    if (!n.pct) return false;
+    for (std::size_t k = n.token + 2; k < t_.size() && k <= n.token + 4; ++k) {
+      if (t_[k].kind != TokenKind::Word || is_stop_word(t_[k].text)) break;
+      for (const std::string& w : kept_parts(t_[k].text))
+        if (names_input(w)) return true;
+    }
+    return false;
+  }
+
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
     if (in_result_slot(n, in)) return;
     const float mine = context_score(context, words_of(in), index_.idf);
@@ -1859,7 +1965,7 @@ class ReadingSteps {
       words.extend(symbol_parts(out.symbol));
       // A result written as a formula of the inputs ("shape/rate") names those inputs, not itself.
       for (const ProcedureInput& other : p_.inputs) words.erase(spell_symbol(python_lower(other.symbol)));
-      if (context_score(context, words, index_.idf) > mine) {
+      if (context_score(context, words, index_.idf) > mine && !labelled_as(n, context, in, words)) {
         doubt("the words before " + t_[n.token].raw + " describe a result, not " + in.symbol);
         return;
       }
@@ -2082,11 +2188,20 @@ class ReadingSteps {
     return symbol_parts_;
   }
 
-  // The capability's own texts, or the everyday words its inputs go by.
+  // What the capability's distributions describe, cut on first use.
+  const WordSet& subject() {
+    if (!subject_) subject_ = subject_words(p_);
+    return *subject_;
+  }
+
+  // The capability's own texts, the everyday words its inputs go by, or the everyday name of its subject.
   bool mentions(const std::string& word) {
     if (spelled_acronyms_.contains(word)) return true;
     if (entry_has_word(index_.entries, *entry_, word)) return true;
-    return everyday().contains(word) || own_symbol_parts().contains(word) || names_a_result(word);
+    if (std::optional<std::string_view> h = hypothesis_symbol(word); h && *h != word && mentions(std::string(*h)))
+      return true;
+    return everyday().contains(word) || own_symbol_parts().contains(word) || subject().contains(word) ||
+           names_a_result(word);
   }
 
   // A word of the everyday names of the capability's results ("effect" of "total-effect index of x3").
@@ -2129,14 +2244,6 @@ class ReadingSteps {
         if (says_operation(w)) return own.front();
     }
     return std::nullopt;
-  }
-
-  bool computes_operation(std::string_view word) const {
-    WordSet computed;
-    computed.extend(text_words(p_.name));
-    for (const ProcedureOutput& out : p_.outputs) computed.extend(text_words(out.meaning));
-    const std::vector<std::string_view> kin = operation_kin(word);
-    return kin.size() > 1 && std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return computed.contains(k); });
   }
 
   bool is_everyday_input_word(const std::string& word) {
@@ -2201,6 +2308,62 @@ class ReadingSteps {
     return !is_stop_word(before) && utf8_length(before) >= 3 && mentions(before);
   }
 
+  // The operation written around the sign at `i`, as one run of characters without blanks ("a/b", "lr+/lr-").
+  std::string written_operation(std::size_t i) const {
+    std::size_t first = i, last = i;
+    while (first > 0 && !t_[first].space_before) --first;
+    while (last + 1 < t_.size() && !t_[last + 1].space_before) ++last;
+    std::string run;
+    for (std::size_t k = first; k <= last; ++k) run += t_[k].raw;
+    while (!run.empty() && std::string_view(".,;:?!").find(run.back()) != std::string_view::npos) run.pop_back();
+    return python_lower(run);
+  }
+
+  // "a/b" against a result meaning "quotient a/b", "X*Y" against "the product XY", or "E[λ1]/E[λ2]" in a
+  // question that says "ratio" to a capability of ratios: the sign asks for the capability's own operation. A
+  // sign between the capability's own inputs that no result writes ("sensitivity/specificity") asks for
+  // another quantity.
+  bool computes_operation(const std::vector<std::string_view>& kin) const {
+    if (kin.size() < 2) return false;
+    WordSet computed;
+    computed.extend(text_words(p_.name));
+    for (const ProcedureOutput& out : p_.outputs) computed.extend(text_words(out.meaning));
+    return std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return computed.contains(k); });
+  }
+
+  bool asks_own_operation(std::size_t i) {
+    const std::optional<std::string_view> op = operation_of_sign(t_[i].raw);
+    if (!op) return false;
+    const std::string written = written_operation(i);
+    // "X*Y" is the product a meaning writes as "XY".
+    std::string juxtaposed = t_[i].raw == "*" ? written : std::string();
+    std::erase(juxtaposed, '*');
+    for (const ProcedureOutput& out : p_.outputs) {
+      std::string meaning = python_lower(out.meaning);
+      const Tokens words = tokenize_question(meaning);
+      if (juxtaposed.size() > 1 &&
+          std::any_of(words.begin(), words.end(), [&](const Token& w) { return w.text == juxtaposed; }))
+        return true;
+      std::erase(meaning, ' ');
+      if (written.size() > 1 && meaning.find(written) != std::string::npos) return true;
+    }
+    const std::vector<std::string_view> kin = operation_kin(*op);
+    const auto mentioned = [&](std::string_view k) { return mentions(std::string(k)); };
+    const auto said = [&](std::string_view k) { return q_.contains(k) || spelled_q_.contains(k); };
+    // The question says the operation in words that the capability uses, or the capability's name or one of
+    // its results names the operation ("Uncertainty of a sum" for "a + b").
+    const bool said_in_words =
+        std::any_of(kin.begin(), kin.end(), mentioned) && std::any_of(kin.begin(), kin.end(), said);
+    if (!said_in_words && !computes_operation(kin)) return false;
+    const auto is_input = [&](const std::string& operand) {
+      return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+        return python_lower(in.symbol) == operand || words_of(in).contains(spell_symbol(operand));
+      });
+    };
+    const std::size_t at = written.find(t_[i].raw);
+    return at == std::string::npos || (!is_input(written.substr(0, at)) && !is_input(written.substr(at + 1)));
+  }
+
   void unmentioned_words() {
     if (!entry_) return;
     auto doubt_word = [&](const std::string& w) {
@@ -2208,7 +2371,7 @@ class ReadingSteps {
     };
     for (std::size_t i = 0; i < t_.size(); ++i) {
       const Token& t = t_[i];
-      if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) ||
+      if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) || labels_a_series(t_, t) ||
           std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
       std::string s = spell_symbol(t.text);
@@ -2226,16 +2389,17 @@ class ReadingSteps {
       const Token& t = t_[i];
       if (notation_tokens_[i]) continue;
       if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
-      if (t.kind == TokenKind::Symbol && t.raw == "*" && marks_a_symbol(i)) continue;
+      if (t.kind == TokenKind::Symbol && (t.raw == "*" || t.raw == "+") && marks_a_symbol(i)) continue;
       if (t.kind == TokenKind::Symbol && in_written_formula(i)) continue;
       // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
       // question's own names for its arguments.
       if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
+      if (qualifies_odds(t_, i) && mentions(spell_symbol("odds"))) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|")) {
-        // "a/b" writes a quotient, "a*b" a product, "a + b" a sum: the sign is the operation a capability
-        // computes when its name or one of its results names it in words.
-        if (computes_operation(operation_written_as(t.raw))) continue;
-        return doubt_word(t.raw);
+        // "a/b", "x*y": a sign asks for the operation its words name, which a capability of quotients or
+        // products speaks of.
+        if (!asks_own_operation(i)) return doubt_word(t.raw);
+        continue;
       }
       if (t.kind != TokenKind::Word) continue;
       for (std::string_view rest = t.text;;) {
@@ -2484,7 +2648,7 @@ class ReadingSteps {
   // a word said, before the question, in a clause whose values this reading placed names what those values
   // are about. An
   // operation word ("ratio") names another result whatever it is said with.
-  bool describes_stated_values(const std::string& word) const {
+  bool describes_stated_values(const std::string& word, bool event) const {
     if (is_operation_word(spell_symbol(word))) return false;
     // The asked phrase's own clause does not count: "the mean of the glacier for alpha = 2" says nothing
     // of what the glacier is.
@@ -2501,10 +2665,99 @@ class ReadingSteps {
       std::size_t begin = k, end = k;
       while (begin > 0 && !is_mark(begin - 1)) --begin;
       while (end < t_.size() && !is_mark(end)) ++end;
+      // "Appendicitis: pre-test probability 35%": a topic before a colon is what the clause after it states.
+      while (end < t_.size() && t_[end].raw == ":")
+        for (++end; end < t_.size() && !is_mark(end);) ++end;
       for (std::size_t i = begin; i < end; ++i)
+        if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) &&
+            (!event || states_a_prior(i)))
+          return true;
+    }
+    return false;
+  }
+
+  // The number at `token` is the value of an input that is a probability before the data ("disease prevalence
+  // 2%", "pre-test probability 35%"): the words said with it name the event whose probability is asked after.
+  bool states_a_prior(std::size_t token) const {
+    const bool percent = token + 1 < t_.size() && t_[token + 1].raw == "%";
+    const double stated = percent ? t_[token].value / 100 : t_[token].value;
+    for (const auto& [symbol, value] : r_.inputs) {
+      const ProcedureInput* in = find_input(p_, symbol);
+      // "urns chosen with prior chances 60%, 25% and 15%": one of a list of priors states it too.
+      const json::Value* list = std::get_if<json::Value>(&value);
+      if (!in || !(holds_number(value, stated) || (list && holds_entry(*list, stated)))) continue;
+      const std::vector<std::string> words = text_words(in->meaning);
+      for (std::string_view w : {"prior", "pre", "prevalence"})
+        if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    }
+    return false;
+  }
+
+  // "a deal that pays 2500 with probability 0.4", "a proportion whose posterior is Beta(23, 77)": a word of the
+  // asked phrase that a relative clause stating this reading's values follows names what those values are about.
+  bool introduces_stated_values(const std::string& word) const {
+    constexpr std::array<std::string_view, 5> kRelativeWords = {"that", "which", "whose", "who", "where"};
+    const auto [start, end] = question_span(t_);
+    for (std::size_t k = start; k < end; ++k) {
+      if (t_[k].kind != TokenKind::Word) continue;
+      const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
+      if (std::find(parts.begin(), parts.end(), spell_symbol(word)) == parts.end()) continue;
+      std::size_t r = k + 1;
+      while (r < end && r <= k + 2 && t_[r].kind == TokenKind::Word &&
+             std::find(kRelativeWords.begin(), kRelativeWords.end(), t_[r].text) == kRelativeWords.end())
+        ++r;
+      if (r >= end || std::find(kRelativeWords.begin(), kRelativeWords.end(), t_[r].text) == kRelativeWords.end())
+        continue;
+      for (std::size_t i = r + 1; i < end; ++i)
         if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List)) return true;
     }
     return false;
+  }
+
+  // The asked phrase asks how probable something is: the words after it name the event, which must be the
+  // capability's own or the one whose prior probability the question stated; other words said with stated
+  // values do not make them so ("the probability of being healthy" after "specificity 0.8 among healthy
+  // people" asks for another result).
+  bool asks_a_probability() const {
+    return std::any_of(asked_.head.begin(), asked_.head.end(),
+                       [](const std::string& w) { return spell_symbol(w) == "probability"; });
+  }
+
+  // The asked result is about the capability's condition, not its absence ("P(condition | positive)", not
+  // "P(no condition | negative)").
+  bool target_is_about_the_condition() {
+    const ProcedureOutput* out = target_output();
+    if (!out) return false;
+    const Tokens meaning = tokenize_question(out->meaning);
+    for (std::size_t k = 0; k < meaning.size(); ++k)
+      if (meaning[k].text == "condition")
+        return k == 0 || (meaning[k - 1].text != "no" && meaning[k - 1].text != "not");
+    return false;
+  }
+
+  // A word after the asked phrase that the capability's texts do not hold, but that still names its own result.
+  bool names_own_result(const std::vector<std::string>& tail, std::size_t k, const std::string& part,
+                        const WordSet& d, bool event) {
+    const std::string s = spell_symbol(part);
+    // "the uncertainty of the total length", "the mean of X times Y": the words of one operation.
+    if (is_operation_word(s))
+      for (std::string_view kin : operation_kin(s))
+        if (d.contains(std::string(kin))) return true;
+    // "the prediction for the next observation" of a capability that speaks of a new one.
+    constexpr std::array<std::string_view, 4> kComing = {"next", "new", "future", "upcoming"};
+    const auto coming = [&](std::string_view w) { return d.contains(std::string(w)); };
+    if (std::find(kComing.begin(), kComing.end(), s) != kComing.end() &&
+        std::any_of(kComing.begin(), kComing.end(), coming))
+      return true;
+    // "the central 95% interval" of a capability of equal-tailed intervals.
+    if (s == "central" && d.contains("equal-tailed")) return true;
+    // "the probability of disease": the everyday name of the condition a result is the probability of.
+    if ((s == "disease" || s == "illness") && target_is_about_the_condition()) return true;
+    // "the interval for the hourly rate", "for a failure proportion": a word right before one of the words of
+    // the capability's name says which one of that thing it is, unless it makes another quantity of it ("the
+    // log rate"); an event is asked by all its words.
+    return !event && k + 1 < tail.size() && tail[k].find('-') == std::string::npos && utf8_length(s) >= 3 &&
+           !changes_the_quantity(s) && distinctive_word_set(p_.name).contains(spell_symbol(tail[k + 1]));
   }
 
   void words_after_asked_phrase() {
@@ -2520,14 +2773,38 @@ class ReadingSteps {
       d.insert(python_lower(in.symbol));
     }
     for (const std::string& k : p_.keywords) d.extend(text_words(k));
+    // "the interval for a proportion whose posterior is Beta(23, 77)": the everyday name of what the
+    // capability's distribution describes is the capability's own subject.
+    for (const std::string& w : subject()) d.insert(w);
+    const std::vector<std::string>& tail = asked_.tail;
+    // "how probable is the alternative": a hypothesis by its everyday name, when the asked result is about it.
     WordSet target_words;
     if (const ProcedureOutput* out = target_output()) target_words.extend(text_words(out->meaning));
-    const std::vector<std::string>& tail = asked_.tail;
+    const auto names_target_hypothesis = [&](const std::string& part) {
+      const std::optional<std::string_view> h = hypothesis_symbol(part);
+      return h && target_words.contains(*h);
+    };
+    // "the posterior probability of the null" read as that of H1: the other hypothesis is another result, though
+    // the capability's texts speak of both.
+    const auto names_other_hypothesis = [&](const std::string& part) {
+      const std::optional<std::string_view> h = hypothesis_symbol(part);
+      return h && !target_words.contains(*h) && (target_words.contains("h0") || target_words.contains("h1"));
+    };
+    const bool event = asks_a_probability();
+    // "the interval for the prior rate": the prior's quantity, which a result computed from a prior and data is
+    // not, unless the result says so itself.
+    const WordSet name = distinctive_word_set(p_.name);
+    const auto asks_for_the_prior = [&](std::size_t k) {
+      if (spell_symbol(tail[k]) != "prior" || k + 1 >= tail.size() || target_words.contains("prior")) return false;
+      const std::string next = spell_symbol(tail[k + 1]);
+      return name.contains(next) || subject().contains(next);
+    };
     // "the mean of the conversion rate": an everyday word of the inputs before the quantity it qualifies names
     // the capability's own quantity.
     auto everyday_pair_at = [&](std::size_t k) {
       return k + 1 < tail.size() && tail[k].find('-') == std::string::npos && !is_stop_word(tail[k]) &&
-             mentions(spell_symbol(tail[k])) && names_a_capability(spell_symbol(tail[k + 1]));
+             !changes_the_quantity(spell_symbol(tail[k])) && mentions(spell_symbol(tail[k])) &&
+             names_a_capability(spell_symbol(tail[k + 1]));
     };
     for (std::size_t k = 0; k < tail.size(); ++k) {
       const std::string& w = tail[k];
@@ -2545,10 +2822,14 @@ class ReadingSteps {
         const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair || names_operation();
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
-        // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
-        const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
-        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening &&
-            !describes_stated_values(part))
+        // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
+        // "now" when.
+        const bool happening =
+            part == "now" || (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
+        const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part));
+        if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
+            (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !described &&
+             !names_target_hypothesis(part) && !names_own_result(tail, k, part, d, event)))
           return unaccounted_word("the question asks about a result of " + quoted(part) +
                                   ", which this capability does not name");
         if (at == std::string_view::npos) break;
@@ -2569,6 +2850,7 @@ class ReadingSteps {
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
   WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
+  std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
   WordSet chosen_words_;                       // and the words of those values
   WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")

@@ -1,0 +1,180 @@
+// Words of a question that say what its values are about, not what it asks: the everyday name of what a
+// capability's distribution describes ("the churn rate", "a Poisson rate"), the thing a relative clause
+// describes with the stated values ("a gamble that pays ..."), the hypotheses by their everyday names, even
+// prior odds, and negations that name an action or a bound rather than turn the question around. A word that
+// does ask for something else still stops the answer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+
+namespace {
+
+std::string text_of(const qv::json::Value& result, const char* key) {
+  const qv::json::Value* v = result.find(key);
+  return v && v->is_string() ? v->as_string() : "null";
+}
+
+TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      // A beta posterior is the posterior of a proportion, whatever the proportion is called.
+      {"The churn rate of our subscribers has a Beta(12, 88) posterior. What is the probability that the churn "
+       "rate exceeds 0.15?",
+       "beta_posterior_tail_probability", "prob_above"},
+      {"What is the 90% equal-tailed credible interval for a proportion whose posterior is Beta(18, 42)?",
+       "beta_credible_interval", "lower"},
+      {"Pass rate for arm A is Beta(40, 20) and for arm B Beta(35, 25). What is the probability that A beats B?",
+       "ab_test_probability_beta", "prob_a_greater"},
+      // A threshold stated as a percentage keeps the side the question puts it on.
+      {"The repair rate has posterior Beta(30, 70). How probable is it that the repair rate is below 20%?",
+       "beta_posterior_tail_probability", "prob_below"},
+      // A gamma posterior for a rate of events is a Poisson rate's.
+      {"A Poisson rate of server crashes has a Gamma(6, 3) posterior. Give the 95% highest density interval.",
+       "gamma_hdi", "lower"},
+      // What the relative clause describes with the stated values is the thing whose result is asked.
+      {"For an investor with exponential utility and risk tolerance 500, what is the certainty equivalent of a "
+       "gamble that pays 1000 with probability 0.5 and 0 with probability 0.5?",
+       "certainty_equivalent_exponential_utility", "certainty_equivalent"},
+      // Even or equal prior odds are the odds of 1 the result is given at; "the alternative" is H1.
+      {"With equal prior odds, what is the posterior probability of H1 for 12 successes in 20 trials, p0 = 0.5 "
+       "and p1 = 0.7?",
+       "bayes_factor_binomial_simple", "posterior_h1"},
+      {"At even prior odds, how probable is the alternative after 18 successes in 25 trials with p0 = 0.5 and "
+       "p1 = 0.75?",
+       "bayes_factor_binomial_simple", "posterior_h1"},
+      // The event whose prior probability is stated is the event asked about afterwards.
+      {"Flu prevalence is 5%, sensitivity 0.8 and specificity 0.9. A patient has 2 positive results. What is the "
+       "posterior probability of flu?",
+       "sequential_test_posterior", "posterior"},
+      // Negations that name one of two actions, that the asked result says itself, or that open a bound.
+      {"loss of a missed case 30, needless treatment 3, probability of disease 0.2: treat or not?",
+       "treatment_threshold", "decision"},
+      {"Should we invest or not? Payoffs [[20, -5], [3, 3]], state probabilities 0.4 and 0.6. What is the "
+       "expected value of perfect information?",
+       "expected_value_of_perfect_information", "evpi"},
+      {"Payoffs [[20, -5], [3, 3]], state probabilities 0.4 and 0.6. What is the best expected value without "
+       "information?",
+       "expected_value_of_perfect_information", "best_expected_value"},
+      {"Beta(6, 4) posterior. What is the probability of not more than 2 successes in the next 5 trials?",
+       "beta_binomial_predictive", "prob_at_most"},
+      // A value labelled by its input's own word is that input, whatever result the words around it describe.
+      {"Payouts 0, 50 and 200 with probabilities 0.3, 0.4, 0.3 and risk tolerance 80: what is the certainty "
+       "equivalent under exponential utility?",
+       "certainty_equivalent_exponential_utility", "certainty_equivalent"},
+      {"Lower limit of the 90% equal tailed interval for Gamma(shape=4, rate=2)?", "gamma_credible_interval",
+       "lower"},
+      {"BF10 = 5 and prior P(H1) = 20%: what are the posterior odds?", "posterior_from_bayes_factor",
+       "posterior_odds"},
+      {"Three uncertainty components 0.4, 0.3 and 0.2 with 8, 12 and 30 degrees of freedom: what is the coverage "
+       "factor at 99%?",
+       "welch_satterthwaite_expanded_uncertainty", "coverage_factor"},
+      // A word right before a word of the capability's name says which one of that thing is meant; "total"
+      // is the capability's sum; "disease" is the condition a result is the probability of.
+      {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the daily rate?",
+       "gamma_poisson_credible_interval", "lower"},
+      {"Using the Jeffreys prior, what is the 90% interval for a relapse proportion when 6 of 50 patients "
+       "relapsed?",
+       "jeffreys_interval", "upper"},
+      {"Uncertainties 0.2, 0.1 and 0.3 for three independent lengths 5.0, 2.5 and 1.5 laid end to end: what is "
+       "the uncertainty of the total length?",
+       "uncertainty_sum", "uncertainty"},
+      {"Three positive results on a test with sensitivity 0.85 and specificity 0.92, for a person from a group "
+       "with prevalence 0.03. What is the posterior probability of disease?",
+       "sequential_test_posterior", "posterior"},
+      // A topic before a colon is what the probability after it is of, and "now" names no result.
+      {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
+       "sepsis now?",
+       "posterior_from_likelihood_ratio", "posterior"},
+      // A central interval is the equal-tailed one.
+      {"What is the upper limit of the central 90% credible interval for a Beta(6, 14) posterior?",
+       "beta_credible_interval", "upper"},
+      // A letter numbered three times labels the items of a list.
+      {"Three hypotheses H1, H2 and H3 have priors 0.5, 0.3 and 0.2, and the data have likelihoods 0.1, 0.4 and "
+       "0.6 under them. What is the number of the most probable hypothesis?",
+       "discrete_bayes_posterior", "map_hypothesis"},
+      // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
+      {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
+      {"Independent X ~ N(3, 0.4) and Y ~ N(5, 0.3): what is the exact mean of X*Y?",
+       "product_of_normals_exact_moments", "exact_mean"},
+      {"Gamma posteriors λ1 ~ Gamma(12, 4) and λ2 ~ Gamma(9, 4). What is the ratio of their posterior means, "
+       "E[λ1]/E[λ2]?",
+       "probability_rate_greater_gamma", "rate_ratio_mean"},
+  };
+  for (const Case& c : cases) {
+    const qv::json::Value result = qv::ask_question(model, c.question);
+    EXPECT_EQ(text_of(result, "outcome"), "SOLVED") << c.question << "\n" << text_of(result, "message");
+    EXPECT_EQ(text_of(result, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(result, "target"), c.target) << c.question;
+  }
+}
+
+TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  struct Case {
+    const char* question;
+    const char* doubt;  // a part of the message's reason
+  } cases[] = {
+      // Said beside a stated value, "healthy" is still the opposite event of the one the results are about.
+      {"Prevalence 0.1, sensitivity 0.9, and specificity 0.8 among healthy people. What is the probability of "
+       "being healthy after a positive test?",
+       "'healthy'"},
+      // The result is the posterior probability of H1; the null's is another.
+      {"What is the posterior probability of the null for 12 successes in 20 trials, p0 = 0.5 and p1 = 0.7?",
+       "'null'"},
+      {"What is the posterior probability of H0 for 12 successes in 20 trials, p0 = 0.5 and p1 = 0.7?", "'h0'"},
+      // A thing no stated value describes is not the capability's subject.
+      {"What is the certainty equivalent of the weather with risk tolerance 500 for outcomes [1000, 0] with "
+       "probabilities [0.5, 0.5]?",
+       "'weather'"},
+      // An operation on the subject is another result.
+      {"Beta(30, 70) posterior for the defect rate. What is the ratio of the defect rate to 0.2?", "'ratio'"},
+      // Negations that turn the asked quantity around, or set aside what the capability computes.
+      {"Odds in favour are 3. What is the probability that the event does not happen?", "the word 'not'"},
+      {"Posterior Beta(12, 20). What is the probability that p is no more than 0.3?", "the word 'no'"},
+      {"Payoffs [[20, -5], [3, 3]], state probabilities 0.4 and 0.6. What is the expected value of perfect "
+       "information if we do not invest?",
+       "the word 'not'"},
+      // The event asked about is not the one whose prior probability was stated.
+      {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
+       "pneumonia now?",
+       "'pneumonia'"},
+      // A central interval is no highest-density interval.
+      {"What is the lower end of the central 80% highest density interval of a Gamma(5, 2) posterior?",
+       "'central'"},
+      // The prior's rate is not the rate a result computed from the prior and the data is about.
+      {"Counts 3, 5, 4 and a Gamma(2, 1) prior: what is the 95% credible interval for the prior rate?",
+       "a result of 'prior'"},
+      // A transform of the capability's quantity is another quantity.
+      {"Counts 3, 5, 4 per day and a Gamma(2, 1) prior: what is the 95% credible interval for the log rate?",
+       "'log'"},
+      {"Counts 3, 5, 4 and a Gamma(2, 1) prior: what is the posterior mean of the log rate?", "'log'"},
+      // No result is the probability of disease after a negative test.
+      {"Sensitivity 0.9, specificity 0.8, prevalence 0.1. What is the probability of disease after a negative "
+       "test?",
+       "'disease'"},
+      // A sign between two inputs that no result writes asks for another quantity.
+      {"Sensitivity 0.8 and specificity 0.9: what is the ratio sensitivity/specificity?",
+       "the question asks about '/'"},
+      // A value stated as a result is no input.
+      {"For a Beta(3, 5) posterior the upper limit is 0.7. What is the 95% equal-tailed interval?",
+       "could not be placed"},
+      {"Posterior P(H1) = 0.3 and BF10 = 5: what is the prior?", "the words before 0.3 describe a result"},
+      // What a value is converted into is the asked result, not the value's label.
+      {"Turn a chance of 40% into odds in favour.", "the words before 40 describe a result, not odds"},
+  };
+  for (const Case& c : cases) {
+    const qv::json::Value result = qv::ask_question(model, c.question);
+    EXPECT_NE(text_of(result, "outcome"), "SOLVED") << c.question;
+    EXPECT_NE(text_of(result, "message").find(c.doubt), std::string::npos)
+        << c.question << "\n" << text_of(result, "message");
+  }
+}
+
+}  // namespace
