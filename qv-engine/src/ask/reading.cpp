@@ -61,11 +61,7 @@ std::vector<std::string_view> operation_kin(std::string_view w) {
 }
 
 // Counts written as words ("the two states") name no subject.
-bool is_number_word(std::string_view w) {
-  constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",  "six",
-                                               "seven", "eight", "nine", "ten", "both", "single"};
-  return std::find(std::begin(kNumberWords), std::end(kNumberWords), w) != std::end(kNumberWords);
-}
+bool is_number_word(std::string_view w) { return w == "both" || w == "single" || number_in_words(w).has_value(); }
 
 bool is_acronym(const Token& t) {
   if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
@@ -163,13 +159,35 @@ class ReadingSteps {
 
   // Standard notation first: it states which input a number is for, where words around it only suggest it.
   void notation() {
-    NotationReading read = read_notation(p_, t_, consumed_, {});
+    NotationReading read = read_notation(p_, counts_as_figures(), consumed_, {});
     for (auto& [symbol, value] : read.values) assign(symbol, std::move(value));
     notation_tokens_.assign(t_.size(), false);
     for (std::size_t k : read.read_tokens) consumed_[k] = notation_tokens_[k] = true;
     notation_asked_ = std::move(read.asked);
     notation_values_ = read.values.size();
     r_.unread += read.foreign_values;
+  }
+
+  // "twelve of forty patients", "3 out of twenty": a count in words that states a part of a whole, or the
+  // whole of a part, reads as its figure; the notation reads the pair as it reads "12 of 40".
+  Tokens counts_as_figures() const {
+    Tokens figures = t_;
+    auto is_count = [&](std::size_t k) {
+      return k < t_.size() && (t_[k].kind == TokenKind::Number || (t_[k].kind == TokenKind::Word && count_word(k)));
+    };
+    for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+      const bool out_of = t_[k + 1].text == "out" && t_[k + 2].text == "of";
+      if (t_[k + 1].text != "of" && t_[k + 1].text != "in" && !out_of) continue;
+      const std::size_t whole = k + (out_of ? 3 : 2);
+      if (!is_count(k) || !is_count(whole)) continue;
+      for (std::size_t c : {k, whole}) {
+        if (t_[c].kind == TokenKind::Number) continue;
+        figures[c].kind = TokenKind::Number;
+        figures[c].value = static_cast<double>(*count_word(c));
+        figures[c].raw = std::to_string(*count_word(c));
+      }
+    }
+    return figures;
   }
 
   void explicit_assignments() {
@@ -977,15 +995,10 @@ class ReadingSteps {
   }
 
   std::optional<std::int64_t> count_word(std::size_t p) const {
-    static constexpr std::array<std::string_view, 20> kCounts = {
-        "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",     "ten",
-        "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
     const Token& t = t_[p];
     if (t.kind != TokenKind::Word) return std::nullopt;
     if (is_repetition(p)) return t.text == "once" ? 1 : t.text == "twice" ? 2 : 3;
-    const auto it = std::find(kCounts.begin(), kCounts.end(), t.text);
-    if (it == kCounts.end()) return std::nullopt;
-    return static_cast<std::int64_t>(it - kCounts.begin()) + 1;
+    return number_in_words(t.text);
   }
 
   // "Gamma(2, 0.5) prior (shape 2, rate 0.5)": a value whose words fit an input that already holds that value,

@@ -115,11 +115,27 @@ bool starts_number(const std::u32string& s, std::size_t k) {
   return is_unicode_space(before) || std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
 }
 
+// "50,000" and "1,250,000": groups of three digits after a comma, in a number that does not continue a run
+// written with commas ("3,5,8" and "100,200,30" are lists). The end of the grouped digits, or `j` when there are none.
+std::size_t thousands_end(const std::u32string& s, std::size_t start, std::size_t j) {
+  auto digit_at = [&](std::size_t i) { return i < s.size() && is_ascii_digit(s[i]); };
+  const std::size_t lead = j - start;
+  if (lead == 0 || lead > 3 || s[start] == '0' || (start > 0 && s[start - 1] == ',')) return j;
+  std::size_t end = j;
+  while (end < s.size() && s[end] == ',' && digit_at(end + 1) && digit_at(end + 2) && digit_at(end + 3) &&
+         !digit_at(end + 4))
+    end += 4;
+  if (end == j || (end < s.size() && s[end] == ',' && digit_at(end + 1))) return j;
+  return end;
+}
+
 // The end (exclusive) of the number that starts at k.
 std::size_t number_end(const std::u32string& s, std::size_t k) {
   std::size_t j = k;
   if (s[j] == '+' || s[j] == '-') ++j;
+  const std::size_t digits = j;
   while (j < s.size() && is_ascii_digit(s[j])) ++j;
+  j = thousands_end(s, digits, j);
   if (j + 1 < s.size() && s[j] == '.' && is_ascii_digit(s[j + 1])) {
     ++j;
     while (j < s.size() && is_ascii_digit(s[j])) ++j;
@@ -160,6 +176,18 @@ std::size_t word_end(const std::u32string& s, std::size_t k) {
   return j;
 }
 
+// The end of a word for "percent" starting at k (the word ending at `end`), or k when it is none.
+std::size_t percent_word_end(const std::u32string& s, std::size_t k, std::size_t end) {
+  const std::string word = python_lower(encode(std::u32string_view(s).substr(k, end - k)));
+  if (word == "percent" || word == "pct") return end;
+  if (word != "per") return k;
+  std::size_t next = end;
+  while (next < s.size() && is_unicode_space(s[next])) ++next;
+  if (next == end || next >= s.size() || !is_unicode_alpha(s[next])) return k;
+  const std::size_t next_end = word_end(s, next);
+  return python_lower(encode(std::u32string_view(s).substr(next, next_end - next))) == "cent" ? next_end : k;
+}
+
 Token make_token(std::string raw, TokenKind kind, bool space_before, double value = kNaN) {
   std::string text = python_lower(raw);
   return Token{std::move(text), std::move(raw), value, space_before, kind};
@@ -197,6 +225,7 @@ Tokens tokenize_question(std::string_view text) {
     if (starts_number(s, k)) {
       std::size_t end = number_end(s, k);
       std::string raw = encode(std::u32string_view(s).substr(k, end - k));
+      std::erase(raw, ',');
       double value = number_value(raw);
       tokens.push_back(make_token(std::move(raw), TokenKind::Number, space_before, value));
       k = end;
@@ -204,6 +233,13 @@ Tokens tokenize_question(std::string_view text) {
     }
     if (c == '_' || is_unicode_alpha(c)) {
       std::size_t end = word_end(s, k);
+      // "20 percent", "20 per cent" and "20 pct" are "20%": a percentage reads as one whichever way it is written.
+      if (std::size_t sign_end = percent_word_end(s, k, end);
+          sign_end != k && !tokens.empty() && tokens.back().kind == TokenKind::Number) {
+        tokens.push_back(make_token("%", TokenKind::Symbol, space_before));
+        k = sign_end;
+        continue;
+      }
       tokens.push_back(make_token(encode(std::u32string_view(s).substr(k, end - k)), TokenKind::Word,
                                   space_before));
       k = end;
