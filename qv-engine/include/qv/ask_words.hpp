@@ -63,6 +63,8 @@ Tokens tokenize_question(std::string_view text);
 // The lower-cased words without apostrophes, spelled, without stop words; a hyphenated word is followed by
 // its parts. Duplicates kept.
 std::vector<std::string> text_words(std::string_view text);
+// A name opening with a Greek letter, the letter spelled out ("μ0" -> "mu0", "κ_n" -> "kappa_n").
+std::string spell_greek(std::string_view word);
 // A whole number written in words below a hundred ("twelve", "forty", "twenty-five"), lower-cased.
 std::optional<std::int64_t> number_in_words(std::string_view word);
 // Greek letters to their names, plural endings cut back ("priors" -> "prior", "probabilities" ->

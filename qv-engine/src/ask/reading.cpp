@@ -109,6 +109,7 @@ class ReadingSteps {
   Reading run() {
     notation();
     if (t_.size() > 2) explicit_assignments();
+    written_formulas();
     lists();
     numbers();
     choices();
@@ -168,6 +169,137 @@ class ReadingSteps {
     r_.unread += read.foreign_values;
   }
 
+  // A formula token: "e^" reads as "exp", so that "1 - e^(-x/R)" and "1 - exp(-x/R)" are one formula.
+  struct FormulaToken {
+    Token token;
+    std::size_t source;  // its index among the tokens it was cut from
+    std::string key;     // what must be written alike: a symbol or word as it is written
+  };
+  // A text's formula tokens; `open_brackets` reads inside square brackets ("E[1 - exp(-x/R)]"), which in a
+  // question hold a list.
+  static std::vector<FormulaToken> formula_tokens(const Tokens& tokens, bool open_brackets) {
+    std::vector<FormulaToken> out;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      const Token& t = tokens[k];
+      if (open_brackets && t.kind == TokenKind::List && t.raw.size() > 2 && t.raw.front() == '[') {
+        for (FormulaToken& inner : formula_tokens(tokenize_question(t.raw.substr(1, t.raw.size() - 2)), true))
+          out.push_back({std::move(inner.token), k, std::move(inner.key)});
+        continue;
+      }
+      if (t.kind == TokenKind::Word && t.text == "e" && k + 1 < tokens.size() && tokens[k + 1].raw == "^") {
+        out.push_back({t, k, "exp"});
+        ++k;
+        continue;
+      }
+      out.push_back({t, k, t.kind == TokenKind::Number ? std::string() : t.text});
+    }
+    return out;
+  }
+
+  // "u(x) = 1 - exp(-x/5000)", "logit(p) = ln(p/(1 - p))": a formula the capability's texts write, written out
+  // in the question. A number where the texts write an input's letter is that input's value; a number the texts
+  // write too ("1 - p") is part of the formula, not a value to place. Three tokens written alike beside the
+  // number, one of them an operation, tell a formula from a number that happens to stand near a bracket.
+  void written_formulas() {
+    const std::vector<FormulaToken> q = formula_tokens(t_, false);
+    std::vector<std::vector<FormulaToken>> texts;
+    for (const ProcedureOutput& out : p_.outputs) texts.push_back(formula_tokens(meaning_tokens(out), true));
+    for (const ProcedureInput& in : p_.inputs) texts.push_back(formula_tokens(tokenize_question(in.meaning), true));
+    for (std::size_t a = 0; a < q.size(); ++a) {
+      if (q[a].token.kind != TokenKind::Number || consumed_[q[a].source]) continue;
+      for (const std::vector<FormulaToken>& text : texts)
+        for (std::size_t m = 0; m < text.size(); ++m)
+          if (read_formula_at(q, a, text, m)) break;
+    }
+  }
+
+  // The input whose name letter the formula token is, if any.
+  const ProcedureInput* letter_input(const FormulaToken& f) {
+    if (f.token.kind != TokenKind::Word) return nullptr;
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput& in : p_.inputs) {
+      const std::optional<std::string>& letter = name_letter(in);
+      if (!letter || *letter != f.token.raw || !in_family(in, Family::Number) || has_dimension(in) ||
+          in.type == "integer")
+        continue;
+      if (found) return nullptr;
+      found = &in;
+    }
+    return found;
+  }
+
+  // Whether a question token and a text token are written alike in a formula: a number the text writes too or
+  // writes an input's letter for, or the same word or sign.
+  bool alike(const FormulaToken& q, const FormulaToken& text) {
+    if (q.token.kind == TokenKind::Number)
+      return text.token.kind == TokenKind::Number ? text.token.value == q.token.value : letter_input(text) != nullptr;
+    return q.token.kind == text.token.kind && q.key == text.key;
+  }
+
+  // The question's number at `a` against the text's token at `m`: when the formula around them is written alike,
+  // the numbers in it are read (each once) and true is returned.
+  bool read_formula_at(const std::vector<FormulaToken>& q, std::size_t a, const std::vector<FormulaToken>& text,
+                       std::size_t m) {
+    if (!alike(q[a], text[m])) return false;
+    std::size_t first = 0, last = 0;  // how far the formula reaches before and after the number
+    while (first < a && first < m && alike(q[a - first - 1], text[m - first - 1])) ++first;
+    while (a + last + 1 < q.size() && m + last + 1 < text.size() && alike(q[a + last + 1], text[m + last + 1])) ++last;
+    std::size_t beside = first + last, operations = 0;
+    for (std::size_t k = a - first; k <= a + last; ++k)
+      if (q[k].token.kind == TokenKind::Symbol && std::string_view("+-*/^").find(q[k].key) != std::string_view::npos)
+        ++operations;
+    if (beside < 3 || operations == 0) return false;
+    for (std::size_t k = a - first, j = m - first; k <= a + last; ++k, ++j) {
+      if (q[k].token.kind != TokenKind::Number || consumed_[q[k].source]) continue;
+      consumed_[q[k].source] = true;
+      const ProcedureInput* in = text[j].token.kind == TokenKind::Word ? letter_input(text[j]) : nullptr;
+      if (!in) continue;
+      if (is_assigned(*in) && !holds_number(assigned_.at(in->symbol), q[k].token.value))
+        doubt(in->symbol + " is given twice");
+      else
+        assign(in->symbol, InputValue{q[k].token.value});
+    }
+    return true;
+  }
+
+  // The input a name written before "=" stands for: its symbol ("mu0", or "μ0" spelled out), or the letter its
+  // meaning names it by ("risk tolerance R", "lower limit a") when no other input goes by that letter.
+  const ProcedureInput* input_named(const Token& name) {
+    const std::string spelled = spell_greek(name.text);
+    for (const ProcedureInput& cand : p_.inputs)
+      if (python_lower(cand.symbol) == name.text || python_lower(cand.symbol) == spelled) return &cand;
+    const ProcedureInput* named = nullptr;
+    for (const ProcedureInput& cand : p_.inputs) {
+      const std::optional<std::string>& letter = name_letter(cand);
+      if (!letter || *letter != name.raw) continue;
+      if (named) return nullptr;
+      named = &cand;
+    }
+    return named;
+  }
+
+  // The letter an input's meaning gives as its name: a single letter right after a word of its meaning
+  // ("risk tolerance R", "exponent n", "half-width a of the interval"), not one that says whose it is ("mean of
+  // X"), nor a function's name ("P(positive | condition)").
+  const std::optional<std::string>& name_letter(const ProcedureInput& in) {
+    if (name_letters_.empty()) {
+      for (const ProcedureInput& each : p_.inputs) {
+        const Tokens meaning = tokenize_question(each.meaning);
+        std::optional<std::string> letter;
+        for (std::size_t k = 1; k < meaning.size() && !letter; ++k) {
+          const Token& t = meaning[k];
+          const Token& before = meaning[k - 1];
+          const bool function = k + 1 < meaning.size() && meaning[k + 1].raw == "(" && !meaning[k + 1].space_before;
+          if (t.kind == TokenKind::Word && utf8_length(t.raw) == 1 && !function && before.kind == TokenKind::Word &&
+              utf8_length(before.text) > 1 && !is_stop_word(before.text))
+            letter = t.raw;
+        }
+        name_letters_.push_back(std::move(letter));
+      }
+    }
+    return name_letters_[static_cast<std::size_t>(&in - p_.inputs.data())];
+  }
+
   // "twelve of forty patients", "3 out of twenty": a count in words that states a part of a whole, or the
   // whole of a part, reads as its figure; the notation reads the pair as it reads "12 of 40".
   Tokens counts_as_figures() const {
@@ -195,12 +327,7 @@ class ReadingSteps {
       if (consumed_[i] || consumed_[i + 2]) continue;
       const Token& name = t_[i];
       if (name.kind != TokenKind::Word || (t_[i + 1].raw != "=" && t_[i + 1].raw != ":")) continue;
-      const ProcedureInput* in = nullptr;
-      for (const ProcedureInput& cand : p_.inputs)
-        if (python_lower(cand.symbol) == name.text) {
-          in = &cand;
-          break;
-        }
+      const ProcedureInput* in = input_named(name);
       const Token& v = t_[i + 2];
       const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2);
       if (!in && starts_list) in = list_input_written_as(name);
@@ -1884,6 +2011,7 @@ class ReadingSteps {
   std::size_t notation_values_ = 0;
   std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
   std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
+  std::vector<std::optional<std::string>> name_letters_;  // the letters the inputs' meanings name them by
   bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
 };
 

@@ -77,6 +77,8 @@ std::string_view greek_name(std::string_view word) {
     case 0x03C9: return "omega";
     case 0x03B4: case 0x0394: return "delta";
     case 0x03C0: return "pi";
+    case 0x03BA: return "kappa";
+    case 0x03C4: return "tau";
     default: return {};
   }
 }
@@ -103,6 +105,15 @@ constexpr std::array<std::string_view, 7> kProbabilityWords = {"chance",   "chan
 
 // An interval's limits go by their bounds or ends as well ("lower bound", "upper end").
 constexpr std::array<std::string_view, 6> kLimitWords = {"bound", "bounds", "end", "ends", "endpoint", "endpoints"};
+
+std::string spell_greek(std::string_view word) {
+  std::size_t pos = 0;
+  if (word.empty()) return {};
+  utf8_next(word, pos);
+  const std::string_view name = greek_name(word.substr(0, pos));
+  if (name.empty()) return std::string(word);
+  return std::string(name) + std::string(word.substr(pos));
+}
 
 std::optional<std::int64_t> number_in_words(std::string_view word) {
   static constexpr std::array<std::string_view, 19> kUnits = {

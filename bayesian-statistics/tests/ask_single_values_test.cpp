@@ -1,0 +1,92 @@
+// Single stated values placed on a capability's inputs: the ways one number is written (percent words,
+// thousands separators, counts in words), a letter an input's meaning names it by, and a number written into a
+// formula the capability's texts write.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+
+namespace {
+
+using qv::json::Value;
+
+std::string text_of(const Value& result, const char* key) {
+  const Value* v = result.find(key);
+  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
+}
+
+struct Case {
+  const char* question;
+  const char* capability;
+  const char* inputs;   // the inputs read, as JSON
+  const char* outcome;  // SOLVED when every value is placed and nothing is in doubt
+};
+
+void expect_read(const Case& c) {
+  const Value r = qv::ask_question(bayes::bundled_model(), c.question);
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+  EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
+}
+
+TEST(AskSingleValues, WaysOfWritingOneValue) {
+  const Case cases[] = {
+      // Percent in words is a percentage, read as a fraction on a probability.
+      {"Positive predictive value of a screening test with prevalence 3 percent, sensitivity 85 per cent and "
+       "specificity 92 pct?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.85,"specificity":0.92})",
+       "SOLVED"},
+      // Thousands separators.
+      {"With exponential utility and a risk tolerance of 20,000, what is the certainty equivalent of outcomes "
+       "12,000 and -3,000 with probabilities 0.5 and 0.5?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[12000.0,-3000.0],"probabilities":[0.5,0.5],"risk_tolerance":20000.0})", "SOLVED"},
+      // Counts in words, a part and its whole among them.
+      {"Thirty-two of fifty seedlings germinated. With a Beta(1, 1) prior on the germination rate, what is "
+       "the MAP estimate?",
+       "map_beta_binomial", R"({"alpha":1.0,"beta":1.0,"successes":32,"trials":50})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
+  const Case cases[] = {
+      // "lower limit a", "upper limit b": the letters of an integral's limits.
+      {"Monte Carlo integral with a = 2 and b = 5, f at the uniform draws 1.2, 0.8, 1.9, 1.4: standard "
+       "error?",
+       "monte_carlo_integration", R"({"values":[1.2,0.8,1.9,1.4],"lower":2.0,"upper":5.0})", "SOLVED"},
+      // "exponent n".
+      {"Uncertainty of x^n for x = 4 with u(x) = 0.2 and n = 3?", "uncertainty_power",
+       R"({"x":4.0,"ux":0.2,"exponent":3.0})", "SOLVED"},
+      // Symbols written with Greek letters are their spelled names.
+      {"Prior NIG(μ0 = 10, κ0 = 2, α0 = 3, β0 = 4), readings 9.5, 10.4, 11.1. Posterior location?",
+       "normal_inverse_gamma_posterior",
+       R"({"mu0":10.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[9.5,10.4,11.1]})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, ANumberWrittenIntoTheCapabilitysFormula) {
+  const Case cases[] = {
+      // Where the result's formula writes the risk tolerance R, the question writes its value.
+      {"Payoffs 800 or -200 with probabilities 0.6 and 0.4, utility u(x) = 1 - exp(-x/1500): what is the "
+       "certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[800.0,-200.0],"probabilities":[0.6,0.4],"risk_tolerance":1500.0})", "SOLVED"},
+      // The constant 1 of "1 - e^(-x/R)" belongs to the formula; R is given by its letter.
+      {"With u(x) = 1 - e^(-x/R) and R = 250, payoffs 300 and 0 with probabilities 0.5 and 0.5: expected "
+       "utility?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[300.0,0.0],"probabilities":[0.5,0.5],"risk_tolerance":250.0})", "SOLVED"},
+      // The formula and the letter giving two values: in doubt, not answered.
+      {"Payoffs 800 or -200 with probabilities 0.6 and 0.4, utility u(x) = 1 - exp(-x/1500) with R = 900: "
+       "certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[800.0,-200.0],"probabilities":[0.6,0.4],"risk_tolerance":900.0})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+}  // namespace
