@@ -89,4 +89,22 @@ TEST(AskSingleValues, ANumberWrittenIntoTheCapabilitysFormula) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, WordsBeforeAValueThatAlsoNameAResult) {
+  const Case cases[] = {
+      // A level is stated beside the result it is the level of.
+      {"Give the upper limit of the 80% interval from the Laplace approximation to a Beta(9, 5) posterior.",
+       "laplace_approximation_beta", R"({"alpha":9.0,"beta":5.0,"level":0.8})", "SOLVED"},
+      // "null" names the null value as well as the Bayes factor in favour of the null: it does not make the
+      // value a result.
+      {"What is the Bayes factor in favour of the null of 30% against a Beta(1, 1) alternative, after 40 successes "
+       "in 100 trials?",
+       "bayes_factor_point_null_binomial",
+       R"({"successes":40,"trials":100,"p0":0.3,"alpha":1.0,"beta":1.0})", "SOLVED"},
+      // Words that name only a result still make a value a result, not an input.
+      {"For a Beta(3, 5) prior and 4 successes in 10 trials, the posterior mean is 0.4; what is the evidence?",
+       "beta_binomial_evidence", R"({"alpha":3.0,"beta":5.0,"successes":4,"trials":10})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

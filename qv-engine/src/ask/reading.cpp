@@ -1243,13 +1243,18 @@ class ReadingSteps {
 
   // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
   // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
+  // An input whose meaning makes it the level a result is given at.
+  bool is_level(const ProcedureInput& in) const {
+    const std::vector<std::string> words = text_words(in.meaning);
+    return std::find(words.begin(), words.end(), "level") != words.end() && !has_dimension(in);
+  }
+
   void percent_level(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                      const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
                      Assignment& placed) {
     std::optional<std::size_t> level;
     for (std::size_t b : placed.free_columns) {
-      const std::vector<std::string> words = text_words(inputs[b]->meaning);
-      if (std::find(words.begin(), words.end(), "level") == words.end() || has_dimension(*inputs[b])) continue;
+      if (!is_level(*inputs[b])) continue;
       if (level) return;
       level = b;
     }
@@ -1386,13 +1391,19 @@ class ReadingSteps {
 
   void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
     if (in_result_slot(n, in)) return;
-    const float mine = context_score(context, words_of(in), index_.idf);
+    // "the lower limit of the 90% interval": a level is stated beside the result it is the level of.
+    if (n.pct && is_level(in)) return;
+    const WordSet& own = words_of(in);
+    const float mine = context_score(context, own, index_.idf);
     for (const ProcedureOutput& out : p_.outputs) {
       WordSet words;
       words.extend(text_words(out.meaning));
       words.extend(symbol_parts(out.symbol));
       // A result written as a formula of the inputs ("shape/rate") names those inputs, not itself.
       for (const ProcedureInput& other : p_.inputs) words.erase(spell_symbol(python_lower(other.symbol)));
+      // A word the input's own words hold as well ("the null of 4%" beside "in favour of the null") tells
+      // nothing against the input.
+      for (const std::string& w : own) words.erase(w);
       if (context_score(context, words, index_.idf) > mine) {
         doubt("the words before " + t_[n.token].raw + " describe a result, not " + in.symbol);
         return;
