@@ -43,6 +43,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "12,000 and -3,000 with probabilities 0.5 and 0.5?",
        "certainty_equivalent_exponential_utility",
        R"({"outcomes":[12000.0,-3000.0],"probabilities":[0.5,0.5],"risk_tolerance":20000.0})", "SOLVED"},
+      // The share left in each tail states the level: 100% less twice that.
+      {"What is the lower limit of the equal-tailed credible interval of a Beta(4, 9) posterior that leaves 5% in "
+       "each tail?",
+       "beta_credible_interval", R"({"alpha":4.0,"beta":9.0,"level":0.9})", "SOLVED"},
       // Counts in words, a part and its whole among them.
       {"Thirty-two of fifty seedlings germinated. With a Beta(1, 1) prior on the germination rate, what is "
        "the MAP estimate?",

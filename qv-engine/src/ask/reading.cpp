@@ -249,6 +249,8 @@ class ReadingSteps {
       if (q[k].token.kind == TokenKind::Symbol && std::string_view("+-*/^").find(q[k].key) != std::string_view::npos)
         ++operations;
     if (beside < 3 || operations == 0) return false;
+    // The formula's signs and words are the capability's own: they ask for no other operation.
+    for (std::size_t k = a - first; k <= a + last; ++k) notation_tokens_[q[k].source] = true;
     for (std::size_t k = a - first, j = m - first; k <= a + last; ++k, ++j) {
       if (q[k].token.kind != TokenKind::Number || consumed_[q[k].source]) continue;
       consumed_[q[k].source] = true;
@@ -977,6 +979,22 @@ class ReadingSteps {
     if (!is_whole_count(part) || !is_whole_count(whole) || part > whole || whole < 2) return std::nullopt;
     return q;
   }
+  // "2.5% in each tail", "5% per tail": the share left out on either side of an interval states the level
+  // 100% less twice that, for a capability given a level. The last token of the phrase.
+  std::optional<std::size_t> each_tail(std::size_t p) const {
+    if (!is_percent(p) || !std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+          return is_level(in);
+        }))
+      return std::nullopt;
+    const double x = t_[p].value;
+    if (!(x > 0 && x < 50)) return std::nullopt;
+    std::size_t q = p + 2;
+    if (q < t_.size() && (t_[q].text == "in" || t_[q].text == "on")) ++q;
+    if (q < t_.size() && (t_[q].text == "each" || t_[q].text == "either" || t_[q].text == "per")) ++q;
+    else return std::nullopt;
+    if (q < t_.size() && (t_[q].text == "tail" || t_[q].text == "side")) return q;
+    return std::nullopt;
+  }
   static bool is_whole_count(double x) { return std::isfinite(x) && x >= 0 && std::floor(x) == x && x < 1e15; }
 
   struct StatedNumber {
@@ -1005,6 +1023,12 @@ class ReadingSteps {
       StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p),
                      t_[p].value};
       n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
+      if (std::optional<std::size_t> tail_end = each_tail(p)) {
+        n.value = 100 - 2 * t_[p].value;
+        n.span = *tail_end - p;
+        // The words of the phrase write the value; they ask about nothing.
+        for (std::size_t k = p; k <= *tail_end; ++k) notation_tokens_[k] = true;
+      }
       if (std::optional<std::size_t> whole = share_in_words(p)) {
         n.value = t_[p].value / t_[*whole].value;
         n.span = *whole - p;
