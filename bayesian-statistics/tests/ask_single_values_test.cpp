@@ -111,4 +111,19 @@ TEST(AskSingleValues, WordsBeforeAValueThatAlsoNameAResult) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, TheSentenceSubjectTellsApartInputsALabelFitsAlike) {
+  const Case cases[] = {
+      // "mean" fits the prior mean and the sample mean alike; the sentence is about the prior, or the sample.
+      {"Our prior for the fill volume is normal with mean 500 and sd 4. A sample of 25 bottles has mean 502, with "
+       "known sigma 6. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":500.0,"prior_sd":4.0,"sigma":6.0,"sample_mean":502.0,"n":25})",
+       "SOLVED"},
+      // One sentence about both: nothing tells the two means apart, and the question is not answered.
+      {"Heights are normal with mean 170 and sd 5, and 36 people have mean 168.5 with known sigma 9. What is the "
+       "posterior mean?",
+       "normal_normal_summary", R"({"prior_sd":5.0,"sigma":9.0,"n":36})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

@@ -1051,6 +1051,7 @@ class ReadingSteps {
           if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]))
             s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
+    subjects_tell_apart(nums, inputs, contexts, s, shares);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     Assignment placed = assign_values(s, kPlacingMargin);
@@ -1065,6 +1066,45 @@ class ReadingSteps {
     }
     for (std::size_t a : placed.free_rows) r_.unread += restates_a_list(nums[a].token) ? 0 : 1;
     counts_in_words(shares);
+  }
+
+  // "My prior for the height is normal with mean 170 ... A sample of 36 people has mean 168.5": where a value's
+  // own words fit two inputs alike, the words its sentence opens with, which say what the sentence is about,
+  // tell them apart. Only among the inputs the value's own words fit.
+  void subjects_tell_apart(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                           const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
+                           const WordShares& shares) {
+    for (std::size_t a = 0; a < nums.size(); ++a) {
+      std::vector<float> sorted = s[a];
+      std::sort(sorted.begin(), sorted.end(), std::greater<>());
+      if (sorted.size() < 2 || sorted[1] <= 0.0f || sorted[1] * kPlacingMargin <= sorted[0]) continue;
+      std::vector<ContextWord> subject = sentence_subject(nums[a].token);
+      // What the value's own words say already is not said again.
+      std::erase_if(subject, [&](const ContextWord& w) {
+        return std::any_of(contexts[a].begin(), contexts[a].end(), [&](const ContextWord& c) { return c.word == w.word; });
+      });
+      for (std::size_t b = 0; b < inputs.size(); ++b)
+        if (s[a][b] > 0.0f) s[a][b] += context_score(subject, words_of(*inputs[b]), index_.idf, &shares);
+    }
+  }
+
+  // The first words of the sentence holding token `k`, up to its first value or verb.
+  std::vector<ContextWord> sentence_subject(std::size_t k) const {
+    std::size_t start = k;
+    while (start > 0 && t_[start - 1].raw != "." && t_[start - 1].raw != "?" && t_[start - 1].raw != "!" &&
+           t_[start - 1].raw != ";")
+      --start;
+    constexpr std::string_view kVerbs[] = {"is", "are", "was", "were", "has", "have", "had"};
+    std::vector<ContextWord> words;
+    int place = 1;
+    for (std::size_t i = start; i < k && words.size() < 3; ++i) {
+      const Token& t = t_[i];
+      if (t.kind != TokenKind::Word ||
+          std::find(std::begin(kVerbs), std::end(kVerbs), t.text) != std::end(kVerbs))
+        break;
+      for (std::string& part : kept_parts(t.text)) words.push_back({std::move(part), 1.0f, place++});
+    }
+    return words;
   }
 
   // "ship 0 or 40, rework 10 or 10, i.e. losses [[0, 40], [10, 10]]", "earns 500 if there is oil and loses 150
