@@ -126,4 +126,26 @@ TEST(AskSingleValues, TheSentenceSubjectTellsApartInputsALabelFitsAlike) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, AVarianceStatedForAStandardDeviation) {
+  const Case cases[] = {
+      {"ln X is normal with mean 0.5 and variance 0.16. What is the exact mean of X?", "lognormal_propagation",
+       R"({"mu":0.5,"sigma":0.4})", "SOLVED"},
+      {"Our prior on the mean is normal with mean 8 and variance 9. The measurement sd is 2, and the sample mean of "
+       "4 readings is 10. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":8.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":10.0,"n":4})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, TheHeadOfAPhraseLabelsTheValueAfterItsCount) {
+  // "the sample mean of 4 readings is 10": 4 counts the readings, and 10 is the sample mean.
+  const Case cases[] = {
+      {"Prior mean 0, prior sd 1, known sigma 2; the sample mean of 25 measurements was 0.6. Posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":0.6,"n":25})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

@@ -822,12 +822,25 @@ class ReadingSteps {
       return c.word == "log" || c.word == "ln" || c.word == "logarithm";
     });
     if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
+    return labelled_variance(value_token) && !meaning_says(in, "variance") && !is_variance_of(value_token, in);
+  }
+
+  // "a variance of 4", "prior variance 25": the words just before the value call it a variance.
+  bool labelled_variance(std::size_t value_token) const {
     constexpr std::size_t kLabelTokens = 4;
     for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
       if (t_[k].kind != TokenKind::Word) break;
-      if (t_[k].text == "variance") return !meaning_says(in, "variance");
+      if (t_[k].text == "variance") return true;
     }
     return false;
+  }
+
+  // "measurement variance 4" for the input "known sampling sd": a variance stated for a pure number that is a
+  // standard deviation gives it as the variance's square root.
+  bool is_variance_of(std::size_t value_token, const ProcedureInput& in) const {
+    const bool sd = meaning_says(in, "sd") || (meaning_says(in, "standard") && meaning_says(in, "deviation"));
+    return sd && !meaning_says(in, "variance") && !has_dimension(in) && t_[value_token].kind == TokenKind::Number &&
+           t_[value_token].value >= 0 && labelled_variance(value_token);
   }
 
   // Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.
@@ -1049,7 +1062,8 @@ class ReadingSteps {
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
           if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]))
-            s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf, &shares) +
+            s[a][b] = context_score(is_variance_of(nums[a].token, *inputs[b]) ? as_spread(contexts[a]) : contexts[a],
+                                    words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
     subjects_tell_apart(nums, inputs, contexts, s, shares);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
@@ -1453,8 +1467,9 @@ class ReadingSteps {
     return false;
   }
 
-  void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
+  void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& stated, const ProcedureInput& in) {
     if (in_result_slot(n, in)) return;
+    const std::vector<ContextWord> context = is_variance_of(n.token, in) ? as_spread(stated) : stated;
     // "the lower limit of the 90% interval": a level is stated beside the result it is the level of.
     if (n.pct && is_level(in)) return;
     const WordSet& own = words_of(in);
@@ -1475,7 +1490,15 @@ class ReadingSteps {
     }
   }
 
+  // A variance's words as a standard deviation's: "prior variance" names what "prior sd" names.
+  static std::vector<ContextWord> as_spread(std::vector<ContextWord> context) {
+    for (ContextWord& c : context)
+      if (c.word == "variance") c.word = "sd";
+    return context;
+  }
+
   InputValue number_value(const StatedNumber& n, const ProcedureInput& in) const {
+    if (is_variance_of(n.token, in) && !n.pct && !n.unit) return InputValue{std::sqrt(n.value)};
     const double x = n.value;
     if (has_dimension(in)) return InputValue{t_[n.token].raw + " " + n.unit->unit_text};
     if (n.pct && python_lower(in.meaning).find("percent") == std::string::npos) return InputValue{x / 100};
