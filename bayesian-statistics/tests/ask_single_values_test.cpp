@@ -47,6 +47,13 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"What is the lower limit of the equal-tailed credible interval of a Beta(4, 9) posterior that leaves 5% in "
        "each tail?",
        "beta_credible_interval", R"({"alpha":4.0,"beta":9.0,"level":0.9})", "SOLVED"},
+      // A share written as a fraction, for a capability that takes no counts.
+      {"Sensitivity 0.9, specificity 0.97, prevalence 1/500: what is the NPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.9,"specificity":0.97})",
+       "SOLVED"},
+      // A signed exponent written straight after the power sign.
+      {"Standard uncertainty of x^-0.5 for x = 4 with u(x) = 0.2?", "uncertainty_power",
+       R"({"x":4.0,"ux":0.2,"exponent":-0.5})", "SOLVED"},
       // Counts in words, a part and its whole among them.
       {"Thirty-two of fifty seedlings germinated. With a Beta(1, 1) prior on the germination rate, what is "
        "the MAP estimate?",

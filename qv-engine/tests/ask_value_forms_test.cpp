@@ -46,6 +46,9 @@ TEST(AskValueForms, PercentWordsAndThousandsSeparators) {
       {"0,500", "N:0=0 S:, N:500=500"},
       {"1234,567", "N:1234=1234 S:, N:567=567"},
       {"5, 000", "N:5=5 S:, N:000=0"},
+      // A sign right after a power sign belongs to the exponent; elsewhere it is an operation.
+      {"x^-2", "W:x S:^ N:-2=-2"},
+      {"x-2", "W:x S:- N:2=2"},
   };
   for (const Case& c : cases) EXPECT_EQ(token_text(qv::tokenize_question(c.text)), c.tokens) << c.text;
 }

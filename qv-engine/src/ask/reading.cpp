@@ -974,13 +974,16 @@ class ReadingSteps {
 
   static constexpr float kPlacingMargin = 1.5f;
 
-  // "a base rate of 1 in 100", "3 out of 20 customers": a share, for a capability that takes no counts (one that
-  // does reads "k in n" as its successes and trials). The token of the whole, if the number at `p` starts one.
+  // "a base rate of 1 in 100", "3 out of 20 customers", "prevalence 1/1000": a share, for a capability that takes
+  // no counts (one that does reads "k in n" as its successes and trials). The token of the whole, if the number at
+  // `p` starts one.
   std::optional<std::size_t> share_in_words(std::size_t p) const {
     if (std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) { return in.type == "integer"; }))
       return std::nullopt;
     std::size_t q = p + 1;
-    if (q < t_.size() && t_[q].kind == TokenKind::Word && t_[q].text == "in") {
+    if (q + 1 < t_.size() && t_[q].raw == "/" && !t_[q].space_before && !t_[q + 1].space_before) {
+      ++q;
+    } else if (q < t_.size() && t_[q].kind == TokenKind::Word && t_[q].text == "in") {
       ++q;
     } else if (q + 1 < t_.size() && t_[q].text == "out" && t_[q + 1].text == "of") {
       q += 2;
@@ -1047,6 +1050,8 @@ class ReadingSteps {
         n.span = *whole - p;
         n.unit.reset();
         consumed_[*whole] = true;
+        // "1/1000" writes a share: its slash asks for no division.
+        for (std::size_t k = p; k <= *whole; ++k) notation_tokens_[k] = true;
       }
       nums.push_back(std::move(n));
     }
