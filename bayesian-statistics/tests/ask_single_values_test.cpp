@@ -79,6 +79,20 @@ TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, TheEndsOfARangeOnALowerAndAnUpperLimit) {
+  const Case cases[] = {
+      {"Estimate the integral of f from 1 to 4 by Monte Carlo, with f at uniform draws 2.0, 3.5, 1.0, 2.5.",
+       "monte_carlo_integration", R"({"values":[2.0,3.5,1.0,2.5],"lower":1.0,"upper":4.0})", "SOLVED"},
+      {"Monte Carlo integral over [-1, 1] with f values 0.3, 0.8, 0.6 at uniform points: standard error?",
+       "monte_carlo_integration", R"({"values":[0.3,0.8,0.6],"lower":-1.0,"upper":1.0})", "SOLVED"},
+      // Ends written twice that disagree leave the reading in doubt.
+      {"Monte Carlo integral over [0, 2] of f from 0 to 3, with f values 0.3, 0.8, 0.6 at uniform points: standard "
+       "error?",
+       "monte_carlo_integration", R"({"values":[0.3,0.8,0.6],"lower":0.0,"upper":3.0})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, ANumberWrittenIntoTheCapabilitysFormula) {
   const Case cases[] = {
       // Where the result's formula writes the risk tolerance R, the question writes its value.

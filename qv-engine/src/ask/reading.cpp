@@ -111,6 +111,7 @@ class ReadingSteps {
     if (t_.size() > 2) explicit_assignments();
     written_formulas();
     lists();
+    ranges_in_words();
     numbers();
     choices();
     question_words();
@@ -421,7 +422,11 @@ class ReadingSteps {
         if (t_[j].raw.starts_with('(') && pairs >= 2)
           doubt("points written as pairs are read only by a documented form");
         std::optional<json::Value> list = parse_list_value(t_[j].raw);
-        if (list && is_interval(j, *list)) ++r_.unread;
+        if (list && is_interval(j, *list)) {
+          const std::optional<double> lo = json_finite_number(list->items()[0]);
+          const std::optional<double> hi = json_finite_number(list->items()[1]);
+          if (!lo || !hi || !range_limits(*lo, *hi)) ++r_.unread;
+        }
         else if (list) candidates.push_back({j, j, std::move(*list)});
         else if (!is_applied_bracket(j)) doubt("a list that is not a list of numbers");
         consumed_[j] = true;
@@ -715,6 +720,42 @@ class ReadingSteps {
     if (j == 0 || list_depth(list) != 1 || list.items().size() != 2) return false;
     const std::string& before = t_[j - 1].text;
     return before == "in" || before == "on" || before == "over" || before == "within" || before == "between";
+  }
+
+  // "uniform points in [0, 3]", "the integral from 0 to 3": the ends of a range are the values of a capability's
+  // lower and upper limits, when it has one of each. Ends written twice must agree.
+  bool range_limits(double lo, double hi) {
+    const ProcedureInput* lower = only_limit("lower");
+    const ProcedureInput* upper = only_limit("upper");
+    if (!lower || !upper) return false;
+    for (const auto& [in, x] : {std::pair{lower, lo}, std::pair{upper, hi}}) {
+      if (is_assigned(*in) && !holds_number(assigned_.at(in->symbol), x)) doubt(in->symbol + " is given twice");
+      if (!is_assigned(*in)) assign(in->symbol, InputValue{x});
+    }
+    return true;
+  }
+
+  // The one pure-number input whose symbol is `word` ("lower", "upper").
+  const ProcedureInput* only_limit(std::string_view word) const {
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (python_lower(in.symbol) != word || !in_family(in, Family::Number) || has_dimension(in)) continue;
+      if (found) return nullptr;
+      found = &in;
+    }
+    return found;
+  }
+
+  void ranges_in_words() {
+    for (std::size_t k = 1; k + 2 < t_.size(); ++k) {
+      const bool from_to = t_[k - 1].text == "from" && t_[k + 1].text == "to";
+      const bool between = t_[k - 1].text == "between" && t_[k + 1].text == "and";
+      if ((!from_to && !between) || t_[k].kind != TokenKind::Number || t_[k + 2].kind != TokenKind::Number ||
+          consumed_[k] || consumed_[k + 2] || is_percent(k) || is_percent(k + 2))
+        continue;
+      if (!range_limits(t_[k].value, t_[k + 2].value)) continue;
+      consumed_[k] = consumed_[k + 2] = true;
+    }
   }
 
   // "E[Y]", "Var[X | y]": brackets written onto a word apply it, they state no list.
