@@ -518,12 +518,13 @@ TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
       {"What are the first-order Sobol indices of a linear model whose inputs have standard deviations 1, 2 and 0.5?",
        "coefficients"},
   };
-  // Two numbers in brackets after "over" are a range, not the list of values: they stay unread.
+  // Two numbers in brackets after "over" are a range, not the list of values: they are the limits.
   Value range = ask("What is the Monte Carlo estimate of the integral of f over [0, 2] when f at uniform points took "
                     "1.2, 0.4, 0.9 and 1.5?");
-  EXPECT_EQ(text_of(range, "inputs"), R"({"values":[1.2,0.4,0.9,1.5]})");
-  EXPECT_NE(text_of(range, "message").find("1 stated value(s) could not be placed"), std::string::npos)
-      << text_of(range, "message");
+  EXPECT_EQ(text_of(range, "inputs"), R"({"values":[1.2,0.4,0.9,1.5],"lower":0.0,"upper":2.0})");
+  // A range where the capability has no limits is a value unread.
+  Value no_limits = ask("Posterior Beta(3, 5): what is the probability that p lies in [0.2, 0.4]?");
+  EXPECT_NE(text_of(no_limits, "outcome"), "SOLVED") << text_of(no_limits, "message");
   for (const Case& c : cases) {
     Value r = ask(c.question);
     EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question;
