@@ -54,6 +54,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A signed exponent written straight after the power sign.
       {"Standard uncertainty of x^-0.5 for x = 4 with u(x) = 0.2?", "uncertainty_power",
        R"({"x":4.0,"ux":0.2,"exponent":-0.5})", "SOLVED"},
+      // A fraction in words.
+      {"The prior probability of H1 is one quarter and the Bayes factor BF10 is 6: posterior probability of H1?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.25})", "SOLVED"},
       // Counts in words, a part and its whole among them.
       {"Thirty-two of fifty seedlings germinated. With a Beta(1, 1) prior on the germination rate, what is "
        "the MAP estimate?",

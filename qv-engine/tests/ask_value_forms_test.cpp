@@ -1,4 +1,5 @@
-// The ways one value is written in a question: percent words, thousands separators and counts in words.
+// The ways one value is written in a question: percent words, thousands separators, fractions and counts in
+// words.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +47,13 @@ TEST(AskValueForms, PercentWordsAndThousandsSeparators) {
       {"0,500", "N:0=0 S:, N:500=500"},
       {"1234,567", "N:1234=1234 S:, N:567=567"},
       {"5, 000", "N:5=5 S:, N:000=0"},
+      // A fraction in words is its number; a count or an ordinal before a part word is not one.
+      {"one half", "N:0.5=0"},
+      {"Two Thirds of", "N:0.666666666666667=0 W:of"},
+      {"three quarters", "N:0.75=0"},
+      {"the third quarter", "W:the W:third W:quarter"},
+      {"one and a half", "W:one W:and W:a W:half"},
+      {"one halfway", "W:one W:halfway"},
       // A sign right after a power sign belongs to the exponent; elsewhere it is an operation.
       {"x^-2", "W:x S:^ N:-2=-2"},
       {"x-2", "W:x S:- N:2=2"},

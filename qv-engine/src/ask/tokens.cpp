@@ -1,9 +1,13 @@
 // Cutting a question into tokens. Characters are Unicode scalar values; the digits of numbers and lists are
 // ASCII only, so a number never depends on the reader's locale.
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "py/py_str_case.hpp"
@@ -177,6 +181,27 @@ std::size_t word_end(const std::u32string& s, std::size_t k) {
   return j;
 }
 
+// "one half", "two thirds", "three quarters": a fraction in words, as its decimal text, value and end.
+std::optional<std::pair<std::string, std::pair<double, std::size_t>>> fraction_in_words(const std::u32string& s,
+                                                                                      std::size_t k, std::size_t end) {
+  static constexpr std::array<std::tuple<std::string_view, std::string_view, std::string_view, double>, 5> kFractions = {{
+      {"one", "half", "0.5", 0.5},
+      {"one", "quarter", "0.25", 0.25},
+      {"three", "quarters", "0.75", 0.75},
+      {"one", "third", "0.333333333333333", 1.0 / 3.0},
+      {"two", "thirds", "0.666666666666667", 2.0 / 3.0},
+  }};
+  const std::string first = python_lower(encode(std::u32string_view(s).substr(k, end - k)));
+  std::size_t next = end;
+  while (next < s.size() && is_unicode_space(s[next])) ++next;
+  if (next == end || next >= s.size() || !is_unicode_alpha(s[next])) return std::nullopt;
+  const std::size_t next_end = word_end(s, next);
+  const std::string second = python_lower(encode(std::u32string_view(s).substr(next, next_end - next)));
+  for (const auto& [count, part, text, value] : kFractions)
+    if (first == count && second == part) return std::pair{std::string(text), std::pair{value, next_end}};
+  return std::nullopt;
+}
+
 // The end of a word for "percent" starting at k (the word ending at `end`), or k when it is none.
 std::size_t percent_word_end(const std::u32string& s, std::size_t k, std::size_t end) {
   const std::string word = python_lower(encode(std::u32string_view(s).substr(k, end - k)));
@@ -234,6 +259,11 @@ Tokens tokenize_question(std::string_view text) {
     }
     if (c == '_' || is_unicode_alpha(c)) {
       std::size_t end = word_end(s, k);
+      if (auto fraction = fraction_in_words(s, k, end)) {
+        tokens.push_back(make_token(std::move(fraction->first), TokenKind::Number, space_before, fraction->second.first));
+        k = fraction->second.second;
+        continue;
+      }
       // "20 percent", "20 per cent" and "20 pct" are "20%": a percentage reads as one whichever way it is written.
       if (std::size_t sign_end = percent_word_end(s, k, end);
           sign_end != k && !tokens.empty() && tokens.back().kind == TokenKind::Number) {
