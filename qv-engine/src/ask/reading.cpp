@@ -161,7 +161,8 @@ class ReadingSteps {
 
   // Standard notation first: it states which input a number is for, where words around it only suggest it.
   void notation() {
-    NotationReading read = read_notation(p_, counts_as_figures(), consumed_, {});
+    const std::optional<Tokens> figures = counts_as_figures();
+    NotationReading read = read_notation(p_, figures ? *figures : t_, consumed_, {});
     for (auto& [symbol, value] : read.values) assign(symbol, std::move(value));
     notation_tokens_.assign(t_.size(), false);
     for (std::size_t k : read.read_tokens) consumed_[k] = notation_tokens_[k] = true;
@@ -202,10 +203,16 @@ class ReadingSteps {
   // write too ("1 - p") is part of the formula, not a value to place. Three tokens written alike beside the
   // number, one of them an operation, tell a formula from a number that happens to stand near a bracket.
   void written_formulas() {
+    // Only texts that write an operation can hold a formula; most questions and meanings write none.
+    auto writes_operation = [](std::string_view text) { return text.find_first_of("+-*/^") != std::string_view::npos; };
+    if (std::none_of(t_.begin(), t_.end(), [&](const Token& t) { return t.kind == TokenKind::Symbol && writes_operation(t.raw); }))
+      return;
     const std::vector<FormulaToken> q = formula_tokens(t_, false);
     std::vector<std::vector<FormulaToken>> texts;
-    for (const ProcedureOutput& out : p_.outputs) texts.push_back(formula_tokens(meaning_tokens(out), true));
-    for (const ProcedureInput& in : p_.inputs) texts.push_back(formula_tokens(tokenize_question(in.meaning), true));
+    for (const ProcedureOutput& out : p_.outputs)
+      if (writes_operation(out.meaning)) texts.push_back(formula_tokens(meaning_tokens(out), true));
+    for (const ProcedureInput& in : p_.inputs)
+      if (writes_operation(in.meaning)) texts.push_back(formula_tokens(tokenize_question(in.meaning), true));
     for (std::size_t a = 0; a < q.size(); ++a) {
       if (q[a].token.kind != TokenKind::Number || consumed_[q[a].source]) continue;
       for (const std::vector<FormulaToken>& text : texts)
@@ -305,8 +312,8 @@ class ReadingSteps {
 
   // "twelve of forty patients", "3 out of twenty": a count in words that states a part of a whole, or the
   // whole of a part, reads as its figure; the notation reads the pair as it reads "12 of 40".
-  Tokens counts_as_figures() const {
-    Tokens figures = t_;
+  std::optional<Tokens> counts_as_figures() const {
+    std::optional<Tokens> figures;
     auto is_count = [&](std::size_t k) {
       return k < t_.size() && (t_[k].kind == TokenKind::Number || (t_[k].kind == TokenKind::Word && count_word(k)));
     };
@@ -317,9 +324,11 @@ class ReadingSteps {
       if (!is_count(k) || !is_count(whole)) continue;
       for (std::size_t c : {k, whole}) {
         if (t_[c].kind == TokenKind::Number) continue;
-        figures[c].kind = TokenKind::Number;
-        figures[c].value = static_cast<double>(*count_word(c));
-        figures[c].raw = std::to_string(*count_word(c));
+        if (!figures) figures = t_;
+        Token& figure = (*figures)[c];
+        figure.kind = TokenKind::Number;
+        figure.value = static_cast<double>(*count_word(c));
+        figure.raw = std::to_string(*count_word(c));
       }
     }
     return figures;
@@ -879,9 +888,10 @@ class ReadingSteps {
   // "measurement variance 4" for the input "known sampling sd": a variance stated for a pure number that is a
   // standard deviation gives it as the variance's square root.
   bool is_variance_of(std::size_t value_token, const ProcedureInput& in) const {
+    if (t_[value_token].kind != TokenKind::Number || t_[value_token].value < 0 || !labelled_variance(value_token))
+      return false;
     const bool sd = meaning_says(in, "sd") || (meaning_says(in, "standard") && meaning_says(in, "deviation"));
-    return sd && !meaning_says(in, "variance") && !has_dimension(in) && t_[value_token].kind == TokenKind::Number &&
-           t_[value_token].value >= 0 && labelled_variance(value_token);
+    return sd && !meaning_says(in, "variance") && !has_dimension(in);
   }
 
   // Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.

@@ -259,14 +259,16 @@ Tokens tokenize_question(std::string_view text) {
     }
     if (c == '_' || is_unicode_alpha(c)) {
       std::size_t end = word_end(s, k);
-      if (auto fraction = fraction_in_words(s, k, end)) {
+      // Both read a word and the one after it: only a short first word can start either.
+      const bool short_word = end - k <= 7;
+      if (auto fraction = short_word ? fraction_in_words(s, k, end) : std::nullopt) {
         tokens.push_back(make_token(std::move(fraction->first), TokenKind::Number, space_before, fraction->second.first));
         k = fraction->second.second;
         continue;
       }
       // "20 percent", "20 per cent" and "20 pct" are "20%": a percentage reads as one whichever way it is written.
-      if (std::size_t sign_end = percent_word_end(s, k, end);
-          sign_end != k && !tokens.empty() && tokens.back().kind == TokenKind::Number) {
+      const bool after_number = !tokens.empty() && tokens.back().kind == TokenKind::Number;
+      if (std::size_t sign_end = short_word && after_number ? percent_word_end(s, k, end) : k; sign_end != k) {
         tokens.push_back(make_token("%", TokenKind::Symbol, space_before));
         k = sign_end;
         continue;
