@@ -54,6 +54,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A signed exponent written straight after the power sign.
       {"Standard uncertainty of x^-0.5 for x = 4 with u(x) = 0.2?", "uncertainty_power",
        R"({"x":4.0,"ux":0.2,"exponent":-0.5})", "SOLVED"},
+      // "80% sensitive", "95% specific": the adjective after a value names it as the noun does.
+      {"A rapid test is 80% sensitive and 95% specific, and the prevalence is 5%. What is its positive predictive "
+       "value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.95})", "SOLVED"},
       // A fraction in words.
       {"The prior probability of H1 is one quarter and the Bayes factor BF10 is 6: posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.25})", "SOLVED"},
