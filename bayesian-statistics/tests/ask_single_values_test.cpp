@@ -58,6 +58,13 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"A rapid test is 80% sensitive and 95% specific, and the prevalence is 5%. What is its positive predictive "
        "value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.95})", "SOLVED"},
+      // Odds written "a to b": against the outcome when "against" is said before or after them.
+      {"The odds against the horse are 9 to 2. What probability of winning does that imply?", "odds_to_probability",
+       R"({"odds":0.2222222222222222})", "SOLVED"},
+      {"The odds are 9 to 2 against the horse. What probability of winning does that imply?", "odds_to_probability",
+       R"({"odds":0.2222222222222222})", "SOLVED"},
+      {"The bookmaker has the home side at odds of 3 to 2. What probability does that imply?", "odds_to_probability",
+       R"({"odds":1.5})", "SOLVED"},
       // A fraction in words.
       {"The prior probability of H1 is one quarter and the Bayes factor BF10 is 6: posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.25})", "SOLVED"},

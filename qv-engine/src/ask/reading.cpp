@@ -111,7 +111,6 @@ class ReadingSteps {
     if (t_.size() > 2) explicit_assignments();
     written_formulas();
     lists();
-    ranges_in_words();
     numbers();
     choices();
     question_words();
@@ -731,8 +730,8 @@ class ReadingSteps {
     return before == "in" || before == "on" || before == "over" || before == "within" || before == "between";
   }
 
-  // "uniform points in [0, 3]", "the integral from 0 to 3": the ends of a range are the values of a capability's
-  // lower and upper limits, when it has one of each. Ends written twice must agree.
+  // "uniform points in [0, 3]": the ends of a range are the values of a capability's lower and upper limits, when
+  // it has one of each. Ends written twice ("over [0, 2] ... from 0 to 3") must agree.
   bool range_limits(double lo, double hi) {
     const ProcedureInput* lower = only_limit("lower");
     const ProcedureInput* upper = only_limit("upper");
@@ -753,18 +752,6 @@ class ReadingSteps {
       found = &in;
     }
     return found;
-  }
-
-  void ranges_in_words() {
-    for (std::size_t k = 1; k + 2 < t_.size(); ++k) {
-      const bool from_to = t_[k - 1].text == "from" && t_[k + 1].text == "to";
-      const bool between = t_[k - 1].text == "between" && t_[k + 1].text == "and";
-      if ((!from_to && !between) || t_[k].kind != TokenKind::Number || t_[k + 2].kind != TokenKind::Number ||
-          consumed_[k] || consumed_[k + 2] || is_percent(k) || is_percent(k + 2))
-        continue;
-      if (!range_limits(t_[k].value, t_[k + 2].value)) continue;
-      consumed_[k] = consumed_[k + 2] = true;
-    }
   }
 
   // "E[Y]", "Var[X | y]": brackets written onto a word apply it, they state no list.
