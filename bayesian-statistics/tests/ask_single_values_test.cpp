@@ -68,6 +68,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A fraction in words.
       {"The prior probability of H1 is one quarter and the Bayes factor BF10 is 6: posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.25})", "SOLVED"},
+      // A part of the next trials, in words.
+      {"Posterior Beta(6, 6). Probability that exactly five of the next ten attempts succeed?",
+       "beta_binomial_predictive", R"({"alpha":6.0,"beta":6.0,"future_trials":10,"future_successes":5})", "SOLVED"},
       // Counts in words, a part and its whole among them.
       {"Thirty-two of fifty seedlings germinated. With a Beta(1, 1) prior on the germination rate, what is "
        "the MAP estimate?",

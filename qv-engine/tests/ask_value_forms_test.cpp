@@ -66,7 +66,7 @@ TEST(AskValueForms, CountsInWords) {
     const char* word;
     std::optional<std::int64_t> value;
   } cases[] = {
-      {"one", 1},         {"twelve", 12},       {"nineteen", 19},     {"twenty", 20},       {"forty", 40},
+      {"zero", 0},        {"one", 1},         {"twelve", 12},       {"nineteen", 19},     {"twenty", 20},       {"forty", 40},
       {"ninety", 90},     {"twenty-five", 25},  {"ninety-nine", 99},  {"thirty-one", 31},   {"fourty", std::nullopt},
       {"twenty-ten", std::nullopt},             {"five-twenty", std::nullopt},              {"hundred", std::nullopt},
       {"single", std::nullopt},                 {"twenty-", std::nullopt},

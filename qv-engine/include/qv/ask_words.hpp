@@ -65,7 +65,7 @@ Tokens tokenize_question(std::string_view text);
 std::vector<std::string> text_words(std::string_view text);
 // A name opening with a Greek letter, the letter spelled out ("μ0" -> "mu0", "κ_n" -> "kappa_n").
 std::string spell_greek(std::string_view word);
-// A whole number written in words below a hundred ("twelve", "forty", "twenty-five"), lower-cased.
+// A whole number written in words below a hundred ("zero", "twelve", "forty", "twenty-five"), lower-cased.
 std::optional<std::int64_t> number_in_words(std::string_view word);
 // Greek letters to their names, plural endings cut back ("priors" -> "prior", "probabilities" ->
 // "probability").

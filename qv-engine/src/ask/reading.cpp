@@ -319,7 +319,10 @@ class ReadingSteps {
     for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
       const bool out_of = t_[k + 1].text == "out" && t_[k + 2].text == "of";
       if (t_[k + 1].text != "of" && t_[k + 1].text != "in" && !out_of) continue;
-      const std::size_t whole = k + (out_of ? 3 : 2);
+      std::size_t whole = k + (out_of ? 3 : 2);
+      // "four of the next eight attempts".
+      if (whole < t_.size() && t_[whole].text == "the") ++whole;
+      if (whole < t_.size() && (t_[whole].text == "next" || t_[whole].text == "future")) ++whole;
       if (!is_count(k) || !is_count(whole)) continue;
       for (std::size_t c : {k, whole}) {
         if (t_[c].kind == TokenKind::Number) continue;

@@ -129,6 +129,7 @@ std::optional<std::int64_t> number_in_words(std::string_view word) {
   const std::size_t dash = word.find('-');
   const std::optional<std::int64_t> tens = find(kTens, word.substr(0, dash));
   if (dash == std::string_view::npos) {
+    if (word == "zero") return 0;
     if (tens) return 20 + 10 * *tens;
     if (std::optional<std::int64_t> unit = find(kUnits, word)) return *unit + 1;
     return std::nullopt;
