@@ -71,6 +71,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A part of the next trials, in words.
       {"Posterior Beta(6, 6). Probability that exactly five of the next ten attempts succeed?",
        "beta_binomial_predictive", R"({"alpha":6.0,"beta":6.0,"future_trials":10,"future_successes":5})", "SOLVED"},
+      // A count in words in the asked phrase is a value, not the name of a result.
+      {"Gamma(shape 4, rate 2) posterior for the rate: what is the chance of zero events in the next interval?",
+       "gamma_poisson_predictive", R"({"shape":4.0,"rate":2.0,"events":0})", "SOLVED"},
       // Counts in words, a part and its whole among them.
       {"Thirty-two of fifty seedlings germinated. With a Beta(1, 1) prior on the germination rate, what is "
        "the MAP estimate?",

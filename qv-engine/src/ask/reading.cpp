@@ -2119,7 +2119,9 @@ class ReadingSteps {
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant.
         const bool happening = utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part));
-        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening &&
+        // "the chance of zero events": a count in words is a value, not a result's name.
+        const bool count = number_in_words(part).has_value();
+        if (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
             !describes_stated_values(part))
           return unaccounted_word("the question asks about a result of " + quoted(part) +
                                   ", which this capability does not name");
