@@ -189,4 +189,15 @@ TEST(AskSingleValues, TheHeadOfAPhraseLabelsTheValueAfterItsCount) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
+  const Case cases[] = {
+      {"Starting from a Beta(2, 3) prior, we saw 6 successes and 9 failures. What is the posterior mean?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":3.0,"successes":6,"trials":15})", "SOLVED"},
+      // Trials stated as well: the failures are a value unread, and the reading is in doubt.
+      {"Beta(2, 2) prior, 7 successes in 10 trials and 3 failures: posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

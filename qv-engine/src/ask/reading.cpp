@@ -111,7 +111,9 @@ class ReadingSteps {
     if (t_.size() > 2) explicit_assignments();
     written_formulas();
     lists();
+    const std::vector<std::size_t> failures = stated_failures();
     numbers();
+    trials_from_failures(failures);
     choices();
     question_words();
     assemble();
@@ -307,6 +309,37 @@ class ReadingSteps {
       }
     }
     return name_letters_[static_cast<std::size_t>(&in - p_.inputs.data())];
+  }
+
+  // "2 failures and 8 successes": for a capability that takes successes and trials, the failures stated beside
+  // the successes make up the trials with them. The failure counts, kept from the placing of the other values.
+  std::vector<std::size_t> stated_failures() {
+    std::vector<std::size_t> found;
+    const ProcedureInput* trials = find_input(p_, "trials");
+    if (!find_input(p_, "successes") || !trials || trials->type != "integer") return found;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      const Token& t = t_[k];
+      if (t.kind != TokenKind::Number || consumed_[k] || is_percent(k) || !(t.value >= 0) ||
+          std::floor(t.value) != t.value || t.value > 1e15)
+        continue;
+      const std::string next = spell_symbol(t_[k + 1].text);
+      if (next != "failure" && next != "miss") continue;
+      consumed_[k] = true;
+      found.push_back(k);
+    }
+    return found;
+  }
+
+  void trials_from_failures(const std::vector<std::size_t>& failures) {
+    if (failures.empty()) return;
+    const ProcedureInput* trials = find_input(p_, "trials");
+    const auto successes = assigned_.find("successes");
+    const std::int64_t* k = successes == assigned_.end() ? nullptr : std::get_if<std::int64_t>(&successes->second);
+    if (failures.size() != 1 || !k || is_assigned(*trials)) {
+      r_.unread += failures.size();
+      return;
+    }
+    assign(trials->symbol, InputValue{*k + static_cast<std::int64_t>(t_[failures.front()].value)});
   }
 
   // "twelve of forty patients", "3 out of twenty": a count in words that states a part of a whole, or the
