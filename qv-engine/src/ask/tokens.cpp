@@ -259,9 +259,11 @@ Tokens tokenize_question(std::string_view text) {
     }
     if (c == '_' || is_unicode_alpha(c)) {
       std::size_t end = word_end(s, k);
-      // Both read a word and the one after it: only a short first word can start either.
+      // Both read a word and the one after it: only a short first word can start either, and only "one", "two"
+      // or "three" a fraction; most words are told apart by their length and first letter alone.
       const bool short_word = end - k <= 7;
-      if (auto fraction = short_word ? fraction_in_words(s, k, end) : std::nullopt) {
+      const bool may_count = (end - k == 3 || end - k == 5) && (s[k] == 'o' || s[k] == 'O' || s[k] == 't' || s[k] == 'T');
+      if (auto fraction = may_count ? fraction_in_words(s, k, end) : std::nullopt) {
         tokens.push_back(make_token(std::move(fraction->first), TokenKind::Number, space_before, fraction->second.first));
         k = fraction->second.second;
         continue;
