@@ -166,6 +166,7 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       {"For a Beta(3, 5) posterior the upper limit is 0.7. What is the 95% equal-tailed interval?",
        "could not be placed"},
       {"Posterior P(H1) = 0.3 and BF10 = 5: what is the prior?", "the words before 0.3 describe a result"},
+      {"Posterior P(H1) = 0.3 and BF10 = 5: what are the posterior odds?", "the words before 0.3 describe a result"},
       // What a value is converted into is the asked result, not the value's label.
       {"Turn a chance of 40% into odds in favour.", "the words before 40 describe a result, not odds"},
   };

@@ -518,6 +518,9 @@ TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
   Value range = ask("What is the Monte Carlo estimate of the integral of f over [0, 2] when f at uniform points took "
                     "1.2, 0.4, 0.9 and 1.5?");
   EXPECT_EQ(text_of(range, "inputs"), R"({"values":[1.2,0.4,0.9,1.5],"lower":0.0,"upper":2.0})");
+  // A range where the capability has no limits is a value unread.
+  Value no_limits = ask("Posterior Beta(3, 5): what is the probability that p lies in [0.2, 0.4]?");
+  EXPECT_NE(text_of(no_limits, "outcome"), "SOLVED") << text_of(no_limits, "message");
   for (const Case& c : cases) {
     Value r = ask(c.question);
     EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question;
@@ -716,8 +719,8 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
   }
 }
 
-// "twice" and "once" state counts; a value labelled as another quantity than an input ("variance" against an sd,
-// likelihoods against log-likelihoods) is not placed on it.
+// "twice" and "once" state counts; a value labelled as another quantity than an input (likelihoods against
+// log-likelihoods) is not placed on it, and a variance stated for an sd gives the sd as its square root.
 TEST(AskQuestion, RepetitionsAndQuantitiesOfStatedValues) {
   Value repeated = ask("Prevalence 5%, sensitivity 0.9, specificity 0.95. The patient tested positive twice and "
                        "negative once. Posterior probability of disease?");
@@ -725,8 +728,7 @@ TEST(AskQuestion, RepetitionsAndQuantitiesOfStatedValues) {
   EXPECT_EQ(text_of(repeated, "inputs"),
             R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})");
   Value variance = ask("Prior N(0, 3), measurement variance 4, n = 5, sample mean 1: posterior sd?");
-  EXPECT_EQ(text_of(variance, "inputs").find("sigma"), std::string::npos) << text_of(variance, "inputs");
-  EXPECT_NE(text_of(variance, "outcome"), "SOLVED");
+  EXPECT_EQ(text_of(variance, "inputs"), R"({"prior_mean":0.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":1.0,"n":5.0})");
   Value likelihoods = ask("Priors 0.5 and 0.5 with likelihoods 0.6 and 0.3: posterior probability of the likeliest "
                           "hypothesis?");
   EXPECT_FALSE(text_of(likelihoods, "outcome") == "SOLVED" &&

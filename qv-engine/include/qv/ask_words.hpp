@@ -21,7 +21,7 @@ enum class TokenKind : std::uint8_t { Word = 0, Number = 1, List = 2, Symbol = 3
 
 struct Token {
   std::string text;  // lower-cased (a parenthesised number list keeps its normalised text)
-  std::string raw;   // as written, after normalisation of dashes, quotes and the like
+  std::string raw;   // as written, after normalisation of dashes, quotes, percent words and thousands separators
   double value;      // a Number's value; NaN for every other kind
   bool space_before;
   TokenKind kind;
@@ -63,6 +63,10 @@ Tokens tokenize_question(std::string_view text);
 // The lower-cased words without apostrophes, spelled, without stop words; a hyphenated word is followed by
 // its parts. Duplicates kept.
 std::vector<std::string> text_words(std::string_view text);
+// A name opening with a Greek letter, the letter spelled out ("μ0" -> "mu0", "κ_n" -> "kappa_n").
+std::string spell_greek(std::string_view word);
+// A whole number written in words below a hundred ("zero", "twelve", "forty", "twenty-five"), lower-cased.
+std::optional<std::int64_t> number_in_words(std::string_view word);
 // Greek letters to their names, plural endings cut back ("priors" -> "prior", "probabilities" ->
 // "probability").
 std::string spell_symbol(std::string_view word);

@@ -92,10 +92,24 @@ WordSet input_words(const ProcedureInput& input) {
   return set;
 }
 
+// "the sample mean of 4 readings is 10": the count at `k` of the noun after it, in a phrase "<head> of <count>
+// <noun> is <value>" whose head names the value after "is", not the count.
+bool counts_for_a_later_value(const Tokens& tokens, std::size_t k) {
+  if (k == 0 || k + 3 >= tokens.size() || tokens[k].kind != TokenKind::Number || tokens[k - 1].text != "of")
+    return false;
+  const Token& noun = tokens[k + 1];
+  if (noun.kind != TokenKind::Word || is_stop_word(noun.text)) return false;
+  const Token& link = tokens[k + 2];
+  const bool links = link.text == "is" || link.text == "was" || link.raw == "=" || link.raw == ":";
+  return links && tokens[k + 3].kind == TokenKind::Number;
+}
+
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span) {
   std::vector<ContextWord> words;
   std::size_t taken = 0;
   int place = -1;
+  // The count of such a phrase is labelled by its noun alone.
+  const bool count_of_head = counts_for_a_later_value(tokens, position);
   // The word written right before a value, or before "is", "of", "at", "=" and the like, is its label ("shape 9",
   // "centred at 0.15", "the prevalence is 2%"); words further back may speak of another value of the sentence.
   bool may_label = true;
@@ -105,6 +119,12 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
       next < tokens.size() && tokens[next].kind == TokenKind::Word && !is_stop_word(tokens[next].text);
   for (std::size_t i = position; i-- > 0 && taken < 6;) {
     const Token& t = tokens[i];
+    if (count_of_head) break;
+    // The value of such a phrase is labelled by its head, past the count.
+    if (i >= 1 && i + 3 == position && counts_for_a_later_value(tokens, i)) {
+      --i;
+      continue;
+    }
     if (stops_context(t)) break;
     if (t.kind != TokenKind::Word) {
       may_label = may_label && (t.raw == "=" || t.raw == ":");

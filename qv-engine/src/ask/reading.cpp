@@ -83,11 +83,7 @@ bool changes_the_quantity(std::string_view w) {
 }
 
 // Counts written as words ("the two states") name no subject.
-bool is_number_word(std::string_view w) {
-  constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",  "six",
-                                               "seven", "eight", "nine", "ten", "both", "single"};
-  return std::find(std::begin(kNumberWords), std::end(kNumberWords), w) != std::end(kNumberWords);
-}
+bool is_number_word(std::string_view w) { return w == "both" || w == "single" || number_in_words(w).has_value(); }
 
 // What a distribution's variable goes by in everyday words: a beta posterior is the posterior of a proportion
 // ("the defect rate", "the share who respond"), a gamma posterior that of a rate of events, a Poisson rate.
@@ -188,8 +184,11 @@ class ReadingSteps {
     notation();
     item_lists();
     if (t_.size() > 2) explicit_assignments();
+    written_formulas();
     lists();
+    const std::vector<std::size_t> failures = stated_failures();
     numbers();
+    trials_from_failures(failures);
     choices();
     question_words();
     assemble();
@@ -238,7 +237,8 @@ class ReadingSteps {
 
   // Standard notation first: it states which input a number is for, where words around it only suggest it.
   void notation() {
-    NotationReading read = read_notation(p_, t_, consumed_, {});
+    const std::optional<Tokens> figures = counts_as_figures();
+    NotationReading read = read_notation(p_, figures ? *figures : t_, consumed_, {});
     for (auto& [symbol, value] : read.values) assign(symbol, std::move(value));
     notation_tokens_.assign(t_.size(), false);
     for (std::size_t k : read.read_tokens) consumed_[k] = notation_tokens_[k] = true;
@@ -247,17 +247,209 @@ class ReadingSteps {
     r_.unread += read.foreign_values;
   }
 
+  // A formula token: "e^" reads as "exp", so that "1 - e^(-x/R)" and "1 - exp(-x/R)" are one formula.
+  struct FormulaToken {
+    Token token;
+    std::size_t source;  // its index among the tokens it was cut from
+    std::string key;     // what must be written alike: a symbol or word as it is written
+  };
+  // A text's formula tokens; `open_brackets` reads inside square brackets ("E[1 - exp(-x/R)]"), which in a
+  // question hold a list.
+  static std::vector<FormulaToken> formula_tokens(const Tokens& tokens, bool open_brackets) {
+    std::vector<FormulaToken> out;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      const Token& t = tokens[k];
+      if (open_brackets && t.kind == TokenKind::List && t.raw.size() > 2 && t.raw.front() == '[') {
+        for (FormulaToken& inner : formula_tokens(tokenize_question(t.raw.substr(1, t.raw.size() - 2)), true))
+          out.push_back({std::move(inner.token), k, std::move(inner.key)});
+        continue;
+      }
+      if (t.kind == TokenKind::Word && t.text == "e" && k + 1 < tokens.size() && tokens[k + 1].raw == "^") {
+        out.push_back({t, k, "exp"});
+        ++k;
+        continue;
+      }
+      out.push_back({t, k, t.kind == TokenKind::Number ? std::string() : t.text});
+    }
+    return out;
+  }
+
+  // "u(x) = 1 - exp(-x/5000)", "logit(p) = ln(p/(1 - p))": a formula the capability's texts write, written out
+  // in the question. A number where the texts write an input's letter is that input's value; a number the texts
+  // write too ("1 - p") is part of the formula, not a value to place. Three tokens written alike beside the
+  // number, one of them an operation, tell a formula from a number that happens to stand near a bracket.
+  void written_formulas() {
+    // Only texts that write an operation can hold a formula; most questions and meanings write none.
+    auto writes_operation = [](std::string_view text) { return text.find_first_of("+-*/^") != std::string_view::npos; };
+    if (std::none_of(t_.begin(), t_.end(), [&](const Token& t) { return t.kind == TokenKind::Symbol && writes_operation(t.raw); }))
+      return;
+    const std::vector<FormulaToken> q = formula_tokens(t_, false);
+    std::vector<std::vector<FormulaToken>> texts;
+    for (const ProcedureOutput& out : p_.outputs)
+      if (writes_operation(out.meaning)) texts.push_back(formula_tokens(meaning_tokens(out), true));
+    for (const ProcedureInput& in : p_.inputs)
+      if (writes_operation(in.meaning)) texts.push_back(formula_tokens(tokenize_question(in.meaning), true));
+    for (std::size_t a = 0; a < q.size(); ++a) {
+      if (q[a].token.kind != TokenKind::Number || consumed_[q[a].source]) continue;
+      for (const std::vector<FormulaToken>& text : texts)
+        for (std::size_t m = 0; m < text.size(); ++m)
+          if (read_formula_at(q, a, text, m)) break;
+    }
+  }
+
+  // The input whose name letter the formula token is, if any.
+  const ProcedureInput* letter_input(const FormulaToken& f) {
+    if (f.token.kind != TokenKind::Word) return nullptr;
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput& in : p_.inputs) {
+      const std::optional<std::string>& letter = name_letter(in);
+      if (!letter || *letter != f.token.raw || !in_family(in, Family::Number) || has_dimension(in) ||
+          in.type == "integer")
+        continue;
+      if (found) return nullptr;
+      found = &in;
+    }
+    return found;
+  }
+
+  // Whether a question token and a text token are written alike in a formula: a number the text writes too or
+  // writes an input's letter for, or the same word or sign.
+  bool alike(const FormulaToken& q, const FormulaToken& text) {
+    if (q.token.kind == TokenKind::Number)
+      return text.token.kind == TokenKind::Number ? text.token.value == q.token.value : letter_input(text) != nullptr;
+    return q.token.kind == text.token.kind && q.key == text.key;
+  }
+
+  // The question's number at `a` against the text's token at `m`: when the formula around them is written alike,
+  // the numbers in it are read (each once) and true is returned.
+  bool read_formula_at(const std::vector<FormulaToken>& q, std::size_t a, const std::vector<FormulaToken>& text,
+                       std::size_t m) {
+    if (!alike(q[a], text[m])) return false;
+    std::size_t first = 0, last = 0;  // how far the formula reaches before and after the number
+    while (first < a && first < m && alike(q[a - first - 1], text[m - first - 1])) ++first;
+    while (a + last + 1 < q.size() && m + last + 1 < text.size() && alike(q[a + last + 1], text[m + last + 1])) ++last;
+    std::size_t beside = first + last, operations = 0;
+    for (std::size_t k = a - first; k <= a + last; ++k)
+      if (q[k].token.kind == TokenKind::Symbol && std::string_view("+-*/^").find(q[k].key) != std::string_view::npos)
+        ++operations;
+    if (beside < 3 || operations == 0) return false;
+    // The formula's signs and words are the capability's own: they ask for no other operation.
+    for (std::size_t k = a - first; k <= a + last; ++k) notation_tokens_[q[k].source] = true;
+    for (std::size_t k = a - first, j = m - first; k <= a + last; ++k, ++j) {
+      if (q[k].token.kind != TokenKind::Number || consumed_[q[k].source]) continue;
+      consumed_[q[k].source] = true;
+      const ProcedureInput* in = text[j].token.kind == TokenKind::Word ? letter_input(text[j]) : nullptr;
+      if (!in) continue;
+      if (is_assigned(*in) && !holds_number(assigned_.at(in->symbol), q[k].token.value))
+        doubt(in->symbol + " is given twice");
+      else
+        assign(in->symbol, InputValue{q[k].token.value});
+    }
+    return true;
+  }
+
+  // The input a name written before "=" stands for: its symbol ("mu0", or "μ0" spelled out), or the letter its
+  // meaning names it by ("risk tolerance R", "lower limit a") when no other input goes by that letter.
+  const ProcedureInput* input_named(const Token& name) {
+    const std::string spelled = spell_greek(name.text);
+    for (const ProcedureInput& cand : p_.inputs)
+      if (python_lower(cand.symbol) == name.text || python_lower(cand.symbol) == spelled) return &cand;
+    const ProcedureInput* named = nullptr;
+    for (const ProcedureInput& cand : p_.inputs) {
+      const std::optional<std::string>& letter = name_letter(cand);
+      if (!letter || *letter != name.raw) continue;
+      if (named) return nullptr;
+      named = &cand;
+    }
+    return named;
+  }
+
+  // The letter an input's meaning gives as its name: a single letter right after a word of its meaning
+  // ("risk tolerance R", "exponent n", "half-width a of the interval"), not one that says whose it is ("mean of
+  // X"), nor a function's name ("P(positive | condition)").
+  const std::optional<std::string>& name_letter(const ProcedureInput& in) {
+    if (name_letters_.empty()) {
+      for (const ProcedureInput& each : p_.inputs) {
+        const Tokens meaning = tokenize_question(each.meaning);
+        std::optional<std::string> letter;
+        for (std::size_t k = 1; k < meaning.size() && !letter; ++k) {
+          const Token& t = meaning[k];
+          const Token& before = meaning[k - 1];
+          const bool function = k + 1 < meaning.size() && meaning[k + 1].raw == "(" && !meaning[k + 1].space_before;
+          if (t.kind == TokenKind::Word && utf8_length(t.raw) == 1 && !function && before.kind == TokenKind::Word &&
+              utf8_length(before.text) > 1 && !is_stop_word(before.text))
+            letter = t.raw;
+        }
+        name_letters_.push_back(std::move(letter));
+      }
+    }
+    return name_letters_[static_cast<std::size_t>(&in - p_.inputs.data())];
+  }
+
+  // "2 failures and 8 successes": for a capability that takes successes and trials, the failures stated beside
+  // the successes make up the trials with them. The failure counts, kept from the placing of the other values.
+  std::vector<std::size_t> stated_failures() {
+    std::vector<std::size_t> found;
+    const ProcedureInput* trials = find_input(p_, "trials");
+    if (!find_input(p_, "successes") || !trials || trials->type != "integer") return found;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      const Token& t = t_[k];
+      if (t.kind != TokenKind::Number || consumed_[k] || is_percent(k) || !(t.value >= 0) ||
+          std::floor(t.value) != t.value || t.value > 1e15)
+        continue;
+      const std::string next = spell_symbol(t_[k + 1].text);
+      if (next != "failure" && next != "miss") continue;
+      consumed_[k] = true;
+      found.push_back(k);
+    }
+    return found;
+  }
+
+  void trials_from_failures(const std::vector<std::size_t>& failures) {
+    if (failures.empty()) return;
+    const ProcedureInput* trials = find_input(p_, "trials");
+    const auto successes = assigned_.find("successes");
+    const std::int64_t* k = successes == assigned_.end() ? nullptr : std::get_if<std::int64_t>(&successes->second);
+    if (failures.size() != 1 || !k || is_assigned(*trials)) {
+      r_.unread += failures.size();
+      return;
+    }
+    assign(trials->symbol, InputValue{*k + static_cast<std::int64_t>(t_[failures.front()].value)});
+  }
+
+  // "twelve of forty patients", "3 out of twenty": a count in words that states a part of a whole, or the
+  // whole of a part, reads as its figure; the notation reads the pair as it reads "12 of 40".
+  std::optional<Tokens> counts_as_figures() const {
+    std::optional<Tokens> figures;
+    auto is_count = [&](std::size_t k) {
+      return k < t_.size() && (t_[k].kind == TokenKind::Number || (t_[k].kind == TokenKind::Word && count_word(k)));
+    };
+    for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+      const bool out_of = t_[k + 1].text == "out" && t_[k + 2].text == "of";
+      if (t_[k + 1].text != "of" && t_[k + 1].text != "in" && !out_of) continue;
+      std::size_t whole = k + (out_of ? 3 : 2);
+      // "four of the next eight attempts".
+      if (whole < t_.size() && t_[whole].text == "the") ++whole;
+      if (whole < t_.size() && (t_[whole].text == "next" || t_[whole].text == "future")) ++whole;
+      if (!is_count(k) || !is_count(whole)) continue;
+      for (std::size_t c : {k, whole}) {
+        if (t_[c].kind == TokenKind::Number) continue;
+        if (!figures) figures = t_;
+        Token& figure = (*figures)[c];
+        figure.kind = TokenKind::Number;
+        figure.value = static_cast<double>(*count_word(c));
+        figure.raw = std::to_string(*count_word(c));
+      }
+    }
+    return figures;
+  }
+
   void explicit_assignments() {
     for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
       if (consumed_[i] || consumed_[i + 2]) continue;
       const Token& name = t_[i];
       if (name.kind != TokenKind::Word || (t_[i + 1].raw != "=" && t_[i + 1].raw != ":")) continue;
-      const ProcedureInput* in = nullptr;
-      for (const ProcedureInput& cand : p_.inputs)
-        if (python_lower(cand.symbol) == name.text) {
-          in = &cand;
-          break;
-        }
+      const ProcedureInput* in = input_named(name);
       const Token& v = t_[i + 2];
       const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2);
       if (!in && starts_list) in = list_input_written_as(name);
@@ -376,7 +568,11 @@ class ReadingSteps {
         if (pairs >= 2 && is_pair(j))
           doubt("points written as pairs are read only by a documented form");
         std::optional<json::Value> list = parse_list_value(t_[j].raw);
-        if (list && is_interval(j, *list)) ++r_.unread;
+        if (list && is_interval(j, *list)) {
+          const std::optional<double> lo = json_finite_number(list->items()[0]);
+          const std::optional<double> hi = json_finite_number(list->items()[1]);
+          if (!lo || !hi || !range_limits(*lo, *hi)) ++r_.unread;
+        }
         else if (list) candidates.push_back({j, j, std::move(*list)});
         else if (!is_applied_bracket(j)) doubt("a list that is not a list of numbers");
         consumed_[j] = true;
@@ -1205,6 +1401,30 @@ class ReadingSteps {
     return before == "in" || before == "on" || before == "over" || before == "within" || before == "between";
   }
 
+  // "uniform points in [0, 3]": the ends of a range are the values of a capability's lower and upper limits, when
+  // it has one of each. Ends written twice ("over [0, 2] ... from 0 to 3") must agree.
+  bool range_limits(double lo, double hi) {
+    const ProcedureInput* lower = only_limit("lower");
+    const ProcedureInput* upper = only_limit("upper");
+    if (!lower || !upper) return false;
+    for (const auto& [in, x] : {std::pair{lower, lo}, std::pair{upper, hi}}) {
+      if (is_assigned(*in) && !holds_number(assigned_.at(in->symbol), x)) doubt(in->symbol + " is given twice");
+      if (!is_assigned(*in)) assign(in->symbol, InputValue{x});
+    }
+    return true;
+  }
+
+  // The one pure-number input whose symbol is `word` ("lower", "upper").
+  const ProcedureInput* only_limit(std::string_view word) const {
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (python_lower(in.symbol) != word || !in_family(in, Family::Number) || has_dimension(in)) continue;
+      if (found) return nullptr;
+      found = &in;
+    }
+    return found;
+  }
+
   // "E[Y]", "Var[X | y]": brackets written onto a word apply it, they state no list.
   bool is_applied_bracket(std::size_t j) const {
     return j > 0 && !t_[j].space_before && t_[j - 1].kind == TokenKind::Word;
@@ -1325,12 +1545,26 @@ class ReadingSteps {
       return c.word == "log" || c.word == "ln" || c.word == "logarithm";
     });
     if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
+    return labelled_variance(value_token) && !meaning_says(in, "variance") && !is_variance_of(value_token, in);
+  }
+
+  // "a variance of 4", "prior variance 25": the words just before the value call it a variance.
+  bool labelled_variance(std::size_t value_token) const {
     constexpr std::size_t kLabelTokens = 4;
     for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
       if (t_[k].kind != TokenKind::Word) break;
-      if (t_[k].text == "variance") return !meaning_says(in, "variance");
+      if (t_[k].text == "variance") return true;
     }
     return false;
+  }
+
+  // "measurement variance 4" for the input "known sampling sd": a variance stated for a pure number that is a
+  // standard deviation gives it as the variance's square root.
+  bool is_variance_of(std::size_t value_token, const ProcedureInput& in) const {
+    if (t_[value_token].kind != TokenKind::Number || t_[value_token].value < 0 || !labelled_variance(value_token))
+      return false;
+    const bool sd = meaning_says(in, "sd") || (meaning_says(in, "standard") && meaning_says(in, "deviation"));
+    return sd && !meaning_says(in, "variance") && !has_dimension(in);
   }
 
   // Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.
@@ -1464,13 +1698,16 @@ class ReadingSteps {
 
   static constexpr float kPlacingMargin = 1.5f;
 
-  // "a base rate of 1 in 100", "3 out of 20 customers": a share, for a capability that takes no counts (one that
-  // does reads "k in n" as its successes and trials). The token of the whole, if the number at `p` starts one.
+  // "a base rate of 1 in 100", "3 out of 20 customers", "prevalence 1/1000": a share, for a capability that takes
+  // no counts (one that does reads "k in n" as its successes and trials). The token of the whole, if the number at
+  // `p` starts one.
   std::optional<std::size_t> share_in_words(std::size_t p) const {
     if (std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) { return in.type == "integer"; }))
       return std::nullopt;
     std::size_t q = p + 1;
-    if (q < t_.size() && t_[q].kind == TokenKind::Word && t_[q].text == "in") {
+    if (q + 1 < t_.size() && t_[q].raw == "/" && !t_[q].space_before && !t_[q + 1].space_before) {
+      ++q;
+    } else if (q < t_.size() && t_[q].kind == TokenKind::Word && t_[q].text == "in") {
       ++q;
     } else if (q + 1 < t_.size() && t_[q].text == "out" && t_[q + 1].text == "of") {
       q += 2;
@@ -1481,6 +1718,22 @@ class ReadingSteps {
     const double part = t_[p].value, whole = t_[q].value;
     if (!is_whole_count(part) || !is_whole_count(whole) || part > whole || whole < 2) return std::nullopt;
     return q;
+  }
+  // "2.5% in each tail", "5% per tail": the share left out on either side of an interval states the level
+  // 100% less twice that, for a capability given a level. The last token of the phrase.
+  std::optional<std::size_t> each_tail(std::size_t p) const {
+    if (!is_percent(p) || !std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+          return is_level(in);
+        }))
+      return std::nullopt;
+    const double x = t_[p].value;
+    if (!(x > 0 && x < 50)) return std::nullopt;
+    std::size_t q = p + 2;
+    if (q < t_.size() && (t_[q].text == "in" || t_[q].text == "on")) ++q;
+    if (q < t_.size() && (t_[q].text == "each" || t_[q].text == "either" || t_[q].text == "per")) ++q;
+    else return std::nullopt;
+    if (q < t_.size() && (t_[q].text == "tail" || t_[q].text == "side")) return q;
+    return std::nullopt;
   }
   static bool is_whole_count(double x) { return std::isfinite(x) && x >= 0 && std::floor(x) == x && x < 1e15; }
 
@@ -1510,11 +1763,19 @@ class ReadingSteps {
       StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p),
                      t_[p].value};
       n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
+      if (std::optional<std::size_t> tail_end = each_tail(p)) {
+        n.value = 100 - 2 * t_[p].value;
+        n.span = *tail_end - p;
+        // The words of the phrase write the value; they ask about nothing.
+        for (std::size_t k = p; k <= *tail_end; ++k) notation_tokens_[k] = true;
+      }
       if (std::optional<std::size_t> whole = share_in_words(p)) {
         n.value = t_[p].value / t_[*whole].value;
         n.span = *whole - p;
         n.unit.reset();
         consumed_[*whole] = true;
+        // "1/1000" writes a share: its slash asks for no division.
+        for (std::size_t k = p; k <= *whole; ++k) notation_tokens_[k] = true;
       }
       nums.push_back(std::move(n));
     }
@@ -1530,8 +1791,10 @@ class ReadingSteps {
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
           if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]))
-            s[a][b] = context_score(contexts[a], words_of(*inputs[b]), index_.idf, &shares) +
+            s[a][b] = context_score(is_variance_of(nums[a].token, *inputs[b]) ? as_spread(contexts[a]) : contexts[a],
+                                    words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
+    subjects_tell_apart(nums, inputs, contexts, s, shares);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     Assignment placed = assign_values(s, kPlacingMargin);
@@ -1547,6 +1810,45 @@ class ReadingSteps {
     for (std::size_t a : placed.free_rows)
       r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
     counts_in_words(shares);
+  }
+
+  // "My prior for the height is normal with mean 170 ... A sample of 36 people has mean 168.5": where a value's
+  // own words fit two inputs alike, the words its sentence opens with, which say what the sentence is about,
+  // tell them apart. Only among the inputs the value's own words fit.
+  void subjects_tell_apart(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                           const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
+                           const WordShares& shares) {
+    for (std::size_t a = 0; a < nums.size(); ++a) {
+      std::vector<float> sorted = s[a];
+      std::sort(sorted.begin(), sorted.end(), std::greater<>());
+      if (sorted.size() < 2 || sorted[1] <= 0.0f || sorted[1] * kPlacingMargin <= sorted[0]) continue;
+      std::vector<ContextWord> subject = sentence_subject(nums[a].token);
+      // What the value's own words say already is not said again.
+      std::erase_if(subject, [&](const ContextWord& w) {
+        return std::any_of(contexts[a].begin(), contexts[a].end(), [&](const ContextWord& c) { return c.word == w.word; });
+      });
+      for (std::size_t b = 0; b < inputs.size(); ++b)
+        if (s[a][b] > 0.0f) s[a][b] += context_score(subject, words_of(*inputs[b]), index_.idf, &shares);
+    }
+  }
+
+  // The first words of the sentence holding token `k`, up to its first value or verb.
+  std::vector<ContextWord> sentence_subject(std::size_t k) const {
+    std::size_t start = k;
+    while (start > 0 && t_[start - 1].raw != "." && t_[start - 1].raw != "?" && t_[start - 1].raw != "!" &&
+           t_[start - 1].raw != ";")
+      --start;
+    constexpr std::string_view kVerbs[] = {"is", "are", "was", "were", "has", "have", "had"};
+    std::vector<ContextWord> words;
+    int place = 1;
+    for (std::size_t i = start; i < k && words.size() < 3; ++i) {
+      const Token& t = t_[i];
+      if (t.kind != TokenKind::Word ||
+          std::find(std::begin(kVerbs), std::end(kVerbs), t.text) != std::end(kVerbs))
+        break;
+      for (std::string& part : kept_parts(t.text)) words.push_back({std::move(part), 1.0f, place++});
+    }
+    return words;
   }
 
   // "ship 0 or 40, rework 10 or 10, i.e. losses [[0, 40], [10, 10]]", "earns 500 if there is oil and loses 150
@@ -1643,15 +1945,10 @@ class ReadingSteps {
   }
 
   std::optional<std::int64_t> count_word(std::size_t p) const {
-    static constexpr std::array<std::string_view, 20> kCounts = {
-        "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",     "ten",
-        "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
     const Token& t = t_[p];
     if (t.kind != TokenKind::Word) return std::nullopt;
     if (is_repetition(p)) return t.text == "once" ? 1 : t.text == "twice" ? 2 : 3;
-    const auto it = std::find(kCounts.begin(), kCounts.end(), t.text);
-    if (it == kCounts.end()) return std::nullopt;
-    return static_cast<std::int64_t>(it - kCounts.begin()) + 1;
+    return number_in_words(t.text);
   }
 
   // "Gamma(2, 0.5) prior (shape 2, rate 0.5)": a value whose words fit an input that already holds that value,
@@ -1769,13 +2066,18 @@ class ReadingSteps {
 
   // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
   // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
+  // An input whose meaning makes it the level a result is given at.
+  bool is_level(const ProcedureInput& in) const {
+    const std::vector<std::string> words = text_words(in.meaning);
+    return std::find(words.begin(), words.end(), "level") != words.end() && !has_dimension(in);
+  }
+
   void percent_level(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                      const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
                      Assignment& placed) {
     std::optional<std::size_t> level;
     for (std::size_t b : placed.free_columns) {
-      const std::vector<std::string> words = text_words(inputs[b]->meaning);
-      if (std::find(words.begin(), words.end(), "level") == words.end() || has_dimension(*inputs[b])) continue;
+      if (!is_level(*inputs[b])) continue;
       if (level) return;
       level = b;
     }
@@ -1918,6 +2220,17 @@ class ReadingSteps {
   // the words written at once after a percentage, say which input the value is when they are words of that input and not of the result
   // the words around it describe. A word a value is converted to ("odds to probability for 3", "25% into
   // odds") is the result asked for, no label.
+  // "prior" of "prior P(H1) = 10%": the word before a written call the value is given to.
+  std::optional<std::string> word_before_written_call(const StatedNumber& n) const {
+    std::size_t k = n.token;
+    while (k > 0 && (t_[k - 1].raw == "=" || t_[k - 1].raw == ":")) --k;
+    if (k == 0 || t_[k - 1].raw != ")") return std::nullopt;
+    std::size_t open = k - 1;
+    while (open > 0 && t_[open].raw != "(") --open;
+    if (open < 2 || t_[open - 2].kind != TokenKind::Word) return std::nullopt;
+    return t_[open - 2].text;
+  }
+
   bool labelled_as(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in,
                    const WordSet& result) {
     const auto names_input = [&](const std::string& w) { return words_of(in).contains(w) && !result.contains(w); };
@@ -1928,15 +2241,9 @@ class ReadingSteps {
         std::find(meaning.begin(), meaning.end(), "level") != meaning.end())
       return true;
     // "prior P(H1) = 10%": the word before a written probability labels the value given to it.
-    std::size_t k = n.token;
-    while (k > 0 && (t_[k - 1].raw == "=" || t_[k - 1].raw == ":")) --k;
-    if (k > 0 && t_[k - 1].raw == ")") {
-      std::size_t open = k - 1;
-      while (open > 0 && t_[open].raw != "(") --open;
-      if (open >= 2 && t_[open - 2].kind == TokenKind::Word)
-        for (const std::string& w : kept_parts(t_[open - 2].text))
-          if (names_input(w)) return true;
-    }
+    if (const std::optional<std::string> qualifier = word_before_written_call(n))
+      for (const std::string& w : kept_parts(*qualifier))
+        if (names_input(w)) return true;
     for (const ContextWord& c : context) {
       if (c.place != -1 || !names_input(c.word)) continue;
       for (std::size_t k = n.token; k-- > 0;)
@@ -1956,23 +2263,45 @@ class ReadingSteps {
     return false;
   }
 
-  void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in) {
+  void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& stated, const ProcedureInput& in) {
     if (in_result_slot(n, in)) return;
-    const float mine = context_score(context, words_of(in), index_.idf);
+    const std::vector<ContextWord> context = is_variance_of(n.token, in) ? as_spread(stated) : stated;
+    // "the lower limit of the 90% interval": a level is stated beside the result it is the level of.
+    if (n.pct && is_level(in)) return;
+    const WordSet& own = words_of(in);
+    const float mine = context_score(context, own, index_.idf);
     for (const ProcedureOutput& out : p_.outputs) {
       WordSet words;
       words.extend(text_words(out.meaning));
       words.extend(symbol_parts(out.symbol));
       // A result written as a formula of the inputs ("shape/rate") names those inputs, not itself.
       for (const ProcedureInput& other : p_.inputs) words.erase(spell_symbol(python_lower(other.symbol)));
-      if (context_score(context, words, index_.idf) > mine && !labelled_as(n, context, in, words)) {
+      // A word the input's own words hold as well ("the null of 4%" beside "in favour of the null") tells
+      // nothing against the input.
+      WordSet result_only = words;
+      for (const std::string& w : own) result_only.erase(w);
+      // "posterior P(H1) = 0.3": a word of the result alone before the written probability makes the value
+      // that result, whatever the probability's own words say.
+      const std::optional<std::string> qualifier = word_before_written_call(n);
+      const auto result_word = [&](const std::string& w) { return result_only.contains(w); };
+      const bool qualified_as_result = qualifier && std::ranges::any_of(kept_parts(*qualifier), result_word);
+      if (qualified_as_result ||
+          (context_score(context, result_only, index_.idf) > mine && !labelled_as(n, context, in, words))) {
         doubt("the words before " + t_[n.token].raw + " describe a result, not " + in.symbol);
         return;
       }
     }
   }
 
+  // A variance's words as a standard deviation's: "prior variance" names what "prior sd" names.
+  static std::vector<ContextWord> as_spread(std::vector<ContextWord> context) {
+    for (ContextWord& c : context)
+      if (c.word == "variance") c.word = "sd";
+    return context;
+  }
+
   InputValue number_value(const StatedNumber& n, const ProcedureInput& in) const {
+    if (is_variance_of(n.token, in) && !n.pct && !n.unit) return InputValue{std::sqrt(n.value)};
     const double x = n.value;
     if (has_dimension(in)) return InputValue{t_[n.token].raw + " " + n.unit->unit_text};
     if (n.pct && python_lower(in.meaning).find("percent") == std::string::npos) return InputValue{x / 100};
@@ -2826,10 +3155,12 @@ class ReadingSteps {
         // "now" when.
         const bool happening =
             part == "now" || (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
+        // "the chance of zero events": a count in words is a value, not a result's name.
+        const bool count = number_in_words(part).has_value();
         const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part));
         if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
-            (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !described &&
-             !names_target_hypothesis(part) && !names_own_result(tail, k, part, d, event)))
+            (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
+             !described && !names_target_hypothesis(part) && !names_own_result(tail, k, part, d, event)))
           return unaccounted_word("the question asks about a result of " + quoted(part) +
                                   ", which this capability does not name");
         if (at == std::string_view::npos) break;
@@ -2866,6 +3197,7 @@ class ReadingSteps {
   std::vector<ListCandidate> told_by_item_;  // lists told one item at a time, placed with the others
   std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
   std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
+  std::vector<std::optional<std::string>> name_letters_;  // the letters the inputs' meanings name them by
   bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
 };
 

@@ -1,9 +1,13 @@
 // Cutting a question into tokens. Characters are Unicode scalar values; the digits of numbers and lists are
 // ASCII only, so a number never depends on the reader's locale.
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "py/py_str_case.hpp"
@@ -112,14 +116,31 @@ bool starts_number(const std::u32string& s, std::size_t k) {
   if (!(digit_at(k + 1) || (k + 1 < s.size() && s[k + 1] == '.' && digit_at(k + 2)))) return false;
   if (k == 0) return true;
   char32_t before = s[k - 1];
-  return is_unicode_space(before) || std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
+  // "x^-2": a sign right after a power sign starts the exponent.
+  return is_unicode_space(before) || std::u32string_view(U"([{,=:;<>^").find(before) != std::u32string_view::npos;
+}
+
+// "50,000" and "1,250,000": groups of three digits after a comma, in a number that does not continue a run
+// written with commas ("3,5,8" and "100,200,30" are lists). The end of the grouped digits, or `j` when there are none.
+std::size_t thousands_end(const std::u32string& s, std::size_t start, std::size_t j) {
+  auto digit_at = [&](std::size_t i) { return i < s.size() && is_ascii_digit(s[i]); };
+  const std::size_t lead = j - start;
+  if (lead == 0 || lead > 3 || s[start] == '0' || (start > 0 && s[start - 1] == ',')) return j;
+  std::size_t end = j;
+  while (end < s.size() && s[end] == ',' && digit_at(end + 1) && digit_at(end + 2) && digit_at(end + 3) &&
+         !digit_at(end + 4))
+    end += 4;
+  if (end == j || (end < s.size() && s[end] == ',' && digit_at(end + 1))) return j;
+  return end;
 }
 
 // The end (exclusive) of the number that starts at k.
 std::size_t number_end(const std::u32string& s, std::size_t k) {
   std::size_t j = k;
   if (s[j] == '+' || s[j] == '-') ++j;
+  const std::size_t digits = j;
   while (j < s.size() && is_ascii_digit(s[j])) ++j;
+  j = thousands_end(s, digits, j);
   if (j + 1 < s.size() && s[j] == '.' && is_ascii_digit(s[j + 1])) {
     ++j;
     while (j < s.size() && is_ascii_digit(s[j])) ++j;
@@ -160,6 +181,39 @@ std::size_t word_end(const std::u32string& s, std::size_t k) {
   return j;
 }
 
+// "one half", "two thirds", "three quarters": a fraction in words, as its decimal text, value and end.
+std::optional<std::pair<std::string, std::pair<double, std::size_t>>> fraction_in_words(const std::u32string& s,
+                                                                                      std::size_t k, std::size_t end) {
+  static constexpr std::array<std::tuple<std::string_view, std::string_view, std::string_view, double>, 5> kFractions = {{
+      {"one", "half", "0.5", 0.5},
+      {"one", "quarter", "0.25", 0.25},
+      {"three", "quarters", "0.75", 0.75},
+      {"one", "third", "0.333333333333333", 1.0 / 3.0},
+      {"two", "thirds", "0.666666666666667", 2.0 / 3.0},
+  }};
+  const std::string first = python_lower(encode(std::u32string_view(s).substr(k, end - k)));
+  std::size_t next = end;
+  while (next < s.size() && is_unicode_space(s[next])) ++next;
+  if (next == end || next >= s.size() || !is_unicode_alpha(s[next])) return std::nullopt;
+  const std::size_t next_end = word_end(s, next);
+  const std::string second = python_lower(encode(std::u32string_view(s).substr(next, next_end - next)));
+  for (const auto& [count, part, text, value] : kFractions)
+    if (first == count && second == part) return std::pair{std::string(text), std::pair{value, next_end}};
+  return std::nullopt;
+}
+
+// The end of a word for "percent" starting at k (the word ending at `end`), or k when it is none.
+std::size_t percent_word_end(const std::u32string& s, std::size_t k, std::size_t end) {
+  const std::string word = python_lower(encode(std::u32string_view(s).substr(k, end - k)));
+  if (word == "percent" || word == "pct") return end;
+  if (word != "per") return k;
+  std::size_t next = end;
+  while (next < s.size() && is_unicode_space(s[next])) ++next;
+  if (next == end || next >= s.size() || !is_unicode_alpha(s[next])) return k;
+  const std::size_t next_end = word_end(s, next);
+  return python_lower(encode(std::u32string_view(s).substr(next, next_end - next))) == "cent" ? next_end : k;
+}
+
 Token make_token(std::string raw, TokenKind kind, bool space_before, double value = kNaN) {
   std::string text = python_lower(raw);
   return Token{std::move(text), std::move(raw), value, space_before, kind};
@@ -197,6 +251,7 @@ Tokens tokenize_question(std::string_view text) {
     if (starts_number(s, k)) {
       std::size_t end = number_end(s, k);
       std::string raw = encode(std::u32string_view(s).substr(k, end - k));
+      std::erase(raw, ',');
       double value = number_value(raw);
       tokens.push_back(make_token(std::move(raw), TokenKind::Number, space_before, value));
       k = end;
@@ -204,6 +259,22 @@ Tokens tokenize_question(std::string_view text) {
     }
     if (c == '_' || is_unicode_alpha(c)) {
       std::size_t end = word_end(s, k);
+      // Both read a word and the one after it: only a short first word can start either, and only "one", "two"
+      // or "three" a fraction; most words are told apart by their length and first letter alone.
+      const bool short_word = end - k <= 7;
+      const bool may_count = (end - k == 3 || end - k == 5) && (s[k] == 'o' || s[k] == 'O' || s[k] == 't' || s[k] == 'T');
+      if (auto fraction = may_count ? fraction_in_words(s, k, end) : std::nullopt) {
+        tokens.push_back(make_token(std::move(fraction->first), TokenKind::Number, space_before, fraction->second.first));
+        k = fraction->second.second;
+        continue;
+      }
+      // "20 percent", "20 per cent" and "20 pct" are "20%": a percentage reads as one whichever way it is written.
+      const bool after_number = !tokens.empty() && tokens.back().kind == TokenKind::Number;
+      if (std::size_t sign_end = short_word && after_number ? percent_word_end(s, k, end) : k; sign_end != k) {
+        tokens.push_back(make_token("%", TokenKind::Symbol, space_before));
+        k = sign_end;
+        continue;
+      }
       tokens.push_back(make_token(encode(std::u32string_view(s).substr(k, end - k)), TokenKind::Word,
                                   space_before));
       k = end;

@@ -1,5 +1,6 @@
 // Word tables, the word normaliser and the word lists of a text.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <unordered_set>
 #include <string>
@@ -76,6 +77,8 @@ std::string_view greek_name(std::string_view word) {
     case 0x03C9: return "omega";
     case 0x03B4: case 0x0394: return "delta";
     case 0x03C0: return "pi";
+    case 0x03BA: return "kappa";
+    case 0x03C4: return "tau";
     default: return {};
   }
 }
@@ -102,6 +105,40 @@ constexpr std::array<std::string_view, 7> kProbabilityWords = {"chance",   "chan
 
 // An interval's limits go by their bounds or ends as well ("lower bound", "upper end").
 constexpr std::array<std::string_view, 6> kLimitWords = {"bound", "bounds", "end", "ends", "endpoint", "endpoints"};
+
+std::string spell_greek(std::string_view word) {
+  std::size_t pos = 0;
+  if (word.empty()) return {};
+  utf8_next(word, pos);
+  const std::string_view name = greek_name(word.substr(0, pos));
+  if (name.empty()) return std::string(word);
+  return std::string(name) + std::string(word.substr(pos));
+}
+
+std::optional<std::int64_t> number_in_words(std::string_view word) {
+  static constexpr std::array<std::string_view, 19> kUnits = {
+      "one",    "two",    "three",  "four",    "five",     "six",      "seven",   "eight",     "nine",    "ten",
+      "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+  static constexpr std::array<std::string_view, 8> kTens = {"twenty", "thirty",  "forty",  "fifty",
+                                                            "sixty",  "seventy", "eighty", "ninety"};
+  auto find = [](const auto& names, std::string_view w) -> std::optional<std::int64_t> {
+    const auto it = std::find(names.begin(), names.end(), w);
+    if (it == names.end()) return std::nullopt;
+    return static_cast<std::int64_t>(it - names.begin());
+  };
+  const std::size_t dash = word.find('-');
+  const std::optional<std::int64_t> tens = find(kTens, word.substr(0, dash));
+  if (dash == std::string_view::npos) {
+    if (word == "zero") return 0;
+    if (tens) return 20 + 10 * *tens;
+    if (std::optional<std::int64_t> unit = find(kUnits, word)) return *unit + 1;
+    return std::nullopt;
+  }
+  // "twenty-five": a ten and a unit below ten.
+  const std::optional<std::int64_t> unit = find(kUnits, word.substr(dash + 1));
+  if (!tens || !unit || *unit >= 9) return std::nullopt;
+  return 20 + 10 * *tens + *unit + 1;
+}
 
 std::string spell_symbol(std::string_view word) {
   if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);

@@ -1,0 +1,203 @@
+// Single stated values placed on a capability's inputs: the ways one number is written (percent words,
+// thousands separators, counts in words), a letter an input's meaning names it by, and a number written into a
+// formula the capability's texts write.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+
+namespace {
+
+using qv::json::Value;
+
+std::string text_of(const Value& result, const char* key) {
+  const Value* v = result.find(key);
+  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
+}
+
+struct Case {
+  const char* question;
+  const char* capability;
+  const char* inputs;   // the inputs read, as JSON
+  const char* outcome;  // SOLVED when every value is placed and nothing is in doubt
+};
+
+void expect_read(const Case& c) {
+  const Value r = qv::ask_question(bayes::bundled_model(), c.question);
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+  EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
+}
+
+TEST(AskSingleValues, WaysOfWritingOneValue) {
+  const Case cases[] = {
+      // Percent in words is a percentage, read as a fraction on a probability.
+      {"Positive predictive value of a screening test with prevalence 3 percent, sensitivity 85 per cent and "
+       "specificity 92 pct?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.85,"specificity":0.92})",
+       "SOLVED"},
+      // Thousands separators.
+      {"With exponential utility and a risk tolerance of 20,000, what is the certainty equivalent of outcomes "
+       "12,000 and -3,000 with probabilities 0.5 and 0.5?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[12000.0,-3000.0],"probabilities":[0.5,0.5],"risk_tolerance":20000.0})", "SOLVED"},
+      // The share left in each tail states the level: 100% less twice that.
+      {"What is the lower limit of the equal-tailed credible interval of a Beta(4, 9) posterior that leaves 5% in "
+       "each tail?",
+       "beta_credible_interval", R"({"alpha":4.0,"beta":9.0,"level":0.9})", "SOLVED"},
+      // A share written as a fraction, for a capability that takes no counts.
+      {"Sensitivity 0.9, specificity 0.97, prevalence 1/500: what is the NPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.9,"specificity":0.97})",
+       "SOLVED"},
+      // A signed exponent written straight after the power sign.
+      {"Standard uncertainty of x^-0.5 for x = 4 with u(x) = 0.2?", "uncertainty_power",
+       R"({"x":4.0,"ux":0.2,"exponent":-0.5})", "SOLVED"},
+      // "80% sensitive", "95% specific": the adjective after a value names it as the noun does.
+      {"A rapid test is 80% sensitive and 95% specific, and the prevalence is 5%. What is its positive predictive "
+       "value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.95})", "SOLVED"},
+      // Odds written "a to b": against the outcome when "against" is said before or after them.
+      {"The odds against the horse are 9 to 2. What probability of winning does that imply?", "odds_to_probability",
+       R"({"odds":0.2222222222222222})", "SOLVED"},
+      {"The odds are 9 to 2 against the horse. What probability of winning does that imply?", "odds_to_probability",
+       R"({"odds":0.2222222222222222})", "SOLVED"},
+      {"The bookmaker has the home side at odds of 3 to 2. What probability does that imply?", "odds_to_probability",
+       R"({"odds":1.5})", "SOLVED"},
+      // A fraction in words.
+      {"The prior probability of H1 is one quarter and the Bayes factor BF10 is 6: posterior probability of H1?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.25})", "SOLVED"},
+      // A part of the next trials, in words.
+      {"Posterior Beta(6, 6). Probability that exactly five of the next ten attempts succeed?",
+       "beta_binomial_predictive", R"({"alpha":6.0,"beta":6.0,"future_trials":10,"future_successes":5})", "SOLVED"},
+      // A count in words in the asked phrase is a value, not the name of a result.
+      {"Gamma(shape 4, rate 2) posterior for the rate: what is the chance of zero events in the next interval?",
+       "gamma_poisson_predictive", R"({"shape":4.0,"rate":2.0,"events":0})", "SOLVED"},
+      // Counts in words, a part and its whole among them.
+      {"Thirty-two of fifty seedlings germinated. With a Beta(1, 1) prior on the germination rate, what is "
+       "the MAP estimate?",
+       "map_beta_binomial", R"({"alpha":1.0,"beta":1.0,"successes":32,"trials":50})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
+  const Case cases[] = {
+      // "lower limit a", "upper limit b": the letters of an integral's limits.
+      {"Monte Carlo integral with a = 2 and b = 5, f at the uniform draws 1.2, 0.8, 1.9, 1.4: standard "
+       "error?",
+       "monte_carlo_integration", R"({"values":[1.2,0.8,1.9,1.4],"lower":2.0,"upper":5.0})", "SOLVED"},
+      // "exponent n".
+      {"Uncertainty of x^n for x = 4 with u(x) = 0.2 and n = 3?", "uncertainty_power",
+       R"({"x":4.0,"ux":0.2,"exponent":3.0})", "SOLVED"},
+      // Symbols written with Greek letters are their spelled names.
+      {"Prior NIG(μ0 = 10, κ0 = 2, α0 = 3, β0 = 4), readings 9.5, 10.4, 11.1. Posterior location?",
+       "normal_inverse_gamma_posterior",
+       R"({"mu0":10.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[9.5,10.4,11.1]})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, TheEndsOfARangeOnALowerAndAnUpperLimit) {
+  const Case cases[] = {
+      {"Estimate the integral of f from 1 to 4 by Monte Carlo, with f at uniform draws 2.0, 3.5, 1.0, 2.5.",
+       "monte_carlo_integration", R"({"values":[2.0,3.5,1.0,2.5],"lower":1.0,"upper":4.0})", "SOLVED"},
+      {"Monte Carlo integral over [-1, 1] with f values 0.3, 0.8, 0.6 at uniform points: standard error?",
+       "monte_carlo_integration", R"({"values":[0.3,0.8,0.6],"lower":-1.0,"upper":1.0})", "SOLVED"},
+      // Ends written twice that disagree leave the reading in doubt.
+      {"Monte Carlo integral over [0, 2] of f from 0 to 3, with f values 0.3, 0.8, 0.6 at uniform points: standard "
+       "error?",
+       "monte_carlo_integration", R"({"values":[0.3,0.8,0.6],"lower":0.0,"upper":2.0})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, ANumberWrittenIntoTheCapabilitysFormula) {
+  const Case cases[] = {
+      // Where the result's formula writes the risk tolerance R, the question writes its value.
+      {"Payoffs 800 or -200 with probabilities 0.6 and 0.4, utility u(x) = 1 - exp(-x/1500): what is the "
+       "certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[800.0,-200.0],"probabilities":[0.6,0.4],"risk_tolerance":1500.0})", "SOLVED"},
+      // The constant 1 of "1 - e^(-x/R)" belongs to the formula; R is given by its letter.
+      {"With u(x) = 1 - e^(-x/R) and R = 250, payoffs 300 and 0 with probabilities 0.5 and 0.5: expected "
+       "utility?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[300.0,0.0],"probabilities":[0.5,0.5],"risk_tolerance":250.0})", "SOLVED"},
+      // The formula and the letter giving two values: in doubt, not answered.
+      {"Payoffs 800 or -200 with probabilities 0.6 and 0.4, utility u(x) = 1 - exp(-x/1500) with R = 900: "
+       "certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[800.0,-200.0],"probabilities":[0.6,0.4],"risk_tolerance":900.0})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, WordsBeforeAValueThatAlsoNameAResult) {
+  const Case cases[] = {
+      // A level is stated beside the result it is the level of.
+      {"Give the upper limit of the 80% interval from the Laplace approximation to a Beta(9, 5) posterior.",
+       "laplace_approximation_beta", R"({"alpha":9.0,"beta":5.0,"level":0.8})", "SOLVED"},
+      // "null" names the null value as well as the Bayes factor in favour of the null: it does not make the
+      // value a result.
+      {"What is the Bayes factor in favour of the null of 30% against a Beta(1, 1) alternative, after 40 successes "
+       "in 100 trials?",
+       "bayes_factor_point_null_binomial",
+       R"({"successes":40,"trials":100,"p0":0.3,"alpha":1.0,"beta":1.0})", "SOLVED"},
+      // Words that name only a result still make a value a result, not an input.
+      {"For a Beta(3, 5) prior and 4 successes in 10 trials, the posterior mean is 0.4; what is the evidence?",
+       "beta_binomial_evidence", R"({"alpha":3.0,"beta":5.0,"successes":4,"trials":10})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, TheSentenceSubjectTellsApartInputsALabelFitsAlike) {
+  const Case cases[] = {
+      // "mean" fits the prior mean and the sample mean alike; the sentence is about the prior, or the sample.
+      {"Our prior for the fill volume is normal with mean 500 and sd 4. A sample of 25 bottles has mean 502, with "
+       "known sigma 6. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":500.0,"prior_sd":4.0,"sigma":6.0,"sample_mean":502.0,"n":25})",
+       "SOLVED"},
+      // One sentence about both: nothing tells the two means apart, and the question is not answered.
+      {"Heights are normal with mean 170 and sd 5, and 36 people have mean 168.5 with known sigma 9. What is the "
+       "posterior mean?",
+       "normal_normal_summary", R"({"prior_sd":5.0,"sigma":9.0,"n":36})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, AVarianceStatedForAStandardDeviation) {
+  const Case cases[] = {
+      {"ln X is normal with mean 0.5 and variance 0.16. What is the exact mean of X?", "lognormal_propagation",
+       R"({"mu":0.5,"sigma":0.4})", "SOLVED"},
+      {"Our prior on the mean is normal with mean 8 and variance 9. The measurement sd is 2, and the sample mean of "
+       "4 readings is 10. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":8.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":10.0,"n":4})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, TheHeadOfAPhraseLabelsTheValueAfterItsCount) {
+  // "the sample mean of 4 readings is 10": 4 counts the readings, and 10 is the sample mean.
+  const Case cases[] = {
+      {"Prior mean 0, prior sd 1, known sigma 2; the sample mean of 25 measurements was 0.6. Posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":0.6,"n":25})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
+  const Case cases[] = {
+      {"Starting from a Beta(2, 3) prior, we saw 6 successes and 9 failures. What is the posterior mean?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":3.0,"successes":6,"trials":15})", "SOLVED"},
+      // Trials stated as well: the failures are a value unread, and the reading is in doubt.
+      {"Beta(2, 2) prior, 7 successes in 10 trials and 3 failures: posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+}  // namespace
