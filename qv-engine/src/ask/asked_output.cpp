@@ -551,6 +551,12 @@ bool is_plural(const ProcedureOutput& out) {
   return !head.empty() && head.back().ends_with('s') && spell_symbol(head.back()) != head.back();
 }
 
+// A result given for each item ("expected payoff of each action") is a list, as a plural one is.
+bool is_list_output(const ProcedureOutput& out) {
+  const Tokens meaning = tokenize_question(out.meaning);
+  return is_plural(out) || std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return t.text == "each"; });
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
@@ -591,7 +597,7 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
     // Asked for one value per item, the tie goes to the only list among the tied results.
     if (asks_for_several(tokens)) {
-      const auto is_list = [](const ProcedureOutput* o) { return is_plural(*o); };
+      const auto is_list = [](const ProcedureOutput* o) { return is_list_output(*o); };
       if (std::count_if(at_best.begin(), at_best.end(), is_list) == 1)
         return *std::find_if(at_best.begin(), at_best.end(), is_list);
     }
@@ -748,16 +754,10 @@ bool is_superlative(std::string_view w) {
 // capability's main result answers it when it is no list and is the same quantity; otherwise none.
 std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p, const Tokens& tokens,
                                                              const ProcedureOutput* chosen) {
-  // A result given for each item ("expected loss of each action") is a list, as a plural one is.
-  const auto is_list = [](const ProcedureOutput& out) {
-    const Tokens meaning = tokenize_question(out.meaning);
-    return is_plural(out) ||
-           std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return t.text == "each"; });
-  };
   const std::vector<std::string> asked = asked_words(tokens);
-  if (!chosen || !is_list(*chosen) || asked.empty() || !is_superlative(asked.front())) return std::nullopt;
+  if (!chosen || !is_list_output(*chosen) || asked.empty() || !is_superlative(asked.front())) return std::nullopt;
   const ProcedureOutput* primary = primary_of(p);
-  if (!primary || is_list(*primary)) return nullptr;
+  if (!primary || is_list_output(*primary)) return nullptr;
   const WordSet named = output_words(*chosen);
   const WordSet main = output_words(*primary);
   const bool same_quantity = std::any_of(asked.begin(), asked.end(), [&](const std::string& w) {

@@ -678,9 +678,36 @@ class ReadingSteps {
     constexpr std::size_t kLabelTokens = 4;
     for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
       if (t_[k].kind != TokenKind::Word) break;
-      if (t_[k].text == "variance") return !meaning_says(in, "variance");
+      const std::string label = spell_symbol(t_[k].text);
+      if (label == "variance") return !meaning_says(in, "variance");
+      if (label == "relative" && is_absolute_spread(in)) return true;
+      // The nearest of such words is the label: "minimax regret for payoffs [[…]]" gives payoffs.
+      if (std::optional<bool> opposite = opposite_sense(label, in)) return *opposite;
     }
     return false;
+  }
+
+  // "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.
+  static bool is_absolute_spread(const ProcedureInput& in) {
+    if (meaning_says(in, "relative")) return false;
+    return meaning_says(in, "uncertainty") || meaning_says(in, "deviation") ||
+           meaning_says(in, "sd") || meaning_says(in, "error");
+  }
+
+  // "payoffs [[60, 0], [20, 30]]" are what an action earns, which a loss matrix counts the other way round: a
+  // gain labelled as such is no loss, and a loss no payoff.
+  static std::optional<bool> opposite_sense(const std::string& label, const ProcedureInput& in) {
+    constexpr std::array<std::string_view, 4> kGains = {"payoff", "profit", "gain", "reward"};
+    constexpr std::array<std::string_view, 3> kLosses = {"loss", "cost", "regret"};
+    const auto says_any = [&](const auto& words) {
+      return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return meaning_says(in, w); });
+    };
+    const auto is_one_of = [&](const auto& words) {
+      return std::find(words.begin(), words.end(), label) != words.end();
+    };
+    if (is_one_of(kGains)) return says_any(kLosses) && !says_any(kGains);
+    if (is_one_of(kLosses)) return says_any(kGains) && !says_any(kLosses);
+    return std::nullopt;
   }
 
   // Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.
@@ -724,6 +751,12 @@ class ReadingSteps {
     for (ListCandidate& c : candidates) {
       for (;;) {
         if (p >= inputs.size()) {
+          ++r_.unread;
+          break;
+        }
+        // Lists left to their order still keep off an input their label says they are not ("variances").
+        const std::vector<ContextWord> context = list_context_words(t_, c.token, c.last, true);
+        if (states_another_quantity(c.token, context, *inputs[p])) {
           ++r_.unread;
           break;
         }

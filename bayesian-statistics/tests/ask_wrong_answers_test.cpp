@@ -1,0 +1,114 @@
+// Questions whose values or asked result are easy to take for another: the reader answers them with the right
+// values and the right result, or does not answer them at all; it never answers them wrongly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+
+namespace {
+
+using qv::json::Value;
+
+Value ask(const std::string& q) { return qv::ask_question(bayes::bundled_model(), q); }
+
+std::string text_of(const Value& result, const char* key) {
+  const Value* v = result.find(key);
+  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
+}
+
+// A label that names another quantity than an input keeps its value off that input: the reading is left
+// incomplete (or another capability reads the question), and no answer uses the value as the input.
+TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
+  struct Case {
+    const char* question;
+    const char* capability;  // the capability that must not answer with the value placed
+    const char* input;
+    const char* wrong_value;
+  };
+  const Case cases[] = {
+      // Variances are no standard uncertainties, in the singular or the plural, in a list or alone.
+      {"uncertainty of the sum, values 1, 2, 3, variances 0.01, 0.04, 0.09", "uncertainty_sum", "uncertainties",
+       "[0.01,0.04,0.09]"},
+      {"Uncertainty of the sum of 4.1 and 2.2 whose variances are 0.25 and 0.16?", "uncertainty_sum", "uncertainties",
+       "[0.25,0.16]"},
+      {"Prior mean 12, prior variance 9, known sigma 2, 5 readings averaging 14: posterior mean?",
+       "normal_normal_summary", "prior_sd", "9.0"},
+      // A relative uncertainty is a share of the value, not the spread in its units.
+      {"y = x^3 where x = 20 with a relative uncertainty of 5%. What is the uncertainty of y?", "uncertainty_power",
+       "ux", "0.05"},
+      {"Uncertainty of ln(x) for x = 8 and a relative standard uncertainty of 0.01?", "uncertainty_function", "ux",
+       "0.01"},
+      // Payoffs are gains; a loss matrix counts the other way round, and the reverse.
+      {"Payoffs [[70, -10], [30, 25]] and state probabilities 0.4 and 0.6: what is the smallest expected loss?",
+       "bayes_action_minimum_expected_loss", "losses", "[[70,-10],[30,25]]"},
+      {"Profits [[15, 2], [6, 9]], probabilities 0.5 and 0.5. Minimum expected loss?",
+       "bayes_action_minimum_expected_loss", "losses", "[[15,2],[6,9]]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    if (text_of(r, "capability") != c.capability) continue;
+    const Value* inputs = r.find("inputs");
+    const Value* placed = inputs ? inputs->find(c.input) : nullptr;
+    EXPECT_FALSE(placed && qv::json::write(*placed) == c.wrong_value) << text_of(r, "inputs");
+    EXPECT_FALSE(placed && text_of(r, "outcome") == "SOLVED") << text_of(r, "inputs");
+  }
+}
+
+// The same labels where they do fit: a variance for an input that is one, a loss table for the losses, and a
+// gain word farther off than the nearest label.
+TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"Loss matrix [[0, 12], [5, 1]] and posterior probabilities [0.3, 0.7]: which action has the least expected "
+       "loss?",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,12],[5,1]],"probabilities":[0.3,0.7]})", "bayes_action"},
+      {"Minimax regret for payoffs [[4, 8], [6, 5]]: which action?", "decision_criteria_under_uncertainty",
+       R"({"payoffs":[[4,8],[6,5]],"criterion":"minimax regret"})", "best_action"},
+      {"uncertainty of the sum, values 1, 2, 3, standard uncertainties 0.1, 0.2, 0.3", "uncertainty_sum",
+       R"({"values":[1.0,2.0,3.0],"uncertainties":[0.1,0.2,0.3]})", "uncertainty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability);
+    EXPECT_EQ(text_of(r, "inputs"), c.inputs);
+    EXPECT_EQ(text_of(r, "target"), c.target);
+  }
+}
+
+// What the question asks for, where the capability's main result would be the easy wrong answer.
+TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* target;
+  };
+  const Case cases[] = {
+      // "How wide" asks for a width, not for the interval's lower limit.
+      {"How wide is the 90% highest density interval of a Beta(6, 4) posterior?", "beta_hdi", "width"},
+      {"How wide is the 95% highest density interval of a Gamma(5, 2) posterior?", "gamma_hdi", "width"},
+      // A result for each action answers "of each action"; the best one's alone does not.
+      {"Payoffs [[20, 60], [45, 30]] with probabilities 0.4 and 0.6: expected value of each action?",
+       "expected_value_decision", "expected_values"},
+      {"What is the expected value of each action for payoffs [[5, 1], [2, 4]] and probabilities [0.5, 0.5]?",
+       "expected_value_decision", "expected_values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability);
+    EXPECT_EQ(text_of(r, "target"), c.target);
+  }
+}
+
+}  // namespace
