@@ -112,3 +112,46 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
 }
 
 }  // namespace
+
+// A result that answers another case than the question states is no answer: the reading names no result, and
+// the same result is answered where the question states its case.
+TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
+  struct Case {
+    const char* question;
+    const char* target;  // "" when nothing may be answered
+  };
+  const Case cases[] = {
+      // "Probability of a positive result" is no answer to a question about a negative one.
+      {"Prevalence 10%, sensitivity 0.9, specificity 0.8; the patient tested negative. What is the probability that "
+       "she has the disease after the result?",
+       ""},
+      {"Sensitivity 85%, specificity 90%, prevalence 5%: what is the chance of a negative test?", ""},
+      {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
+      // The action preferred above the break-even probability answers only a question about that case.
+      {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},
+      {"Payoffs [[50, 0], [10, 30]]: which action is preferred above the break-even probability?", "preferred_above"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    if (std::string(c.target).empty()) {
+      EXPECT_NE(text_of(r, "outcome"), "SOLVED") << text_of(r, "target");
+    } else {
+      EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+      EXPECT_EQ(text_of(r, "target"), c.target);
+    }
+  }
+}
+
+// A result named by the question's topic ("break even probability") is not the one its last words ask for.
+TEST(AskWrongAnswers, TheTopicIsNotTheAskedResult) {
+  const char* questions[] = {
+      "break even probability for payoffs [[30, -10], [5, 15]], expected value there?",
+      "indifference probability, payoffs [[12, 4], [6, 9]]: the expected value at that point?",
+  };
+  for (const char* q : questions) {
+    SCOPED_TRACE(q);
+    const Value r = ask(q);
+    EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "target") == "break_even") << text_of(r, "target");
+  }
+}

@@ -784,6 +784,57 @@ std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, c
   return logarithm;
 }
 
+// "the probability that she has the condition after both results were negative": a result that is about the
+// opposite case ("probability of a positive result") is not asked when the question says only the other one.
+std::optional<const ProcedureOutput*> output_for_opposite_case(const Procedure&, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kOpposites = {
+      {{"positive", "negative"}, {"upper", "lower"}, {"above", "below"}}};
+  if (!chosen) return std::nullopt;
+  WordSet said;
+  for (const std::string& w : split_words(tokens)) said.insert(spell_symbol(w));
+  const WordSet own = output_words(*chosen);
+  for (const auto& [one, other] : kOpposites)
+    for (const auto& [word, opposite] : {std::pair{one, other}, std::pair{other, one}})
+      if (own.contains(word) && !own.contains(opposite) && said.contains(opposite) && !said.contains(word))
+        return nullptr;
+  return std::nullopt;
+}
+
+// "action preferred when P(state 1) exceeds it" holds only in the case its "when" states: a question that says
+// nothing of that case ("Which action should I choose?") is not answered by it. A "when" inside brackets only
+// notes when the result is missing.
+std::optional<const ProcedureOutput*> output_for_stated_case(const Procedure&, const Tokens& tokens,
+                                                            const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const Tokens meaning = tokenize_question(chosen->meaning);
+  std::size_t depth = 0, when = meaning.size();
+  for (std::size_t i = 0; i < meaning.size() && when == meaning.size(); ++i) {
+    if (meaning[i].raw == "(") ++depth;
+    if (meaning[i].raw == ")" && depth > 0) --depth;
+    if (depth == 0 && meaning[i].kind == TokenKind::Word && meaning[i].text == "when") when = i;
+  }
+  if (when == meaning.size()) return std::nullopt;
+  // A comparison is stated in any of its words: "exceeds it" is "above the break-even".
+  constexpr std::array<std::string_view, 11> kComparisons = {"exceeds", "exceed", "above", "over",  "beyond", "greater",
+                                                             "higher",  "more",   "below", "under", "less"};
+  const auto compares = [&](std::string_view w) {
+    return std::find(kComparisons.begin(), kComparisons.end(), w) != kComparisons.end();
+  };
+  WordSet said;
+  bool said_comparison = false;
+  for (const std::string& w : split_words(tokens)) {
+    said.insert(spell_symbol(w));
+    said_comparison = said_comparison || compares(w);
+  }
+  for (std::size_t i = when + 1; i < meaning.size(); ++i) {
+    const Token& t = meaning[i];
+    if (t.kind != TokenKind::Word || utf8_length(t.text) < 2 || is_stop_word(t.text) || t.text == "it") continue;
+    if (said.contains(spell_symbol(t.text)) || (compares(t.text) && said_comparison)) return std::nullopt;
+  }
+  return nullptr;
+}
+
 // "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.
 bool asks_twice(const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
@@ -810,11 +861,32 @@ bool asks_which_is_ahead(const Procedure& p, const Tokens& tokens) {
   return std::none_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) { return leader_of(out); });
 }
 
+// "break even probability, payoffs [[…]], expected value there?": a result named outright by words outside the
+// asked phrase is what the question is about, not what it asks, when the asked phrase's head is the head of
+// another result's meaning and of none of those named.
+std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, const Tokens& tokens,
+                                                        std::vector<const ProcedureOutput*> named) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (named.empty() || asked.empty()) return named;
+  const std::string& head = asked.back();
+  const auto heads = [&](const ProcedureOutput* o) { return names_head(*o, head) == 2; };
+  const auto asked_in_name = [&](const ProcedureOutput* o) {
+    const std::vector<std::string> parts = symbol_parts(o->symbol);
+    return std::any_of(asked.begin(), asked.end(),
+                       [&](const std::string& w) { return std::find(parts.begin(), parts.end(), w) != parts.end(); });
+  };
+  if (std::any_of(named.begin(), named.end(), heads) || std::any_of(named.begin(), named.end(), asked_in_name))
+    return named;
+  const bool another = std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) { return heads(&o); });
+  return another ? std::vector<const ProcedureOutput*>{} : named;
+}
+
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   if (asks_which_is_ahead(procedure, tokens)) return {};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens)) return {called->symbol, true};
-  std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
+  std::vector<const ProcedureOutput*> named =
+      without_topic_names(procedure, tokens, outputs_named_outright(procedure, tokens));
   // "Which action minimises the expected loss?" asks for the action: a result named after the verb is what
   // the asked thing is chosen by.
   if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
@@ -842,7 +914,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // Words around the asked result that make it another result ("at most", "in favour of the null", "smallest",
   // "log"), or one the capability does not give.
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
-  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm}) {
+  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,
+                              output_for_opposite_case, output_for_stated_case}) {
     const std::optional<const ProcedureOutput*> qualified = qualifier(procedure, tokens, chosen);
     if (!qualified) continue;
     if (!*qualified) return {};

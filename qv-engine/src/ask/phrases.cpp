@@ -25,13 +25,15 @@ constexpr std::array<std::string_view, 29> kLeadingFillers = {
 // Leading fillers that name a quantity when nothing but a boundary word follows them.
 constexpr std::array<std::string_view, 4> kNamingFillers = {"value", "values", "total", "expected"};
 
-constexpr std::array<std::string_view, 56> kBoundaryWords = {
+constexpr std::array<std::string_view, 57> kBoundaryWords = {
     "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
     "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
     "while", "as",     "than",   "and",    "or",     "is",     "are",    "am",     "was",    "were",     "be",
     "will",
     "does",  "do",     "would",  "should", "can",    "could",  "must",   "has",    "have",   "had",      "about",
-    "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through"};
+    "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through",
+    // "the expected value there": a word pointing back to a point already stated ends the phrase.
+    "there"};
 
 constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "about", "around"};
 
