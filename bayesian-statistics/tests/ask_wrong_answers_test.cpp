@@ -155,3 +155,10 @@ TEST(AskWrongAnswers, TheTopicIsNotTheAskedResult) {
     EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "target") == "break_even") << text_of(r, "target");
   }
 }
+
+// "1,000 visitors" is a thousand visitors, not the numbers 1 and 0.
+TEST(AskWrongAnswers, ThousandsSeparatedByCommasAreOneValue) {
+  const Value r = ask("Beta(1, 1) prior and 45 conversions from 1,500 visitors: posterior mean?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":1500})");
+}

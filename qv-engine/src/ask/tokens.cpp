@@ -119,7 +119,15 @@ bool starts_number(const std::u32string& s, std::size_t k) {
 std::size_t number_end(const std::u32string& s, std::size_t k) {
   std::size_t j = k;
   if (s[j] == '+' || s[j] == '-') ++j;
+  const std::size_t whole = j;
   while (j < s.size() && is_ascii_digit(s[j])) ++j;
+  // "1,000 impressions", "150,000": a comma before each group of exactly three digits separates thousands. A
+  // leading 0 ("0,500") is a decimal comma, which is not read.
+  if (j - whole >= 1 && j - whole <= 3 && s[whole] != '0') {
+    const auto digit_at = [&](std::size_t i) { return i < s.size() && is_ascii_digit(s[i]); };
+    while (j < s.size() && s[j] == ',' && digit_at(j + 1) && digit_at(j + 2) && digit_at(j + 3) && !digit_at(j + 4))
+      j += 4;
+  }
   if (j + 1 < s.size() && s[j] == '.' && is_ascii_digit(s[j + 1])) {
     ++j;
     while (j < s.size() && is_ascii_digit(s[j])) ++j;
@@ -139,7 +147,9 @@ std::size_t number_end(const std::u32string& s, std::size_t k) {
 double number_value(std::string_view raw) {
   bool negative = !raw.empty() && raw.front() == '-';
   if (!raw.empty() && (raw.front() == '-' || raw.front() == '+')) raw.remove_prefix(1);
-  std::optional<double> v = read_unsigned_decimal(raw);
+  std::string digits(raw);
+  std::erase(digits, ',');
+  std::optional<double> v = read_unsigned_decimal(digits);
   if (!v) return kNaN;
   return negative ? -*v : *v;
 }
