@@ -162,3 +162,28 @@ TEST(AskWrongAnswers, ThousandsSeparatedByCommasAreOneValue) {
   EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
   EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":1500})");
 }
+
+// The side a question states, of a comparison or of a threshold, chooses the result; a reading that has no
+// answer yet never holds the other side's result.
+TEST(AskWrongAnswers, TheStatedSideChoosesTheResult) {
+  struct Case {
+    const char* question;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"A ~ Beta(18, 182), B ~ Beta(25, 175). Probability that A underperforms B?", "prob_b_greater"},
+      {"A ~ Beta(40, 60), B ~ Beta(30, 70). Probability that B trails A?", "prob_a_greater"},
+      {"A ~ Beta(40, 60), B ~ Beta(30, 70). Probability that B surpasses A?", "prob_b_greater"},
+      {"If p ~ Beta(20, 30), what's the probability that p is at most 0.35?", "prob_below"},
+      {"If p ~ Beta(20, 30), what's the probability that p exceeds 0.35?", "prob_above"},
+      {"Posterior Beta(20, 30): P(p > 0.35)?", "prob_above"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    const std::string target = text_of(r, "target");
+    // Answered or not, the reading holds the side the question states.
+    const bool none = target == "null" || target == "<absent>";
+    EXPECT_TRUE(target == c.target || (none && text_of(r, "outcome") != "SOLVED")) << target;
+  }
+}

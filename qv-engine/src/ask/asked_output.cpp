@@ -835,6 +835,63 @@ std::optional<const ProcedureOutput*> output_for_stated_case(const Procedure&, c
   return nullptr;
 }
 
+// ---- the side of a threshold ----
+
+enum class Side { Above, Below };
+
+// The side of a threshold an output's symbol states: prob_above, prob_below.
+std::optional<Side> side_of(const ProcedureOutput& out) {
+  const std::vector<std::string> parts = symbol_parts(out.symbol);
+  const bool above = std::find(parts.begin(), parts.end(), "above") != parts.end();
+  const bool below = std::find(parts.begin(), parts.end(), "below") != parts.end();
+  if (above == below) return std::nullopt;
+  return above ? Side::Above : Side::Below;
+}
+
+// The sides the question's words put a value on: "at most", "less than", "<" below it, "at least", "exceeds",
+// ">" above it. A count's bound ("more than 3 successes") is read by the bound rule, and "no more than" is at
+// most.
+std::pair<bool, bool> sides_said(const Tokens& tokens) {
+  constexpr std::array<std::string_view, 9> kAbove = {"above", "exceed", "exceeds", "exceeding", "over",
+                                                      "greater", "more",   "higher",  ">"};
+  constexpr std::array<std::string_view, 8> kBelow = {"below", "under", "less", "fewer", "lower", "smaller", "most", "<"};
+  bool above = false, below = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const std::string& w = t.kind == TokenKind::Symbol ? t.raw : t.text;
+    const bool after_at = i > 0 && tokens[i - 1].text == "at";
+    const bool after_no = i > 0 && (tokens[i - 1].text == "no" || tokens[i - 1].text == "not");
+    if (w == "least" && after_at) above = true;
+    if (w == "more" && after_no) {
+      below = true;
+      continue;
+    }
+    if (w == "most" && !after_at) continue;
+    above = above || std::find(kAbove.begin(), kAbove.end(), w) != kAbove.end();
+    below = below || std::find(kBelow.begin(), kBelow.end(), w) != kBelow.end();
+  }
+  return {above, below};
+}
+
+// "the probability that p is at most 0.35": where a capability gives the probability on each side of its
+// threshold, the side the question states is the asked one; a question that states both sides is answered by
+// neither.
+std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure& p, const Tokens& tokens,
+                                                               const ProcedureOutput* chosen) {
+  const ProcedureOutput* above = nullptr;
+  const ProcedureOutput* below = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::optional<Side> side = side_of(out);
+    if (side) (*side == Side::Above ? above : below) = &out;
+  }
+  if (!above || !below || (chosen != above && chosen != below)) return std::nullopt;
+  const auto [says_above, says_below] = sides_said(tokens);
+  if (says_above && says_below) return nullptr;
+  if (says_above) return above;
+  if (says_below) return below;
+  return std::nullopt;
+}
+
 // "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.
 bool asks_twice(const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
@@ -915,7 +972,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // "log"), or one the capability does not give.
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,
-                              output_for_opposite_case, output_for_stated_case}) {
+                              output_for_opposite_case, output_for_stated_case, output_for_threshold_side}) {
     const std::optional<const ProcedureOutput*> qualified = qualifier(procedure, tokens, chosen);
     if (!qualified) continue;
     if (!*qualified) return {};

@@ -1161,11 +1161,13 @@ class NotationSteps {
   NotationReading out_;
 };
 
-constexpr std::array<std::string_view, 16> kLeadingComparisons = {
-    "beats", "beat",    "better",      "greater",   "higher",     "larger", "bigger", "exceeds",
-    "exceed", "exceeding", "outperforms", "outperform", "superior", "wins",   ">",      "above"};
-constexpr std::array<std::string_view, 8> kTrailingComparisons = {"worse", "lower", "smaller", "less",
-                                                                  "loses", "below", "<",       "inferior"};
+constexpr std::array<std::string_view, 19> kLeadingComparisons = {
+    "beats",    "beat",      "better",      "greater",    "higher",   "larger", "bigger",
+    "exceeds",  "exceed",    "exceeding",   "outperforms", "outperform", "superior", "wins",
+    "surpasses", "surpass",  "stronger",    ">",          "above"};
+constexpr std::array<std::string_view, 15> kTrailingComparisons = {
+    "worse", "lower",        "smaller",      "less",   "loses", "below", "<",     "inferior",
+    "fewer", "underperforms", "underperform", "trails", "trail", "lags",  "weaker"};
 
 std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size_t begin, std::size_t end,
                                       bool before) {
