@@ -187,3 +187,32 @@ TEST(AskWrongAnswers, TheStatedSideChoosesTheResult) {
     EXPECT_TRUE(target == c.target || (none && text_of(r, "outcome") != "SOLVED")) << target;
   }
 }
+
+// A table whose rows the question says are what the input's columns are is turned round: not answered as it
+// stands. Said the input's way, or for two tables each its own way, it is read.
+TEST(AskWrongAnswers, ATableTurnedRoundIsNotPlacedAsItStands) {
+  const Value turned = ask(
+      "Payoff table with one row per state and one column per action: [[40, 10], [-20, 15]]. State probabilities "
+      "0.3 and 0.7. Which action has the best expected payoff?");
+  EXPECT_NE(text_of(turned, "outcome"), "SOLVED") << text_of(turned, "inputs");
+  const Value columns = ask("Payoffs [[8, 2], [3, 6]] with columns for each action, probabilities 0.5 and 0.5: best action?");
+  EXPECT_NE(text_of(columns, "outcome"), "SOLVED") << text_of(columns, "inputs");
+
+  struct Case {
+    const char* question;
+    const char* capability;
+  };
+  const Case read[] = {
+      {"Payoffs [[40, -20], [10, 15]] (rows are actions), probabilities 0.3 and 0.7: best action?",
+       "expected_value_decision"},
+      {"Payoffs [[200, -80], [0, 0]] with one row per action, priors [0.4, 0.6], likelihoods [[0.8, 0.3], [0.2, 0.7]] "
+       "with one row per signal: EVSI?",
+       "expected_value_of_sample_information"},
+  };
+  for (const Case& c : read) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability);
+  }
+}

@@ -1355,9 +1355,43 @@ class ReadingSteps {
     return it == index_.idf.end() ? missing : it->second;
   }
 
+  // What the rows (or columns) of tables are, as a text says it: "one row per action", "rows are states", "a row
+  // for each signal".
+  static std::vector<std::string> axes_named(const Tokens& t, std::string_view axis) {
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+      if (t[i].kind != TokenKind::Word || spell_symbol(t[i].text) != axis) continue;
+      std::size_t k = i + 1;
+      if (t[k].text == "per" || t[k].text == "are" || t[k].raw == "=") ++k;
+      else if (t[k].text == "for" && t[k + 1].text == "each") k += 2;
+      else continue;
+      if (k < t.size() && t[k].kind == TokenKind::Word) named.push_back(spell_symbol(t[k].text));
+    }
+    return named;
+  }
+
+  // "a payoff table with one row per state" written for an input with one row per action and one column per
+  // state is that table turned round: its numbers cannot be placed as they stand.
+  void table_orientation(const ProcedureInput& in) {
+    if (!in_family(in, Family::List)) return;
+    const Tokens meaning = tokenize_question(in.meaning);
+    const std::vector<std::string> rows = axes_named(meaning, "row"), columns = axes_named(meaning, "column");
+    if (rows.size() != 1 || columns.size() != 1) return;
+    const auto holds = [](const std::vector<std::string>& words, const std::string& w) {
+      return std::find(words.begin(), words.end(), w) != words.end();
+    };
+    const std::vector<std::string> said_rows = axes_named(t_, "row"), said_columns = axes_named(t_, "column");
+    const bool turned = (holds(said_rows, columns.front()) && !holds(said_rows, rows.front())) ||
+                        (holds(said_columns, rows.front()) && !holds(said_columns, columns.front()));
+    if (turned)
+      doubt("the question's table has one row per " + columns.front() + ", where " + in.symbol + " has one per " +
+            rows.front());
+  }
+
   void assemble() {
     for (const ProcedureInput& in : p_.inputs) {
       if (auto it = assigned_.find(in.symbol); it != assigned_.end()) {
+        table_orientation(in);
         r_.inputs.emplace_back(in.symbol, std::move(it->second));
         assigned_.erase(it);
       } else if (in.required) {
