@@ -101,6 +101,9 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
        "expected_value_decision", "expected_values"},
       {"What is the expected value of each action for payoffs [[5, 1], [2, 4]] and probabilities [0.5, 0.5]?",
        "expected_value_decision", "expected_values"},
+      // A result whose symbol is a short form ("effective_dof") is named by the long form.
+      {"Uncertainty components 0.4, 0.3 and 0.2 with 8, 15 and 40 degrees of freedom. Effective degrees of freedom?",
+       "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

@@ -198,6 +198,21 @@ TEST(QuestionPhrases, OutputByWord) {
   EXPECT_EQ(qv::output_position_by_word(outputs, "variance"), std::nullopt);
 }
 
+TEST(QuestionWords, ShortFormsSpelled) {
+  struct Case {
+    const char* text;
+    const char* spelled;
+  } cases[] = {
+      {"exact sd of XY", "exact standard deviation of XY"},
+      {"posterior_sd", "posterior_standard deviation"},
+      {"effective_dof", "effective_degrees of freedom"},
+      {"dof of each component", "degrees of freedom of each component"},
+      // Only a whole word, and not the start of a longer symbol.
+      {"sds doff dof_x sd2", "sds doff dof_x sd2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qv::with_short_forms_spelled(c.text), c.spelled) << c.text;
+}
+
 TEST(DistinctiveWords, Helpers) {
   std::vector<std::string> words{"the", "sample", "of", "weights", "kg"};
   std::size_t next = 0;

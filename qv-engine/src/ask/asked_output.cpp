@@ -113,8 +113,20 @@ std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   names.push_back(std::move(head));
   // A symbol's parts name it only when each is a word, not a letter ("log10 bf10", not "p b").
   std::vector<std::string> parts = symbol_parts(out.symbol);
-  if (std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return utf8_length(p) >= 2; }))
+  if (std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return utf8_length(p) >= 2; })) {
+    // "effective_dof" is named "effective degrees of freedom" as well, where its meaning (a formula) does not
+    // say those words; a meaning that does ("exact sd of the product") names it in its own way.
+    std::string joined;
+    for (const std::string& p : parts) joined += (joined.empty() ? "" : " ") + p;
+    std::vector<std::string> spelled = content_words_of(with_short_forms_spelled(joined));
+    const bool meaning_says_them = std::any_of(names.begin(), names.end(), [&](const std::vector<std::string>& n) {
+      return std::any_of(spelled.begin(), spelled.end(), [&](const std::string& w) {
+        return std::find(parts.begin(), parts.end(), w) == parts.end() && std::find(n.begin(), n.end(), w) != n.end();
+      });
+    });
+    if (spelled != parts && !meaning_says_them) names.push_back(std::move(spelled));
     names.push_back(std::move(parts));
+  }
   names.push_back({spell_symbol(python_lower(out.symbol))});
   std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });
   return names;
