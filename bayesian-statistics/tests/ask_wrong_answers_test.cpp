@@ -45,6 +45,11 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "bayes_action_minimum_expected_loss", "losses", "[[70,-10],[30,25]]"},
       {"Profits [[15, 2], [6, 9]], probabilities 0.5 and 0.5. Minimum expected loss?",
        "bayes_action_minimum_expected_loss", "losses", "[[15,2],[6,9]]"},
+      // A Bayes factor for the null is none for H1.
+      {"The Bayes factor in favour of H0 is 4, with equal prior odds. What's the posterior probability of H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "4.0"},
+      {"The Bayes factor is 2.5 in favour of the null; prior probability of H1 0.4. Posterior probability of H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "2.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
@@ -72,6 +77,13 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
        "bayes_action_minimum_expected_loss", R"({"losses":[[0,12],[5,1]],"probabilities":[0.3,0.7]})", "bayes_action"},
       {"Minimax regret for payoffs [[4, 8], [6, 5]]: which action?", "decision_criteria_under_uncertainty",
        R"({"payoffs":[[4,8],[6,5]],"criterion":"minimax regret"})", "best_action"},
+      // Odds against are the odds of the other outcome, said before the numbers or after them.
+      {"Odds against are 4 to 1. What is the probability?", "odds_to_probability", R"({"odds":0.25})", "probability"},
+      {"Odds of 3 to 1 against: what is the probability?", "odds_to_probability", R"({"odds":0.3333333333333333})",
+       "probability"},
+      // "H1 against H0" says both hypotheses: a factor for H1 still.
+      {"A Bayes factor of 5 for H1 and a prior probability of H1 of 0.3: posterior probability of H1?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":5.0,"prior":0.3})", "posterior"},
       {"uncertainty of the sum, values 1, 2, 3, standard uncertainties 0.1, 0.2, 0.3", "uncertainty_sum",
        R"({"values":[1.0,2.0,3.0],"uncertainties":[0.1,0.2,0.3]})", "uncertainty"},
   };

@@ -675,16 +675,35 @@ class ReadingSteps {
       return c.word == "log" || c.word == "ln" || c.word == "logarithm";
     });
     if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
+    // The label: up to four words just before the value, "=" and ":" passed over.
     constexpr std::size_t kLabelTokens = 4;
+    std::vector<std::string> label;
     for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
+      if (t_[k].raw == "=" || t_[k].raw == ":") continue;
       if (t_[k].kind != TokenKind::Word) break;
-      const std::string label = spell_symbol(t_[k].text);
-      if (label == "variance") return !meaning_says(in, "variance");
-      if (label == "relative" && is_absolute_spread(in)) return true;
-      // The nearest of such words is the label: "minimax regret for payoffs [[…]]" gives payoffs.
-      if (std::optional<bool> opposite = opposite_sense(label, in)) return *opposite;
+      label.push_back(spell_symbol(t_[k].text));
     }
-    return false;
+    for (const std::string& w : label) {
+      if (w == "variance") return !meaning_says(in, "variance");
+      if (w == "relative" && is_absolute_spread(in)) return true;
+    }
+    // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
+    if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
+    return states_the_opposite(label, in);
+  }
+
+  // "in favour of the null", "favouring H0" just after a value: the hypothesis word.
+  std::optional<std::string> hypothesis_favoured_after(std::size_t value_token) const {
+    constexpr std::size_t kFollowingWords = 6;
+    std::optional<std::size_t> favour;
+    for (std::size_t k = value_token + 1; k < t_.size() && k <= value_token + kFollowingWords; ++k) {
+      if (t_[k].kind != TokenKind::Word) break;
+      const std::string& w = t_[k].text;
+      if (w.starts_with("favour") || w.starts_with("favor")) favour = k;
+      if (favour && k > *favour && k <= *favour + 3 && (w == "h0" || w == "h1" || w == "null" || w == "alternative"))
+        return w;
+    }
+    return std::nullopt;
   }
 
   // "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.
@@ -694,20 +713,34 @@ class ReadingSteps {
            meaning_says(in, "sd") || meaning_says(in, "error");
   }
 
-  // "payoffs [[60, 0], [20, 30]]" are what an action earns, which a loss matrix counts the other way round: a
-  // gain labelled as such is no loss, and a loss no payoff.
-  static std::optional<bool> opposite_sense(const std::string& label, const ProcedureInput& in) {
-    constexpr std::array<std::string_view, 4> kGains = {"payoff", "profit", "gain", "reward"};
-    constexpr std::array<std::string_view, 3> kLosses = {"loss", "cost", "regret"};
-    const auto says_any = [&](const auto& words) {
-      return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return meaning_says(in, w); });
+  // Words of opposite sense: "payoffs [[60, 0], [20, 30]]" are what an action earns, which a loss matrix counts
+  // the other way round; a Bayes factor for the null (BF01) is none for H1. A label that says one side only is
+  // not placed on an input whose meaning says only the other. "Minimax regret for payoffs [[…]]" and "BF of H1
+  // against H0" say both sides and decide nothing.
+  static bool states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in) {
+    using Side = std::vector<std::string_view>;
+    static const std::array<std::pair<Side, Side>, 2> kOpposites = {{
+        {{"payoff", "profit", "gain", "reward"}, {"loss", "cost", "regret"}},
+        {{"h0", "null", "bf01"}, {"h1", "alternative", "bf10"}},
+    }};
+    const auto label_says = [&](const Side& side) {
+      return std::any_of(label.begin(), label.end(),
+                         [&](const std::string& w) { return std::find(side.begin(), side.end(), w) != side.end(); });
     };
-    const auto is_one_of = [&](const auto& words) {
-      return std::find(words.begin(), words.end(), label) != words.end();
+    WordSet meaning;
+    meaning.extend(text_words(in.meaning));
+    meaning.extend(symbol_parts(in.symbol));
+    const auto meaning_says_any = [&](const Side& side) {
+      return std::any_of(side.begin(), side.end(), [&](std::string_view w) { return meaning.contains(w); });
     };
-    if (is_one_of(kGains)) return says_any(kLosses) && !says_any(kGains);
-    if (is_one_of(kLosses)) return says_any(kGains) && !says_any(kLosses);
-    return std::nullopt;
+    for (const auto& [one, other] : kOpposites) {
+      const bool says_one = label_says(one), says_other = label_says(other);
+      if (says_one == says_other) continue;
+      const Side& said = says_one ? one : other;
+      const Side& opposite = says_one ? other : one;
+      if (meaning_says_any(opposite) && !meaning_says_any(said)) return true;
+    }
+    return false;
   }
 
   // Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.
