@@ -79,6 +79,10 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
        R"({"payoffs":[[4,8],[6,5]],"criterion":"minimax regret"})", "best_action"},
       // Odds against are the odds of the other outcome, said before the numbers or after them.
       {"Odds against are 4 to 1. What is the probability?", "odds_to_probability", R"({"odds":0.25})", "probability"},
+      {"The odds against our team winning the cup are 4 to 1. What is the probability?", "odds_to_probability",
+       R"({"odds":0.25})", "probability"},
+      {"The odds of our team winning against the champions are 3 to 1. What is the probability?",
+       "odds_to_probability", R"({"odds":3.0})", "probability"},
       {"Odds of 3 to 1 against: what is the probability?", "odds_to_probability", R"({"odds":0.3333333333333333})",
        "probability"},
       // "H1 against H0" says both hypotheses: a factor for H1 still.

@@ -517,10 +517,13 @@ class NotationSteps {
     for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
       if (used_[k] || t_[k].kind != TokenKind::Number || !is_word(t_, k + 1, "to")) continue;
       if (t_[k + 2].kind != TokenKind::Number || used_[k + 2] || !(t_[k + 2].value > 0)) continue;
-      // "4 to 1 against" and "odds against are 4 to 1" state the odds of the other outcome.
+      // "4 to 1 against" and "the odds against the horse are 9 to 1" state the odds of the other outcome;
+      // "the odds of A winning against B" are A's.
       bool against = is_word(t_, k + 3, "against");
-      for (std::size_t back = 1; back <= 3 && back <= k && t_[k - back].kind == TokenKind::Word; ++back)
-        against = against || t_[k - back].text == "against";
+      constexpr std::size_t kClauseWords = 12;
+      for (std::size_t back = 2; back <= kClauseWords && back <= k && t_[k - back + 1].kind == TokenKind::Word;
+           ++back)
+        against = against || (t_[k - back + 1].text == "against" && t_[k - back].text == "odds");
       const double ratio = against ? t_[k + 2].value / t_[k].value : t_[k].value / t_[k + 2].value;
       if (!std::isfinite(ratio)) continue;
       give(*odds, InputValue{ratio});
