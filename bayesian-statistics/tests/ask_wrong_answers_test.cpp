@@ -196,6 +196,9 @@ TEST(AskWrongAnswers, TheStatedSideChoosesTheResult) {
       {"If p ~ Beta(20, 30), what's the probability that p is at most 0.35?", "prob_below"},
       {"If p ~ Beta(20, 30), what's the probability that p exceeds 0.35?", "prob_above"},
       {"Posterior Beta(20, 30): P(p > 0.35)?", "prob_above"},
+      // A negated side is the other one.
+      {"Posterior Beta(45, 55). How likely is it that the true rate does not exceed 0.5?", "prob_below"},
+      {"Posterior Beta(6, 4). Probability of no more than 3 successes in the next 5 trials?", "prob_at_most"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

@@ -867,20 +867,22 @@ std::pair<bool, bool> sides_said(const Tokens& tokens) {
   constexpr std::array<std::string_view, 9> kAbove = {"above", "exceed", "exceeds", "exceeding", "over",
                                                       "greater", "more",   "higher",  ">"};
   constexpr std::array<std::string_view, 8> kBelow = {"below", "under", "less", "fewer", "lower", "smaller", "most", "<"};
+  // "does not exceed", "isn't above": a negated side is the other one.
+  const auto negated = [&](std::size_t i) {
+    return i > 0 && (tokens[i - 1].text == "no" || tokens[i - 1].text == "not" || tokens[i - 1].text == "never" ||
+                     tokens[i - 1].text.ends_with("n't"));
+  };
   bool above = false, below = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     const std::string& w = t.kind == TokenKind::Symbol ? t.raw : t.text;
     const bool after_at = i > 0 && tokens[i - 1].text == "at";
-    const bool after_no = i > 0 && (tokens[i - 1].text == "no" || tokens[i - 1].text == "not");
     if (w == "least" && after_at) above = true;
-    if (w == "more" && after_no) {
-      below = true;
-      continue;
-    }
     if (w == "most" && !after_at) continue;
-    above = above || std::find(kAbove.begin(), kAbove.end(), w) != kAbove.end();
-    below = below || std::find(kBelow.begin(), kBelow.end(), w) != kBelow.end();
+    const bool says_above = std::find(kAbove.begin(), kAbove.end(), w) != kAbove.end();
+    const bool says_below = std::find(kBelow.begin(), kBelow.end(), w) != kBelow.end();
+    (says_above != negated(i) ? above : below) |= says_above;
+    (says_below != negated(i) ? below : above) |= says_below;
   }
   return {above, below};
 }

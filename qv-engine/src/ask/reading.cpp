@@ -1250,13 +1250,23 @@ class ReadingSteps {
         return std::nullopt;
       }
       for (const auto& [written, read] : kSame)
-        if (said == written) return std::string(read);
+        if (said == written) return negated_bound(t, i, std::string(read));
       // Only a bound states a place ("exactly k", "at most k"); "odds in favour p/(1-p)" is a formula.
       return tok.kind == TokenKind::Word && (said == "more" || said == "less" || said == "most" || said == "least" ||
                                              said == "exactly")
-                 ? std::optional(said)
+                 ? negated_bound(t, i, said)
                  : std::nullopt;
     }
+    return std::nullopt;
+  }
+
+  // "no more than 0.3" is at most 0.3, "not less than 2" at least 2; any other bound negated states no place.
+  static std::optional<std::string> negated_bound(const Tokens& t, std::size_t at, std::string bound) {
+    const bool negated =
+        at > 0 && (t[at - 1].text == "no" || t[at - 1].text == "not" || t[at - 1].text.ends_with("n't"));
+    if (!negated) return bound;
+    if (bound == "more") return std::string("most");
+    if (bound == "less") return std::string("least");
     return std::nullopt;
   }
   template <std::size_t N>
