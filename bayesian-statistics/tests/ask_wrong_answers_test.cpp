@@ -238,3 +238,23 @@ TEST(AskWrongAnswers, ATableTurnedRoundIsNotPlacedAsItStands) {
     EXPECT_EQ(text_of(r, "capability"), c.capability);
   }
 }
+
+// Numbers written with a span of time are durations: never the counts of a Poisson rate, so the question is not
+// answered as one (the waiting-time reading may take them).
+TEST(AskWrongAnswers, DurationsAreNoCounts) {
+  const char* questions[] = {
+      "We waited 2, 5 and 3 hours between machine failures. With a Gamma(1, 1) prior on the failure rate, what's "
+      "its posterior mean?",
+      "Gaps of 4, 1 and 6 days between outages; Gamma(2, 3) prior on the outage rate: posterior mean?",
+  };
+  for (const char* q : questions) {
+    SCOPED_TRACE(q);
+    const Value r = ask(q);
+    EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "capability") == "gamma_poisson_posterior");
+    const Value* inputs = r.find("inputs");
+    EXPECT_FALSE(inputs && inputs->find("counts")) << text_of(r, "inputs");
+  }
+  // Counts said with their events, even per span of time, are counts.
+  const Value counts = ask("Calls per hour were 12, 9, 15 and 11. Prior Gamma(10, 1). Posterior mean of the call rate?");
+  EXPECT_EQ(text_of(counts, "inputs"), R"({"shape":10.0,"rate":1.0,"counts":[12.0,9.0,15.0,11.0]})");
+}

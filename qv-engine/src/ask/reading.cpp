@@ -706,6 +706,19 @@ class ReadingSteps {
     return std::nullopt;
   }
 
+  // "2, 5 and 3 hours between failures" are durations: numbers written with a unit of measure, or a span of
+  // time in words, are no counts.
+  bool measured_not_counted(const ListCandidate& c, const ProcedureInput& in) const {
+    constexpr std::array<std::string_view, 9> kTimeSpans = {"second", "minute", "hour", "day",  "week",
+                                                            "month",  "year",   "hr",   "min"};
+    if (!meaning_says(in, "count")) return false;
+    if (const std::optional<UnitReading> unit = read_unit_after(t_, c.last); unit && !is_dimensionless(unit->unit.dim))
+      return true;
+    const std::size_t next = c.last + 1;
+    return next < t_.size() && t_[next].kind == TokenKind::Word &&
+           std::find(kTimeSpans.begin(), kTimeSpans.end(), spell_symbol(t_[next].text)) != kTimeSpans.end();
+  }
+
   // "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.
   static bool is_absolute_spread(const ProcedureInput& in) {
     if (meaning_says(in, "relative")) return false;
@@ -762,7 +775,9 @@ class ReadingSteps {
           std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, nearest);
           for (std::size_t b = 0; b < inputs.size(); ++b) {
             if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
-            if (states_another_quantity(candidates[a].token, context, *inputs[b])) continue;
+            if (states_another_quantity(candidates[a].token, context, *inputs[b]) ||
+                measured_not_counted(candidates[a], *inputs[b]))
+              continue;
             s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
             positive = positive || s[a][b] > 0.0f;
           }
@@ -789,7 +804,7 @@ class ReadingSteps {
         }
         // Lists left to their order still keep off an input their label says they are not ("variances").
         const std::vector<ContextWord> context = list_context_words(t_, c.token, c.last, true);
-        if (states_another_quantity(c.token, context, *inputs[p])) {
+        if (states_another_quantity(c.token, context, *inputs[p]) || measured_not_counted(c, *inputs[p])) {
           ++r_.unread;
           break;
         }
@@ -872,7 +887,9 @@ class ReadingSteps {
     // an input that is one.
     if (t_[candidates[a].last].raw == "%" && !is_share_input(*inputs[*left])) return;
     const std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, false);
-    if (states_another_quantity(candidates[a].token, context, *inputs[*left])) return;
+    if (states_another_quantity(candidates[a].token, context, *inputs[*left]) ||
+        measured_not_counted(candidates[a], *inputs[*left]))
+      return;
     placed.pairs.emplace_back(a, *left);
     placed.free_rows.clear();
     std::erase(placed.free_columns, *left);
