@@ -258,3 +258,19 @@ TEST(AskWrongAnswers, DurationsAreNoCounts) {
   const Value counts = ask("Calls per hour were 12, 9, 15 and 11. Prior Gamma(10, 1). Posterior mean of the call rate?");
   EXPECT_EQ(text_of(counts, "inputs"), R"({"shape":10.0,"rate":1.0,"counts":[12.0,9.0,15.0,11.0]})");
 }
+
+// A second distribution written with its parameters ("Gamma(12, 5)") is no list of data for a capability that
+// takes one distribution and data.
+TEST(AskWrongAnswers, ADistributionsParametersAreNoData) {
+  const char* questions[] = {
+      "Two gamma posteriors, Gamma(10, 5) and Gamma(12, 5): which rate is bigger?",
+      "Beta(2, 3) and Beta(4, 1): posterior mean?",
+  };
+  for (const char* q : questions) {
+    SCOPED_TRACE(q);
+    const Value r = ask(q);
+    const Value* inputs = r.find("inputs");
+    for (const char* data : {"counts", "times", "successes", "trials"})
+      EXPECT_FALSE(inputs && inputs->find(data)) << text_of(r, "inputs");
+  }
+}

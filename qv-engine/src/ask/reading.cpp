@@ -274,7 +274,7 @@ class ReadingSteps {
         if (t_[j].raw.starts_with('(') && pairs >= 2)
           doubt("points written as pairs are read only by a documented form");
         std::optional<json::Value> list = parse_list_value(t_[j].raw);
-        if (list && is_interval(j, *list)) ++r_.unread;
+        if (list && (is_interval(j, *list) || is_distribution_call(j))) ++r_.unread;
         else if (list) candidates.push_back({j, j, std::move(*list)});
         else if (!is_applied_bracket(j)) doubt("a list that is not a list of numbers");
         consumed_[j] = true;
@@ -573,6 +573,16 @@ class ReadingSteps {
   // "E[Y]", "Var[X | y]": brackets written onto a word apply it, they state no list.
   bool is_applied_bracket(std::size_t j) const {
     return j > 0 && !t_[j].space_before && t_[j - 1].kind == TokenKind::Word;
+  }
+
+  // "Gamma(12, 5)" that the notation did not read (a second posterior where the capability takes one) states a
+  // distribution's parameters, never data.
+  bool is_distribution_call(std::size_t j) const {
+    constexpr std::array<std::string_view, 11> kDistributions = {
+        "beta",     "gamma",       "normal",    "gaussian", "dirichlet", "dir",
+        "binomial", "exponential", "lognormal", "poisson",  "uniform"};
+    return is_applied_bracket(j) &&
+           std::find(kDistributions.begin(), kDistributions.end(), t_[j - 1].text) != kDistributions.end();
   }
 
   // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
