@@ -146,6 +146,9 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        ""},
       {"Sensitivity 85%, specificity 90%, prevalence 5%: what is the chance of a negative test?", ""},
       {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
+      // A divergence given in nats is no answer to a question asked in bits.
+      {"KL divergence between Beta(2, 3) and Beta(3, 2) in bits?", ""},
+      {"KL divergence between Beta(2, 3) and Beta(3, 2) in nats?", "kl"},
       // The action preferred above the break-even probability answers only a question about that case.
       {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},
       {"Payoffs [[50, 0], [10, 30]]: which action is preferred above the break-even probability?", "preferred_above"},

@@ -847,6 +847,23 @@ std::optional<const ProcedureOutput*> output_for_stated_case(const Procedure&, c
   return nullptr;
 }
 
+// "KL divergence … in bits" of a result given in nats: the unit of information a question asks in must be the
+// result's own.
+std::optional<const ProcedureOutput*> output_for_information_unit(const Procedure&, const Tokens& tokens,
+                                                                 const ProcedureOutput* chosen) {
+  constexpr std::array<std::string_view, 4> kUnits = {"bit", "nat", "ban", "hartley"};
+  const auto unit_in = [&](const std::vector<std::string>& words) -> std::optional<std::string> {
+    for (const std::string& w : words)
+      if (std::find(kUnits.begin(), kUnits.end(), spell_symbol(w)) != kUnits.end()) return spell_symbol(w);
+    return std::nullopt;
+  };
+  if (!chosen) return std::nullopt;
+  const std::optional<std::string> own = unit_in(text_words(chosen->meaning));
+  const std::optional<std::string> asked = unit_in(split_words(tokens));
+  if (!own || !asked || *own == *asked) return std::nullopt;
+  return nullptr;
+}
+
 // ---- the side of a threshold ----
 
 enum class Side { Above, Below };
@@ -986,7 +1003,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // "log"), or one the capability does not give.
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,
-                              output_for_opposite_case, output_for_stated_case, output_for_threshold_side}) {
+                              output_for_opposite_case, output_for_stated_case, output_for_threshold_side,
+                              output_for_information_unit}) {
     const std::optional<const ProcedureOutput*> qualified = qualifier(procedure, tokens, chosen);
     if (!qualified) continue;
     if (!*qualified) return {};
