@@ -277,3 +277,17 @@ TEST(AskWrongAnswers, ADistributionsParametersAreNoData) {
       EXPECT_FALSE(inputs && inputs->find(data)) << text_of(r, "inputs");
   }
 }
+
+// "7 failures in 10 trials" counts the other outcome when the question is about the success probability: never
+// read as 7 successes; about the failure probability, failures are what is counted.
+TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {
+  const Value success = ask("Beta(2, 2) prior and 7 failures in 10 trials: posterior mean of the success probability?");
+  const Value* inputs = success.find("inputs");
+  const Value* successes = inputs ? inputs->find("successes") : nullptr;
+  EXPECT_FALSE(successes && qv::json::write(*successes) == "7") << text_of(success, "inputs");
+  EXPECT_NE(text_of(success, "outcome"), "SOLVED");
+
+  const Value failure = ask("Beta(2, 2) prior and 7 failures in 10 trials: posterior mean of the failure probability?");
+  EXPECT_EQ(text_of(failure, "outcome"), "SOLVED") << text_of(failure, "message");
+  EXPECT_EQ(text_of(failure, "inputs"), R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})");
+}

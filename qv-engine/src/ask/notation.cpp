@@ -1127,6 +1127,17 @@ class NotationSteps {
     return std::nullopt;
   }
 
+  // "7 failures in 10 trials" in a question about the success probability counts the other outcome: its number
+  // is no count of successes. A question about the failure rate counts failures as its successes.
+  bool counts_the_other_outcome(std::size_t k, std::size_t n) const {
+    static constexpr std::array<std::string_view, 6> kOther = {"failure", "failures", "miss", "misses", "fail", "fails"};
+    const bool other = std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                                   t_.begin() + static_cast<std::ptrdiff_t>(n),
+                                   [](const Token& tok) { return in(kOther, tok.text); });
+    if (!other) return false;
+    return std::any_of(t_.begin(), t_.end(), [](const Token& tok) { return tok.text.starts_with("success"); });
+  }
+
   bool speaks_of_future(std::size_t from, std::size_t to) const {
     static constexpr std::array<std::string_view, 6> kFuture = {"next", "future", "further", "another", "new", "upcoming"};
     for (std::size_t k = from >= 2 ? from - 2 : 0; k <= to && k < t_.size(); ++k)
@@ -1144,6 +1155,7 @@ class NotationSteps {
       if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < t_[k].value || t_[*n].value < 1 ||
           is_symbol(t_, *n + 1, "%"))
         continue;
+      if (counts_the_other_outcome(k, *n)) continue;
       // Counts still to come are read only when the question says so ("in the next 20 trials").
       const CountPair* pair = speaks_of_future(k, *n) ? &future : &observed;
       if (!pair->complete() || !free(*pair->successes) || !free(*pair->trials)) continue;
