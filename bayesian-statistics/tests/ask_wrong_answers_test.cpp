@@ -286,6 +286,9 @@ TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {
   const Value* successes = inputs ? inputs->find("successes") : nullptr;
   EXPECT_FALSE(successes && qv::json::write(*successes) == "7") << text_of(success, "inputs");
   EXPECT_NE(text_of(success, "outcome"), "SOLVED");
+  const Value missed = ask("He missed 6 of his 40 free throws. With a Beta(1, 1) prior, what is the posterior mean "
+                           "of his success rate?");
+  EXPECT_NE(text_of(missed, "outcome"), "SOLVED") << text_of(missed, "inputs");
 
   const Value failure = ask("Beta(2, 2) prior and 7 failures in 10 trials: posterior mean of the failure probability?");
   EXPECT_EQ(text_of(failure, "outcome"), "SOLVED") << text_of(failure, "message");

@@ -1127,11 +1127,14 @@ class NotationSteps {
     return std::nullopt;
   }
 
-  // "7 failures in 10 trials" in a question about the success probability counts the other outcome: its number
-  // is no count of successes. A question about the failure rate counts failures as its successes.
+  // "7 failures in 10 trials", "missed 6 of 40" in a question about the success probability count the other
+  // outcome: their number is no count of successes. A question about the failure rate counts failures as its
+  // successes.
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const {
-    static constexpr std::array<std::string_view, 6> kOther = {"failure", "failures", "miss", "misses", "fail", "fails"};
-    const bool other = std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+    static constexpr std::array<std::string_view, 9> kOther = {"failure", "failures", "miss",   "misses", "missed",
+                                                               "fail",    "fails",    "failed", "lost"};
+    const std::size_t from = k >= 2 ? k - 2 : 0;
+    const bool other = std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(from),
                                    t_.begin() + static_cast<std::ptrdiff_t>(n),
                                    [](const Token& tok) { return in(kOther, tok.text); });
     if (!other) return false;
