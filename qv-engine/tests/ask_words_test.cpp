@@ -61,6 +61,13 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"a\u2212 \u22124 \u2264 b", "W:a S:-~ N:-4 S:< S:=~ W:b"},
       {"\u201Cq\u201D \u00D7 it\u2019s", "S:\" W:q~ S:\"~ S:* W:it's"},
       {"50 %", "N:50 S:%"},
+      // Thousands separated by commas are one number; a list without blanks and a decimal comma are not.
+      {"60 of 1,000 visits", "N:60 W:of N:1,000 W:visits"},
+      {"150,000 and -2,500,000.5", "N:150,000 W:and N:-2,500,000.5"},
+      {"1,2,3", "N:1 S:,~ N:2~ S:,~ N:3~"},
+      {"1,0000", "N:1 S:,~ N:0000~"},
+      {"0,500", "N:0 S:,~ N:500~"},
+      {"1234,567", "N:1234 S:,~ N:567~"},
   };
   for (const Case& c : cases) EXPECT_EQ(describe(qv::tokenize_question(c.text)), c.tokens) << c.text;
 }
@@ -75,6 +82,8 @@ TEST(QuestionTokens, TextsAndValues) {
   EXPECT_TRUE(std::isnan(t[1].value));
   EXPECT_EQ(t[2].text, "σας");  // full lower case, final sigma at the word's end
   EXPECT_EQ(t[3].text, "use");
+  EXPECT_EQ(qv::tokenize_question("1,000")[0].value, 1000.0);
+  EXPECT_EQ(qv::tokenize_question("-2,500,000.5")[0].value, -2500000.5);
   EXPECT_EQ(qv::tokenize_question("1e999")[0].value, INFINITY);
   EXPECT_EQ(qv::tokenize_question("-1e-999")[0].value, 0.0);
 }
@@ -161,6 +170,9 @@ TEST(QuestionPhrases, AskedWordsAndTails) {
       {"What is, the mean", ""},
       {"What for of the mean", "for"},
       {"What a b c d e f g h i j", "b c d e f g h i"},
+      // "How wide" asks for a width, and "there" points back to a stated point.
+      {"How wide is the 90% interval?", "width"},
+      {"break even probability, payoffs [[1, 2], [3, 1]], expected value there?", "expected value"},
       {"", ""},
   };
   for (const Case& c : cases)
@@ -184,6 +196,21 @@ TEST(QuestionPhrases, OutputByWord) {
   EXPECT_EQ(qv::output_position_by_word(outputs, "greater"), 0u);
   EXPECT_EQ(qv::output_position_by_word(outputs, "mean"), 1u);
   EXPECT_EQ(qv::output_position_by_word(outputs, "variance"), std::nullopt);
+}
+
+TEST(QuestionWords, ShortFormsSpelled) {
+  struct Case {
+    const char* text;
+    const char* spelled;
+  } cases[] = {
+      {"exact sd of XY", "exact standard deviation of XY"},
+      {"posterior_sd", "posterior_standard deviation"},
+      {"effective_dof", "effective_degrees of freedom"},
+      {"dof of each component", "degrees of freedom of each component"},
+      // Only a whole word, and not the start of a longer symbol.
+      {"sds doff dof_x sd2", "sds doff dof_x sd2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qv::with_short_forms_spelled(c.text), c.spelled) << c.text;
 }
 
 TEST(DistinctiveWords, Helpers) {

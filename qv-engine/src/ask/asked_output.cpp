@@ -124,8 +124,20 @@ std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
   names.push_back(std::move(head));
   // A symbol's parts name it only when each is a word, not a letter ("log10 bf10", not "p b").
   std::vector<std::string> parts = symbol_parts(out.symbol);
-  if (std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return utf8_length(p) >= 2; }))
+  if (std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return utf8_length(p) >= 2; })) {
+    // "effective_dof" is named "effective degrees of freedom" as well, where its meaning (a formula) does not
+    // say those words; a meaning that does ("exact sd of the product") names it in its own way.
+    std::string joined;
+    for (const std::string& p : parts) joined += (joined.empty() ? "" : " ") + p;
+    std::vector<std::string> spelled = content_words_of(with_short_forms_spelled(joined));
+    const bool meaning_says_them = std::any_of(names.begin(), names.end(), [&](const std::vector<std::string>& n) {
+      return std::any_of(spelled.begin(), spelled.end(), [&](const std::string& w) {
+        return std::find(parts.begin(), parts.end(), w) == parts.end() && std::find(n.begin(), n.end(), w) != n.end();
+      });
+    });
+    if (spelled != parts && !meaning_says_them) names.push_back(std::move(spelled));
     names.push_back(std::move(parts));
+  }
   names.push_back({spell_symbol(python_lower(out.symbol))});
   // The everyday names people give the result ("sure amount" for a certainty equivalent).
   for (const std::string& phrase : out.words) names.push_back(content_words_of(phrase));
@@ -643,6 +655,12 @@ bool is_plural(const ProcedureOutput& out) {
   return !head.empty() && head.back().ends_with('s') && spell_symbol(head.back()) != head.back();
 }
 
+// A result given for each item ("expected payoff of each action") is a list, as a plural one is.
+bool is_list_output(const ProcedureOutput& out) {
+  const Tokens meaning = tokenize_question(out.meaning);
+  return is_plural(out) || std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return t.text == "each"; });
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
@@ -685,7 +703,7 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
     // Asked for one value per item, the tie goes to the only list among the tied results.
     if (asks_for_several(tokens)) {
-      const auto is_list = [](const ProcedureOutput* o) { return is_plural(*o); };
+      const auto is_list = [](const ProcedureOutput* o) { return is_list_output(*o); };
       if (std::count_if(at_best.begin(), at_best.end(), is_list) == 1)
         return *std::find_if(at_best.begin(), at_best.end(), is_list);
     }
@@ -884,16 +902,10 @@ bool is_superlative(std::string_view w) {
 // capability's main result answers it when it is no list and is the same quantity; otherwise none.
 std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p, const Tokens& tokens,
                                                              const ProcedureOutput* chosen) {
-  // A result given for each item ("expected loss of each action") is a list, as a plural one is.
-  const auto is_list = [](const ProcedureOutput& out) {
-    const Tokens meaning = tokenize_question(out.meaning);
-    return is_plural(out) ||
-           std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return t.text == "each"; });
-  };
   const std::vector<std::string> asked = asked_words(tokens);
-  if (!chosen || !is_list(*chosen) || asked.empty() || !is_superlative(asked.front())) return std::nullopt;
+  if (!chosen || !is_list_output(*chosen) || asked.empty() || !is_superlative(asked.front())) return std::nullopt;
   const ProcedureOutput* primary = primary_of(p);
-  if (!primary || is_list(*primary)) return nullptr;
+  if (!primary || is_list_output(*primary)) return nullptr;
   const WordSet named = output_words(*chosen);
   const WordSet main = output_words(*primary);
   const bool same_quantity = std::any_of(asked.begin(), asked.end(), [&](const std::string& w) {
@@ -918,6 +930,133 @@ std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, c
     logarithm = &out;
   }
   return logarithm;
+}
+
+// "the probability that she has the condition after both results were negative": a result that is about the
+// opposite case ("probability of a positive result") is not asked when the question says only the other one.
+std::optional<const ProcedureOutput*> output_for_opposite_case(const Procedure&, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kOpposites = {
+      {{"positive", "negative"}, {"upper", "lower"}, {"above", "below"}}};
+  if (!chosen) return std::nullopt;
+  WordSet said;
+  for (const std::string& w : split_words(tokens)) said.insert(spell_symbol(w));
+  const WordSet own = output_words(*chosen);
+  for (const auto& [one, other] : kOpposites)
+    for (const auto& [word, opposite] : {std::pair{one, other}, std::pair{other, one}})
+      if (own.contains(word) && !own.contains(opposite) && said.contains(opposite) && !said.contains(word))
+        return nullptr;
+  return std::nullopt;
+}
+
+// "action preferred when P(state 1) exceeds it" holds only in the case its "when" states: a question that says
+// nothing of that case ("Which action should I choose?") is not answered by it. A "when" inside brackets only
+// notes when the result is missing.
+std::optional<const ProcedureOutput*> output_for_stated_case(const Procedure&, const Tokens& tokens,
+                                                            const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const Tokens meaning = tokenize_question(chosen->meaning);
+  std::size_t depth = 0, when = meaning.size();
+  for (std::size_t i = 0; i < meaning.size() && when == meaning.size(); ++i) {
+    if (meaning[i].raw == "(") ++depth;
+    if (meaning[i].raw == ")" && depth > 0) --depth;
+    if (depth == 0 && meaning[i].kind == TokenKind::Word && meaning[i].text == "when") when = i;
+  }
+  if (when == meaning.size()) return std::nullopt;
+  // A comparison is stated in any of its words: "exceeds it" is "above the break-even".
+  constexpr std::array<std::string_view, 11> kComparisons = {"exceeds", "exceed", "above", "over",  "beyond", "greater",
+                                                             "higher",  "more",   "below", "under", "less"};
+  const auto compares = [&](std::string_view w) {
+    return std::find(kComparisons.begin(), kComparisons.end(), w) != kComparisons.end();
+  };
+  WordSet said;
+  bool said_comparison = false;
+  for (const std::string& w : split_words(tokens)) {
+    said.insert(spell_symbol(w));
+    said_comparison = said_comparison || compares(w);
+  }
+  for (std::size_t i = when + 1; i < meaning.size(); ++i) {
+    const Token& t = meaning[i];
+    if (t.kind != TokenKind::Word || utf8_length(t.text) < 2 || is_stop_word(t.text) || t.text == "it") continue;
+    if (said.contains(spell_symbol(t.text)) || (compares(t.text) && said_comparison)) return std::nullopt;
+  }
+  return nullptr;
+}
+
+// "KL divergence … in bits" of a result given in nats: the unit of information a question asks in must be the
+// result's own.
+std::optional<const ProcedureOutput*> output_for_information_unit(const Procedure&, const Tokens& tokens,
+                                                                 const ProcedureOutput* chosen) {
+  constexpr std::array<std::string_view, 4> kUnits = {"bit", "nat", "ban", "hartley"};
+  const auto unit_in = [&](const std::vector<std::string>& words) -> std::optional<std::string> {
+    for (const std::string& w : words)
+      if (std::find(kUnits.begin(), kUnits.end(), spell_symbol(w)) != kUnits.end()) return spell_symbol(w);
+    return std::nullopt;
+  };
+  if (!chosen) return std::nullopt;
+  const std::optional<std::string> own = unit_in(text_words(chosen->meaning));
+  const std::optional<std::string> asked = unit_in(split_words(tokens));
+  if (!own || !asked || *own == *asked) return std::nullopt;
+  return nullptr;
+}
+
+// ---- the side of a threshold ----
+
+enum class Side { Above, Below };
+
+// The side of a threshold an output's symbol states: prob_above, prob_below.
+std::optional<Side> side_of(const ProcedureOutput& out) {
+  const std::vector<std::string> parts = symbol_parts(out.symbol);
+  const bool above = std::find(parts.begin(), parts.end(), "above") != parts.end();
+  const bool below = std::find(parts.begin(), parts.end(), "below") != parts.end();
+  if (above == below) return std::nullopt;
+  return above ? Side::Above : Side::Below;
+}
+
+// The sides the question's words put a value on: "at most", "less than", "<" below it, "at least", "exceeds",
+// ">" above it. A count's bound ("more than 3 successes") is read by the bound rule, and "no more than" is at
+// most.
+std::pair<bool, bool> sides_said(const Tokens& tokens) {
+  constexpr std::array<std::string_view, 9> kAbove = {"above", "exceed", "exceeds", "exceeding", "over",
+                                                      "greater", "more",   "higher",  ">"};
+  constexpr std::array<std::string_view, 8> kBelow = {"below", "under", "less", "fewer", "lower", "smaller", "most", "<"};
+  // "does not exceed", "isn't above": a negated side is the other one.
+  const auto negated = [&](std::size_t i) {
+    return i > 0 && (tokens[i - 1].text == "no" || tokens[i - 1].text == "not" || tokens[i - 1].text == "never" ||
+                     tokens[i - 1].text.ends_with("n't"));
+  };
+  bool above = false, below = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const std::string& w = t.kind == TokenKind::Symbol ? t.raw : t.text;
+    const bool after_at = i > 0 && tokens[i - 1].text == "at";
+    if (w == "least" && after_at) above = true;
+    if (w == "most" && !after_at) continue;
+    const bool says_above = std::find(kAbove.begin(), kAbove.end(), w) != kAbove.end();
+    const bool says_below = std::find(kBelow.begin(), kBelow.end(), w) != kBelow.end();
+    (says_above != negated(i) ? above : below) |= says_above;
+    (says_below != negated(i) ? below : above) |= says_below;
+  }
+  return {above, below};
+}
+
+// "the probability that p is at most 0.35": where a capability gives the probability on each side of its
+// threshold, the side the question states is the asked one; a question that states both sides is answered by
+// neither.
+std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure& p, const Tokens& tokens,
+                                                               const ProcedureOutput* chosen) {
+  const ProcedureOutput* above = nullptr;
+  const ProcedureOutput* below = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::optional<Side> side = side_of(out);
+    if (side) (*side == Side::Above ? above : below) = &out;
+  }
+  if (!above || !below || (chosen != above && chosen != below)) return std::nullopt;
+  const auto [says_above, says_below] = sides_said(tokens);
+  if (says_above && says_below) return nullptr;
+  if (says_above) return above;
+  if (says_below) return below;
+  return std::nullopt;
 }
 
 // "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.
@@ -964,11 +1103,40 @@ bool asks_which_is_ahead(const Procedure& p, const Tokens& tokens) {
   return std::none_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) { return leader_of(out); });
 }
 
+// "break even probability, payoffs [[…]], expected value there?": a result named outright by words outside the
+// asked phrase is what the question is about, not what it asks, when the asked phrase's head is the head of
+// another result's meaning and of none of those named.
+std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, const Tokens& tokens,
+                                                        std::vector<const ProcedureOutput*> named) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (named.empty() || asked.empty()) return named;
+  const std::string& head = asked.back();
+  const auto heads = [&](const ProcedureOutput* o) { return names_head(*o, head) == 2; };
+  const auto asked_in_name = [&](const ProcedureOutput* o) {
+    const std::vector<std::string> parts = symbol_parts(o->symbol);
+    return std::any_of(asked.begin(), asked.end(),
+                       [&](const std::string& w) { return std::find(parts.begin(), parts.end(), w) != parts.end(); });
+  };
+  // "the maximum likelihood estimate", "LR+/LR-": a result the asked phrase names by itself is asked.
+  const auto [start, end] = question_span(tokens);
+  const Tokens span(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  const std::vector<const ProcedureOutput*> in_span = outputs_named_outright(p, span);
+  const auto named_in_span = [&](const ProcedureOutput* o) {
+    return std::find(in_span.begin(), in_span.end(), o) != in_span.end();
+  };
+  if (std::any_of(named.begin(), named.end(), heads) || std::any_of(named.begin(), named.end(), asked_in_name) ||
+      std::any_of(named.begin(), named.end(), named_in_span))
+    return named;
+  const bool another = std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) { return heads(&o); });
+  return another ? std::vector<const ProcedureOutput*>{} : named;
+}
+
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   if (asks_which_is_ahead(procedure, tokens)) return {};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
-  std::vector<const ProcedureOutput*> named = outputs_named_outright(procedure, tokens);
+  std::vector<const ProcedureOutput*> named =
+      without_topic_names(procedure, tokens, outputs_named_outright(procedure, tokens));
   // "log p(k = 17 | n = 30)": the probability is named as its meaning writes it, and may still be asked as its
   // logarithm.
   if (named.empty())
@@ -1007,14 +1175,18 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // Words around the asked result that make it another result ("at most", "in favour of the null", "smallest",
   // "log"), or one the capability does not give.
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
-  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm}) {
+  // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
+  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,
+                              output_for_threshold_side, output_for_opposite_case, output_for_stated_case,
+                              output_for_information_unit}) {
     const std::optional<const ProcedureOutput*> qualified = qualifier(procedure, tokens, chosen);
     if (!qualified) continue;
     if (!*qualified) return {};
     chosen = *qualified;
   }
   if (asks_twice(tokens)) return {};
-  const ProcedureOutput* ordered = output_in_order(procedure, tokens, chosen);
+  // "P(p < 0.2)" compares p with a threshold, not two groups: the side rule above has settled it.
+  const ProcedureOutput* ordered = chosen && side_of(*chosen) ? chosen : output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};
   return {ordered->symbol, outright || ordered != chosen, by_its_words};
 }

@@ -526,10 +526,13 @@ class NotationSteps {
     for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
       if (used_[k] || t_[k].kind != TokenKind::Number || !is_word(t_, k + 1, "to")) continue;
       if (t_[k + 2].kind != TokenKind::Number || used_[k + 2] || !(t_[k + 2].value > 0)) continue;
-      // "4 to 1 against" and "the odds against the horse are 9 to 2" state the odds of the other outcome.
+      // "4 to 1 against" and "the odds against the horse are 9 to 1" state the odds of the other outcome;
+      // "the odds of A winning against B" are A's.
       bool against = is_word(t_, k + 3, "against");
-      for (std::size_t back = k; back-- > 0 && k - back <= 8 && t_[back].kind == TokenKind::Word;)
-        against = against || t_[back].text == "against";
+      constexpr std::size_t kClauseWords = 12;
+      for (std::size_t back = 2; back <= kClauseWords && back <= k && t_[k - back + 1].kind == TokenKind::Word;
+           ++back)
+        against = against || (t_[k - back + 1].text == "against" && t_[k - back].text == "odds");
       const double ratio = against ? t_[k + 2].value / t_[k].value : t_[k].value / t_[k + 2].value;
       if (!std::isfinite(ratio)) continue;
       give(*odds, InputValue{ratio});
@@ -1167,6 +1170,20 @@ class NotationSteps {
     return std::nullopt;
   }
 
+  // "7 failures in 10 trials", "missed 6 of 40" in a question about the success probability count the other
+  // outcome: their number is no count of successes. A question about the failure rate counts failures as its
+  // successes.
+  bool counts_the_other_outcome(std::size_t k, std::size_t n) const {
+    static constexpr std::array<std::string_view, 9> kOther = {"failure", "failures", "miss",   "misses", "missed",
+                                                               "fail",    "fails",    "failed", "lost"};
+    const std::size_t from = k >= 2 ? k - 2 : 0;
+    const bool other = std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(from),
+                                   t_.begin() + static_cast<std::ptrdiff_t>(n),
+                                   [](const Token& tok) { return in(kOther, tok.text); });
+    if (!other) return false;
+    return std::any_of(t_.begin(), t_.end(), [](const Token& tok) { return tok.text.starts_with("success"); });
+  }
+
   bool speaks_of_future(std::size_t from, std::size_t to) const {
     static constexpr std::array<std::string_view, 6> kFuture = {"next", "future", "further", "another", "new", "upcoming"};
     for (std::size_t k = from >= 2 ? from - 2 : 0; k <= to && k < t_.size(); ++k)
@@ -1184,6 +1201,7 @@ class NotationSteps {
       if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < t_[k].value || t_[*n].value < 1 ||
           is_symbol(t_, *n + 1, "%"))
         continue;
+      if (counts_the_other_outcome(k, *n)) continue;
       // Counts still to come are read only when the question says so ("in the next 20 trials").
       const CountPair* pair = speaks_of_future(k, *n) ? &future : &observed;
       if (!pair->complete() || !free(*pair->successes) || !free(*pair->trials)) continue;
@@ -1206,11 +1224,13 @@ class NotationSteps {
   NotationReading out_;
 };
 
-constexpr std::array<std::string_view, 16> kLeadingComparisons = {
-    "beats", "beat",    "better",      "greater",   "higher",     "larger", "bigger", "exceeds",
-    "exceed", "exceeding", "outperforms", "outperform", "superior", "wins",   ">",      "above"};
-constexpr std::array<std::string_view, 8> kTrailingComparisons = {"worse", "lower", "smaller", "less",
-                                                                  "loses", "below", "<",       "inferior"};
+constexpr std::array<std::string_view, 19> kLeadingComparisons = {
+    "beats",    "beat",      "better",      "greater",    "higher",   "larger", "bigger",
+    "exceeds",  "exceed",    "exceeding",   "outperforms", "outperform", "superior", "wins",
+    "surpasses", "surpass",  "stronger",    ">",          "above"};
+constexpr std::array<std::string_view, 15> kTrailingComparisons = {
+    "worse", "lower",        "smaller",      "less",   "loses", "below", "<",     "inferior",
+    "fewer", "underperforms", "underperform", "trails", "trail", "lags",  "weaker"};
 
 std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size_t begin, std::size_t end,
                                       bool before) {

@@ -27,14 +27,16 @@ constexpr std::array<std::string_view, 31> kLeadingFillers = {
 constexpr std::array<std::string_view, 4> kNamingFillers = {"value", "values", "total", "expected"};
 
 // "upper limit please": a word of politeness ends the phrase, as a preposition does.
-constexpr std::array<std::string_view, 59> kBoundaryWords = {
+constexpr std::array<std::string_view, 60> kBoundaryWords = {
     "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
     "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
     "while", "as",     "than",   "and",    "or",     "is",     "are",    "am",     "was",    "were",     "be",
     "will",
     "does",  "do",     "would",  "should", "can",    "could",  "must",   "has",    "have",   "had",      "about",
     "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through",
-    "please", "pls",   "plz"};
+    "please", "pls",   "plz",
+    // "the expected value there": a word pointing back to a point already stated ends the phrase.
+    "there"};
 
 constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "about", "around"};
 
@@ -289,12 +291,31 @@ void add_probable_subject(const Tokens& tokens, std::size_t head_start, std::siz
   }
 }
 
+// "How wide is the interval" asks for its width, as "how long" asks for a length: a degree word that is a
+// measure's adjective makes the measure the head, and what is measured its tail.
+std::optional<std::string_view> measure_named_by(std::string_view degree_word) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kMeasures = {
+      {{"wide", "width"}, {"long", "length"}, {"high", "height"}, {"deep", "depth"}}};
+  for (const auto& [adjective, noun] : kMeasures)
+    if (adjective == degree_word) return noun;
+  return std::nullopt;
+}
+
 PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text)) {
     const std::size_t head_start = after_degree_words(tokens, start + 1, end);
     PhraseWords words = phrase_words(tokens, head_start, end);
+    std::optional<std::string_view> measure;
+    if (head_start != start + 1 && tokens[start].text == "how") measure = measure_named_by(tokens[start + 1].text);
+    if (measure && !words.head.empty()) {
+      words.tail = std::move(words.head);
+      if (words.tail.size() > kMaxTailWords) words.tail.resize(kMaxTailWords);
+      words.head = {std::string(*measure)};
+      words.connector = "of";
+      return words;
+    }
     add_probable_subject(tokens, head_start, end, words);
     return words;
   }

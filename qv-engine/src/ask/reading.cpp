@@ -572,9 +572,13 @@ class ReadingSteps {
           const std::optional<double> lo = json_finite_number(list->items()[0]);
           const std::optional<double> hi = json_finite_number(list->items()[1]);
           if (!lo || !hi || !range_limits(*lo, *hi)) ++r_.unread;
+        } else if (list && is_distribution_call(j)) {
+          ++r_.unread;
+        } else if (list) {
+          candidates.push_back({j, j, std::move(*list)});
+        } else if (!is_applied_bracket(j)) {
+          doubt("a list that is not a list of numbers");
         }
-        else if (list) candidates.push_back({j, j, std::move(*list)});
-        else if (!is_applied_bracket(j)) doubt("a list that is not a list of numbers");
         consumed_[j] = true;
       } else if (t_[j].kind == TokenKind::Number && reads_runs) {
         if (auto rows = rows_in_words(j)) {
@@ -1430,6 +1434,16 @@ class ReadingSteps {
     return j > 0 && !t_[j].space_before && t_[j - 1].kind == TokenKind::Word;
   }
 
+  // "Gamma(12, 5)" that the notation did not read (a second posterior where the capability takes one) states a
+  // distribution's parameters, never data.
+  bool is_distribution_call(std::size_t j) const {
+    constexpr std::array<std::string_view, 11> kDistributions = {
+        "beta",     "gamma",       "normal",    "gaussian", "dirichlet", "dir",
+        "binomial", "exponential", "lognormal", "poisson",  "uniform"};
+    return is_applied_bracket(j) &&
+           std::find(kDistributions.begin(), kDistributions.end(), t_[j - 1].text) != kDistributions.end();
+  }
+
   // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
   // ("counts 12 15 9 11").
   bool is_percent(std::size_t k) const { return k + 1 < t_.size() && t_[k + 1].raw == "%"; }
@@ -1545,17 +1559,96 @@ class ReadingSteps {
       return c.word == "log" || c.word == "ln" || c.word == "logarithm";
     });
     if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
-    return labelled_variance(value_token) && !meaning_says(in, "variance") && !is_variance_of(value_token, in);
+    std::vector<std::string> label = label_before(value_token);
+    for (const std::string& w : label) {
+      if (w == "variance") return !meaning_says(in, "variance") && !is_variance_of(value_token, in);
+      if (w == "relative" && is_absolute_spread(in)) return true;
+    }
+    // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
+    if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
+    return states_the_opposite(label, in);
+  }
+
+  // "in favour of the null", "favouring H0" just after a value: the hypothesis word.
+  std::optional<std::string> hypothesis_favoured_after(std::size_t value_token) const {
+    constexpr std::size_t kFollowingWords = 6;
+    std::optional<std::size_t> favour;
+    for (std::size_t k = value_token + 1; k < t_.size() && k <= value_token + kFollowingWords; ++k) {
+      if (t_[k].kind != TokenKind::Word) break;
+      const std::string& w = t_[k].text;
+      if (w.starts_with("favour") || w.starts_with("favor")) favour = k;
+      if (favour && k > *favour && k <= *favour + 3 && (w == "h0" || w == "h1" || w == "null" || w == "alternative"))
+        return w;
+    }
+    return std::nullopt;
+  }
+
+  // "2, 5 and 3 hours between failures" are durations: numbers written with a unit of measure, or a span of
+  // time in words, are no counts.
+  bool measured_not_counted(const ListCandidate& c, const ProcedureInput& in) const {
+    constexpr std::array<std::string_view, 9> kTimeSpans = {"second", "minute", "hour", "day",  "week",
+                                                            "month",  "year",   "hr",   "min"};
+    if (!meaning_says(in, "count")) return false;
+    if (const std::optional<UnitReading> unit = read_unit_after(t_, c.last); unit && !is_dimensionless(unit->unit.dim))
+      return true;
+    const std::size_t next = c.last + 1;
+    return next < t_.size() && t_[next].kind == TokenKind::Word &&
+           std::find(kTimeSpans.begin(), kTimeSpans.end(), spell_symbol(t_[next].text)) != kTimeSpans.end();
+  }
+
+  // "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.
+  static bool is_absolute_spread(const ProcedureInput& in) {
+    if (meaning_says(in, "relative")) return false;
+    return meaning_says(in, "uncertainty") || meaning_says(in, "deviation") ||
+           meaning_says(in, "sd") || meaning_says(in, "error");
+  }
+
+  // Words of opposite sense: "payoffs [[60, 0], [20, 30]]" are what an action earns, which a loss matrix counts
+  // the other way round; a Bayes factor for the null (BF01) is none for H1. A label that says one side only is
+  // not placed on an input whose meaning says only the other. "Minimax regret for payoffs [[…]]" and "BF of H1
+  // against H0" say both sides and decide nothing.
+  static bool states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in) {
+    using Side = std::vector<std::string_view>;
+    static const std::array<std::pair<Side, Side>, 2> kOpposites = {{
+        {{"payoff", "profit", "gain", "reward"}, {"loss", "cost", "regret"}},
+        {{"h0", "null", "bf01"}, {"h1", "alternative", "bf10"}},
+    }};
+    const auto label_says = [&](const Side& side) {
+      return std::any_of(label.begin(), label.end(),
+                         [&](const std::string& w) { return std::find(side.begin(), side.end(), w) != side.end(); });
+    };
+    WordSet meaning;
+    meaning.extend(text_words(in.meaning));
+    meaning.extend(symbol_parts(in.symbol));
+    const auto meaning_says_any = [&](const Side& side) {
+      return std::any_of(side.begin(), side.end(), [&](std::string_view w) { return meaning.contains(w); });
+    };
+    for (const auto& [one, other] : kOpposites) {
+      const bool says_one = label_says(one), says_other = label_says(other);
+      if (says_one == says_other) continue;
+      const Side& said = says_one ? one : other;
+      const Side& opposite = says_one ? other : one;
+      if (meaning_says_any(opposite) && !meaning_says_any(said)) return true;
+    }
+    return false;
+  }
+
+  // The label of a value: up to four words just before it, "=" and ":" passed over, spelled.
+  std::vector<std::string> label_before(std::size_t value_token) const {
+    constexpr std::size_t kLabelTokens = 4;
+    std::vector<std::string> label;
+    for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
+      if (t_[k].raw == "=" || t_[k].raw == ":") continue;
+      if (t_[k].kind != TokenKind::Word) break;
+      label.push_back(spell_symbol(t_[k].text));
+    }
+    return label;
   }
 
   // "a variance of 4", "prior variance 25": the words just before the value call it a variance.
   bool labelled_variance(std::size_t value_token) const {
-    constexpr std::size_t kLabelTokens = 4;
-    for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
-      if (t_[k].kind != TokenKind::Word) break;
-      if (t_[k].text == "variance") return true;
-    }
-    return false;
+    const std::vector<std::string> label = label_before(value_token);
+    return std::find(label.begin(), label.end(), "variance") != label.end();
   }
 
   // "measurement variance 4" for the input "known sampling sd": a variance stated for a pure number that is a
@@ -1586,7 +1679,9 @@ class ReadingSteps {
           std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, nearest);
           for (std::size_t b = 0; b < inputs.size(); ++b) {
             if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
-            if (states_another_quantity(candidates[a].token, context, *inputs[b])) continue;
+            if (states_another_quantity(candidates[a].token, context, *inputs[b]) ||
+                measured_not_counted(candidates[a], *inputs[b]))
+              continue;
             s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
             positive = positive || s[a][b] > 0.0f;
           }
@@ -1608,6 +1703,12 @@ class ReadingSteps {
     for (ListCandidate& c : candidates) {
       for (;;) {
         if (p >= inputs.size()) {
+          ++r_.unread;
+          break;
+        }
+        // Lists left to their order still keep off an input their label says they are not ("variances").
+        const std::vector<ContextWord> context = list_context_words(t_, c.token, c.last, true);
+        if (states_another_quantity(c.token, context, *inputs[p]) || measured_not_counted(c, *inputs[p])) {
           ++r_.unread;
           break;
         }
@@ -1690,7 +1791,9 @@ class ReadingSteps {
     // an input that is one.
     if (t_[candidates[a].last].raw == "%" && !is_share_input(*inputs[*left])) return;
     const std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, false);
-    if (states_another_quantity(candidates[a].token, context, *inputs[*left])) return;
+    if (states_another_quantity(candidates[a].token, context, *inputs[*left]) ||
+        measured_not_counted(candidates[a], *inputs[*left]))
+      return;
     placed.pairs.emplace_back(a, *left);
     placed.free_rows.clear();
     std::erase(placed.free_columns, *left);
@@ -2152,13 +2255,23 @@ class ReadingSteps {
         return std::nullopt;
       }
       for (const auto& [written, read] : kSame)
-        if (said == written) return std::string(read);
+        if (said == written) return negated_bound(t, i, std::string(read));
       // Only a bound states a place ("exactly k", "at most k"); "odds in favour p/(1-p)" is a formula.
       return tok.kind == TokenKind::Word && (said == "more" || said == "less" || said == "most" || said == "least" ||
                                              said == "exactly")
-                 ? std::optional(said)
+                 ? negated_bound(t, i, said)
                  : std::nullopt;
     }
+    return std::nullopt;
+  }
+
+  // "no more than 0.3" is at most 0.3, "not less than 2" at least 2; any other bound negated states no place.
+  static std::optional<std::string> negated_bound(const Tokens& t, std::size_t at, std::string bound) {
+    const bool negated =
+        at > 0 && (t[at - 1].text == "no" || t[at - 1].text == "not" || t[at - 1].text.ends_with("n't"));
+    if (!negated) return bound;
+    if (bound == "more") return std::string("most");
+    if (bound == "less") return std::string("least");
     return std::nullopt;
   }
   template <std::size_t N>
@@ -2365,9 +2478,43 @@ class ReadingSteps {
     return it == index_.idf.end() ? missing : it->second;
   }
 
+  // What the rows (or columns) of tables are, as a text says it: "one row per action", "rows are states", "a row
+  // for each signal".
+  static std::vector<std::string> axes_named(const Tokens& t, std::string_view axis) {
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+      if (t[i].kind != TokenKind::Word || spell_symbol(t[i].text) != axis) continue;
+      std::size_t k = i + 1;
+      if (t[k].text == "per" || t[k].text == "are" || t[k].raw == "=") ++k;
+      else if (t[k].text == "for" && t[k + 1].text == "each") k += 2;
+      else continue;
+      if (k < t.size() && t[k].kind == TokenKind::Word) named.push_back(spell_symbol(t[k].text));
+    }
+    return named;
+  }
+
+  // "a payoff table with one row per state" written for an input with one row per action and one column per
+  // state is that table turned round: its numbers cannot be placed as they stand.
+  void table_orientation(const ProcedureInput& in) {
+    if (!in_family(in, Family::List)) return;
+    const Tokens meaning = tokenize_question(in.meaning);
+    const std::vector<std::string> rows = axes_named(meaning, "row"), columns = axes_named(meaning, "column");
+    if (rows.size() != 1 || columns.size() != 1) return;
+    const auto holds = [](const std::vector<std::string>& words, const std::string& w) {
+      return std::find(words.begin(), words.end(), w) != words.end();
+    };
+    const std::vector<std::string> said_rows = axes_named(t_, "row"), said_columns = axes_named(t_, "column");
+    const bool turned = (holds(said_rows, columns.front()) && !holds(said_rows, rows.front())) ||
+                        (holds(said_columns, rows.front()) && !holds(said_columns, columns.front()));
+    if (turned)
+      doubt("the question's table has one row per " + columns.front() + ", where " + in.symbol + " has one per " +
+            rows.front());
+  }
+
   void assemble() {
     for (const ProcedureInput& in : p_.inputs) {
       if (auto it = assigned_.find(in.symbol); it != assigned_.end()) {
+        table_orientation(in);
         r_.inputs.emplace_back(in.symbol, std::move(it->second));
         assigned_.erase(it);
       } else if (in.required) {

@@ -160,7 +160,9 @@ std::size_t number_end(const std::u32string& s, std::size_t k) {
 double number_value(std::string_view raw) {
   bool negative = !raw.empty() && raw.front() == '-';
   if (!raw.empty() && (raw.front() == '-' || raw.front() == '+')) raw.remove_prefix(1);
-  std::optional<double> v = read_unsigned_decimal(raw);
+  std::string digits(raw);
+  std::erase(digits, ',');
+  std::optional<double> v = read_unsigned_decimal(digits);
   if (!v) return kNaN;
   return negative ? -*v : *v;
 }

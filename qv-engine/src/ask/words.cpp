@@ -267,19 +267,25 @@ void sort_strings(std::vector<std::string>& strings) {
 }
 
 std::string with_short_forms_spelled(std::string_view text) {
-  // The model's texts write "sd" where questions write "standard deviation"; reading both as the long form
-  // lets either wording name the same result.
+  // The model's texts write "sd" and "dof" where questions write "standard deviation" and "degrees of freedom";
+  // reading both as the long form lets either wording name the same result.
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kShortForms = {
+      {{"sd", "standard deviation"}, {"dof", "degrees of freedom"}}};
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
     const bool starts = i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]));
-    const bool ends = i + 2 >= text.size() || !std::isalnum(static_cast<unsigned char>(text[i + 2]));
-    if (starts && ends && text.substr(i, 2) == "sd" && (i + 2 >= text.size() || text[i + 2] != '_')) {
-      out += "standard deviation";
-      i += 2;
-      continue;
+    bool spelled = false;
+    for (const auto& [short_form, long_form] : kShortForms) {
+      const std::size_t end = i + short_form.size();
+      const bool ends = end >= text.size() || (!std::isalnum(static_cast<unsigned char>(text[end])) && text[end] != '_');
+      if (!starts || !ends || text.substr(i, short_form.size()) != short_form) continue;
+      out += long_form;
+      i = end;
+      spelled = true;
+      break;
     }
-    out += text[i++];
+    if (!spelled) out += text[i++];
   }
   return out;
 }

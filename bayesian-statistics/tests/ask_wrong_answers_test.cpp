@@ -1,0 +1,298 @@
+// Questions whose values or asked result are easy to take for another: the reader answers them with the right
+// values and the right result, or does not answer them at all; it never answers them wrongly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+
+namespace {
+
+using qv::json::Value;
+
+Value ask(const std::string& q) { return qv::ask_question(bayes::bundled_model(), q); }
+
+std::string text_of(const Value& result, const char* key) {
+  const Value* v = result.find(key);
+  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
+}
+
+// A label that names another quantity than an input keeps its value off that input: the reading is left
+// incomplete (or another capability reads the question), and no answer uses the value as the input.
+TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
+  struct Case {
+    const char* question;
+    const char* capability;  // the capability that must not answer with the value placed
+    const char* input;
+    const char* wrong_value;
+  };
+  const Case cases[] = {
+      // Variances are no standard uncertainties, in the singular or the plural, in a list or alone.
+      {"uncertainty of the sum, values 1, 2, 3, variances 0.01, 0.04, 0.09", "uncertainty_sum", "uncertainties",
+       "[0.01,0.04,0.09]"},
+      {"Uncertainty of the sum of 4.1 and 2.2 whose variances are 0.25 and 0.16?", "uncertainty_sum", "uncertainties",
+       "[0.25,0.16]"},
+      // A relative uncertainty is a share of the value, not the spread in its units.
+      {"y = x^3 where x = 20 with a relative uncertainty of 5%. What is the uncertainty of y?", "uncertainty_power",
+       "ux", "0.05"},
+      {"Uncertainty of ln(x) for x = 8 and a relative standard uncertainty of 0.01?", "uncertainty_function", "ux",
+       "0.01"},
+      // Payoffs are gains; a loss matrix counts the other way round, and the reverse.
+      {"Payoffs [[70, -10], [30, 25]] and state probabilities 0.4 and 0.6: what is the smallest expected loss?",
+       "bayes_action_minimum_expected_loss", "losses", "[[70,-10],[30,25]]"},
+      {"Profits [[15, 2], [6, 9]], probabilities 0.5 and 0.5. Minimum expected loss?",
+       "bayes_action_minimum_expected_loss", "losses", "[[15,2],[6,9]]"},
+      // A Bayes factor for the null is none for H1.
+      {"The Bayes factor in favour of H0 is 4, with equal prior odds. What's the posterior probability of H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "4.0"},
+      {"The Bayes factor is 2.5 in favour of the null; prior probability of H1 0.4. Posterior probability of H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "2.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    if (text_of(r, "capability") != c.capability) continue;
+    const Value* inputs = r.find("inputs");
+    const Value* placed = inputs ? inputs->find(c.input) : nullptr;
+    EXPECT_FALSE(placed && qv::json::write(*placed) == c.wrong_value) << text_of(r, "inputs");
+    EXPECT_FALSE(placed && text_of(r, "outcome") == "SOLVED") << text_of(r, "inputs");
+  }
+}
+
+// The same labels where they do fit: a variance for an input that is one, a loss table for the losses, and a
+// gain word farther off than the nearest label.
+TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"Loss matrix [[0, 12], [5, 1]] and posterior probabilities [0.3, 0.7]: which action has the least expected "
+       "loss?",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,12],[5,1]],"probabilities":[0.3,0.7]})", "bayes_action"},
+      {"Minimax regret for payoffs [[4, 8], [6, 5]]: which action?", "decision_criteria_under_uncertainty",
+       R"({"payoffs":[[4,8],[6,5]],"criterion":"minimax regret"})", "best_action"},
+      // Odds against are the odds of the other outcome, said before the numbers or after them.
+      {"Odds against are 4 to 1. What is the probability?", "odds_to_probability", R"({"odds":0.25})", "probability"},
+      {"The odds against our team winning the cup are 4 to 1. What is the probability?", "odds_to_probability",
+       R"({"odds":0.25})", "probability"},
+      {"The odds of our team winning against the champions are 3 to 1. What is the probability?",
+       "odds_to_probability", R"({"odds":3.0})", "probability"},
+      {"Odds of 3 to 1 against: what is the probability?", "odds_to_probability", R"({"odds":0.3333333333333333})",
+       "probability"},
+      // "H1 against H0" says both hypotheses: a factor for H1 still.
+      {"A Bayes factor of 5 for H1 and a prior probability of H1 of 0.3: posterior probability of H1?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":5.0,"prior":0.3})", "posterior"},
+      {"uncertainty of the sum, values 1, 2, 3, standard uncertainties 0.1, 0.2, 0.3", "uncertainty_sum",
+       R"({"values":[1.0,2.0,3.0],"uncertainties":[0.1,0.2,0.3]})", "uncertainty"},
+      // A variance stated for a standard deviation that is a pure number gives its square root.
+      {"Prior mean 12, prior variance 9, known sigma 2, 5 readings averaging 14: posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":12.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":14.0,"n":5})",
+       "posterior_mean"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability);
+    EXPECT_EQ(text_of(r, "inputs"), c.inputs);
+    EXPECT_EQ(text_of(r, "target"), c.target);
+  }
+}
+
+// What the question asks for, where the capability's main result would be the easy wrong answer.
+TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* target;
+  };
+  const Case cases[] = {
+      // "How wide" asks for a width, not for the interval's lower limit.
+      {"How wide is the 90% highest density interval of a Beta(6, 4) posterior?", "beta_hdi", "width"},
+      {"How wide is the 95% highest density interval of a Gamma(5, 2) posterior?", "gamma_hdi", "width"},
+      // A result for each action answers "of each action"; the best one's alone does not.
+      {"Payoffs [[20, 60], [45, 30]] with probabilities 0.4 and 0.6: expected value of each action?",
+       "expected_value_decision", "expected_values"},
+      {"What is the expected value of each action for payoffs [[5, 1], [2, 4]] and probabilities [0.5, 0.5]?",
+       "expected_value_decision", "expected_values"},
+      // A result whose symbol is a short form ("effective_dof") is named by the long form.
+      {"Uncertainty components 0.4, 0.3 and 0.2 with 8, 15 and 40 degrees of freedom. Effective degrees of freedom?",
+       "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability);
+    EXPECT_EQ(text_of(r, "target"), c.target);
+  }
+}
+
+}  // namespace
+
+// A result that answers another case than the question states is no answer: the reading names no result, and
+// the same result is answered where the question states its case.
+TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
+  struct Case {
+    const char* question;
+    const char* target;  // "" when nothing may be answered
+  };
+  const Case cases[] = {
+      // "Probability of a positive result" is no answer to a question about a negative one.
+      {"Prevalence 10%, sensitivity 0.9, specificity 0.8; the patient tested negative. What is the probability that "
+       "she has the disease after the result?",
+       ""},
+      {"Sensitivity 85%, specificity 90%, prevalence 5%: what is the chance of a negative test?", ""},
+      {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
+      // A divergence given in nats is no answer to a question asked in bits.
+      {"KL divergence between Beta(2, 3) and Beta(3, 2) in bits?", ""},
+      {"KL divergence between Beta(2, 3) and Beta(3, 2) in nats?", "kl"},
+      // The action preferred above the break-even probability answers only a question about that case.
+      {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},
+      {"Payoffs [[50, 0], [10, 30]]: which action is preferred above the break-even probability?", "preferred_above"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    if (std::string(c.target).empty()) {
+      EXPECT_NE(text_of(r, "outcome"), "SOLVED") << text_of(r, "target");
+    } else {
+      EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+      EXPECT_EQ(text_of(r, "target"), c.target);
+    }
+  }
+}
+
+// A result named by the question's topic ("break even probability") is not the one its last words ask for.
+TEST(AskWrongAnswers, TheTopicIsNotTheAskedResult) {
+  const char* questions[] = {
+      "break even probability for payoffs [[30, -10], [5, 15]], expected value there?",
+      "indifference probability, payoffs [[12, 4], [6, 9]]: the expected value at that point?",
+  };
+  for (const char* q : questions) {
+    SCOPED_TRACE(q);
+    const Value r = ask(q);
+    EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "target") == "break_even") << text_of(r, "target");
+  }
+}
+
+// "1,000 visitors" is a thousand visitors, not the numbers 1 and 0.
+TEST(AskWrongAnswers, ThousandsSeparatedByCommasAreOneValue) {
+  const Value r = ask("Beta(1, 1) prior and 45 conversions from 1,500 visitors: posterior mean?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":1500})");
+}
+
+// The side a question states, of a comparison or of a threshold, chooses the result; a reading that has no
+// answer yet never holds the other side's result.
+TEST(AskWrongAnswers, TheStatedSideChoosesTheResult) {
+  struct Case {
+    const char* question;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"A ~ Beta(18, 182), B ~ Beta(25, 175). Probability that A underperforms B?", "prob_b_greater"},
+      {"A ~ Beta(40, 60), B ~ Beta(30, 70). Probability that B trails A?", "prob_a_greater"},
+      {"A ~ Beta(40, 60), B ~ Beta(30, 70). Probability that B surpasses A?", "prob_b_greater"},
+      {"If p ~ Beta(20, 30), what's the probability that p is at most 0.35?", "prob_below"},
+      {"If p ~ Beta(20, 30), what's the probability that p exceeds 0.35?", "prob_above"},
+      {"Posterior Beta(20, 30): P(p > 0.35)?", "prob_above"},
+      // A negated side is the other one.
+      {"Posterior Beta(45, 55). How likely is it that the true rate does not exceed 0.5?", "prob_below"},
+      {"Posterior Beta(6, 4). Probability of no more than 3 successes in the next 5 trials?", "prob_at_most"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    const std::string target = text_of(r, "target");
+    // Answered or not, the reading holds the side the question states.
+    const bool none = target == "null" || target == "<absent>";
+    EXPECT_TRUE(target == c.target || (none && text_of(r, "outcome") != "SOLVED")) << target;
+  }
+}
+
+// A table whose rows the question says are what the input's columns are is turned round: not answered as it
+// stands. Said the input's way, or for two tables each its own way, it is read.
+TEST(AskWrongAnswers, ATableTurnedRoundIsNotPlacedAsItStands) {
+  const Value turned = ask(
+      "Payoff table with one row per state and one column per action: [[40, 10], [-20, 15]]. State probabilities "
+      "0.3 and 0.7. Which action has the best expected payoff?");
+  EXPECT_NE(text_of(turned, "outcome"), "SOLVED") << text_of(turned, "inputs");
+  const Value columns = ask("Payoffs [[8, 2], [3, 6]] with columns for each action, probabilities 0.5 and 0.5: best action?");
+  EXPECT_NE(text_of(columns, "outcome"), "SOLVED") << text_of(columns, "inputs");
+
+  struct Case {
+    const char* question;
+    const char* capability;
+  };
+  const Case read[] = {
+      {"Payoffs [[40, -20], [10, 15]] (rows are actions), probabilities 0.3 and 0.7: best action?",
+       "expected_value_decision"},
+      {"Payoffs [[200, -80], [0, 0]] with one row per action, priors [0.4, 0.6], likelihoods [[0.8, 0.3], [0.2, 0.7]] "
+       "with one row per signal: EVSI?",
+       "expected_value_of_sample_information"},
+  };
+  for (const Case& c : read) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability);
+  }
+}
+
+// Numbers written with a span of time are durations: never the counts of a Poisson rate, so the question is not
+// answered as one (the waiting-time reading may take them).
+TEST(AskWrongAnswers, DurationsAreNoCounts) {
+  const char* questions[] = {
+      "We waited 2, 5 and 3 hours between machine failures. With a Gamma(1, 1) prior on the failure rate, what's "
+      "its posterior mean?",
+      "Gaps of 4, 1 and 6 days between outages; Gamma(2, 3) prior on the outage rate: posterior mean?",
+  };
+  for (const char* q : questions) {
+    SCOPED_TRACE(q);
+    const Value r = ask(q);
+    EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "capability") == "gamma_poisson_posterior");
+    const Value* inputs = r.find("inputs");
+    EXPECT_FALSE(inputs && inputs->find("counts")) << text_of(r, "inputs");
+  }
+  // Counts said with their events, even per span of time, are counts.
+  const Value counts = ask("Calls per hour were 12, 9, 15 and 11. Prior Gamma(10, 1). Posterior mean of the call rate?");
+  EXPECT_EQ(text_of(counts, "inputs"), R"({"shape":10.0,"rate":1.0,"counts":[12.0,9.0,15.0,11.0]})");
+}
+
+// A second distribution written with its parameters ("Gamma(12, 5)") is no list of data for a capability that
+// takes one distribution and data.
+TEST(AskWrongAnswers, ADistributionsParametersAreNoData) {
+  const char* questions[] = {
+      "Two gamma posteriors, Gamma(10, 5) and Gamma(12, 5): which rate is bigger?",
+      "Beta(2, 3) and Beta(4, 1): posterior mean?",
+  };
+  for (const char* q : questions) {
+    SCOPED_TRACE(q);
+    const Value r = ask(q);
+    const Value* inputs = r.find("inputs");
+    for (const char* data : {"counts", "times", "successes", "trials"})
+      EXPECT_FALSE(inputs && inputs->find(data)) << text_of(r, "inputs");
+  }
+}
+
+// "7 failures in 10 trials" counts the other outcome when the question is about the success probability: never
+// read as 7 successes; about the failure probability, failures are what is counted.
+TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {
+  const Value success = ask("Beta(2, 2) prior and 7 failures in 10 trials: posterior mean of the success probability?");
+  const Value* inputs = success.find("inputs");
+  const Value* successes = inputs ? inputs->find("successes") : nullptr;
+  EXPECT_FALSE(successes && qv::json::write(*successes) == "7") << text_of(success, "inputs");
+  EXPECT_NE(text_of(success, "outcome"), "SOLVED");
+  const Value missed = ask("He missed 6 of his 40 free throws. With a Beta(1, 1) prior, what is the posterior mean "
+                           "of his success rate?");
+  EXPECT_NE(text_of(missed, "outcome"), "SOLVED") << text_of(missed, "inputs");
+
+  const Value failure = ask("Beta(2, 2) prior and 7 failures in 10 trials: posterior mean of the failure probability?");
+  EXPECT_EQ(text_of(failure, "outcome"), "SOLVED") << text_of(failure, "message");
+  EXPECT_EQ(text_of(failure, "inputs"), R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})");
+}
