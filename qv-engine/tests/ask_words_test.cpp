@@ -62,8 +62,8 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"\u201Cq\u201D \u00D7 it\u2019s", "S:\" W:q~ S:\"~ S:* W:it's"},
       {"50 %", "N:50 S:%"},
       // Thousands separated by commas are one number; a list without blanks and a decimal comma are not.
-      {"60 of 1,000 visits", "N:60 W:of N:1,000 W:visits"},
-      {"150,000 and -2,500,000.5", "N:150,000 W:and N:-2,500,000.5"},
+      {"60 of 1,000 visits", "N:60 W:of N:1000 W:visits"},
+      {"150,000 and -2,500,000.5", "N:150000 W:and N:-2500000.5"},
       {"1,2,3", "N:1 S:,~ N:2~ S:,~ N:3~"},
       {"1,0000", "N:1 S:,~ N:0000~"},
       {"0,500", "N:0 S:,~ N:500~"},
