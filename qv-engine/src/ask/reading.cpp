@@ -3292,8 +3292,8 @@ class ReadingSteps {
         // "the ratio a/b" names a result that is a quotient by another word for it.
         const auto names_operation = [&] {
           const std::vector<std::string_view> kin = operation_kin(part);
-          return kin.size() > 1 &&
-                 std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return target_words.contains(k); });
+          const auto in_target = [&](std::string_view kin_word) { return target_words.contains(kin_word); };
+          return kin.size() > 1 && std::any_of(kin.begin(), kin.end(), in_target);
         };
         const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair || names_operation();
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
