@@ -8,14 +8,11 @@
 
 #include "bayes/model.hpp"
 #include "qv/ask.hpp"
+#include "ask_support.hpp"
 
 namespace {
 
-std::string text_of(const qv::json::Value& v, const char* key) {
-  const qv::json::Value* found = v.find(key);
-  if (!found) return "<absent>";
-  return found->is_string() ? found->as_string() : qv::json::write(*found);
-}
+using ask_support::text_of;
 
 // A question and how the reader must take it: the outcome, the capability reported and its target.
 struct Case {
@@ -30,7 +27,9 @@ void expect_read(const Case& c) {
   EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
   EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
   EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-  if (std::string(c.outcome) != "SOLVED") EXPECT_EQ(r.find("answer"), nullptr) << c.question;
+  if (std::string(c.outcome) != "SOLVED") {
+    EXPECT_EQ(r.find("answer"), nullptr) << c.question;
+  }
 }
 
 TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {

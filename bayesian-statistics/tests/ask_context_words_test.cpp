@@ -9,13 +9,11 @@
 
 #include "bayes/model.hpp"
 #include "qv/ask.hpp"
+#include "ask_support.hpp"
 
 namespace {
 
-std::string text_of(const qv::json::Value& result, const char* key) {
-  const qv::json::Value* v = result.find(key);
-  return v && v->is_string() ? v->as_string() : "null";
-}
+using ask_support::text_of;
 
 TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
   const qv::ModelPack& model = bayes::bundled_model();

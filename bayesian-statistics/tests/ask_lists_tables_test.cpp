@@ -9,15 +9,13 @@
 #include "qv/ask.hpp"
 #include "qv/ask_values.hpp"
 #include "qv/json.hpp"
+#include "ask_support.hpp"
 
 namespace {
 
 using qv::json::Value;
 
-std::string text_of(const Value& result, const char* key) {
-  const Value* v = result.find(key);
-  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
-}
+using ask_support::text_of;
 
 struct Answered {
   const char* question;

@@ -7,15 +7,13 @@
 
 #include "bayes/model.hpp"
 #include "qv/ask.hpp"
+#include "ask_support.hpp"
 
 namespace {
 
 using qv::json::Value;
 
-std::string text_of(const Value& result, const char* key) {
-  const Value* v = result.find(key);
-  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
-}
+using ask_support::text_of;
 
 struct Case {
   const char* question;

@@ -6,17 +6,14 @@
 
 #include "bayes/model.hpp"
 #include "qv/ask.hpp"
+#include "ask_support.hpp"
 
 namespace {
 
 using qv::json::Value;
 
-Value ask(const std::string& q) { return qv::ask_question(bayes::bundled_model(), q); }
-
-std::string text_of(const Value& result, const char* key) {
-  const Value* v = result.find(key);
-  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
-}
+using ask_support::ask;
+using ask_support::text_of;
 
 // A label that names another quantity than an input keeps its value off that input: the reading is left
 // incomplete (or another capability reads the question), and no answer uses the value as the input.
