@@ -5,16 +5,12 @@
 
 #include <string>
 
-#include "bayes/model.hpp"
-#include "qv/ask.hpp"
+#include "ask_support.hpp"
 
 namespace {
 
-std::string text_of(const qv::json::Value& v, const char* key) {
-  const qv::json::Value* found = v.find(key);
-  if (!found) return "<absent>";
-  return found->is_string() ? found->as_string() : qv::json::write(*found);
-}
+using ask_support::ask;
+using ask_support::text_of;
 
 struct Case {
   const char* question;
@@ -38,7 +34,7 @@ TEST(AskChoiceRound2, TheFormShownHasAPlaceForEveryWordTheQuestionSays) {
        "expected_value_of_perfect_information"},
   };
   for (const Case& c : cases) {
-    const qv::json::Value r = qv::ask_question(bayes::bundled_model(), c.question);
+    const qv::json::Value r = ask(c.question);
     EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << c.question << "\n" << text_of(r, "message");
     EXPECT_EQ(r.find("answer"), nullptr) << c.question;
     EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question << "\n" << text_of(r, "message");
@@ -48,8 +44,8 @@ TEST(AskChoiceRound2, TheFormShownHasAPlaceForEveryWordTheQuestionSays) {
 // A reading that places every stated value keeps its form over one that places none, even when it has no
 // place for one word: the asker would have to type every value again on the other.
 TEST(AskChoiceRound2, AFormThatTakesTheStatedValuesIsNotSetAsideForOneWord) {
-  const qv::json::Value r = qv::ask_question(
-      bayes::bundled_model(), "What is the Poisson posterior mean for alpha = 4, beta = 6, successes = 3, trials = 9?");
+  const qv::json::Value r =
+      ask("What is the Poisson posterior mean for alpha = 4, beta = 6, successes = 3, trials = 9?");
   EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << text_of(r, "message");
   EXPECT_EQ(text_of(r, "capability"), "beta_binomial_posterior") << text_of(r, "message");
   EXPECT_NE(text_of(r, "message").find("'poisson'"), std::string::npos) << text_of(r, "message");
