@@ -30,6 +30,9 @@ struct Reading {
   // The capabilities with these inputs whose names the question does not tell from this one, in the order
   // checked, each with its doubt; the first one's doubt is among `doubts`.
   std::vector<std::pair<std::string, std::string>> rival_doubts;
+  // The question says a word that nothing of this capability mentions ("product" to a sum), not only a word
+  // of its asked phrase.
+  bool mentions_a_foreign_word = false;
 };
 
 inline bool is_complete(const Reading& r) { return r.needs.empty() && r.doubts.empty() && r.unread == 0; }

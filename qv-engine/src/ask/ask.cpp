@@ -32,6 +32,8 @@ constexpr float kUnfilledCost = 2.0f;
 // What each sign that the question speaks of a required input adds to a reading's score: a value placed on it,
 // and one of its words said.
 constexpr float kSpokenInputGain = 1.5f;
+// Two readings whose scores are within this ratio are alike: the words alone do not tell them apart.
+constexpr float kAlikeScoreRatio = 1.5f;
 // The longest everyday phrase of an input, in kept words.
 constexpr std::size_t kMaxPhraseWords = 4;
 
@@ -435,6 +437,20 @@ std::vector<const Reading*> readings_the_question_names(const ModelPack& model, 
   return outright ? kept : close;
 }
 
+// When nothing reads the question completely, its asker finishes it on a form. Of two capabilities whose
+// readings score alike, one that has no place for a word the question says ("the product" to a sum) is about
+// another question: the form shown is the best-scoring alike one that mentions every word and takes as many
+// of the stated values, when there is one.
+const Reading& form_to_show(const std::vector<Reading>& readings) {
+  const Reading& best = readings.front();
+  if (!best.mentions_a_foreign_word) return best;
+  const auto fitting = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
+    const bool alike = r.score > 0.0f && best.score < kAlikeScoreRatio * r.score;
+    return alike && !r.mentions_a_foreign_word && r.unread <= best.unread;
+  });
+  return fitting == readings.end() ? best : *fitting;
+}
+
 json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                    const std::vector<ScoredDoc>& scored, const CapabilityIndex& index,
                    const std::vector<std::string>& notes, const WordSet& said) {
@@ -451,10 +467,11 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   const Reading& best = readings.front();
   auto complete = std::find_if(readings.begin(), readings.end(), is_complete);
   if (complete == readings.end()) {
+    const Reading& shown = form_to_show(readings);
     std::vector<std::string> keys;
-    for (auto it = readings.begin() + 1; it != readings.end() && keys.size() < kMaxAlternatives; ++it)
-      if (it->key != best.key) keys.push_back(it->key);
-    return answer_reading(model, best, "reader", alternatives_list(model, keys));
+    for (auto it = readings.begin(); it != readings.end() && keys.size() < kMaxAlternatives; ++it)
+      if (it->key != shown.key) keys.push_back(it->key);
+    return answer_reading(model, shown, "reader", alternatives_list(model, keys));
   }
   std::vector<const Reading*> rest;
   for (auto it = complete + 1; it != readings.end(); ++it)
@@ -477,7 +494,7 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                      json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
                                          "): choose one."));
   }
-  if (best.key == c.key || best.score < 1.5f * c.score) return answer_reading(model, c, "reader", json::Value::array());
+  if (best.key == c.key || best.score < kAlikeScoreRatio * c.score) return answer_reading(model, c, "reader", json::Value::array());
   json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));
   set_entry(result, "outcome", json::Value::string("AMBIGUOUS"));
   remove_answer(result);

@@ -2843,6 +2843,7 @@ class ReadingSteps {
   void unmentioned_words() {
     if (!entry_) return;
     auto doubt_word = [&](const std::string& w) {
+      r_.mentions_a_foreign_word = true;
       unaccounted_word("the question asks about " + quoted(w) + ", which this capability does not mention");
     };
     for (std::size_t i = 0; i < t_.size(); ++i) {
