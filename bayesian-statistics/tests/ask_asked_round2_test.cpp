@@ -46,6 +46,14 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "beta_prior_from_mean_sd", "prior_sample_size"},
       {"a = 6 with u(a) = 0.3 and b = 4 with u(b) = 0.2, independent: uncertainty of the quotient a/b?",
        "uncertainty_product_quotient", "u_quotient"},
+      {"Readings 5.2, 5.5 and 5.1 with uncertainties 0.1, 0.2 and 0.15, pooled by inverse-variance weighting: "
+       "chi-squared?",
+       "inverse_variance_weighted_mean", "chi_square"},
+      {"Readings 5.2, 5.5 and 5.1 with uncertainties 0.1, 0.2 and 0.15, pooled by inverse-variance weighting: "
+       "weighted mean?",
+       "inverse_variance_weighted_mean", "weighted_mean"},
+      {"Losses: treating a healthy patient costs 1, missing a case costs 4. What is the treatment threshold?",
+       "treatment_threshold", "threshold"},
       {"Ishigami function with a = 7 and b = 0.1: what is the output variance?",
        "sobol_indices_ishigami", "variance"},
   };
