@@ -276,6 +276,13 @@ std::size_t symbol_run_written(const std::vector<std::string>& written, std::str
   return longest;
 }
 
+bool is_everyday_name(const ProcedureOutput& out, const std::string& word) {
+  return std::any_of(out.words.begin(), out.words.end(), [&](const std::string& phrase) {
+    const std::vector<std::string> words = content_words_of(phrase);
+    return words.size() == 1 && words.front() == word;
+  });
+}
+
 // The outputs named outright by the longest name the question holds.
 std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens) {
   const std::vector<QuestionWord> q = content_words_of(tokens);
@@ -315,7 +322,9 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         bool same = true;
         for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
         if (!same) continue;
-        if (name.size() == 1 && !written_as_symbol(tokens[q[i].token])) continue;
+        // A lone word names a result when written as a symbol, or when it is one of the result's everyday names
+        // ("logit", "abscissas"); any other lone word ("mean", "value") is too common to name one result.
+        if (name.size() == 1 && !written_as_symbol(tokens[q[i].token]) && !is_everyday_name(out, name[0])) continue;
         if ((!ends_in_value && states_a_value(tokens, q[i + name.size() - 1].token)) ||
             governed_by_of(tokens, q[i].token))
           continue;

@@ -1,0 +1,78 @@
+// A result asked by one of its everyday names (the "words" of an output in the model data), and the results those
+// names must not be taken for.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.hpp"
+
+namespace {
+
+using ask_support::ask;
+using ask_support::text_of;
+using qv::json::Value;
+
+struct Case {
+  const char* question;
+  const char* capability;
+  const char* target;  // empty: the question must not be answered with `avoid`
+  const char* avoid = "";
+};
+
+void expect_read(const Case& c) {
+  const Value r = ask(c.question);
+  if (*c.target == '\0') {
+    const bool wrong = text_of(r, "outcome") == "SOLVED" && text_of(r, "target") == c.avoid;
+    EXPECT_FALSE(wrong) << c.question << " -> " << text_of(r, "target");
+    return;
+  }
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+}
+
+TEST(AskEverydayResultNames, NameTheirResult) {
+  const Case cases[] = {
+      {"What is the logit of the probability 0.8?", "probability_to_odds", "log_odds"},
+      {"Probability 0.25: logit?", "probability_to_odds", "log_odds"},
+      {"Convert a probability of 0.4 to its logit.", "probability_to_odds", "log_odds"},
+      {"Gauss-Hermite rule with 6 points: what are the abscissas?", "gauss_hermite_rule", "nodes"},
+      {"Gauss-Hermite rule with 6 points: what are the quadrature weights?", "gauss_hermite_rule", "weights"},
+      {"I want a beta prior with mean 0.3 and standard deviation 0.1. What is its alpha parameter?",
+       "beta_prior_from_mean_sd", "alpha"},
+      {"A beta distribution with mean 0.6 and sd 0.15: what is the beta parameter?", "beta_prior_from_mean_sd",
+       "beta"},
+      {"Matching a beta prior to mean 0.2 and standard deviation 0.05, what prior sample size does it carry?",
+       "beta_prior_from_mean_sd", "prior_sample_size"},
+      {"a = 6 with u(a) = 0.3 and b = 4 with u(b) = 0.2, independent: uncertainty of the quotient a/b?",
+       "uncertainty_product_quotient", "u_quotient"},
+      {"Readings 5.2, 5.5 and 5.1 with uncertainties 0.1, 0.2 and 0.15, pooled by inverse-variance weighting: "
+       "chi-squared?",
+       "inverse_variance_weighted_mean", "chi_square"},
+      {"Readings 5.2, 5.5 and 5.1 with uncertainties 0.1, 0.2 and 0.15, pooled by inverse-variance weighting: "
+       "weighted mean?",
+       "inverse_variance_weighted_mean", "weighted_mean"},
+      {"Losses: treating a healthy patient costs 1, missing a case costs 4. What is the treatment threshold?",
+       "treatment_threshold", "threshold"},
+      {"Ishigami function with a = 7 and b = 0.1: what is the output variance?",
+       "sobol_indices_ishigami", "variance"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// Names that sound alike but belong to another result never answer with it.
+TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
+  const Case cases[] = {
+      {"A test with sensitivity 0.85 and specificity 0.9: what is its positive likelihood ratio?", "", "",
+       "diagnostic_odds_ratio"},
+      {"Prevalence 3%, sensitivity 92%, specificity 96%. How likely is someone with a positive result to have the "
+       "condition?",
+       "", "", "p_positive"},
+      {"Machines A and B make 60% and 40% of the parts, with defect rates 2% and 5%. What is the overall "
+       "probability that a part is defective?",
+       "", "", "joint"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+}  // namespace
