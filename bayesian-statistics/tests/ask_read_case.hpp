@@ -1,0 +1,33 @@
+// A question read by the bundled model and checked for its capability, the inputs read and its outcome: the
+// table case shared by the tests of placing stated values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bayes/model.hpp"
+#include "qv/ask.hpp"
+
+namespace ask_read_case {
+
+inline std::string text_of(const qv::json::Value& result, const char* key) {
+  const qv::json::Value* v = result.find(key);
+  return v && v->is_string() ? v->as_string() : v ? qv::json::write(*v) : "<absent>";
+}
+
+struct Case {
+  const char* question;
+  const char* capability;
+  const char* inputs;   // the inputs read, as JSON
+  const char* outcome;  // SOLVED when every value is placed and nothing is in doubt
+};
+
+inline void expect_read(const Case& c) {
+  const qv::json::Value r = qv::ask_question(bayes::bundled_model(), c.question);
+  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+  EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+  EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
+}
+
+}  // namespace ask_read_case
