@@ -17,6 +17,10 @@ TEST(AskValuesRound2, TheClauseOfAValueTellsTwoAlikeLabelsApart) {
       {"Treating needlessly has a loss of 1, but failing to treat a real case has a loss of 12. The chance of the "
        "disease is 0.2. Should we treat?",
        "treatment_threshold", R"({"loss_fp":1.0,"loss_fn":12.0,"probability":0.2})", "SOLVED"},
+      // A value in a clause opened by "but" does not take the words the sentence opens with.
+      {"Missing a real case has a loss of 12, but treating needlessly has a loss of 1. The chance of the disease "
+       "is 0.2. Should we treat?",
+       "treatment_threshold", R"({"loss_fp":1.0,"loss_fn":12.0,"probability":0.2})", "SOLVED"},
       // Clauses that name neither loss leave both values unread.
       {"The loss is 5 in one case, while the loss is 20 in the other. The probability is 0.3. Should we treat?",
        "treatment_threshold", R"({"probability":0.3})", "NEEDS_INPUT"},

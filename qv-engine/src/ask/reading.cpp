@@ -1939,22 +1939,28 @@ class ReadingSteps {
       }
     };
     tell_apart_by([&](std::size_t k) { return clause_opening(k); });
-    tell_apart_by([&](std::size_t k) { return sentence_subject(k); });
+    tell_apart_by([&](std::size_t k) {
+      // A clause opened by "while" or "but" speaks of something else than the sentence's opening.
+      return clause_start(k).second ? std::vector<ContextWord>{} : sentence_subject(k);
+    });
   }
 
   // The first words of the clause holding token `k`: from the sentence's start, a comma, or a word that opens a
   // clause ("that", "while", "whereas", "but"), up to the clause's first value or verb.
-  std::vector<ContextWord> clause_opening(std::size_t k) const {
+  std::vector<ContextWord> clause_opening(std::size_t k) const { return opening_words(clause_start(k).first, k); }
+
+  // Where the clause holding token `k` starts, and whether a word that opens a clause starts it.
+  std::pair<std::size_t, bool> clause_start(std::size_t k) const {
     constexpr std::string_view kOpeners[] = {"that", "while", "whereas", "but"};
     std::size_t start = k;
     while (start > 0) {
       const Token& t = t_[start - 1];
-      if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.raw == ",") break;
+      if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.raw == ",") return {start, false};
       if (t.kind == TokenKind::Word && std::find(std::begin(kOpeners), std::end(kOpeners), t.text) != std::end(kOpeners))
-        break;
+        return {start, true};
       --start;
     }
-    return opening_words(start, k);
+    return {start, false};
   }
 
   // The first words of the sentence holding token `k`, up to its first value or verb.
