@@ -1,33 +1,12 @@
 // Single stated values placed on a capability's inputs: the ways one number is written (percent words,
 // thousands separators, counts in words), a letter an input's meaning names it by, and a number written into a
 // formula the capability's texts write.
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "bayes/model.hpp"
-#include "qv/ask.hpp"
-#include "ask_support.hpp"
+#include "ask_read_case.hpp"
 
 namespace {
 
-using qv::json::Value;
-
-using ask_support::text_of;
-
-struct Case {
-  const char* question;
-  const char* capability;
-  const char* inputs;   // the inputs read, as JSON
-  const char* outcome;  // SOLVED when every value is placed and nothing is in doubt
-};
-
-void expect_read(const Case& c) {
-  const Value r = qv::ask_question(bayes::bundled_model(), c.question);
-  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-  EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
-  EXPECT_EQ(text_of(r, "outcome"), c.outcome) << c.question << "\n" << text_of(r, "message");
-}
+using ask_read_case::Case;
+using ask_read_case::expect_read;
 
 TEST(AskSingleValues, WaysOfWritingOneValue) {
   const Case cases[] = {

@@ -1917,22 +1917,50 @@ class ReadingSteps {
 
   // "My prior for the height is normal with mean 170 ... A sample of 36 people has mean 168.5": where a value's
   // own words fit two inputs alike, the words its sentence opens with, which say what the sentence is about,
-  // tell them apart. Only among the inputs the value's own words fit.
+  // tell them apart. Only among the inputs the value's own words fit. In a sentence of several clauses ("giving
+  // antibiotics unnecessarily has a loss of 2, while failing to treat a real case has a loss of 18") the words
+  // the value's own clause opens with come first, since the sentence's opening speaks of its first clause.
   void subjects_tell_apart(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                            const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
                            const WordShares& shares) {
-    for (std::size_t a = 0; a < nums.size(); ++a) {
-      std::vector<float> sorted = s[a];
-      std::sort(sorted.begin(), sorted.end(), std::greater<>());
-      if (sorted.size() < 2 || sorted[1] <= 0.0f || sorted[1] * kPlacingMargin <= sorted[0]) continue;
-      std::vector<ContextWord> subject = sentence_subject(nums[a].token);
-      // What the value's own words say already is not said again.
-      std::erase_if(subject, [&](const ContextWord& w) {
-        return std::any_of(contexts[a].begin(), contexts[a].end(), [&](const ContextWord& c) { return c.word == w.word; });
-      });
-      for (std::size_t b = 0; b < inputs.size(); ++b)
-        if (s[a][b] > 0.0f) s[a][b] += context_score(subject, words_of(*inputs[b]), index_.idf, &shares);
+    auto tell_apart_by = [&](auto opening_of) {
+      for (std::size_t a = 0; a < nums.size(); ++a) {
+        std::vector<float> sorted = s[a];
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        if (sorted.size() < 2 || sorted[1] <= 0.0f || sorted[1] * kPlacingMargin <= sorted[0]) continue;
+        std::vector<ContextWord> subject = opening_of(nums[a].token);
+        // What the value's own words say already is not said again.
+        std::erase_if(subject, [&](const ContextWord& w) {
+          return std::any_of(contexts[a].begin(), contexts[a].end(),
+                             [&](const ContextWord& c) { return c.word == w.word; });
+        });
+        for (std::size_t b = 0; b < inputs.size(); ++b)
+          if (s[a][b] > 0.0f) s[a][b] += context_score(subject, words_of(*inputs[b]), index_.idf, &shares);
+      }
+    };
+    tell_apart_by([&](std::size_t k) { return clause_opening(k); });
+    tell_apart_by([&](std::size_t k) {
+      // A clause opened by "while" or "but" speaks of something else than the sentence's opening.
+      return clause_start(k).second ? std::vector<ContextWord>{} : sentence_subject(k);
+    });
+  }
+
+  // The first words of the clause holding token `k`: from the sentence's start, a comma, or a word that opens a
+  // clause ("that", "while", "whereas", "but"), up to the clause's first value or verb.
+  std::vector<ContextWord> clause_opening(std::size_t k) const { return opening_words(clause_start(k).first, k); }
+
+  // Where the clause holding token `k` starts, and whether a word that opens a clause starts it.
+  std::pair<std::size_t, bool> clause_start(std::size_t k) const {
+    constexpr std::string_view kOpeners[] = {"that", "while", "whereas", "but"};
+    std::size_t start = k;
+    while (start > 0) {
+      const Token& t = t_[start - 1];
+      if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.raw == ",") return {start, false};
+      if (t.kind == TokenKind::Word && std::find(std::begin(kOpeners), std::end(kOpeners), t.text) != std::end(kOpeners))
+        return {start, true};
+      --start;
     }
+    return {start, false};
   }
 
   // The first words of the sentence holding token `k`, up to its first value or verb.
@@ -1941,6 +1969,12 @@ class ReadingSteps {
     while (start > 0 && t_[start - 1].raw != "." && t_[start - 1].raw != "?" && t_[start - 1].raw != "!" &&
            t_[start - 1].raw != ";")
       --start;
+    return opening_words(start, k);
+  }
+
+  // The words from token `start` on, before token `k`, up to the first value or verb: what the sentence or clause
+  // is about.
+  std::vector<ContextWord> opening_words(std::size_t start, std::size_t k) const {
     constexpr std::string_view kVerbs[] = {"is", "are", "was", "were", "has", "have", "had"};
     std::vector<ContextWord> words;
     int place = 1;
