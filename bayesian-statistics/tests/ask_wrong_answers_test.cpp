@@ -293,3 +293,24 @@ TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {
   EXPECT_EQ(text_of(failure, "outcome"), "SOLVED") << text_of(failure, "message");
   EXPECT_EQ(text_of(failure, "inputs"), R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})");
 }
+
+// "updated alpha" asks for the parameter after the data: the result that updates it, or no answer; never a
+// result whose formula merely uses the parameter, such as the MAP estimate.
+TEST(AskWrongAnswers, AnUpdatedParameterIsTheResultThatUpdatesIt) {
+  struct Case {
+    const char* question;
+    const char* target;  // the result that answers it, if the question is answered
+  };
+  const Case cases[] = {
+      {"Beta(2, 3) prior, 4 successes in 10 trials: updated alpha?", "post_alpha"},
+      {"Beta(2, 3) prior and 4 successes in 10 trials. What is the updated beta parameter?", "post_beta"},
+      {"Gamma(2, 1) prior, counts 3, 5, 4: updated shape?", "post_shape"},
+      {"Gamma(2, 1) prior, Poisson counts 3, 5, 4: posterior shape?", "post_shape"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    if (text_of(r, "outcome") == "SOLVED") EXPECT_EQ(text_of(r, "target"), c.target);
+  }
+  EXPECT_EQ(text_of(ask("Gamma(2, 1) prior, Poisson counts 3, 5, 4: posterior shape?"), "outcome"), "SOLVED");
+}

@@ -7,7 +7,7 @@ namespace {
 using ask_read_case::Case;
 using ask_read_case::expect_read;
 
-TEST(AskValuesRound2, TheClauseOfAValueTellsTwoAlikeLabelsApart) {
+TEST(AskValueClauses, TheClauseOfAValueTellsTwoAlikeLabelsApart) {
   const Case cases[] = {
       // "has a loss of" labels both values; what each clause opens with says which loss it is.
       {"For a suspected infection, treating a healthy patient has a loss of 3, while failing to treat a sick one "

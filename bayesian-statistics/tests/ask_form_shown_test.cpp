@@ -17,7 +17,7 @@ struct Case {
   const char* capability;
 };
 
-TEST(AskChoiceRound2, TheFormShownHasAPlaceForEveryWordTheQuestionSays) {
+TEST(AskFormShown, TheFormShownHasAPlaceForEveryWordTheQuestionSays) {
   const Case cases[] = {
       // The sum's words score as well as the product's, but a sum has no place for "product".
       {"A speed of 3.0 m/s with standard uncertainty 0.1 m/s and, independently, a time of 20 s with standard "
@@ -43,7 +43,7 @@ TEST(AskChoiceRound2, TheFormShownHasAPlaceForEveryWordTheQuestionSays) {
 
 // A reading that places every stated value keeps its form over one that places none, even when it has no
 // place for one word: the asker would have to type every value again on the other.
-TEST(AskChoiceRound2, AFormThatTakesTheStatedValuesIsNotSetAsideForOneWord) {
+TEST(AskFormShown, AFormThatTakesTheStatedValuesIsNotSetAsideForOneWord) {
   const qv::json::Value r =
       ask("What is the Poisson posterior mean for alpha = 4, beta = 6, successes = 3, trials = 9?");
   EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << text_of(r, "message");
