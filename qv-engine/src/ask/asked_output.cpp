@@ -1009,6 +1009,26 @@ std::optional<const ProcedureOutput*> output_for_information_unit(const Procedur
   return nullptr;
 }
 
+// "updated alpha", "the posterior shape": a prior parameter asked after the data is the result that updates
+// it (post_alpha, alpha_n), never another result whose formula merely uses the parameter (the MAP estimate).
+std::optional<const ProcedureOutput*> output_for_updated_parameter(const Procedure& p, const Tokens& tokens,
+                                                                   const ProcedureOutput* chosen) {
+  constexpr std::array<std::string_view, 4> kUpdated = {"updated", "posterior", "new", "revised"};
+  if (!chosen) return std::nullopt;
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  for (std::size_t i = 0; i + 1 < asked.size(); ++i) {
+    if (std::find(kUpdated.begin(), kUpdated.end(), asked[i]) == kUpdated.end()) continue;
+    const std::string& parameter = asked[i + 1];
+    const bool is_input = std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
+      return spell_symbol(python_lower(in.symbol)) == parameter;
+    });
+    if (!is_input) continue;
+    const std::vector<std::string> parts = symbol_parts(chosen->symbol);
+    if (std::find(parts.begin(), parts.end(), parameter) == parts.end()) return nullptr;
+  }
+  return std::nullopt;
+}
+
 // ---- the side of a threshold ----
 
 enum class Side { Above, Below };
@@ -1187,7 +1207,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,
                               output_for_threshold_side, output_for_opposite_case, output_for_stated_case,
-                              output_for_information_unit}) {
+                              output_for_information_unit, output_for_updated_parameter}) {
     const std::optional<const ProcedureOutput*> qualified = qualifier(procedure, tokens, chosen);
     if (!qualified) continue;
     if (!*qualified) return {};
