@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "py/py_str_case.hpp"
 #include "qv/ask_notation.hpp"
@@ -97,15 +98,33 @@ std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
   return out;
 }
 
-std::vector<std::string> content_words_of(std::string_view text) {
-  std::vector<std::string> out;
-  for (const QuestionWord& w : content_words_of(tokenize_question(text))) out.push_back(w.word);
-  return out;
+// The content words of one of the model's texts (a meaning, a part of one, an everyday name). The same texts are
+// read for every capability of every question, so their words are kept per thread; the model's texts are a
+// bounded set, and a kept entry never moves.
+const std::vector<std::string>& content_words_of(std::string_view text) {
+  thread_local std::unordered_map<std::string, std::vector<std::string>> kept;
+  auto [it, added] = kept.try_emplace(std::string(text));
+  if (added)
+    for (const QuestionWord& w : content_words_of(tokenize_question(text))) it->second.push_back(w.word);
+  return it->second;
+}
+
+std::vector<std::vector<std::string>> names_of_output(const ProcedureOutput& out);
+
+// The ways an output is named, kept per thread like the words of the model's texts: by the output's symbol,
+// meaning and everyday names, which are all its names depend on.
+const std::vector<std::vector<std::string>>& output_names(const ProcedureOutput& out) {
+  thread_local std::unordered_map<std::string, std::vector<std::vector<std::string>>> kept;
+  std::string key = out.symbol + '\x1f' + out.meaning;
+  for (const std::string& w : out.words) key += '\x1f' + w;
+  auto [it, added] = kept.try_emplace(std::move(key));
+  if (added) it->second = names_of_output(out);
+  return it->second;
 }
 
 // The ways an output is named: the head of its meaning, its meaning up to the first mark, its symbol's parts
 // and its symbol as one word.
-std::vector<std::vector<std::string>> output_names(const ProcedureOutput& out) {
+std::vector<std::vector<std::string>> names_of_output(const ProcedureOutput& out) {
   std::vector<std::vector<std::string>> names;
   const std::string meaning = meaning_of(out);
   // Each part of the meaning between marks: "MAP estimate (posterior mode)" names it twice.
