@@ -1617,11 +1617,15 @@ class ReadingSteps {
       return std::any_of(label.begin(), label.end(),
                          [&](const std::string& w) { return std::find(side.begin(), side.end(), w) != side.end(); });
     };
-    WordSet meaning;
-    meaning.extend(text_words(in.meaning));
-    meaning.extend(symbol_parts(in.symbol));
+    // The meaning's words are read only for a label that says one side, which few do.
+    std::optional<WordSet> meaning;
     const auto meaning_says_any = [&](const Side& side) {
-      return std::any_of(side.begin(), side.end(), [&](std::string_view w) { return meaning.contains(w); });
+      if (!meaning) {
+        meaning.emplace();
+        meaning->extend(text_words(in.meaning));
+        meaning->extend(symbol_parts(in.symbol));
+      }
+      return std::any_of(side.begin(), side.end(), [&](std::string_view w) { return meaning->contains(w); });
     };
     for (const auto& [one, other] : kOpposites) {
       const bool says_one = label_says(one), says_other = label_says(other);
