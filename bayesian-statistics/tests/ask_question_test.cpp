@@ -645,6 +645,9 @@ TEST(AskQuestion, TheBoundOnACountChoosesItsProbability) {
        inputs, "probability", "0.27972027972"},
       {"Posterior Beta(6, 4). What is the probability of more than 3 successes in the next 5 trials?",
        "beta_binomial_predictive", inputs, "prob_more", "0.377622377622"},
+      // The capability named outright stands for its main result only until a bound says which side is asked.
+      {"beta-binomial predictive, posterior Beta(6, 4), next 5 trials, P(at most 3 successes)",
+       "beta_binomial_predictive", inputs, "prob_at_most", "0.622377622378"},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
   const char* no_output = "Posterior Beta(6, 4). What is the probability of at least 3 successes in the next 5 trials?";
@@ -922,6 +925,8 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        ""},
       // A call the question writes as one result's meaning writes it names that result and its order.
       {"What is KL(N2 || N1) for mean1 = 0, sd1 = 1, mean2 = 1, sd2 = 2?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_2_to_1", ""},
+      {"normal KL divergence, mean1 0 sd1 1, mean2 1 sd2 2, KL(2 || 1)", "kl_divergence_normal",
        R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_2_to_1", ""},
       // The capability's own name asks for its main result, not for the result whose meaning uses the word
       // ("interval width"); "which action" still asks for the action.

@@ -261,18 +261,19 @@ TEST(AskWrongAnswers, DurationsAreNoCounts) {
   EXPECT_EQ(text_of(counts, "inputs"), R"({"shape":10.0,"rate":1.0,"counts":[12.0,9.0,15.0,11.0]})");
 }
 
-// A second distribution written with its parameters ("Gamma(12, 5)") is no list of data for a capability that
-// takes one distribution and data.
+// A second distribution written with its parameters ("Gamma(12, 5)", "N(2, 1)") is no list of data or
+// coefficients for a capability that takes one distribution and a list.
 TEST(AskWrongAnswers, ADistributionsParametersAreNoData) {
   const char* questions[] = {
       "Two gamma posteriors, Gamma(10, 5) and Gamma(12, 5): which rate is bigger?",
       "Beta(2, 3) and Beta(4, 1): posterior mean?",
+      "X ~ N(0, 1) and Y ~ N(2, 1) are independent. What is E[Y]?",
   };
   for (const char* q : questions) {
     SCOPED_TRACE(q);
     const Value r = ask(q);
     const Value* inputs = r.find("inputs");
-    for (const char* data : {"counts", "times", "successes", "trials"})
+    for (const char* data : {"counts", "times", "successes", "trials", "coefficients"})
       EXPECT_FALSE(inputs && inputs->find(data)) << text_of(r, "inputs");
   }
 }

@@ -882,6 +882,17 @@ bool same_probability(const std::vector<std::string>& asked, const std::vector<s
          });
 }
 
+// A call with its numbered arguments by their numbers alone: "KL(2 || 1)" is the "KL(N2 || N1)" a meaning
+// writes.
+std::vector<std::string> by_argument_numbers(std::vector<std::string> call) {
+  for (std::string& w : call) {
+    const std::size_t digits = w.find_first_of("0123456789");
+    const bool numbered = digits != std::string::npos && w.find_first_not_of("0123456789", digits) == std::string::npos;
+    if (numbered) w.erase(0, digits);
+  }
+  return call;
+}
+
 // The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2. `loosely`
 // takes a conditional probability given fewer of its conditions, with their values, for the same.
 const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens, bool loosely) {
@@ -894,7 +905,10 @@ const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& 
       if (loosely)
         return std::any_of(asked.begin(), asked.end(),
                            [&](const std::vector<std::string>& a) { return same_probability(a, call); });
-      return call.size() > 3 && std::find(asked.begin(), asked.end(), call) != asked.end();
+      const auto written_as = [&](const std::vector<std::string>& form) {
+        return std::find(asked.begin(), asked.end(), form) != asked.end();
+      };
+      return call.size() > 3 && (written_as(call) || written_as(by_argument_numbers(call)));
     });
     if (!written) continue;
     if (only) return nullptr;
@@ -1218,6 +1232,9 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     outright = chosen != nullptr;
   }
   if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
+  // A result chosen by a head word or the capability's name, not by its own name, leaves a bound stated
+  // elsewhere to say which result is asked ("beta-binomial predictive, …, P(at most 2 successes)").
+  const bool chosen_loosely = chosen && !by_its_words;
   if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
   chosen = list_when_several_asked(procedure, tokens, chosen);
   // Words around the asked result that make it another result ("at most", "in favour of the null", "smallest",
@@ -1227,7 +1244,9 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,
                               output_for_threshold_side, output_for_opposite_case, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter}) {
-    const std::optional<const ProcedureOutput*> qualified = qualifier(procedure, tokens, chosen);
+    const bool by_bound = qualifier == output_for_bound;
+    const std::optional<const ProcedureOutput*> qualified =
+        qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);
     if (!qualified) continue;
     if (!*qualified) return {};
     chosen = *qualified;

@@ -1437,9 +1437,9 @@ class ReadingSteps {
   // "Gamma(12, 5)" that the notation did not read (a second posterior where the capability takes one) states a
   // distribution's parameters, never data.
   bool is_distribution_call(std::size_t j) const {
-    constexpr std::array<std::string_view, 11> kDistributions = {
+    constexpr std::array<std::string_view, 12> kDistributions = {
         "beta",     "gamma",       "normal",    "gaussian", "dirichlet", "dir",
-        "binomial", "exponential", "lognormal", "poisson",  "uniform"};
+        "binomial", "exponential", "lognormal", "poisson",  "uniform",   "n"};
     return is_applied_bracket(j) &&
            std::find(kDistributions.begin(), kDistributions.end(), t_[j - 1].text) != kDistributions.end();
   }
