@@ -979,6 +979,10 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       {"What is the expected log utility for wealth 200 or 50 with probabilities 0.7 and 0.3?",
        "certainty_equivalent_log_utility", R"({"outcomes":[200.0,50.0],"probabilities":[0.7,0.3]})",
        "expected_log_utility", "4.88242905821"},  // 0.7 ln 200 + 0.3 ln 50
+      // Two letters typed the other way round are one slip ("wieghts", "posteiror").
+      {"Gauss-Hermite rule with 3 nodes: what are the wieghts?", "gauss_hermite_rule", R"({"n":3})", "weights", ""},
+      {"Beta(2, 2) prior, 5 successes in 8 trials: what is the posteiror mean?", "beta_binomial_posterior",
+       R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":8})", "posterior_mean", "0.583333333333"},
       // "started" is an ordinary verb, not a slip of the model's "stated".
       {"We started from alpha = 2 and beta = 2, then saw 5 successes in 8 trials. What is the posterior mean?",
        "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":8})", "posterior_mean",

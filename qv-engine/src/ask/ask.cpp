@@ -176,8 +176,21 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
   return lists;
 }
 
+// The words of the vocabulary that `typed` is with two letters side by side the other way round ("wieghts"):
+// one slip, though two edits.
+std::vector<std::string> with_two_letters_swapped(const CapabilityIndex& index, const std::string& typed) {
+  std::vector<std::string> terms;
+  for (std::size_t i = 0; i + 1 < typed.size(); ++i) {
+    if (typed[i] == typed[i + 1]) continue;
+    std::string swapped = typed;
+    std::swap(swapped[i], swapped[i + 1]);
+    if (index.idf.contains(swapped)) terms.push_back(std::move(swapped));
+  }
+  return terms;
+}
+
 // A misspelt word ("varience", "probabilty") is read as the one word of the model's vocabulary it is a slip
-// away from: one edit for a word of six or more letters, two for one of nine or more. A word the vocabulary
+// away from: one edit (or two letters swapped) for a word of six or more letters, two for one of nine or more. A word the vocabulary
 // or the inputs' everyday words hold ("conversion" of "conversions" is no slip of "inversion"), a short word, or one that two terms are equally close to is left as written.
 Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) {
   Tokens mended = tokens;
@@ -189,13 +202,15 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     const float slip = length >= 9 ? 0.5f : 0.65f;
     std::vector<std::string> near;
     float closest = 0.0f;
-    for (const WordMatch& m : match_word(index, w, false)) {
+    MatchList matches = match_word(index, w, false);
+    for (std::string& term : with_two_letters_swapped(index, w)) matches.push_back({std::move(term), 0.65f});
+    for (const WordMatch& m : matches) {
       if (m.weight > 0.65f || m.weight < slip) continue;  // prefixes are other words, not slips
       if (m.weight > closest) {
         closest = m.weight;
         near.clear();
       }
-      if (m.weight == closest) near.push_back(m.term);
+      if (m.weight == closest && std::find(near.begin(), near.end(), m.term) == near.end()) near.push_back(m.term);
     }
     // "started" is no slip of "stated", nor "failed" of "tailed": two forms of the same ending are two verbs.
     const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && near.front().ends_with(end); };
