@@ -194,6 +194,15 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "p_a_given_b", "0.636363636364"},
       {"P(A) = 30%, P(B|A) = 80%, P(B|A') = 10%; P(B)?", "bayes_theorem",
        R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_b", "0.31"},
+      // The complement of the asked event, written "not A", "~H", "A'" or "1 - P(A|B)".
+      {"P(A) = 0.01, P(B|A) = 0.9, P(B|not A) = 0.05. What is P(not A|B)?", "bayes_theorem",
+       R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_not_a_given_b", "0.846153846154"},
+      {"P(H) = 0.2, P(E|H) = 0.7 and P(E|~H) = 0.1: find P(~H|E)", "bayes_theorem",
+       R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "p_not_a_given_b", "0.363636363636"},
+      {"P(A) = 30%, P(B|A) = 80%, P(B|A') = 10%; P(A'|B)?", "bayes_theorem",
+       R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_not_a_given_b", "0.225806451613"},
+      {"P(A) = 0.01, P(B|A) = 0.9, P(B|not A) = 0.05. What is 1 - P(A|B)?", "bayes_theorem",
+       R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_not_a_given_b", "0.846153846154"},
       // An output named by its meaning or its symbol; percentages on probabilities read as fractions.
       {"Positive predictive value of a test with prevalence 2%, sensitivity 90% and specificity 95%?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", "ppv", ""},
@@ -664,6 +673,11 @@ TEST(AskQuestion, TheHypothesisABayesFactorFavours) {
                    "Beta(1, 1) prior?",
                    "bayes_factor_point_null_binomial",
                    R"({"successes":7,"trials":20,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf01", "1.55250549316"});
+  // The test named "against the point null" does not turn round the factor asked in favour of the null.
+  expect_answered({"7 successes in 20 trials. Against the point null p0 = 0.5 with a Beta(1, 1) prior under the "
+                   "alternative, what is the Bayes factor in favour of the null?",
+                   "bayes_factor_point_null_binomial",
+                   R"({"successes":7,"trials":20,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf01", "1.55250549316"});
   const char* no_bf01 = "Bayes factor in favour of H0 for H0: p = 0.5 vs H1: p = 0.7 with 12 successes in 20 trials?";
   Value r = ask(no_bf01);
   EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "target") != "bf01") << no_bf01 << "\n"
@@ -679,6 +693,13 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "is the smallest expected loss?",
        "bayes_action_minimum_expected_loss", R"({"losses":[[0,30],[12,12],[20,4]],"probabilities":[0.7,0.3]})",
        "bayes_risk", "9.0"},
+      {"losses [[0, 30], [12, 12], [20, 4]], state probabilities [0.7, 0.3]: min expected loss?",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,30],[12,12],[20,4]],"probabilities":[0.7,0.3]})",
+       "bayes_risk", "9.0"},
+      // "argmin" asks for the action the expected loss is least for, not for the loss.
+      {"losses [[0, 30], [12, 12], [20, 4]], state probabilities [0.7, 0.3]: argmin expected loss",
+       "bayes_action_minimum_expected_loss", R"({"losses":[[0,30],[12,12],[20,4]],"probabilities":[0.7,0.3]})",
+       "bayes_action", ""},
       {"At what probability of state 1 are the two actions with payoffs [[50, -10], [5, 5]] equally good?",
        "break_even_probability", R"({"payoffs":[[50,-10],[5,5]]})", "break_even", "0.25"},
       {"What is the log evidence of counts [2, 3, 1] under a Dirichlet prior with alpha = [1, 1, 1]?",

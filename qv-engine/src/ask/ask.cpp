@@ -410,9 +410,11 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
 void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vector<Reading>& readings) {
   std::vector<std::size_t> negations;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    // "P(B | not A)" and "P(B given not A)" write a complement, not a negation of the question.
+    // "P(B | not A)", "P(B given not A)" and "P(not A | B)" write a complement, not a negation of the question.
     const bool complement = (i >= 1 && tokens[i - 1].raw == "|") ||
-                            (i >= 3 && tokens[i - 1].text == "given" && tokens[i - 3].raw == "(");
+                            (i >= 3 && tokens[i - 1].text == "given" && tokens[i - 3].raw == "(") ||
+                            (i >= 2 && tokens[i - 1].raw == "(" && !tokens[i - 1].space_before &&
+                             (tokens[i - 2].text == "p" || tokens[i - 2].text == "pr"));
     if (!complement && negation_in(tokens[i])) negations.push_back(i);
   }
   if (negations.empty()) return;

@@ -522,8 +522,11 @@ std::optional<Hypothesis> hypothesis_named(const Token& t) {
 }
 
 // "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for. "Against the (point) null"
-// speaks for the alternative; "H0 against H1" only names the test, and says nothing of the factor's direction.
+// speaks for the alternative, unless the question also says which one the factor favours ("Against the point
+// null …, what is the Bayes factor in favour of the null?": the test is named, the null favoured); "H0 against
+// H1" only names the test, and says nothing of the factor's direction.
 std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
+  std::optional<Hypothesis> against_null;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& w = tokens[i].text;
     const bool against = w == "against";
@@ -534,10 +537,10 @@ std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
       ++k;
     if (k >= tokens.size()) break;
     const std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
-    if (against && named == Hypothesis::Null) return Hypothesis::Alternative;
+    if (against && named == Hypothesis::Null && !against_null) against_null = Hypothesis::Alternative;
     if (!against && named) return named;
   }
-  return std::nullopt;
+  return against_null;
 }
 
 // BF10 speaks for H1 over H0, BF01 for H0.
@@ -935,8 +938,9 @@ const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens&
 // ---- the asked result's qualifiers ----
 
 bool is_superlative(std::string_view w) {
-  constexpr std::array<std::string_view, 10> kSuperlatives = {
-      "smallest", "least", "lowest", "minimum", "minimal", "largest", "greatest", "highest", "maximum", "maximal"};
+  constexpr std::array<std::string_view, 12> kSuperlatives = {"smallest", "least",    "lowest",  "minimum",
+                                                             "minimal",  "min",      "largest", "greatest",
+                                                             "highest",  "maximum",  "maximal", "max"};
   return std::find(kSuperlatives.begin(), kSuperlatives.end(), w) != kSuperlatives.end();
 }
 

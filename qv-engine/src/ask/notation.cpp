@@ -378,13 +378,16 @@ class NotationSteps {
   struct Event {
     std::string event, given;
     bool negated = false;  // the condition is the complement
+    bool complement = false;  // the event is the complement: P(not A|B)
     bool operator==(const Event&) const = default;
   };
 
   static std::optional<Event> event_of_symbol(std::string_view symbol) {
     std::vector<std::string> parts = split_at(python_lower(symbol), '_');
+    const bool complement = parts.size() > 2 && parts[0] == "p" && parts[1] == "not";
+    if (complement) parts.erase(parts.begin() + 1);
     if (parts.size() < 2 || parts[0] != "p" || parts[1] == "not") return std::nullopt;
-    Event e{parts[1], "", false};
+    Event e{parts[1], "", false, complement};
     std::size_t k = 2;
     if (k < parts.size()) {
       if (parts[k++] != "given" || k >= parts.size()) return std::nullopt;
@@ -404,17 +407,28 @@ class NotationSteps {
     std::size_t first, last;
   };
 
-  // "P(A) = 0.3", "P(B | not A) = 5%", "P(B|~A)", "P(B|A')", and an asked "P(A|B)".
+  static bool is_negation(const Tokens& t, std::size_t k) {
+    return is_word(t, k, "not") || is_symbol(t, k, "~") || is_symbol(t, k, "¬");
+  }
+
+  // "P(A) = 0.3", "P(B | not A) = 5%", "P(B|~A)", "P(B|A')", and an asked "P(A|B)", "P(not A|B)" or
+  // "1 - P(A|B)".
   std::optional<Term> term_at(std::size_t i) const {
     if (!(is_word(t_, i, "p") || is_word(t_, i, "pr")) || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before)
       return std::nullopt;
     std::size_t k = i + 2;
+    const bool complement = is_negation(t_, k);
+    if (complement) ++k;
     if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
-    Term term{{t_[k++].text, "", false}, std::nullopt, i, 0};
+    Term term{{t_[k++].text, "", false, complement}, std::nullopt, i, 0};
+    if (is_symbol(t_, k, "'")) {
+      term.e.complement = !term.e.complement;
+      ++k;
+    }
     // "P(B given A)" is how many write the bar.
     if (is_symbol(t_, k, "|") || is_word(t_, k, "given")) {
       ++k;
-      if (is_word(t_, k, "not") || is_symbol(t_, k, "~") || is_symbol(t_, k, "¬")) {
+      if (is_negation(t_, k)) {
         term.e.negated = true;
         ++k;
       }
@@ -427,6 +441,11 @@ class NotationSteps {
     }
     if (!is_symbol(t_, k, ")")) return std::nullopt;
     term.last = k++;
+    // "1 - P(A|B)" asks for the complement's probability.
+    if (i >= 2 && is_symbol(t_, i - 1, "-") && t_[i - 2].kind == TokenKind::Number && t_[i - 2].value == 1.0) {
+      term.e.complement = !term.e.complement;
+      term.first = i - 2;
+    }
     if (is_symbol(t_, k, "=") || is_word(t_, k, "is")) {
       ++k;
       if (k < t_.size() && t_[k].kind == TokenKind::Number && !used_[k]) {
@@ -503,7 +522,7 @@ class NotationSteps {
       if (n.empty()) return n;
       return map[static_cast<std::size_t>(std::find(names.begin(), names.end(), n) - names.begin())];
     };
-    return Event{rename(term.e.event), rename(term.e.given), term.e.negated};
+    return Event{rename(term.e.event), rename(term.e.given), term.e.negated, term.e.complement};
   }
   // What the term names among `named` (events with what each stands for) once its events are renamed.
   template <class Named>

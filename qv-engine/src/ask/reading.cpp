@@ -2585,6 +2585,7 @@ class ReadingSteps {
     if (notation_asked_) {
       r_.target = notation_asked_;
       r_.target_named = true;
+      named_outright_ = true;
       return;
     }
     const AskedOutput asked = find_asked_output(p_, t_);
