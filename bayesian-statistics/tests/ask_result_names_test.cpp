@@ -63,6 +63,10 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "discrete_bayes_posterior", "map_probability"},
       {"Log evidences -52.1, -49.8 and -50.3: what is the winning model?",
        "posterior_model_probabilities", "best_model"},
+      // A slip in an everyday name is mended to it as to the words of the model's texts.
+      {"Sensitivity 0.8, specificity 0.95 and prevalence 10%: what is the false discovry rate?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
+      {"Gauss-Hermite rule with 5 points: what are the absissas?", "gauss_hermite_rule", "nodes"},
   };
   for (const Case& c : cases) expect_read(c);
 }

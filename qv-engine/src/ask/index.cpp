@@ -182,6 +182,15 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     index.idf[w] = static_cast<float>(std::log(static_cast<double>(ratio)));
     index.vocabulary.push_back(w);
   }
+  // The everyday names of results take no part in choosing a capability, but a slip in one ("false omision
+  // rate") is mended to them as to any word of the model's texts.
+  WordSet result_names;
+  for (const Procedure& p : model.procedures)
+    for (const ProcedureOutput& out : p.outputs)
+      for (const std::string& phrase : out.words)
+        for (std::string& w : text_words(phrase))
+          if (!df.contains(w)) result_names.insert(std::move(w));
+  for (const std::string& w : result_names) index.vocabulary.push_back(w);
   sort_strings(index.vocabulary);
 
   for (const json::Value& form : model.forms)
