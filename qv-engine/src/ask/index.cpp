@@ -182,16 +182,15 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     index.idf[w] = static_cast<float>(std::log(static_cast<double>(ratio)));
     index.vocabulary.push_back(w);
   }
-  // The everyday names of results take no part in choosing a capability, but a slip in one ("false omision
-  // rate") is mended to them as to any word of the model's texts.
+  sort_strings(index.vocabulary);
   WordSet result_names;
   for (const Procedure& p : model.procedures)
     for (const ProcedureOutput& out : p.outputs)
       for (const std::string& phrase : out.words)
         for (std::string& w : text_words(phrase))
           if (!df.contains(w)) result_names.insert(std::move(w));
-  for (const std::string& w : result_names) index.vocabulary.push_back(w);
-  sort_strings(index.vocabulary);
+  index.result_name_words.assign(result_names.begin(), result_names.end());
+  sort_strings(index.result_name_words);
 
   for (const json::Value& form : model.forms)
     if (auto prepared = index_documented_forms(model, form)) index.forms.push_back(std::move(*prepared));
