@@ -195,6 +195,27 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A test result said as what has happened ("if someone screens positive") is what the asked probability is given:
+// the result written as given it is asked, not the probability of that test result. Results counted as several
+// are no single test's.
+TEST(AskAskedResult, ATestResultStatedAsGiven) {
+  const Case cases[] = {
+      {"Prevalence 2%, sensitivity 90%, specificity 95%. If someone screens positive, how likely is it that they "
+       "have the disease?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"Prevalence 2%, sensitivity 90%, specificity 95%. How likely is it that a person who tests positive really "
+       "has the disease?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"Prevalence 10%, sensitivity 0.8, specificity 0.9. What is the probability that the test comes back "
+       "positive?",
+       "diagnostic_test_predictive_values", "p_positive"},
+      {"Prevalence 10%, sensitivity 0.8, specificity 0.9. After both tests came back positive, what is the chance "
+       "of disease?",
+       "", ""},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // A probability call that is not one a result writes, or one that two results write, names no result: the
 // reading is not answered with a guess.
 TEST(AskAskedResult, ProbabilityCallThatNamesNoResultIsNotAnswered) {

@@ -56,6 +56,17 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "treatment_threshold", "threshold"},
       {"Ishigami function with a = 7 and b = 0.1: what is the output variance?",
        "sobol_indices_ishigami", "variance"},
+      {"Prior probability of H1 0.3 and a Bayes factor of 4: what is the posterior probability of the null?",
+       "posterior_from_bayes_factor", "posterior_h0"},
+      {"Three urns are picked with prior chances 50%, 30% and 20%, and hold 20%, 50% and 70% white marbles. A white "
+       "marble comes out. What is the posterior probability of the most probable urn?",
+       "discrete_bayes_posterior", "map_probability"},
+      {"Log evidences -52.1, -49.8 and -50.3: what is the winning model?",
+       "posterior_model_probabilities", "best_model"},
+      // A slip in an everyday name is mended to it as to the words of the model's texts.
+      {"Sensitivity 0.8, specificity 0.95 and prevalence 10%: what is the false discovry rate?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
+      {"Gauss-Hermite rule with 5 points: what are the absissas?", "gauss_hermite_rule", "nodes"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -71,6 +82,10 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
       {"Machines A and B make 60% and 40% of the parts, with defect rates 2% and 5%. What is the overall "
        "probability that a part is defective?",
        "", "", "joint"},
+      {"Prior probability of H1 0.3 and a Bayes factor of 4: what is the posterior probability of H1?", "", "",
+       "posterior_h0"},
+      {"Log evidences -52.1, -49.8 and -50.3: what is the posterior probability of the best model?", "", "",
+       "best_model"},
   };
   for (const Case& c : cases) expect_read(c);
 }

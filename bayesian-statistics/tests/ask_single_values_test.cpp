@@ -28,6 +28,14 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"Sensitivity 0.9, specificity 0.97, prevalence 1/500: what is the NPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.9,"specificity":0.97})",
        "SOLVED"},
+      // A test's figures said with the verbs people use for them: a condition "affects" its prevalence, a test
+      // "detects" or "picks up" the sick and "clears" the healthy.
+      {"A virus affects 4% of travellers. The rapid test detects 88% of infections and clears 96% of uninfected "
+       "people. What is the NPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.88,"specificity":0.96})",
+       "SOLVED"},
+      {"The scanner picks up 75% of faulty boards and clears 99% of good ones. What are its likelihood ratios?",
+       "likelihood_ratios", R"({"sensitivity":0.75,"specificity":0.99})", "SOLVED"},
       // A signed exponent written straight after the power sign.
       {"Standard uncertainty of x^-0.5 for x = 4 with u(x) = 0.2?", "uncertainty_power",
        R"({"x":4.0,"ux":0.2,"exponent":-0.5})", "SOLVED"},

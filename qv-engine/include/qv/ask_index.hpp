@@ -59,6 +59,9 @@ struct CapabilityIndex {
   // Every single word of the inputs' everyday words, as written and as spelled ("conversions", "conversion"):
   // words of the model that its texts need not hold.
   WordSet everyday_words;
+  // The words of the results' everyday names that the model's texts do not hold ("omission" of "false omission
+  // rate"), sorted: they take no part in choosing a capability, but a slip in one is mended to it.
+  std::vector<std::string> result_name_words;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
   std::unordered_map<std::string, std::vector<Posting>> postings;

@@ -189,20 +189,26 @@ std::vector<std::string> with_two_letters_swapped(const CapabilityIndex& index, 
   return terms;
 }
 
-// A misspelt word ("varience", "probabilty") is read as the one word of the model's vocabulary it is a slip
-// away from: one edit (or two letters swapped) for a word of six or more letters, two for one of nine or more. A word the vocabulary
-// or the inputs' everyday words hold ("conversion" of "conversions" is no slip of "inversion"), a short word, or one that two terms are equally close to is left as written.
+// A misspelt word ("varience", "probabilty", "omision") is read as the one word of the model's vocabulary or of
+// its results' everyday names it is a slip away from: one edit (or two letters swapped) for a word of six or more
+// letters, two for one of nine or more. A word the vocabulary or the inputs' or results' everyday words hold
+// ("conversion" of "conversions" is no slip of "inversion"), a short word, or one that two terms are equally
+// close to is left as written.
 Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) {
   Tokens mended = tokens;
   for (Token& t : mended) {
     if (t.kind != TokenKind::Word || t.text.find_first_of("-_'0123456789") != std::string::npos) continue;
     const std::string w = spell_symbol(t.text);
     const std::size_t length = utf8_length(w);
-    if (length < 6 || is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w)) continue;
+    const bool names_a_result = std::binary_search(index.result_name_words.begin(), index.result_name_words.end(), w);
+    if (length < 6 || is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w) || names_a_result)
+      continue;
     const float slip = length >= 9 ? 0.5f : 0.65f;
     std::vector<std::string> near;
     float closest = 0.0f;
     MatchList matches = match_word(index, w, false);
+    const MatchList result_names = match_word(index.result_name_words, w, false);
+    matches.insert(matches.end(), result_names.begin(), result_names.end());
     for (std::string& term : with_two_letters_swapped(index, w)) matches.push_back({std::move(term), 0.65f});
     for (const WordMatch& m : matches) {
       if (m.weight > 0.65f || m.weight < slip) continue;  // prefixes are other words, not slips

@@ -995,6 +995,47 @@ std::optional<const ProcedureOutput*> output_for_opposite_case(const Procedure&,
   return std::nullopt;
 }
 
+// "If someone screens positive, how likely is it that they have the condition?": a test result said in a clause
+// of what has happened ("if", "who", "once" …) is what the asked probability is given, not its event. A result
+// that is the probability of that test result is then not asked; the one written as given it
+// ("P(condition | positive)") is, when the capability has exactly one.
+std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  constexpr std::array<std::string_view, 2> kResults = {"positive", "negative"};
+  constexpr std::array<std::string_view, 7> kOpeners = {"if", "when", "who", "whose", "once", "after", "given"};
+  // "after two positive tests": results counted are several, which no result of one test is given.
+  constexpr std::array<std::string_view, 6> kCounts = {"both", "all", "two", "three", "several", "repeated"};
+  constexpr std::size_t kClauseWords = 5;
+  if (!chosen) return std::nullopt;
+  const WordSet own = output_words(*chosen);
+  const auto opened_as_given = [&](std::size_t at) {
+    std::size_t seen = 0;
+    for (std::size_t k = at; k-- > 0 && seen < kClauseWords;) {
+      if (tokens[k].kind != TokenKind::Word) return false;
+      if (std::find(kCounts.begin(), kCounts.end(), tokens[k].text) != kCounts.end()) return false;
+      if (std::find(kOpeners.begin(), kOpeners.end(), tokens[k].text) != kOpeners.end()) return true;
+      ++seen;
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& result = tokens[i].text;
+    if (std::find(kResults.begin(), kResults.end(), result) == kResults.end()) continue;
+    if (!own.contains(result) || !opened_as_given(i)) continue;
+    const ProcedureOutput* given_it = nullptr;
+    for (const ProcedureOutput& out : p.outputs)
+      for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning))) {
+        const std::optional<WrittenProbability> written = conditional_probability(call);
+        if (!written || std::find(written->given.begin(), written->given.end(), result) == written->given.end())
+          continue;
+        if (given_it && given_it != &out) return nullptr;
+        given_it = &out;
+      }
+    return given_it;
+  }
+  return std::nullopt;
+}
+
 // "action preferred when P(state 1) exceeds it" holds only in the case its "when" states: a question that says
 // nothing of that case ("Which action should I choose?") is not answered by it. A "when" inside brackets only
 // notes when the result is missing.
@@ -1243,6 +1284,12 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   chosen = list_when_several_asked(procedure, tokens, chosen);
   // Words around the asked result that make it another result ("at most", "in favour of the null", "smallest",
   // "log"), or one the capability does not give.
+  // The clause that states the test result as given says which result is asked as plainly as its name would.
+  if (const std::optional<const ProcedureOutput*> given = output_for_result_given(procedure, tokens, chosen)) {
+    if (!*given) return {};
+    chosen = *given;
+    outright = true;
+  }
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,

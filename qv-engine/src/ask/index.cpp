@@ -183,6 +183,14 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     index.vocabulary.push_back(w);
   }
   sort_strings(index.vocabulary);
+  WordSet result_names;
+  for (const Procedure& p : model.procedures)
+    for (const ProcedureOutput& out : p.outputs)
+      for (const std::string& phrase : out.words)
+        for (std::string& w : text_words(phrase))
+          if (!df.contains(w)) result_names.insert(std::move(w));
+  index.result_name_words.assign(result_names.begin(), result_names.end());
+  sort_strings(index.result_name_words);
 
   for (const json::Value& form : model.forms)
     if (auto prepared = index_documented_forms(model, form)) index.forms.push_back(std::move(*prepared));
