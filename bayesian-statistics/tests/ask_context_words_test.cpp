@@ -68,6 +68,13 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "certainty_equivalent_exponential_utility", "certainty_equivalent"},
       {"Lower limit of the 90% equal tailed interval for Gamma(shape=4, rate=2)?", "gamma_credible_interval",
        "lower"},
+      // A central interval is the equal-tailed one, its level stated inside its name or not.
+      {"What is the upper end of the central 80% interval of a Beta(7, 21) posterior?", "beta_credible_interval",
+       "upper"},
+      {"For a Gamma(12, 4) posterior of a failure rate, give the central 95% credible interval.",
+       "gamma_credible_interval", "lower"},
+      {"Beta(9, 3) posterior: upper limit of its central credible interval at 90%?", "beta_credible_interval",
+       "upper"},
       {"BF10 = 5 and prior P(H1) = 20%: what are the posterior odds?", "posterior_from_bayes_factor",
        "posterior_odds"},
       {"Three uncertainty components 0.4, 0.3 and 0.2 with 8, 12 and 30 degrees of freedom: what is the coverage "
@@ -145,6 +152,7 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       // A central interval is no highest-density interval.
       {"What is the lower end of the central 80% highest density interval of a Gamma(5, 2) posterior?",
        "'central'"},
+      {"How wide is the central 90% interval of a Beta(3, 9) posterior?", "'central'"},
       // The prior's rate is not the rate a result computed from the prior and the data is about.
       {"Counts 3, 5, 4 and a Gamma(2, 1) prior: what is the 95% credible interval for the prior rate?",
        "a result of 'prior'"},

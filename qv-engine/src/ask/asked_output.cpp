@@ -767,6 +767,11 @@ bool says_the_name(const Procedure& p, const Tokens& tokens) {
   bool head = false;
   for (const std::string& w : expanded_asked_words(tokens)) {
     if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
+    // "the central interval" says the name of an equal-tailed one.
+    if (w == "central" && holds_run(text_words(p.name), {"equal-tailed"})) {
+      ++count;
+      continue;
+    }
     if (name.gives.contains(w) || name.takes.contains(w)) {
       ++count;
       if (name.gives.contains(w)) said.add(name, w);

@@ -194,6 +194,7 @@ class ReadingSteps {
     assemble();
     asked_quantity();
     unmentioned_words();
+    central_interval_asked();
     rival_capabilities();
     asked_words_and_own_score();
     asked_words_against_capability();
@@ -2486,6 +2487,8 @@ class ReadingSteps {
     // "sd" is said as "standard deviation", and the other way round.
     if (said_.contains("sd")) said_.extend(std::vector<std::string>{"standard", "deviation"});
     if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
+    // A "central" interval leaves equal tails: it says "equal-tailed".
+    if (said_.contains("central")) said_.insert("equal-tailed");
     // "Var(λ | y)" says "variance", "P(H1 | data)" says "probability".
     said_.extend(written_quantities(t_));
     // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
@@ -2964,7 +2967,7 @@ class ReadingSteps {
       // so does an acronym of them ("HDI").
       const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
         return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w);
-      });
+      }) || says_joined_name_word(*rival);
       if (q_.empty() || !said) {
         std::string text =
             "the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name;
@@ -2972,6 +2975,24 @@ class ReadingSteps {
         r_.rival_doubts.emplace_back(key, std::move(text));
       }
     }
+  }
+
+  // "the central 90% interval" is the equal-tailed one, never a highest-density interval.
+  void central_interval_asked() {
+    const std::vector<std::string> name = text_words(p_.name);
+    if (!said_.contains("central") || std::find(name.begin(), name.end(), "highest-density") == name.end()) return;
+    unaccounted_word("the question asks for a 'central' interval, not a highest-density one");
+  }
+
+  // A joined word of the name that the rival's name lacks ("equal-tailed" against "highest-density") tells the
+  // two apart when the question says it.
+  bool says_joined_name_word(const Procedure& rival) const {
+    const std::vector<std::string> theirs = text_words(rival.name);
+    for (const std::string& w : text_words(p_.name))
+      if (w.find('-') != std::string::npos && said_.contains(w) &&
+          std::find(theirs.begin(), theirs.end(), w) == theirs.end())
+        return true;
+    return false;
   }
 
   // A rival is what the question might mean only when one of its outputs is the asked quantity and the
@@ -3096,6 +3117,8 @@ class ReadingSteps {
       c.extend(symbol_parts(out->symbol));
       c.insert(spell_symbol(python_lower(out->symbol)));
     }
+    // A "central" interval is an equal-tailed one.
+    if (c.contains("equal-tailed")) c.insert("central");
     const WordSet name = distinctive_word_set(p_.name);
     const std::vector<std::string>& head = asked_.head;
     for (std::size_t k = 0; k < head.size(); ++k) {
