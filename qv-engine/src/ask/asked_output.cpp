@@ -321,6 +321,10 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       if (tokens[i].kind == TokenKind::Word && tokens[i + 1].raw == "*" && !tokens[i + 1].space_before &&
           spell_symbol(tokens[i].text) + "_star" == symbol)
         length = std::max<std::size_t>(length, 2);
+    // "theta_MAP", "p_MLE": a parameter's symbol subscripted with the result's one-word symbol.
+    if (symbol.find('_') == std::string::npos && utf8_length(symbol) >= 3)
+      for (const Token& t : tokens)
+        if (t.kind == TokenKind::Word && t.text.ends_with("_" + symbol)) length = std::max<std::size_t>(length, 1);
     std::vector<std::vector<std::string>> names = output_names(out);
     if (std::optional<std::string> full = its_meaning_in_full(p, out)) names.push_back(content_words_of(*full));
     const std::vector<std::vector<std::string>> stated = with_letters_stated(names, tokens);

@@ -195,6 +195,7 @@ class ReadingSteps {
     asked_quantity();
     unmentioned_words();
     central_interval_asked();
+    values_still_to_come();
     rival_capabilities();
     asked_words_and_own_score();
     asked_words_against_capability();
@@ -2977,6 +2978,29 @@ class ReadingSteps {
     }
   }
 
+  // "A Beta(3, 3) prior and 11 conversions from 40 visitors": counts told beside a prior, or told as seen, are
+  // the data; a value is read as the trials or the events still to come only when the question then speaks of
+  // what is to come.
+  void values_still_to_come() {
+    constexpr std::array<std::string_view, 14> kComing = {"next",    "future", "upcoming", "coming",     "further",
+                                                          "more",    "new",    "another",  "tomorrow",   "will",
+                                                          "predict", "predictive", "prediction", "forecast"};
+    constexpr std::array<std::string_view, 8> kSeen = {"prior", "observed", "saw", "seen", "had", "got", "recorded",
+                                                       "found"};
+    const auto says = [&](std::string_view w) { return said_.contains(std::string(w)); };
+    if (std::any_of(kComing.begin(), kComing.end(), says) || std::none_of(kSeen.begin(), kSeen.end(), says)) return;
+    for (const auto& [symbol, value] : r_.inputs) {
+      const ProcedureInput* in = find_input(p_, symbol);
+      if (!in) continue;
+      const std::vector<std::string> meaning = text_words(in->meaning);
+      if (std::find(meaning.begin(), meaning.end(), "future") == meaning.end() &&
+          std::find(meaning.begin(), meaning.end(), "next") == meaning.end())
+        continue;
+      doubt("the question does not speak of what is still to come, which " + symbol + " counts");
+      return;
+    }
+  }
+
   // "the central 90% interval" is the equal-tailed one, never a highest-density interval.
   void central_interval_asked() {
     const std::vector<std::string> name = text_words(p_.name);
@@ -3156,7 +3180,8 @@ class ReadingSteps {
       // "D_KL", "theta_MAP": a written symbol whose word parts are the capability's words names its result.
       if (w.find('_') != std::string::npos) {
         const std::vector<std::string> parts = symbol_parts(w);
-        const auto is_word = [](const std::string& p) { return utf8_length(p) >= 2; };
+        // "θ̂" is a letter with its hat, no word.
+        const auto is_word = [](const std::string& p) { return utf8_length(p) >= 2 && !p.ends_with("\u0302"); };
         const bool named = std::any_of(parts.begin(), parts.end(), is_word) &&
                            std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
                              return !is_word(p) || c.contains(p) || spelled_acronyms_.contains(p);
