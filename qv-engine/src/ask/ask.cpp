@@ -494,7 +494,11 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                      json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
                                          "): choose one."));
   }
-  if (best.key == c.key || best.score < kAlikeScoreRatio * c.score) return answer_reading(model, c, "reader", json::Value::array());
+  // A better-scoring reading that finds no asked result among its own and leaves a stated value unplaced is
+  // about another question than the complete one, which places every value and gives the asked result.
+  const bool best_reads_another = !best.target && best.unread > 0;
+  if (best.key == c.key || best.score < kAlikeScoreRatio * c.score || best_reads_another)
+    return answer_reading(model, c, "reader", json::Value::array());
   json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));
   set_entry(result, "outcome", json::Value::string("AMBIGUOUS"));
   remove_answer(result);
