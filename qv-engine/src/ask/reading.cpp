@@ -3180,11 +3180,14 @@ class ReadingSteps {
       // "D_KL", "theta_MAP": a written symbol whose word parts are the capability's words names its result.
       if (w.find('_') != std::string::npos) {
         const std::vector<std::string> parts = symbol_parts(w);
-        // "θ̂" is a letter with its hat, no word.
-        const auto is_word = [](const std::string& p) { return utf8_length(p) >= 2 && !p.ends_with("\u0302"); };
+        // "λ_MAP", "θ̂_MAP": the estimated parameter's letter, with its hat or not, needs no word of its own.
+        const std::string letter = w.substr(0, w.find('_'));
+        const bool lettered = utf8_length(letter) == 1 || (utf8_length(letter) == 2 && letter.ends_with("\u0302"));
+        const auto is_word = [](const std::string& p) { return utf8_length(p) >= 2; };
         const bool named = std::any_of(parts.begin(), parts.end(), is_word) &&
                            std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
-                             return !is_word(p) || c.contains(p) || spelled_acronyms_.contains(p);
+                             return !is_word(p) || c.contains(p) || spelled_acronyms_.contains(p) ||
+                                    (lettered && &p == &parts.front());
                            });
         if (named) continue;
       }
