@@ -182,6 +182,10 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"Prior mean 10 and prior sd 2, sigma 3, sample mean 11 over 9 obs. What is the probability that a new obs "
        "exceeds 14?",
        "normal_posterior_predictive", "prob_above"},
+      // The interval of a capability that gives its limits among other results is given from its lower limit.
+      {"Prior mean 50, prior sd 8, known sigma 12, sample mean 55, n = 16. What is the 95% credible interval for "
+       "the mean?",
+       "normal_normal_summary", "lower"},
       // A word of politeness is no word of the asked quantity.
       {"Beta(4, 9) posterior, 90% HDI upper limit pls", "beta_hdi", "upper"},
       {"HDI 95% for beta(3,9), lower limit please", "beta_hdi", "lower"},

@@ -62,6 +62,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "expected_value_of_perfect_information", "best_expected_value"},
       {"Beta(6, 4) posterior. What is the probability of not more than 2 successes in the next 5 trials?",
        "beta_binomial_predictive", "prob_at_most"},
+      // "not known" says the "unknown" of the capability's name.
+      {"The process mean and its variance are not known. The NIG prior has mu0 = 10, kappa0 = 2, alpha0 = 3 and "
+       "beta0 = 4, and the data are 9.5, 10.4, 11.1 and 10.2. What is the 95% credible interval for the mean?",
+       "normal_inverse_gamma_posterior", "lower"},
       // A value labelled by its input's own word is that input, whatever result the words around it describe.
       {"Payouts 0, 50 and 200 with probabilities 0.3, 0.4, 0.3 and risk tolerance 80: what is the certainty "
        "equivalent under exponential utility?",

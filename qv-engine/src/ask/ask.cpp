@@ -379,10 +379,20 @@ WordSet negated_by_capability(const Procedure& p, const std::optional<std::strin
   return negated;
 }
 
+// "Neither the mean nor the variance is known": a negation whose clause ends in "known" says "unknown", as the
+// capability's name may say itself.
+bool says_unknown_as_named(const Procedure& p, const Tokens& tokens, std::size_t at) {
+  std::size_t k = at + 1;
+  while (!closes_clause(tokens, k) && tokens[k].text != "known") ++k;
+  const std::vector<std::string> name = text_words(p.name);
+  return !closes_clause(tokens, k) && std::find(name.begin(), name.end(), "unknown") != name.end();
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
   if (sets_aside_only_other_things(tokens, at, capability_words(p))) return true;
+  if (says_unknown_as_named(p, tokens, at)) return true;
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);

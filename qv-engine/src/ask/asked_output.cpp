@@ -802,6 +802,18 @@ bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
   return head && last_head_word(procedure.name) == head;
 }
 
+// The lower limit, when the asked phrase ends in "interval" and the capability gives both limits of one.
+const ProcedureOutput* lower_limit_of_interval_asked(const Procedure& p, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (asked.empty() || asked.back() != "interval") return nullptr;
+  const auto output = [&](std::string_view symbol) -> const ProcedureOutput* {
+    for (const ProcedureOutput& out : p.outputs)
+      if (out.symbol == symbol) return &out;
+    return nullptr;
+  };
+  return output("upper") ? output("lower") : nullptr;
+}
+
 // Without an asked phrase: the output whose meaning shares the most words with the question's asked part.
 const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& tokens) {
   auto [start, end] = question_span(tokens);
@@ -1227,6 +1239,13 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     outright = chosen != nullptr;
   }
   if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
+  // "the 90% credible interval for the mean" of a capability that gives an interval's limits among other
+  // results: the interval is given from its lower limit, as an interval capability gives it.
+  if (!chosen && !outright)
+    if (const ProcedureOutput* lower = lower_limit_of_interval_asked(procedure, tokens)) {
+      chosen = lower;
+      outright = true;
+    }
   if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
   chosen = list_when_several_asked(procedure, tokens, chosen);
   // Words around the asked result that make it another result ("at most", "in favour of the null", "smallest",
