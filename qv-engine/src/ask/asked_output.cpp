@@ -802,8 +802,9 @@ bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
   return head && last_head_word(procedure.name) == head;
 }
 
-// The lower limit, when the asked phrase ends in "interval" and the capability gives both limits of one.
-const ProcedureOutput* lower_limit_of_interval_asked(const Procedure& p, const Tokens& tokens) {
+// The limit an interval is given from, when the asked phrase ends in "interval" and the capability gives both
+// limits of one: its main result when that is a limit, else the lower one.
+const ProcedureOutput* limit_of_interval_asked(const Procedure& p, const Tokens& tokens) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
   if (asked.empty() || asked.back() != "interval") return nullptr;
   const auto output = [&](std::string_view symbol) -> const ProcedureOutput* {
@@ -811,7 +812,8 @@ const ProcedureOutput* lower_limit_of_interval_asked(const Procedure& p, const T
       if (out.symbol == symbol) return &out;
     return nullptr;
   };
-  return output("upper") ? output("lower") : nullptr;
+  if (!output("lower") || !output("upper")) return nullptr;
+  return p.primary == "upper" ? output("upper") : output("lower");
 }
 
 // Without an asked phrase: the output whose meaning shares the most words with the question's asked part.
@@ -1240,10 +1242,10 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
   // "the 90% credible interval for the mean" of a capability that gives an interval's limits among other
-  // results: the interval is given from its lower limit, as an interval capability gives it.
+  // results: the interval is given from one limit, as an interval capability gives it.
   if (!chosen && !outright)
-    if (const ProcedureOutput* lower = lower_limit_of_interval_asked(procedure, tokens)) {
-      chosen = lower;
+    if (const ProcedureOutput* limit = limit_of_interval_asked(procedure, tokens)) {
+      chosen = limit;
       outright = true;
     }
   if (!chosen && !outright && asked_words(tokens).empty()) chosen = output_by_shared_words(procedure, tokens);
