@@ -72,6 +72,9 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "SOLVED", "uncertainty_product_quotient", "u_quotient"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a*b?", "SOLVED",
        "uncertainty_product_quotient", "u_product"},
+      // A sign written apart between the words a result's formula writes around it.
+      {"A beta prior should have mean 0.25 and sd 0.1. How large is its prior sample size (alpha + beta)?",
+       "SOLVED", "beta_prior_from_mean_sd", "prior_sample_size"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a + b?", "SOLVED",
        "uncertainty_sum", "uncertainty"},
       // An operation named before the question part is what "its" result is of.

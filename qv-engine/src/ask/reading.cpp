@@ -2856,6 +2856,10 @@ class ReadingSteps {
     // "X*Y" is the product a meaning writes as "XY".
     std::string juxtaposed = t_[i].raw == "*" ? written : std::string();
     std::erase(juxtaposed, '*');
+    // "(alpha + beta)": the words on each side of a sign written apart, as a meaning writes them.
+    std::string spaced;
+    if (i > 0 && i + 1 < t_.size() && t_[i - 1].kind == TokenKind::Word && t_[i + 1].kind == TokenKind::Word)
+      spaced = python_lower(t_[i - 1].raw + t_[i].raw + t_[i + 1].raw);
     for (const ProcedureOutput& out : p_.outputs) {
       std::string meaning = python_lower(out.meaning);
       const Tokens words = tokenize_question(meaning);
@@ -2864,6 +2868,7 @@ class ReadingSteps {
         return true;
       std::erase(meaning, ' ');
       if (written.size() > 1 && meaning.find(written) != std::string::npos) return true;
+      if (!spaced.empty() && meaning.find(spaced) != std::string::npos) return true;
     }
     const std::vector<std::string_view> kin = operation_kin(*op);
     const auto mentioned = [&](std::string_view k) { return mentions(std::string(k)); };
