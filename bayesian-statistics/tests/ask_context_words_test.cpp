@@ -171,6 +171,8 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       // A sign between two inputs that no result writes asks for another quantity.
       {"Sensitivity 0.8 and specificity 0.9: what is the ratio sensitivity/specificity?",
        "the question asks about '/'"},
+      // A minus written apart is no sum a result's formula writes.
+      {"A beta prior with mean 0.4 and sd 0.15: what is alpha - beta?", "the question asks about '-'"},
       // A value stated as a result is no input.
       {"For a Beta(3, 5) posterior the upper limit is 0.7. What is the 95% equal-tailed interval?",
        "could not be placed"},

@@ -72,6 +72,7 @@ std::optional<std::string_view> operation_of_sign(std::string_view sign) {
   if (sign == "/") return "divided";
   if (sign == "*") return "times";
   if (sign == "+") return "plus";
+  if (sign == "-") return "minus";
   return std::nullopt;
 }
 
@@ -2919,7 +2920,12 @@ class ReadingSteps {
       // question's own names for its arguments.
       if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
       if (qualifies_odds(t_, i) && mentions(spell_symbol("odds"))) continue;
-      if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|")) {
+      // "alpha - beta": a minus written apart between two words; a dash between clauses has a mark beside it
+      // or opens a new clause with a small word.
+      const bool minus = t.raw == "-" && i > start && i + 1 < end && t_[i - 1].kind == TokenKind::Word &&
+                         t_[i + 1].kind == TokenKind::Word && t.space_before && t_[i + 1].space_before &&
+                         !is_stop_word(t_[i + 1].text);
+      if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|" || minus)) {
         // "a/b", "x*y": a sign asks for the operation its words name, which a capability of quotients or
         // products speaks of.
         if (!asks_own_operation(i)) return doubt_word(t.raw);
