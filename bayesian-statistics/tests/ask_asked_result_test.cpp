@@ -53,6 +53,13 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
        "bayes_factor_point_null_binomial", "posterior_h1"},
       // A probability written outright keeps reading as before.
       {"If P(A) = 0.1, P(B | A) = 0.7 and P(B | not A) = 0.2, what is P(A | B)?", "bayes_theorem", "p_a_given_b"},
+      // A parameter subscripted with an estimate's symbol, hatted or not, asks for that estimate; a hatted letter
+      // alone names no result.
+      {"p_MAP for 7 successes in 20 trials with a Beta(2, 2) prior?", "map_beta_binomial", "map"},
+      {"Prior Beta(4, 4), 9 heads in 12 flips: p_MLE?", "map_beta_binomial", "mle"},
+      {"Beta(3, 6) prior, then 5 successes out of 18. What is θ̂_MAP?", "map_beta_binomial", "map"},
+      {"Gamma(2, 1) prior on a Poisson rate, daily counts 3, 1, 4, 2. λ_MAP?", "map_gamma_poisson", "map"},
+      {"Beta(3, 3) prior, 11 conversions from 40 visitors: what is p̂?", "", ""},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -171,6 +178,14 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"Prior mean 50, prior sd 10, known sigma 8, sample mean 55, n = 20. What is the chance that a new "
        "observation is below 40?",
        "normal_posterior_predictive", "prob_below"},
+      // "obs" is the short form of an observation, both of the data and of the one asked about.
+      {"Prior mean 10 and prior sd 2, sigma 3, sample mean 11 over 9 obs. What is the probability that a new obs "
+       "exceeds 14?",
+       "normal_posterior_predictive", "prob_above"},
+      // The interval of a capability that gives its limits among other results is given from its lower limit.
+      {"Prior mean 50, prior sd 8, known sigma 12, sample mean 55, n = 16. What is the 95% credible interval for "
+       "the mean?",
+       "normal_normal_summary", "lower"},
       // A word of politeness is no word of the asked quantity.
       {"Beta(4, 9) posterior, 90% HDI upper limit pls", "beta_hdi", "upper"},
       {"HDI 95% for beta(3,9), lower limit please", "beta_hdi", "lower"},

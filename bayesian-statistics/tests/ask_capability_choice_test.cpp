@@ -72,6 +72,9 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "SOLVED", "uncertainty_product_quotient", "u_quotient"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a*b?", "SOLVED",
        "uncertainty_product_quotient", "u_product"},
+      // A sign written apart between the words a result's formula writes around it.
+      {"A beta prior should have mean 0.25 and sd 0.1. How large is its prior sample size (alpha + beta)?",
+       "SOLVED", "beta_prior_from_mean_sd", "prior_sample_size"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a + b?", "SOLVED",
        "uncertainty_sum", "uncertainty"},
       // An operation named before the question part is what "its" result is of.
@@ -101,6 +104,11 @@ TEST(AskCapabilityChoice, ARivalThatCannotReadTheQuestionRaisesNoDoubt) {
       {"P(p < 0.2) if p ~ Beta(3, 30)?", "SOLVED", "beta_posterior_tail_probability", "prob_below"},
       {"Prior Beta(1, 1), then 9 successes in 12 trials. P(p > 0.5 | data)?", "SOLVED",
        "beta_posterior_tail_probability", "prob_above"},
+      // The evidence scores higher on "k" and "n", but finds no asked result and has no place for the threshold.
+      {"Prior: θ ~ Beta(3, 2). Observed k = 11 of n = 14. What is P(θ > 0.8 | data)?", "SOLVED",
+       "beta_posterior_tail_probability", "prob_above"},
+      {"θ has a Beta(1, 1) prior; k = 7 successes, n = 9 trials. P(θ < 0.5 | data)?", "SOLVED",
+       "beta_posterior_tail_probability", "prob_below"},
       {"Weighted mean of 5.1, 5.3 and 4.9 with uncertainties 0.2, 0.1 and 0.3: Birge ratio?", "SOLVED",
        "inverse_variance_weighted_mean", "birge_ratio"},
   };

@@ -62,12 +62,23 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "expected_value_of_perfect_information", "best_expected_value"},
       {"Beta(6, 4) posterior. What is the probability of not more than 2 successes in the next 5 trials?",
        "beta_binomial_predictive", "prob_at_most"},
+      // "not known" says the "unknown" of the capability's name.
+      {"The process mean and its variance are not known. The NIG prior has mu0 = 10, kappa0 = 2, alpha0 = 3 and "
+       "beta0 = 4, and the data are 9.5, 10.4, 11.1 and 10.2. What is the 95% credible interval for the mean?",
+       "normal_inverse_gamma_posterior", "lower"},
       // A value labelled by its input's own word is that input, whatever result the words around it describe.
       {"Payouts 0, 50 and 200 with probabilities 0.3, 0.4, 0.3 and risk tolerance 80: what is the certainty "
        "equivalent under exponential utility?",
        "certainty_equivalent_exponential_utility", "certainty_equivalent"},
       {"Lower limit of the 90% equal tailed interval for Gamma(shape=4, rate=2)?", "gamma_credible_interval",
        "lower"},
+      // A central interval is the equal-tailed one, its level stated inside its name or not.
+      {"What is the upper end of the central 80% interval of a Beta(7, 21) posterior?", "beta_credible_interval",
+       "upper"},
+      {"For a Gamma(12, 4) posterior of a failure rate, give the central 95% credible interval.",
+       "gamma_credible_interval", "lower"},
+      {"Beta(9, 3) posterior: upper limit of its central credible interval at 90%?", "beta_credible_interval",
+       "upper"},
       {"BF10 = 5 and prior P(H1) = 20%: what are the posterior odds?", "posterior_from_bayes_factor",
        "posterior_odds"},
       {"Three uncertainty components 0.4, 0.3 and 0.2 with 8, 12 and 30 degrees of freedom: what is the coverage "
@@ -145,6 +156,7 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       // A central interval is no highest-density interval.
       {"What is the lower end of the central 80% highest density interval of a Gamma(5, 2) posterior?",
        "'central'"},
+      {"How wide is the central 90% interval of a Beta(3, 9) posterior?", "'central'"},
       // The prior's rate is not the rate a result computed from the prior and the data is about.
       {"Counts 3, 5, 4 and a Gamma(2, 1) prior: what is the 95% credible interval for the prior rate?",
        "a result of 'prior'"},
@@ -159,6 +171,8 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       // A sign between two inputs that no result writes asks for another quantity.
       {"Sensitivity 0.8 and specificity 0.9: what is the ratio sensitivity/specificity?",
        "the question asks about '/'"},
+      // A minus written apart is no sum a result's formula writes.
+      {"A beta prior with mean 0.4 and sd 0.15: what is alpha - beta?", "the question asks about '-'"},
       // A value stated as a result is no input.
       {"For a Beta(3, 5) posterior the upper limit is 0.7. What is the 95% equal-tailed interval?",
        "could not be placed"},

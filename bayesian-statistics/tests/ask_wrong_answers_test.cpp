@@ -151,6 +151,12 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       // The action preferred above the break-even probability answers only a question about that case.
       {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},
       {"Payoffs [[50, 0], [10, 30]]: which action is preferred above the break-even probability?", "preferred_above"},
+      // Counts told beside a prior, or told as seen, are the data, not trials still to come.
+      {"Beta(3, 3) prior, 11 conversions from 40 visitors: what is the probability?", ""},
+      {"We observed 7 defects in 90 units and the posterior is Beta(8, 84). What is the chance of that?", ""},
+      {"A Beta(8, 12) posterior; what is the probability of exactly 3 successes in 10 trials?", "probability"},
+      {"Posterior Beta(5, 47) after the signups we recorded. Probability of at most 1 signup in the next 20 visits?",
+       "prob_at_most"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

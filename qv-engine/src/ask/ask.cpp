@@ -400,10 +400,20 @@ WordSet negated_by_capability(const Procedure& p, const std::optional<std::strin
   return negated;
 }
 
+// "Neither the mean nor the variance is known": a negation whose clause ends in "known" says "unknown", as the
+// capability's name may say itself.
+bool says_unknown_as_named(const Procedure& p, const Tokens& tokens, std::size_t at) {
+  std::size_t k = at + 1;
+  while (!closes_clause(tokens, k) && tokens[k].text != "known") ++k;
+  const std::vector<std::string> name = text_words(p.name);
+  return !closes_clause(tokens, k) && std::find(name.begin(), name.end(), "unknown") != name.end();
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
   if (sets_aside_only_other_things(tokens, at, capability_words(p))) return true;
+  if (says_unknown_as_named(p, tokens, at)) return true;
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);
@@ -517,7 +527,11 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                      json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
                                          "): choose one."));
   }
-  if (best.key == c.key || best.score < kAlikeScoreRatio * c.score) return answer_reading(model, c, "reader", json::Value::array());
+  // A better-scoring reading that finds no asked result among its own and leaves a stated value unplaced is
+  // about another question than the complete one, which places every value and gives the asked result.
+  const bool best_reads_another = !best.target && best.unread > 0;
+  if (best.key == c.key || best.score < kAlikeScoreRatio * c.score || best_reads_another)
+    return answer_reading(model, c, "reader", json::Value::array());
   json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));
   set_entry(result, "outcome", json::Value::string("AMBIGUOUS"));
   remove_answer(result);

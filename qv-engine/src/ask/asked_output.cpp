@@ -321,6 +321,10 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       if (tokens[i].kind == TokenKind::Word && tokens[i + 1].raw == "*" && !tokens[i + 1].space_before &&
           spell_symbol(tokens[i].text) + "_star" == symbol)
         length = std::max<std::size_t>(length, 2);
+    // "theta_MAP", "p_MLE": a parameter's symbol subscripted with the result's one-word symbol.
+    if (symbol.find('_') == std::string::npos && utf8_length(symbol) >= 3)
+      for (const Token& t : tokens)
+        if (t.kind == TokenKind::Word && t.text.ends_with("_" + symbol)) length = std::max<std::size_t>(length, 1);
     std::vector<std::vector<std::string>> names = output_names(out);
     if (std::optional<std::string> full = its_meaning_in_full(p, out)) names.push_back(content_words_of(*full));
     const std::vector<std::vector<std::string>> stated = with_letters_stated(names, tokens);
@@ -770,6 +774,11 @@ bool says_the_name(const Procedure& p, const Tokens& tokens) {
   bool head = false;
   for (const std::string& w : expanded_asked_words(tokens)) {
     if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
+    // "the central interval" says the name of an equal-tailed one.
+    if (w == "central" && holds_run(text_words(p.name), {"equal-tailed"})) {
+      ++count;
+      continue;
+    }
     if (name.gives.contains(w) || name.takes.contains(w)) {
       ++count;
       if (name.gives.contains(w)) said.add(name, w);
@@ -794,6 +803,20 @@ bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
   for (const std::string& w : asked)
     if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
   return head && last_head_word(procedure.name) == head;
+}
+
+// The limit an interval is given from, when the asked phrase ends in "interval" and the capability gives both
+// limits of one: its main result when that is a limit, else the lower one.
+const ProcedureOutput* limit_of_interval_asked(const Procedure& p, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (asked.empty() || asked.back() != "interval") return nullptr;
+  const auto output = [&](std::string_view symbol) -> const ProcedureOutput* {
+    for (const ProcedureOutput& out : p.outputs)
+      if (out.symbol == symbol) return &out;
+    return nullptr;
+  };
+  if (!output("lower") || !output("upper")) return nullptr;
+  return p.primary == "upper" ? output("upper") : output("lower");
 }
 
 // Without an asked phrase: the output whose meaning shares the most words with the question's asked part.
@@ -1277,6 +1300,13 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     outright = chosen != nullptr;
   }
   if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
+  // "the 90% credible interval for the mean" of a capability that gives an interval's limits among other
+  // results: the interval is given from one limit, as an interval capability gives it.
+  if (!chosen && !outright)
+    if (const ProcedureOutput* limit = limit_of_interval_asked(procedure, tokens)) {
+      chosen = limit;
+      outright = true;
+    }
   // A result chosen by a head word or the capability's name, not by its own name, leaves a bound stated
   // elsewhere to say which result is asked ("beta-binomial predictive, …, P(at most 2 successes)").
   const bool chosen_loosely = chosen && !by_its_words;

@@ -242,6 +242,11 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       words.head.push_back(std::move(w));
       continue;
     }
+    // "the central 95% interval": a level stated inside the phrase leaves its noun the head.
+    if (t.kind == TokenKind::Number && i + 2 < end && tokens[i + 1].raw == "%" && tokens[i + 2].kind == TokenKind::Word) {
+      ++i;
+      continue;
+    }
     if (t.kind != TokenKind::Word) break;
     // "log p(k | n)", "ln P(D | M)": the logarithm of a written quantity.
     if (std::optional<std::string_view> named = written_quantity(tokens, i); named && is_logarithm(words.head.back())) {

@@ -72,6 +72,7 @@ std::optional<std::string_view> operation_of_sign(std::string_view sign) {
   if (sign == "/") return "divided";
   if (sign == "*") return "times";
   if (sign == "+") return "plus";
+  if (sign == "-") return "minus";
   return std::nullopt;
 }
 
@@ -194,6 +195,8 @@ class ReadingSteps {
     assemble();
     asked_quantity();
     unmentioned_words();
+    central_interval_asked();
+    values_still_to_come();
     rival_capabilities();
     asked_words_and_own_score();
     asked_words_against_capability();
@@ -2486,6 +2489,8 @@ class ReadingSteps {
     // "sd" is said as "standard deviation", and the other way round.
     if (said_.contains("sd")) said_.extend(std::vector<std::string>{"standard", "deviation"});
     if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
+    // A "central" interval leaves equal tails: it says "equal-tailed".
+    if (said_.contains("central")) said_.insert("equal-tailed");
     // "Var(λ | y)" says "variance", "P(H1 | data)" says "probability".
     said_.extend(written_quantities(t_));
     // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
@@ -2853,6 +2858,10 @@ class ReadingSteps {
     // "X*Y" is the product a meaning writes as "XY".
     std::string juxtaposed = t_[i].raw == "*" ? written : std::string();
     std::erase(juxtaposed, '*');
+    // "(alpha + beta)": the words on each side of a sign written apart, as a meaning writes them.
+    std::string spaced;
+    if (i > 0 && i + 1 < t_.size() && t_[i - 1].kind == TokenKind::Word && t_[i + 1].kind == TokenKind::Word)
+      spaced = python_lower(t_[i - 1].raw + t_[i].raw + t_[i + 1].raw);
     for (const ProcedureOutput& out : p_.outputs) {
       std::string meaning = python_lower(out.meaning);
       const Tokens words = tokenize_question(meaning);
@@ -2861,6 +2870,7 @@ class ReadingSteps {
         return true;
       std::erase(meaning, ' ');
       if (written.size() > 1 && meaning.find(written) != std::string::npos) return true;
+      if (!spaced.empty() && meaning.find(spaced) != std::string::npos) return true;
     }
     const std::vector<std::string_view> kin = operation_kin(*op);
     const auto mentioned = [&](std::string_view k) { return mentions(std::string(k)); };
@@ -2911,7 +2921,12 @@ class ReadingSteps {
       // question's own names for its arguments.
       if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
       if (qualifies_odds(t_, i) && mentions(spell_symbol("odds"))) continue;
-      if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|")) {
+      // "alpha - beta": a minus written apart between two words; a dash between clauses has a mark beside it
+      // or opens a new clause with a small word.
+      const bool minus = t.raw == "-" && i > start && i + 1 < end && t_[i - 1].kind == TokenKind::Word &&
+                         t_[i + 1].kind == TokenKind::Word && t.space_before && t_[i + 1].space_before &&
+                         !is_stop_word(t_[i + 1].text);
+      if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|" || minus)) {
         // "a/b", "x*y": a sign asks for the operation its words name, which a capability of quotients or
         // products speaks of.
         if (!asks_own_operation(i)) return doubt_word(t.raw);
@@ -2965,7 +2980,7 @@ class ReadingSteps {
       // so does an acronym of them ("HDI").
       const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
         return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w);
-      });
+      }) || says_joined_name_word(*rival);
       if (q_.empty() || !said) {
         std::string text =
             "the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name;
@@ -2973,6 +2988,47 @@ class ReadingSteps {
         r_.rival_doubts.emplace_back(key, std::move(text));
       }
     }
+  }
+
+  // "A Beta(3, 3) prior and 11 conversions from 40 visitors": counts told beside a prior, or told as seen, are
+  // the data; a value is read as the trials or the events still to come only when the question then speaks of
+  // what is to come.
+  void values_still_to_come() {
+    constexpr std::array<std::string_view, 14> kComing = {"next",    "future", "upcoming", "coming",     "further",
+                                                          "more",    "new",    "another",  "tomorrow",   "will",
+                                                          "predict", "predictive", "prediction", "forecast"};
+    constexpr std::array<std::string_view, 8> kSeen = {"prior", "observed", "saw", "seen", "had", "got", "recorded",
+                                                       "found"};
+    const auto says = [&](std::string_view w) { return said_.contains(std::string(w)); };
+    if (std::any_of(kComing.begin(), kComing.end(), says) || std::none_of(kSeen.begin(), kSeen.end(), says)) return;
+    for (const auto& [symbol, value] : r_.inputs) {
+      const ProcedureInput* in = find_input(p_, symbol);
+      if (!in) continue;
+      const std::vector<std::string> meaning = text_words(in->meaning);
+      if (std::find(meaning.begin(), meaning.end(), "future") == meaning.end() &&
+          std::find(meaning.begin(), meaning.end(), "next") == meaning.end())
+        continue;
+      doubt("the question does not speak of what is still to come, which " + symbol + " counts");
+      return;
+    }
+  }
+
+  // "the central 90% interval" is the equal-tailed one, never a highest-density interval.
+  void central_interval_asked() {
+    const std::vector<std::string> name = text_words(p_.name);
+    if (!said_.contains("central") || std::find(name.begin(), name.end(), "highest-density") == name.end()) return;
+    unaccounted_word("the question asks for a 'central' interval, not a highest-density one");
+  }
+
+  // A joined word of the name that the rival's name lacks ("equal-tailed" against "highest-density") tells the
+  // two apart when the question says it.
+  bool says_joined_name_word(const Procedure& rival) const {
+    const std::vector<std::string> theirs = text_words(rival.name);
+    for (const std::string& w : text_words(p_.name))
+      if (w.find('-') != std::string::npos && said_.contains(w) &&
+          std::find(theirs.begin(), theirs.end(), w) == theirs.end())
+        return true;
+    return false;
   }
 
   // A rival is what the question might mean only when one of its outputs is the asked quantity and the
@@ -3097,6 +3153,8 @@ class ReadingSteps {
       c.extend(symbol_parts(out->symbol));
       c.insert(spell_symbol(python_lower(out->symbol)));
     }
+    // A "central" interval is an equal-tailed one.
+    if (c.contains("equal-tailed")) c.insert("central");
     const WordSet name = distinctive_word_set(p_.name);
     const std::vector<std::string>& head = asked_.head;
     for (std::size_t k = 0; k < head.size(); ++k) {
@@ -3134,10 +3192,14 @@ class ReadingSteps {
       // "D_KL", "theta_MAP": a written symbol whose word parts are the capability's words names its result.
       if (w.find('_') != std::string::npos) {
         const std::vector<std::string> parts = symbol_parts(w);
+        // "λ_MAP", "θ̂_MAP": the estimated parameter's letter, with its hat or not, needs no word of its own.
+        const std::string letter = w.substr(0, w.find('_'));
+        const bool lettered = utf8_length(letter) == 1 || (utf8_length(letter) == 2 && letter.ends_with("\u0302"));
         const auto is_word = [](const std::string& p) { return utf8_length(p) >= 2; };
         const bool named = std::any_of(parts.begin(), parts.end(), is_word) &&
                            std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
-                             return !is_word(p) || c.contains(p) || spelled_acronyms_.contains(p);
+                             return !is_word(p) || c.contains(p) || spelled_acronyms_.contains(p) ||
+                                    (lettered && &p == &parts.front());
                            });
         if (named) continue;
       }

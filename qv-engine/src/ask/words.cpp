@@ -148,6 +148,8 @@ std::string spell_symbol(std::string_view word) {
   if (word == "times") return std::string(word);
   // A mean goes by its everyday name too ("the weighted average").
   if (word == "average" || word == "averages") return "mean";
+  // "the next obs": the short form people write for an observation.
+  if (word == "obs") return "observation";
   const std::size_t n = utf8_length(word);
   if (n < 4) return std::string(word);
   // British and American spellings are one word: "normalised" is "normalized", "linearisation" "linearization".
