@@ -56,6 +56,22 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "treatment_threshold", "threshold"},
       {"Ishigami function with a = 7 and b = 0.1: what is the output variance?",
        "sobol_indices_ishigami", "variance"},
+      {"Three independent lengths 12.1, 8.4 and 3.3 cm with uncertainties 0.05, 0.04 and 0.02 cm are laid end to "
+       "end. What is the total?",
+       "uncertainty_sum", "value"},
+      {"Three independent lengths 12.1, 8.4 and 3.3 cm with uncertainties 0.05, 0.04 and 0.02 cm are laid end to "
+       "end. What is the uncertainty of the total?",
+       "uncertainty_sum", "uncertainty"},
+      {"Readings 4.1 and 6.3 with standard uncertainties 0.2 and 0.3, correlation matrix [[1, 0.4], [0.4, 1]]: "
+       "standard uncertainty of their sum?",
+       "uncertainty_linear_correlated", "uncertainty"},
+      {"y = 1.5 x1 - 2 x2 + 0.5 x1 x2 with x1 of mean 1 and sd 0.2 and x2 of mean 2 and sd 0.5: what is the "
+       "interaction Sobol index?",
+       "sobol_indices_interaction_model", "S12"},
+      {"How many simulation runs do I need for a margin of 0.05 if one run has a standard deviation of 1.2?",
+       "monte_carlo_sample_size", "draws"},
+      {"Uncertainty of the product for independent inputs a = 2.4 (u 0.05) and b = 3.1 (u 0.1)?",
+       "uncertainty_product_quotient", "u_product"},
   };
   for (const Case& c : cases) expect_read(c);
 }
