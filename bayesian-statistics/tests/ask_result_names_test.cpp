@@ -70,6 +70,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "sobol_indices_interaction_model", "S12"},
       {"How many simulation runs do I need for a margin of 0.05 if one run has a standard deviation of 1.2?",
        "monte_carlo_sample_size", "draws"},
+      {"Ishigami function with a = 5 and b = 0.2 - what is the varaince of the output?", "sobol_indices_ishigami",
+       "variance"},
+      {"G-function with a = [0, 1, 4.5]: total variance of the output?", "sobol_indices_g_function", "variance"},
       {"Uncertainty of the product for independent inputs a = 2.4 (u 0.05) and b = 3.1 (u 0.1)?",
        "uncertainty_product_quotient", "u_product"},
   };

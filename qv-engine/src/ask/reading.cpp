@@ -3295,6 +3295,9 @@ class ReadingSteps {
     // "how probable is the alternative": a hypothesis by its everyday name, when the asked result is about it.
     WordSet target_words;
     if (const ProcedureOutput* out = target_output()) target_words.extend(text_words(out->meaning));
+    // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning does.
+    if (const ProcedureOutput* out = target_output())
+      for (const std::string& phrase : out->words) d.extend(text_words(phrase));
     const auto names_target_hypothesis = [&](const std::string& part) {
       const std::optional<std::string_view> h = hypothesis_symbol(part);
       return h && target_words.contains(*h);
