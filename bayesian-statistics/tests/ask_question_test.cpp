@@ -344,6 +344,11 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"a":3.0,"ua":0.1,"b":2.0,"ub":0.05})", "u_product", "0.25"},
       {"y = ln(x) with x = 20 and u(x) = 0.4: uncertainty of y?", "uncertainty_function",
        R"({"x":20.0,"ux":0.4,"function":"ln"})", "uncertainty", "0.02"},
+      // A function written out in full chooses its short name, and names the result it is asked of.
+      {"An angle of 0.4 rad with uncertainty 0.01: what is the uncertainty of its tangent?", "uncertainty_function",
+       R"({"x":0.4,"ux":0.01,"function":"tan"})", "uncertainty", "0.0117875410581"},
+      {"u = 0.03 for x = 0.9 rad: what is the uncertainty of the cosine?", "uncertainty_function",
+       R"({"x":0.9,"ux":0.03,"function":"cos"})", "uncertainty", "0.0234998072888"},
       // A power written out or with "^" states the exponent; "± 0.1" the half-width about a nominal value.
       {"x = 2 with standard uncertainty 0.1: what is the uncertainty of x to the power 3?", "uncertainty_power",
        R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},

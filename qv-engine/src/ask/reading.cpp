@@ -31,6 +31,18 @@ bool in_family(const ProcedureInput& in, Family f) {
 
 std::size_t depth_wanted(const ProcedureInput& in) { return in.type == "vector" ? 1 : 2; }
 
+// The names people write in full for a choice the model writes short: "the cosine of 0.9 rad" chooses "cos".
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kChoicesInFull = {
+    {{"cos", "cosine"}, {"sin", "sine"}, {"tan", "tangent"}, {"ln", "natural log"}, {"ln", "natural logarithm"}}};
+
+// The phrases, as words, that choose `choice` when the question holds one of them.
+std::vector<std::vector<std::string>> choice_phrases(const std::string& choice) {
+  std::vector<std::vector<std::string>> phrases{name_words(choice)};
+  for (const auto& [short_form, in_full] : kChoicesInFull)
+    if (short_form == choice) phrases.push_back(name_words(in_full));
+  return phrases;
+}
+
 constexpr std::string_view kOperationWords[] = {
     "divided",  "divide",   "ratio",  "times",    "plus",        "minus",      "multiplied", "multiply",
     "product",  "squared",  "square", "root",     "twice",       "double",     "triple",     "half",
@@ -2465,14 +2477,17 @@ class ReadingSteps {
     for (const ProcedureInput* in : unset_inputs(Family::Choice)) {
       std::vector<const std::string*> found;
       for (const std::string& choice : in->choices) {
-        std::vector<std::string> phrase = name_words(choice);
-        if (!phrase.empty() && std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end())
-          found.push_back(&choice);
+        const auto written = [&](const std::vector<std::string>& phrase) {
+          return !phrase.empty() && std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+        };
+        const std::vector<std::vector<std::string>> phrases = choice_phrases(choice);
+        if (std::any_of(phrases.begin(), phrases.end(), written)) found.push_back(&choice);
       }
       if (found.size() == 1) {
         assign(in->symbol, InputValue{*found.front()});
         chosen_.push_back(in);
-        for (std::string& w : name_words(*found.front())) chosen_words_.insert(spell_symbol(w));
+        for (const std::vector<std::string>& phrase : choice_phrases(*found.front()))
+          for (const std::string& w : phrase) chosen_words_.insert(spell_symbol(w));
       }
       else if (found.size() > 1) doubt("several values of " + in->symbol + " are written");
     }
@@ -3288,6 +3303,8 @@ class ReadingSteps {
       d.insert(python_lower(in.symbol));
     }
     for (const std::string& k : p_.keywords) d.extend(text_words(k));
+    // "the uncertainty of the cosine": a chosen value says which result of the capability is asked of.
+    for (const std::string& w : chosen_words_) d.insert(w);
     // "the interval for a proportion whose posterior is Beta(23, 77)": the everyday name of what the
     // capability's distribution describes is the capability's own subject.
     for (const std::string& w : subject()) d.insert(w);
