@@ -139,11 +139,11 @@ bool is_acronym(const Token& t) {
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-// "Hypotheses H1, H2, H3", "models M1 to M4": a letter numbered three times or more labels the items of a
-// list, and names no subject of its own.
+// "Hypotheses H1, H2, H3", "models M1 to M4", "0.5 x1 + 0.3 x2 + 0.2 x3": a letter numbered three times or more
+// labels the items of a list, and names no subject of its own.
 bool labels_a_series(const Tokens& tokens, const Token& t) {
   const auto numbered = [](const std::string& raw) {
-    return raw.size() >= 2 && raw[0] >= 'A' && raw[0] <= 'Z' &&
+    return raw.size() >= 2 && ((raw[0] >= 'A' && raw[0] <= 'Z') || (raw[0] >= 'a' && raw[0] <= 'z')) &&
            std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   if (!numbered(t.raw)) return false;
@@ -2941,7 +2941,7 @@ class ReadingSteps {
           } else if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
-                     !said_of_a_mentioned_thing(i)) {
+                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t)) {
             return doubt_word(s);
           }
         }
