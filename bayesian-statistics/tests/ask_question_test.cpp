@@ -973,6 +973,11 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval lie?",
        "beta_binomial_credible_interval", R"({"alpha":3.0,"beta":3.0,"successes":9,"trials":20,"level":0.95})",
        "lower", ""},
+      // "where" may open the clause after a comma, and what the sequence puts somewhere is what is asked.
+      {"In 3 dimensions, where does the Halton sequence put the point with index 7?", "halton_point",
+       R"({"index":7,"dimension":3})", "point", ""},
+      {"For quasi-random sampling in 2 dimensions, where does the Halton sequence place its point with index 5?",
+       "halton_point", R"({"index":5,"dimension":2})", "point", ""},
       {"With a pre-test probability of 0.2 and a likelihood ratio of 4, how likely is it after the test?",
        "posterior_from_likelihood_ratio", R"({"prior":0.2,"likelihood_ratio":4.0})", "posterior", "0.5"},
       // The words of the capability's own symbols are its words ("expected" of expected_log_utility).

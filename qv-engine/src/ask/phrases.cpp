@@ -319,17 +319,26 @@ PhraseWords asked_phrase(const Tokens& tokens) {
     add_probable_subject(tokens, head_start, end, words);
     return words;
   }
-  // "Where does the 90% credible interval lie?": without a question verb, a sentence opening with "where" and
-  // its verb asks about the phrase that follows them.
+  // "Where does the 90% credible interval lie?", "For 2 dimensions, where does the sequence put point 5?":
+  // without a question verb, a sentence or a clause after a comma opening with "where" and its verb asks about
+  // the phrase that follows them.
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word || tokens[i].text != "where" || (i > 0 && !is_sentence_end(tokens[i - 1])) ||
+    const bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ",";
+    if (tokens[i].kind != TokenKind::Word || tokens[i].text != "where" || !opens ||
         tokens[i + 1].kind != TokenKind::Word || !in(kLinkingVerbs, tokens[i + 1].text))
       continue;
     std::size_t stop = i + 2;
     while (stop < tokens.size() && !is_sentence_end(tokens[stop])) ++stop;
     // "lie" says only that the phrase is placed somewhere; "begin" or "end" would say which limit is asked.
     if (stop > i + 3 && (tokens[stop - 1].text == "lie" || tokens[stop - 1].text == "fall")) --stop;
-    return phrase_words(tokens, i + 2, stop);
+    // "where does the sequence put the 5th point": what is put somewhere is asked, not what puts it.
+    std::size_t first = i + 2;
+    for (std::size_t k = first; k + 1 < stop; ++k)
+      if (tokens[k].text == "put" || tokens[k].text == "place") {
+        first = k + 1;
+        break;
+      }
+    return phrase_words(tokens, first, stop);
   }
   if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
   // "95% credible interval for ...": a level before the first word leaves that word the phrase's start.
