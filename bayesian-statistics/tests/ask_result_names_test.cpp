@@ -73,6 +73,8 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Ishigami function with a = 5 and b = 0.2 - what is the varaince of the output?", "sobol_indices_ishigami",
        "variance"},
       {"G-function with a = [0, 1, 4.5]: total variance of the output?", "sobol_indices_g_function", "variance"},
+      {"Ishigami function, a = 7, b = 0.1: Var f?", "sobol_indices_ishigami", "variance"},
+      {"Sobol linear model, coefficients [1, 2], sds [1, 1]: var y?", "sobol_indices_linear_model", "variance"},
       {"Uncertainty of the product for independent inputs a = 2.4 (u 0.05) and b = 3.1 (u 0.1)?",
        "uncertainty_product_quotient", "u_product"},
   };

@@ -2501,6 +2501,8 @@ class ReadingSteps {
     // "sd" is said as "standard deviation", and the other way round.
     if (said_.contains("sd")) said_.extend(std::vector<std::string>{"standard", "deviation"});
     if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
+    // "Var g(X)" says "variance" as "Var(Y)" does.
+    if (said_.contains("var")) said_.insert("variance");
     // "Var(λ | y)" says "variance", "P(H1 | data)" says "probability".
     said_.extend(written_quantities(t_));
     // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
