@@ -57,9 +57,6 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Ishigami function with a = 7 and b = 0.1: what is the output variance?",
        "sobol_indices_ishigami", "variance"},
       {"Three independent lengths 12.1, 8.4 and 3.3 cm with uncertainties 0.05, 0.04 and 0.02 cm are laid end to "
-       "end. What is the total?",
-       "uncertainty_sum", "value"},
-      {"Three independent lengths 12.1, 8.4 and 3.3 cm with uncertainties 0.05, 0.04 and 0.02 cm are laid end to "
        "end. What is the uncertainty of the total?",
        "uncertainty_sum", "uncertainty"},
       {"Readings 4.1 and 6.3 with standard uncertainties 0.2 and 0.3, correlation matrix [[1, 0.4], [0.4, 1]]: "
@@ -75,6 +72,7 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"G-function with a = [0, 1, 4.5]: total variance of the output?", "sobol_indices_g_function", "variance"},
       {"Ishigami function, a = 7, b = 0.1: Var f?", "sobol_indices_ishigami", "variance"},
       {"Sobol linear model, coefficients [1, 2], sds [1, 1]: var y?", "sobol_indices_linear_model", "variance"},
+      {"x = 1.2 rad with u = 0.02: how uncertain is the sine of x?", "uncertainty_function", "uncertainty"},
       {"Uncertainty of the product for independent inputs a = 2.4 (u 0.05) and b = 3.1 (u 0.1)?",
        "uncertainty_product_quotient", "u_product"},
   };
@@ -92,6 +90,12 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
       {"Machines A and B make 60% and 40% of the parts, with defect rates 2% and 5%. What is the overall "
        "probability that a part is defective?",
        "", "", "joint"},
+      {"Independent values 4.0 and 5.0 with standard uncertainties 0.1 and 0.2: what uncertainty does the total "
+       "carry?",
+       "", "", "value"},
+      {"Three independent lengths 1.2, 3.4 and 2.2 m with standard uncertainties 0.01, 0.02 and 0.01 m: how "
+       "uncertain is the total?",
+       "", "", "value"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -265,9 +265,9 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
 }
 
 // "How big is the ratio", "how many draws": the degree word asks about the noun phrase after it.
-constexpr std::array<std::string_view, 14> kDegreeWords = {"big",  "large", "small", "high", "low",  "much", "many",
+constexpr std::array<std::string_view, 15> kDegreeWords = {"big",  "large", "small", "high", "low",  "much", "many",
                                                            "often", "far",  "wide",  "long", "strong", "strongly",
-                                                           "close"};
+                                                           "close", "uncertain"};
 constexpr std::array<std::string_view, 10> kLinkingVerbs = {"is",  "are",  "was",    "were",  "will",
                                                             "would", "does", "should", "could", "do"};
 
@@ -291,11 +291,12 @@ void add_probable_subject(const Tokens& tokens, std::size_t head_start, std::siz
   }
 }
 
-// "How wide is the interval" asks for its width, as "how long" asks for a length: a degree word that is a
-// measure's adjective makes the measure the head, and what is measured its tail.
+// "How wide is the interval" asks for its width, as "how long" asks for a length and "how uncertain" for an
+// uncertainty: a degree word that is a measure's adjective makes the measure the head, and what is measured its
+// tail.
 std::optional<std::string_view> measure_named_by(std::string_view degree_word) {
-  constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kMeasures = {
-      {{"wide", "width"}, {"long", "length"}, {"high", "height"}, {"deep", "depth"}}};
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kMeasures = {
+      {{"wide", "width"}, {"long", "length"}, {"high", "height"}, {"deep", "depth"}, {"uncertain", "uncertainty"}}};
   for (const auto& [adjective, noun] : kMeasures)
     if (adjective == degree_word) return noun;
   return std::nullopt;
