@@ -349,6 +349,11 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"x":0.4,"ux":0.01,"function":"tan"})", "uncertainty", "0.0117875410581"},
       {"u = 0.03 for x = 0.9 rad: what is the uncertainty of the cosine?", "uncertainty_function",
        R"({"x":0.9,"ux":0.03,"function":"cos"})", "uncertainty", "0.0234998072888"},
+      // The argument written after a function's name ("sin(x)") is part of the asked phrase, not its end.
+      {"sin(x) value, x = 0.5 rad, u = 0.01", "uncertainty_function", R"({"x":0.5,"ux":0.01,"function":"sin"})",
+       "value", "0.479425538604"},
+      {"cos(x) uncertainty and its value, x = 1.0 rad, u = 0.02", "uncertainty_function",
+       R"({"x":1.0,"ux":0.02,"function":"cos"})", "uncertainty", "0.0168294196962"},
       // A power written out or with "^" states the exponent; "± 0.1" the half-width about a nominal value.
       {"x = 2 with standard uncertainty 0.1: what is the uncertainty of x to the power 3?", "uncertainty_power",
        R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},

@@ -166,6 +166,15 @@ bool takes_part_of(const Tokens& tokens, std::size_t i) {
   return i >= 2 && tokens[i].text == "of" && tokens[i - 1].text == "much" && tokens[i - 2].text == "how";
 }
 
+// "tan(x) value": the closing bracket of an argument written by its name right after a function's name, or `i`
+// when no such argument opens at `i`.
+std::size_t argument_end(const Tokens& tokens, std::size_t i, std::size_t end) {
+  if (tokens[i].raw != "(" || tokens[i].space_before || i == 0 || tokens[i - 1].kind != TokenKind::Word) return i;
+  std::size_t k = i + 1;
+  while (k < end && tokens[k].kind == TokenKind::Word) ++k;
+  return k > i + 1 && k < end && tokens[k].raw == ")" ? k : i;
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
@@ -240,6 +249,11 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
         continue;
       }
       words.head.push_back(std::move(w));
+      continue;
+    }
+    // The function's argument belongs to its name; the phrase goes on after it.
+    if (const std::size_t close = argument_end(tokens, i, end); close != i) {
+      i = close;
       continue;
     }
     if (t.kind != TokenKind::Word) break;
