@@ -2732,7 +2732,14 @@ class ReadingSteps {
     if (std::optional<std::string_view> h = hypothesis_symbol(word); h && *h != word && mentions(std::string(*h)))
       return true;
     return everyday().contains(word) || own_symbol_parts().contains(word) || subject().contains(word) ||
-           names_a_result(word);
+           names_a_result(word) || assumed().contains(word);
+  }
+
+  // "for independent inputs": what the capability assumes of its inputs ("a and b independent") it speaks of.
+  const WordSet& assumed() {
+    if (assumed_.empty())
+      for (const std::string& a : p_.assumptions) assumed_.extend(text_words(a));
+    return assumed_;
   }
 
   // A word of the everyday names of the capability's results ("effect" of "total-effect index of x3").
@@ -3388,6 +3395,7 @@ class ReadingSteps {
   std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
+  WordSet assumed_;   // the words of the capability's assumptions, cut on first use
   WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
   std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
