@@ -2478,7 +2478,8 @@ class ReadingSteps {
       std::vector<const std::string*> found;
       for (const std::string& choice : in->choices) {
         const auto written = [&](const std::vector<std::string>& phrase) {
-          return !phrase.empty() && std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+          return !phrase.empty() &&
+                 std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
         };
         const std::vector<std::vector<std::string>> phrases = choice_phrases(choice);
         if (std::any_of(phrases.begin(), phrases.end(), written)) found.push_back(&choice);
