@@ -82,6 +82,14 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "uncertainty_product_quotient", "u_product"},
       {"The sum of 8.0 ± 0.2 and 2.0 ± 0.1 (independent): its uncertainty?", "SOLVED", "uncertainty_sum",
        "uncertainty"},
+      // Numbered letters written three times or more ("x1", "x2", "x3") label the terms of the combination; they
+      // are no word of the capability that takes numbered inputs by those names.
+      {"What is the uncertainty of 2 x1 + 1 x2 + 0.5 x3 for independent x = 4, 5, 6 with standard uncertainties "
+       "0.1, 0.1, 0.2?",
+       "SOLVED", "uncertainty_sum", "uncertainty"},
+      {"y = 0.2 x1 + 0.5 x2 + 0.3 x3 with x = 10, 20, 30, standard uncertainties 1, 2, 1 and correlation matrix "
+       "[[1, 0, 0], [0, 1, 0.5], [0, 0.5, 1]]: uncertainty of y?",
+       "SOLVED", "uncertainty_linear_correlated", "uncertainty"},
   };
   for (const Case& c : cases) expect_read(c);
   // A quotient asked in other words is never answered with the product's uncertainty, nor by the sum, which

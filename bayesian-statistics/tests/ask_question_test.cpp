@@ -353,6 +353,16 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"a":3.0,"ua":0.1,"b":2.0,"ub":0.05})", "u_product", "0.25"},
       {"y = ln(x) with x = 20 and u(x) = 0.4: uncertainty of y?", "uncertainty_function",
        R"({"x":20.0,"ux":0.4,"function":"ln"})", "uncertainty", "0.02"},
+      // A function written out in full chooses its short name, and names the result it is asked of.
+      {"An angle of 0.4 rad with uncertainty 0.01: what is the uncertainty of its tangent?", "uncertainty_function",
+       R"({"x":0.4,"ux":0.01,"function":"tan"})", "uncertainty", "0.0117875410581"},
+      {"u = 0.03 for x = 0.9 rad: what is the uncertainty of the cosine?", "uncertainty_function",
+       R"({"x":0.9,"ux":0.03,"function":"cos"})", "uncertainty", "0.0234998072888"},
+      // The argument written after a function's name ("sin(x)") is part of the asked phrase, not its end.
+      {"sin(x) value, x = 0.5 rad, u = 0.01", "uncertainty_function", R"({"x":0.5,"ux":0.01,"function":"sin"})",
+       "value", "0.479425538604"},
+      {"cos(x) uncertainty and its value, x = 1.0 rad, u = 0.02", "uncertainty_function",
+       R"({"x":1.0,"ux":0.02,"function":"cos"})", "uncertainty", "0.0168294196962"},
       // A power written out or with "^" states the exponent; "± 0.1" the half-width about a nominal value.
       {"x = 2 with standard uncertainty 0.1: what is the uncertainty of x to the power 3?", "uncertainty_power",
        R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},
@@ -994,6 +1004,11 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval lie?",
        "beta_binomial_credible_interval", R"({"alpha":3.0,"beta":3.0,"successes":9,"trials":20,"level":0.95})",
        "lower", ""},
+      // "where" may open the clause after a comma, and what the sequence puts somewhere is what is asked.
+      {"In 3 dimensions, where does the Halton sequence put the point with index 7?", "halton_point",
+       R"({"index":7,"dimension":3})", "point", ""},
+      {"For quasi-random sampling in 2 dimensions, where does the Halton sequence place its point with index 5?",
+       "halton_point", R"({"index":5,"dimension":2})", "point", ""},
       {"With a pre-test probability of 0.2 and a likelihood ratio of 4, how likely is it after the test?",
        "posterior_from_likelihood_ratio", R"({"prior":0.2,"likelihood_ratio":4.0})", "posterior", "0.5"},
       // The words of the capability's own symbols are its words ("expected" of expected_log_utility).

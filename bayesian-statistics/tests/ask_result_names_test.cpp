@@ -67,6 +67,25 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Sensitivity 0.8, specificity 0.95 and prevalence 10%: what is the false discovry rate?",
        "diagnostic_test_predictive_values", "false_discovery_rate"},
       {"Gauss-Hermite rule with 5 points: what are the absissas?", "gauss_hermite_rule", "nodes"},
+      {"Three independent lengths 12.1, 8.4 and 3.3 cm with uncertainties 0.05, 0.04 and 0.02 cm are laid end to "
+       "end. What is the uncertainty of the total?",
+       "uncertainty_sum", "uncertainty"},
+      {"Readings 4.1 and 6.3 with standard uncertainties 0.2 and 0.3, correlation matrix [[1, 0.4], [0.4, 1]]: "
+       "standard uncertainty of their sum?",
+       "uncertainty_linear_correlated", "uncertainty"},
+      {"y = 1.5 x1 - 2 x2 + 0.5 x1 x2 with x1 of mean 1 and sd 0.2 and x2 of mean 2 and sd 0.5: what is the "
+       "interaction Sobol index?",
+       "sobol_indices_interaction_model", "S12"},
+      {"How many simulation runs do I need for a margin of 0.05 if one run has a standard deviation of 1.2?",
+       "monte_carlo_sample_size", "draws"},
+      {"Ishigami function with a = 5 and b = 0.2 - what is the varaince of the output?", "sobol_indices_ishigami",
+       "variance"},
+      {"G-function with a = [0, 1, 4.5]: total variance of the output?", "sobol_indices_g_function", "variance"},
+      {"Ishigami function, a = 7, b = 0.1: Var f?", "sobol_indices_ishigami", "variance"},
+      {"Sobol linear model, coefficients [1, 2], sds [1, 1]: var y?", "sobol_indices_linear_model", "variance"},
+      {"x = 1.2 rad with u = 0.02: how uncertain is the sine of x?", "uncertainty_function", "uncertainty"},
+      {"Uncertainty of the product for independent inputs a = 2.4 (u 0.05) and b = 3.1 (u 0.1)?",
+       "uncertainty_product_quotient", "u_product"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -86,6 +105,12 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
        "posterior_h0"},
       {"Log evidences -52.1, -49.8 and -50.3: what is the posterior probability of the best model?", "", "",
        "best_model"},
+      {"Independent values 4.0 and 5.0 with standard uncertainties 0.1 and 0.2: what uncertainty does the total "
+       "carry?",
+       "", "", "value"},
+      {"Three independent lengths 1.2, 3.4 and 2.2 m with standard uncertainties 0.01, 0.02 and 0.01 m: how "
+       "uncertain is the total?",
+       "", "", "value"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -41,6 +41,9 @@ TEST(WordMatching, ExactPrefixAndNearTerms) {
       {"meen", false, "mean=0.65"},
       {"probabilty", false, "probability=0.65"},
       {"prbabilty", false, "probability=0.50"},
+      {"varaince", false, "variance=0.65"},  // two letters swapped are one slip in a long word
+      {"prboabiilty", false, "probability=0.50"},
+      {"mena", false, ""},  // but not in a short one
   };
   for (const Case& c : cases) EXPECT_EQ(terms(qv::match_word(vocabulary, c.word, c.prefix_mode)), c.matches) << c.word;
 

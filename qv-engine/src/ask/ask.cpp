@@ -176,22 +176,9 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
   return lists;
 }
 
-// The words of the vocabulary that `typed` is with two letters side by side the other way round ("wieghts"):
-// one slip, though two edits.
-std::vector<std::string> with_two_letters_swapped(const CapabilityIndex& index, const std::string& typed) {
-  std::vector<std::string> terms;
-  for (std::size_t i = 0; i + 1 < typed.size(); ++i) {
-    if (typed[i] == typed[i + 1]) continue;
-    std::string swapped = typed;
-    std::swap(swapped[i], swapped[i + 1]);
-    if (index.idf.contains(swapped)) terms.push_back(std::move(swapped));
-  }
-  return terms;
-}
-
 // A misspelt word ("varience", "probabilty", "omision") is read as the one word of the model's vocabulary or of
-// its results' everyday names it is a slip away from: one edit (or two letters swapped) for a word of six or more
-// letters, two for one of nine or more. A word the vocabulary or the inputs' or results' everyday words hold
+// its results' everyday names it is a slip away from: one edit (two letters swapped count as one) for a word of six
+// or more letters, two for one of nine or more. A word the vocabulary or the inputs' or results' everyday words hold
 // ("conversion" of "conversions" is no slip of "inversion"), a short word, or one that two terms are equally
 // close to is left as written.
 Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) {
@@ -209,7 +196,6 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     MatchList matches = match_word(index, w, false);
     const MatchList result_names = match_word(index.result_name_words, w, false);
     matches.insert(matches.end(), result_names.begin(), result_names.end());
-    for (std::string& term : with_two_letters_swapped(index, w)) matches.push_back({std::move(term), 0.65f});
     for (const WordMatch& m : matches) {
       if (m.weight > 0.65f || m.weight < slip) continue;  // prefixes are other words, not slips
       if (m.weight > closest) {

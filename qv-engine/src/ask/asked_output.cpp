@@ -26,6 +26,11 @@ std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
       out.insert(out.end(), {"standard", "deviation"});
       continue;
     }
+    // "Var g(X)?", "posterior var": the short form of the variance.
+    if (w == "var") {
+      out.emplace_back("variance");
+      continue;
+    }
     out.push_back(spell_symbol(w));
     if (w.find('-') == std::string::npos) continue;
     for (const std::string& part : split_spelled(w))

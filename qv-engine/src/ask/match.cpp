@@ -19,13 +19,17 @@ std::u32string chars_of(std::string_view s) {
   return out;
 }
 
-// Levenshtein distance of two texts of at most 40 characters, exact up to k and k + 1 beyond: only the cells
-// within k of the diagonal can stay within k, and a row whose cells all exceed k ends the search.
+// Edit distance of two texts of at most 40 characters, exact up to k and k + 1 beyond: only the cells within k
+// of the diagonal can stay within k, and a row whose cells all exceed k ends the search. In a word of six or
+// more letters two neighbouring letters typed the wrong way round ("varaince") are one slip, as one wrong letter
+// is; a short word so turned is often another word ("beat", "form").
 std::size_t bounded_distance(std::u32string_view a, std::u32string_view b, std::size_t k) {
   const std::size_t over = k + 1;
-  std::array<std::size_t, kEditPrefixChars + 2> rows[2];
-  std::size_t* prev = rows[0].data();
-  std::size_t* row = rows[1].data();
+  const bool swaps = a.size() >= 6;
+  std::array<std::size_t, kEditPrefixChars + 2> rows[3];
+  std::size_t* before = rows[0].data();
+  std::size_t* prev = rows[1].data();
+  std::size_t* row = rows[2].data();
   for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = std::min(j, over);
   for (std::size_t i = 1; i <= a.size(); ++i) {
     const std::size_t lo = i > k ? i - k : 1;
@@ -35,10 +39,13 @@ std::size_t bounded_distance(std::u32string_view a, std::u32string_view b, std::
     std::size_t smallest = lo == 1 ? row[0] : over;
     for (std::size_t j = lo; j <= hi; ++j) {
       row[j] = std::min({prev[j] + 1, row[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1), over});
+      const bool swapped = swaps && i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1];
+      if (swapped) row[j] = std::min(row[j], before[j - 2] + 1);
       smallest = std::min(smallest, row[j]);
     }
     if (hi < b.size()) row[hi + 1] = over;
     if (smallest > k) return over;
+    std::swap(before, prev);
     std::swap(prev, row);
   }
   return prev[b.size()];

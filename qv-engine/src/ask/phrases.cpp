@@ -166,6 +166,15 @@ bool takes_part_of(const Tokens& tokens, std::size_t i) {
   return i >= 2 && tokens[i].text == "of" && tokens[i - 1].text == "much" && tokens[i - 2].text == "how";
 }
 
+// "tan(x) value": the closing bracket of an argument written by its name right after a function's name, or `i`
+// when no such argument opens at `i`.
+std::size_t argument_end(const Tokens& tokens, std::size_t i, std::size_t end) {
+  if (tokens[i].raw != "(" || tokens[i].space_before || i == 0 || tokens[i - 1].kind != TokenKind::Word) return i;
+  std::size_t k = i + 1;
+  while (k < end && tokens[k].kind == TokenKind::Word) ++k;
+  return k > i + 1 && k < end && tokens[k].raw == ")" ? k : i;
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
@@ -247,6 +256,11 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       ++i;
       continue;
     }
+    // The function's argument belongs to its name; the phrase goes on after it.
+    if (const std::size_t close = argument_end(tokens, i, end); close != i) {
+      i = close;
+      continue;
+    }
     if (t.kind != TokenKind::Word) break;
     // "log p(k | n)", "ln P(D | M)": the logarithm of a written quantity.
     if (std::optional<std::string_view> named = written_quantity(tokens, i); named && is_logarithm(words.head.back())) {
@@ -270,9 +284,9 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
 }
 
 // "How big is the ratio", "how many draws": the degree word asks about the noun phrase after it.
-constexpr std::array<std::string_view, 14> kDegreeWords = {"big",  "large", "small", "high", "low",  "much", "many",
+constexpr std::array<std::string_view, 15> kDegreeWords = {"big",  "large", "small", "high", "low",  "much", "many",
                                                            "often", "far",  "wide",  "long", "strong", "strongly",
-                                                           "close"};
+                                                           "close", "uncertain"};
 constexpr std::array<std::string_view, 10> kLinkingVerbs = {"is",  "are",  "was",    "were",  "will",
                                                             "would", "does", "should", "could", "do"};
 
@@ -296,11 +310,12 @@ void add_probable_subject(const Tokens& tokens, std::size_t head_start, std::siz
   }
 }
 
-// "How wide is the interval" asks for its width, as "how long" asks for a length: a degree word that is a
-// measure's adjective makes the measure the head, and what is measured its tail.
+// "How wide is the interval" asks for its width, as "how long" asks for a length and "how uncertain" for an
+// uncertainty: a degree word that is a measure's adjective makes the measure the head, and what is measured its
+// tail.
 std::optional<std::string_view> measure_named_by(std::string_view degree_word) {
-  constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kMeasures = {
-      {{"wide", "width"}, {"long", "length"}, {"high", "height"}, {"deep", "depth"}}};
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kMeasures = {
+      {{"wide", "width"}, {"long", "length"}, {"high", "height"}, {"deep", "depth"}, {"uncertain", "uncertainty"}}};
   for (const auto& [adjective, noun] : kMeasures)
     if (adjective == degree_word) return noun;
   return std::nullopt;
@@ -324,17 +339,26 @@ PhraseWords asked_phrase(const Tokens& tokens) {
     add_probable_subject(tokens, head_start, end, words);
     return words;
   }
-  // "Where does the 90% credible interval lie?": without a question verb, a sentence opening with "where" and
-  // its verb asks about the phrase that follows them.
+  // "Where does the 90% credible interval lie?", "For 2 dimensions, where does the sequence put point 5?":
+  // without a question verb, a sentence or a clause after a comma opening with "where" and its verb asks about
+  // the phrase that follows them.
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word || tokens[i].text != "where" || (i > 0 && !is_sentence_end(tokens[i - 1])) ||
+    const bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ",";
+    if (tokens[i].kind != TokenKind::Word || tokens[i].text != "where" || !opens ||
         tokens[i + 1].kind != TokenKind::Word || !in(kLinkingVerbs, tokens[i + 1].text))
       continue;
     std::size_t stop = i + 2;
     while (stop < tokens.size() && !is_sentence_end(tokens[stop])) ++stop;
     // "lie" says only that the phrase is placed somewhere; "begin" or "end" would say which limit is asked.
     if (stop > i + 3 && (tokens[stop - 1].text == "lie" || tokens[stop - 1].text == "fall")) --stop;
-    return phrase_words(tokens, i + 2, stop);
+    // "where does the sequence put the 5th point": what is put somewhere is asked, not what puts it.
+    std::size_t first = i + 2;
+    for (std::size_t k = first; k + 1 < stop; ++k)
+      if (tokens[k].text == "put" || tokens[k].text == "place") {
+        first = k + 1;
+        break;
+      }
+    return phrase_words(tokens, first, stop);
   }
   if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
   // "95% credible interval for ...": a level before the first word leaves that word the phrase's start.

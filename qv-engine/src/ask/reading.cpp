@@ -31,6 +31,18 @@ bool in_family(const ProcedureInput& in, Family f) {
 
 std::size_t depth_wanted(const ProcedureInput& in) { return in.type == "vector" ? 1 : 2; }
 
+// The names people write in full for a choice the model writes short: "the cosine of 0.9 rad" chooses "cos".
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kChoicesInFull = {
+    {{"cos", "cosine"}, {"sin", "sine"}, {"tan", "tangent"}, {"ln", "natural log"}, {"ln", "natural logarithm"}}};
+
+// The phrases, as words, that choose `choice` when the question holds one of them.
+std::vector<std::vector<std::string>> choice_phrases(const std::string& choice) {
+  std::vector<std::vector<std::string>> phrases{name_words(choice)};
+  for (const auto& [short_form, in_full] : kChoicesInFull)
+    if (short_form == choice) phrases.push_back(name_words(in_full));
+  return phrases;
+}
+
 constexpr std::string_view kOperationWords[] = {
     "divided",  "divide",   "ratio",  "times",    "plus",        "minus",      "multiplied", "multiply",
     "product",  "squared",  "square", "root",     "twice",       "double",     "triple",     "half",
@@ -128,11 +140,11 @@ bool is_acronym(const Token& t) {
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-// "Hypotheses H1, H2, H3", "models M1 to M4": a letter numbered three times or more labels the items of a
-// list, and names no subject of its own.
+// "Hypotheses H1, H2, H3", "models M1 to M4", "0.5 x1 + 0.3 x2 + 0.2 x3": a letter numbered three times or more
+// labels the items of a list, and names no subject of its own.
 bool labels_a_series(const Tokens& tokens, const Token& t) {
   const auto numbered = [](const std::string& raw) {
-    return raw.size() >= 2 && raw[0] >= 'A' && raw[0] <= 'Z' &&
+    return raw.size() >= 2 && ((raw[0] >= 'A' && raw[0] <= 'Z') || (raw[0] >= 'a' && raw[0] <= 'z')) &&
            std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   if (!numbered(t.raw)) return false;
@@ -2468,14 +2480,18 @@ class ReadingSteps {
     for (const ProcedureInput* in : unset_inputs(Family::Choice)) {
       std::vector<const std::string*> found;
       for (const std::string& choice : in->choices) {
-        std::vector<std::string> phrase = name_words(choice);
-        if (!phrase.empty() && std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end())
-          found.push_back(&choice);
+        const auto written = [&](const std::vector<std::string>& phrase) {
+          return !phrase.empty() &&
+                 std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+        };
+        const std::vector<std::vector<std::string>> phrases = choice_phrases(choice);
+        if (std::any_of(phrases.begin(), phrases.end(), written)) found.push_back(&choice);
       }
       if (found.size() == 1) {
         assign(in->symbol, InputValue{*found.front()});
         chosen_.push_back(in);
-        for (std::string& w : name_words(*found.front())) chosen_words_.insert(spell_symbol(w));
+        for (const std::vector<std::string>& phrase : choice_phrases(*found.front()))
+          for (const std::string& w : phrase) chosen_words_.insert(spell_symbol(w));
       }
       else if (found.size() > 1) doubt("several values of " + in->symbol + " are written");
     }
@@ -2491,6 +2507,8 @@ class ReadingSteps {
     if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
     // A "central" interval leaves equal tails: it says "equal-tailed".
     if (said_.contains("central")) said_.insert("equal-tailed");
+    // "Var g(X)" says "variance" as "Var(Y)" does.
+    if (said_.contains("var")) said_.insert("variance");
     // "Var(λ | y)" says "variance", "P(H1 | data)" says "probability".
     said_.extend(written_quantities(t_));
     // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
@@ -2721,7 +2739,14 @@ class ReadingSteps {
     if (std::optional<std::string_view> h = hypothesis_symbol(word); h && *h != word && mentions(std::string(*h)))
       return true;
     return everyday().contains(word) || own_symbol_parts().contains(word) || subject().contains(word) ||
-           names_a_result(word);
+           names_a_result(word) || assumed().contains(word);
+  }
+
+  // "for independent inputs": what the capability assumes of its inputs ("a and b independent") it speaks of.
+  const WordSet& assumed() {
+    if (assumed_.empty())
+      for (const std::string& a : p_.assumptions) assumed_.extend(text_words(a));
+    return assumed_;
   }
 
   // A word of the everyday names of the capability's results ("effect" of "total-effect index of x3").
@@ -2942,7 +2967,7 @@ class ReadingSteps {
           } else if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
-                     !said_of_a_mentioned_thing(i)) {
+                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t)) {
             return doubt_word(s);
           }
         }
@@ -3351,6 +3376,8 @@ class ReadingSteps {
       d.insert(python_lower(in.symbol));
     }
     for (const std::string& k : p_.keywords) d.extend(text_words(k));
+    // "the uncertainty of the cosine": a chosen value says which result of the capability is asked of.
+    for (const std::string& w : chosen_words_) d.insert(w);
     // "the interval for a proportion whose posterior is Beta(23, 77)": the everyday name of what the
     // capability's distribution describes is the capability's own subject.
     for (const std::string& w : subject()) d.insert(w);
@@ -3358,6 +3385,9 @@ class ReadingSteps {
     // "how probable is the alternative": a hypothesis by its everyday name, when the asked result is about it.
     WordSet target_words;
     if (const ProcedureOutput* out = target_output()) target_words.extend(text_words(out->meaning));
+    // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning does.
+    if (const ProcedureOutput* out = target_output())
+      for (const std::string& phrase : out->words) d.extend(text_words(phrase));
     const auto names_target_hypothesis = [&](const std::string& part) {
       const std::optional<std::string_view> h = hypothesis_symbol(part);
       return h && target_words.contains(*h);
@@ -3429,6 +3459,7 @@ class ReadingSteps {
   std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
+  WordSet assumed_;   // the words of the capability's assumptions, cut on first use
   WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
   std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
