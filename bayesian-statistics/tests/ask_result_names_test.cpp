@@ -86,6 +86,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"x = 1.2 rad with u = 0.02: how uncertain is the sine of x?", "uncertainty_function", "uncertainty"},
       {"Uncertainty of the product for independent inputs a = 2.4 (u 0.05) and b = 3.1 (u 0.1)?",
        "uncertainty_product_quotient", "u_product"},
+      // A name's words stand together: "uncertainties … values … Value of the sum" is the value.
+      {"Correlation matrix [[1, 0.3], [0.3, 1]], uncertainties 0.2 and 0.4, values 3 and 5. Value of the sum?",
+       "uncertainty_linear_correlated", "value"},
   };
   for (const Case& c : cases) expect_read(c);
 }
