@@ -119,7 +119,12 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       // A result whose symbol is a short form ("effective_dof") is named by the long form.
       {"Uncertainty components 0.4, 0.3 and 0.2 with 8, 15 and 40 degrees of freedom. Effective degrees of freedom?",
        "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
+      // A closing phrase that opens with a level ("…: 95% upper limit?") is what is asked, not the capability
+      // named before it.
+      {"Laplace approximation of Beta(12, 8): 95% upper limit?", "laplace_approximation_beta", "upper"},
   };
+  const char* interval = "Laplace approximation of Beta(12, 8): 95% interval?";
+  EXPECT_NE(text_of(ask(interval), "target"), "laplace_sd") << interval;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
     const Value r = ask(c.question);

@@ -79,7 +79,11 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
   while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
-  if (start == 0 || start == end || end - start > kMaxHeadWords || tokens[start].kind != TokenKind::Word)
+  // "…: 95% interval?" opens with the level of what it names.
+  const bool level_first = start < end && tokens[start].kind == TokenKind::Number && start + 2 < end &&
+                           tokens[start + 1].raw == "%" && tokens[start + 2].kind == TokenKind::Word;
+  if (start == 0 || start == end || end - start > kMaxHeadWords ||
+      (tokens[start].kind != TokenKind::Word && !level_first))
     return std::nullopt;
   for (std::size_t i = start; i < end; ++i) {
     // A digit after a word labels a group when the word numbers two of them ("rate 2 exceeds rate 1"), and a
@@ -92,8 +96,8 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
     };
     const bool label = tokens[i].kind == TokenKind::Number && tokens[i].raw.size() == 1 &&
                        tokens[i - 1].kind == TokenKind::Word && numbers_groups(i - 1);
-    const bool level = tokens[i].kind == TokenKind::Number && i > start && i + 2 < end && tokens[i + 1].raw == "%" &&
-                       tokens[i + 2].kind == TokenKind::Word;
+    const bool level = tokens[i].kind == TokenKind::Number && (i > start || level_first) && i + 2 < end &&
+                       tokens[i + 1].raw == "%" && tokens[i + 2].kind == TokenKind::Word;
     if ((tokens[i].kind == TokenKind::Number && !label && !level) || tokens[i].kind == TokenKind::List ||
         tokens[i].raw == "=")
       return std::nullopt;
