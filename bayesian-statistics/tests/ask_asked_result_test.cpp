@@ -104,6 +104,17 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Payoffs [[50, -10], [20, 20]] and state probabilities [0.4, 0.6]: what is the expected value of perfect "
        "information?",
        "expected_value_of_perfect_information", "evpi"},
+      // "ev_with_information" is the expected value with the test, however the test is called; "with" before the
+      // data only says what the data are.
+      {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "
+       "expected value with the pilot study?",
+       "expected_value_of_sample_information", "ev_with_information"},
+      {"What is the expected value with payoffs [[70, -25], [10, 10]], priors [0.45, 0.55] and likelihoods [[0.8, "
+       "0.25], [0.2, 0.75]]?",
+       "expected_value_of_sample_information", "evsi"},
+      // "log utility" names the capability, not a logarithm of the asked certainty equivalent.
+      {"log utility CE, final wealth 40 160 640, probs 0.3 0.4 0.3", "certainty_equivalent_log_utility",
+       "certainty_equivalent"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -116,6 +116,12 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
        "expected_value_decision", "expected_values"},
       {"What is the expected value of each action for payoffs [[5, 1], [2, 4]] and probabilities [0.5, 0.5]?",
        "expected_value_decision", "expected_values"},
+      // An option, a strategy or a choice is an action by its everyday name.
+      {"Payoffs [[35, 5], [18, 18]], probabilities 0.4 and 0.6: what is the expected payoff of each option?",
+       "expected_value_decision", "expected_values"},
+      {"Which strategy has the higher expected value, with payoffs [[35, 5], [18, 18]] and probabilities 0.4 and "
+       "0.6?",
+       "expected_value_decision", "best_action"},
       // A result whose symbol is a short form ("effective_dof") is named by the long form.
       {"Uncertainty components 0.4, 0.3 and 0.2 with 8, 15 and 40 degrees of freedom. Effective degrees of freedom?",
        "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
