@@ -157,6 +157,11 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       // The action preferred above the break-even probability answers only a question about that case.
       {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},
       {"Payoffs [[50, 0], [10, 30]]: which action is preferred above the break-even probability?", "preferred_above"},
+      // Whether to act is decided only for a stated probability of the condition.
+      {"Overtreatment costs 3 and a missed case costs 12: act or not?", ""},
+      {"Overtreatment costs 3 and a missed case costs 12, and the chance of the condition is 25%: act or not?",
+       "decision"},
+      {"Overtreatment costs 3 and a missed case costs 12. Should we treat this patient?", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
