@@ -122,6 +122,11 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       {"Which strategy has the higher expected value, with payoffs [[35, 5], [18, 18]] and probabilities 0.4 and "
        "0.6?",
        "expected_value_decision", "best_action"},
+      // The verb after "which action" says what the action is chosen by; the asked thing is the action.
+      {"Payoffs [[12, 3], [7, 7]] and probabilities 0.3 and 0.7: which action yields the highest expected payoff?",
+       "expected_value_decision", "best_action"},
+      {"Loss matrix [[0, 9], [4, 1]], posterior probabilities 0.4 and 0.6: which action minimizes the expected loss?",
+       "bayes_action_minimum_expected_loss", "bayes_action"},
       // A result whose symbol is a short form ("effective_dof") is named by the long form.
       {"Uncertainty components 0.4, 0.3 and 0.2 with 8, 15 and 40 degrees of freedom. Effective degrees of freedom?",
        "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
