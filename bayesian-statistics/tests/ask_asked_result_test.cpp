@@ -109,6 +109,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "
        "expected value with the pilot study?",
        "expected_value_of_sample_information", "ev_with_information"},
+      {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "
+       "expected value without the test?",
+       "expected_value_of_sample_information", "ev_without_information"},
       {"What is the expected value with payoffs [[70, -25], [10, 10]], priors [0.45, 0.55] and likelihoods [[0.8, "
        "0.25], [0.2, 0.75]]?",
        "expected_value_of_sample_information", "evsi"},

@@ -277,13 +277,13 @@ std::vector<std::string> words_written(const Tokens& tokens) {
   return written;
 }
 
-// The words of a capability's inputs: their symbols' parts, meanings and everyday names.
+// The words of a capability's inputs: their symbols' parts and meanings. Everyday names are left out: "test" of
+// "test accuracy" is also the test whose expected value is asked.
 WordSet input_words(const Procedure& p) {
   WordSet words;
   for (const ProcedureInput& in : p.inputs) {
     words.extend(symbol_parts(in.symbol));
     words.extend(text_words(in.meaning));
-    for (const std::string& phrase : in.words) words.extend(text_words(phrase));
   }
   return words;
 }
@@ -293,13 +293,14 @@ WordSet input_words(const Procedure& p) {
 std::size_t symbol_run_written(const std::vector<std::string>& written, std::string_view symbol,
                                const Procedure& p) {
   // "ev_with_information" is written "expected value with the test": a short form is read spelled out, though
-  // a small word of the spelling ("of" in "degrees of freedom") is none of the symbol's own.
+  // a small word of the spelling ("of" in "degrees of freedom") is none of the symbol's own. "Without" tells
+  // results apart as "with" does.
   std::vector<std::string> parts;
   std::vector<bool> small;
   for (const std::string& part : symbol_parts(symbol))
     for (const std::string& w : name_words(with_short_forms_spelled(part))) {
       parts.push_back(spell_symbol(w));
-      small.push_back(w == part && is_stop_word(part));
+      small.push_back(w == part && (is_stop_word(part) || part == "without"));
     }
   constexpr std::size_t kShortestRun = 3;
   if (parts.size() < kShortestRun) return 0;
