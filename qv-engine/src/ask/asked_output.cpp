@@ -297,11 +297,18 @@ std::size_t symbol_run_written(const std::vector<std::string>& written, std::str
   // results apart as "with" does.
   std::vector<std::string> parts;
   std::vector<bool> small;
-  for (const std::string& part : symbol_parts(symbol))
-    for (const std::string& w : name_words(with_short_forms_spelled(part))) {
-      parts.push_back(spell_symbol(w));
-      small.push_back(w == part && (is_stop_word(part) || part == "without"));
+  for (const std::string& part : symbol_parts(symbol)) {
+    const std::string spelled = with_short_forms_spelled(part);
+    if (spelled == part) {
+      parts.push_back(part);
+      small.push_back(is_stop_word(part) || part == "without");
+      continue;
     }
+    for (const std::string& w : name_words(spelled)) {
+      parts.push_back(spell_symbol(w));
+      small.push_back(false);
+    }
+  }
   constexpr std::size_t kShortestRun = 3;
   if (parts.size() < kShortestRun) return 0;
   std::size_t longest = 0;
@@ -986,7 +993,7 @@ std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, c
   WordSet asked;
   const std::vector<std::string> asked_words = expanded_asked_words(tokens);
   for (std::size_t k = 0; k < asked_words.size(); ++k)
-    if (!qualifies_as_in_name(p, asked_words, k)) asked.insert(asked_words[k]);
+    if (!is_logarithm(asked_words[k]) || !qualifies_as_in_name(p, asked_words, k)) asked.insert(asked_words[k]);
   if (!chosen || !says_log(asked) || says_log(output_words(*chosen))) return std::nullopt;
   const ProcedureOutput* logarithm = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
