@@ -162,6 +162,9 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       // The action preferred above the break-even probability answers only a question about that case.
       {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},
       {"Payoffs [[50, 0], [10, 30]]: which action is preferred above the break-even probability?", "preferred_above"},
+      // "Maximum regret" names each action's score; of the chosen action alone it is another result.
+      {"Payoffs [[12, 2], [7, 6], [1, 11]], minimax regret: what is the maximum regret of each strategy?", "scores"},
+      {"Payoffs [[12, 2], [7, 6], [1, 11]], minimax regret: what is the maximum regret of the chosen action?", ""},
       // Whether to act is decided only for a stated probability of the condition.
       {"Overtreatment costs 3 and a missed case costs 12: act or not?", ""},
       {"Overtreatment costs 3 and a missed case costs 12, and the chance of the condition is 25%: act or not?",

@@ -964,9 +964,12 @@ std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p,
                                                              const ProcedureOutput* chosen) {
   const std::vector<std::string> asked = asked_words(tokens);
   if (!chosen || !is_list_output(*chosen) || asked.empty() || !is_superlative(asked.front())) return std::nullopt;
+  const WordSet named = output_words(*chosen);
+  // "the maximum regret of each action": a superlative the list's own meaning says is part of its name when one
+  // value per item is asked.
+  if (named.contains(asked.front()) && asks_for_several(tokens)) return std::nullopt;
   const ProcedureOutput* primary = primary_of(p);
   if (!primary || is_list_output(*primary)) return nullptr;
-  const WordSet named = output_words(*chosen);
   const WordSet main = output_words(*primary);
   const bool same_quantity = std::any_of(asked.begin(), asked.end(), [&](const std::string& w) {
     return named.contains(spell_symbol(w)) && main.contains(spell_symbol(w));
