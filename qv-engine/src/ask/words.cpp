@@ -107,7 +107,8 @@ constexpr std::array<std::string_view, 7> kProbabilityWords = {"chance",   "chan
 constexpr std::array<std::string_view, 6> kLimitWords = {"bound", "bounds", "end", "ends", "endpoint", "endpoints"};
 
 // A decision's actions go by their everyday names as well ("which option", "the expected payoff of each strategy").
-constexpr std::array<std::string_view, 6> kActionWords = {"option", "options", "strategy", "strategies", "choice", "choices"};
+constexpr std::array<std::string_view, 6> kActionWords = {"option",     "options", "strategy",
+                                                          "strategies", "choice",  "choices"};
 
 std::string spell_greek(std::string_view word) {
   std::size_t pos = 0;
