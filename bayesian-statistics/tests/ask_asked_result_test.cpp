@@ -137,6 +137,9 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
        "expected_value_of_perfect_information", "ev_with_perfect_information"},
       {"Dirichlet(1, 1, 1) prior, counts 6, 2, 4: what are the posterior concentration parameters?",
        "dirichlet_multinomial_posterior", "post_alpha"},
+      {"Cost matrix [[0, 20], [9, 3]] and posterior probabilities 0.35 and 0.65: what is the expected cost of each "
+       "action?",
+       "bayes_action_minimum_expected_loss", "expected_losses"},
       {"A test has sensitivity 0.8 and specificity 0.9. What is its positive likelihood ratio?", "likelihood_ratios",
        "lr_positive"},
       {"A test has sensitivity 0.8 and specificity 0.9. What is its negative likelihood ratio?", "likelihood_ratios",
