@@ -111,6 +111,20 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Payoffs [[50, -10], [20, 20]] and state probabilities [0.4, 0.6]: what is the expected value of perfect "
        "information?",
        "expected_value_of_perfect_information", "evpi"},
+      // "ev_with_information" is the expected value with the test, however the test is called; "with" before the
+      // data only says what the data are.
+      {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "
+       "expected value with the pilot study?",
+       "expected_value_of_sample_information", "ev_with_information"},
+      {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "
+       "expected value without the test?",
+       "expected_value_of_sample_information", "ev_without_information"},
+      {"What is the expected value with payoffs [[70, -25], [10, 10]], priors [0.45, 0.55] and likelihoods [[0.8, "
+       "0.25], [0.2, 0.75]]?",
+       "expected_value_of_sample_information", "evsi"},
+      // "log utility" names the capability, not a logarithm of the asked certainty equivalent.
+      {"log utility CE, final wealth 40 160 640, probs 0.3 0.4 0.3", "certainty_equivalent_log_utility",
+       "certainty_equivalent"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -130,6 +144,9 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
        "expected_value_of_perfect_information", "ev_with_perfect_information"},
       {"Dirichlet(1, 1, 1) prior, counts 6, 2, 4: what are the posterior concentration parameters?",
        "dirichlet_multinomial_posterior", "post_alpha"},
+      {"Cost matrix [[0, 20], [9, 3]] and posterior probabilities 0.35 and 0.65: what is the expected cost of each "
+       "action?",
+       "bayes_action_minimum_expected_loss", "expected_losses"},
       {"A test has sensitivity 0.8 and specificity 0.9. What is its positive likelihood ratio?", "likelihood_ratios",
        "lr_positive"},
       {"A test has sensitivity 0.8 and specificity 0.9. What is its negative likelihood ratio?", "likelihood_ratios",

@@ -145,6 +145,14 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "certainty equivalent?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[1500, -300]"}, {"probabilities", "[0.4, 0.6]"}, {"risk_tolerance", "800"}}});
+  // Two outcomes joined by "or" after the gamble that pays them.
+  expect_answered({"Risk tolerance 300 with exponential utility: the gamble pays 700 or -100, with probabilities 0.35 "
+                   "and 0.65. Certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[700, -100]"}, {"probabilities", "[0.35, 0.65]"}, {"risk_tolerance", "300"}}});
+  expect_answered({"Under log utility, a bet pays 250 or 1000 with probabilities 0.6 and 0.4. What is the risk "
+                   "premium?",
+                   "certainty_equivalent_log_utility", {{"outcomes", "[250, 1000]"}, {"probabilities", "[0.6, 0.4]"}}});
   // Items whose second values carry different labels are no two lists.
   expect_unanswered(
       "The operator's component is 0.6 with 5 degrees of freedom and the thermometer's is 0.25 with 30 readings. "

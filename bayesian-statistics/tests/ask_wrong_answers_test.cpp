@@ -116,6 +116,17 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
        "expected_value_decision", "expected_values"},
       {"What is the expected value of each action for payoffs [[5, 1], [2, 4]] and probabilities [0.5, 0.5]?",
        "expected_value_decision", "expected_values"},
+      // An option, a strategy or a choice is an action by its everyday name.
+      {"Payoffs [[35, 5], [18, 18]], probabilities 0.4 and 0.6: what is the expected payoff of each option?",
+       "expected_value_decision", "expected_values"},
+      {"Which strategy has the higher expected value, with payoffs [[35, 5], [18, 18]] and probabilities 0.4 and "
+       "0.6?",
+       "expected_value_decision", "best_action"},
+      // The verb after "which action" says what the action is chosen by; the asked thing is the action.
+      {"Payoffs [[12, 3], [7, 7]] and probabilities 0.3 and 0.7: which action yields the highest expected payoff?",
+       "expected_value_decision", "best_action"},
+      {"Loss matrix [[0, 9], [4, 1]], posterior probabilities 0.4 and 0.6: which action minimizes the expected loss?",
+       "bayes_action_minimum_expected_loss", "bayes_action"},
       // A result whose symbol is a short form ("effective_dof") is named by the long form.
       {"Uncertainty components 0.4, 0.3 and 0.2 with 8, 15 and 40 degrees of freedom. Effective degrees of freedom?",
        "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
@@ -162,6 +173,14 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"A Beta(8, 12) posterior; what is the probability of exactly 3 successes in 10 trials?", "probability"},
       {"Posterior Beta(5, 47) after the signups we recorded. Probability of at most 1 signup in the next 20 visits?",
        "prob_at_most"},
+      // "Maximum regret" names each action's score; of the chosen action alone it is another result.
+      {"Payoffs [[12, 2], [7, 6], [1, 11]], minimax regret: what is the maximum regret of each strategy?", "scores"},
+      {"Payoffs [[12, 2], [7, 6], [1, 11]], minimax regret: what is the maximum regret of the chosen action?", ""},
+      // Whether to act is decided only for a stated probability of the condition.
+      {"Overtreatment costs 3 and a missed case costs 12: act or not?", ""},
+      {"Overtreatment costs 3 and a missed case costs 12, and the chance of the condition is 25%: act or not?",
+       "decision"},
+      {"Overtreatment costs 3 and a missed case costs 12. Should we treat this patient?", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

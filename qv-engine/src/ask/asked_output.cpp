@@ -282,20 +282,52 @@ std::vector<std::string> words_written(const Tokens& tokens) {
   return written;
 }
 
-std::size_t symbol_run_written(const std::vector<std::string>& written, std::string_view symbol) {
-  const std::vector<std::string> parts = symbol_parts(symbol);
+// The words of a capability's inputs: their symbols' parts and meanings. Everyday names are left out: "test" of
+// "test accuracy" is also the test whose expected value is asked.
+WordSet input_words(const Procedure& p) {
+  WordSet words;
+  for (const ProcedureInput& in : p.inputs) {
+    words.extend(symbol_parts(in.symbol));
+    words.extend(text_words(in.meaning));
+  }
+  return words;
+}
+
+// A run that ends in its small word and goes on with an input's name ("expected value with payoffs …") says
+// what the data are, not which result is asked.
+std::size_t symbol_run_written(const std::vector<std::string>& written, std::string_view symbol,
+                               const Procedure& p) {
+  // "ev_with_information" is written "expected value with the test": a short form is read spelled out, though
+  // a small word of the spelling ("of" in "degrees of freedom") is none of the symbol's own. "Without" tells
+  // results apart as "with" does.
+  std::vector<std::string> parts;
+  std::vector<bool> small;
+  for (const std::string& part : symbol_parts(symbol)) {
+    const std::string spelled = with_short_forms_spelled(part);
+    if (spelled == part) {
+      parts.push_back(part);
+      small.push_back(is_stop_word(part) || part == "without");
+      continue;
+    }
+    for (const std::string& w : name_words(spelled)) {
+      parts.push_back(spell_symbol(w));
+      small.push_back(false);
+    }
+  }
   constexpr std::size_t kShortestRun = 3;
   if (parts.size() < kShortestRun) return 0;
   std::size_t longest = 0;
   for (std::size_t from = 0; from < parts.size(); ++from)
     for (std::size_t to = parts.size(); to >= from + std::max(kShortestRun, longest + 1); --to) {
-      const bool small_word = std::any_of(parts.begin() + from, parts.begin() + to,
-                                          [](const std::string& w) { return is_stop_word(w); });
-      if (small_word && std::search(written.begin(), written.end(), parts.begin() + from, parts.begin() + to) !=
-                            written.end()) {
-        longest = to - from;
-        break;
-      }
+      const bool small_word = std::any_of(small.begin() + static_cast<std::ptrdiff_t>(from),
+                                          small.begin() + static_cast<std::ptrdiff_t>(to), [](bool b) { return b; });
+      if (!small_word) continue;
+      const auto at = std::search(written.begin(), written.end(), parts.begin() + from, parts.begin() + to);
+      if (at == written.end()) continue;
+      const auto after = at + static_cast<std::ptrdiff_t>(to - from);
+      if (small[to - 1] && after != written.end() && input_words(p).contains(*after)) continue;
+      longest = to - from;
+      break;
     }
   return longest;
 }
@@ -320,7 +352,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       const std::size_t n = spelled_out_at(tokens, q, i, symbol);
       if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
     }
-    length = std::max(length, symbol_run_written(written, symbol));
+    length = std::max(length, symbol_run_written(written, symbol, p));
     // "μ*" written for mu_star: a star on a symbol's name is part of the symbol.
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
       if (tokens[i].kind == TokenKind::Word && tokens[i + 1].raw == "*" && !tokens[i + 1].space_before &&
@@ -377,7 +409,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
   // information").
   std::vector<const ProcedureOutput*> literal;
   for (const ProcedureOutput* out : named)
-    if (symbol_run_written(written, python_lower(out->symbol)) == longest) literal.push_back(out);
+    if (symbol_run_written(written, python_lower(out->symbol), p) == longest) literal.push_back(out);
   return literal.size() == 1 ? literal : named;
 }
 
@@ -983,14 +1015,27 @@ std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p,
                                                              const ProcedureOutput* chosen) {
   const std::vector<std::string> asked = asked_words(tokens);
   if (!chosen || !is_list_output(*chosen) || asked.empty() || !is_superlative(asked.front())) return std::nullopt;
+  const WordSet named = output_words(*chosen);
+  // "the maximum regret of each action": a superlative the list's own meaning says is part of its name when one
+  // value per item is asked.
+  if (named.contains(asked.front()) && asks_for_several(tokens)) return std::nullopt;
   const ProcedureOutput* primary = primary_of(p);
   if (!primary || is_list_output(*primary)) return nullptr;
-  const WordSet named = output_words(*chosen);
   const WordSet main = output_words(*primary);
   const bool same_quantity = std::any_of(asked.begin(), asked.end(), [&](const std::string& w) {
     return named.contains(spell_symbol(w)) && main.contains(spell_symbol(w));
   });
   return same_quantity ? primary : nullptr;
+}
+
+// "log utility" of "Certainty equivalent with logarithmic utility": a logarithm word before the word it
+// qualifies in the capability's name says which capability is meant, not that a logarithm is asked.
+bool qualifies_as_in_name(const Procedure& p, const std::vector<std::string>& asked, std::size_t k) {
+  if (k + 1 >= asked.size()) return false;
+  const std::vector<std::string> name = text_words(p.name);
+  for (std::size_t i = 0; i + 1 < name.size(); ++i)
+    if ((is_logarithm(name[i]) || name[i] == "logarithmic") && name[i + 1] == asked[k + 1]) return true;
+  return false;
 }
 
 // "the log evidence": a logarithm asked of a result that is no logarithm is the result that is one, or none.
@@ -1000,7 +1045,9 @@ std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, c
     return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_logarithm(w); });
   };
   WordSet asked;
-  for (const std::string& w : expanded_asked_words(tokens)) asked.insert(w);
+  const std::vector<std::string> asked_words = expanded_asked_words(tokens);
+  for (std::size_t k = 0; k < asked_words.size(); ++k)
+    if (!is_logarithm(asked_words[k]) || !qualifies_as_in_name(p, asked_words, k)) asked.insert(asked_words[k]);
   if (!chosen || !says_log(asked) || says_log(output_words(*chosen))) return std::nullopt;
   const ProcedureOutput* logarithm = nullptr;
   for (const ProcedureOutput& out : p.outputs) {

@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 31> kLeadingFillers = {
 constexpr std::array<std::string_view, 4> kNamingFillers = {"value", "values", "total", "expected"};
 
 // "upper limit please": a word of politeness ends the phrase, as a preposition does.
-constexpr std::array<std::string_view, 60> kBoundaryWords = {
+constexpr std::array<std::string_view, 70> kBoundaryWords = {
     "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
     "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
     "while", "as",     "than",   "and",    "or",     "is",     "are",    "am",     "was",    "were",     "be",
@@ -36,7 +36,10 @@ constexpr std::array<std::string_view, 60> kBoundaryWords = {
     "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through",
     "please", "pls",   "plz",
     // "the expected value there": a word pointing back to a point already stated ends the phrase.
-    "there"};
+    "there",
+    // "Which action gives the highest expected payoff?": a verb saying what the asked thing is chosen by.
+    "gives", "yields", "maximises", "maximizes", "minimises", "minimizes", "maximise", "maximize", "minimise",
+    "minimize"};
 
 constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "about", "around"};
 

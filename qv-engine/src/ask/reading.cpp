@@ -206,6 +206,7 @@ class ReadingSteps {
     question_words();
     assemble();
     asked_quantity();
+    optional_input_the_result_needs();
     unmentioned_words();
     central_interval_asked();
     values_still_to_come();
@@ -2601,6 +2602,23 @@ class ReadingSteps {
     for (const ProcedureOutput& out : p_.outputs)
       if (out.symbol == *r_.target) return &out;
     return nullptr;
+  }
+
+  // "treat / do not treat (if p given)": a result given only with an optional input ("p", the probability) is
+  // asked of a question that must state that input.
+  void optional_input_the_result_needs() {
+    const ProcedureOutput* out = target_output();
+    if (!out) return;
+    const Tokens& meaning = meaning_tokens(*out);
+    for (std::size_t k = 0; k + 2 < meaning.size(); ++k) {
+      if (meaning[k].text != "if" || meaning[k + 2].text != "given" || meaning[k + 1].kind != TokenKind::Word) continue;
+      const std::string& named = meaning[k + 1].text;
+      for (const ProcedureInput& in : p_.inputs) {
+        const bool stated = std::any_of(r_.inputs.begin(), r_.inputs.end(),
+                                        [&](const auto& input) { return input.first == in.symbol; });
+        if (!in.required && !stated && python_lower(in.symbol).starts_with(named)) r_.needs.push_back(in.symbol);
+      }
+    }
   }
 
   void asked_quantity() {

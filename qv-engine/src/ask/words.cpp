@@ -106,6 +106,10 @@ constexpr std::array<std::string_view, 7> kProbabilityWords = {"chance",   "chan
 // An interval's limits go by their bounds or ends as well ("lower bound", "upper end").
 constexpr std::array<std::string_view, 6> kLimitWords = {"bound", "bounds", "end", "ends", "endpoint", "endpoints"};
 
+// A decision's actions go by their everyday names as well ("which option", "the expected payoff of each strategy").
+constexpr std::array<std::string_view, 6> kActionWords = {"option",     "options", "strategy",
+                                                          "strategies", "choice",  "choices"};
+
 std::string spell_greek(std::string_view word) {
   std::size_t pos = 0;
   if (word.empty()) return {};
@@ -145,6 +149,7 @@ std::string spell_symbol(std::string_view word) {
   if (std::find(kProbabilityWords.begin(), kProbabilityWords.end(), word) != kProbabilityWords.end())
     return "probability";
   if (std::find(kLimitWords.begin(), kLimitWords.end(), word) != kLimitWords.end()) return "limit";
+  if (std::find(kActionWords.begin(), kActionWords.end(), word) != kActionWords.end()) return "action";
   if (word == "times") return std::string(word);
   // A mean goes by its everyday name too ("the weighted average").
   if (word == "average" || word == "averages") return "mean";
@@ -269,10 +274,10 @@ void sort_strings(std::vector<std::string>& strings) {
 }
 
 std::string with_short_forms_spelled(std::string_view text) {
-  // The model's texts write "sd" and "dof" where questions write "standard deviation" and "degrees of freedom";
-  // reading both as the long form lets either wording name the same result.
-  constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kShortForms = {
-      {{"sd", "standard deviation"}, {"dof", "degrees of freedom"}}};
+  // The model's texts write "sd", "dof" and "ev" where questions write "standard deviation", "degrees of freedom"
+  // and "expected value"; reading both as the long form lets either wording name the same result.
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kShortForms = {
+      {{"sd", "standard deviation"}, {"dof", "degrees of freedom"}, {"ev", "expected value"}}};
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
