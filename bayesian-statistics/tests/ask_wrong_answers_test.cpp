@@ -195,6 +195,10 @@ TEST(AskWrongAnswers, TheStatedSideChoosesTheResult) {
       {"A ~ Beta(18, 182), B ~ Beta(25, 175). Probability that A underperforms B?", "prob_b_greater"},
       {"A ~ Beta(40, 60), B ~ Beta(30, 70). Probability that B trails A?", "prob_a_greater"},
       {"A ~ Beta(40, 60), B ~ Beta(30, 70). Probability that B surpasses A?", "prob_b_greater"},
+      // A comparison between groups the reader does not name is never answered in the order written first.
+      {"Control ~ Beta(20, 180), treatment ~ Beta(25, 175). How likely is it that the control loses to the treatment?",
+       "prob_b_greater"},
+      {"A ~ Beta(5, 5), B ~ Beta(6, 4). Probability that A has the smaller conversion rate?", "prob_b_greater"},
       {"If p ~ Beta(20, 30), what's the probability that p is at most 0.35?", "prob_below"},
       {"If p ~ Beta(20, 30), what's the probability that p exceeds 0.35?", "prob_above"},
       {"Posterior Beta(20, 30): P(p > 0.35)?", "prob_above"},

@@ -593,7 +593,8 @@ std::optional<std::string> leader_of(const ProcedureOutput& out) {
 const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
   if (chosen && !leader_of(*chosen)) return chosen;
   std::optional<std::string> leader = comparison_leader(tokens, 0, tokens.size());
-  if (!leader) return chosen;
+  // "the control loses to the treatment": a comparison whose order is not read leaves the order in doubt.
+  if (!leader) return states_comparison(tokens) ? nullptr : chosen;
   // "plant B" against outputs of groups 1 and 2: the group its letter numbers.
   const bool named = std::any_of(p.outputs.begin(), p.outputs.end(),
                                  [&](const ProcedureOutput& out) { return leader_of(out) == leader; });
