@@ -266,6 +266,13 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       // Groups numbered after a letter ("λ1") are compared as rates 1 and 2.
       {"λ1 ~ Gamma(8, 2) and λ2 ~ Gamma(10, 2). P(λ2 < λ1)?", "probability_rate_greater_gamma",
        R"({"shape1":8.0,"rate1":2.0,"shape2":10.0,"rate2":2.0})", "prob_1_greater", "0.314529418945"},
+      // A divergence between two letters is between the distributions they name, numbered in the order written.
+      {"Q ~ N(0, 1), P ~ N(1, 2): KL(P || Q)?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_2_to_1", "1.30685281944"},
+      {"What's KL(Q ‖ P) if P is N(0, 1) and Q is N(1, 1)?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":1.0})", "kl_2_to_1", "0.5"},
+      {"The prior is P = N(0, 3) and the posterior Q = N(1, 1). What is KL(P || Q)?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":3.0,"mean2":1.0,"sd2":1.0})", "kl_1_to_2", "3.40138771133"},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
 }
