@@ -256,6 +256,32 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"Rate 1 ~ Gamma(12, 3) and rate 2 ~ Gamma(8, 4): probability that rate 2 exceeds rate 1?",
        "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":8.0,"rate2":4.0})", "prob_2_greater",
        ""},
+      // Being ahead or on top puts a group first, falling behind puts it last, and so does a group said to be the
+      // lower one with no other group after the word.
+      {"Version A: Beta(30, 70). Version B: Beta(24, 76). How likely is B to come out on top?",
+       "ab_test_probability_beta", R"({"alpha_a":30.0,"beta_a":70.0,"alpha_b":24.0,"beta_b":76.0})", "prob_b_greater",
+       "0.167778309283"},
+      {"Variant A: Beta(40, 60), variant B: Beta(35, 65). How likely is it that B is ahead of A?",
+       "ab_test_probability_beta", R"({"alpha_a":40.0,"beta_a":60.0,"alpha_b":35.0,"beta_b":65.0})", "prob_b_greater",
+       "0.231390009808"},
+      {"Arm A ~ Beta(12, 88), arm B ~ Beta(18, 82). Chance that A falls behind B?", "ab_test_probability_beta",
+       R"({"alpha_a":12.0,"beta_a":88.0,"alpha_b":18.0,"beta_b":82.0})", "prob_b_greater", "0.886285165399"},
+      {"A has a Beta(7, 3) posterior and B a Beta(6, 4) posterior. What is the probability that B is lower?",
+       "ab_test_probability_beta", R"({"alpha_a":7.0,"beta_a":3.0,"alpha_b":6.0,"beta_b":4.0})", "prob_a_greater",
+       "0.690045248869"},
+      {"Rate 1 ~ Gamma(12, 4), rate 2 ~ Gamma(15, 4). Probability that rate 1 is lower?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":4.0,"shape2":15.0,"rate2":4.0})", "prob_2_greater",
+       "0.721401453018"},
+      // Groups numbered after a letter ("λ1") are compared as rates 1 and 2.
+      {"λ1 ~ Gamma(8, 2) and λ2 ~ Gamma(10, 2). P(λ2 < λ1)?", "probability_rate_greater_gamma",
+       R"({"shape1":8.0,"rate1":2.0,"shape2":10.0,"rate2":2.0})", "prob_1_greater", "0.314529418945"},
+      // A divergence between two letters is between the distributions they name, numbered in the order written.
+      {"Q ~ N(0, 1), P ~ N(1, 2): KL(P || Q)?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_2_to_1", "1.30685281944"},
+      {"What's KL(Q ‖ P) if P is N(0, 1) and Q is N(1, 1)?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":1.0})", "kl_2_to_1", "0.5"},
+      {"The prior is P = N(0, 3) and the posterior Q = N(1, 1). What is KL(P || Q)?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":3.0,"mean2":1.0,"sd2":1.0})", "kl_1_to_2", "3.40138771133"},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
 }

@@ -164,6 +164,12 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       // A divergence given in nats is no answer to a question asked in bits.
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in bits?", ""},
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in nats?", "kl"},
+      // One divergence of the distributions in the order written is no answer for them the other way round.
+      {"A = Beta(2, 2) and B = Beta(3, 1). KL(B || A)?", ""},
+      {"KL(p || q) where q = Beta(2, 2) and p = Beta(3, 3)?", ""},
+      {"The prior is P = Beta(1, 1) and the posterior is Q = Beta(6, 4). How many nats is KL(Q ‖ P)?", ""},
+      {"KL(B2 || B1) for B1 = Beta(2, 2) and B2 = Beta(3, 3)?", ""},
+      {"A = Beta(2, 2) and B = Beta(3, 1). KL(A || B)?", "kl"},
       // The action preferred above the break-even probability answers only a question about that case.
       {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},
       {"Payoffs [[50, 0], [10, 30]]: which action is preferred above the break-even probability?", "preferred_above"},
@@ -225,6 +231,10 @@ TEST(AskWrongAnswers, TheStatedSideChoosesTheResult) {
       {"A ~ Beta(18, 182), B ~ Beta(25, 175). Probability that A underperforms B?", "prob_b_greater"},
       {"A ~ Beta(40, 60), B ~ Beta(30, 70). Probability that B trails A?", "prob_a_greater"},
       {"A ~ Beta(40, 60), B ~ Beta(30, 70). Probability that B surpasses A?", "prob_b_greater"},
+      // A comparison between groups the reader does not name is never answered in the order written first.
+      {"Control ~ Beta(20, 180), treatment ~ Beta(25, 175). How likely is it that the control loses to the treatment?",
+       "prob_b_greater"},
+      {"A ~ Beta(5, 5), B ~ Beta(6, 4). Probability that A has the smaller conversion rate?", "prob_b_greater"},
       {"If p ~ Beta(20, 30), what's the probability that p is at most 0.35?", "prob_below"},
       {"If p ~ Beta(20, 30), what's the probability that p exceeds 0.35?", "prob_above"},
       {"Posterior Beta(20, 30): P(p > 0.35)?", "prob_above"},

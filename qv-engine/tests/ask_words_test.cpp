@@ -283,6 +283,13 @@ TEST(QuestionWords, AComparisonPutsItsLeaderFirst) {
       {"How likely is it that A's rate is higher?", "a"},
       {"A is worse than B", "b"},
       {"chance that rate 2 exceeds rate 1", "2"},
+      {"Is B ahead of A?", "b"},
+      {"How likely is B to come out on top?", "b"},
+      {"A loses to B", "b"},
+      {"A is behind B", "b"},
+      {"Is rate 1 smaller?", "2"},
+      {"P(λ1 < λ2)", "2"},
+      {"the control loses to the treatment", std::nullopt},
       // The article "a" names no group; a comparison with a value has no leader.
       {"the chance that a value exceeds 0.5", std::nullopt},
       {"the posterior mean of p", std::nullopt},

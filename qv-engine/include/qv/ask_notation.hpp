@@ -36,6 +36,9 @@ std::vector<std::string_view> distributions_taken(const Procedure& procedure);
 // none when the text states no comparison between two named groups.
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end);
 
+// Whether a text uses a word or sign of comparison ("beats", "behind", "<"), with or without groups around it.
+bool states_comparison(const Tokens& tokens);
+
 // The number, "1" or "2", of a group the question names by a letter: its letters counted in the order it first
 // writes them ("plant A ... plant B"), as stated values fill numbered groups. None unless it names exactly two.
 std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter);

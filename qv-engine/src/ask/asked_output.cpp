@@ -642,7 +642,8 @@ std::optional<std::string> leader_of(const ProcedureOutput& out) {
 const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
   if (chosen && !leader_of(*chosen)) return chosen;
   std::optional<std::string> leader = comparison_leader(tokens, 0, tokens.size());
-  if (!leader) return chosen;
+  // "the control loses to the treatment": a comparison whose order is not read leaves the order in doubt.
+  if (!leader) return states_comparison(tokens) ? nullptr : chosen;
   // "plant B" against outputs of groups 1 and 2: the group its letter numbers.
   const bool named = std::any_of(p.outputs.begin(), p.outputs.end(),
                                  [&](const ProcedureOutput& out) { return leader_of(out) == leader; });
@@ -892,8 +893,47 @@ const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& 
   return by_symbol;
 }
 
+// The two arguments of a divergence written between them ("KL(Q || P)", "KL(N2 || N1)"), as the call's
+// positions; none for any other call.
+std::optional<std::pair<std::size_t, std::size_t>> divergence_arguments(const std::vector<std::string>& call) {
+  if (call.size() != 7 || call[1] != "(" || call[3] != "|" || call[4] != "|" || call[6] != ")") return std::nullopt;
+  return std::pair<std::size_t, std::size_t>{2, 5};
+}
+
+// Where a text first names a letter outside its calls ("P is Beta(4, 4)"); a lower-case "a" is the article.
+std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std::string& letter) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind == TokenKind::Word && i + 1 < t.size() && t[i + 1].raw == "(" && !t[i + 1].space_before) {
+      for (int depth = 0; ++i < t.size();) {
+        if (t[i].raw == "(") ++depth;
+        if (t[i].raw == ")" && --depth == 0) break;
+      }
+      continue;
+    }
+    if (t[i].kind == TokenKind::Word && t[i].text == letter && t[i].raw != "a") return i;
+  }
+  return std::nullopt;
+}
+
+// A divergence between two letters ("KL(Q || P)") is between the distributions they name, numbered in the order
+// the text names the letters ("P is Beta(4, 4) and Q is Beta(1, 1)": KL(2 || 1)), as the distributions fill
+// numbered inputs in the order written. The letters stay when the text does not name both.
+void number_divergence_letters(const Tokens& t, std::vector<std::string>& call) {
+  const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(call);
+  if (!args) return;
+  std::string& first = call[args->first];
+  std::string& second = call[args->second];
+  const auto letter = [](const std::string& w) { return w.size() == 1 && w[0] >= 'a' && w[0] <= 'z'; };
+  if (!letter(first) || !letter(second) || first == second) return;
+  const std::optional<std::size_t> first_at = first_named_outside_calls(t, first);
+  const std::optional<std::size_t> second_at = first_named_outside_calls(t, second);
+  if (!first_at || !second_at) return;
+  first = *first_at < *second_at ? "1" : "2";
+  second = *first_at < *second_at ? "2" : "1";
+}
+
 // The calls written in a text ("KL(N1 || N2)"), each as its tokens' lower-cased texts from the name to the
-// closing bracket. A call given a value ("P(A|B) = 0.3") states an input, and is left out.
+// closing bracket ("‖" as "||"). A call given a value ("P(A|B) = 0.3") states an input, and is left out.
 std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
   std::vector<std::vector<std::string>> calls;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
@@ -902,11 +942,13 @@ std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
     int depth = 0;
     std::size_t k = i + 1;
     for (; k < t.size(); ++k) {
-      call.push_back(t[k].text.empty() ? t[k].raw : t[k].text);
+      if (t[k].raw == "‖") call.push_back("|");
+      call.push_back(t[k].raw == "‖" ? "|" : t[k].text.empty() ? t[k].raw : t[k].text);
       if (t[k].raw == "(") ++depth;
       if (t[k].raw == ")" && --depth == 0) break;
     }
     const bool given = k + 1 < t.size() && (t[k + 1].raw == "=" || t[k + 1].raw == ":" || t[k + 1].text == "is");
+    number_divergence_letters(t, call);
     if (depth == 0 && !given) calls.push_back(std::move(call));
   }
   return calls;
@@ -983,6 +1025,23 @@ const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& 
     only = &out;
   }
   return only;
+}
+
+// "KL(Q || P)" after "P is …, Q is …" takes the distributions the other way round from the order they are
+// written in, which fills the numbered inputs: only a result that states its own order can answer it.
+bool divergence_turned_round(const Procedure& p, const Tokens& tokens) {
+  const auto turned = [](const std::vector<std::string>& call) {
+    const std::vector<std::string> numbered = by_argument_numbers(call);
+    const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
+    return args && numbered[args->first] == "2" && numbered[args->second] == "1";
+  };
+  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
+  if (std::none_of(asked.begin(), asked.end(), turned)) return false;
+  return std::none_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) {
+    const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
+    return std::any_of(own.begin(), own.end(),
+                       [](const std::vector<std::string>& call) { return divergence_arguments(call).has_value(); });
+  });
 }
 
 // "the posterior probabilities of the models" names the list of them, even where its words also name the
@@ -1320,6 +1379,7 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   if (asks_which_is_ahead(procedure, tokens)) return {};
+  if (divergence_turned_round(procedure, tokens)) return {};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named =
