@@ -289,6 +289,13 @@ TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {
   const Value missed = ask("He missed 6 of his 40 free throws. With a Beta(1, 1) prior, what is the posterior mean "
                            "of his success rate?");
   EXPECT_NE(text_of(missed, "outcome"), "SOLVED") << text_of(missed, "inputs");
+  // Without the word "success" the failures are still no successes unless the question names them again as
+  // what it is about.
+  const Value proportion = ask("Jeffreys 95% interval of a proportion, 12 failures out of 15 trials?");
+  EXPECT_NE(text_of(proportion, "outcome"), "SOLVED") << text_of(proportion, "inputs");
+  const Value rate = ask("3 failures in 40 runs: Jeffreys 90% interval for the failure probability?");
+  EXPECT_EQ(text_of(rate, "outcome"), "SOLVED") << text_of(rate, "message");
+  EXPECT_EQ(text_of(rate, "inputs"), R"({"successes":3,"trials":40,"level":0.9})");
 
   const Value failure = ask("Beta(2, 2) prior and 7 failures in 10 trials: posterior mean of the failure probability?");
   EXPECT_EQ(text_of(failure, "outcome"), "SOLVED") << text_of(failure, "message");
