@@ -89,6 +89,9 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
       {"Prior mean 12, prior variance 9, known sigma 2, 5 readings averaging 14: posterior mean?",
        "normal_normal_summary", R"({"prior_mean":12.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":14.0,"n":5})",
        "posterior_mean"},
+      // Stated with a verb, the label is the whole subject before it.
+      {"How many draws for a 95% confidence half-width of 0.05 when the variance of a single draw is 9?",
+       "monte_carlo_sample_size", R"({"sigma":3.0,"half_width":0.05,"level":0.95})", "draws"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

@@ -1637,11 +1637,17 @@ class ReadingSteps {
     return false;
   }
 
-  // The label of a value: up to four words just before it, "=" and ":" passed over, spelled.
+  // The label of a value: up to four words just before it, "=" and ":" passed over, spelled. A verb that states
+  // the value stands for "=": the label is then the subject before it, which may be longer ("the variance of a
+  // single draw is 0.25").
   std::vector<std::string> label_before(std::size_t value_token) const {
     constexpr std::size_t kLabelTokens = 4;
+    constexpr std::size_t kSubjectTokens = 6;
+    const bool verb = is_stated_anew(value_token) && t_[value_token - 1].kind == TokenKind::Word;
+    const std::size_t label_tokens = verb ? kSubjectTokens : kLabelTokens;
+    const std::size_t end = verb ? value_token - 1 : value_token;
     std::vector<std::string> label;
-    for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
+    for (std::size_t k = end, seen = 0; k-- > 0 && seen < label_tokens; ++seen) {
       if (t_[k].raw == "=" || t_[k].raw == ":") continue;
       if (t_[k].kind != TokenKind::Word) break;
       label.push_back(spell_symbol(t_[k].text));
