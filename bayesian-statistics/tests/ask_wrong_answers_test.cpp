@@ -45,6 +45,11 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},
       {"The Bayes factor is 2.5 in favour of the null; prior probability of H1 0.4. Posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "2.5"},
+      // The name of another input right before a value wins over words farther back.
+      {"Posterior probability of H1 from a Bayes factor with prior 0.2?", "posterior_from_bayes_factor",
+       "bayes_factor", "0.2"},
+      {"What are the posterior odds for a Bayes factor when the prior is 0.25?", "posterior_from_bayes_factor",
+       "bayes_factor", "0.25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

@@ -1560,6 +1560,7 @@ class ReadingSteps {
     });
     if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
     std::vector<std::string> label = label_before(value_token);
+    if (t_[value_token].kind == TokenKind::Number && names_another_input(label, in)) return true;
     for (const std::string& w : label) {
       if (w == "variance") return !meaning_says(in, "variance") && !is_variance_of(value_token, in);
       if (w == "relative" && is_absolute_spread(in)) return true;
@@ -1567,6 +1568,16 @@ class ReadingSteps {
     // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
     if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
     return states_the_opposite(label, in);
+  }
+
+  // "a Bayes factor with prior 0.4": the word right before a number that is the symbol of another input of the
+  // capability names that input, whatever words farther back say.
+  bool names_another_input(const std::vector<std::string>& label, const ProcedureInput& in) const {
+    if (label.empty() || is_stop_word(label.front())) return false;
+    const std::string& nearest = label.front();
+    return nearest != in.symbol && std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& other) {
+             return other.symbol == nearest;
+           });
   }
 
   // "in favour of the null", "favouring H0" just after a value: the hypothesis word.
