@@ -45,6 +45,13 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},
       {"The Bayes factor is 2.5 in favour of the null; prior probability of H1 0.4. Posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "2.5"},
+      // A width said whole, or without "half", spans both sides: it is no half-width.
+      {"A reading lies somewhere in a band of total width 1.2, rectangular distribution. Standard uncertainty?",
+       "type_b_standard_uncertainty", "half_width", "1.2"},
+      {"The tolerance interval is 0.4 wide, triangular. Type B standard uncertainty?", "type_b_standard_uncertainty",
+       "half_width", "0.4"},
+      {"Monte Carlo draws needed for a 95% interval of full width 0.02 with a draw sd of 3?",
+       "monte_carlo_sample_size", "half_width", "0.02"},
       // The name of another input right before a value wins over words farther back.
       {"Posterior probability of H1 from a Bayes factor with prior 0.2?", "posterior_from_bayes_factor",
        "bayes_factor", "0.2"},
@@ -94,6 +101,9 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
       {"Prior mean 12, prior variance 9, known sigma 2, 5 readings averaging 14: posterior mean?",
        "normal_normal_summary", R"({"prior_mean":12.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":14.0,"n":5})",
        "posterior_mean"},
+      // A half said as a semi-range is the half-width.
+      {"Rectangular distribution, semi-range 0.25: type B standard uncertainty?", "type_b_standard_uncertainty",
+       R"({"half_width":0.25,"distribution":"rectangular"})", "standard_uncertainty"},
       // Stated with a verb, the label is the whole subject before it.
       {"How many draws for a 95% confidence half-width of 0.05 when the variance of a single draw is 9?",
        "monte_carlo_sample_size", R"({"sigma":3.0,"half_width":0.05,"level":0.95})", "draws"},

@@ -1561,6 +1561,7 @@ class ReadingSteps {
     if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
     std::vector<std::string> label = label_before(value_token);
     if (t_[value_token].kind == TokenKind::Number && names_another_input(label, in)) return true;
+    if (meaning_says(in, "half") && states_a_whole_width(context)) return true;
     for (const std::string& w : label) {
       if (w == "variance") return !meaning_says(in, "variance") && !is_variance_of(value_token, in);
       if (w == "relative" && is_absolute_spread(in)) return true;
@@ -1568,6 +1569,18 @@ class ReadingSteps {
     // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
     if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
     return states_the_opposite(label, in);
+  }
+
+  // "an interval of total width 0.8", "a band 0.6 wide", "a full range of 0.4": a width not said to be a half
+  // spans both sides of the centre and is twice a half-width.
+  static bool states_a_whole_width(const std::vector<ContextWord>& context) {
+    constexpr std::array<std::string_view, 4> kWhole = {"total", "full", "whole", "entire"};
+    const auto says = [&](std::string_view word) {
+      return std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return c.word == word; });
+    };
+    const bool whole_range = (says("range") || says("span")) && std::any_of(kWhole.begin(), kWhole.end(), says);
+    const bool whole_width = says("width") || says("wide") || whole_range;
+    return whole_width && !says("half") && !says("semi");
   }
 
   // "a Bayes factor with prior 0.4": the word right before a number that is the symbol of another input of the
