@@ -169,6 +169,11 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       // The action preferred above the break-even probability answers only a question about that case.
       {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},
       {"Payoffs [[50, 0], [10, 30]]: which action is preferred above the break-even probability?", "preferred_above"},
+      // A prior and the data seen are no posterior and no trials still to come: what the prior was, or a count
+      // expected of the data already in, is no predictive result.
+      {"Beta(2, 8) prior, 3 successes out of 12 trials: what was the prior mean?", ""},
+      {"Beta(3, 7) prior; we saw 4 conversions from 25 visitors. Expected number of conversions?", ""},
+      {"Beta(2, 8) prior, 3 successes out of 12 trials: what is the posterior mean?", "posterior_mean"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

@@ -1883,6 +1883,17 @@ class ReadingSteps {
     double value;  // the number, or the share "1 in 100" states
   };
 
+  // "a Beta(4, 6) prior and 10 successes in 20 trials": a question that states a prior and never speaks of what
+  // is still to come gives the data already seen; none of its counts are future ones.
+  bool states_past_data_only() const {
+    constexpr std::array<std::string_view, 7> kComing = {"next",   "future", "further", "another",
+                                                         "new",    "upcoming", "more"};
+    const auto says = [&](std::string_view word) {
+      return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == word; });
+    };
+    return says("prior") && std::none_of(kComing.begin(), kComing.end(), says);
+  }
+
   bool allowed(const StatedNumber& n, const ProcedureInput& in) const {
     const double x = n.value;
     if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
@@ -1927,7 +1938,8 @@ class ReadingSteps {
     if (!nums.empty() && !inputs.empty())
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
-          if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]))
+          if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]) &&
+              !(meaning_says(*inputs[b], "future") && states_past_data_only()))
             s[a][b] = context_score(is_variance_of(nums[a].token, *inputs[b]) ? as_spread(contexts[a]) : contexts[a],
                                     words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
@@ -2682,6 +2694,8 @@ class ReadingSteps {
         return;
       }
     }
+    if (asked_says("prior") && asks_for_a_prior_it_updates(*out))
+      doubt("the asked 'prior' quantity comes before the posterior this capability works with");
   }
 
   // The words of the everyday names its inputs go by ("heads", "items inspected"), cut on first use.
@@ -2701,6 +2715,20 @@ class ReadingSteps {
 
   // "the prior mean" read as the posterior mean: an asked word that the result does not hold but another
   // quantity of the capability does asks for something else, and nothing may be taken as said for the result.
+  // "the prior mean" from a capability that works with a posterior: what the prior was is none of its results,
+  // unless the result itself says "prior".
+  bool asks_for_a_prior_it_updates(const ProcedureOutput& target) const {
+    WordSet own;
+    own.extend(text_words(target.meaning));
+    own.extend(symbol_parts(target.symbol));
+    if (own.contains("prior")) return false;
+    WordSet capability;
+    capability.extend(text_words(p_.name));
+    capability.extend(text_words(p_.method));
+    for (const ProcedureInput& in : p_.inputs) capability.extend(text_words(in.meaning));
+    return capability.contains("posterior");
+  }
+
   bool asks_another_quantity(const ProcedureOutput& target) const {
     WordSet own;
     own.extend(text_words(target.meaning));
