@@ -174,6 +174,10 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Beta(2, 8) prior, 3 successes out of 12 trials: what was the prior mean?", ""},
       {"Beta(3, 7) prior; we saw 4 conversions from 25 visitors. Expected number of conversions?", ""},
       {"Beta(2, 8) prior, 3 successes out of 12 trials: what is the posterior mean?", "posterior_mean"},
+      // A written function with squares, roots or unread coefficients is no plain sum of its values.
+      {"Standard uncertainty of a^2 + b^2 with a = 2 ± 0.1 and b = 5 ± 0.3?", ""},
+      {"u of sqrt(p^2 + q^2), p = 6 ± 0.2, q = 8 ± 0.2", ""},
+      {"Uncertainty of 2x + y with x = 3 ± 0.1 and y = 4 ± 0.2?", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

@@ -848,6 +848,35 @@ class ReadingSteps {
       assign(target->symbol, std::move(*coefficients));
       return;
     }
+    // "x^2 + y^2", "sqrt(x^2 + y^2)", "2x - y": a function of letters written, but not read as numbered terms, is
+    // another one than the plain sum the default coefficients make; "a + b" is that sum.
+    if (writes_more_than_a_plain_sum()) doubt("the question writes a function of its values that is not read");
+  }
+
+  bool writes_more_than_a_plain_sum() const {
+    const auto letter = [&](std::size_t k) {
+      return k < t_.size() && t_[k].kind == TokenKind::Word && (utf8_length(t_[k].raw) == 1 || term_index(k));
+    };
+    // A term ends in its letter, in a power of it ("x^2", "x²"), or in a bracket.
+    const auto ends_term = [&](std::size_t k) {
+      if (letter(k) || t_[k].raw == ")") return true;
+      if ((t_[k].raw == "²" || t_[k].raw == "³") && k >= 1) return letter(k - 1);
+      return k >= 2 && t_[k - 1].raw == "^" && letter(k - 2);
+    };
+    // A term starts with its letter, or with a number or a function written before it ("2x", "sqrt(y)").
+    const auto starts_term = [&](std::size_t k) { return letter(k) || letter(k + 1) || letter(k + 2); };
+    // A token beside a bare letter that makes more of it: a coefficient, a power, a bracket, another operation.
+    const auto adds_to_term = [&](std::size_t k) {
+      if (k >= t_.size() || t_[k].raw == "+") return false;
+      return continues_expression(t_[k]) || t_[k].raw == "(" || t_[k].raw == ")";
+    };
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      if (!is_sign(t_[i]) || !ends_term(i - 1) || !starts_term(i + 1)) continue;
+      const bool plain = t_[i].raw == "+" && letter(i - 1) && letter(i + 1) && (i < 2 || !adds_to_term(i - 2)) &&
+                         !adds_to_term(i + 2);
+      if (!plain) return true;
+    }
+    return false;
   }
 
   // The one list input, still empty, that takes the coefficients of a sum; a polynomial's, which hold its
