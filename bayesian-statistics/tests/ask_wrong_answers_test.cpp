@@ -45,6 +45,18 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},
       {"The Bayes factor is 2.5 in favour of the null; prior probability of H1 0.4. Posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "2.5"},
+      // A width said whole, or without "half", spans both sides: it is no half-width.
+      {"A reading lies somewhere in a band of total width 1.2, rectangular distribution. Standard uncertainty?",
+       "type_b_standard_uncertainty", "half_width", "1.2"},
+      {"The tolerance interval is 0.4 wide, triangular. Type B standard uncertainty?", "type_b_standard_uncertainty",
+       "half_width", "0.4"},
+      {"Monte Carlo draws needed for a 95% interval of full width 0.02 with a draw sd of 3?",
+       "monte_carlo_sample_size", "half_width", "0.02"},
+      // The name of another input right before a value wins over words farther back.
+      {"Posterior probability of H1 from a Bayes factor with prior 0.2?", "posterior_from_bayes_factor",
+       "bayes_factor", "0.2"},
+      {"What are the posterior odds for a Bayes factor when the prior is 0.25?", "posterior_from_bayes_factor",
+       "bayes_factor", "0.25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
@@ -89,6 +101,12 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
       {"Prior mean 12, prior variance 9, known sigma 2, 5 readings averaging 14: posterior mean?",
        "normal_normal_summary", R"({"prior_mean":12.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":14.0,"n":5})",
        "posterior_mean"},
+      // A half said as a semi-range is the half-width.
+      {"Rectangular distribution, semi-range 0.25: type B standard uncertainty?", "type_b_standard_uncertainty",
+       R"({"half_width":0.25,"distribution":"rectangular"})", "standard_uncertainty"},
+      // Stated with a verb, the label is the whole subject before it.
+      {"How many draws for a 95% confidence half-width of 0.05 when the variance of a single draw is 9?",
+       "monte_carlo_sample_size", R"({"sigma":3.0,"half_width":0.05,"level":0.95})", "draws"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
@@ -187,6 +205,15 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Overtreatment costs 3 and a missed case costs 12, and the chance of the condition is 25%: act or not?",
        "decision"},
       {"Overtreatment costs 3 and a missed case costs 12. Should we treat this patient?", ""},
+      // A prior and the data seen are no posterior and no trials still to come: what the prior was, or a count
+      // expected of the data already in, is no predictive result.
+      {"Beta(2, 8) prior, 3 successes out of 12 trials: what was the prior mean?", ""},
+      {"Beta(3, 7) prior; we saw 4 conversions from 25 visitors. Expected number of conversions?", ""},
+      {"Beta(2, 8) prior, 3 successes out of 12 trials: what is the posterior mean?", "posterior_mean"},
+      // A written function with squares, roots or unread coefficients is no plain sum of its values.
+      {"Standard uncertainty of a^2 + b^2 with a = 2 ± 0.1 and b = 5 ± 0.3?", ""},
+      {"u of sqrt(p^2 + q^2), p = 6 ± 0.2, q = 8 ± 0.2", ""},
+      {"Uncertainty of 2x + y with x = 3 ± 0.1 and y = 4 ± 0.2?", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
@@ -329,6 +356,13 @@ TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {
   const Value missed = ask("He missed 6 of his 40 free throws. With a Beta(1, 1) prior, what is the posterior mean "
                            "of his success rate?");
   EXPECT_NE(text_of(missed, "outcome"), "SOLVED") << text_of(missed, "inputs");
+  // Without the word "success" the failures are still no successes unless the question names them again as
+  // what it is about.
+  const Value proportion = ask("Jeffreys 95% interval of a proportion, 12 failures out of 15 trials?");
+  EXPECT_NE(text_of(proportion, "outcome"), "SOLVED") << text_of(proportion, "inputs");
+  const Value rate = ask("3 failures in 40 runs: Jeffreys 90% interval for the failure probability?");
+  EXPECT_EQ(text_of(rate, "outcome"), "SOLVED") << text_of(rate, "message");
+  EXPECT_EQ(text_of(rate, "inputs"), R"({"successes":3,"trials":40,"level":0.9})");
 
   const Value failure = ask("Beta(2, 2) prior and 7 failures in 10 trials: posterior mean of the failure probability?");
   EXPECT_EQ(text_of(failure, "outcome"), "SOLVED") << text_of(failure, "message");

@@ -1192,16 +1192,21 @@ class NotationSteps {
 
   // "7 failures in 10 trials", "missed 6 of 40" in a question about the success probability count the other
   // outcome: their number is no count of successes. A question about the failure rate counts failures as its
-  // successes.
+  // successes, but only when it names the failures again outside the count ("the failure rate: 4 failures in
+  // 60 tests"); "a proportion with 17 failures out of 20" does not say the proportion is one of failures.
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const {
     static constexpr std::array<std::string_view, 9> kOther = {"failure", "failures", "miss",   "misses", "missed",
                                                                "fail",    "fails",    "failed", "lost"};
     const std::size_t from = k >= 2 ? k - 2 : 0;
-    const bool other = std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(from),
-                                   t_.begin() + static_cast<std::ptrdiff_t>(n),
-                                   [](const Token& tok) { return in(kOther, tok.text); });
-    if (!other) return false;
-    return std::any_of(t_.begin(), t_.end(), [](const Token& tok) { return tok.text.starts_with("success"); });
+    const auto is_other = [](const Token& tok) { return in(kOther, tok.text); };
+    const auto count_begin = t_.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto count_end = t_.begin() + static_cast<std::ptrdiff_t>(n);
+    if (std::none_of(count_begin, count_end, is_other)) return false;
+    if (std::any_of(t_.begin(), t_.end(), [](const Token& tok) { return tok.text.starts_with("success"); }))
+      return true;
+    const bool named_elsewhere =
+        std::any_of(t_.begin(), count_begin, is_other) || std::any_of(count_end, t_.end(), is_other);
+    return !named_elsewhere;
   }
 
   bool speaks_of_future(std::size_t from, std::size_t to) const {

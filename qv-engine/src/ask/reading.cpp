@@ -864,6 +864,35 @@ class ReadingSteps {
       assign(target->symbol, std::move(*coefficients));
       return;
     }
+    // "x^2 + y^2", "sqrt(x^2 + y^2)", "2x - y": a function of letters written, but not read as numbered terms, is
+    // another one than the plain sum the default coefficients make; "a + b" is that sum.
+    if (writes_more_than_a_plain_sum()) doubt("the question writes a function of its values that is not read");
+  }
+
+  bool writes_more_than_a_plain_sum() const {
+    const auto letter = [&](std::size_t k) {
+      return k < t_.size() && t_[k].kind == TokenKind::Word && (utf8_length(t_[k].raw) == 1 || term_index(k));
+    };
+    // A term ends in its letter, in a power of it ("x^2", "x²"), or in a bracket.
+    const auto ends_term = [&](std::size_t k) {
+      if (letter(k) || t_[k].raw == ")") return true;
+      if ((t_[k].raw == "²" || t_[k].raw == "³") && k >= 1) return letter(k - 1);
+      return k >= 2 && t_[k - 1].raw == "^" && letter(k - 2);
+    };
+    // A term starts with its letter, or with a number or a function written before it ("2x", "sqrt(y)").
+    const auto starts_term = [&](std::size_t k) { return letter(k) || letter(k + 1) || letter(k + 2); };
+    // A token beside a bare letter that makes more of it: a coefficient, a power, a bracket, another operation.
+    const auto adds_to_term = [&](std::size_t k) {
+      if (k >= t_.size() || t_[k].raw == "+") return false;
+      return continues_expression(t_[k]) || t_[k].raw == "(" || t_[k].raw == ")";
+    };
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      if (!is_sign(t_[i]) || !ends_term(i - 1) || !starts_term(i + 1)) continue;
+      const bool plain = t_[i].raw == "+" && letter(i - 1) && letter(i + 1) && (i < 2 || !adds_to_term(i - 2)) &&
+                         !adds_to_term(i + 2);
+      if (!plain) return true;
+    }
+    return false;
   }
 
   // The one list input, still empty, that takes the coefficients of a sum; a polynomial's, which hold its
@@ -1576,6 +1605,8 @@ class ReadingSteps {
     });
     if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
     std::vector<std::string> label = label_before(value_token);
+    if (t_[value_token].kind == TokenKind::Number && names_another_input(label, in)) return true;
+    if (meaning_says(in, "half") && states_a_whole_width(context)) return true;
     for (const std::string& w : label) {
       if (w == "variance") return !meaning_says(in, "variance") && !is_variance_of(value_token, in);
       if (w == "relative" && is_absolute_spread(in)) return true;
@@ -1583,6 +1614,28 @@ class ReadingSteps {
     // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
     if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
     return states_the_opposite(label, in);
+  }
+
+  // "an interval of total width 0.8", "a band 0.6 wide", "a full range of 0.4": a width not said to be a half
+  // spans both sides of the centre and is twice a half-width.
+  static bool states_a_whole_width(const std::vector<ContextWord>& context) {
+    constexpr std::array<std::string_view, 4> kWhole = {"total", "full", "whole", "entire"};
+    const auto says = [&](std::string_view word) {
+      return std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return c.word == word; });
+    };
+    const bool whole_range = (says("range") || says("span")) && std::any_of(kWhole.begin(), kWhole.end(), says);
+    const bool whole_width = says("width") || says("wide") || whole_range;
+    return whole_width && !says("half") && !says("semi");
+  }
+
+  // "a Bayes factor with prior 0.4": the word right before a number that is the symbol of another input of the
+  // capability names that input, whatever words farther back say.
+  bool names_another_input(const std::vector<std::string>& label, const ProcedureInput& in) const {
+    if (label.empty() || is_stop_word(label.front())) return false;
+    const std::string& nearest = label.front();
+    return nearest != in.symbol && std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& other) {
+             return other.symbol == nearest;
+           });
   }
 
   // "in favour of the null", "favouring H0" just after a value: the hypothesis word.
@@ -1653,11 +1706,17 @@ class ReadingSteps {
     return false;
   }
 
-  // The label of a value: up to four words just before it, "=" and ":" passed over, spelled.
+  // The label of a value: up to four words just before it, "=" and ":" passed over, spelled. A verb that states
+  // the value stands for "=": the label is then the subject before it, which may be longer ("the variance of a
+  // single draw is 0.25").
   std::vector<std::string> label_before(std::size_t value_token) const {
     constexpr std::size_t kLabelTokens = 4;
+    constexpr std::size_t kSubjectTokens = 6;
+    const bool verb = is_stated_anew(value_token) && t_[value_token - 1].kind == TokenKind::Word;
+    const std::size_t label_tokens = verb ? kSubjectTokens : kLabelTokens;
+    const std::size_t end = verb ? value_token - 1 : value_token;
     std::vector<std::string> label;
-    for (std::size_t k = value_token, seen = 0; k-- > 0 && seen < kLabelTokens; ++seen) {
+    for (std::size_t k = end, seen = 0; k-- > 0 && seen < label_tokens; ++seen) {
       if (t_[k].raw == "=" || t_[k].raw == ":") continue;
       if (t_[k].kind != TokenKind::Word) break;
       label.push_back(spell_symbol(t_[k].text));
@@ -1869,6 +1928,17 @@ class ReadingSteps {
     double value;  // the number, or the share "1 in 100" states
   };
 
+  // "a Beta(4, 6) prior and 10 successes in 20 trials": a question that states a prior and never speaks of what
+  // is still to come gives the data already seen; none of its counts are future ones.
+  bool states_past_data_only() const {
+    constexpr std::array<std::string_view, 7> kComing = {"next",   "future", "further", "another",
+                                                         "new",    "upcoming", "more"};
+    const auto says = [&](std::string_view word) {
+      return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == word; });
+    };
+    return says("prior") && std::none_of(kComing.begin(), kComing.end(), says);
+  }
+
   bool allowed(const StatedNumber& n, const ProcedureInput& in) const {
     const double x = n.value;
     if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
@@ -1913,7 +1983,8 @@ class ReadingSteps {
     if (!nums.empty() && !inputs.empty())
       for (std::size_t a = 0; a < nums.size(); ++a)
         for (std::size_t b = 0; b < inputs.size(); ++b)
-          if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]))
+          if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]) &&
+              !(meaning_says(*inputs[b], "future") && states_past_data_only()))
             s[a][b] = context_score(is_variance_of(nums[a].token, *inputs[b]) ? as_spread(contexts[a]) : contexts[a],
                                     words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
@@ -2694,6 +2765,8 @@ class ReadingSteps {
         return;
       }
     }
+    if (asked_says("prior") && asks_for_a_prior_it_updates(*out))
+      doubt("the asked 'prior' quantity comes before the posterior this capability works with");
   }
 
   // The words of the everyday names its inputs go by ("heads", "items inspected"), cut on first use.
@@ -2713,6 +2786,20 @@ class ReadingSteps {
 
   // "the prior mean" read as the posterior mean: an asked word that the result does not hold but another
   // quantity of the capability does asks for something else, and nothing may be taken as said for the result.
+  // "the prior mean" from a capability that works with a posterior: what the prior was is none of its results,
+  // unless the result itself says "prior".
+  bool asks_for_a_prior_it_updates(const ProcedureOutput& target) const {
+    WordSet own;
+    own.extend(text_words(target.meaning));
+    own.extend(symbol_parts(target.symbol));
+    if (own.contains("prior")) return false;
+    WordSet capability;
+    capability.extend(text_words(p_.name));
+    capability.extend(text_words(p_.method));
+    for (const ProcedureInput& in : p_.inputs) capability.extend(text_words(in.meaning));
+    return capability.contains("posterior");
+  }
+
   bool asks_another_quantity(const ProcedureOutput& target) const {
     WordSet own;
     own.extend(text_words(target.meaning));
