@@ -360,7 +360,7 @@ TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {
   // what it is about.
   const Value proportion = ask("Jeffreys 95% interval of a proportion, 12 failures out of 15 trials?");
   EXPECT_NE(text_of(proportion, "outcome"), "SOLVED") << text_of(proportion, "inputs");
-  const Value rate = ask("3 failures in 40 runs: Jeffreys 90% interval for the failure probability?");
+  const Value rate = ask("Failure probability: 3 failures in 40 runs. Jeffreys 90% interval?");
   EXPECT_EQ(text_of(rate, "outcome"), "SOLVED") << text_of(rate, "message");
   EXPECT_EQ(text_of(rate, "inputs"), R"({"successes":3,"trials":40,"level":0.9})");
 
