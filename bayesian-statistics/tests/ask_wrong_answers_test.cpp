@@ -279,6 +279,38 @@ TEST(AskWrongAnswers, TheStatedSideChoosesTheResult) {
   }
 }
 
+// The worse end of a choice ("lowest expected value", "largest expected loss", "least probable", "worst",
+// "reject") is no result of a capability that gives the better end; the better end, however worded, is answered.
+TEST(AskWrongAnswers, TheWorseEndOfAChoiceIsNotTheBest) {
+  const char* worse[] = {
+      "Payoffs [[30, 5], [12, 14]] and probabilities [0.4, 0.6]: which action has the lowest expected value?",
+      "Losses [[0, 8], [5, 1]], state probabilities 0.3 and 0.7: what is the largest expected loss of any action?",
+      "Losses [[0, 8], [5, 1]], state probabilities 0.3 and 0.7: which action has the worst expected loss?",
+      "Priors 0.5, 0.3, 0.2 and likelihoods 0.1, 0.4, 0.8: which hypothesis is least probable afterwards?",
+      "Log evidences -20.4, -18.9 and -22.7: which model is least likely?",
+      "Payoffs [[60, -20], [30, 10]], maximin criterion: which action does it reject?",
+  };
+  for (const char* q : worse) EXPECT_NE(text_of(ask(q), "outcome"), "SOLVED") << q;
+  struct Case {
+    const char* question;
+    const char* target;
+  };
+  const Case better[] = {
+      {"Losses [[0, 8], [5, 1]], state probabilities 0.3 and 0.7: which action has the smallest expected loss?",
+       "bayes_action"},
+      {"Losses [[0, 8], [5, 1]] and probabilities [0.3, 0.7]: which action minimises the expected loss?",
+       "bayes_action"},
+      {"Payoffs [[30, 5], [12, 14]] and probabilities [0.4, 0.6]: which action has the highest expected value?",
+       "best_action"},
+  };
+  for (const Case& c : better) {
+    SCOPED_TRACE(c.question);
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "target"), c.target);
+  }
+}
+
 // A table whose rows the question says are what the input's columns are is turned round: not answered as it
 // stands. Said the input's way, or for two tables each its own way, it is read.
 TEST(AskWrongAnswers, ATableTurnedRoundIsNotPlacedAsItStands) {

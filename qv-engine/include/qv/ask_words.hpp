@@ -3,6 +3,7 @@
 // operations the readers share. Everything here is a pure function of its arguments and never fails.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,12 @@ class WordSet {
  private:
   std::unordered_set<std::string> words_;
 };
+
+// Whether a word is one of a fixed table of words.
+template <std::size_t N>
+bool in(const std::array<std::string_view, N>& table, std::string_view w) {
+  return std::find(table.begin(), table.end(), w) != table.end();
+}
 
 extern const std::array<std::string_view, 110> STOP_WORDS;
 extern const std::array<std::string_view, 26> GENERIC_WORDS;

@@ -1246,6 +1246,66 @@ std::optional<const ProcedureOutput*> output_for_updated_parameter(const Procedu
   return std::nullopt;
 }
 
+// ---- the better or the worse end of a choice ----
+
+enum class Merit { Best, Worst };
+
+// Which end of a choice the asked sentence speaks of: "best", "smallest expected loss" and "most probable" the
+// better one, "worst", "reject", "lowest expected value" and "largest expected loss" the worse. An extreme says it
+// only of a quantity whose better end is known, one of the next few words.
+std::optional<Merit> merit_asked(const Tokens& tokens) {
+  constexpr std::array<std::string_view, 13> kLow = {"least",      "lowest",    "smallest", "minimum",   "min",
+                                                     "minimal",    "minimises", "minimizes", "minimise", "minimize",
+                                                     "minimising", "minimizing", "fewest"};
+  constexpr std::array<std::string_view, 13> kHigh = {"most",       "highest",   "largest",  "greatest", "maximum",
+                                                      "max",        "maximal",   "maximises", "maximizes", "maximise",
+                                                      "maximize",   "maximising", "maximizing"};
+  constexpr std::array<std::string_view, 6> kBad = {"loss", "losses", "cost", "costs", "regret", "risk"};
+  constexpr std::array<std::string_view, 16> kGood = {"value",   "values",  "payoff", "payoffs", "probability",
+                                                      "probable", "likely", "utility", "profit", "profits",
+                                                      "gain",    "gains",   "return", "returns", "chance", "payout"};
+  constexpr std::size_t kQuantityReach = 3;
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    const std::string& w = tokens[i].text;
+    if (w == "worst" || w == "reject" || w == "rejects" || w == "rejected") return Merit::Worst;
+    if (w == "best") return Merit::Best;
+    const bool low = in(kLow, w);
+    if (!low && !in(kHigh, w)) continue;
+    for (std::size_t k = i + 1; k < end && k <= i + kQuantityReach; ++k) {
+      if (in(kBad, tokens[k].text)) return low ? Merit::Best : Merit::Worst;
+      if (in(kGood, tokens[k].text)) return low ? Merit::Worst : Merit::Best;
+    }
+  }
+  return std::nullopt;
+}
+
+// A result that is the capability's choice at its better end (the best action, the most probable hypothesis, the
+// action with least expected loss), or the value of that choice ("its expected loss").
+bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
+  const auto chooses = [](const ProcedureOutput& o) {
+    const Tokens t = tokenize_question(o.meaning);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const std::string& w = t[i].text;
+      const bool most_likely = w == "most" && i + 1 < t.size() && (t[i + 1].text == "probable" || t[i + 1].text == "likely");
+      if (w == "best" || w == "least" || w == "chosen" || w == "winning" || most_likely) return true;
+    }
+    return false;
+  };
+  if (chooses(out)) return true;
+  const auto at = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) { return &o == &out; });
+  return out.meaning.starts_with("its ") && at != p.outputs.begin() && at != p.outputs.end() && chooses(*(at - 1));
+}
+
+// "Which option has the lowest expected value?", "the largest expected loss", "the least probable hypothesis":
+// the worse end of a choice is no result of a capability that gives its better end.
+std::optional<const ProcedureOutput*> output_for_merit(const Procedure& p, const Tokens& tokens,
+                                                       const ProcedureOutput* chosen) {
+  if (!chosen || !is_the_better_choice(p, *chosen) || merit_asked(tokens) != Merit::Worst) return std::nullopt;
+  return nullptr;
+}
+
 // ---- the side of a threshold ----
 
 enum class Side { Above, Below };
@@ -1441,7 +1501,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,
                               output_for_threshold_side, output_for_opposite_case, output_for_stated_case,
-                              output_for_information_unit, output_for_updated_parameter}) {
+                              output_for_information_unit, output_for_updated_parameter, output_for_merit}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =
         qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);

@@ -17,11 +17,6 @@
 namespace qv {
 namespace {
 
-template <std::size_t N>
-bool in(const std::array<std::string_view, N>& table, std::string_view w) {
-  return std::find(table.begin(), table.end(), w) != table.end();
-}
-
 bool is_symbol(const Tokens& t, std::size_t i, std::string_view raw) {
   return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].raw == raw;
 }

@@ -11,11 +11,6 @@
 namespace qv {
 namespace {
 
-template <std::size_t N>
-bool in(const std::array<std::string_view, N>& table, std::string_view w) {
-  return std::find(table.begin(), table.end(), w) != table.end();
-}
-
 // "Give me the HDI", "find us the mean": the one asked for is no part of what is asked.
 constexpr std::array<std::string_view, 31> kLeadingFillers = {
     "a",      "is",     "an",      "be",      "are",     "was",       "the",       "its",
