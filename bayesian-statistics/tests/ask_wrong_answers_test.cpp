@@ -302,7 +302,15 @@ TEST(AskWrongAnswers, TheWorseEndOfAChoiceIsNotTheBest) {
        "bayes_action"},
       {"Payoffs [[30, 5], [12, 14]] and probabilities [0.4, 0.6]: which action has the highest expected value?",
        "best_action"},
+      {"payoffs [[30, 5], [12, 14]], probabilities 0.4 0.6: argmax expected value", "best_action"},
   };
+  // A superlative is no word of a capability's name ("Expected value of perfect information"): the name's head
+  // word alone does not ask for its main result.
+  const char* min_value = "payoffs [[10, 2], [5, 6]], probabilities [0.5, 0.5]: min expected value?";
+  const Value min_read = ask(min_value);
+  EXPECT_FALSE(text_of(min_read, "outcome") == "SOLVED" &&
+               text_of(min_read, "capability") == "expected_value_of_perfect_information")
+      << min_value;
   for (const Case& c : better) {
     SCOPED_TRACE(c.question);
     const Value r = ask(c.question);

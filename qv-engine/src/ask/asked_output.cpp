@@ -845,7 +845,13 @@ bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
   if (asked.size() == 1) head = asked.front();
   for (const std::string& w : asked)
     if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
-  return head && last_head_word(procedure.name) == head;
+  if (!head || last_head_word(procedure.name) != head) return false;
+  // "min expected value" is another quantity than the "expected value of perfect information": the head names
+  // the capability only with the words of its name around it.
+  const std::vector<std::string> name = text_words(procedure.name);
+  return std::all_of(asked.begin(), asked.end(), [&](const std::string& w) {
+    return utf8_length(w) < 2 || is_stop_word(w) || std::find(name.begin(), name.end(), w) != name.end();
+  });
 }
 
 // The limit an interval is given from, when the asked phrase ends in "interval" and the capability gives both
