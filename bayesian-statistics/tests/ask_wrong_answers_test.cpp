@@ -214,6 +214,10 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Standard uncertainty of a^2 + b^2 with a = 2 ± 0.1 and b = 5 ± 0.3?", ""},
       {"u of sqrt(p^2 + q^2), p = 6 ± 0.2, q = 8 ± 0.2", ""},
       {"Uncertainty of 2x + y with x = 3 ± 0.1 and y = 4 ± 0.2?", ""},
+      // An interval said to be neither highest-density nor central is none of them.
+      {"Beta(3, 7) posterior: 90% interval, lower end?", ""},
+      {"Gamma(4, 2) posterior, 95% interval: upper end?", ""},
+      {"Beta(3, 7) posterior: 90% highest density interval, lower end?", "lower"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
