@@ -218,6 +218,11 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Beta(3, 7) posterior: 90% interval, lower end?", ""},
       {"Gamma(4, 2) posterior, 95% interval: upper end?", ""},
       {"Beta(3, 7) posterior: 90% highest density interval, lower end?", "lower"},
+      // A bound on the rate itself is no bound on a count of events to come.
+      {"Gamma posterior with shape 6 and rate 3: probability that the rate is at most 2?", ""},
+      {"The posterior for lambda is Gamma(5, 2). What is the chance that lambda is no more than 4?", ""},
+      {"Gamma posterior with shape 5 and rate 2: what is the probability of at most 2 events in the next interval?",
+       "prob_at_most"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

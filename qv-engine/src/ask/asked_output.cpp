@@ -536,6 +536,26 @@ std::optional<CountBound> bound_at(const Tokens& tokens, std::size_t at) {
   return std::nullopt;
 }
 
+// "the rate is at most 3", "lambda is no more than 2": a bound on a parameter of the distribution (a non-count
+// input, or the parameter by name) is a bound on no count of events, whatever its number would fill.
+bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
+  constexpr std::array<std::string_view, 4> kLinks = {"is", "are", "be", "was"};
+  constexpr std::array<std::string_view, 3> kParameters = {"lambda", "theta", "parameter"};
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    if (!bound_at(tokens, i)) continue;
+    std::size_t k = i - 1;
+    while (k > 0 && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) --k;
+    if (tokens[k].kind != TokenKind::Word) continue;
+    const std::string subject = spell_symbol(tokens[k].text);
+    if (std::find(kParameters.begin(), kParameters.end(), subject) != kParameters.end()) return true;
+    if (std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
+          return in.type != "integer" && spell_symbol(python_lower(in.symbol)) == subject;
+        }))
+      return true;
+  }
+  return false;
+}
+
 // Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
 // "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives
 // ("at least 3") is no result of the capability. Nothing to say (nullopt) when the capability has no such
@@ -551,7 +571,7 @@ std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const
       chosen && std::none_of(bounded.begin(), bounded.end(), [&](const auto& b) { return b.second == chosen; });
   const std::vector<CountBound> asked = bounds_stated(tokens);
   if (bounded.empty() || asked.empty() || asks_another) return std::nullopt;
-  if (asked.size() > 1) return nullptr;
+  if (asked.size() > 1 || bounds_a_parameter(p, tokens)) return nullptr;
   for (const auto& [bound, out] : bounded)
     if (bound == asked.front()) return out;
   return nullptr;
