@@ -651,6 +651,56 @@ std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, co
   return nullptr;
 }
 
+// "the probability that the null is true", "how likely is it that H0 holds": the hypothesis the question says
+// is true.
+std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
+  constexpr std::array<std::string_view, 5> kLinks = {"is", "be", "being", "was", "hypothesis"};
+  constexpr std::array<std::string_view, 6> kTrue = {"true", "correct", "right", "holds", "hold", "valid"};
+  std::optional<Hypothesis> said;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
+    if (!named) continue;
+    std::size_t k = i + 1;
+    while (k < tokens.size() && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) ++k;
+    if (k >= tokens.size() || std::find(kTrue.begin(), kTrue.end(), tokens[k].text) == kTrue.end()) continue;
+    if (said && said != named) return std::nullopt;
+    said = named;
+  }
+  return said;
+}
+
+// The one hypothesis an output's meaning speaks of ("posterior probability of H0"); none for both ("posterior
+// odds H1 : H0") or neither.
+std::optional<Hypothesis> hypothesis_of(const ProcedureOutput& out) {
+  std::optional<Hypothesis> found;
+  for (const Token& t : tokenize_question(out.meaning)) {
+    const std::optional<Hypothesis> named = hypothesis_named(t);
+    if (!named) continue;
+    if (found && found != named) return std::nullopt;
+    found = named;
+  }
+  return found;
+}
+
+// A result about one hypothesis asked of the other one that the question says is true is the same result for
+// that hypothesis (posterior_h0 for posterior), or none when the capability does not give it.
+std::optional<const ProcedureOutput*> output_for_true_hypothesis(const Procedure& p, const Tokens& tokens,
+                                                                 const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const std::optional<Hypothesis> own = hypothesis_of(*chosen);
+  const std::optional<Hypothesis> said = hypothesis_said_true(tokens);
+  if (!own || !said || own == said) return std::nullopt;
+  const auto without_hypothesis = [](const ProcedureOutput& out) {
+    std::vector<std::string> words;
+    for (const Token& t : tokenize_question(out.meaning))
+      if (t.kind == TokenKind::Word && !hypothesis_named(t)) words.push_back(t.text);
+    return words;
+  };
+  for (const ProcedureOutput& out : p.outputs)
+    if (hypothesis_of(out) == said && without_hypothesis(out) == without_hypothesis(*chosen)) return &out;
+  return nullptr;
+}
+
 // ---- the order of a comparison ----
 
 std::optional<std::string> leader_of(const ProcedureOutput& out) {
@@ -1459,7 +1509,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
-  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,
+  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis,
+                              output_for_superlative, output_for_logarithm,
                               output_for_threshold_side, output_for_opposite_case, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter}) {
     const bool by_bound = qualifier == output_for_bound;
