@@ -151,6 +151,11 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       // A closing phrase that opens with a level ("…: 95% upper limit?") is what is asked, not the capability
       // named before it.
       {"Laplace approximation of Beta(12, 8): 95% upper limit?", "laplace_approximation_beta", "upper"},
+      // "Complement" asks for the complement of the result it is said of, in words or in notation.
+      {"Odds of 3 in favour: complement probability?", "odds_to_probability", "complement"},
+      {"P(A) = 0.3, P(B|A) = 0.8, P(B|not A) = 0.1: complement of P(A|B)?", "bayes_theorem", "p_not_a_given_b"},
+      {"P(H) = 0.1, P(E|H) = 0.7, P(E|not H) = 0.2. What is the complement of the posterior P(H|E)?",
+       "bayes_theorem", "p_not_a_given_b"},
   };
   const char* interval = "Laplace approximation of Beta(12, 8): 95% interval?";
   EXPECT_NE(text_of(ask(interval), "target"), "laplace_sd") << interval;

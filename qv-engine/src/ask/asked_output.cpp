@@ -701,6 +701,29 @@ std::optional<const ProcedureOutput*> output_for_true_hypothesis(const Procedure
   return nullptr;
 }
 
+// ---- the complement ----
+
+// "the complement probability": asked of a result that is no complement, the capability's one complement
+// (complement, p_not_a_given_b) is asked, or none.
+std::optional<const ProcedureOutput*> output_for_complement(const Procedure& p, const Tokens& tokens,
+                                                            const ProcedureOutput* chosen) {
+  const auto is_complement = [](const ProcedureOutput& out) {
+    const std::vector<std::string> parts = symbol_parts(out.symbol);
+    return std::find(parts.begin(), parts.end(), "complement") != parts.end() ||
+           std::find(parts.begin(), parts.end(), "not") != parts.end();
+  };
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (!chosen || is_complement(*chosen) || std::find(asked.begin(), asked.end(), "complement") == asked.end())
+    return std::nullopt;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!is_complement(out)) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 // ---- the order of a comparison ----
 
 std::optional<std::string> leader_of(const ProcedureOutput& out) {
@@ -1509,7 +1532,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
-  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis,
+  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis, output_for_complement,
                               output_for_superlative, output_for_logarithm,
                               output_for_threshold_side, output_for_opposite_case, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter}) {
