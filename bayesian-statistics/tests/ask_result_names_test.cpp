@@ -58,6 +58,13 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "sobol_indices_ishigami", "variance"},
       {"Prior probability of H1 0.3 and a Bayes factor of 4: what is the posterior probability of the null?",
        "posterior_from_bayes_factor", "posterior_h0"},
+      // The hypothesis said to be true is the one whose probability is asked.
+      {"Prior probability of H1 0.4 and BF10 = 2: what is the probability that the null hypothesis is true?",
+       "posterior_from_bayes_factor", "posterior_h0"},
+      {"With a Bayes factor of 6 for H1 over H0 and a prior of 0.5 for H1, how likely is it that H0 holds?",
+       "posterior_from_bayes_factor", "posterior_h0"},
+      {"Bayes factor 3, prior probability of H1 0.25: chance that the alternative is correct?",
+       "posterior_from_bayes_factor", "posterior"},
       {"Three urns are picked with prior chances 50%, 30% and 20%, and hold 20%, 50% and 70% white marbles. A white "
        "marble comes out. What is the posterior probability of the most probable urn?",
        "discrete_bayes_posterior", "map_probability"},
@@ -106,6 +113,9 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
        "", "", "joint"},
       {"Prior probability of H1 0.3 and a Bayes factor of 4: what is the posterior probability of H1?", "", "",
        "posterior_h0"},
+      {"7 successes in 20 trials, point null p0 = 0.5 with a Beta(1, 1) prior under H1: what is the probability "
+       "that H0 is true?",
+       "", "", "posterior_h1"},
       {"Log evidences -52.1, -49.8 and -50.3: what is the posterior probability of the best model?", "", "",
        "best_model"},
       {"Independent values 4.0 and 5.0 with standard uncertainties 0.1 and 0.2: what uncertainty does the total "

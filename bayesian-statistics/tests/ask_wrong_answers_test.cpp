@@ -151,6 +151,11 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       // A closing phrase that opens with a level ("…: 95% upper limit?") is what is asked, not the capability
       // named before it.
       {"Laplace approximation of Beta(12, 8): 95% upper limit?", "laplace_approximation_beta", "upper"},
+      // "Complement" asks for the complement of the result it is said of, in words or in notation.
+      {"Odds of 3 in favour: complement probability?", "odds_to_probability", "complement"},
+      {"P(A) = 0.3, P(B|A) = 0.8, P(B|not A) = 0.1: complement of P(A|B)?", "bayes_theorem", "p_not_a_given_b"},
+      {"P(H) = 0.1, P(E|H) = 0.7, P(E|not H) = 0.2. What is the complement of the posterior P(H|E)?",
+       "bayes_theorem", "p_not_a_given_b"},
   };
   const char* interval = "Laplace approximation of Beta(12, 8): 95% interval?";
   EXPECT_NE(text_of(ask(interval), "target"), "laplace_sd") << interval;
@@ -214,6 +219,15 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Standard uncertainty of a^2 + b^2 with a = 2 ± 0.1 and b = 5 ± 0.3?", ""},
       {"u of sqrt(p^2 + q^2), p = 6 ± 0.2, q = 8 ± 0.2", ""},
       {"Uncertainty of 2x + y with x = 3 ± 0.1 and y = 4 ± 0.2?", ""},
+      // An interval said to be neither highest-density nor central is none of them.
+      {"Beta(3, 7) posterior: 90% interval, lower end?", ""},
+      {"Gamma(4, 2) posterior, 95% interval: upper end?", ""},
+      {"Beta(3, 7) posterior: 90% highest density interval, lower end?", "lower"},
+      // A bound on the rate itself is no bound on a count of events to come.
+      {"Gamma posterior with shape 6 and rate 3: probability that the rate is at most 2?", ""},
+      {"The posterior for lambda is Gamma(5, 2). What is the chance that lambda is no more than 4?", ""},
+      {"Gamma posterior with shape 5 and rate 2: what is the probability of at most 2 events in the next interval?",
+       "prob_at_most"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

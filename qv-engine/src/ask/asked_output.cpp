@@ -536,6 +536,26 @@ std::optional<CountBound> bound_at(const Tokens& tokens, std::size_t at) {
   return std::nullopt;
 }
 
+// "the rate is at most 3", "lambda is no more than 2": a bound on a parameter of the distribution (a non-count
+// input, or the parameter by name) is a bound on no count of events, whatever its number would fill.
+bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
+  constexpr std::array<std::string_view, 4> kLinks = {"is", "are", "be", "was"};
+  constexpr std::array<std::string_view, 3> kParameters = {"lambda", "theta", "parameter"};
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    if (!bound_at(tokens, i)) continue;
+    std::size_t k = i - 1;
+    while (k > 0 && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) --k;
+    if (tokens[k].kind != TokenKind::Word) continue;
+    const std::string subject = spell_symbol(tokens[k].text);
+    if (std::find(kParameters.begin(), kParameters.end(), subject) != kParameters.end()) return true;
+    if (std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
+          return in.type != "integer" && spell_symbol(python_lower(in.symbol)) == subject;
+        }))
+      return true;
+  }
+  return false;
+}
+
 // Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
 // "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives
 // ("at least 3") is no result of the capability. Nothing to say (nullopt) when the capability has no such
@@ -551,7 +571,7 @@ std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const
       chosen && std::none_of(bounded.begin(), bounded.end(), [&](const auto& b) { return b.second == chosen; });
   const std::vector<CountBound> asked = bounds_stated(tokens);
   if (bounded.empty() || asked.empty() || asks_another) return std::nullopt;
-  if (asked.size() > 1) return nullptr;
+  if (asked.size() > 1 || bounds_a_parameter(p, tokens)) return nullptr;
   for (const auto& [bound, out] : bounded)
     if (bound == asked.front()) return out;
   return nullptr;
@@ -629,6 +649,79 @@ std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, co
   for (const ProcedureOutput& out : p.outputs)
     if (python_lower(out.symbol) == turned) return &out;
   return nullptr;
+}
+
+// "the probability that the null is true", "how likely is it that H0 holds": the hypothesis the question says
+// is true.
+std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
+  constexpr std::array<std::string_view, 5> kLinks = {"is", "be", "being", "was", "hypothesis"};
+  constexpr std::array<std::string_view, 6> kTrue = {"true", "correct", "right", "holds", "hold", "valid"};
+  std::optional<Hypothesis> said;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
+    if (!named) continue;
+    std::size_t k = i + 1;
+    while (k < tokens.size() && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) ++k;
+    if (k >= tokens.size() || std::find(kTrue.begin(), kTrue.end(), tokens[k].text) == kTrue.end()) continue;
+    if (said && said != named) return std::nullopt;
+    said = named;
+  }
+  return said;
+}
+
+// The one hypothesis an output's meaning speaks of ("posterior probability of H0"); none for both ("posterior
+// odds H1 : H0") or neither.
+std::optional<Hypothesis> hypothesis_of(const ProcedureOutput& out) {
+  std::optional<Hypothesis> found;
+  for (const Token& t : tokenize_question(out.meaning)) {
+    const std::optional<Hypothesis> named = hypothesis_named(t);
+    if (!named) continue;
+    if (found && found != named) return std::nullopt;
+    found = named;
+  }
+  return found;
+}
+
+// A result about one hypothesis asked of the other one that the question says is true is the same result for
+// that hypothesis (posterior_h0 for posterior), or none when the capability does not give it.
+std::optional<const ProcedureOutput*> output_for_true_hypothesis(const Procedure& p, const Tokens& tokens,
+                                                                 const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const std::optional<Hypothesis> own = hypothesis_of(*chosen);
+  const std::optional<Hypothesis> said = hypothesis_said_true(tokens);
+  if (!own || !said || own == said) return std::nullopt;
+  const auto without_hypothesis = [](const ProcedureOutput& out) {
+    std::vector<std::string> words;
+    for (const Token& t : tokenize_question(out.meaning))
+      if (t.kind == TokenKind::Word && !hypothesis_named(t)) words.push_back(t.text);
+    return words;
+  };
+  for (const ProcedureOutput& out : p.outputs)
+    if (hypothesis_of(out) == said && without_hypothesis(out) == without_hypothesis(*chosen)) return &out;
+  return nullptr;
+}
+
+// ---- the complement ----
+
+// "the complement probability": asked of a result that is no complement, the capability's one complement
+// (complement, p_not_a_given_b) is asked, or none.
+std::optional<const ProcedureOutput*> output_for_complement(const Procedure& p, const Tokens& tokens,
+                                                            const ProcedureOutput* chosen) {
+  const auto is_complement = [](const ProcedureOutput& out) {
+    const std::vector<std::string> parts = symbol_parts(out.symbol);
+    return std::find(parts.begin(), parts.end(), "complement") != parts.end() ||
+           std::find(parts.begin(), parts.end(), "not") != parts.end();
+  };
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (!chosen || is_complement(*chosen) || std::find(asked.begin(), asked.end(), "complement") == asked.end())
+    return std::nullopt;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!is_complement(out)) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
 }
 
 // ---- the order of a comparison ----
@@ -1505,7 +1598,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
-  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_superlative, output_for_logarithm,
+  for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis, output_for_complement,
+                              output_for_superlative, output_for_logarithm,
                               output_for_threshold_side, output_for_opposite_case, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter, output_for_merit}) {
     const bool by_bound = qualifier == output_for_bound;

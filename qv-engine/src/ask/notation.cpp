@@ -407,6 +407,17 @@ class NotationSteps {
     return is_word(t, k, "not") || is_symbol(t, k, "~") || is_symbol(t, k, "¬");
   }
 
+  // "complement of P(A|B)", "the complement of the posterior P(A|B)": "complement of" with at most a few words
+  // naming the quantity between it and the term.
+  static bool complement_said_before(const Tokens& t, std::size_t i) {
+    constexpr std::size_t kNamingWords = 3;
+    std::size_t k = i;
+    for (std::size_t seen = 0; k > 0 && seen < kNamingWords && t[k - 1].kind == TokenKind::Word && t[k - 1].text != "of";
+         ++seen)
+      --k;
+    return k >= 2 && is_word(t, k - 1, "of") && is_word(t, k - 2, "complement");
+  }
+
   // "P(A) = 0.3", "P(B | not A) = 5%", "P(B|~A)", "P(B|A')", and an asked "P(A|B)", "P(not A|B)" or
   // "1 - P(A|B)".
   std::optional<Term> term_at(std::size_t i) const {
@@ -442,6 +453,8 @@ class NotationSteps {
       term.e.complement = !term.e.complement;
       term.first = i - 2;
     }
+    // So does "the complement of (the posterior) P(A|B)".
+    if (complement_said_before(t_, i)) term.e.complement = !term.e.complement;
     if (is_symbol(t_, k, "=") || is_word(t_, k, "is")) {
       ++k;
       if (k < t_.size() && t_[k].kind == TokenKind::Number && !used_[k]) {

@@ -3146,8 +3146,18 @@ class ReadingSteps {
   // "the central 90% interval" is the equal-tailed one, never a highest-density interval.
   void central_interval_asked() {
     const std::vector<std::string> name = text_words(p_.name);
-    if (!said_.contains("central") || std::find(name.begin(), name.end(), "highest-density") == name.end()) return;
-    unaccounted_word("the question asks for a 'central' interval, not a highest-density one");
+    if (std::find(name.begin(), name.end(), "highest-density") == name.end()) return;
+    if (said_.contains("central")) {
+      unaccounted_word("the question asks for a 'central' interval, not a highest-density one");
+      return;
+    }
+    // "an 80% interval" says neither kind: a highest-density interval is asked only in words that say so, as
+    // an equal-tailed one is.
+    constexpr std::array<std::string_view, 7> kHighestDensity = {"highest", "density", "hdi",     "hpd",
+                                                                 "hdr",     "shortest", "narrowest"};
+    if (std::none_of(kHighestDensity.begin(), kHighestDensity.end(),
+                     [&](std::string_view w) { return said_.contains(w); }))
+      doubt("the question does not say 'highest density', which this interval is");
   }
 
   // A joined word of the name that the rival's name lacks ("equal-tailed" against "highest-density") tells the
