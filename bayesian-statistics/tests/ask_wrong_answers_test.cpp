@@ -140,6 +140,13 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       {"Which strategy has the higher expected value, with payoffs [[35, 5], [18, 18]] and probabilities 0.4 and "
        "0.6?",
        "expected_value_decision", "best_action"},
+      // "ev" is the expected value: alone it is no start of "ev with perfect information".
+      {"ev of every option? payoffs [[30, -6], [4, 4]], probabilities [0.2, 0.8]", "expected_value_decision",
+       "expected_values"},
+      {"What's the ev for each course of action, payoffs [[9, 1], [5, 5]], state probabilities [0.6, 0.4]?",
+       "expected_value_decision", "expected_values"},
+      {"payoffs [[9, 1], [5, 5]], state probabilities [0.6, 0.4]: ev with perfect information?",
+       "expected_value_of_perfect_information", "ev_with_perfect_information"},
       // The verb after "which action" says what the action is chosen by; the asked thing is the action.
       {"Payoffs [[12, 3], [7, 7]] and probabilities 0.3 and 0.7: which action yields the highest expected payoff?",
        "expected_value_decision", "best_action"},

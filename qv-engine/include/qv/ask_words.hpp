@@ -121,6 +121,8 @@ std::optional<std::string> first_new_word(const WordSet& a, const WordSet& b);
 std::size_t count_common_words(const WordSet& a, const WordSet& b);
 // The text with its short forms written out ("exact sd of XY" -> "exact standard deviation of XY").
 std::string with_short_forms_spelled(std::string_view text);
+// The two words a question's "sd" or "ev" stands for ("standard deviation", "expected value").
+std::optional<std::array<std::string_view, 2>> words_of_short_form(std::string_view word);
 // The spelled words of the text whose initials are the letters of a lower-case acronym ("hdi" in "highest
 // density interval", "nig" in "normal-inverse-gamma"); stop words are passed over, marks and numbers break a
 // run.

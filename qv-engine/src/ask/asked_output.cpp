@@ -22,8 +22,8 @@ std::string meaning_of(const ProcedureOutput& out) { return with_short_forms_spe
 std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
   std::vector<std::string> out;
   for (const std::string& w : asked_words(tokens)) {
-    if (w == "sd") {
-      out.insert(out.end(), {"standard", "deviation"});
+    if (const auto spelled = words_of_short_form(w)) {
+      out.insert(out.end(), spelled->begin(), spelled->end());
       continue;
     }
     // "Var g(X)?", "posterior var": the short form of the variance.
@@ -87,8 +87,8 @@ std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
   std::vector<QuestionWord> out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    if (tokens[i].text == "sd") {
-      out.insert(out.end(), {{"standard", i}, {"deviation", i}});
+    if (const auto spelled = words_of_short_form(tokens[i].text)) {
+      for (std::string_view w : *spelled) out.push_back({std::string(w), i});
       continue;
     }
     if (says_degrees_of_freedom(tokens, i)) {
