@@ -99,6 +99,9 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);
 // The phrase of the asked quantity; empty when the question opens with a word such as "verify".
 PhraseWords asked_phrase(const Tokens& tokens);
+// "How uncertain is the product a*b?": the token that opens the phrase a measure is asked of; none when the
+// question asks no measure with a degree word.
+std::optional<std::size_t> measured_phrase_start(const Tokens& tokens);
 // Its head words.
 std::vector<std::string> asked_words(const Tokens& tokens);
 // The last head word of a text's phrase, spelled; none when the phrase has no head word.

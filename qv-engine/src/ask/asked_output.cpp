@@ -259,15 +259,16 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
   });
 }
 
-// "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about. Articles and
-// hyphened modifiers ("of the inverse-variance weighted mean") stand between the "of" and the name.
+// "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about, as is one a
+// measure is asked of ("how uncertain is the product"). Articles and hyphened modifiers ("of the inverse-variance
+// weighted mean") stand between the "of" and the name.
 bool governed_by_of(const Tokens& tokens, std::size_t first) {
   std::size_t k = first;
   while (k > 0 && (tokens[k - 1].text == "the" || tokens[k - 1].text == "a" || tokens[k - 1].text == "an" ||
                    tokens[k - 1].text == "its" || tokens[k - 1].text == "their" ||
                    (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.find('-') != std::string::npos)))
     --k;
-  return k > 0 && tokens[k - 1].text == "of";
+  return (k > 0 && tokens[k - 1].text == "of") || measured_phrase_start(tokens) == k;
 }
 
 // "expected value with perfect information" of ev_with_perfect_information, "expected value at the break-even
