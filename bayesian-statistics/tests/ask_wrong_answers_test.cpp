@@ -186,6 +186,22 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        ""},
       {"Sensitivity 85%, specificity 90%, prevalence 5%: what is the chance of a negative test?", ""},
       {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
+      // A person's condition taken as given asks how the test treats that person, not how often it is positive.
+      {"Sensitivity 0.95, specificity 0.9 and a prevalence of 2%. For someone who is sick, how likely is a positive "
+       "test?",
+       ""},
+      {"Prevalence 0.03, sensitivity 0.7, specificity 0.99. For people with the disease, what is the probability of "
+       "a positive result?",
+       ""},
+      {"Prevalence 4%, sensitivity 0.9, specificity 0.9. If a patient is healthy, what is the chance of a positive "
+       "test?",
+       ""},
+      {"Prevalence 0.03, sensitivity 0.7, specificity 0.99: if a patient has the condition, what is the chance "
+       "the result is positive?",
+       ""},
+      {"For a disease with a prevalence of 2%, a test has sensitivity 0.9 and specificity 0.95. What is the "
+       "probability of a positive test?",
+       "p_positive"},
       // A divergence given in nats is no answer to a question asked in bits.
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in bits?", ""},
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in nats?", "kl"},
