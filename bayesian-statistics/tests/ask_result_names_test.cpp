@@ -93,6 +93,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"x = 1.2 rad with u = 0.02: how uncertain is the sine of x?", "uncertainty_function", "uncertainty"},
       {"Uncertainty of the product for independent inputs a = 2.4 (u 0.05) and b = 3.1 (u 0.1)?",
        "uncertainty_product_quotient", "u_product"},
+      // A result that "how uncertain" asks about is what the uncertainty is of, not the asked result.
+      {"Independent a = 7 (u 0.3) and b = 2 (u 0.1): how uncertain is the product a*b?", "uncertainty_product_quotient",
+       "u_product"},
+      {"How uncertain is the quotient a/b when a = 9 (u 0.2) and b = 3 (u 0.1) are independent?",
+       "uncertainty_product_quotient", "u_quotient"},
       // A name's words stand together: "uncertainties … values … Value of the sum" is the value.
       {"Correlation matrix [[1, 0.3], [0.3, 1]], uncertainties 0.2 and 0.4, values 3 and 5. Value of the sum?",
        "uncertainty_linear_correlated", "value"},
@@ -124,6 +129,8 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
       {"Three independent lengths 1.2, 3.4 and 2.2 m with standard uncertainties 0.01, 0.02 and 0.01 m: how "
        "uncertain is the total?",
        "", "", "value"},
+      {"How uncertain is the product if a = 5 (u 0.2) and b = 4 (u 0.1), taken as independent?", "", "", "product"},
+      {"How uncertain is the quotient for independent a = 8 (u 0.4) and b = 2 (u 0.1)?", "", "", "quotient"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -140,6 +140,13 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       {"Which strategy has the higher expected value, with payoffs [[35, 5], [18, 18]] and probabilities 0.4 and "
        "0.6?",
        "expected_value_decision", "best_action"},
+      // "ev" is the expected value: alone it is no start of "ev with perfect information".
+      {"ev of every option? payoffs [[30, -6], [4, 4]], probabilities [0.2, 0.8]", "expected_value_decision",
+       "expected_values"},
+      {"What's the ev for each course of action, payoffs [[9, 1], [5, 5]], state probabilities [0.6, 0.4]?",
+       "expected_value_decision", "expected_values"},
+      {"payoffs [[9, 1], [5, 5]], state probabilities [0.6, 0.4]: ev with perfect information?",
+       "expected_value_of_perfect_information", "ev_with_perfect_information"},
       // The verb after "which action" says what the action is chosen by; the asked thing is the action.
       {"Payoffs [[12, 3], [7, 7]] and probabilities 0.3 and 0.7: which action yields the highest expected payoff?",
        "expected_value_decision", "best_action"},
@@ -184,6 +191,22 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        ""},
       {"Sensitivity 85%, specificity 90%, prevalence 5%: what is the chance of a negative test?", ""},
       {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
+      // A person's condition taken as given asks how the test treats that person, not how often it is positive.
+      {"Sensitivity 0.95, specificity 0.9 and a prevalence of 2%. For someone who is sick, how likely is a positive "
+       "test?",
+       ""},
+      {"Prevalence 0.03, sensitivity 0.7, specificity 0.99. For people with the disease, what is the probability of "
+       "a positive result?",
+       ""},
+      {"Prevalence 4%, sensitivity 0.9, specificity 0.9. If a patient is healthy, what is the chance of a positive "
+       "test?",
+       ""},
+      {"Prevalence 0.03, sensitivity 0.7, specificity 0.99: if a patient has the condition, what is the chance "
+       "the result is positive?",
+       ""},
+      {"For a disease with a prevalence of 2%, a test has sensitivity 0.9 and specificity 0.95. What is the "
+       "probability of a positive test?",
+       "p_positive"},
       // A divergence given in nats is no answer to a question asked in bits.
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in bits?", ""},
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in nats?", "kl"},

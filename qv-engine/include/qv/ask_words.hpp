@@ -106,6 +106,9 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);
 // The phrase of the asked quantity; empty when the question opens with a word such as "verify".
 PhraseWords asked_phrase(const Tokens& tokens);
+// "How uncertain is the product a*b?": the token that opens the phrase a measure is asked of; none when the
+// question asks no measure with a degree word.
+std::optional<std::size_t> measured_phrase_start(const Tokens& tokens);
 // Its head words.
 std::vector<std::string> asked_words(const Tokens& tokens);
 // The last head word of a text's phrase, spelled; none when the phrase has no head word.
@@ -128,6 +131,8 @@ std::optional<std::string> first_new_word(const WordSet& a, const WordSet& b);
 std::size_t count_common_words(const WordSet& a, const WordSet& b);
 // The text with its short forms written out ("exact sd of XY" -> "exact standard deviation of XY").
 std::string with_short_forms_spelled(std::string_view text);
+// The two words a question's "sd" or "ev" stands for ("standard deviation", "expected value").
+std::optional<std::array<std::string_view, 2>> words_of_short_form(std::string_view word);
 // The spelled words of the text whose initials are the letters of a lower-case acronym ("hdi" in "highest
 // density interval", "nig" in "normal-inverse-gamma"); stop words are passed over, marks and numbers break a
 // run.

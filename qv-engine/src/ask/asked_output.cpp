@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -22,8 +23,8 @@ std::string meaning_of(const ProcedureOutput& out) { return with_short_forms_spe
 std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
   std::vector<std::string> out;
   for (const std::string& w : asked_words(tokens)) {
-    if (w == "sd") {
-      out.insert(out.end(), {"standard", "deviation"});
+    if (const auto spelled = words_of_short_form(w)) {
+      out.insert(out.end(), spelled->begin(), spelled->end());
       continue;
     }
     // "Var g(X)?", "posterior var": the short form of the variance.
@@ -87,8 +88,8 @@ std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
   std::vector<QuestionWord> out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    if (tokens[i].text == "sd") {
-      out.insert(out.end(), {{"standard", i}, {"deviation", i}});
+    if (const auto spelled = words_of_short_form(tokens[i].text)) {
+      for (std::string_view w : *spelled) out.push_back({std::string(w), i});
       continue;
     }
     if (says_degrees_of_freedom(tokens, i)) {
@@ -259,15 +260,16 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
   });
 }
 
-// "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about. Articles and
-// hyphened modifiers ("of the inverse-variance weighted mean") stand between the "of" and the name.
+// "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about, as is one a
+// measure is asked of ("how uncertain is the product"). Articles and hyphened modifiers ("of the inverse-variance
+// weighted mean") stand between the "of" and the name.
 bool governed_by_of(const Tokens& tokens, std::size_t first) {
   std::size_t k = first;
   while (k > 0 && (tokens[k - 1].text == "the" || tokens[k - 1].text == "a" || tokens[k - 1].text == "an" ||
                    tokens[k - 1].text == "its" || tokens[k - 1].text == "their" ||
                    (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.find('-') != std::string::npos)))
     --k;
-  return k > 0 && tokens[k - 1].text == "of";
+  return (k > 0 && tokens[k - 1].text == "of") || measured_phrase_start(tokens) == k;
 }
 
 // "expected value with perfect information" of ev_with_perfect_information, "expected value at the break-even
@@ -1233,6 +1235,55 @@ std::optional<const ProcedureOutput*> output_for_opposite_case(const Procedure&,
   return std::nullopt;
 }
 
+// A clause of what is taken as given ("if", "who", "once" …) opens within a few words before token `at`.
+bool opened_as_given(const Tokens& tokens, std::size_t at, std::span<const std::string_view> openers) {
+  // "after two positive tests": results counted are several, which no result of one test is given.
+  constexpr std::array<std::string_view, 6> kCounts = {"both", "all", "two", "three", "several", "repeated"};
+  constexpr std::size_t kClauseWords = 5;
+  std::size_t seen = 0;
+  for (std::size_t k = at; k-- > 0 && seen < kClauseWords;) {
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (std::find(kCounts.begin(), kCounts.end(), tokens[k].text) != kCounts.end()) return false;
+    if (std::find(openers.begin(), openers.end(), tokens[k].text) != openers.end()) return true;
+    ++seen;
+  }
+  return false;
+}
+
+constexpr std::array<std::string_view, 7> kGivenOpeners = {"if", "when", "who", "whose", "once", "after", "given"};
+
+// "If someone has the disease, how likely is a positive test?", "for a healthy person": a person's condition
+// taken as given makes the asked probability of a test result one given that condition (the sensitivity, or one
+// minus the specificity), which a result about the test alone is not.
+std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure&, const Tokens& tokens,
+                                                                const ProcedureOutput* chosen) {
+  constexpr std::array<std::string_view, 5> kStates = {"healthy", "sick", "ill", "infected", "diseased"};
+  constexpr std::array<std::string_view, 4> kConditions = {"disease", "condition", "illness", "it"};
+  constexpr std::array<std::string_view, 4> kHaving = {"has", "have", "having", "with"};
+  // "For a healthy person", "among the sick": a group of people said by their condition is taken as given too.
+  constexpr std::array<std::string_view, 2> kGroupOpeners = {"for", "among"};
+  const auto in = [](const auto& list, std::string_view w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+  };
+  if (!chosen) return std::nullopt;
+  const WordSet own = output_words(*chosen);
+  if (!own.contains("probability") || own.contains("condition")) return std::nullopt;
+  std::size_t result = tokens.size();
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if ((tokens[i].text == "positive" || tokens[i].text == "negative") && own.contains(tokens[i].text)) result = i;
+  for (std::size_t i = 0; i < result; ++i) {
+    bool status = in(kStates, tokens[i].text);
+    if (in(kHaving, tokens[i].text)) {
+      std::size_t k = i + 1;
+      while (k < result && (tokens[k].text == "the" || tokens[k].text == "a")) ++k;
+      status = k < result && in(kConditions, tokens[k].text);
+    }
+    if (status && (opened_as_given(tokens, i, kGivenOpeners) || opened_as_given(tokens, i, kGroupOpeners)))
+      return nullptr;
+  }
+  return std::nullopt;
+}
+
 // "If someone screens positive, how likely is it that they have the condition?": a test result said in a clause
 // of what has happened ("if", "who", "once" …) is what the asked probability is given, not its event. A result
 // that is the probability of that test result is then not asked; the one written as given it
@@ -1240,26 +1291,12 @@ std::optional<const ProcedureOutput*> output_for_opposite_case(const Procedure&,
 std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p, const Tokens& tokens,
                                                               const ProcedureOutput* chosen) {
   constexpr std::array<std::string_view, 2> kResults = {"positive", "negative"};
-  constexpr std::array<std::string_view, 7> kOpeners = {"if", "when", "who", "whose", "once", "after", "given"};
-  // "after two positive tests": results counted are several, which no result of one test is given.
-  constexpr std::array<std::string_view, 6> kCounts = {"both", "all", "two", "three", "several", "repeated"};
-  constexpr std::size_t kClauseWords = 5;
   if (!chosen) return std::nullopt;
   const WordSet own = output_words(*chosen);
-  const auto opened_as_given = [&](std::size_t at) {
-    std::size_t seen = 0;
-    for (std::size_t k = at; k-- > 0 && seen < kClauseWords;) {
-      if (tokens[k].kind != TokenKind::Word) return false;
-      if (std::find(kCounts.begin(), kCounts.end(), tokens[k].text) != kCounts.end()) return false;
-      if (std::find(kOpeners.begin(), kOpeners.end(), tokens[k].text) != kOpeners.end()) return true;
-      ++seen;
-    }
-    return false;
-  };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& result = tokens[i].text;
     if (std::find(kResults.begin(), kResults.end(), result) == kResults.end()) continue;
-    if (!own.contains(result) || !opened_as_given(i)) continue;
+    if (!own.contains(result) || !opened_as_given(tokens, i, kGivenOpeners)) continue;
     const ProcedureOutput* given_it = nullptr;
     for (const ProcedureOutput& out : p.outputs)
       for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning))) {
@@ -1599,8 +1636,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis, output_for_complement,
-                              output_for_superlative, output_for_logarithm,
-                              output_for_threshold_side, output_for_opposite_case, output_for_stated_case,
+                              output_for_superlative, output_for_logarithm, output_for_threshold_side,
+                              output_for_opposite_case, output_for_condition_given, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter, output_for_merit}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =

@@ -323,18 +323,25 @@ std::optional<std::string_view> measure_named_by(std::string_view degree_word) {
   return std::nullopt;
 }
 
+std::optional<std::size_t> measured_phrase_start(const Tokens& tokens) {
+  if (tokens.empty()) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  if (tokens[start].text != "how") return std::nullopt;
+  const std::size_t head_start = after_degree_words(tokens, start + 1, end);
+  if (head_start == start + 1 || !measure_named_by(tokens[start + 1].text)) return std::nullopt;
+  return head_start;
+}
+
 PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text)) {
     const std::size_t head_start = after_degree_words(tokens, start + 1, end);
     PhraseWords words = phrase_words(tokens, head_start, end);
-    std::optional<std::string_view> measure;
-    if (head_start != start + 1 && tokens[start].text == "how") measure = measure_named_by(tokens[start + 1].text);
-    if (measure && !words.head.empty()) {
+    if (measured_phrase_start(tokens) && !words.head.empty()) {
       words.tail = std::move(words.head);
       if (words.tail.size() > kMaxTailWords) words.tail.resize(kMaxTailWords);
-      words.head = {std::string(*measure)};
+      words.head = {std::string(*measure_named_by(tokens[start + 1].text))};
       words.connector = "of";
       return words;
     }

@@ -2574,8 +2574,12 @@ class ReadingSteps {
     for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
     said_ = q_;
     for (const std::string& w : spelled_q_) said_.insert(w);
-    // "sd" is said as "standard deviation", and the other way round.
-    if (said_.contains("sd")) said_.extend(std::vector<std::string>{"standard", "deviation"});
+    // "sd" is said as "standard deviation" (and the other way round), "ev" as "expected value".
+    std::vector<std::string> spelled_out;
+    for (const std::string& w : said_)
+      if (const auto spelled = words_of_short_form(w))
+        spelled_out.insert(spelled_out.end(), spelled->begin(), spelled->end());
+    said_.extend(spelled_out);
     if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
     // A "central" interval leaves equal tails: it says "equal-tailed".
     if (said_.contains("central")) said_.insert("equal-tailed");
@@ -3303,7 +3307,8 @@ class ReadingSteps {
       if (is_stop_word(s) || is_generic_noun(s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
-      if (s == "sd" && c.contains("standard") && c.contains("deviation")) continue;
+      const auto spelled = words_of_short_form(s);
+      if (spelled && c.contains((*spelled)[0]) && c.contains((*spelled)[1])) continue;
       // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
       if (s == "standard" && k + 1 < head.size() && spell_symbol(head[k + 1]).starts_with("uncertaint") &&
           !c.contains("expanded"))

@@ -297,6 +297,12 @@ std::string with_short_forms_spelled(std::string_view text) {
   return out;
 }
 
+std::optional<std::array<std::string_view, 2>> words_of_short_form(std::string_view word) {
+  if (word == "sd") return std::array<std::string_view, 2>{"standard", "deviation"};
+  if (word == "ev") return std::array<std::string_view, 2>{"expected", "value"};
+  return std::nullopt;
+}
+
 std::optional<std::vector<std::string>> initials_run(std::string_view acronym, std::string_view text) {
   std::string letters;
   for (char c : acronym) {
