@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ask_result_case.hpp"
 #include "ask_support.hpp"
 
 namespace {
@@ -12,23 +13,8 @@ using ask_support::ask;
 using ask_support::text_of;
 using qv::json::Value;
 
-struct Case {
-  const char* question;
-  const char* capability;
-  const char* target;  // empty: the question must stay unanswered
-};
-
-// Each question is answered by its capability with its result, or, without a result named, not answered.
-void expect_read(const Case& c) {
-  const Value r = ask(c.question);
-  if (*c.target == '\0') {
-    EXPECT_NE(text_of(r, "outcome"), "SOLVED") << c.question << " -> " << text_of(r, "target");
-    return;
-  }
-  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
-  EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
-  EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
-}
+using ask_result_case::Case;
+using ask_result_case::expect_read;
 
 TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
   const Case cases[] = {

@@ -6,6 +6,7 @@
 
 #include "bayes/model.hpp"
 #include "qv/ask.hpp"
+#include "ask_result_case.hpp"
 #include "ask_support.hpp"
 
 namespace {
@@ -328,18 +329,15 @@ TEST(AskWrongAnswers, TheWorseEndOfAChoiceIsNotTheBest) {
       "Payoffs [[60, -20], [30, 10]], maximin criterion: which action does it reject?",
   };
   for (const char* q : worse) EXPECT_NE(text_of(ask(q), "outcome"), "SOLVED") << q;
-  struct Case {
-    const char* question;
-    const char* target;
-  };
-  const Case better[] = {
+  const ask_result_case::Case better[] = {
       {"Losses [[0, 8], [5, 1]], state probabilities 0.3 and 0.7: which action has the smallest expected loss?",
-       "bayes_action"},
+       "bayes_action_minimum_expected_loss", "bayes_action"},
       {"Losses [[0, 8], [5, 1]] and probabilities [0.3, 0.7]: which action minimises the expected loss?",
-       "bayes_action"},
+       "bayes_action_minimum_expected_loss", "bayes_action"},
       {"Payoffs [[30, 5], [12, 14]] and probabilities [0.4, 0.6]: which action has the highest expected value?",
+       "expected_value_decision", "best_action"},
+      {"payoffs [[30, 5], [12, 14]], probabilities 0.4 0.6: argmax expected value", "expected_value_decision",
        "best_action"},
-      {"payoffs [[30, 5], [12, 14]], probabilities 0.4 0.6: argmax expected value", "best_action"},
   };
   // A superlative is no word of a capability's name ("Expected value of perfect information"): the name's head
   // word alone does not ask for its main result.
@@ -348,12 +346,7 @@ TEST(AskWrongAnswers, TheWorseEndOfAChoiceIsNotTheBest) {
   EXPECT_FALSE(text_of(min_read, "outcome") == "SOLVED" &&
                text_of(min_read, "capability") == "expected_value_of_perfect_information")
       << min_value;
-  for (const Case& c : better) {
-    SCOPED_TRACE(c.question);
-    const Value r = ask(c.question);
-    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
-    EXPECT_EQ(text_of(r, "target"), c.target);
-  }
+  for (const ask_result_case::Case& c : better) ask_result_case::expect_read(c);
 }
 
 // A table whose rows the question says are what the input's columns are is turned round: not answered as it
@@ -462,7 +455,9 @@ TEST(AskWrongAnswers, AnUpdatedParameterIsTheResultThatUpdatesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
     const Value r = ask(c.question);
-    if (text_of(r, "outcome") == "SOLVED") EXPECT_EQ(text_of(r, "target"), c.target);
+    if (text_of(r, "outcome") == "SOLVED") {
+      EXPECT_EQ(text_of(r, "target"), c.target);
+    }
   }
   EXPECT_EQ(text_of(ask("Gamma(2, 1) prior, Poisson counts 3, 5, 4: posterior shape?"), "outcome"), "SOLVED");
 }
