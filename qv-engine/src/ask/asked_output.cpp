@@ -1438,7 +1438,8 @@ bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
 // the worse end of a choice is no result of a capability that gives its better end.
 std::optional<const ProcedureOutput*> output_for_merit(const Procedure& p, const Tokens& tokens,
                                                        const ProcedureOutput* chosen) {
-  if (!chosen || !is_the_better_choice(p, *chosen) || merit_asked(tokens) != Merit::Worst) return std::nullopt;
+  // The asked words first: the worse end is rarely asked, and the results' meanings need reading only then.
+  if (!chosen || merit_asked(tokens) != Merit::Worst || !is_the_better_choice(p, *chosen)) return std::nullopt;
   return nullptr;
 }
 
