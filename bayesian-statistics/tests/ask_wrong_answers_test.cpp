@@ -53,6 +53,8 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "half_width", "0.4"},
       {"Monte Carlo draws needed for a 95% interval of full width 0.02 with a draw sd of 3?",
        "monte_carlo_sample_size", "half_width", "0.02"},
+      // A probability the events' naming makes a result, P(E) beside P(H|E) and P(H), is no input's value.
+      {"Given P(H|E) = 0.6, P(E) = 0.1 and P(H) = 0.3, find P(E|H).", "bayes_theorem", "p_b_given_not_a", "0.3"},
       // The name of another input right before a value wins over words farther back.
       {"Posterior probability of H1 from a Bayes factor with prior 0.2?", "posterior_from_bayes_factor",
        "bayes_factor", "0.2"},
@@ -243,6 +245,14 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Standard uncertainty of a^2 + b^2 with a = 2 ± 0.1 and b = 5 ± 0.3?", ""},
       {"u of sqrt(p^2 + q^2), p = 6 ± 0.2, q = 8 ± 0.2", ""},
       {"Uncertainty of 2x + y with x = 3 ± 0.1 and y = 4 ± 0.2?", ""},
+      {"Uncertainty of x^y with x = 2 ± 0.1 and y = 3 ± 0.05?", ""},
+      // Quantities said to be correlated are no independent inputs.
+      {"Readings 4.1 and 3.9 have standard uncertainties 0.1 and 0.2, and they are correlated. What is the "
+       "uncertainty of their sum?",
+       ""},
+      {"Readings 4.1 and 3.9 have standard uncertainties 0.1 and 0.2, and they are uncorrelated. What is the "
+       "uncertainty of their sum?",
+       "uncertainty"},
       // An interval said to be neither highest-density nor central is none of them.
       {"Beta(3, 7) posterior: 90% interval, lower end?", ""},
       {"Gamma(4, 2) posterior, 95% interval: upper end?", ""},

@@ -515,6 +515,12 @@ class NotationSteps {
     for (const Term& term : terms) {
       if (term.value) {
         std::optional<std::size_t> j = named_by(term, names, best_map, inputs);
+        // "P(A) = 0.5" where the events' naming makes P(A) a result: a stated value this capability cannot
+        // take, which no other input may take in its place.
+        if (!j && named_by(term, names, best_map, outputs)) {
+          ++out_.foreign_values;
+          use(term.first, term.last);
+        }
         if (!j || !free(*j)) continue;
         give(*j, InputValue{*term.value});
         use(term.first, term.last);

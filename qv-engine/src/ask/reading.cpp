@@ -208,6 +208,7 @@ class ReadingSteps {
     asked_quantity();
     optional_input_the_result_needs();
     unmentioned_words();
+    independence_contradicted();
     central_interval_asked();
     values_still_to_come();
     rival_capabilities();
@@ -887,6 +888,9 @@ class ReadingSteps {
       return continues_expression(t_[k]) || t_[k].raw == "(" || t_[k].raw == ")";
     };
     for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      // "x^y", "x*y": letters raised to or multiplied by each other are no sum at all.
+      const bool joins_letters = (t_[i].raw == "^" || is_times(t_[i])) && letter(i - 1) && letter(i + 1);
+      if (joins_letters) return true;
       if (!is_sign(t_[i]) || !ends_term(i - 1) || !starts_term(i + 1)) continue;
       const bool plain = t_[i].raw == "+" && letter(i - 1) && letter(i + 1) && (i < 2 || !adds_to_term(i - 2)) &&
                          !adds_to_term(i + 2);
@@ -3021,6 +3025,28 @@ class ReadingSteps {
     };
     const std::size_t at = written.find(t_[i].raw);
     return at == std::string::npos || (!is_input(written.substr(0, at)) && !is_input(written.substr(at + 1)));
+  }
+
+  // "they are correlated": a capability that takes its inputs as independent answers another question, however
+  // well it reads the values. "uncorrelated", "no correlation" and "correlation 0" say independence.
+  void independence_contradicted() {
+    const auto says_independent = [](const std::string& text) {
+      return python_lower(text).find("independent") != std::string::npos;
+    };
+    if (!says_independent(p_.name) && std::none_of(p_.assumptions.begin(), p_.assumptions.end(), says_independent))
+      return;
+    constexpr std::array<std::string_view, 6> kNegations = {"no", "not", "zero", "without", "nor", "never"};
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (t_[i].kind != TokenKind::Word || !t_[i].text.starts_with("correlat")) continue;
+      const bool negated = (i >= 1 && (in(kNegations, t_[i - 1].text) || t_[i - 1].text.ends_with("n't"))) ||
+                           (i >= 2 && in(kNegations, t_[i - 2].text));
+      const auto states_zero = [&](std::size_t k) {
+        return k < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 0.0;
+      };
+      const bool zero = states_zero(i + 1) || states_zero(i + 2) || states_zero(i + 3);
+      if (negated || zero) continue;
+      return doubt("the question says its quantities are correlated, which this capability takes as independent");
+    }
   }
 
   void unmentioned_words() {
