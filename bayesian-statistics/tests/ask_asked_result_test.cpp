@@ -192,6 +192,14 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       // A word of politeness is no word of the asked quantity.
       {"Beta(4, 9) posterior, 90% HDI upper limit pls", "beta_hdi", "upper"},
       {"HDI 95% for beta(3,9), lower limit please", "beta_hdi", "lower"},
+      // A choice asked how probable it is asks for its probability, not which one is chosen.
+      {"Hypotheses with priors 0.5, 0.3, 0.2 and likelihoods 0.1, 0.4, 0.7. How likely is the most probable "
+       "hypothesis?",
+       "discrete_bayes_posterior", "map_probability"},
+      {"Log evidences -10.2, -9.1 and -12.5 for three models: how likely is the best model?",
+       "posterior_model_probabilities", "best_probability"},
+      {"Hypotheses with priors 0.5, 0.3, 0.2 and likelihoods 0.1, 0.4, 0.7. Which hypothesis is most probable?",
+       "discrete_bayes_posterior", "map_hypothesis"},
   };
   for (const Case& c : cases) expect_read(c);
 }

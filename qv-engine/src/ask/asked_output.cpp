@@ -1443,6 +1443,23 @@ std::optional<const ProcedureOutput*> output_for_merit(const Procedure& p, const
   return nullptr;
 }
 
+// "How probable is the most probable hypothesis?", "how likely is the winning model?": a choice asked how
+// probable it is asks for its probability, the result after it ("its posterior probability"), never for which
+// one is chosen.
+std::optional<const ProcedureOutput*> output_for_how_probable(const Procedure& p, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  if (!chosen || chosen->meaning.starts_with("its ") || !is_the_better_choice(p, *chosen)) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  const bool how_probable = start + 1 < end && tokens[start].text == "how" &&
+                            (tokens[start + 1].text == "probable" || tokens[start + 1].text == "likely");
+  if (!how_probable) return std::nullopt;
+  const auto at = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) { return &o == chosen; });
+  const auto next = at + 1;
+  const bool its_probability = next < p.outputs.end() && next->meaning.starts_with("its ") &&
+                               next->meaning.find("probability") != std::string::npos;
+  return its_probability ? &*next : nullptr;
+}
+
 // ---- the side of a threshold ----
 
 enum class Side { Above, Below };
@@ -1639,7 +1656,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis, output_for_complement,
                               output_for_superlative, output_for_logarithm, output_for_threshold_side,
                               output_for_opposite_case, output_for_condition_given, output_for_stated_case,
-                              output_for_information_unit, output_for_updated_parameter, output_for_merit}) {
+                              output_for_information_unit, output_for_updated_parameter, output_for_merit,
+                              output_for_how_probable}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =
         qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);
