@@ -200,6 +200,11 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
        "posterior_model_probabilities", "best_probability"},
       {"Hypotheses with priors 0.5, 0.3, 0.2 and likelihoods 0.1, 0.4, 0.7. Which hypothesis is most probable?",
        "discrete_bayes_posterior", "map_hypothesis"},
+      // "Which of the models" asks for one of them, as "which model" does.
+      {"Which of these models is the best one, with log evidences -3.2, -1.7 and -4.4?",
+       "posterior_model_probabilities", "best_model"},
+      {"Priors 0.5, 0.3, 0.2 and likelihoods 0.1, 0.4, 0.7: which of the three hypotheses is most probable?",
+       "discrete_bayes_posterior", "map_hypothesis"},
   };
   for (const Case& c : cases) expect_read(c);
 }

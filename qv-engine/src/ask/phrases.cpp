@@ -336,8 +336,16 @@ PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text)) {
-    const std::size_t head_start = after_degree_words(tokens, start + 1, end);
+    std::size_t head_start = after_degree_words(tokens, start + 1, end);
+    // "Which of the three models is best" asks as "which model is best" does: for one of them.
+    const bool one_of = tokens[start].text == "which" && head_start < end && tokens[head_start].text == "of";
+    if (one_of) {
+      ++head_start;
+      if (head_start < end && (tokens[head_start].text == "the" || tokens[head_start].text == "these")) ++head_start;
+      if (head_start < end && number_in_words(tokens[head_start].text)) ++head_start;
+    }
     PhraseWords words = phrase_words(tokens, head_start, end);
+    if (one_of && !words.head.empty()) words.head.front() = spell_symbol(words.head.front());
     if (measured_phrase_start(tokens) && !words.head.empty()) {
       words.tail = std::move(words.head);
       if (words.tail.size() > kMaxTailWords) words.tail.resize(kMaxTailWords);

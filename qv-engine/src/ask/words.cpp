@@ -165,6 +165,8 @@ std::string spell_symbol(std::string_view word) {
   if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
   // "successes", "losses": the plural of a word in "ss" drops its "es".
   if (n >= 6 && word.ends_with("sses")) return std::string(word.substr(0, word.size() - 2));
+  // "hypotheses": a plural of a word in "esis".
+  if (n >= 6 && word.ends_with("eses")) return std::string(word.substr(0, word.size() - 2)) + "is";
   if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
     return std::string(word.substr(0, word.size() - 1));
   return std::string(word);
