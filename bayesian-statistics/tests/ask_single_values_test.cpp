@@ -53,6 +53,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A fraction in words.
       {"The prior probability of H1 is one quarter and the Bayes factor BF10 is 6: posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.25})", "SOLVED"},
+      // A belief in a hypothesis, however far its words stand from the value, is its prior probability.
+      {"Before the trial our belief in H1 was 0.25; the Bayes factor came out at 4. What is the posterior "
+       "probability of H1?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":4.0,"prior":0.25})", "SOLVED"},
       // A part of the next trials, in words.
       {"Posterior Beta(6, 6). Probability that exactly five of the next ten attempts succeed?",
        "beta_binomial_predictive", R"({"alpha":6.0,"beta":6.0,"future_trials":10,"future_successes":5})", "SOLVED"},
