@@ -192,6 +192,11 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       // A word of politeness is no word of the asked quantity.
       {"Beta(4, 9) posterior, 90% HDI upper limit pls", "beta_hdi", "upper"},
       {"HDI 95% for beta(3,9), lower limit please", "beta_hdi", "lower"},
+      // What the evidence leaves of a hypothesis is how probable it now is; of a quantity, that quantity.
+      {"I gave H1 a prior probability of 0.3 and the test returned a Bayes factor of 5. Where does this leave H1?",
+       "posterior_from_bayes_factor", "posterior"},
+      {"Bayes factor 2.5 and a prior of 0.4 for the alternative. Where does that leave the alternative hypothesis?",
+       "posterior_from_bayes_factor", "posterior"},
   };
   for (const Case& c : cases) expect_read(c);
 }
