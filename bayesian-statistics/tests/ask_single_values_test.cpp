@@ -50,6 +50,11 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        R"({"odds":0.2222222222222222})", "SOLVED"},
       {"The bookmaker has the home side at odds of 3 to 2. What probability does that imply?", "odds_to_probability",
        R"({"odds":1.5})", "SOLVED"},
+      // A value a verb reports ("work out to", "came out at") is what its clause opens with.
+      {"The odds in favour of rain tomorrow work out to 0.25 on the forecaster's model. What probability is that?",
+       "odds_to_probability", R"({"odds":0.25})", "SOLVED"},
+      {"After the tasting panel met, the wine's score came out at 85. What probability does that give?",
+       "odds_to_probability", "{}", "NEEDS_INPUT"},
       // A fraction in words.
       {"The prior probability of H1 is one quarter and the Bayes factor BF10 is 6: posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.25})", "SOLVED"},

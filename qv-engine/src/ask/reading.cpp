@@ -1989,6 +1989,7 @@ class ReadingSteps {
                                     words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
     subjects_tell_apart(nums, inputs, contexts, s, shares);
+    subject_of_unnamed_value(nums, inputs, contexts, s, shares);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     Assignment placed = assign_values(s, kPlacingMargin);
@@ -2034,6 +2035,38 @@ class ReadingSteps {
       // A clause opened by "while" or "but" speaks of something else than the sentence's opening.
       return clause_start(k).second ? std::vector<ContextWord>{} : sentence_subject(k);
     });
+  }
+
+  // "After all the evidence, my odds in favour of the new supplier came out at 1.5": a value a verb reports ("came
+  // out at", "works out to"), its own words naming no input, alone in its clause, is what the clause opens with.
+  void subject_of_unnamed_value(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                                const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
+                                const WordShares& shares) {
+    for (std::size_t a = 0; a < nums.size(); ++a) {
+      if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
+      const std::size_t k = nums[a].token;
+      const bool reported =
+          k > 1 && (t_[k - 1].text == "at" || t_[k - 1].text == "to") && t_[k - 2].kind == TokenKind::Word;
+      if (!reported || !alone_in_clause(k)) continue;
+      // Words that make the value another quantity ("0.8 wide in total") still speak against the input.
+      const auto another_quantity = [&](const ProcedureInput* in) {
+        return states_another_quantity(k, contexts[a], *in);
+      };
+      if (std::any_of(inputs.begin(), inputs.end(), another_quantity)) continue;
+      const std::vector<ContextWord> subject = clause_opening(k);
+      for (std::size_t b = 0; b < inputs.size(); ++b)
+        if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(subject, words_of(*inputs[b]), index_.idf, &shares);
+    }
+  }
+
+  // Whether the clause holding token `k` states no other value.
+  bool alone_in_clause(std::size_t k) const {
+    const auto states_a_value = [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::List; };
+    for (std::size_t i = clause_start(k).first; i < k; ++i)
+      if (states_a_value(t_[i])) return false;
+    for (std::size_t i = k + 1; i < t_.size() && !is_clause_end(t_[i]); ++i)
+      if (states_a_value(t_[i])) return false;
+    return true;
   }
 
   // The first words of the clause holding token `k`: from the sentence's start, a comma, or a word that opens a
