@@ -50,6 +50,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "posterior_from_bayes_factor", "posterior_h0"},
       {"Bayes factor 3, prior probability of H1 0.25: chance that the alternative is correct?",
        "posterior_from_bayes_factor", "posterior"},
+      // "The opposite" said to be true is the complement of what the odds favour.
+      {"Odds of 4 in favour of the treatment working: how likely is it that the opposite is true?",
+       "odds_to_probability", "complement"},
       {"Three urns are picked with prior chances 50%, 30% and 20%, and hold 20%, 50% and 70% white marbles. A white "
        "marble comes out. What is the posterior probability of the most probable urn?",
        "discrete_bayes_posterior", "map_probability"},
