@@ -200,6 +200,7 @@ class ReadingSteps {
     written_formulas();
     lists();
     const std::vector<std::size_t> failures = stated_failures();
+    favoured_over_other();
     numbers();
     trials_from_failures(failures);
     choices();
@@ -2035,6 +2036,106 @@ class ReadingSteps {
       // A clause opened by "while" or "but" speaks of something else than the sentence's opening.
       return clause_start(k).second ? std::vector<ContextWord>{} : sentence_subject(k);
     });
+  }
+
+  // "the Bayes factor for p = 0.6 against p = 0.5", "how strongly do the data favour the 5% hypothesis over the 2%
+  // one": of two values written alike, the one a Bayes factor is for, or the data favour, is the alternative's and
+  // the other the null's, for a capability that takes one value under each hypothesis. A test of one against the
+  // other names the null first ("test p = 0.5 against p = 0.6"), so a question about a test is left to the words.
+  void favoured_over_other() {
+    const std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> pair = inputs_under_hypotheses();
+    if (!pair) return;
+    for (const Token& t : t_)
+      if (t.text.starts_with("test")) return;
+    constexpr std::array<std::string_view, 4> kAgainst = {"over", "against", "versus", "vs"};
+    constexpr std::size_t kReach = 10;
+    for (std::size_t i = 1; i < t_.size(); ++i) {
+      const bool favours = is_favour_verb(t_[i].text);
+      const bool factor_for = (t_[i].text == "for" || t_[i].text == "of") && t_[i - 1].text == "factor";
+      if (!favours && !factor_for) continue;
+      const std::optional<std::size_t> first = next_value(i + 1, kReach);
+      if (!first) return;
+      std::size_t c = *first + 1;
+      while (c < t_.size() && c < *first + 4 && std::find(kAgainst.begin(), kAgainst.end(), t_[c].text) == kAgainst.end())
+        ++c;
+      if (c >= t_.size() || std::find(kAgainst.begin(), kAgainst.end(), t_[c].text) == kAgainst.end()) return;
+      const std::optional<std::size_t> second = next_value(c + 1, kReach);
+      if (!second || !written_alike(*first, *second)) return;
+      assign(pair->first->symbol, number_value(stated_at(*first), *pair->first));
+      assign(pair->second->symbol, number_value(stated_at(*second), *pair->second));
+      consumed_[*first] = consumed_[*second] = true;
+      return;
+    }
+  }
+
+  // "favour", "favors", "favoured", "favouring", and not "favourable".
+  static bool is_favour_verb(std::string_view w) {
+    for (std::string_view stem : {"favour", "favor"})
+      if (w.starts_with(stem)) {
+        const std::string_view ending = w.substr(stem.size());
+        return ending.empty() || ending == "s" || ending == "ed" || ending == "ing";
+      }
+    return false;
+  }
+
+  // The number inputs meaning the same under H1 and under H0 ("success probability under H1"), H1's first.
+  std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> inputs_under_hypotheses() const {
+    const auto without_hypothesis = [](const ProcedureInput& in, std::string_view h) {
+      std::vector<std::string> words;
+      bool says = false;
+      for (const Token& t : tokenize_question(in.meaning)) {
+        if (t.kind != TokenKind::Word) continue;
+        if (hypothesis_symbol(t.text) == h) says = true;
+        else words.push_back(t.text);
+      }
+      return says ? std::optional{words} : std::nullopt;
+    };
+    for (const ProcedureInput& h1 : p_.inputs)
+      for (const ProcedureInput& h0 : p_.inputs) {
+        if (h1.type != "number" || h0.type != "number" || is_assigned(h1) || is_assigned(h0)) continue;
+        const auto under_h1 = without_hypothesis(h1, "h1");
+        if (under_h1 && under_h1 == without_hypothesis(h0, "h0")) return std::pair{&h1, &h0};
+      }
+    return std::nullopt;
+  }
+
+  // The first number from token `from` on, within `reach` tokens and the sentence, not read yet.
+  std::optional<std::size_t> next_value(std::size_t from, std::size_t reach) const {
+    for (std::size_t k = from; k < t_.size() && k < from + reach; ++k) {
+      if (t_[k].raw == "." || t_[k].raw == "?" || t_[k].raw == "!" || t_[k].raw == ";") return std::nullopt;
+      if (t_[k].kind == TokenKind::List) return std::nullopt;
+      if (t_[k].kind == TokenKind::Number) return consumed_[k] ? std::nullopt : std::optional{k};
+    }
+    return std::nullopt;
+  }
+
+  // "p = 0.6 ... p = 0.5", "P(heads) = 0.6 ... P(heads) = 0.5", "the 5% hypothesis ... the 2% one": two values
+  // both percentages, or both written after the same name.
+  bool written_alike(std::size_t a, std::size_t b) const {
+    const auto percent = [&](std::size_t k) { return k + 1 < t_.size() && t_[k + 1].raw == "%"; };
+    if (percent(a) != percent(b)) return false;
+    if (percent(a)) return true;
+    // The name before "=": a word, or a call such as "P(heads)".
+    const auto name = [&](std::size_t k) {
+      std::string written;
+      if (k < 2 || t_[k - 1].raw != "=") return written;
+      std::size_t i = k - 2;
+      if (t_[i].raw == ")") {
+        while (i > 0 && t_[i].raw != "(") written = t_[i--].raw + written;
+        if (i == 0) return std::string();
+        written = "(" + written;
+        --i;
+      }
+      if (t_[i].kind != TokenKind::Word) return std::string();
+      return t_[i].text + written;
+    };
+    const std::string named = name(a);
+    return !named.empty() && named == name(b);
+  }
+
+  StatedNumber stated_at(std::size_t k) const {
+    const bool pct = k + 1 < t_.size() && t_[k + 1].raw == "%";
+    return StatedNumber{k, std::nullopt, pct, pct ? 1u : 0u, std::nullopt, t_[k].value};
   }
 
   // "After all the evidence, my odds in favour of the new supplier came out at 1.5": a value a verb reports ("came
