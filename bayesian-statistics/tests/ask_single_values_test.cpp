@@ -50,6 +50,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        R"({"odds":0.2222222222222222})", "SOLVED"},
       {"The bookmaker has the home side at odds of 3 to 2. What probability does that imply?", "odds_to_probability",
        R"({"odds":1.5})", "SOLVED"},
+      // The hypotheses a factor compares stand between its name and its value.
+      {"The Bayes factor for H1 versus H0 in our study is 2.5, and H1 had prior probability 0.2. What are the "
+       "posterior odds of H1 to H0?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":2.5,"prior":0.2})", "SOLVED"},
       // A value a verb reports ("work out to", "came out at") is what its clause opens with.
       {"The odds in favour of rain tomorrow work out to 0.25 on the forecaster's model. What probability is that?",
        "odds_to_probability", R"({"odds":0.25})", "SOLVED"},

@@ -58,6 +58,10 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "bayes_factor", "0.2"},
       {"What are the posterior odds for a Bayes factor when the prior is 0.25?", "posterior_from_bayes_factor",
        "bayes_factor", "0.25"},
+      // Of two hypotheses compared, a factor speaks for the first: one for H0 over H1 is no factor for H1.
+      {"The Bayes factor for H0 over H1 is 4 and the prior probability of H1 is 0.5. What is the posterior "
+       "probability of H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "4.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

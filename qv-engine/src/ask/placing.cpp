@@ -41,6 +41,18 @@ bool may_join_label(std::string_view word) {
   return std::find(std::begin(kJoining), std::end(kJoining), word) != std::end(kJoining);
 }
 
+// "the Bayes factor for H1 over H0 is 0.4": the hypotheses a quantity is of, and the word comparing them, qualify the
+// name before them and leave room for it among the words read.
+bool names_hypotheses(const Tokens& tokens, std::size_t i) {
+  const auto hypothesis = [&](std::size_t k) {
+    return k < tokens.size() && (tokens[k].text == "h0" || tokens[k].text == "h1");
+  };
+  if (hypothesis(i)) return true;
+  constexpr std::string_view kComparing[] = {"over", "against", "versus", "vs", "to"};
+  const bool compares = std::find(std::begin(kComparing), std::end(kComparing), tokens[i].text) != std::end(kComparing);
+  return compares && i > 0 && hypothesis(i - 1) && hypothesis(i + 1);
+}
+
 // A phrase is held in a word set as its kept parts joined by single blanks, which no single word contains.
 constexpr std::size_t kMaxPhraseWords = 4;
 constexpr float kLabelWeight = 1.5f;
@@ -133,7 +145,7 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     const std::size_t before = words.size();
     add_parts(t, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
     if (words.size() > before || !is_linking_word(t.text) || (counts_a_noun && t.text == "of")) may_label = false;
-    ++taken;
+    if (!names_hypotheses(tokens, i)) ++taken;
   }
   taken = 0;
   place = 1;

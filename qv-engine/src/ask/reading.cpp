@@ -1614,7 +1614,23 @@ class ReadingSteps {
     }
     // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
     if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
+    keep_the_hypothesis_spoken_for(label);
     return states_the_opposite(label, in);
+  }
+
+  // "the Bayes factor for H0 over H1 is 4": of two hypotheses compared in a label (read nearest word first), the
+  // first written is the one the value speaks for.
+  static void keep_the_hypothesis_spoken_for(std::vector<std::string>& label) {
+    constexpr std::array<std::string_view, 5> kComparing = {"over", "against", "versus", "vs", "to"};
+    for (std::size_t k = 0; k + 2 < label.size(); ++k) {
+      const std::optional<std::string_view> later = hypothesis_symbol(label[k]);
+      const std::optional<std::string_view> first = hypothesis_symbol(label[k + 2]);
+      const bool compares = std::find(kComparing.begin(), kComparing.end(), label[k + 1]) != kComparing.end();
+      if (later && first && later != first && compares) {
+        label.erase(label.begin() + static_cast<std::ptrdiff_t>(k), label.begin() + static_cast<std::ptrdiff_t>(k + 2));
+        return;
+      }
+    }
   }
 
   // "an interval of total width 0.8", "a band 0.6 wide", "a full range of 0.4": a width not said to be a half
