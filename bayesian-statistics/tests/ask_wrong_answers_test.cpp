@@ -62,6 +62,11 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
       {"The Bayes factor for H0 over H1 is 4 and the prior probability of H1 is 0.5. What is the posterior "
        "probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},
+      // Values named as the null's and the alternative's are theirs, whichever comes first.
+      {"14 successes in 20 trials. Bayes factor for the null p = 0.5 against the alternative p = 0.7?",
+       "bayes_factor_binomial_simple", "p1", "0.5"},
+      {"14 successes in 20 trials. Bayes factor of p = 0.5 versus p = 0.7 in favour of the null?",
+       "bayes_factor_binomial_simple", "p1", "0.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

@@ -2061,8 +2061,9 @@ class ReadingSteps {
   void favoured_over_other() {
     const std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> pair = inputs_under_hypotheses();
     if (!pair) return;
+    // A hypothesis named in words ("the null p = 0.5", "in favour of the null") says for itself which value is whose.
     for (const Token& t : t_)
-      if (t.text.starts_with("test")) return;
+      if (t.text.starts_with("test") || hypothesis_symbol(t.text) || t.text == "bf01" || t.text == "bf10") return;
     constexpr std::array<std::string_view, 4> kAgainst = {"over", "against", "versus", "vs"};
     constexpr std::size_t kReach = 10;
     for (std::size_t i = 1; i < t_.size(); ++i) {
