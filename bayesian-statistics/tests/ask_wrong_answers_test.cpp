@@ -217,6 +217,12 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"For a disease with a prevalence of 2%, a test has sensitivity 0.9 and specificity 0.95. What is the "
        "probability of a positive test?",
        "p_positive"},
+      // "The opposite" said to be true asks the complement, which a result for the case itself does not answer.
+      {"The probability of rain is 0.3. What are the odds that the opposite is true?", ""},
+      {"Prevalence 1%, sensitivity 90%, specificity 95%. Someone tests positive. How likely is it that the opposite "
+       "is true?",
+       ""},
+      {"The odds in favour of rain are 3. How likely is it that the opposite is true?", "complement"},
       // A divergence given in nats is no answer to a question asked in bits.
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in bits?", ""},
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in nats?", "kl"},
