@@ -54,6 +54,8 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"The Bayes factor for H1 versus H0 in our study is 2.5, and H1 had prior probability 0.2. What are the "
        "posterior odds of H1 to H0?",
        "posterior_from_bayes_factor", R"({"bayes_factor":2.5,"prior":0.2})", "SOLVED"},
+      {"The Bayes factor for H1 over H0 came to 2 and H1 had prior probability 0.5. What are the posterior odds?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":2.0,"prior":0.5})", "SOLVED"},
       // A value a verb reports ("work out to", "came out at") is what its clause opens with.
       {"The odds in favour of rain tomorrow work out to 0.25 on the forecaster's model. What probability is that?",
        "odds_to_probability", R"({"odds":0.25})", "SOLVED"},

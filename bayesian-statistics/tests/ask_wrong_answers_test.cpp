@@ -44,6 +44,9 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
       // A Bayes factor for the null is none for H1.
       {"The Bayes factor in favour of H0 is 4, with equal prior odds. What's the posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},
+      {"The Bayes factor for H0 over H1 came to 4 and H1 had prior probability 0.5. What is the posterior "
+       "probability of H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "4.0"},
       {"The Bayes factor is 2.5 in favour of the null; prior probability of H1 0.4. Posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "2.5"},
       // A width said whole, or without "half", spans both sides: it is no half-width.

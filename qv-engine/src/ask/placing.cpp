@@ -41,18 +41,6 @@ bool may_join_label(std::string_view word) {
   return std::find(std::begin(kJoining), std::end(kJoining), word) != std::end(kJoining);
 }
 
-// "the Bayes factor for H1 over H0 is 0.4": the hypotheses a quantity is of, and the word comparing them, qualify the
-// name before them and leave room for it among the words read.
-bool names_hypotheses(const Tokens& tokens, std::size_t i) {
-  const auto hypothesis = [&](std::size_t k) {
-    return k < tokens.size() && (tokens[k].text == "h0" || tokens[k].text == "h1");
-  };
-  if (hypothesis(i)) return true;
-  constexpr std::string_view kComparing[] = {"over", "against", "versus", "vs", "to"};
-  const bool compares = std::find(std::begin(kComparing), std::end(kComparing), tokens[i].text) != std::end(kComparing);
-  return compares && i > 0 && hypothesis(i - 1) && hypothesis(i + 1);
-}
-
 // A phrase is held in a word set as its kept parts joined by single blanks, which no single word contains.
 constexpr std::size_t kMaxPhraseWords = 4;
 constexpr float kLabelWeight = 1.5f;
@@ -73,6 +61,17 @@ const ContextWord* word_at(const std::vector<ContextWord>& words, int place) {
 }
 
 }  // namespace
+
+// "the Bayes factor for H1 over H0 is 0.4": the hypotheses leave room for the name before them among the words read.
+bool names_hypotheses(const Tokens& tokens, std::size_t i) {
+  const auto hypothesis = [&](std::size_t k) {
+    return k < tokens.size() && (tokens[k].text == "h0" || tokens[k].text == "h1");
+  };
+  if (hypothesis(i)) return true;
+  constexpr std::string_view kComparing[] = {"over", "against", "versus", "vs", "to"};
+  const bool compares = std::find(std::begin(kComparing), std::end(kComparing), tokens[i].text) != std::end(kComparing);
+  return compares && i > 0 && hypothesis(i - 1) && hypothesis(i + 1);
+}
 
 std::vector<std::string> kept_parts(std::string_view text) {
   std::vector<std::string> parts;

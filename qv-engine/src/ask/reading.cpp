@@ -1733,7 +1733,8 @@ class ReadingSteps {
     const std::size_t label_tokens = verb ? kSubjectTokens : kLabelTokens;
     const std::size_t end = verb ? value_token - 1 : value_token;
     std::vector<std::string> label;
-    for (std::size_t k = end, seen = 0; k-- > 0 && seen < label_tokens; ++seen) {
+    for (std::size_t k = end, seen = 0; k-- > 0 && seen < label_tokens;) {
+      if (!names_hypotheses(t_, k)) ++seen;
       if (t_[k].raw == "=" || t_[k].raw == ":") continue;
       if (t_[k].kind != TokenKind::Word) break;
       label.push_back(spell_symbol(t_[k].text));
