@@ -50,6 +50,12 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "posterior_from_bayes_factor", "posterior_h0"},
       {"Bayes factor 3, prior probability of H1 0.25: chance that the alternative is correct?",
        "posterior_from_bayes_factor", "posterior"},
+      // The opposite of one hypothesis is the other.
+      {"Prior probability of H1 0.3 and a Bayes factor of 2: how likely is it that the opposite of the null is true?",
+       "posterior_from_bayes_factor", "posterior"},
+      {"With a prior probability of 0.3 for H1 and a Bayes factor of 0.5, how likely is it that the opposite of H1 "
+       "holds?",
+       "posterior_from_bayes_factor", "posterior_h0"},
       // "The opposite" said to be true is the complement of what the odds favour.
       {"Odds of 4 in favour of the treatment working: how likely is it that the opposite is true?",
        "odds_to_probability", "complement"},

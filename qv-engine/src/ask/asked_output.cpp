@@ -667,8 +667,13 @@ bool said_true_after(const Tokens& tokens, std::size_t i) {
 std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   std::optional<Hypothesis> said;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
+    std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
     if (!named || !said_true_after(tokens, i)) continue;
+    // "the opposite of H1 is true" says the other hypothesis is.
+    std::size_t before = i;
+    while (before > 0 && (tokens[before - 1].text == "the" || tokens[before - 1].text == "hypothesis")) --before;
+    if (before >= 2 && tokens[before - 1].text == "of" && tokens[before - 2].text == "opposite")
+      named = *named == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
     if (said && said != named) return std::nullopt;
     said = named;
   }
