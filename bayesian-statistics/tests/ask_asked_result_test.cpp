@@ -205,6 +205,11 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
        "posterior_model_probabilities", "best_model"},
       {"Priors 0.5, 0.3, 0.2 and likelihoods 0.1, 0.4, 0.7: which of the three hypotheses is most probable?",
        "discrete_bayes_posterior", "map_hypothesis"},
+      // What the evidence leaves of a hypothesis is how probable it now is; of a quantity, that quantity.
+      {"I gave H1 a prior probability of 0.3 and the test returned a Bayes factor of 5. Where does this leave H1?",
+       "posterior_from_bayes_factor", "posterior"},
+      {"Bayes factor 2.5 and a prior of 0.4 for the alternative. Where does that leave the alternative hypothesis?",
+       "posterior_from_bayes_factor", "posterior"},
   };
   for (const Case& c : cases) expect_read(c);
 }

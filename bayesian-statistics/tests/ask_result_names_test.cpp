@@ -50,6 +50,15 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "posterior_from_bayes_factor", "posterior_h0"},
       {"Bayes factor 3, prior probability of H1 0.25: chance that the alternative is correct?",
        "posterior_from_bayes_factor", "posterior"},
+      // The opposite of one hypothesis is the other.
+      {"Prior probability of H1 0.3 and a Bayes factor of 2: how likely is it that the opposite of the null is true?",
+       "posterior_from_bayes_factor", "posterior"},
+      {"With a prior probability of 0.3 for H1 and a Bayes factor of 0.5, how likely is it that the opposite of H1 "
+       "holds?",
+       "posterior_from_bayes_factor", "posterior_h0"},
+      // "The opposite" said to be true is the complement of what the odds favour.
+      {"Odds of 4 in favour of the treatment working: how likely is it that the opposite is true?",
+       "odds_to_probability", "complement"},
       {"Three urns are picked with prior chances 50%, 30% and 20%, and hold 20%, 50% and 70% white marbles. A white "
        "marble comes out. What is the posterior probability of the most probable urn?",
        "discrete_bayes_posterior", "map_probability"},

@@ -50,9 +50,24 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        R"({"odds":0.2222222222222222})", "SOLVED"},
       {"The bookmaker has the home side at odds of 3 to 2. What probability does that imply?", "odds_to_probability",
        R"({"odds":1.5})", "SOLVED"},
+      // The hypotheses a factor compares stand between its name and its value.
+      {"The Bayes factor for H1 versus H0 in our study is 2.5, and H1 had prior probability 0.2. What are the "
+       "posterior odds of H1 to H0?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":2.5,"prior":0.2})", "SOLVED"},
+      {"The Bayes factor for H1 over H0 came to 2 and H1 had prior probability 0.5. What are the posterior odds?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":2.0,"prior":0.5})", "SOLVED"},
+      // A value a verb reports ("work out to", "came out at") is what its clause opens with.
+      {"The odds in favour of rain tomorrow work out to 0.25 on the forecaster's model. What probability is that?",
+       "odds_to_probability", R"({"odds":0.25})", "SOLVED"},
+      {"After the tasting panel met, the wine's score came out at 85. What probability does that give?",
+       "odds_to_probability", "{}", "NEEDS_INPUT"},
       // A fraction in words.
       {"The prior probability of H1 is one quarter and the Bayes factor BF10 is 6: posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.25})", "SOLVED"},
+      // A belief in a hypothesis, however far its words stand from the value, is its prior probability.
+      {"Before the trial our belief in H1 was 0.25; the Bayes factor came out at 4. What is the posterior "
+       "probability of H1?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":4.0,"prior":0.25})", "SOLVED"},
       // A part of the next trials, in words.
       {"Posterior Beta(6, 6). Probability that exactly five of the next ten attempts succeed?",
        "beta_binomial_predictive", R"({"alpha":6.0,"beta":6.0,"future_trials":10,"future_successes":5})", "SOLVED"},

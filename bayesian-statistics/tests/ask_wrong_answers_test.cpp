@@ -44,6 +44,9 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
       // A Bayes factor for the null is none for H1.
       {"The Bayes factor in favour of H0 is 4, with equal prior odds. What's the posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},
+      {"The Bayes factor for H0 over H1 came to 4 and H1 had prior probability 0.5. What is the posterior "
+       "probability of H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "4.0"},
       {"The Bayes factor is 2.5 in favour of the null; prior probability of H1 0.4. Posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "2.5"},
       // A width said whole, or without "half", spans both sides: it is no half-width.
@@ -60,6 +63,15 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "bayes_factor", "0.2"},
       {"What are the posterior odds for a Bayes factor when the prior is 0.25?", "posterior_from_bayes_factor",
        "bayes_factor", "0.25"},
+      // Of two hypotheses compared, a factor speaks for the first: one for H0 over H1 is no factor for H1.
+      {"The Bayes factor for H0 over H1 is 4 and the prior probability of H1 is 0.5. What is the posterior "
+       "probability of H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "4.0"},
+      // Values named as the null's and the alternative's are theirs, whichever comes first.
+      {"14 successes in 20 trials. Bayes factor for the null p = 0.5 against the alternative p = 0.7?",
+       "bayes_factor_binomial_simple", "p1", "0.5"},
+      {"14 successes in 20 trials. Bayes factor of p = 0.5 versus p = 0.7 in favour of the null?",
+       "bayes_factor_binomial_simple", "p1", "0.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
@@ -210,6 +222,12 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"For a disease with a prevalence of 2%, a test has sensitivity 0.9 and specificity 0.95. What is the "
        "probability of a positive test?",
        "p_positive"},
+      // "The opposite" said to be true asks the complement, which a result for the case itself does not answer.
+      {"The probability of rain is 0.3. What are the odds that the opposite is true?", ""},
+      {"Prevalence 1%, sensitivity 90%, specificity 95%. Someone tests positive. How likely is it that the opposite "
+       "is true?",
+       ""},
+      {"The odds in favour of rain are 3. How likely is it that the opposite is true?", "complement"},
       // A divergence given in nats is no answer to a question asked in bits.
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in bits?", ""},
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in nats?", "kl"},

@@ -56,6 +56,9 @@ WordSet input_words(const ProcedureInput& input);
 // The parts of one word's text that are not stop words, spelled, in text order ("pre-test" gives "pre", "test").
 std::vector<std::string> kept_parts(std::string_view text);
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span);
+// Whether the token at `i` is one of two hypotheses compared ("H1 over H0") or the word comparing them, which
+// qualify the name written before them.
+bool names_hypotheses(const Tokens& tokens, std::size_t i);
 // The words naming a list that spans the tokens first..last; `nearest` keeps, before it, only the phrase next
 // to it.
 std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t first, std::size_t last,

@@ -655,16 +655,25 @@ std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, co
 
 // "the probability that the null is true", "how likely is it that H0 holds": the hypothesis the question says
 // is true.
-std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
+// "H0 is true", "the null hypothesis holds": the words after token `i` say that what it names is true.
+bool said_true_after(const Tokens& tokens, std::size_t i) {
   constexpr std::array<std::string_view, 5> kLinks = {"is", "be", "being", "was", "hypothesis"};
   constexpr std::array<std::string_view, 6> kTrue = {"true", "correct", "right", "holds", "hold", "valid"};
+  std::size_t k = i + 1;
+  while (k < tokens.size() && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) ++k;
+  return k < tokens.size() && std::find(kTrue.begin(), kTrue.end(), tokens[k].text) != kTrue.end();
+}
+
+std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   std::optional<Hypothesis> said;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
-    if (!named) continue;
-    std::size_t k = i + 1;
-    while (k < tokens.size() && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) ++k;
-    if (k >= tokens.size() || std::find(kTrue.begin(), kTrue.end(), tokens[k].text) == kTrue.end()) continue;
+    std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
+    if (!named || !said_true_after(tokens, i)) continue;
+    // "the opposite of H1 is true" says the other hypothesis is.
+    std::size_t before = i;
+    while (before > 0 && (tokens[before - 1].text == "the" || tokens[before - 1].text == "hypothesis")) --before;
+    if (before >= 2 && tokens[before - 1].text == "of" && tokens[before - 2].text == "opposite")
+      named = *named == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
     if (said && said != named) return std::nullopt;
     said = named;
   }
@@ -715,8 +724,15 @@ std::optional<const ProcedureOutput*> output_for_complement(const Procedure& p, 
            std::find(parts.begin(), parts.end(), "not") != parts.end();
   };
   const std::vector<std::string> asked = expanded_asked_words(tokens);
-  if (!chosen || is_complement(*chosen) || std::find(asked.begin(), asked.end(), "complement") == asked.end())
-    return std::nullopt;
+  // "how likely is it that the opposite is true?" asks the complement in other words.
+  const auto opposite_said_true = [&] {
+    for (std::size_t i = 1; i < tokens.size(); ++i)
+      if (tokens[i].text == "opposite" && tokens[i - 1].text == "the" && said_true_after(tokens, i)) return true;
+    return false;
+  };
+  const bool asks_complement =
+      std::find(asked.begin(), asked.end(), "complement") != asked.end() || opposite_said_true();
+  if (!chosen || is_complement(*chosen) || !asks_complement) return std::nullopt;
   const ProcedureOutput* only = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
     if (!is_complement(out)) continue;

@@ -312,6 +312,11 @@ void add_probable_subject(const Tokens& tokens, std::size_t head_start, std::siz
   }
 }
 
+// "H1", "the null", "the alternative hypothesis": a word that names a hypothesis.
+bool names_a_hypothesis(std::string_view word) {
+  return word == "h0" || word == "h1" || word == "null" || word == "alternative" || word == "hypothesis";
+}
+
 // "How wide is the interval" asks for its width, as "how long" asks for a length and "how uncertain" for an
 // uncertainty: a degree word that is a measure's adjective makes the measure the head, and what is measured its
 // tail.
@@ -370,12 +375,21 @@ PhraseWords asked_phrase(const Tokens& tokens) {
     if (stop > i + 3 && (tokens[stop - 1].text == "lie" || tokens[stop - 1].text == "fall")) --stop;
     // "where does the sequence put the 5th point": what is put somewhere is asked, not what puts it.
     std::size_t first = i + 2;
+    bool left = false;
     for (std::size_t k = first; k + 1 < stop; ++k)
-      if (tokens[k].text == "put" || tokens[k].text == "place") {
+      if (tokens[k].text == "put" || tokens[k].text == "place" || tokens[k].text == "leave") {
         first = k + 1;
+        left = tokens[k].text == "leave";
         break;
       }
-    return phrase_words(tokens, first, stop);
+    PhraseWords words = phrase_words(tokens, first, stop);
+    // "Where does that leave H1?" asks how the hypothesis stands now: how probable it is.
+    if (left && words.tail.empty() && !words.head.empty() && names_a_hypothesis(words.head.back())) {
+      words.tail = std::move(words.head);
+      words.head = {"probability"};
+      words.connector = "of";
+    }
+    return words;
   }
   if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
   // "95% credible interval for ...": a level before the first word leaves that word the phrase's start.

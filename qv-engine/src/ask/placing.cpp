@@ -62,6 +62,17 @@ const ContextWord* word_at(const std::vector<ContextWord>& words, int place) {
 
 }  // namespace
 
+// "the Bayes factor for H1 over H0 is 0.4": the hypotheses leave room for the name before them among the words read.
+bool names_hypotheses(const Tokens& tokens, std::size_t i) {
+  const auto hypothesis = [&](std::size_t k) {
+    return k < tokens.size() && (tokens[k].text == "h0" || tokens[k].text == "h1");
+  };
+  if (hypothesis(i)) return true;
+  constexpr std::string_view kComparing[] = {"over", "against", "versus", "vs", "to"};
+  const bool compares = std::find(std::begin(kComparing), std::end(kComparing), tokens[i].text) != std::end(kComparing);
+  return compares && i > 0 && hypothesis(i - 1) && hypothesis(i + 1);
+}
+
 std::vector<std::string> kept_parts(std::string_view text) {
   std::vector<std::string> parts;
   for (;;) {
@@ -133,7 +144,7 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     const std::size_t before = words.size();
     add_parts(t, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
     if (words.size() > before || !is_linking_word(t.text) || (counts_a_noun && t.text == "of")) may_label = false;
-    ++taken;
+    if (!names_hypotheses(tokens, i)) ++taken;
   }
   taken = 0;
   place = 1;

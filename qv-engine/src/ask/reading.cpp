@@ -200,6 +200,7 @@ class ReadingSteps {
     written_formulas();
     lists();
     const std::vector<std::size_t> failures = stated_failures();
+    favoured_over_other();
     numbers();
     trials_from_failures(failures);
     choices();
@@ -1617,7 +1618,23 @@ class ReadingSteps {
     }
     // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
     if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
+    keep_the_hypothesis_spoken_for(label);
     return states_the_opposite(label, in);
+  }
+
+  // "the Bayes factor for H0 over H1 is 4": of two hypotheses compared in a label (read nearest word first), the
+  // first written is the one the value speaks for.
+  static void keep_the_hypothesis_spoken_for(std::vector<std::string>& label) {
+    constexpr std::array<std::string_view, 5> kComparing = {"over", "against", "versus", "vs", "to"};
+    for (std::size_t k = 0; k + 2 < label.size(); ++k) {
+      const std::optional<std::string_view> later = hypothesis_symbol(label[k]);
+      const std::optional<std::string_view> first = hypothesis_symbol(label[k + 2]);
+      const bool compares = std::find(kComparing.begin(), kComparing.end(), label[k + 1]) != kComparing.end();
+      if (later && first && later != first && compares) {
+        label.erase(label.begin() + static_cast<std::ptrdiff_t>(k), label.begin() + static_cast<std::ptrdiff_t>(k + 2));
+        return;
+      }
+    }
   }
 
   // "an interval of total width 0.8", "a band 0.6 wide", "a full range of 0.4": a width not said to be a half
@@ -1720,7 +1737,8 @@ class ReadingSteps {
     const std::size_t label_tokens = verb ? kSubjectTokens : kLabelTokens;
     const std::size_t end = verb ? value_token - 1 : value_token;
     std::vector<std::string> label;
-    for (std::size_t k = end, seen = 0; k-- > 0 && seen < label_tokens; ++seen) {
+    for (std::size_t k = end, seen = 0; k-- > 0 && seen < label_tokens;) {
+      if (!names_hypotheses(t_, k)) ++seen;
       if (t_[k].raw == "=" || t_[k].raw == ":") continue;
       if (t_[k].kind != TokenKind::Word) break;
       label.push_back(spell_symbol(t_[k].text));
@@ -1993,6 +2011,7 @@ class ReadingSteps {
                                     words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
     subjects_tell_apart(nums, inputs, contexts, s, shares);
+    subject_of_unnamed_value(nums, inputs, contexts, s, shares);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     Assignment placed = assign_values(s, kPlacingMargin);
@@ -2038,6 +2057,139 @@ class ReadingSteps {
       // A clause opened by "while" or "but" speaks of something else than the sentence's opening.
       return clause_start(k).second ? std::vector<ContextWord>{} : sentence_subject(k);
     });
+  }
+
+  // "the Bayes factor for p = 0.6 against p = 0.5", "how strongly do the data favour the 5% hypothesis over the 2%
+  // one": of two values written alike, the one a Bayes factor is for, or the data favour, is the alternative's and
+  // the other the null's, for a capability that takes one value under each hypothesis. A test of one against the
+  // other names the null first ("test p = 0.5 against p = 0.6"), so a question about a test is left to the words.
+  void favoured_over_other() {
+    const std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> pair = inputs_under_hypotheses();
+    if (!pair) return;
+    // A hypothesis named in words ("the null p = 0.5", "in favour of the null") says for itself which value is whose.
+    for (const Token& t : t_)
+      if (t.text.starts_with("test") || hypothesis_symbol(t.text) || t.text == "bf01" || t.text == "bf10") return;
+    constexpr std::array<std::string_view, 4> kAgainst = {"over", "against", "versus", "vs"};
+    constexpr std::size_t kReach = 10;
+    for (std::size_t i = 1; i < t_.size(); ++i) {
+      const bool favours = is_favour_verb(t_[i].text);
+      const bool factor_for = (t_[i].text == "for" || t_[i].text == "of") && t_[i - 1].text == "factor";
+      if (!favours && !factor_for) continue;
+      const std::optional<std::size_t> first = next_value(i + 1, kReach);
+      if (!first) return;
+      std::size_t c = *first + 1;
+      while (c < t_.size() && c < *first + 4 && std::find(kAgainst.begin(), kAgainst.end(), t_[c].text) == kAgainst.end())
+        ++c;
+      if (c >= t_.size() || std::find(kAgainst.begin(), kAgainst.end(), t_[c].text) == kAgainst.end()) return;
+      const std::optional<std::size_t> second = next_value(c + 1, kReach);
+      if (!second || !written_alike(*first, *second)) return;
+      assign(pair->first->symbol, number_value(stated_at(*first), *pair->first));
+      assign(pair->second->symbol, number_value(stated_at(*second), *pair->second));
+      consumed_[*first] = consumed_[*second] = true;
+      return;
+    }
+  }
+
+  // "favour", "favors", "favoured", "favouring", and not "favourable".
+  static bool is_favour_verb(std::string_view w) {
+    for (std::string_view stem : {"favour", "favor"})
+      if (w.starts_with(stem)) {
+        const std::string_view ending = w.substr(stem.size());
+        return ending.empty() || ending == "s" || ending == "ed" || ending == "ing";
+      }
+    return false;
+  }
+
+  // The number inputs meaning the same under H1 and under H0 ("success probability under H1"), H1's first.
+  std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> inputs_under_hypotheses() const {
+    const auto without_hypothesis = [](const ProcedureInput& in, std::string_view h) {
+      std::vector<std::string> words;
+      bool says = false;
+      for (const Token& t : tokenize_question(in.meaning)) {
+        if (t.kind != TokenKind::Word) continue;
+        if (hypothesis_symbol(t.text) == h) says = true;
+        else words.push_back(t.text);
+      }
+      return says ? std::optional{words} : std::nullopt;
+    };
+    for (const ProcedureInput& h1 : p_.inputs)
+      for (const ProcedureInput& h0 : p_.inputs) {
+        if (h1.type != "number" || h0.type != "number" || is_assigned(h1) || is_assigned(h0)) continue;
+        const auto under_h1 = without_hypothesis(h1, "h1");
+        if (under_h1 && under_h1 == without_hypothesis(h0, "h0")) return std::pair{&h1, &h0};
+      }
+    return std::nullopt;
+  }
+
+  // The first number from token `from` on, within `reach` tokens and the sentence, not read yet.
+  std::optional<std::size_t> next_value(std::size_t from, std::size_t reach) const {
+    for (std::size_t k = from; k < t_.size() && k < from + reach; ++k) {
+      if (t_[k].raw == "." || t_[k].raw == "?" || t_[k].raw == "!" || t_[k].raw == ";") return std::nullopt;
+      if (t_[k].kind == TokenKind::List) return std::nullopt;
+      if (t_[k].kind == TokenKind::Number) return consumed_[k] ? std::nullopt : std::optional{k};
+    }
+    return std::nullopt;
+  }
+
+  // "p = 0.6 ... p = 0.5", "P(heads) = 0.6 ... P(heads) = 0.5", "the 5% hypothesis ... the 2% one": two values
+  // both percentages, or both written after the same name.
+  bool written_alike(std::size_t a, std::size_t b) const {
+    const auto percent = [&](std::size_t k) { return k + 1 < t_.size() && t_[k + 1].raw == "%"; };
+    if (percent(a) != percent(b)) return false;
+    if (percent(a)) return true;
+    // The name before "=": a word, or a call such as "P(heads)".
+    const auto name = [&](std::size_t k) {
+      std::string written;
+      if (k < 2 || t_[k - 1].raw != "=") return written;
+      std::size_t i = k - 2;
+      if (t_[i].raw == ")") {
+        while (i > 0 && t_[i].raw != "(") written = t_[i--].raw + written;
+        if (i == 0) return std::string();
+        written = "(" + written;
+        --i;
+      }
+      if (t_[i].kind != TokenKind::Word) return std::string();
+      return t_[i].text + written;
+    };
+    const std::string named = name(a);
+    return !named.empty() && named == name(b);
+  }
+
+  StatedNumber stated_at(std::size_t k) const {
+    const bool pct = k + 1 < t_.size() && t_[k + 1].raw == "%";
+    return StatedNumber{k, std::nullopt, pct, pct ? 1u : 0u, std::nullopt, t_[k].value};
+  }
+
+  // "After all the evidence, my odds in favour of the new supplier came out at 1.5": a value a verb reports ("came
+  // out at", "works out to"), its own words naming no input, alone in its clause, is what the clause opens with.
+  void subject_of_unnamed_value(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                                const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
+                                const WordShares& shares) {
+    for (std::size_t a = 0; a < nums.size(); ++a) {
+      if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
+      const std::size_t k = nums[a].token;
+      const bool reported =
+          k > 1 && (t_[k - 1].text == "at" || t_[k - 1].text == "to") && t_[k - 2].kind == TokenKind::Word;
+      if (!reported || !alone_in_clause(k)) continue;
+      // Words that make the value another quantity ("0.8 wide in total") still speak against the input.
+      const auto another_quantity = [&](const ProcedureInput* in) {
+        return states_another_quantity(k, contexts[a], *in);
+      };
+      if (std::any_of(inputs.begin(), inputs.end(), another_quantity)) continue;
+      const std::vector<ContextWord> subject = clause_opening(k);
+      for (std::size_t b = 0; b < inputs.size(); ++b)
+        if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(subject, words_of(*inputs[b]), index_.idf, &shares);
+    }
+  }
+
+  // Whether the clause holding token `k` states no other value.
+  bool alone_in_clause(std::size_t k) const {
+    const auto states_a_value = [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::List; };
+    for (std::size_t i = clause_start(k).first; i < k; ++i)
+      if (states_a_value(t_[i])) return false;
+    for (std::size_t i = k + 1; i < t_.size() && !is_clause_end(t_[i]); ++i)
+      if (states_a_value(t_[i])) return false;
+    return true;
   }
 
   // The first words of the clause holding token `k`: from the sentence's start, a comma, or a word that opens a
