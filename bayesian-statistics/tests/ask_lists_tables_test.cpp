@@ -281,6 +281,11 @@ TEST(AskListsTables, SumOfTermsGivesEachTermsCoefficient) {
        "Sobol index?",
        "sobol_indices_interaction_model",
        {{"a1", "-1"}, {"a2", "1"}, {"a12", "2"}}},
+      // Each variable's mean and sd told after their words: "mean 1" is a value there, not a name.
+      {"y = 0.5 x1 + 2 x2 + x1 x2, x1 normal (mean 3, sd 0.5), x2 normal (mean 1, sd 2), independent. First-order "
+       "Sobol index of x2?",
+       "sobol_indices_interaction_model",
+       {{"a1", "0.5"}, {"a2", "2"}, {"a12", "1"}, {"mean1", "3"}, {"sd1", "0.5"}, {"mean2", "1"}, {"sd2", "2"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // A square is no term of this model.
