@@ -242,6 +242,10 @@ TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
       {"For X ~ N(0, 2), what is the mean of Y = X³ - 4X + 1?",
        "polynomial_of_normal_moments",
        {{"coefficients", "[1, -4, 0, 1]"}, {"mean", "0"}, {"sd", "2"}}},
+      // A polynomial the result is asked of, with no name of its own.
+      {"What is the variance of 3 + 0.5x - 2x^2 if x is normal with mean 1 and sd 0.2?",
+       "polynomial_of_normal_moments",
+       {{"coefficients", "[3, 0.5, -2]"}, {"mean", "1"}, {"sd", "0.2"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // A list that says other coefficients than the polynomial does.

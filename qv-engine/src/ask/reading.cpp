@@ -911,16 +911,21 @@ class ReadingSteps {
   }
 
   // "Y = 3 + 2X - X^3": a polynomial in one letter, written out, states its coefficients (constant first, 0 for
-  // a power not written) for the list input of a polynomial's coefficients. Written again as a list
-  // ("coefficients 3, 2, 0, -1") it is read once; a list that differs from it leaves the polynomial unread.
+  // a power not written) for the list input of a polynomial's coefficients. Asked of ("the sd of 0.5 + 4x^2") it
+  // states them as well. Written again as a list ("coefficients 3, 2, 0, -1") it is read once; a list that
+  // differs from it leaves the polynomial unread.
   void polynomial_coefficients() {
     const ProcedureInput* target = polynomial_input();
     if (!target) return;
     for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
-      if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+      const bool named = t_[i].raw == "=" && t_[i - 1].kind == TokenKind::Word;
+      if (!named && t_[i].text != "of") continue;
       std::vector<std::size_t> numbers;
-      std::optional<json::Value> coefficients = read_polynomial(i + 1, numbers);
+      std::size_t end = i + 1;
+      std::optional<json::Value> coefficients = read_polynomial(i + 1, numbers, &end);
       if (!coefficients) continue;
+      // Its signs write the polynomial; they ask for no operation.
+      for (std::size_t k = i + 1; k < end; ++k) notation_tokens_[k] = true;
       if (auto it = assigned_.find(target->symbol); it != assigned_.end()) {
         const auto* stated = std::get_if<json::Value>(&it->second);
         if (!stated || !values_close(*stated, *coefficients)) return;
@@ -1042,8 +1047,10 @@ class ReadingSteps {
     return terms;
   }
 
-  // The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them.
-  std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers) const {
+  // The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them
+  // and, in `end`, the token after it.
+  std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
+                                             std::size_t* end = nullptr) const {
     constexpr int kMaxDegree = 6;
     std::vector<std::optional<double>> by_power(kMaxDegree + 1);
     std::string letter;
@@ -1091,6 +1098,7 @@ class ReadingSteps {
                           (t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) == 1 && !t_[k].space_before)))
       return std::nullopt;
     if (letter.empty() || terms < 2) return std::nullopt;
+    if (end) *end = k;
     std::size_t degree = by_power.size();
     while (degree > 0 && !by_power[degree - 1]) --degree;
     json::Value coefficients = json::Value::array();
