@@ -84,6 +84,23 @@ TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
+  const Case cases[] = {
+      // Inputs raised in turn are named by their numbers.
+      {"Morris screening with step size 0.2: the runs (base point, then input 1 raised, then input 2 raised) were "
+       "[3, 4, 6] and [5, 5, 8]. Mean absolute elementary effect?",
+       "morris_elementary_effects", R"({"outputs":[[3,4,6],[5,5,8]],"delta":0.2})", "SOLVED"},
+      {"Distribution 1 is normal with mean 0 and sd 1, distribution 2 is normal with mean 1 and sd 2. What is the KL "
+       "divergence from distribution 1 to distribution 2?",
+       "kl_divergence_normal", R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "SOLVED"},
+      // A number after a word the capability numbers nothing by is a value.
+      {"Morris screening with step size 0.2 and the runs [3, 4, 6] and [5, 5, 8] over factor 2. Mean absolute "
+       "elementary effect?",
+       "morris_elementary_effects", R"({"outputs":[[3,4,6],[5,5,8]],"delta":0.2})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, TheEndsOfARangeOnALowerAndAnUpperLimit) {
   const Case cases[] = {
       {"Estimate the integral of f from 1 to 4 by Monte Carlo, with f at uniform draws 2.0, 3.5, 1.0, 2.5.",

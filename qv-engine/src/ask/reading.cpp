@@ -1961,6 +1961,7 @@ class ReadingSteps {
     std::vector<StatedNumber> nums;
     for (std::size_t p = 0; p < t_.size(); ++p) {
       if (t_[p].kind != TokenKind::Number || consumed_[p] || (p > 0 && t_[p - 1].raw == "^")) continue;
+      if (names_a_numbered_thing(p)) continue;
       StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p),
                      t_[p].value};
       n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
@@ -2012,6 +2013,31 @@ class ReadingSteps {
     for (std::size_t a : placed.free_rows)
       r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
     counts_in_words(shares);
+  }
+
+  // "after raising input 2", "in state 1": a whole number after a word that the capability's meanings number two
+  // or more things by ("input 1, 2, ...", "action 1 ... action 2") names one of those things; it is no value.
+  bool names_a_numbered_thing(std::size_t p) const {
+    if (p == 0 || t_[p - 1].kind != TokenKind::Word || is_stop_word(t_[p - 1].text)) return false;
+    const double x = t_[p].value;
+    if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(p)) return false;
+    std::vector<double> numbered;
+    auto note = [&](const std::string& meaning) {
+      if (python_lower(meaning).find(t_[p - 1].text) == std::string::npos) return;
+      const Tokens words = tokenize_question(meaning);
+      for (std::size_t k = 1; k < words.size(); ++k) {
+        if (words[k - 1].text != t_[p - 1].text) continue;
+        // "input 1, 2, ...": each number of the run after the word.
+        for (std::size_t j = k; j < words.size() && words[j].kind == TokenKind::Number; j += 2) {
+          if (std::find(numbered.begin(), numbered.end(), words[j].value) == numbered.end())
+            numbered.push_back(words[j].value);
+          if (j + 1 >= words.size() || words[j + 1].raw != ",") break;
+        }
+      }
+    };
+    for (const ProcedureInput& in : p_.inputs) note(in.meaning);
+    for (const ProcedureOutput& out : p_.outputs) note(out.meaning);
+    return numbered.size() >= 2;
   }
 
   // "My prior for the height is normal with mean 170 ... A sample of 36 people has mean 168.5": where a value's
