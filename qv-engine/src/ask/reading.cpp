@@ -2000,6 +2000,18 @@ class ReadingSteps {
     subjects_tell_apart(nums, inputs, contexts, s, shares);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
+    // "a 95% half-width of 0.1": a percentage whose words fit the input the value named after it fits is the level
+    // that value is given at, when the capability takes one.
+    const bool takes_level =
+        std::any_of(inputs.begin(), inputs.end(), [&](const ProcedureInput* in) { return is_level(*in); });
+    for (std::size_t a = 0; a < nums.size() && takes_level; ++a) {
+      const std::optional<std::size_t> named = value_named_after(nums[a]);
+      const auto value = std::find_if(nums.begin(), nums.end(), [&](const StatedNumber& n) { return named == n.token; });
+      if (value == nums.end()) continue;
+      const std::vector<float>& fits = s[static_cast<std::size_t>(value - nums.begin())];
+      for (std::size_t b = 0; b < inputs.size(); ++b)
+        if (s[a][b] > 0.0f && fits[b] > 0.0f) std::fill(s[a].begin(), s[a].end(), 0.0f);
+    }
     Assignment placed = assign_values(s, kPlacingMargin);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
     lone_number(nums, inputs, s, contexts, placed);
@@ -2328,6 +2340,19 @@ class ReadingSteps {
 
   // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
   // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
+  // "a 95% half-width of 0.1", "the 99% margin = 2": the token of the value a percentage's words name, stated
+  // right after them.
+  std::optional<std::size_t> value_named_after(const StatedNumber& n) const {
+    if (!n.pct) return std::nullopt;
+    const std::size_t name = n.token + 2;
+    for (std::size_t k = name; k + 1 < t_.size() && k < name + 4; ++k) {
+      const bool states = t_[k].text == "of" || t_[k].raw == "=";
+      if (states && k > name && t_[k + 1].kind == TokenKind::Number) return k + 1;
+      if (t_[k].kind != TokenKind::Word) break;
+    }
+    return std::nullopt;
+  }
+
   // An input whose meaning makes it the level a result is given at.
   bool is_level(const ProcedureInput& in) const {
     const std::vector<std::string> words = text_words(in.meaning);
@@ -2350,7 +2375,9 @@ class ReadingSteps {
       // "… with alpha 6 and beta 2 at 90%": a percentage a result is given "at" is its level whatever words
       // stand before it.
       const bool given_at = nums[a].token > 0 && t_[nums[a].token - 1].text == "at";
-      if (!given_at) {
+      const bool names_a_value =
+          value_named_after(nums[a]) && std::all_of(s[a].begin(), s[a].end(), [](float v) { return v == 0.0f; });
+      if (!given_at && !names_a_value) {
         if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
         WordSet results;
         results.extend(text_words(p_.name));
