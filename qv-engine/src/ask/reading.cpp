@@ -589,7 +589,7 @@ class ReadingSteps {
           const std::optional<double> hi = json_finite_number(list->items()[1]);
           if (!lo || !hi || !range_limits(*lo, *hi)) ++r_.unread;
         } else if (list && is_distribution_call(j)) {
-          ++r_.unread;
+          if (!names_the_standard_normal_worked_under(j, *list)) ++r_.unread;
         } else if (list) {
           candidates.push_back({j, j, std::move(*list)});
         } else if (!is_applied_bracket(j)) {
@@ -1495,6 +1495,22 @@ class ReadingSteps {
         "binomial", "exponential", "lognormal", "poisson",  "uniform",   "n"};
     return is_applied_bracket(j) &&
            std::find(kDistributions.begin(), kDistributions.end(), t_[j - 1].text) != kDistributions.end();
+  }
+
+  // "E[f(Z)] for Z ~ N(0, 1)" read against a rule for expectations under a normal distribution that takes none of
+  // its parameters: the call names the standard normal the capability works under; it states no values.
+  bool names_the_standard_normal_worked_under(std::size_t j, const json::Value& list) const {
+    const std::string& family = t_[j - 1].text;
+    if (family != "n" && family != "normal" && family != "gaussian") return false;
+    if (!values_close(list, json::Value::array({json::Value::number(0.0), json::Value::number(1.0)}))) return false;
+    const std::vector<std::string> name = text_words(p_.name);
+    if (std::find(name.begin(), name.end(), "normal") == name.end()) return false;
+    return std::none_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+      const std::vector<std::string> meaning = text_words(in.meaning);
+      return std::any_of(meaning.begin(), meaning.end(), [](const std::string& w) {
+        return w == "mean" || w == "sd" || w == "deviation" || w == "variance" || w == "location" || w == "scale";
+      });
+    });
   }
 
   // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
