@@ -86,6 +86,13 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       // A name's words stand together: "uncertainties … values … Value of the sum" is the value.
       {"Correlation matrix [[1, 0.3], [0.3, 1]], uncertainties 0.2 and 0.4, values 3 and 5. Value of the sum?",
        "uncertainty_linear_correlated", "value"},
+      // The way a value is come by says which result it is.
+      {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals. What does the first-order formula "
+       "give?",
+       "product_of_normals_exact_moments", "first_order_sd"},
+      {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals. What standard deviation of XY does the "
+       "first-order formula give?",
+       "product_of_normals_exact_moments", "first_order_sd"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -116,6 +123,8 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
        "", "", "value"},
       {"How uncertain is the product if a = 5 (u 0.2) and b = 4 (u 0.1), taken as independent?", "", "", "product"},
       {"How uncertain is the quotient for independent a = 8 (u 0.4) and b = 2 (u 0.1)?", "", "", "quotient"},
+      // A way that gives two results names neither.
+      {"X is normal with mu = 1 and sigma = 0.5. What does the first-order approximation of exp(X) give?", "", ""},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -332,9 +332,33 @@ std::optional<std::size_t> measured_phrase_start(const Tokens& tokens) {
   return head_start;
 }
 
+// "What does the first-order formula give?", "what sd does that approach yield?": the phrase after the auxiliary
+// names the way the asked value is come by, and its words before its own noun say which result that is; they go
+// before the words of the phrase after "what", if any. None when the question is not put that way.
+std::optional<PhraseWords> asked_of_a_way(const Tokens& tokens, std::size_t start, std::size_t end) {
+  constexpr std::array<std::string_view, 8> kGivingVerbs = {"give", "yield", "produce", "predict",
+                                                            "return", "say", "suggest", "estimate"};
+  if (tokens[start].text != "what" || end < start + 4 || !in(kGivingVerbs, tokens[end - 1].text)) return std::nullopt;
+  std::size_t aux = start + 1;
+  while (aux < end && tokens[aux].kind == TokenKind::Word && !in(kAuxiliaries, tokens[aux].text)) ++aux;
+  if (aux + 2 >= end || tokens[aux].kind != TokenKind::Word) return std::nullopt;
+  std::vector<std::string> way;
+  for (std::size_t k = aux + 1; k + 1 < end; ++k) {
+    if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+    if (!in(kLeadingFillers, tokens[k].text)) way.push_back(without_apostrophes(tokens[k].text));
+  }
+  if (way.size() < 2) return std::nullopt;
+  way.pop_back();
+  PhraseWords words = phrase_words(tokens, start + 1, aux);
+  words.head.insert(words.head.begin(), way.begin(), way.end());
+  if (words.head.size() > kMaxHeadWords) words.head.resize(kMaxHeadWords);
+  return words;
+}
+
 PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
+  if (std::optional<PhraseWords> words = asked_of_a_way(tokens, start, end)) return *words;
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text)) {
     const std::size_t head_start = after_degree_words(tokens, start + 1, end);
     PhraseWords words = phrase_words(tokens, head_start, end);
