@@ -93,6 +93,13 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals. What standard deviation of XY does the "
        "first-order formula give?",
        "product_of_normals_exact_moments", "first_order_sd"},
+      // The question's own name for the product it asks about.
+      {"Power is the product of a current and a voltage, independent normals: the current has mean 2.0 A and sd "
+       "0.1 A, the voltage has mean 12 V and sd 0.5 V. What is the mean power?",
+       "product_of_normals_exact_moments", "exact_mean"},
+      {"The area is the product of a length and a width, independent normals: the length has mean 4 m and sd 0.1 m, "
+       "the width has mean 2 m and sd 0.2 m. What is the exact area sd?",
+       "product_of_normals_exact_moments", "exact_sd"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -123,6 +130,10 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
        "", "", "value"},
       {"How uncertain is the product if a = 5 (u 0.2) and b = 4 (u 0.1), taken as independent?", "", "", "product"},
       {"How uncertain is the quotient for independent a = 8 (u 0.4) and b = 2 (u 0.1)?", "", "", "quotient"},
+      // A name given to a sum names no product.
+      {"The area is the sum of a length and a width, independent normals: the length has mean 4 m and sd 0.1 m, "
+       "the width has mean 2 m and sd 0.2 m. What is the mean area?",
+       "", ""},
       // A way that gives two results names neither.
       {"X is normal with mu = 1 and sigma = 0.5. What does the first-order approximation of exp(X) give?", "", ""},
   };

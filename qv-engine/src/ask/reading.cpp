@@ -3382,6 +3382,8 @@ class ReadingSteps {
       const std::string& w = head[k];
       const std::string s = spell_symbol(w);
       if (is_stop_word(s) || is_generic_noun(s)) continue;
+      // "the mean power" of a power the question calls a product: its own name for the result it asks about.
+      if (names_an_operation(t_, w)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
       const auto spelled = words_of_short_form(s);
