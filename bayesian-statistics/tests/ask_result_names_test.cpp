@@ -134,6 +134,9 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
       {"The area is the sum of a length and a width, independent normals: the length has mean 4 m and sd 0.1 m, "
        "the width has mean 2 m and sd 0.2 m. What is the mean area?",
        "", ""},
+      // The variable's own name, asked with a word of no result of the capability.
+      {"The log of a grain size is normal with mean 0.8 and standard deviation 0.3. What is the median grain size?",
+       "", ""},
       // A way that gives two results names neither.
       {"X is normal with mu = 1 and sigma = 0.5. What does the first-order approximation of exp(X) give?", "", ""},
   };

@@ -3031,6 +3031,25 @@ class ReadingSteps {
            std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) { return same(in.symbol); });
   }
 
+  // "The log of a particle size is normal with mean 1.2 …", "Daily sales are normally distributed": the words a
+  // question names the variable it states normal by are its own names for it, asked about later ("the exact mean
+  // particle size"); they speak of no other capability. A word that turns it into another quantity ("log") is
+  // not one of them.
+  const WordSet& stated_subject_words() {
+    if (stated_subject_) return *stated_subject_;
+    stated_subject_.emplace();
+    constexpr std::array<std::string_view, 4> kNormal = {"normal", "normally", "gaussian", "lognormal"};
+    for (std::size_t j = 1; j < t_.size(); ++j) {
+      if (std::find(kNormal.begin(), kNormal.end(), t_[j].text) == kNormal.end()) continue;
+      if (t_[j - 1].text != "is" && t_[j - 1].text != "are") continue;
+      for (std::size_t k = j - 1; k-- > 0 && t_[k].kind == TokenKind::Word;) {
+        const std::string w = spell_symbol(without_apostrophes(t_[k].text));
+        if (!is_stop_word(w) && !changes_the_quantity(w)) stated_subject_->insert(w);
+      }
+    }
+    return *stated_subject_;
+  }
+
   // "conversion rate", "defect rate": a word right after one of the capability's own words is said of that
   // thing, not of a subject of another capability.
   bool said_of_a_mentioned_thing(std::size_t i) {
@@ -3153,7 +3172,7 @@ class ReadingSteps {
           } else if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
-                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t)) {
+                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !stated_subject_words().contains(s)) {
             return doubt_word(s);
           }
         }
@@ -3383,7 +3402,7 @@ class ReadingSteps {
       const std::string s = spell_symbol(w);
       if (is_stop_word(s) || is_generic_noun(s)) continue;
       // "the mean power" of a power the question calls a product: its own name for the result it asks about.
-      if (names_an_operation(t_, w)) continue;
+      if (names_an_operation(t_, w) || stated_subject_words().contains(s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
       const auto spelled = words_of_short_form(s);
@@ -3661,6 +3680,7 @@ class ReadingSteps {
   WordSet assumed_;   // the words of the capability's assumptions, cut on first use
   WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
   std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
+  std::optional<WordSet> stated_subject_;  // the question's own names for the variable it states normal
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
   WordSet chosen_words_;                       // and the words of those values
   WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
