@@ -100,6 +100,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"The area is the product of a length and a width, independent normals: the length has mean 4 m and sd 0.1 m, "
        "the width has mean 2 m and sd 0.2 m. What is the exact area sd?",
        "product_of_normals_exact_moments", "exact_sd"},
+      {"Revenue is the product of price and quantity, independent normals: price has mean 10 and sd 1, quantity has "
+       "mean 200 and sd 20. What is the exact standard deviation of revenue?",
+       "product_of_normals_exact_moments", "exact_sd"},
   };
   for (const Case& c : cases) expect_read(c);
 }

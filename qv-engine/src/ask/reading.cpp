@@ -3645,7 +3645,9 @@ class ReadingSteps {
           const auto in_target = [&](std::string_view kin_word) { return target_words.contains(kin_word); };
           return kin.size() > 1 && std::any_of(kin.begin(), kin.end(), in_target);
         };
-        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair || names_operation();
+        // "the sd of revenue" for a revenue the question calls a product names that product.
+        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair || names_operation() ||
+                           names_an_operation(t_, part);
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
