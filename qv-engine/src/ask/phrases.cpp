@@ -345,7 +345,9 @@ std::optional<PhraseWords> asked_of_a_way(const Tokens& tokens, std::size_t star
   std::vector<std::string> way;
   for (std::size_t k = aux + 1; k + 1 < end; ++k) {
     if (tokens[k].kind != TokenKind::Word) return std::nullopt;
-    if (!in(kLeadingFillers, tokens[k].text)) way.push_back(without_apostrophes(tokens[k].text));
+    // "the exact formula": only the articles and pointers are no words of the way.
+    if (!in(kTailFillers, tokens[k].text) && tokens[k].text != "that")
+      way.push_back(without_apostrophes(tokens[k].text));
   }
   if (way.size() < 2) return std::nullopt;
   way.pop_back();
