@@ -156,8 +156,8 @@ TEST(AskSingleValues, WordsBeforeAValueThatAlsoNameAResult) {
 
 TEST(AskSingleValues, APercentageBeforeTheNameOfAValueIsItsLevel) {
   const Case cases[] = {
-      {"How many simulation runs are needed for a 90% half-width of 0.5 if one run has sd 4?", "monte_carlo_sample_size",
-       R"({"sigma":4.0,"half_width":0.5,"level":0.9})", "SOLVED"},
+      {"How many simulation runs are needed for a 90% half-width of 0.5 if one run has sd 4?",
+       "monte_carlo_sample_size", R"({"sigma":4.0,"half_width":0.5,"level":0.9})", "SOLVED"},
       {"How many Monte Carlo draws for a 99% margin of error of 0.02 when one draw has sd 0.7?",
        "monte_carlo_sample_size", R"({"sigma":0.7,"half_width":0.02,"level":0.99})", "SOLVED"},
       // A percentage that is the margin itself, with its level said apart.

@@ -367,9 +367,10 @@ class NotationSteps {
       if (used_[k] || t_[k].kind != TokenKind::Number || t_[k - 1].kind != TokenKind::Word) continue;
       if (std::find(groups.begin(), groups.end(), t_[k].raw) == groups.end()) continue;
       const std::string word = spell_symbol(t_[k - 1].text);
+      const std::string next = k + 2 < t_.size() ? spell_symbol(t_[k + 2].text) : std::string();
       const bool in_run_of_values = (is_symbol(t_, k + 1, ",") || is_word(t_, k + 1, "and")) && k + 3 < t_.size() &&
                                     t_[k + 2].kind == TokenKind::Word && t_[k + 3].kind == TokenKind::Number &&
-                                    spell_symbol(t_[k + 2].text) != word && bases.contains(spell_symbol(t_[k + 2].text));
+                                    next != word && bases.contains(next);
       if ((bases.contains(word) && !in_run_of_values) || in(kGroupWords, word)) use(k, k);
     }
   }

@@ -2022,7 +2022,8 @@ class ReadingSteps {
         std::any_of(inputs.begin(), inputs.end(), [&](const ProcedureInput* in) { return is_level(*in); });
     for (std::size_t a = 0; a < nums.size() && takes_level; ++a) {
       const std::optional<std::size_t> named = value_named_after(nums[a]);
-      const auto value = std::find_if(nums.begin(), nums.end(), [&](const StatedNumber& n) { return named == n.token; });
+      const auto value =
+          std::find_if(nums.begin(), nums.end(), [&](const StatedNumber& n) { return named == n.token; });
       if (value == nums.end()) continue;
       const std::vector<float>& fits = s[static_cast<std::size_t>(value - nums.begin())];
       for (std::size_t b = 0; b < inputs.size(); ++b)
@@ -3646,8 +3647,8 @@ class ReadingSteps {
           return kin.size() > 1 && std::any_of(kin.begin(), kin.end(), in_target);
         };
         // "the sd of revenue" for a revenue the question calls a product names that product.
-        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair || names_operation() ||
-                           names_an_operation(t_, part);
+        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair ||
+                           names_operation() || names_an_operation(t_, part);
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
