@@ -70,6 +70,8 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "sobol_indices_interaction_model", "S12"},
       {"How many simulation runs do I need for a margin of 0.05 if one run has a standard deviation of 1.2?",
        "monte_carlo_sample_size", "draws"},
+      // What the asked thing is needed for says nothing of which result it is.
+      {"Simulation runs required for a margin of 0.2 when one run has sd 1.5?", "monte_carlo_sample_size", "draws"},
       {"Ishigami function with a = 5 and b = 0.2 - what is the varaince of the output?", "sobol_indices_ishigami",
        "variance"},
       {"G-function with a = [0, 1, 4.5]: total variance of the output?", "sobol_indices_g_function", "variance"},

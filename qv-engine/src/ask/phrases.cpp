@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 31> kLeadingFillers = {
 constexpr std::array<std::string_view, 4> kNamingFillers = {"value", "values", "total", "expected"};
 
 // "upper limit please": a word of politeness ends the phrase, as a preposition does.
-constexpr std::array<std::string_view, 70> kBoundaryWords = {
+constexpr std::array<std::string_view, 72> kBoundaryWords = {
     "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
     "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
     "while", "as",     "than",   "and",    "or",     "is",     "are",    "am",     "was",    "were",     "be",
@@ -34,7 +34,9 @@ constexpr std::array<std::string_view, 70> kBoundaryWords = {
     "there",
     // "Which action gives the highest expected payoff?": a verb saying what the asked thing is chosen by.
     "gives", "yields", "maximises", "maximizes", "minimises", "minimizes", "maximise", "maximize", "minimise",
-    "minimize"};
+    "minimize",
+    // "Draws needed for a 95% half-width", "the sample size required": what the asked thing is needed for follows.
+    "needed", "required"};
 
 constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "about", "around"};
 
