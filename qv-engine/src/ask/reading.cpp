@@ -2026,8 +2026,9 @@ class ReadingSteps {
           std::find_if(nums.begin(), nums.end(), [&](const StatedNumber& n) { return named == n.token; });
       if (value == nums.end()) continue;
       const std::vector<float>& fits = s[static_cast<std::size_t>(value - nums.begin())];
-      for (std::size_t b = 0; b < inputs.size(); ++b)
-        if (s[a][b] > 0.0f && fits[b] > 0.0f) std::fill(s[a].begin(), s[a].end(), 0.0f);
+      bool fit_alike = false;
+      for (std::size_t b = 0; b < inputs.size(); ++b) fit_alike = fit_alike || (s[a][b] > 0.0f && fits[b] > 0.0f);
+      if (fit_alike) std::fill(s[a].begin(), s[a].end(), 0.0f);
     }
     Assignment placed = assign_values(s, kPlacingMargin);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
@@ -2355,8 +2356,6 @@ class ReadingSteps {
     std::erase(placed.free_columns, required.front());
   }
 
-  // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
-  // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
   // "a 95% half-width of 0.1", "the 99% margin = 2": the token of the value a percentage's words name, stated
   // right after them.
   std::optional<std::size_t> value_named_after(const StatedNumber& n) const {
@@ -2370,6 +2369,8 @@ class ReadingSteps {
     return std::nullopt;
   }
 
+  // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
+  // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
   // An input whose meaning makes it the level a result is given at.
   bool is_level(const ProcedureInput& in) const {
     const std::vector<std::string> words = text_words(in.meaning);
