@@ -70,6 +70,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "sobol_indices_interaction_model", "S12"},
       {"How many simulation runs do I need for a margin of 0.05 if one run has a standard deviation of 1.2?",
        "monte_carlo_sample_size", "draws"},
+      // "sd" for a result the capability calls a standard deviation.
+      {"Morris screening with step 0.2 and runs [1, 2, 4] and [2, 2.5, 3]: sd of the elementary effects?",
+       "morris_elementary_effects", "sigma"},
       // What the asked thing is needed for says nothing of which result it is.
       {"Simulation runs required for a margin of 0.2 when one run has sd 1.5?", "monte_carlo_sample_size", "draws"},
       {"Ishigami function with a = 5 and b = 0.2 - what is the varaince of the output?", "sobol_indices_ishigami",

@@ -2926,6 +2926,9 @@ class ReadingSteps {
     if (entry_has_word(index_.entries, *entry_, word)) return true;
     if (std::optional<std::string_view> h = hypothesis_symbol(word); h && *h != word && mentions(std::string(*h)))
       return true;
+    // "sd" is mentioned by a capability that says "standard deviation".
+    if (const auto spelled = words_of_short_form(word))
+      if (mentions(std::string((*spelled)[0])) && mentions(std::string((*spelled)[1]))) return true;
     return everyday().contains(word) || own_symbol_parts().contains(word) || subject().contains(word) ||
            names_a_result(word) || assumed().contains(word);
   }
