@@ -115,6 +115,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Gamma posteriors λ1 ~ Gamma(12, 4) and λ2 ~ Gamma(9, 4). What is the ratio of their posterior means, "
        "E[λ1]/E[λ2]?",
        "probability_rate_greater_gamma", "rate_ratio_mean"},
+      // The question's own name for the variable it states normal, whatever other capabilities use its words for.
+      {"The log of a grain size is normal with mean 0.8 and standard deviation 0.3. What is the exact sd of the "
+       "grain size?",
+       "lognormal_propagation", "exact_sd"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = qv::ask_question(model, c.question);

@@ -242,6 +242,10 @@ TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
       {"For X ~ N(0, 2), what is the mean of Y = X³ - 4X + 1?",
        "polynomial_of_normal_moments",
        {{"coefficients", "[1, -4, 0, 1]"}, {"mean", "0"}, {"sd", "2"}}},
+      // A polynomial the result is asked of, with no name of its own.
+      {"What is the variance of 3 + 0.5x - 2x^2 if x is normal with mean 1 and sd 0.2?",
+       "polynomial_of_normal_moments",
+       {{"coefficients", "[3, 0.5, -2]"}, {"mean", "1"}, {"sd", "0.2"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // A list that says other coefficients than the polynomial does.
@@ -281,6 +285,11 @@ TEST(AskListsTables, SumOfTermsGivesEachTermsCoefficient) {
        "Sobol index?",
        "sobol_indices_interaction_model",
        {{"a1", "-1"}, {"a2", "1"}, {"a12", "2"}}},
+      // Each variable's mean and sd told after their words: "mean 1" is a value there, not a name.
+      {"y = 0.5 x1 + 2 x2 + x1 x2, x1 normal (mean 3, sd 0.5), x2 normal (mean 1, sd 2), independent. First-order "
+       "Sobol index of x2?",
+       "sobol_indices_interaction_model",
+       {{"a1", "0.5"}, {"a2", "2"}, {"a12", "1"}, {"mean1", "3"}, {"sd1", "0.5"}, {"mean2", "1"}, {"sd2", "2"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // A square is no term of this model.

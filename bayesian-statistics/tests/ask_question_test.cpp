@@ -746,6 +746,9 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "decision_criteria_under_uncertainty", R"({"payoffs":[[60,-20],[30,10]],"criterion":"maximin"})",
        "criterion_value", "10.0"},
       {"Weights of the 3-point Gauss-Hermite rule?", "gauss_hermite_rule", R"({"n":3})", "weights", ""},
+      // The standard normal the rule works under, written as a distribution, states no values.
+      {"For E[g(Z)] with Z ~ N(0, 1), what are the weights of the 4-point Gauss-Hermite rule?", "gauss_hermite_rule",
+       R"({"n":4})", "weights", ""},
       // A symbol's words written out with their small word name it: expected_value_at_break_even.
       {"Payoffs [[50, -10], [5, 5]]: what is the expected value at the break-even point?", "break_even_probability",
        R"({"payoffs":[[50,-10],[5,5]]})", "expected_value_at_break_even", "5.0"},
@@ -770,6 +773,9 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "expected_value_decision", "best_action"},
       // A choice between groups that no result orders.
       {"Two arms with posteriors Beta(12, 30) and Beta(20, 25): which is better?", "kl_divergence_beta", ""},
+      // The rule's nodes are those of the standard normal, not of another normal.
+      {"For E[g(X)] with X ~ N(2, 1), what are the nodes of the 4-point Gauss-Hermite rule?", "gauss_hermite_rule",
+       ""},
   };
   for (const Unanswered& c : unanswered) {
     Value r = ask(c.question);

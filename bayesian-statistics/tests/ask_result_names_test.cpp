@@ -79,6 +79,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "sobol_indices_interaction_model", "S12"},
       {"How many simulation runs do I need for a margin of 0.05 if one run has a standard deviation of 1.2?",
        "monte_carlo_sample_size", "draws"},
+      // "sd" for a result the capability calls a standard deviation.
+      {"Morris screening with step 0.2 and runs [1, 2, 4] and [2, 2.5, 3]: sd of the elementary effects?",
+       "morris_elementary_effects", "sigma"},
+      // What the asked thing is needed for says nothing of which result it is.
+      {"Simulation runs required for a margin of 0.2 when one run has sd 1.5?", "monte_carlo_sample_size", "draws"},
       {"Ishigami function with a = 5 and b = 0.2 - what is the varaince of the output?", "sobol_indices_ishigami",
        "variance"},
       {"G-function with a = [0, 1, 4.5]: total variance of the output?", "sobol_indices_g_function", "variance"},
@@ -95,6 +100,23 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       // A name's words stand together: "uncertainties … values … Value of the sum" is the value.
       {"Correlation matrix [[1, 0.3], [0.3, 1]], uncertainties 0.2 and 0.4, values 3 and 5. Value of the sum?",
        "uncertainty_linear_correlated", "value"},
+      // The way a value is come by says which result it is.
+      {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals. What does the first-order formula "
+       "give?",
+       "product_of_normals_exact_moments", "first_order_sd"},
+      {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals. What standard deviation of XY does the "
+       "first-order formula give?",
+       "product_of_normals_exact_moments", "first_order_sd"},
+      // The question's own name for the product it asks about.
+      {"Power is the product of a current and a voltage, independent normals: the current has mean 2.0 A and sd "
+       "0.1 A, the voltage has mean 12 V and sd 0.5 V. What is the mean power?",
+       "product_of_normals_exact_moments", "exact_mean"},
+      {"The area is the product of a length and a width, independent normals: the length has mean 4 m and sd 0.1 m, "
+       "the width has mean 2 m and sd 0.2 m. What is the exact area sd?",
+       "product_of_normals_exact_moments", "exact_sd"},
+      {"Revenue is the product of price and quantity, independent normals: price has mean 10 and sd 1, quantity has "
+       "mean 200 and sd 20. What is the exact standard deviation of revenue?",
+       "product_of_normals_exact_moments", "exact_sd"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -125,6 +147,15 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
        "", "", "value"},
       {"How uncertain is the product if a = 5 (u 0.2) and b = 4 (u 0.1), taken as independent?", "", "", "product"},
       {"How uncertain is the quotient for independent a = 8 (u 0.4) and b = 2 (u 0.1)?", "", "", "quotient"},
+      // A name given to a sum names no product.
+      {"The area is the sum of a length and a width, independent normals: the length has mean 4 m and sd 0.1 m, "
+       "the width has mean 2 m and sd 0.2 m. What is the mean area?",
+       "", ""},
+      // The variable's own name, asked with a word of no result of the capability.
+      {"The log of a grain size is normal with mean 0.8 and standard deviation 0.3. What is the median grain size?",
+       "", ""},
+      // A way that gives two results names neither.
+      {"X is normal with mu = 1 and sigma = 0.5. What does the first-order approximation of exp(X) give?", "", ""},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -99,6 +99,23 @@ TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
+  const Case cases[] = {
+      // Inputs raised in turn are named by their numbers.
+      {"Morris screening with step size 0.2: the runs (base point, then input 1 raised, then input 2 raised) were "
+       "[3, 4, 6] and [5, 5, 8]. Mean absolute elementary effect?",
+       "morris_elementary_effects", R"({"outputs":[[3,4,6],[5,5,8]],"delta":0.2})", "SOLVED"},
+      {"Distribution 1 is normal with mean 0 and sd 1, distribution 2 is normal with mean 1 and sd 2. What is the KL "
+       "divergence from distribution 1 to distribution 2?",
+       "kl_divergence_normal", R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "SOLVED"},
+      // A number after a word the capability numbers nothing by is a value.
+      {"Morris screening with step size 0.2 and the runs [3, 4, 6] and [5, 5, 8] over factor 2. Mean absolute "
+       "elementary effect?",
+       "morris_elementary_effects", R"({"outputs":[[3,4,6],[5,5,8]],"delta":0.2})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, TheEndsOfARangeOnALowerAndAnUpperLimit) {
   const Case cases[] = {
       {"Estimate the integral of f from 1 to 4 by Monte Carlo, with f at uniform draws 2.0, 3.5, 1.0, 2.5.",
@@ -148,6 +165,19 @@ TEST(AskSingleValues, WordsBeforeAValueThatAlsoNameAResult) {
       // Words that name only a result still make a value a result, not an input.
       {"For a Beta(3, 5) prior and 4 successes in 10 trials, the posterior mean is 0.4; what is the evidence?",
        "beta_binomial_evidence", R"({"alpha":3.0,"beta":5.0,"successes":4,"trials":10})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, APercentageBeforeTheNameOfAValueIsItsLevel) {
+  const Case cases[] = {
+      {"How many simulation runs are needed for a 90% half-width of 0.5 if one run has sd 4?",
+       "monte_carlo_sample_size", R"({"sigma":4.0,"half_width":0.5,"level":0.9})", "SOLVED"},
+      {"How many Monte Carlo draws for a 99% margin of error of 0.02 when one draw has sd 0.7?",
+       "monte_carlo_sample_size", R"({"sigma":0.7,"half_width":0.02,"level":0.99})", "SOLVED"},
+      // A percentage that is the margin itself, with its level said apart.
+      {"How many Monte Carlo draws for a margin of error of 2% at 95% confidence if one draw has sd 0.3?",
+       "monte_carlo_sample_size", R"({"sigma":0.3,"half_width":0.02,"level":0.95})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -86,6 +86,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens);
 bool count_bound_read_at(const Procedure& procedure, const Tokens& tokens, std::size_t at);
 // The symbol of find_asked_output.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens);
+// "Power is the product of a current and a voltage": `name` is the question's own name for an arithmetic result.
+bool names_an_operation(const Tokens& tokens, const std::string& name);
 
 // The reading of all the question's tokens against one procedure; its score is left for the caller.
 Reading read_against_capability(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure,

@@ -15,6 +15,19 @@
 #include "qv/utf8.hpp"
 
 namespace qv {
+
+bool names_an_operation(const Tokens& tokens, const std::string& name) {
+  constexpr std::array<std::string_view, 5> kResults = {"product", "sum", "quotient", "ratio", "difference"};
+  for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+    if (tokens[i].text != name || (tokens[i + 1].text != "is" && tokens[i + 1].text != "equals")) continue;
+    const std::size_t noun = tokens[i + 2].text == "the" ? i + 3 : i + 2;
+    if (noun + 1 < tokens.size() && tokens[noun + 1].text == "of" &&
+        std::find(kResults.begin(), kResults.end(), tokens[noun].text) != kResults.end())
+      return true;
+  }
+  return false;
+}
+
 namespace {
 
 // An output's meaning with its short forms written out, as questions say them.
@@ -22,7 +35,10 @@ std::string meaning_of(const ProcedureOutput& out) { return with_short_forms_spe
 
 std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
   std::vector<std::string> out;
-  for (const std::string& w : asked_words(tokens)) {
+  const std::vector<std::string> asked = asked_words(tokens);
+  for (const std::string& w : asked) {
+    // "… what is the mean power?": the mean of that result, which the name says nothing more of.
+    if (asked.size() > 1 && names_an_operation(tokens, w)) continue;
     if (const auto spelled = words_of_short_form(w)) {
       out.insert(out.end(), spelled->begin(), spelled->end());
       continue;

@@ -350,7 +350,9 @@ class NotationSteps {
     use(i + 1, call.last);
   }
 
-  // "rate 2", "group 1": a digit after a word names one of the groups the inputs come in, not a value.
+  // "rate 2", "group 1": a digit after a word names one of the groups the inputs come in, not a value. A digit
+  // after an input's own word that is followed by another input's word and value ("x2 normal (mean 1, sd 0.5)")
+  // is one of a run of values, each after its word.
   void group_labels() {
     std::vector<std::string> groups;
     WordSet bases;
@@ -365,7 +367,11 @@ class NotationSteps {
       if (used_[k] || t_[k].kind != TokenKind::Number || t_[k - 1].kind != TokenKind::Word) continue;
       if (std::find(groups.begin(), groups.end(), t_[k].raw) == groups.end()) continue;
       const std::string word = spell_symbol(t_[k - 1].text);
-      if (bases.contains(word) || in(kGroupWords, word)) use(k, k);
+      const std::string next = k + 2 < t_.size() ? spell_symbol(t_[k + 2].text) : std::string();
+      const bool in_run_of_values = (is_symbol(t_, k + 1, ",") || is_word(t_, k + 1, "and")) && k + 3 < t_.size() &&
+                                    t_[k + 2].kind == TokenKind::Word && t_[k + 3].kind == TokenKind::Number &&
+                                    next != word && bases.contains(next);
+      if ((bases.contains(word) && !in_run_of_values) || in(kGroupWords, word)) use(k, k);
     }
   }
 

@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 31> kLeadingFillers = {
 constexpr std::array<std::string_view, 4> kNamingFillers = {"value", "values", "total", "expected"};
 
 // "upper limit please": a word of politeness ends the phrase, as a preposition does.
-constexpr std::array<std::string_view, 70> kBoundaryWords = {
+constexpr std::array<std::string_view, 72> kBoundaryWords = {
     "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
     "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
     "while", "as",     "than",   "and",    "or",     "is",     "are",    "am",     "was",    "were",     "be",
@@ -34,7 +34,9 @@ constexpr std::array<std::string_view, 70> kBoundaryWords = {
     "there",
     // "Which action gives the highest expected payoff?": a verb saying what the asked thing is chosen by.
     "gives", "yields", "maximises", "maximizes", "minimises", "minimizes", "maximise", "maximize", "minimise",
-    "minimize"};
+    "minimize",
+    // "Draws needed for a 95% half-width", "the sample size required": what the asked thing is needed for follows.
+    "needed", "required"};
 
 constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "about", "around"};
 
@@ -337,9 +339,35 @@ std::optional<std::size_t> measured_phrase_start(const Tokens& tokens) {
   return head_start;
 }
 
+// "What does the first-order formula give?", "what sd does that approach yield?": the phrase after the auxiliary
+// names the way the asked value is come by, and its words before its own noun say which result that is; they go
+// before the words of the phrase after "what", if any. None when the question is not put that way.
+std::optional<PhraseWords> asked_of_a_way(const Tokens& tokens, std::size_t start, std::size_t end) {
+  constexpr std::array<std::string_view, 8> kGivingVerbs = {"give", "yield", "produce", "predict",
+                                                            "return", "say", "suggest", "estimate"};
+  if (tokens[start].text != "what" || end < start + 4 || !in(kGivingVerbs, tokens[end - 1].text)) return std::nullopt;
+  std::size_t aux = start + 1;
+  while (aux < end && tokens[aux].kind == TokenKind::Word && !in(kAuxiliaries, tokens[aux].text)) ++aux;
+  if (aux + 2 >= end || tokens[aux].kind != TokenKind::Word) return std::nullopt;
+  std::vector<std::string> way;
+  for (std::size_t k = aux + 1; k + 1 < end; ++k) {
+    if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+    // "the exact formula": only the articles and pointers are no words of the way.
+    if (!in(kTailFillers, tokens[k].text) && tokens[k].text != "that")
+      way.push_back(without_apostrophes(tokens[k].text));
+  }
+  if (way.size() < 2) return std::nullopt;
+  way.pop_back();
+  PhraseWords words = phrase_words(tokens, start + 1, aux);
+  words.head.insert(words.head.begin(), way.begin(), way.end());
+  if (words.head.size() > kMaxHeadWords) words.head.resize(kMaxHeadWords);
+  return words;
+}
+
 PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
+  if (std::optional<PhraseWords> words = asked_of_a_way(tokens, start, end)) return *words;
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text)) {
     std::size_t head_start = after_degree_words(tokens, start + 1, end);
     // "Which of the three models is best" asks as "which model is best" does: for one of them.

@@ -591,7 +591,7 @@ class ReadingSteps {
           const std::optional<double> hi = json_finite_number(list->items()[1]);
           if (!lo || !hi || !range_limits(*lo, *hi)) ++r_.unread;
         } else if (list && is_distribution_call(j)) {
-          ++r_.unread;
+          if (!names_the_standard_normal_worked_under(j, *list)) ++r_.unread;
         } else if (list) {
           candidates.push_back({j, j, std::move(*list)});
         } else if (!is_applied_bracket(j)) {
@@ -916,16 +916,21 @@ class ReadingSteps {
   }
 
   // "Y = 3 + 2X - X^3": a polynomial in one letter, written out, states its coefficients (constant first, 0 for
-  // a power not written) for the list input of a polynomial's coefficients. Written again as a list
-  // ("coefficients 3, 2, 0, -1") it is read once; a list that differs from it leaves the polynomial unread.
+  // a power not written) for the list input of a polynomial's coefficients. Asked of ("the sd of 0.5 + 4x^2") it
+  // states them as well. Written again as a list ("coefficients 3, 2, 0, -1") it is read once; a list that
+  // differs from it leaves the polynomial unread.
   void polynomial_coefficients() {
     const ProcedureInput* target = polynomial_input();
     if (!target) return;
     for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
-      if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+      const bool named = t_[i].raw == "=" && t_[i - 1].kind == TokenKind::Word;
+      if (!named && t_[i].text != "of") continue;
       std::vector<std::size_t> numbers;
-      std::optional<json::Value> coefficients = read_polynomial(i + 1, numbers);
+      std::size_t end = i + 1;
+      std::optional<json::Value> coefficients = read_polynomial(i + 1, numbers, &end);
       if (!coefficients) continue;
+      // Its signs write the polynomial; they ask for no operation.
+      for (std::size_t k = i + 1; k < end; ++k) notation_tokens_[k] = true;
       if (auto it = assigned_.find(target->symbol); it != assigned_.end()) {
         const auto* stated = std::get_if<json::Value>(&it->second);
         if (!stated || !values_close(*stated, *coefficients)) return;
@@ -1047,8 +1052,10 @@ class ReadingSteps {
     return terms;
   }
 
-  // The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them.
-  std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers) const {
+  // The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them
+  // and, in `end`, the token after it.
+  std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
+                                             std::size_t* end = nullptr) const {
     constexpr int kMaxDegree = 6;
     std::vector<std::optional<double>> by_power(kMaxDegree + 1);
     std::string letter;
@@ -1096,6 +1103,7 @@ class ReadingSteps {
                           (t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) == 1 && !t_[k].space_before)))
       return std::nullopt;
     if (letter.empty() || terms < 2) return std::nullopt;
+    if (end) *end = k;
     std::size_t degree = by_power.size();
     while (degree > 0 && !by_power[degree - 1]) --degree;
     json::Value coefficients = json::Value::array();
@@ -1492,6 +1500,22 @@ class ReadingSteps {
         "binomial", "exponential", "lognormal", "poisson",  "uniform",   "n"};
     return is_applied_bracket(j) &&
            std::find(kDistributions.begin(), kDistributions.end(), t_[j - 1].text) != kDistributions.end();
+  }
+
+  // "E[f(Z)] for Z ~ N(0, 1)" read against a rule for expectations under a normal distribution that takes none of
+  // its parameters: the call names the standard normal the capability works under; it states no values.
+  bool names_the_standard_normal_worked_under(std::size_t j, const json::Value& list) const {
+    const std::string& family = t_[j - 1].text;
+    if (family != "n" && family != "normal" && family != "gaussian") return false;
+    if (!values_close(list, json::Value::array({json::Value::number(0.0), json::Value::number(1.0)}))) return false;
+    const std::vector<std::string> name = text_words(p_.name);
+    if (std::find(name.begin(), name.end(), "normal") == name.end()) return false;
+    return std::none_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+      const std::vector<std::string> meaning = text_words(in.meaning);
+      return std::any_of(meaning.begin(), meaning.end(), [](const std::string& w) {
+        return w == "mean" || w == "sd" || w == "deviation" || w == "variance" || w == "location" || w == "scale";
+      });
+    });
   }
 
   // Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
@@ -1975,6 +1999,7 @@ class ReadingSteps {
     std::vector<StatedNumber> nums;
     for (std::size_t p = 0; p < t_.size(); ++p) {
       if (t_[p].kind != TokenKind::Number || consumed_[p] || (p > 0 && t_[p - 1].raw == "^")) continue;
+      if (names_a_numbered_thing(p)) continue;
       StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p),
                      t_[p].value};
       n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
@@ -2014,6 +2039,20 @@ class ReadingSteps {
     subject_of_unnamed_value(nums, inputs, contexts, s, shares);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
+    // "a 95% half-width of 0.1": a percentage whose words fit the input the value named after it fits is the level
+    // that value is given at, when the capability takes one.
+    const bool takes_level =
+        std::any_of(inputs.begin(), inputs.end(), [&](const ProcedureInput* in) { return is_level(*in); });
+    for (std::size_t a = 0; a < nums.size() && takes_level; ++a) {
+      const std::optional<std::size_t> named = value_named_after(nums[a]);
+      const auto value =
+          std::find_if(nums.begin(), nums.end(), [&](const StatedNumber& n) { return named == n.token; });
+      if (value == nums.end()) continue;
+      const std::vector<float>& fits = s[static_cast<std::size_t>(value - nums.begin())];
+      bool fit_alike = false;
+      for (std::size_t b = 0; b < inputs.size(); ++b) fit_alike = fit_alike || (s[a][b] > 0.0f && fits[b] > 0.0f);
+      if (fit_alike) std::fill(s[a].begin(), s[a].end(), 0.0f);
+    }
     Assignment placed = assign_values(s, kPlacingMargin);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
     lone_number(nums, inputs, s, contexts, placed);
@@ -2027,6 +2066,31 @@ class ReadingSteps {
     for (std::size_t a : placed.free_rows)
       r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
     counts_in_words(shares);
+  }
+
+  // "after raising input 2", "in state 1": a whole number after a word that the capability's meanings number two
+  // or more things by ("input 1, 2, ...", "action 1 ... action 2") names one of those things; it is no value.
+  bool names_a_numbered_thing(std::size_t p) const {
+    if (p == 0 || t_[p - 1].kind != TokenKind::Word || is_stop_word(t_[p - 1].text)) return false;
+    const double x = t_[p].value;
+    if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(p)) return false;
+    std::vector<double> numbered;
+    auto note = [&](const std::string& meaning) {
+      if (python_lower(meaning).find(t_[p - 1].text) == std::string::npos) return;
+      const Tokens words = tokenize_question(meaning);
+      for (std::size_t k = 1; k < words.size(); ++k) {
+        if (words[k - 1].text != t_[p - 1].text) continue;
+        // "input 1, 2, ...": each number of the run after the word.
+        for (std::size_t j = k; j < words.size() && words[j].kind == TokenKind::Number; j += 2) {
+          if (std::find(numbered.begin(), numbered.end(), words[j].value) == numbered.end())
+            numbered.push_back(words[j].value);
+          if (j + 1 >= words.size() || words[j + 1].raw != ",") break;
+        }
+      }
+    };
+    for (const ProcedureInput& in : p_.inputs) note(in.meaning);
+    for (const ProcedureOutput& out : p_.outputs) note(out.meaning);
+    return numbered.size() >= 2;
   }
 
   // "My prior for the height is normal with mean 170 ... A sample of 36 people has mean 168.5": where a value's
@@ -2448,6 +2512,19 @@ class ReadingSteps {
     std::erase(placed.free_columns, required.front());
   }
 
+  // "a 95% half-width of 0.1", "the 99% margin = 2": the token of the value a percentage's words name, stated
+  // right after them.
+  std::optional<std::size_t> value_named_after(const StatedNumber& n) const {
+    if (!n.pct) return std::nullopt;
+    const std::size_t name = n.token + 2;
+    for (std::size_t k = name; k + 1 < t_.size() && k < name + 4; ++k) {
+      const bool states = t_[k].text == "of" || t_[k].raw == "=";
+      if (states && k > name && t_[k + 1].kind == TokenKind::Number) return k + 1;
+      if (t_[k].kind != TokenKind::Word) break;
+    }
+    return std::nullopt;
+  }
+
   // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
   // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
   // An input whose meaning makes it the level a result is given at.
@@ -2472,7 +2549,9 @@ class ReadingSteps {
       // "… with alpha 6 and beta 2 at 90%": a percentage a result is given "at" is its level whatever words
       // stand before it.
       const bool given_at = nums[a].token > 0 && t_[nums[a].token - 1].text == "at";
-      if (!given_at) {
+      const bool names_a_value =
+          value_named_after(nums[a]) && std::all_of(s[a].begin(), s[a].end(), [](float v) { return v == 0.0f; });
+      if (!given_at && !names_a_value) {
         if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
         WordSet results;
         results.extend(text_words(p_.name));
@@ -3003,6 +3082,9 @@ class ReadingSteps {
     if (entry_has_word(index_.entries, *entry_, word)) return true;
     if (std::optional<std::string_view> h = hypothesis_symbol(word); h && *h != word && mentions(std::string(*h)))
       return true;
+    // "sd" is mentioned by a capability that says "standard deviation".
+    if (const auto spelled = words_of_short_form(word))
+      if (mentions(std::string((*spelled)[0])) && mentions(std::string((*spelled)[1]))) return true;
     return everyday().contains(word) || own_symbol_parts().contains(word) || subject().contains(word) ||
            names_a_result(word) || assumed().contains(word);
   }
@@ -3108,6 +3190,25 @@ class ReadingSteps {
     return std::any_of(p_.outputs.begin(), p_.outputs.end(),
                        [&](const ProcedureOutput& o) { return same(o.symbol); }) ||
            std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) { return same(in.symbol); });
+  }
+
+  // "The log of a particle size is normal with mean 1.2 …", "Daily sales are normally distributed": the words a
+  // question names the variable it states normal by are its own names for it, asked about later ("the exact mean
+  // particle size"); they speak of no other capability. A word that turns it into another quantity ("log") is
+  // not one of them.
+  const WordSet& stated_subject_words() {
+    if (stated_subject_) return *stated_subject_;
+    stated_subject_.emplace();
+    constexpr std::array<std::string_view, 4> kNormal = {"normal", "normally", "gaussian", "lognormal"};
+    for (std::size_t j = 1; j < t_.size(); ++j) {
+      if (std::find(kNormal.begin(), kNormal.end(), t_[j].text) == kNormal.end()) continue;
+      if (t_[j - 1].text != "is" && t_[j - 1].text != "are") continue;
+      for (std::size_t k = j - 1; k-- > 0 && t_[k].kind == TokenKind::Word;) {
+        const std::string w = spell_symbol(without_apostrophes(t_[k].text));
+        if (!is_stop_word(w) && !changes_the_quantity(w)) stated_subject_->insert(w);
+      }
+    }
+    return *stated_subject_;
   }
 
   // "conversion rate", "defect rate": a word right after one of the capability's own words is said of that
@@ -3254,7 +3355,7 @@ class ReadingSteps {
           } else if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
-                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t)) {
+                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !stated_subject_words().contains(s)) {
             return doubt_word(s);
           }
         }
@@ -3483,6 +3584,8 @@ class ReadingSteps {
       const std::string& w = head[k];
       const std::string s = spell_symbol(w);
       if (is_stop_word(s) || is_generic_noun(s)) continue;
+      // "the mean power" of a power the question calls a product: its own name for the result it asks about.
+      if (names_an_operation(t_, w) || stated_subject_words().contains(s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
       const auto spelled = words_of_short_form(s);
@@ -3725,7 +3828,9 @@ class ReadingSteps {
           const auto in_target = [&](std::string_view kin_word) { return target_words.contains(kin_word); };
           return kin.size() > 1 && std::any_of(kin.begin(), kin.end(), in_target);
         };
-        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair || names_operation();
+        // "the sd of revenue" for a revenue the question calls a product names that product.
+        const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair ||
+                           names_operation() || names_an_operation(t_, part);
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
@@ -3760,6 +3865,7 @@ class ReadingSteps {
   WordSet assumed_;   // the words of the capability's assumptions, cut on first use
   WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
   std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
+  std::optional<WordSet> stated_subject_;  // the question's own names for the variable it states normal
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
   WordSet chosen_words_;                       // and the words of those values
   WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
