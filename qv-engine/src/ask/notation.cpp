@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "py/py_str_case.hpp"
 #include "qv/ask_values.hpp"
@@ -952,6 +953,8 @@ class NotationSteps {
       pair.uncertainty = v + (is_symbol(t_, v + 3, "=") ? 4 : 3);
       pair.last = pair.uncertainty + 1;
       if (!is_symbol(t_, pair.last, ")")) return std::nullopt;
+    } else if (std::optional<std::pair<std::size_t, std::size_t>> worded = uncertainty_in_words(v)) {
+      std::tie(pair.uncertainty, pair.last) = *worded;
     } else {
       return std::nullopt;
     }
@@ -962,14 +965,33 @@ class NotationSteps {
     return pair;
   }
 
+  // "2.50 cm with a standard uncertainty of 0.02 cm", "0.25 A with standard uncertainty 0.005": the uncertainty
+  // of the value at `v` said in words, in the value's own unit when it has one; its token and the last one read.
+  std::optional<std::pair<std::size_t, std::size_t>> uncertainty_in_words(std::size_t v) const {
+    const std::optional<UnitReading> unit = read_unit_after(t_, v);
+    std::size_t k = v + 1 + (unit ? unit->token_count : 0);
+    if (!is_word(t_, k, "with")) return std::nullopt;
+    ++k;
+    if (is_word(t_, k, "a") || is_word(t_, k, "an")) ++k;
+    if (!is_word(t_, k, "standard") || !is_word(t_, k + 1, "uncertainty")) return std::nullopt;
+    k += 2;
+    if (is_word(t_, k, "of") || is_symbol(t_, k, "=")) ++k;
+    if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
+    // An uncertainty in another unit than its value's would need converting: it is left to the words around it.
+    const std::optional<UnitReading> its_unit = read_unit_after(t_, k);
+    if (its_unit && (!unit || its_unit->unit_text != unit->unit_text)) return std::nullopt;
+    return std::pair{k, k + (its_unit ? its_unit->token_count : 0)};
+  }
+
   // The pairs written one after another, joined by commas or "and".
   std::vector<StatedPair> pair_run(std::size_t i) const {
     std::vector<StatedPair> run;
     for (;;) {
       std::optional<StatedPair> pair = pair_at(i);
-      // "length 3.2 (u = 0.05) and a width of 1.8 (u = 0.04)": words may name each later value too.
-      for (std::size_t skip = 1; !pair && !run.empty() && skip <= 3 && i + skip < t_.size(); ++skip) {
-        if (t_[i + skip - 1].kind != TokenKind::Word) break;
+      // "length 3.2 (u = 0.05) and a width of 1.8 (u = 0.04)", "and, independently, a resistance of 120 ohm with
+      // standard uncertainty 1.5 ohm": words, and commas between them, may name each later value too.
+      for (std::size_t skip = 1; !pair && !run.empty() && skip <= 6 && i + skip < t_.size(); ++skip) {
+        if (t_[i + skip - 1].kind != TokenKind::Word && !is_symbol(t_, i + skip - 1, ",")) break;
         pair = pair_at(i + skip);
       }
       if (!pair) return run;
@@ -1030,11 +1052,18 @@ class NotationSteps {
     }
   }
 
-  // "x^1.5", "x to the power -2", "x to the power of 3": the exponent of a capability with one.
+  // "x^1.5", "x to the power -2", "x to the power of 3", "the side cubed": the exponent of a capability with one.
   void powers() {
-    if (!writes("^") && !writes("power")) return;
+    if (!writes("^") && !writes("power") && !writes("squared") && !writes("cubed")) return;
     std::optional<std::size_t> exponent = only_input_meaning("exponent");
     if (!exponent) return;
+    for (std::size_t k = 1; k < t_.size(); ++k) {
+      const bool squared = is_word(t_, k, "squared");
+      if ((!squared && !is_word(t_, k, "cubed")) || used_[k] || t_[k - 1].kind != TokenKind::Word) continue;
+      give(*exponent, number_for(p_.inputs[*exponent], squared ? 2.0 : 3.0));
+      use(k, k);
+      return;
+    }
     for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
       std::size_t v = k + 1;
       if (is_word(t_, k, "to") && is_word(t_, k + 1, "the") && is_word(t_, k + 2, "power"))
@@ -1069,7 +1098,7 @@ class NotationSteps {
   // "6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004" fill the lists of values and of their uncertainties;
   // "a = 15 ± 0.3 and b = 5 ± 0.1" each value and its own uncertainty, by name or else in input order.
   void uncertainty_pairs() {
-    if (!writes("±") && !writes("u")) return;
+    if (!writes("±") && !writes("u") && !writes("uncertainty")) return;
     std::vector<std::pair<std::size_t, std::size_t>> lists, numbers;
     for (std::size_t j = 0; j < p_.inputs.size(); ++j)
       if (std::optional<std::size_t> u = uncertainty_of(j); u && free(j) && free(*u))

@@ -32,8 +32,16 @@ bool in_family(const ProcedureInput& in, Family f) {
 std::size_t depth_wanted(const ProcedureInput& in) { return in.type == "vector" ? 1 : 2; }
 
 // The names people write in full for a choice the model writes short: "the cosine of 0.9 rad" chooses "cos".
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kChoicesInFull = {
-    {{"cos", "cosine"}, {"sin", "sine"}, {"tan", "tangent"}, {"ln", "natural log"}, {"ln", "natural logarithm"}}};
+// "e raised to the power x", "e to the x" and "the exponential of x" choose "exp".
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kChoicesInFull = {
+    {{"cos", "cosine"},
+     {"sin", "sine"},
+     {"tan", "tangent"},
+     {"ln", "natural log"},
+     {"ln", "natural logarithm"},
+     {"exp", "exponential"},
+     {"exp", "e to the"},
+     {"exp", "e raised to the"}}};
 
 // The phrases, as words, that choose `choice` when the question holds one of them.
 std::vector<std::vector<std::string>> choice_phrases(const std::string& choice) {
@@ -43,9 +51,11 @@ std::vector<std::vector<std::string>> choice_phrases(const std::string& choice) 
   return phrases;
 }
 
+bool makes_another_function(std::string_view w) { return w == "hyperbolic" || w == "inverse" || w == "arc"; }
+
 constexpr std::string_view kOperationWords[] = {
     "divided",  "divide",   "ratio",  "times",    "plus",        "minus",      "multiplied", "multiply",
-    "product",  "squared",  "square", "root",     "twice",       "double",     "triple",     "half",
+    "product",  "squared",  "cubed",  "square",   "root",        "twice",      "double",     "triple",     "half",
     "adding",   "add",      "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
     "percent",  "percentage", "fraction", "proportion", "total",    "combined"};
 
@@ -2548,13 +2558,21 @@ class ReadingSteps {
   }
 
   void choices() {
-    const std::vector<std::string> words = split_words(t_);
+    std::vector<std::string> words = split_words(t_);
+    // "e^x" writes the exponential as "exp(x)" does.
+    for (const FormulaToken& f : formula_tokens(t_, false))
+      if (f.key == "exp" && f.token.text == "e") words.push_back("exp");
     for (const ProcedureInput* in : unset_inputs(Family::Choice)) {
       std::vector<const std::string*> found;
       for (const std::string& choice : in->choices) {
         const auto written = [&](const std::vector<std::string>& phrase) {
-          return !phrase.empty() &&
-                 std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+          if (phrase.empty()) return false;
+          const auto at = std::search(words.begin(), words.end(), phrase.begin(), phrase.end());
+          if (at == words.end()) return false;
+          // "the hyperbolic sine", "the inverse tangent": another function than the one named.
+          if (at != words.begin() && makes_another_function(*(at - 1)))
+            doubt("the question names another function than " + choice);
+          return true;
         };
         const std::vector<std::vector<std::string>> phrases = choice_phrases(choice);
         if (std::any_of(phrases.begin(), phrases.end(), written)) found.push_back(&choice);
@@ -2962,6 +2980,31 @@ class ReadingSteps {
     return !is_stop_word(before) && utf8_length(before) >= 3 && mentions(before);
   }
 
+  // "length times width", "current multiplied by resistance": the words beside an operation the capability
+  // speaks of name what it operates on, the stated values.
+  bool operand_of_own_operation(std::size_t i) {
+    const auto own_operation = [&](std::size_t k) {
+      if (k >= t_.size() || t_[k].kind != TokenKind::Word) return false;
+      const std::string s = spell_symbol(t_[k].text);
+      return is_operation_word(s) && mentions_operation(s);
+    };
+    return (i > 0 && own_operation(i - 1)) || own_operation(i + 1);
+  }
+
+  // "the area, length times width", "its volume, the side cubed": a quantity followed by the operation that
+  // makes it of the stated values is the capability's own result by the question's name for it.
+  bool set_beside_own_operation(const std::string& word) {
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != spell_symbol(word) || t_[k + 1].raw != ",")
+        continue;
+      for (std::size_t j = k + 2; j < t_.size() && j <= k + 5 && t_[j].kind == TokenKind::Word; ++j) {
+        const std::string s = spell_symbol(t_[j].text);
+        if (is_operation_word(s) && (notation_tokens_[j] || mentions_operation(s))) return true;
+      }
+    }
+    return false;
+  }
+
   // The operation written around the sign at `i`, as one run of characters without blanks ("a/b", "lr+/lr-").
   std::string written_operation(std::size_t i) const {
     std::size_t first = i, last = i;
@@ -3076,7 +3119,7 @@ class ReadingSteps {
           } else if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
-                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t)) {
+                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !operand_of_own_operation(i)) {
             return doubt_word(s);
           }
         }
@@ -3474,6 +3517,7 @@ class ReadingSteps {
       return true;
     // "the central 95% interval" of a capability of equal-tailed intervals.
     if (s == "central" && d.contains("equal-tailed")) return true;
+    if (set_beside_own_operation(part)) return true;
     // "the probability of disease": the everyday name of the condition a result is the probability of.
     if ((s == "disease" || s == "illness") && target_is_about_the_condition()) return true;
     // "the interval for the hourly rate", "for a failure proportion": a word right before one of the words of
