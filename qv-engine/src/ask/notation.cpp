@@ -9,7 +9,6 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "py/py_str_case.hpp"
 #include "qv/ask_values.hpp"
@@ -937,7 +936,10 @@ class NotationSteps {
   struct StatedPair {
     std::optional<std::string> name;  // "a" of "a = 15 ± 0.3"
     std::size_t first, value, uncertainty, last;
+    double to_value_unit = 1.0;  // the uncertainty's unit in the value's ("2 mm" beside "2.5 m")
   };
+
+  double uncertainty_of_pair(const StatedPair& pair) const { return t_[pair.uncertainty].value * pair.to_value_unit; }
 
   // "15 ± 0.3", "a = 15 ± 0.3" or "3.2 (u = 0.05)" at token `i`.
   std::optional<StatedPair> pair_at(std::size_t i) const {
@@ -953,8 +955,10 @@ class NotationSteps {
       pair.uncertainty = v + (is_symbol(t_, v + 3, "=") ? 4 : 3);
       pair.last = pair.uncertainty + 1;
       if (!is_symbol(t_, pair.last, ")")) return std::nullopt;
-    } else if (std::optional<std::pair<std::size_t, std::size_t>> worded = uncertainty_in_words(v)) {
-      std::tie(pair.uncertainty, pair.last) = *worded;
+    } else if (std::optional<StatedPair> worded = uncertainty_in_words(v)) {
+      pair.uncertainty = worded->uncertainty;
+      pair.last = worded->last;
+      pair.to_value_unit = worded->to_value_unit;
     } else {
       return std::nullopt;
     }
@@ -965,9 +969,10 @@ class NotationSteps {
     return pair;
   }
 
-  // "2.50 cm with a standard uncertainty of 0.02 cm", "0.25 A with standard uncertainty 0.005": the uncertainty
-  // of the value at `v` said in words, in the value's own unit when it has one; its token and the last one read.
-  std::optional<std::pair<std::size_t, std::size_t>> uncertainty_in_words(std::size_t v) const {
+  // "2.50 cm with a standard uncertainty of 0.02 cm", "2.5 m with a standard uncertainty of 2 mm", "0.25 A with
+  // standard uncertainty 0.005": the uncertainty of the value at `v` said in words, in a unit of the value's
+  // kind when the value has one.
+  std::optional<StatedPair> uncertainty_in_words(std::size_t v) const {
     const std::optional<UnitReading> unit = read_unit_after(t_, v);
     std::size_t k = v + 1 + (unit ? unit->token_count : 0);
     if (!is_word(t_, k, "with")) return std::nullopt;
@@ -977,10 +982,10 @@ class NotationSteps {
     k += 2;
     if (is_word(t_, k, "of") || is_symbol(t_, k, "=")) ++k;
     if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
-    // An uncertainty in another unit than its value's would need converting: it is left to the words around it.
     const std::optional<UnitReading> its_unit = read_unit_after(t_, k);
-    if (its_unit && (!unit || its_unit->unit_text != unit->unit_text)) return std::nullopt;
-    return std::pair{k, k + (its_unit ? its_unit->token_count : 0)};
+    if (!its_unit) return StatedPair{std::nullopt, v, v, k, k};
+    if (!unit || unit->unit.dim != its_unit->unit.dim) return std::nullopt;
+    return StatedPair{std::nullopt, v, v, k, k + its_unit->token_count, its_unit->unit.factor / unit->unit.factor};
   }
 
   // The pairs written one after another, joined by commas or "and".
@@ -1111,7 +1116,7 @@ class NotationSteps {
         json::Value values = json::Value::array(), uncertainties = json::Value::array();
         for (const StatedPair& pair : run) {
           values.push_back(json::Value::number(t_[pair.value].value));
-          uncertainties.push_back(json::Value::number(t_[pair.uncertainty].value));
+          uncertainties.push_back(json::Value::number(uncertainty_of_pair(pair)));
         }
         give(lists.front().first, InputValue{std::move(values)});
         give(lists.front().second, InputValue{std::move(uncertainties)});
@@ -1146,7 +1151,7 @@ class NotationSteps {
     for (std::size_t k = 0; k < run.size(); ++k) {
       const auto [value, uncertainty] = numbers[*chosen[k]];
       give(value, number_for(p_.inputs[value], t_[run[k].value].value));
-      give(uncertainty, number_for(p_.inputs[uncertainty], t_[run[k].uncertainty].value));
+      give(uncertainty, number_for(p_.inputs[uncertainty], uncertainty_of_pair(run[k])));
     }
     return true;
   }

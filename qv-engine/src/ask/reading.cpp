@@ -2980,27 +2980,26 @@ class ReadingSteps {
     return !is_stop_word(before) && utf8_length(before) >= 3 && mentions(before);
   }
 
-  // "length times width", "current multiplied by resistance": the words beside an operation the capability
-  // speaks of name what it operates on, the stated values.
-  bool operand_of_own_operation(std::size_t i) {
-    const auto own_operation = [&](std::size_t k) {
-      if (k >= t_.size() || t_[k].kind != TokenKind::Word) return false;
-      const std::string s = spell_symbol(t_[k].text);
-      return is_operation_word(s) && mentions_operation(s);
-    };
-    return (i > 0 && own_operation(i - 1)) || own_operation(i + 1);
+  // "length times width", "the side cubed": the words beside an operation the capability computes, or one its
+  // notation reads, name what it operates on, the stated values.
+  bool own_operation_at(std::size_t k) {
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return false;
+    const std::string s = spell_symbol(t_[k].text);
+    return is_operation_word(s) && (notation_tokens_[k] || computes_operation(operation_kin(s)));
   }
 
-  // "the area, length times width", "its volume, the side cubed": a quantity followed by the operation that
-  // makes it of the stated values is the capability's own result by the question's name for it.
+  bool operand_of_own_operation(std::size_t i) { return (i > 0 && own_operation_at(i - 1)) || own_operation_at(i + 1); }
+
+  // "the area, length times width", "its volume, the side cubed", "its length squared": a quantity beside the
+  // operation, or followed by the operation that makes it of the stated values, is the capability's own result
+  // by the question's name for it.
   bool set_beside_own_operation(const std::string& word) {
     for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
-      if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != spell_symbol(word) || t_[k + 1].raw != ",")
-        continue;
-      for (std::size_t j = k + 2; j < t_.size() && j <= k + 5 && t_[j].kind == TokenKind::Word; ++j) {
-        const std::string s = spell_symbol(t_[j].text);
-        if (is_operation_word(s) && (notation_tokens_[j] || mentions_operation(s))) return true;
-      }
+      if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != spell_symbol(word)) continue;
+      if (own_operation_at(k) || operand_of_own_operation(k)) return true;
+      if (t_[k + 1].raw != ",") continue;
+      for (std::size_t j = k + 2; j < t_.size() && j <= k + 5 && t_[j].kind == TokenKind::Word; ++j)
+        if (own_operation_at(j)) return true;
     }
     return false;
   }
