@@ -1113,6 +1113,14 @@ class NotationSteps {
       const std::vector<StatedPair> run = pair_run(i);
       if (run.empty()) continue;
       if (lists.size() == 1 && numbers.empty() && run.size() >= 2) {
+        // "3.5 cm ... and 1.5 mm ...": values in different units are no list to combine as written.
+        const auto unit_of = [&](const StatedPair& pair) {
+          const std::optional<UnitReading> unit = read_unit_after(t_, pair.value);
+          return unit ? unit->unit_text : std::string();
+        };
+        const std::string first_unit = unit_of(run.front());
+        if (std::any_of(run.begin(), run.end(), [&](const StatedPair& pair) { return unit_of(pair) != first_unit; }))
+          return;
         json::Value values = json::Value::array(), uncertainties = json::Value::array();
         for (const StatedPair& pair : run) {
           values.push_back(json::Value::number(t_[pair.value].value));
@@ -1141,6 +1149,9 @@ class NotationSteps {
         }
       if (!chosen[k]) return false;
     }
+    // One pair of two written without a name could be either value: only a full run gives them in input order.
+    const bool all_named = std::all_of(run.begin(), run.end(), [](const StatedPair& pair) { return pair.name.has_value(); });
+    if (!all_named && run.size() < numbers.size()) return false;
     for (std::size_t k = 0, n = 0; k < run.size(); ++k) {
       if (chosen[k]) continue;
       while (n < numbers.size() && taken[n]) ++n;
