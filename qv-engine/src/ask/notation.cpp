@@ -1021,6 +1021,12 @@ class NotationSteps {
     return std::nullopt;
   }
 
+  bool takes_exponents() const {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+      return in.type == "vector" && python_lower(in.meaning).find("exponent") != std::string::npos;
+    });
+  }
+
   // The one free number input whose meaning says `word` ("half-width", "exponent").
   std::optional<std::size_t> only_input_meaning(std::string_view word) const {
     std::optional<std::size_t> found;
@@ -1113,14 +1119,15 @@ class NotationSteps {
       const std::vector<StatedPair> run = pair_run(i);
       if (run.empty()) continue;
       if (lists.size() == 1 && numbers.empty() && run.size() >= 2) {
-        // "3.5 cm ... and 1.5 mm ...": values in different units are no list to combine as written.
+        // "3.5 cm ... and 1.5 mm ...": values in different units are no list to add up as written; a product of
+        // powers multiplies quantities of any units.
         const auto unit_of = [&](const StatedPair& pair) {
           const std::optional<UnitReading> unit = read_unit_after(t_, pair.value);
           return unit ? unit->unit_text : std::string();
         };
         const std::string first_unit = unit_of(run.front());
-        if (std::any_of(run.begin(), run.end(), [&](const StatedPair& pair) { return unit_of(pair) != first_unit; }))
-          return;
+        const bool mixed = std::any_of(run.begin(), run.end(), [&](const StatedPair& pair) { return unit_of(pair) != first_unit; });
+        if (mixed && !takes_exponents()) return;
         json::Value values = json::Value::array(), uncertainties = json::Value::array();
         for (const StatedPair& pair : run) {
           values.push_back(json::Value::number(t_[pair.value].value));

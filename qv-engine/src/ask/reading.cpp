@@ -896,6 +896,15 @@ class ReadingSteps {
       if (k >= t_.size() || t_[k].raw == "+") return false;
       return continues_expression(t_[k]) || t_[k].raw == "(" || t_[k].raw == ")";
     };
+    // "V = π r^2 h", "Q = k A / d", "F = m a": a power of a letter, a letter divided by one, or letters written
+    // side by side after "=" make a product, no sum. A unit after a number ("m/s", "m^2") is none of these.
+    const auto variable = [&](std::size_t k) { return letter(k) && (k == 0 || t_[k - 1].kind != TokenKind::Number); };
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      const bool power = t_[i].raw == "^" || t_[i].raw == "²" || t_[i].raw == "³";
+      if (power && variable(i - 1) && !t_[i].space_before) return true;
+      if ((t_[i].raw == "/" || is_times(t_[i])) && variable(i - 1) && letter(i + 1)) return true;
+      if (t_[i].raw == "=" && letter(i + 1) && letter(i + 2)) return true;
+    }
     for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
       if (!is_sign(t_[i]) || !ends_term(i - 1) || !starts_term(i + 1)) continue;
       const bool plain = t_[i].raw == "+" && letter(i - 1) && letter(i + 1) && (i < 2 || !adds_to_term(i - 2)) &&
@@ -1120,7 +1129,10 @@ class ReadingSteps {
       if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
       std::vector<std::size_t> numbers;
       std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
-      if (!product || !values_named_in_order(product->letters)) continue;
+      if (!product) continue;
+      const bool named_in_order = product->factors.empty() ? values_named_in_order(product->letters)
+                                                           : values_named_in_formula_order(product->factors);
+      if (!named_in_order || !as_many_values_as_factors(*product)) continue;
       for (std::size_t k : numbers) consumed_[k] = true;
       assign(constant->symbol, InputValue{product->constant});
       assign(exponents->symbol, std::move(product->exponents));
@@ -1132,6 +1144,7 @@ class ReadingSteps {
     double constant;
     json::Value exponents;  // by the variables' numbers
     std::string letters;    // the variables' name before their numbers
+    std::vector<std::string> factors;  // single letters ("E = 0.5 m v^2"), in the order written
   };
 
   // The product written from token `k`, with the number tokens that state it.
@@ -1142,6 +1155,7 @@ class ReadingSteps {
       numbers.push_back(k++);
       if (k < t_.size() && is_times(t_[k])) ++k;
     }
+    if (!term_index(k)) return read_letter_product(k, constant, numbers);
     std::vector<std::optional<double>> by_index;
     std::string letters;
     for (;;) {
@@ -1176,6 +1190,55 @@ class ReadingSteps {
       exponents.push_back(json::Value::number(*p));
     }
     return PowerProduct{constant, std::move(exponents), letters};
+  }
+
+  // "E = 0.5 m v^2", "P = I² R": a product of powers of single letters, each named once, with their exponents in
+  // the order written.
+  std::optional<PowerProduct> read_letter_product(std::size_t k, double constant, std::vector<std::size_t>& numbers) const {
+    const auto letter_at = [&](std::size_t at) {
+      return at < t_.size() && t_[at].kind == TokenKind::Word && utf8_length(t_[at].raw) == 1;
+    };
+    std::vector<std::string> factors;
+    json::Value exponents = json::Value::array();
+    while (letter_at(k)) {
+      if (std::find(factors.begin(), factors.end(), t_[k].text) != factors.end()) return std::nullopt;
+      factors.push_back(t_[k].text);
+      ++k;
+      double power = 1.0;
+      if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) {
+        power = t_[k++].raw == "²" ? 2.0 : 3.0;
+      } else if (k < t_.size() && t_[k].raw == "^") {
+        std::optional<double> p = exponent_at(k + 1, k, numbers);
+        if (!p) return std::nullopt;
+        power = *p;
+      }
+      exponents.push_back(json::Value::number(power));
+      const std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
+      if (!letter_at(next) && (next != k || (k < t_.size() && continues_expression(t_[k])))) return std::nullopt;
+      k = next;
+    }
+    if (factors.size() < 2) return std::nullopt;
+    return PowerProduct{constant, std::move(exponents), std::string(), std::move(factors)};
+  }
+
+  // Whether the letters of a product are each given a value ("m = 1.5 ...", "v = 4.0 ..."), in the order the
+  // product writes them, as the values are listed.
+  bool values_named_in_formula_order(const std::vector<std::string>& factors) const {
+    std::vector<std::string> named;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+      if (t_[k].kind == TokenKind::Word && (t_[k + 1].raw == "=" || t_[k + 1].raw == ":") &&
+          std::find(factors.begin(), factors.end(), t_[k].text) != factors.end())
+        named.push_back(t_[k].text);
+    return named == factors;
+  }
+
+  // A product with more factors than the values listed ("g = k L T^-2" with k stated another way) is not read.
+  bool as_many_values_as_factors(const PowerProduct& product) const {
+    const ProcedureInput* values = input_meaning("vector", "input values", "");
+    if (!values) return true;
+    auto it = assigned_.find(values->symbol);
+    const auto* stated = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);
+    return !stated || !stated->is_array() || stated->items().size() == product.exponents.items().size();
   }
 
   // The exponent written from token `k` after "^": "2", "-0.5", "- 0.5" or "(-0.5)"; `end` moves past it.
