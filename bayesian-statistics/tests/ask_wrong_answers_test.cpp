@@ -36,6 +36,8 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "ux", "0.05"},
       {"Uncertainty of ln(x) for x = 8 and a relative standard uncertainty of 0.01?", "uncertainty_function", "ux",
        "0.01"},
+      {"x = 20 with a standard uncertainty of 5%. What is the uncertainty of x squared?", "uncertainty_power", "ux",
+       "0.05"},
       // Payoffs are gains; a loss matrix counts the other way round, and the reverse.
       {"Payoffs [[70, -10], [30, 25]] and state probabilities 0.4 and 0.6: what is the smallest expected loss?",
        "bayes_action_minimum_expected_loss", "losses", "[[70,-10],[30,25]]"},
@@ -114,6 +116,8 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
        "uncertainty_power", R"({"x":80.0,"ux":0.2,"exponent":3.0})", "uncertainty"},
       {"The side is 1.5 m with a standard uncertainty of 3 mm. What is the uncertainty of the side squared?",
        "uncertainty_power", R"({"x":1.5,"ux":0.003,"exponent":2.0})", "uncertainty"},
+      {"radius 0.40 m with standard uncertainty 0.01 m, uncertainty of the radius squared", "uncertainty_power",
+       R"({"x":0.4,"ux":0.01,"exponent":2.0})", "uncertainty"},
       {"A force of 12.0 N with standard uncertainty 0.1 N and, separately, a distance of 3.0 m with standard "
        "uncertainty 0.02 m: what is the uncertainty of their product?",
        "uncertainty_product_quotient", R"({"a":12.0,"ua":0.1,"b":3.0,"ub":0.02})", "u_product"},

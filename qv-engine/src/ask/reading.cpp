@@ -2071,8 +2071,14 @@ class ReadingSteps {
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) {
-      assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
       consumed_[nums[a].token] = true;
+      // "x = 20 with a standard uncertainty of 5%": a measurement's uncertainty in percent is a share of its value,
+      // not the uncertainty in the value's units.
+      if (nums[a].pct && is_absolute_spread(*inputs[b]) && meaning_says(*inputs[b], "uncertainty")) {
+        ++r_.unread;
+        continue;
+      }
+      assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
     }
     for (std::size_t a : placed.free_rows)
       r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
@@ -3057,10 +3063,10 @@ class ReadingSteps {
   // operation, or followed by the operation that makes it of the stated values, is the capability's own result
   // by the question's name for it.
   bool set_beside_own_operation(const std::string& word) {
-    for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+    for (std::size_t k = 0; k < t_.size(); ++k) {
       if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != spell_symbol(word)) continue;
       if (own_operation_at(k) || operand_of_own_operation(k)) return true;
-      if (t_[k + 1].raw != ",") continue;
+      if (k + 1 == t_.size() || t_[k + 1].raw != ",") continue;
       for (std::size_t j = k + 2; j < t_.size() && j <= k + 5 && t_[j].kind == TokenKind::Word; ++j)
         if (own_operation_at(j)) return true;
     }
