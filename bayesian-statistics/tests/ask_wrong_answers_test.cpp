@@ -118,6 +118,13 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
        "uncertainty_power", R"({"x":1.5,"ux":0.003,"exponent":2.0})", "uncertainty"},
       {"radius 0.40 m with standard uncertainty 0.01 m, uncertainty of the radius squared", "uncertainty_power",
        R"({"x":0.4,"ux":0.01,"exponent":2.0})", "uncertainty"},
+      {"A wire is 120 cm ± 0.5 mm long. What is the uncertainty of its length squared?", "uncertainty_power",
+       R"({"x":120.0,"ux":0.05,"exponent":2.0})", "uncertainty"},
+      {"The angle is 0.50 rad, standard uncertainty 0.01 rad. Uncertainty of its cosine?", "uncertainty_function",
+       R"({"x":0.5,"ux":0.01,"function":"cos"})", "uncertainty"},
+      {"Two readings, a = 2.4 (standard uncertainty 0.03) and b = 0.8 (standard uncertainty 0.01), independent. "
+       "What is the uncertainty of a/b?",
+       "uncertainty_product_quotient", R"({"a":2.4,"ua":0.03,"b":0.8,"ub":0.01})", "u_quotient"},
       {"A force of 12.0 N with standard uncertainty 0.1 N and, separately, a distance of 3.0 m with standard "
        "uncertainty 0.02 m: what is the uncertainty of their product?",
        "uncertainty_product_quotient", R"({"a":12.0,"ua":0.1,"b":3.0,"ub":0.02})", "u_product"},

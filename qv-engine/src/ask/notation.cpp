@@ -969,23 +969,34 @@ class NotationSteps {
     return pair;
   }
 
-  // "2.50 cm with a standard uncertainty of 0.02 cm", "2.5 m with a standard uncertainty of 2 mm", "0.25 A with
-  // standard uncertainty 0.005": the uncertainty of the value at `v` said in words, in a unit of the value's
-  // kind when the value has one.
+  // "2.50 cm with a standard uncertainty of 0.02 cm", "2.5 m with a standard uncertainty of 2 mm", "0.25 A
+  // (standard uncertainty 0.005 A)", "2.50 cm, standard uncertainty 0.02 cm", "2.50 cm ± 0.02 cm": the uncertainty
+  // of the value at `v` said after the value's unit or in words, in a unit of the value's kind when the value has
+  // one. An uncertainty not said to be the standard one may be an expanded one.
   std::optional<StatedPair> uncertainty_in_words(std::size_t v) const {
     const std::optional<UnitReading> unit = read_unit_after(t_, v);
     std::size_t k = v + 1 + (unit ? unit->token_count : 0);
-    if (!is_word(t_, k, "with")) return std::nullopt;
-    ++k;
-    if (is_word(t_, k, "a") || is_word(t_, k, "an")) ++k;
-    if (!is_word(t_, k, "standard") || !is_word(t_, k + 1, "uncertainty")) return std::nullopt;
-    k += 2;
-    if (is_word(t_, k, "of") || is_symbol(t_, k, "=")) ++k;
+    const bool bracketed = is_symbol(t_, k, "(");
+    if (is_symbol(t_, k, "±") && unit) {
+      ++k;
+    } else {
+      const bool with = is_word(t_, k, "with");
+      if (!with && !bracketed && !is_symbol(t_, k, ",")) return std::nullopt;
+      ++k;
+      if (with && (is_word(t_, k, "a") || is_word(t_, k, "an"))) ++k;
+      if (!is_word(t_, k, "standard") || !is_word(t_, k + 1, "uncertainty")) return std::nullopt;
+      k += 2;
+      if (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":")) ++k;
+    }
     if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
     const std::optional<UnitReading> its_unit = read_unit_after(t_, k);
-    if (!its_unit) return StatedPair{std::nullopt, v, v, k, k};
-    if (!unit || unit->unit.dim != its_unit->unit.dim) return std::nullopt;
-    return StatedPair{std::nullopt, v, v, k, k + its_unit->token_count, its_unit->unit.factor / unit->unit.factor};
+    StatedPair pair{std::nullopt, v, v, k, k + (its_unit ? its_unit->token_count : 0)};
+    if (its_unit) {
+      if (!unit || unit->unit.dim != its_unit->unit.dim) return std::nullopt;
+      pair.to_value_unit = its_unit->unit.factor / unit->unit.factor;
+    }
+    if (bracketed && !is_symbol(t_, ++pair.last, ")")) return std::nullopt;
+    return pair;
   }
 
   // The pairs written one after another, joined by commas or "and".
