@@ -1137,7 +1137,8 @@ class NotationSteps {
           return unit ? unit->unit_text : std::string();
         };
         const std::string first_unit = unit_of(run.front());
-        const bool mixed = std::any_of(run.begin(), run.end(), [&](const StatedPair& pair) { return unit_of(pair) != first_unit; });
+        const bool mixed = std::any_of(run.begin(), run.end(),
+                                       [&](const StatedPair& pair) { return unit_of(pair) != first_unit; });
         if (mixed && !takes_exponents()) return;
         json::Value values = json::Value::array(), uncertainties = json::Value::array();
         for (const StatedPair& pair : run) {
@@ -1168,7 +1169,8 @@ class NotationSteps {
       if (!chosen[k]) return false;
     }
     // One pair of two written without a name could be either value: only a full run gives them in input order.
-    const bool all_named = std::all_of(run.begin(), run.end(), [](const StatedPair& pair) { return pair.name.has_value(); });
+    const bool all_named =
+        std::all_of(run.begin(), run.end(), [](const StatedPair& pair) { return pair.name.has_value(); });
     if (!all_named && run.size() < numbers.size()) return false;
     for (std::size_t k = 0, n = 0; k < run.size(); ++k) {
       if (chosen[k]) continue;

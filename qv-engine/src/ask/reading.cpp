@@ -1194,7 +1194,8 @@ class ReadingSteps {
 
   // "E = 0.5 m v^2", "P = I² R": a product of powers of single letters, each named once, with their exponents in
   // the order written.
-  std::optional<PowerProduct> read_letter_product(std::size_t k, double constant, std::vector<std::size_t>& numbers) const {
+  std::optional<PowerProduct> read_letter_product(std::size_t k, double constant,
+                                                  std::vector<std::size_t>& numbers) const {
     const auto letter_at = [&](std::size_t at) {
       return at < t_.size() && t_[at].kind == TokenKind::Word && utf8_length(t_[at].raw) == 1;
     };
