@@ -150,11 +150,14 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
   }
 }
 
-// A word that makes another function of the one named ("hyperbolic sine"), or an uncertainty in a unit of
-// another kind than its value's, leaves the question unanswered.
+// A word that makes another function of the one named ("hyperbolic sine"), a function's name said of something
+// else ("the lifetime is exponential"), or an uncertainty in a unit of another kind than its value's, leaves the
+// question unanswered.
 TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
   for (const char* question : {"The hyperbolic tangent of 0.4 with a standard uncertainty of 0.01: its uncertainty?",
                                "Inverse sine of 0.3 with standard uncertainty 0.02. Propagated uncertainty?",
+                               "The reading is 3.2 with a standard uncertainty of 0.1 and the decay is exponential. "
+                               "What is its uncertainty?",
                                "A length of 2.5 m with a standard uncertainty of 2 s, squared: uncertainty?"}) {
     SCOPED_TRACE(question);
     EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");

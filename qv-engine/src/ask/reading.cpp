@@ -39,7 +39,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kChoicesI
      {"tan", "tangent"},
      {"ln", "natural log"},
      {"ln", "natural logarithm"},
-     {"exp", "exponential"},
+     {"exp", "exponential of"},
      {"exp", "e to the"},
      {"exp", "e raised to the"}}};
 
