@@ -970,7 +970,8 @@ class NotationSteps {
   }
 
   // "2.50 cm with a standard uncertainty of 0.02 cm", "2.5 m with a standard uncertainty of 2 mm", "0.25 A
-  // (standard uncertainty 0.005 A)", "2.50 cm, standard uncertainty 0.02 cm", "2.50 cm ± 0.02 cm": the uncertainty
+  // (standard uncertainty 0.005 A)", "1.000 m (u = 0.002)", "2.50 cm, standard uncertainty 0.02 cm", "2.50 cm ±
+  // 0.02 cm": the uncertainty
   // of the value at `v` said after the value's unit or in words, in a unit of the value's kind when the value has
   // one. An uncertainty not said to be the standard one may be an expanded one.
   std::optional<StatedPair> uncertainty_in_words(std::size_t v) const {
@@ -984,8 +985,14 @@ class NotationSteps {
       if (!with && !bracketed && !is_symbol(t_, k, ",")) return std::nullopt;
       ++k;
       if (with && (is_word(t_, k, "a") || is_word(t_, k, "an"))) ++k;
-      if (!is_word(t_, k, "standard") || !is_word(t_, k + 1, "uncertainty")) return std::nullopt;
-      k += 2;
+      // "1.000 m (u = 0.002)": in brackets, "u" names the standard uncertainty as in "3.2 (u = 0.05)".
+      if (bracketed && is_word(t_, k, "u")) {
+        ++k;
+      } else if (is_word(t_, k, "standard") && is_word(t_, k + 1, "uncertainty")) {
+        k += 2;
+      } else {
+        return std::nullopt;
+      }
       if (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":")) ++k;
     }
     if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
