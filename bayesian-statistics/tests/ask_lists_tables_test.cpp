@@ -268,7 +268,10 @@ TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
       {"A pendulum of length L = 0.50 m (u = 0.001) and period T = 1.42 s (u = 0.01): g = 39.48 L T^-2. What is the "
        "standard uncertainty of g?",
        "uncertainty_power_law",
-       {{"coefficient", "39.48"}, {"exponents", "[1, -2]"}, {"values", "[0.5, 1.42]"}, {"uncertainties", "[0.001, 0.01]"}}},
+       {{"coefficient", "39.48"},
+        {"exponents", "[1, -2]"},
+        {"values", "[0.5, 1.42]"},
+        {"uncertainties", "[0.001, 0.01]"}}},
       {"The density is rho = 1000 m V^-1 with m = 0.50 (u = 0.01) and V = 0.25 (u = 0.002). Standard uncertainty "
        "of rho?",
        "uncertainty_power_law",
