@@ -189,6 +189,12 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"Prior mean 50, prior sd 8, known sigma 12, sample mean 55, n = 16. What is the 95% credible interval for "
        "the mean?",
        "normal_normal_summary", "lower"},
+      // "The value of" a result is that result; "the expected value of" it is another quantity.
+      {"a = 9 with u(a) = 0.3 and b = 3 with u(b) = 0.1, independent. What is the value of the quotient a/b?",
+       "uncertainty_product_quotient", "quotient"},
+      {"a = 9 with u(a) = 0.3 and b = 3 with u(b) = 0.1, independent. What is the expected value of the quotient "
+       "a/b?",
+       "uncertainty_product_quotient", "", "quotient"},
       // A word of politeness is no word of the asked quantity.
       {"Beta(4, 9) posterior, 90% HDI upper limit pls", "beta_hdi", "upper"},
       {"HDI 95% for beta(3,9), lower limit please", "beta_hdi", "lower"},

@@ -19,13 +19,13 @@ struct Case {
 
 TEST(AskFormShown, TheFormShownHasAPlaceForEveryWordTheQuestionSays) {
   const Case cases[] = {
-      // The sum's words score as well as the product's, but a sum has no place for "product".
-      {"A speed of 3.0 m/s with standard uncertainty 0.1 m/s and, independently, a time of 20 s with standard "
-       "uncertainty 0.5 s. The distance is their product. What is the standard uncertainty of that product?",
+      // The sum's words score as well as the product's, but a sum has no place for "product"; the second
+      // value's uncertainty is left out, so that the form is shown.
+      {"A speed of 3.0 m/s with standard uncertainty 0.1 m/s and, independently, a time of 20 s. The distance is "
+       "their product. What is the standard uncertainty of that product?",
        "uncertainty_product_quotient"},
-      {"A count rate of 40 per s with standard uncertainty 2 per s and, independently, a duration of 30 s with "
-       "standard uncertainty 0.5 s. The total count is their product. What is the standard uncertainty of that "
-       "product?",
+      {"A count rate of 40 per s with standard uncertainty 2 per s and, independently, a duration of 30 s. The "
+       "total count is their product. What is the standard uncertainty of that product?",
        "uncertainty_product_quotient"},
       // "product" as goods: no capability that mentions it scores alike, so the decision's form stays.
       {"We could release the product now or delay it. Releasing earns 400 in a good season and -200 in a poor "

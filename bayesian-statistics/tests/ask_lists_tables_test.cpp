@@ -264,8 +264,30 @@ TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
       {"A quantity is y = x2^-1 x1^3 with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?",
        "uncertainty_power_law",
        {{"coefficient", "1"}, {"exponents", "[3, -1]"}, {"values", "[1.5, 9]"}}},
+      // Single letters, each given its value by name in the order the product writes them, in any units.
+      {"Power is P = I^2 R. I = 2.0 A with a standard uncertainty of 0.05 A and R = 10 ohm with a standard "
+       "uncertainty of 0.2 ohm, independent. Standard uncertainty of P?",
+       "uncertainty_power_law",
+       {{"coefficient", "1"}, {"exponents", "[2, 1]"}, {"values", "[2, 10]"}, {"uncertainties", "[0.05, 0.2]"}}},
+      {"A pendulum of length L = 0.50 m (u = 0.001) and period T = 1.42 s (u = 0.01): g = 39.48 L T^-2. What is the "
+       "standard uncertainty of g?",
+       "uncertainty_power_law",
+       {{"coefficient", "39.48"},
+        {"exponents", "[1, -2]"},
+        {"values", "[0.5, 1.42]"},
+        {"uncertainties", "[0.001, 0.01]"}}},
+      {"The density is rho = 1000 m V^-1 with m = 0.50 (u = 0.01) and V = 0.25 (u = 0.002). Standard uncertainty "
+       "of rho?",
+       "uncertainty_power_law",
+       {{"coefficient", "1000"}, {"exponents", "[1, -1]"}, {"values", "[0.5, 0.25]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // Letters given their values in another order than the product's would pair with the wrong exponents.
+  expect_unanswered("E = 0.5 m v^2 with v = 3.0 (u = 0.1) and m = 2.0 (u = 0.05). What is the uncertainty of E?");
+  // A letter no value is given for (a constant written as a letter).
+  expect_unanswered("V = π r^2 h with r = 2.0 (u = 0.1) and h = 5.0 (u = 0.2). What is the uncertainty of V?");
+  // A product of letters is no sum, whatever the values' words say.
+  expect_unanswered("Q = k A / d with A = 2.0 (u = 0.1) and d = 0.5 (u = 0.01). Uncertainty of Q?");
   // Values named out of their numbers' order would pair with the wrong exponents.
   expect_unanswered(
       "A quantity is y = 2 × x2² × x1 with x2 = 1.5 ± 0.02 and x1 = 9 ± 0.1. Standard uncertainty of y?");

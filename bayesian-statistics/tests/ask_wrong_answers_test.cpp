@@ -36,6 +36,8 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "ux", "0.05"},
       {"Uncertainty of ln(x) for x = 8 and a relative standard uncertainty of 0.01?", "uncertainty_function", "ux",
        "0.01"},
+      {"x = 20 with a standard uncertainty of 5%. What is the uncertainty of x squared?", "uncertainty_power", "ux",
+       "0.05"},
       // Payoffs are gains; a loss matrix counts the other way round, and the reverse.
       {"Payoffs [[70, -10], [30, 25]] and state probabilities 0.4 and 0.6: what is the smallest expected loss?",
        "bayes_action_minimum_expected_loss", "losses", "[[70,-10],[30,25]]"},
@@ -122,6 +124,35 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
       // Stated with a verb, the label is the whole subject before it.
       {"How many draws for a 95% confidence half-width of 0.05 when the variance of a single draw is 9?",
        "monte_carlo_sample_size", R"({"sigma":3.0,"half_width":0.05,"level":0.95})", "draws"},
+      // A value's standard uncertainty said in words beside it, in the value's unit or another of its kind, and
+      // the measured quantities named by the question's own words.
+      {"A rod measures 80.0 cm with a standard uncertainty of 0.2 cm. How uncertain is the rod length cubed?",
+       "uncertainty_power", R"({"x":80.0,"ux":0.2,"exponent":3.0})", "uncertainty"},
+      {"The side is 1.5 m with a standard uncertainty of 3 mm. What is the uncertainty of the side squared?",
+       "uncertainty_power", R"({"x":1.5,"ux":0.003,"exponent":2.0})", "uncertainty"},
+      {"radius 0.40 m with standard uncertainty 0.01 m, uncertainty of the radius squared", "uncertainty_power",
+       R"({"x":0.4,"ux":0.01,"exponent":2.0})", "uncertainty"},
+      {"A wire is 120 cm ± 0.5 mm long. What is the uncertainty of its length squared?", "uncertainty_power",
+       R"({"x":120.0,"ux":0.05,"exponent":2.0})", "uncertainty"},
+      {"The angle is 0.50 rad, standard uncertainty 0.01 rad. Uncertainty of its cosine?", "uncertainty_function",
+       R"({"x":0.5,"ux":0.01,"function":"cos"})", "uncertainty"},
+      {"Two readings, a = 2.4 (standard uncertainty 0.03) and b = 0.8 (standard uncertainty 0.01), independent. "
+       "What is the uncertainty of a/b?",
+       "uncertainty_product_quotient", R"({"a":2.4,"ua":0.03,"b":0.8,"ub":0.01})", "u_quotient"},
+      {"A force of 12.0 N with standard uncertainty 0.1 N and, separately, a distance of 3.0 m with standard "
+       "uncertainty 0.02 m: what is the uncertainty of their product?",
+       "uncertainty_product_quotient", R"({"a":12.0,"ua":0.1,"b":3.0,"ub":0.02})", "u_product"},
+      {"A speed of 3.0 m/s with standard uncertainty 0.1 m/s and, independently, a time of 20 s with standard "
+       "uncertainty 0.5 s. The distance is their product. What is the standard uncertainty of that product?",
+       "uncertainty_product_quotient", R"({"a":3.0,"ua":0.1,"b":20.0,"ub":0.5})", "u_product"},
+      {"Height 3.0 (u = 0.1) and width 2.0 (u = 0.04) have correlated errors, correlation 0.5. What is the "
+       "uncertainty of the area, height times width?",
+       "uncertainty_product_correlated", R"({"a":3.0,"ua":0.1,"b":2.0,"ub":0.04,"rho":0.5})", "u_product"},
+      // The exponential in words, and the divisor of a half-width by its name.
+      {"y = e to the x for x = 1.1 with u(x) = 0.02: uncertainty of y?", "uncertainty_function",
+       R"({"x":1.1,"ux":0.02,"function":"exp"})", "uncertainty"},
+      {"What is the type B divisor of a triangular distribution with a half-width of 0.4?",
+       "type_b_standard_uncertainty", R"({"half_width":0.4,"distribution":"triangular"})", "divisor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
@@ -130,6 +161,20 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
     EXPECT_EQ(text_of(r, "capability"), c.capability);
     EXPECT_EQ(text_of(r, "inputs"), c.inputs);
     EXPECT_EQ(text_of(r, "target"), c.target);
+  }
+}
+
+// A word that makes another function of the one named ("hyperbolic sine"), a function's name said of something
+// else ("the lifetime is exponential"), or an uncertainty in a unit of another kind than its value's, leaves the
+// question unanswered.
+TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
+  for (const char* question : {"The hyperbolic tangent of 0.4 with a standard uncertainty of 0.01: its uncertainty?",
+                               "Inverse sine of 0.3 with standard uncertainty 0.02. Propagated uncertainty?",
+                               "The reading is 3.2 with a standard uncertainty of 0.1 and the decay is exponential. "
+                               "What is its uncertainty?",
+                               "A length of 2.5 m with a standard uncertainty of 2 s, squared: uncertainty?"}) {
+    SCOPED_TRACE(question);
+    EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");
   }
 }
 

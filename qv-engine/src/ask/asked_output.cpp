@@ -285,7 +285,10 @@ bool governed_by_of(const Tokens& tokens, std::size_t first) {
                    tokens[k - 1].text == "its" || tokens[k - 1].text == "their" ||
                    (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.find('-') != std::string::npos)))
     --k;
-  return (k > 0 && tokens[k - 1].text == "of") || measured_phrase_start(tokens) == k;
+  // "the value of the quotient" is the quotient itself; "the expected value of the quotient" is not.
+  const bool plain_value_of = k >= 2 && tokens[k - 2].text == "value" &&
+                              (k < 3 || tokens[k - 3].kind != TokenKind::Word || is_stop_word(tokens[k - 3].text));
+  return (k > 0 && tokens[k - 1].text == "of" && !plain_value_of) || measured_phrase_start(tokens) == k;
 }
 
 // "expected value with perfect information" of ev_with_perfect_information, "expected value at the break-even

@@ -948,7 +948,10 @@ class NotationSteps {
   struct StatedPair {
     std::optional<std::string> name;  // "a" of "a = 15 ± 0.3"
     std::size_t first, value, uncertainty, last;
+    double to_value_unit = 1.0;  // the uncertainty's unit in the value's ("2 mm" beside "2.5 m")
   };
+
+  double uncertainty_of_pair(const StatedPair& pair) const { return t_[pair.uncertainty].value * pair.to_value_unit; }
 
   // "15 ± 0.3", "a = 15 ± 0.3" or "3.2 (u = 0.05)" at token `i`.
   std::optional<StatedPair> pair_at(std::size_t i) const {
@@ -964,6 +967,10 @@ class NotationSteps {
       pair.uncertainty = v + (is_symbol(t_, v + 3, "=") ? 4 : 3);
       pair.last = pair.uncertainty + 1;
       if (!is_symbol(t_, pair.last, ")")) return std::nullopt;
+    } else if (std::optional<StatedPair> worded = uncertainty_in_words(v)) {
+      pair.uncertainty = worded->uncertainty;
+      pair.last = worded->last;
+      pair.to_value_unit = worded->to_value_unit;
     } else {
       return std::nullopt;
     }
@@ -974,14 +981,52 @@ class NotationSteps {
     return pair;
   }
 
+  // "2.50 cm with a standard uncertainty of 0.02 cm", "2.5 m with a standard uncertainty of 2 mm", "0.25 A
+  // (standard uncertainty 0.005 A)", "1.000 m (u = 0.002)", "2.50 cm, standard uncertainty 0.02 cm", "2.50 cm ±
+  // 0.02 cm": the uncertainty
+  // of the value at `v` said after the value's unit or in words, in a unit of the value's kind when the value has
+  // one. An uncertainty not said to be the standard one may be an expanded one.
+  std::optional<StatedPair> uncertainty_in_words(std::size_t v) const {
+    const std::optional<UnitReading> unit = read_unit_after(t_, v);
+    std::size_t k = v + 1 + (unit ? unit->token_count : 0);
+    const bool bracketed = is_symbol(t_, k, "(");
+    if (is_symbol(t_, k, "±") && unit) {
+      ++k;
+    } else {
+      const bool with = is_word(t_, k, "with");
+      if (!with && !bracketed && !is_symbol(t_, k, ",")) return std::nullopt;
+      ++k;
+      if (with && (is_word(t_, k, "a") || is_word(t_, k, "an"))) ++k;
+      // "1.000 m (u = 0.002)": in brackets, "u" names the standard uncertainty as in "3.2 (u = 0.05)".
+      if (bracketed && is_word(t_, k, "u")) {
+        ++k;
+      } else if (is_word(t_, k, "standard") && is_word(t_, k + 1, "uncertainty")) {
+        k += 2;
+      } else {
+        return std::nullopt;
+      }
+      if (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":")) ++k;
+    }
+    if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
+    const std::optional<UnitReading> its_unit = read_unit_after(t_, k);
+    StatedPair pair{std::nullopt, v, v, k, k + (its_unit ? its_unit->token_count : 0)};
+    if (its_unit) {
+      if (!unit || unit->unit.dim != its_unit->unit.dim) return std::nullopt;
+      pair.to_value_unit = its_unit->unit.factor / unit->unit.factor;
+    }
+    if (bracketed && !is_symbol(t_, ++pair.last, ")")) return std::nullopt;
+    return pair;
+  }
+
   // The pairs written one after another, joined by commas or "and".
   std::vector<StatedPair> pair_run(std::size_t i) const {
     std::vector<StatedPair> run;
     for (;;) {
       std::optional<StatedPair> pair = pair_at(i);
-      // "length 3.2 (u = 0.05) and a width of 1.8 (u = 0.04)": words may name each later value too.
-      for (std::size_t skip = 1; !pair && !run.empty() && skip <= 3 && i + skip < t_.size(); ++skip) {
-        if (t_[i + skip - 1].kind != TokenKind::Word) break;
+      // "length 3.2 (u = 0.05) and a width of 1.8 (u = 0.04)", "and, independently, a resistance of 120 ohm with
+      // standard uncertainty 1.5 ohm": words, and commas between them, may name each later value too.
+      for (std::size_t skip = 1; !pair && !run.empty() && skip <= 6 && i + skip < t_.size(); ++skip) {
+        if (t_[i + skip - 1].kind != TokenKind::Word && !is_symbol(t_, i + skip - 1, ",")) break;
         pair = pair_at(i + skip);
       }
       if (!pair) return run;
@@ -1004,6 +1049,12 @@ class NotationSteps {
       if (v.type == "vector" ? v.symbol == "values" : numeric(v) && u.symbol == "u" + v.symbol) return j;
     }
     return std::nullopt;
+  }
+
+  bool takes_exponents() const {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+      return in.type == "vector" && python_lower(in.meaning).find("exponent") != std::string::npos;
+    });
   }
 
   // The one free number input whose meaning says `word` ("half-width", "exponent").
@@ -1042,11 +1093,18 @@ class NotationSteps {
     }
   }
 
-  // "x^1.5", "x to the power -2", "x to the power of 3": the exponent of a capability with one.
+  // "x^1.5", "x to the power -2", "x to the power of 3", "the side cubed": the exponent of a capability with one.
   void powers() {
-    if (!writes("^") && !writes("power")) return;
+    if (!writes("^") && !writes("power") && !writes("squared") && !writes("cubed")) return;
     std::optional<std::size_t> exponent = only_input_meaning("exponent");
     if (!exponent) return;
+    for (std::size_t k = 1; k < t_.size(); ++k) {
+      const bool squared = is_word(t_, k, "squared");
+      if ((!squared && !is_word(t_, k, "cubed")) || used_[k] || t_[k - 1].kind != TokenKind::Word) continue;
+      give(*exponent, number_for(p_.inputs[*exponent], squared ? 2.0 : 3.0));
+      use(k, k);
+      return;
+    }
     for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
       std::size_t v = k + 1;
       if (is_word(t_, k, "to") && is_word(t_, k + 1, "the") && is_word(t_, k + 2, "power"))
@@ -1081,7 +1139,7 @@ class NotationSteps {
   // "6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004" fill the lists of values and of their uncertainties;
   // "a = 15 ± 0.3 and b = 5 ± 0.1" each value and its own uncertainty, by name or else in input order.
   void uncertainty_pairs() {
-    if (!writes("±") && !writes("u")) return;
+    if (!writes("±") && !writes("u") && !writes("uncertainty")) return;
     std::vector<std::pair<std::size_t, std::size_t>> lists, numbers;
     for (std::size_t j = 0; j < p_.inputs.size(); ++j)
       if (std::optional<std::size_t> u = uncertainty_of(j); u && free(j) && free(*u))
@@ -1091,10 +1149,20 @@ class NotationSteps {
       const std::vector<StatedPair> run = pair_run(i);
       if (run.empty()) continue;
       if (lists.size() == 1 && numbers.empty() && run.size() >= 2) {
+        // "3.5 cm ... and 1.5 mm ...": values in different units are no list to add up as written; a product of
+        // powers multiplies quantities of any units.
+        const auto unit_of = [&](const StatedPair& pair) {
+          const std::optional<UnitReading> unit = read_unit_after(t_, pair.value);
+          return unit ? unit->unit_text : std::string();
+        };
+        const std::string first_unit = unit_of(run.front());
+        const bool mixed = std::any_of(run.begin(), run.end(),
+                                       [&](const StatedPair& pair) { return unit_of(pair) != first_unit; });
+        if (mixed && !takes_exponents()) return;
         json::Value values = json::Value::array(), uncertainties = json::Value::array();
         for (const StatedPair& pair : run) {
           values.push_back(json::Value::number(t_[pair.value].value));
-          uncertainties.push_back(json::Value::number(t_[pair.uncertainty].value));
+          uncertainties.push_back(json::Value::number(uncertainty_of_pair(pair)));
         }
         give(lists.front().first, InputValue{std::move(values)});
         give(lists.front().second, InputValue{std::move(uncertainties)});
@@ -1119,6 +1187,10 @@ class NotationSteps {
         }
       if (!chosen[k]) return false;
     }
+    // One pair of two written without a name could be either value: only a full run gives them in input order.
+    const bool all_named =
+        std::all_of(run.begin(), run.end(), [](const StatedPair& pair) { return pair.name.has_value(); });
+    if (!all_named && run.size() < numbers.size()) return false;
     for (std::size_t k = 0, n = 0; k < run.size(); ++k) {
       if (chosen[k]) continue;
       while (n < numbers.size() && taken[n]) ++n;
@@ -1129,7 +1201,7 @@ class NotationSteps {
     for (std::size_t k = 0; k < run.size(); ++k) {
       const auto [value, uncertainty] = numbers[*chosen[k]];
       give(value, number_for(p_.inputs[value], t_[run[k].value].value));
-      give(uncertainty, number_for(p_.inputs[uncertainty], t_[run[k].uncertainty].value));
+      give(uncertainty, number_for(p_.inputs[uncertainty], uncertainty_of_pair(run[k])));
     }
     return true;
   }

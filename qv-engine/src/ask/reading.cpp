@@ -32,8 +32,16 @@ bool in_family(const ProcedureInput& in, Family f) {
 std::size_t depth_wanted(const ProcedureInput& in) { return in.type == "vector" ? 1 : 2; }
 
 // The names people write in full for a choice the model writes short: "the cosine of 0.9 rad" chooses "cos".
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kChoicesInFull = {
-    {{"cos", "cosine"}, {"sin", "sine"}, {"tan", "tangent"}, {"ln", "natural log"}, {"ln", "natural logarithm"}}};
+// "e raised to the power x", "e to the x" and "the exponential of x" choose "exp".
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kChoicesInFull = {
+    {{"cos", "cosine"},
+     {"sin", "sine"},
+     {"tan", "tangent"},
+     {"ln", "natural log"},
+     {"ln", "natural logarithm"},
+     {"exp", "exponential of"},
+     {"exp", "e to the"},
+     {"exp", "e raised to the"}}};
 
 // The phrases, as words, that choose `choice` when the question holds one of them.
 std::vector<std::vector<std::string>> choice_phrases(const std::string& choice) {
@@ -43,9 +51,11 @@ std::vector<std::vector<std::string>> choice_phrases(const std::string& choice) 
   return phrases;
 }
 
+bool makes_another_function(std::string_view w) { return w == "hyperbolic" || w == "inverse" || w == "arc"; }
+
 constexpr std::string_view kOperationWords[] = {
     "divided",  "divide",   "ratio",  "times",    "plus",        "minus",      "multiplied", "multiply",
-    "product",  "squared",  "square", "root",     "twice",       "double",     "triple",     "half",
+    "product",  "squared",  "cubed",  "square",   "root",        "twice",      "double",     "triple",     "half",
     "adding",   "add",      "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
     "percent",  "percentage", "fraction", "proportion", "total",    "combined"};
 
@@ -888,6 +898,15 @@ class ReadingSteps {
       if (k >= t_.size() || t_[k].raw == "+") return false;
       return continues_expression(t_[k]) || t_[k].raw == "(" || t_[k].raw == ")";
     };
+    // "V = π r^2 h", "Q = k A / d", "F = m a": a power of a letter, a letter divided by one, or letters written
+    // side by side after "=" make a product, no sum. A unit after a number ("m/s", "m^2") is none of these.
+    const auto variable = [&](std::size_t k) { return letter(k) && (k == 0 || t_[k - 1].kind != TokenKind::Number); };
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      const bool power = t_[i].raw == "^" || t_[i].raw == "²" || t_[i].raw == "³";
+      if (power && variable(i - 1) && !t_[i].space_before) return true;
+      if ((t_[i].raw == "/" || is_times(t_[i])) && variable(i - 1) && letter(i + 1)) return true;
+      if (t_[i].raw == "=" && letter(i + 1) && letter(i + 2)) return true;
+    }
     for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
       // "x^y", "x*y": letters raised to or multiplied by each other are no sum at all.
       const bool joins_letters = (t_[i].raw == "^" || is_times(t_[i])) && letter(i - 1) && letter(i + 1);
@@ -1123,7 +1142,10 @@ class ReadingSteps {
       if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
       std::vector<std::size_t> numbers;
       std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
-      if (!product || !values_named_in_order(product->letters)) continue;
+      if (!product) continue;
+      const bool named_in_order = product->factors.empty() ? values_named_in_order(product->letters)
+                                                           : values_named_in_formula_order(product->factors);
+      if (!named_in_order || !as_many_values_as_factors(*product)) continue;
       for (std::size_t k : numbers) consumed_[k] = true;
       assign(constant->symbol, InputValue{product->constant});
       assign(exponents->symbol, std::move(product->exponents));
@@ -1135,6 +1157,7 @@ class ReadingSteps {
     double constant;
     json::Value exponents;  // by the variables' numbers
     std::string letters;    // the variables' name before their numbers
+    std::vector<std::string> factors;  // single letters ("E = 0.5 m v^2"), in the order written
   };
 
   // The product written from token `k`, with the number tokens that state it.
@@ -1145,6 +1168,7 @@ class ReadingSteps {
       numbers.push_back(k++);
       if (k < t_.size() && is_times(t_[k])) ++k;
     }
+    if (!term_index(k)) return read_letter_product(k, constant, numbers);
     std::vector<std::optional<double>> by_index;
     std::string letters;
     for (;;) {
@@ -1179,6 +1203,56 @@ class ReadingSteps {
       exponents.push_back(json::Value::number(*p));
     }
     return PowerProduct{constant, std::move(exponents), letters};
+  }
+
+  // "E = 0.5 m v^2", "P = I² R": a product of powers of single letters, each named once, with their exponents in
+  // the order written.
+  std::optional<PowerProduct> read_letter_product(std::size_t k, double constant,
+                                                  std::vector<std::size_t>& numbers) const {
+    const auto letter_at = [&](std::size_t at) {
+      return at < t_.size() && t_[at].kind == TokenKind::Word && utf8_length(t_[at].raw) == 1;
+    };
+    std::vector<std::string> factors;
+    json::Value exponents = json::Value::array();
+    while (letter_at(k)) {
+      if (std::find(factors.begin(), factors.end(), t_[k].text) != factors.end()) return std::nullopt;
+      factors.push_back(t_[k].text);
+      ++k;
+      double power = 1.0;
+      if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) {
+        power = t_[k++].raw == "²" ? 2.0 : 3.0;
+      } else if (k < t_.size() && t_[k].raw == "^") {
+        std::optional<double> p = exponent_at(k + 1, k, numbers);
+        if (!p) return std::nullopt;
+        power = *p;
+      }
+      exponents.push_back(json::Value::number(power));
+      const std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
+      if (!letter_at(next) && (next != k || (k < t_.size() && continues_expression(t_[k])))) return std::nullopt;
+      k = next;
+    }
+    if (factors.size() < 2) return std::nullopt;
+    return PowerProduct{constant, std::move(exponents), std::string(), std::move(factors)};
+  }
+
+  // Whether the letters of a product are each given a value ("m = 1.5 ...", "v = 4.0 ..."), in the order the
+  // product writes them, as the values are listed.
+  bool values_named_in_formula_order(const std::vector<std::string>& factors) const {
+    std::vector<std::string> named;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+      if (t_[k].kind == TokenKind::Word && (t_[k + 1].raw == "=" || t_[k + 1].raw == ":") &&
+          std::find(factors.begin(), factors.end(), t_[k].text) != factors.end())
+        named.push_back(t_[k].text);
+    return named == factors;
+  }
+
+  // A product with more factors than the values listed ("g = k L T^-2" with k stated another way) is not read.
+  bool as_many_values_as_factors(const PowerProduct& product) const {
+    const ProcedureInput* values = input_meaning("vector", "input values", "");
+    if (!values) return true;
+    auto it = assigned_.find(values->symbol);
+    const auto* stated = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);
+    return !stated || !stated->is_array() || stated->items().size() == product.exponents.items().size();
   }
 
   // The exponent written from token `k` after "^": "2", "-0.5", "- 0.5" or "(-0.5)"; `end` moves past it.
@@ -2060,8 +2134,14 @@ class ReadingSteps {
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
     for (auto [a, b] : placed.pairs) {
-      assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
       consumed_[nums[a].token] = true;
+      // "x = 20 with a standard uncertainty of 5%": a measurement's uncertainty in percent is a share of its value,
+      // not the uncertainty in the value's units.
+      if (nums[a].pct && is_absolute_spread(*inputs[b]) && meaning_says(*inputs[b], "uncertainty")) {
+        ++r_.unread;
+        continue;
+      }
+      assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
     }
     for (std::size_t a : placed.free_rows)
       r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
@@ -2783,13 +2863,21 @@ class ReadingSteps {
   }
 
   void choices() {
-    const std::vector<std::string> words = split_words(t_);
+    std::vector<std::string> words = split_words(t_);
+    // "e^x" writes the exponential as "exp(x)" does.
+    for (const FormulaToken& f : formula_tokens(t_, false))
+      if (f.key == "exp" && f.token.text == "e") words.push_back("exp");
     for (const ProcedureInput* in : unset_inputs(Family::Choice)) {
       std::vector<const std::string*> found;
       for (const std::string& choice : in->choices) {
         const auto written = [&](const std::vector<std::string>& phrase) {
-          return !phrase.empty() &&
-                 std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+          if (phrase.empty()) return false;
+          const auto at = std::search(words.begin(), words.end(), phrase.begin(), phrase.end());
+          if (at == words.end()) return false;
+          // "the hyperbolic sine", "the inverse tangent": another function than the one named.
+          if (at != words.begin() && makes_another_function(*(at - 1)))
+            doubt("the question names another function than " + choice);
+          return true;
         };
         const std::vector<std::vector<std::string>> phrases = choice_phrases(choice);
         if (std::any_of(phrases.begin(), phrases.end(), written)) found.push_back(&choice);
@@ -3219,6 +3307,30 @@ class ReadingSteps {
     return !is_stop_word(before) && utf8_length(before) >= 3 && mentions(before);
   }
 
+  // "length times width", "the side cubed": the words beside an operation the capability computes, or one its
+  // notation reads, name what it operates on, the stated values.
+  bool own_operation_at(std::size_t k) {
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return false;
+    const std::string s = spell_symbol(t_[k].text);
+    return is_operation_word(s) && (notation_tokens_[k] || computes_operation(operation_kin(s)));
+  }
+
+  bool operand_of_own_operation(std::size_t i) { return (i > 0 && own_operation_at(i - 1)) || own_operation_at(i + 1); }
+
+  // "the area, length times width", "its volume, the side cubed", "its length squared": a quantity beside the
+  // operation, or followed by the operation that makes it of the stated values, is the capability's own result
+  // by the question's name for it.
+  bool set_beside_own_operation(const std::string& word) {
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != spell_symbol(word)) continue;
+      if (own_operation_at(k) || operand_of_own_operation(k)) return true;
+      if (k + 1 == t_.size() || t_[k + 1].raw != ",") continue;
+      for (std::size_t j = k + 2; j < t_.size() && j <= k + 5 && t_[j].kind == TokenKind::Word; ++j)
+        if (own_operation_at(j)) return true;
+    }
+    return false;
+  }
+
   // The operation written around the sign at `i`, as one run of characters without blanks ("a/b", "lr+/lr-").
   std::string written_operation(std::size_t i) const {
     std::size_t first = i, last = i;
@@ -3355,7 +3467,8 @@ class ReadingSteps {
           } else if (is_acronym(t) || is_operation_word(s)) {
             if (!mentioned) return doubt_word(s);
           } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
-                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !stated_subject_words().contains(s)) {
+                     !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !stated_subject_words().contains(s) &&
+                     !operand_of_own_operation(i)) {
             return doubt_word(s);
           }
         }
@@ -3755,6 +3868,7 @@ class ReadingSteps {
       return true;
     // "the central 95% interval" of a capability of equal-tailed intervals.
     if (s == "central" && d.contains("equal-tailed")) return true;
+    if (set_beside_own_operation(part)) return true;
     // "the probability of disease": the everyday name of the condition a result is the probability of.
     if ((s == "disease" || s == "illness") && target_is_about_the_condition()) return true;
     // "the interval for the hourly rate", "for a failure proportion": a word right before one of the words of
