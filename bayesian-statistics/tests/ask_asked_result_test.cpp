@@ -236,6 +236,46 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
 
 // A probability call that is not one a result writes, or one that two results write, names no result: the
 // reading is not answered with a guess.
+TEST(AskAskedResult, ConditionalProbabilitySaidInWords) {
+  const Case cases[] = {
+      // The event and the condition named by their letters, the event said true, false or negated.
+      {"With P(A) = 0.2, P(B|A) = 0.7 and P(B|not A) = 0.1, how likely is A given B?", "bayes_theorem", "p_a_given_b"},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability that A holds given B?", "bayes_theorem",
+       "p_a_given_b"},
+      {"Prior 0.05, P(B|A) = 0.9 and P(B|not A) = 0.3: how probable is it that A is false once B is observed?",
+       "bayes_theorem", "p_not_a_given_b"},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. What is the chance that A is not true if B occurs?",
+       "bayes_theorem", "p_not_a_given_b"},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability of not A given B?", "bayes_theorem",
+       "p_not_a_given_b"},
+      // A probability the capability gives no result for, or a negation of the condition, is not answered.
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability of B given A?", "", ""},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability that A holds given not B?", "", ""},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability of A given B is not observed?", "", ""},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. What is the probability of A given C?", "", ""},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskAskedResult, WhichItemIsMostLikely) {
+  const Case cases[] = {
+      // The items go by any name; the most probable one is asked, not its probability.
+      {"Four suppliers have prior probabilities 0.4, 0.3, 0.2 and 0.1, and the defect has likelihoods 0.05, 0.1, "
+       "0.2 and 0.5 under them. Which supplier is most likely responsible?",
+       "discrete_bayes_posterior", "map_hypothesis"},
+      {"Three urns have prior probabilities 0.5, 0.3 and 0.2 and the drawn ball has likelihood 0.1, 0.4 and 0.7 "
+       "under them. Which of the urns is the most probable source?",
+       "discrete_bayes_posterior", "map_hypothesis"},
+      {"Log evidences -310.5, -308.2 and -309.0: which candidate is most likely?", "posterior_model_probabilities",
+       "best_model"},
+      // The other end, or a comparison of two, is no such result.
+      {"Which supplier is least likely responsible, with priors [0.5, 0.3, 0.2] and likelihoods [0.1, 0.4, 0.7]?",
+       "", ""},
+      {"Which supplier is more likely responsible, with priors [0.5, 0.5] and likelihoods [0.1, 0.4]?", "", ""},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskAskedResult, ProbabilityCallThatNamesNoResultIsNotAnswered) {
   const char* questions[] = {
       // P(n | k) turns the evidence's event and condition round.

@@ -1417,6 +1417,11 @@ std::optional<Merit> merit_asked(const Tokens& tokens) {
   return std::nullopt;
 }
 
+// "most probable", "most likely" at token `i`.
+bool says_most_probable(const Tokens& t, std::size_t i) {
+  return t[i].text == "most" && i + 1 < t.size() && (t[i + 1].text == "probable" || t[i + 1].text == "likely");
+}
+
 // A result that is the capability's choice at its better end (the best action, the most probable hypothesis, the
 // action with least expected loss), or the value of that choice ("its expected loss").
 bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
@@ -1424,8 +1429,7 @@ bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
     const Tokens t = tokenize_question(o.meaning);
     for (std::size_t i = 0; i < t.size(); ++i) {
       const std::string& w = t[i].text;
-      const bool most_likely = w == "most" && i + 1 < t.size() && (t[i + 1].text == "probable" || t[i + 1].text == "likely");
-      if (w == "best" || w == "least" || w == "chosen" || w == "winning" || most_likely) return true;
+      if (w == "best" || w == "least" || w == "chosen" || w == "winning" || says_most_probable(t, i)) return true;
     }
     return false;
   };
@@ -1574,6 +1578,35 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
   return another ? std::vector<const ProcedureOutput*>{} : named;
 }
 
+// "Which supplier is most likely responsible?", "which of the urns is the most probable source?": asked by "which"
+// and a noun, the item said to be most probable is the capability's choice of the most probable item (its number,
+// not its probability), whatever the items are called.
+const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens& tokens) {
+  constexpr std::size_t kItemWords = 4;
+  if (!asks_which(tokens)) return nullptr;
+  const auto is_word_at = [&](std::size_t k, std::string_view w) { return k < tokens.size() && tokens[k].text == w; };
+  std::size_t k = question_span(tokens).first + 1;
+  const std::size_t item_end = k + kItemWords;
+  while (k < tokens.size() && k < item_end && tokens[k].kind == TokenKind::Word && tokens[k].text != "is" &&
+         tokens[k].text != "was")
+    ++k;
+  if (!(is_word_at(k, "is") || is_word_at(k, "was"))) return nullptr;
+  ++k;
+  if (is_word_at(k, "the")) ++k;
+  if (k >= tokens.size() || !says_most_probable(tokens, k)) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    bool most_probable = false;
+    for (std::size_t i = 0; i < meaning.size() && !most_probable; ++i) most_probable = says_most_probable(meaning, i);
+    // "its posterior probability" after the most probable item is that item's value, not the item.
+    if (!most_probable || out.meaning.starts_with("its ")) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   if (asks_which_is_ahead(procedure, tokens)) return {};
   if (divergence_turned_round(procedure, tokens)) return {};
@@ -1608,6 +1641,11 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     outright = chosen != nullptr;
   }
   if (!chosen) chosen = output_by_head_word(procedure, tokens, named);
+  if (!chosen && !outright)
+    if (const ProcedureOutput* item = most_probable_item_asked(procedure, tokens)) {
+      chosen = item;
+      outright = true;
+    }
   // No output holds the asked head word: the question may ask for the capability itself by its name.
   if (!chosen && !outright && asks_for_capability(procedure, tokens)) {
     chosen = primary_of(procedure);

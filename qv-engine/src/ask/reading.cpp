@@ -3284,6 +3284,8 @@ class ReadingSteps {
 
   void asked_words_against_capability() {
     if (notation_asked_) return;
+    // "Which supplier is most likely responsible?": the asked noun is what the question calls the items.
+    if (const ProcedureOutput* item = most_probable_item_asked(p_, t_); item && r_.target == item->symbol) return;
     WordSet c;
     c.extend(text_words(p_.name));
     c.extend(text_words(p_.topic));
