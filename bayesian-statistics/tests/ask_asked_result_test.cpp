@@ -37,6 +37,12 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       {"We saw 14 heads in 20 tosses. Testing p0 = 0.5 against a Beta(1, 1) alternative with prior odds 1, what "
        "is P(H1 | data)?",
        "bayes_factor_point_null_binomial", "posterior_h1"},
+      // A quantity written after its name says it again: the name still asks for it.
+      {"With likelihoods 0.2, 0.5 and 0.9 and priors over the hypotheses of 0.6, 0.3 and 0.1, what is the evidence "
+       "P(D)?",
+       "discrete_bayes_posterior", "evidence"},
+      {"Prior Beta(2, 2), 7 successes in 20 trials: marginal likelihood p(y)?", "beta_binomial_evidence",
+       "marginal_likelihood"},
       // A probability written outright keeps reading as before.
       {"If P(A) = 0.1, P(B | A) = 0.7 and P(B | not A) = 0.2, what is P(A | B)?", "bayes_theorem", "p_a_given_b"},
       // A parameter subscripted with an estimate's symbol, hatted or not, asks for that estimate; a hatted letter
