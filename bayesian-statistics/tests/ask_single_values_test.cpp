@@ -174,6 +174,20 @@ TEST(AskSingleValues, TheHeadOfAPhraseLabelsTheValueAfterItsCount) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, AWholeNumberCountsTheNounAfterIt) {
+  // "2 positives" counts positive results, though "positive" is a word of the sensitivity's meaning as well; the
+  // short "sens" and "spec" then name the probabilities.
+  const Case cases[] = {
+      {"posterior odds after 2 positives and 1 negative, prevalence 0.04, sens 0.75, spec 0.97",
+       "sequential_test_posterior",
+       R"({"prevalence":0.04,"sensitivity":0.75,"specificity":0.97,"positives":2,"negatives":1})", "SOLVED"},
+      {"prevalence 3%, sens 0.85, spec 0.9, 3 positives in a row: probability of disease?",
+       "sequential_test_posterior", R"({"prevalence":0.03,"sensitivity":0.85,"specificity":0.9,"positives":3})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
   const Case cases[] = {
       {"Starting from a Beta(2, 3) prior, we saw 6 successes and 9 failures. What is the posterior mean?",

@@ -1989,6 +1989,7 @@ class ReadingSteps {
                                     words_of(*inputs[b]), index_.idf, &shares) +
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
     subjects_tell_apart(nums, inputs, contexts, s, shares);
+    counts_of_the_noun_after(nums, inputs, s);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     Assignment placed = assign_values(s, kPlacingMargin);
@@ -2004,6 +2005,26 @@ class ReadingSteps {
     for (std::size_t a : placed.free_rows)
       r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
     counts_in_words(shares);
+  }
+
+  // "2 positives and 1 negative", "3 failures": a whole number written before a noun that names a count input
+  // counts that noun. It is no probability or other quantity whose words happen to hold the noun too (the
+  // sensitivity is "P(positive | condition)").
+  void counts_of_the_noun_after(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                                std::vector<std::vector<float>>& s) {
+    for (std::size_t a = 0; a < nums.size(); ++a) {
+      const StatedNumber& n = nums[a];
+      const std::size_t next = n.token + n.span + 1;
+      if (n.pct || n.unit || next >= t_.size() || t_[next].kind != TokenKind::Word) continue;
+      const std::vector<std::string> noun = kept_parts(t_[next].text);
+      if (noun.size() != 1) continue;
+      const bool counts = std::any_of(inputs.begin(), inputs.end(), [&](const ProcedureInput* in) {
+        return in->type == "integer" && allowed(n, *in) && words_of(*in).contains(noun.front());
+      });
+      if (!counts) continue;
+      for (std::size_t b = 0; b < inputs.size(); ++b)
+        if (inputs[b]->type != "integer") s[a][b] = 0.0f;
+    }
   }
 
   // "My prior for the height is normal with mean 170 ... A sample of 36 people has mean 168.5": where a value's
