@@ -123,6 +123,14 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
+      // How often a test is positive over everyone tested, reported as it "comes back"; not for the sick alone.
+      {"Prevalence 0.1, sensitivity 0.9 and specificity 0.8: how often will the test come back positive overall?",
+       "diagnostic_test_predictive_values", "p_positive"},
+      {"What is the overall positive rate for a test with sensitivity 0.9 and specificity 0.9 at prevalence 0.05?",
+       "diagnostic_test_predictive_values", "p_positive"},
+      {"If the prevalence is 0.12, the sensitivity 0.8 and the specificity 0.85, how often will a sick person's "
+       "test come back positive?",
+       "", ""},
       {"Outcomes 100 and 400 with probabilities 0.5 and 0.5, log utility: what is the cash equivalent?",
        "certainty_equivalent_log_utility", "certainty_equivalent"},
       {"Log utility, and a lottery paying 2000 or 5000 with chances 0.3 and 0.7: what sure amount is just as "

@@ -3303,6 +3303,9 @@ class ReadingSteps {
     }
   }
 
+  static constexpr std::array<std::string_view, 7> kReportingVerbs = {"come", "came", "back", "turn",
+                                                                     "turned", "comes", "turns"};
+
   void asked_words_against_capability() {
     if (notation_asked_) return;
     // "Which supplier is most likely responsible?": the asked noun is what the question calls the items.
@@ -3328,6 +3331,8 @@ class ReadingSteps {
       const std::string& w = head[k];
       const std::string s = spell_symbol(w);
       if (is_stop_word(s) || is_generic_noun(s)) continue;
+      // "come back positive", "turned out negative": how an outcome is reported, not a quantity.
+      if (in(kReportingVerbs, s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
       const auto spelled = words_of_short_form(s);
