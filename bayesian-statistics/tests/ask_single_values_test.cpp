@@ -188,6 +188,25 @@ TEST(AskSingleValues, AWholeNumberCountsTheNounAfterIt) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, AResultSaidOfAllTheCountedThings) {
+  // "three runs ... all came back positive": the count counts positive results.
+  const Case cases[] = {
+      {"Three runs of a test with sensitivity 0.85 and specificity 0.95 all came back positive, and the "
+       "prevalence is 0.01. How likely is the disease?",
+       "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.85,"specificity":0.95,"positives":3})",
+       "SOLVED"},
+      {"4 swabs taken from a patient were all positive. Sensitivity 0.7, specificity 0.9, prevalence 0.2: "
+       "probability of the disease?",
+       "sequential_test_posterior", R"({"prevalence":0.2,"sensitivity":0.7,"specificity":0.9,"positives":4})",
+       "SOLVED"},
+      // "All" said of something else counts no result.
+      {"Three tests were run with sensitivity 0.9 and specificity 0.9, all on the same day. Prevalence 0.02. "
+       "Probability of disease?",
+       "sequential_test_posterior", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.9})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
   const Case cases[] = {
       {"Starting from a Beta(2, 3) prior, we saw 6 successes and 9 failures. What is the posterior mean?",

@@ -1975,7 +1975,11 @@ class ReadingSteps {
     std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
     std::vector<std::vector<float>> s(nums.size(), std::vector<float>(inputs.size(), 0.0f));
     std::vector<std::vector<ContextWord>> contexts;
-    for (const StatedNumber& n : nums) contexts.push_back(context_words(t_, n.token, n.span));
+    for (const StatedNumber& n : nums) {
+      contexts.push_back(context_words(t_, n.token, n.span));
+      if (!n.pct && !n.unit && n.value >= 1 && std::floor(n.value) == n.value)
+        add_result_said_of_all(n.token, contexts.back());
+    }
     // "sample" is a word of the sample mean and of the sample size: it tells neither from the other.
     std::vector<const WordSet*> competing;
     for (const ProcedureInput* in : inputs) competing.push_back(&words_of(*in));
@@ -2172,7 +2176,8 @@ class ReadingSteps {
     for (const auto& [p, k] : counts) as_figures[p].kind = TokenKind::Number;
     std::vector<std::vector<float>> s(counts.size(), std::vector<float>(open.size(), 0.0f));
     for (std::size_t a = 0; a < counts.size(); ++a) {
-      const std::vector<ContextWord> context = context_words(as_figures, counts[a].first, 0);
+      std::vector<ContextWord> context = context_words(as_figures, counts[a].first, 0);
+      add_result_said_of_all(counts[a].first, context);
       for (std::size_t b = 0; b < open.size(); ++b)
         s[a][b] = context_score(context, words_of(*open[b]), index_.idf, &shares);
     }
@@ -2183,6 +2188,23 @@ class ReadingSteps {
       }
     for (const auto& [p, k] : counts)
       if (!consumed_[p] && is_repetition(p)) ++r_.unread;
+  }
+
+  // "Three runs of the test all came back positive", "two swabs, both negative": the result said of all the
+  // counted things later in the sentence is what the count at `p` counts. Its word joins the count's words.
+  void add_result_said_of_all(std::size_t p, std::vector<ContextWord>& context) const {
+    constexpr std::array<std::string_view, 11> kReporting = {"came", "come", "back", "were", "are", "tested",
+                                                             "returned", "turned", "out", "proved", "read"};
+    constexpr int kApart = 100;  // far from the count's own words, so that it joins no phrase of theirs
+    const auto ends_sentence = [](const Token& t) {
+      return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+    };
+    std::size_t k = p + 1;
+    while (k < t_.size() && !ends_sentence(t_[k]) && t_[k].text != "all" && t_[k].text != "both") ++k;
+    if (k >= t_.size() || ends_sentence(t_[k])) return;
+    for (++k; k < t_.size() && t_[k].kind == TokenKind::Word && in(kReporting, t_[k].text);) ++k;
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return;
+    for (std::string& part : kept_parts(t_[k].text)) context.push_back({std::move(part), 1.0f, kApart});
   }
 
   // "twice", "thrice", and "once" where it ends its phrase ("negative once."), not "once B is observed".
