@@ -3443,7 +3443,7 @@ class ReadingSteps {
         for (++end; end < t_.size() && !is_mark(end);) ++end;
       for (std::size_t i = begin; i < end; ++i)
         if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) &&
-            (!event || states_a_prior(i)))
+            (!event || states_a_prior(i) || states_the_asked_event(i)))
           return true;
     }
     return false;
@@ -3462,6 +3462,37 @@ class ReadingSteps {
       const std::vector<std::string> words = text_words(in->meaning);
       for (std::string_view w : {"prior", "pre", "prevalence"})
         if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    }
+    return false;
+  }
+
+  // The event of the first probability a text writes, "P(B)" or, `conditional`, "P(B | A_i)".
+  static std::optional<std::string> written_event(std::string_view text, bool conditional) {
+    const Tokens t = tokenize_question(text);
+    for (std::size_t k = 0; k + 3 < t.size(); ++k) {
+      if (t[k].text != "p" || t[k + 1].raw != "(" || t[k + 2].kind != TokenKind::Word) continue;
+      if ((t[k + 3].raw == "|") == conditional) return t[k + 2].text;
+    }
+    return std::nullopt;
+  }
+
+  // "defect rates 1%, 2% and 5% ... the overall probability of a defect": the value at `token` is a conditional
+  // probability P(B | A_i) and the asked result is P(B): the words said with it name the asked event.
+  bool states_the_asked_event(std::size_t token) const {
+    const ProcedureOutput* out = target_output();
+    if (!out) return false;
+    const std::optional<std::string> asked = written_event(out->meaning, false);
+    if (!asked) return false;
+    const std::optional<json::Value> written_list =
+        t_[token].kind == TokenKind::List ? parse_list_value(t_[token].raw) : std::nullopt;
+    const bool percent = token + 1 < t_.size() && t_[token + 1].raw == "%";
+    const double stated = percent ? t_[token].value / 100 : t_[token].value;
+    for (const auto& [symbol, value] : r_.inputs) {
+      const ProcedureInput* in = find_input(p_, symbol);
+      const json::Value* list = std::get_if<json::Value>(&value);
+      const bool holds = written_list ? list && values_close(*list, *written_list)
+                                      : holds_number(value, stated) || (list && holds_entry(*list, stated));
+      if (in && holds && written_event(in->meaning, true) == asked) return true;
     }
     return false;
   }
