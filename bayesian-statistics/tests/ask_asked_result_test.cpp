@@ -271,6 +271,26 @@ TEST(AskAskedResult, ConditionalProbabilitySaidInWords) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskAskedResult, TheShareOfOneTestResultThatIsTrueOrFalse) {
+  const Case cases[] = {
+      {"A test has 90% sensitivity and 95% specificity and 2% prevalence. What fraction of positives are false "
+       "positives?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
+      {"What fraction of positive scans are false positives when the prevalence is 0.01, the sensitivity 0.85 and "
+       "the specificity 0.92?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
+      {"Prevalence 1%, sensitivity 0.95, specificity 0.9: what share of the negatives are false?",
+       "diagnostic_test_predictive_values", "false_omission_rate"},
+      {"Prevalence 1%, sensitivity 0.95, specificity 0.9: how many of the negatives are false negatives?",
+       "diagnostic_test_predictive_values", "false_omission_rate"},
+      // False results of the other kind are no part of the positives, and a false positive rate is no share of
+      // them.
+      {"Prevalence 1%, sensitivity 0.95, specificity 0.9: what fraction of positives are false negatives?", "", ""},
+      {"Prevalence 1%, sensitivity 0.95, specificity 0.9: what is the false positive rate?", "", ""},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskAskedResult, WhichItemIsMostLikely) {
   const Case cases[] = {
       // The items go by any name; the most probable one is asked, not its probability.

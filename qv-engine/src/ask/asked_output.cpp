@@ -1578,6 +1578,57 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
   return another ? std::vector<const ProcedureOutput*>{} : named;
 }
 
+// "What fraction of positive tests are false positives?", "the share of negatives that are true": the part of one
+// test result that is true is the probability of the case given that result ("P(condition | positive)"), and the
+// part that is false the result written as one minus it ("1 - PPV"). Nothing to say (nullopt) when the question
+// does not ask so; nullptr when the capability gives no such result.
+bool is_share_word(std::string_view w) {
+  constexpr std::array<std::string_view, 6> kShareWords = {"fraction", "proportion", "share", "percentage", "percent",
+                                                           "many"};
+  return in(kShareWords, w);
+}
+
+std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p, const Tokens& tokens) {
+  const auto side_of_word = [](const Token& t) -> std::optional<std::string> {
+    if (t.text == "positive" || t.text == "positives") return "positive";
+    if (t.text == "negative" || t.text == "negatives") return "negative";
+    return std::nullopt;
+  };
+  const auto [start, end] = question_span(tokens);
+  std::optional<std::string> side;
+  std::size_t k = start;
+  for (; k + 2 < end && !side; ++k) {
+    if (tokens[k].kind != TokenKind::Word || !is_share_word(tokens[k].text) || tokens[k + 1].text != "of") continue;
+    std::size_t at = k + 2;
+    if (at < end && (tokens[at].text == "the" || tokens[at].text == "all")) ++at;
+    if (at < end) side = side_of_word(tokens[at]);
+  }
+  if (!side) return std::nullopt;
+  std::optional<bool> truth;
+  for (; k < end && !truth; ++k) {
+    if (tokens[k].text != "true" && tokens[k].text != "false") continue;
+    truth = tokens[k].text == "true";
+    // "false negatives" among the positives is no part of the positives.
+    const std::optional<std::string> said = k + 1 < end ? side_of_word(tokens[k + 1]) : std::nullopt;
+    if (said && *said != *side) return nullptr;
+  }
+  if (!truth) return std::nullopt;
+  const ProcedureOutput* given_side = nullptr;
+  for (const ProcedureOutput& out : p.outputs)
+    for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning)))
+      if (const std::optional<WrittenProbability> w = conditional_probability(call);
+          w && w->given == std::vector<std::string>{*side})
+        given_side = &out;
+  if (!given_side || *truth) return given_side;
+  for (const ProcedureOutput& out : p.outputs) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    const bool one_minus = meaning.size() == 3 && meaning[0].kind == TokenKind::Number && meaning[0].value == 1.0 &&
+                           meaning[1].raw == "-" && python_lower(meaning[2].raw) == given_side->symbol;
+    if (one_minus) return &out;
+  }
+  return nullptr;
+}
+
 // "Which supplier is most likely responsible?", "which of the urns is the most probable source?": asked by "which"
 // and a noun, the item said to be most probable is the capability's choice of the most probable item (its number,
 // not its probability), whatever the items are called.
@@ -1609,6 +1660,10 @@ const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   if (asks_which_is_ahead(procedure, tokens)) return {};
+  if (const std::optional<const ProcedureOutput*> share = share_of_results_asked(procedure, tokens)) {
+    if (!*share) return {};
+    return {(*share)->symbol, true, true};
+  }
   if (divergence_turned_round(procedure, tokens)) return {};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};

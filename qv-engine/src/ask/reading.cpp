@@ -3088,9 +3088,10 @@ class ReadingSteps {
       if (is_operation_noun(s) && !mentions_operation(s)) return doubt_word(s);
     }
     auto [start, end] = question_span(t_);
+    const bool as_share = asked_as_share_of_results();
     for (std::size_t i = start; i < end; ++i) {
       const Token& t = t_[i];
-      if (notation_tokens_[i]) continue;
+      if (notation_tokens_[i] || (as_share && is_share_word(t.text))) continue;
       if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "*" || t.raw == "+") && marks_a_symbol(i)) continue;
       if (t.kind == TokenKind::Symbol && in_written_formula(i)) continue;
@@ -3564,7 +3565,15 @@ class ReadingSteps {
            !changes_the_quantity(s) && distinctive_word_set(p_.name).contains(spell_symbol(tail[k + 1]));
   }
 
+  // "What fraction of positive mammograms are false positives?": the share word and the results it is taken of
+  // say which result is asked, as its name would.
+  bool asked_as_share_of_results() const {
+    const std::optional<const ProcedureOutput*> share = share_of_results_asked(p_, t_);
+    return share && *share && r_.target == (*share)->symbol;
+  }
+
   void words_after_asked_phrase() {
+    if (asked_as_share_of_results()) return;
     WordSet d;
     d.extend(text_words(p_.name));
     for (const ProcedureOutput& out : p_.outputs) {
