@@ -207,6 +207,25 @@ TEST(AskSingleValues, AResultSaidOfAllTheCountedThings) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
+  const Case cases[] = {
+      {"A rapid flu test has 80% sensitivity and 97% specificity. In a clinic where 15% of coughs are flu, what is "
+       "the negative predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.15,"sensitivity":0.8,"specificity":0.97})", "SOLVED"},
+      {"A test has sensitivity 0.9 and specificity 0.8, and 12% of our patients have the flu. What is the positive "
+       "predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.12,"sensitivity":0.9,"specificity":0.8})", "SOLVED"},
+      // Said of the test's results, or with a number of its own, the share is no prevalence.
+      {"A test has sensitivity 0.9 and specificity 0.8, and 20% of positives are false. What is the positive "
+       "predictive value?",
+       "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
+      {"A test has sensitivity 0.9 and specificity 0.8, and 20% of patients are over 60. What is the positive "
+       "predictive value?",
+       "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
   const Case cases[] = {
       {"Starting from a Beta(2, 3) prior, we saw 6 successes and 9 failures. What is the posterior mean?",

@@ -1999,6 +1999,7 @@ class ReadingSteps {
     Assignment placed = assign_values(s, kPlacingMargin);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
     lone_number(nums, inputs, s, contexts, placed);
+    share_of_a_group(nums, inputs, s, placed);
     unlabelled_repeats(nums, inputs, s, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
@@ -2333,6 +2334,61 @@ class ReadingSteps {
     placed.pairs.emplace_back(a, required.front());
     placed.free_rows.clear();
     std::erase(placed.free_columns, required.front());
+  }
+
+  // "In a clinic where 20% of sore throats are strep", "12% of our visitors have the condition": the one
+  // percentage left, said of a group that is or has something, is how common that is before any evidence: the
+  // value of the one open input that is a prior, pre-test probability or prevalence. Only when no word of the
+  // phrase is a word of the capability's inputs or results ("20% of positives are false" speaks of a result).
+  void share_of_a_group(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                        const std::vector<std::vector<float>>& s, Assignment& placed) {
+    constexpr std::array<std::string_view, 7> kBeing = {"are", "is", "have", "has", "had", "were", "was"};
+    constexpr std::size_t kGroupWords = 4;
+    if (placed.free_rows.size() != 1) return;
+    const std::size_t a = placed.free_rows.front();
+    const StatedNumber& n = nums[a];
+    if (!n.pct || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+    std::size_t k = n.token + 2;
+    if (k >= t_.size() || t_[k].text != "of") return;
+    const std::size_t group = ++k;
+    while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !in(kBeing, t_[k].text)) ++k;
+    if (k == group || k >= t_.size() || !in(kBeing, t_[k].text)) return;
+    std::vector<ContextWord> phrase;
+    int place = 0;
+    for (std::size_t i = group; i < t_.size() && !is_clause_end(t_[i]); ++i) {
+      if (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) return;
+      if (t_[i].kind == TokenKind::Word) add_parts_of(t_[i], place, phrase);
+    }
+    if (phrase.empty()) return;
+    for (const ProcedureInput& in : p_.inputs)
+      if (context_score(phrase, words_of(in), index_.idf) > 0.0f) return;
+    for (const ProcedureOutput& out : p_.outputs) {
+      WordSet words;
+      words.extend(text_words(out.meaning));
+      for (const std::string& name : out.words) words.extend(text_words(name));
+      if (context_score(phrase, words, index_.idf) > 0.0f) return;
+    }
+    std::optional<std::size_t> prior;
+    for (std::size_t b : placed.free_columns) {
+      if (!inputs[b]->required || !states_how_common(*inputs[b])) continue;
+      if (prior) return;
+      prior = b;
+    }
+    if (!prior) return;
+    placed.pairs.emplace_back(a, *prior);
+    placed.free_rows.clear();
+    std::erase(placed.free_columns, *prior);
+  }
+
+  static void add_parts_of(const Token& t, int& place, std::vector<ContextWord>& out) {
+    for (std::string& part : kept_parts(t.text)) out.push_back({std::move(part), 1.0f, place++});
+  }
+
+  // An input that is a probability before the evidence: a prior, a pre-test probability, a prevalence.
+  static bool states_how_common(const ProcedureInput& in) {
+    const std::vector<std::string> words = text_words(in.meaning);
+    return std::any_of(words.begin(), words.end(),
+                       [](const std::string& w) { return w == "prior" || w == "pre" || w == "prevalence"; });
   }
 
   // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
