@@ -215,6 +215,10 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
       {"A test has sensitivity 0.9 and specificity 0.8, and 12% of our patients have the flu. What is the positive "
        "predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.12,"sensitivity":0.9,"specificity":0.8})", "SOLVED"},
+      // A colon ends the phrase: the asked words after it say nothing of the group.
+      {"A screening test with sensitivity 85% and specificity 92% when 1% of people have the disease: what is the "
+       "positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.85,"specificity":0.92})", "SOLVED"},
       // Said of the test's results, or with a number of its own, the share is no prevalence.
       {"A test has sensitivity 0.9 and specificity 0.8, and 20% of positives are false. What is the positive "
        "predictive value?",

@@ -2355,7 +2355,7 @@ class ReadingSteps {
     if (k == group || k >= t_.size() || !in(kBeing, t_[k].text)) return;
     std::vector<ContextWord> phrase;
     int place = 0;
-    for (std::size_t i = group; i < t_.size() && !is_clause_end(t_[i]); ++i) {
+    for (std::size_t i = group; i < t_.size() && !is_clause_end(t_[i]) && t_[i].raw != ":"; ++i) {
       if (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) return;
       if (t_[i].kind == TokenKind::Word) add_parts_of(t_[i], place, phrase);
     }
