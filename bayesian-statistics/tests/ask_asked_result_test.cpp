@@ -37,6 +37,12 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       {"We saw 14 heads in 20 tosses. Testing p0 = 0.5 against a Beta(1, 1) alternative with prior odds 1, what "
        "is P(H1 | data)?",
        "bayes_factor_point_null_binomial", "posterior_h1"},
+      // A quantity written after its name says it again: the name still asks for it.
+      {"With likelihoods 0.2, 0.5 and 0.9 and priors over the hypotheses of 0.6, 0.3 and 0.1, what is the evidence "
+       "P(D)?",
+       "discrete_bayes_posterior", "evidence"},
+      {"Prior Beta(2, 2), 7 successes in 20 trials: marginal likelihood p(y)?", "beta_binomial_evidence",
+       "marginal_likelihood"},
       // A probability written outright keeps reading as before.
       {"If P(A) = 0.1, P(B | A) = 0.7 and P(B | not A) = 0.2, what is P(A | B)?", "bayes_theorem", "p_a_given_b"},
       // A parameter subscripted with an estimate's symbol, hatted or not, asks for that estimate; a hatted letter
@@ -117,6 +123,14 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
+      // How often a test is positive over everyone tested, reported as it "comes back"; not for the sick alone.
+      {"Prevalence 0.1, sensitivity 0.9 and specificity 0.8: how often will the test come back positive overall?",
+       "diagnostic_test_predictive_values", "p_positive"},
+      {"What is the overall positive rate for a test with sensitivity 0.9 and specificity 0.9 at prevalence 0.05?",
+       "diagnostic_test_predictive_values", "p_positive"},
+      {"If the prevalence is 0.12, the sensitivity 0.8 and the specificity 0.85, how often will a sick person's "
+       "test come back positive?",
+       "", ""},
       {"Outcomes 100 and 400 with probabilities 0.5 and 0.5, log utility: what is the cash equivalent?",
        "certainty_equivalent_log_utility", "certainty_equivalent"},
       {"Log utility, and a lottery paying 2000 or 5000 with chances 0.3 and 0.7: what sure amount is just as "
@@ -260,6 +274,66 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
 
 // A probability call that is not one a result writes, or one that two results write, names no result: the
 // reading is not answered with a guess.
+TEST(AskAskedResult, ConditionalProbabilitySaidInWords) {
+  const Case cases[] = {
+      // The event and the condition named by their letters, the event said true, false or negated.
+      {"With P(A) = 0.2, P(B|A) = 0.7 and P(B|not A) = 0.1, how likely is A given B?", "bayes_theorem", "p_a_given_b"},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability that A holds given B?", "bayes_theorem",
+       "p_a_given_b"},
+      {"Prior 0.05, P(B|A) = 0.9 and P(B|not A) = 0.3: how probable is it that A is false once B is observed?",
+       "bayes_theorem", "p_not_a_given_b"},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. What is the chance that A is not true if B occurs?",
+       "bayes_theorem", "p_not_a_given_b"},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability of not A given B?", "bayes_theorem",
+       "p_not_a_given_b"},
+      // A probability the capability gives no result for, or a negation of the condition, is not answered.
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability of B given A?", "", ""},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability that A holds given not B?", "", ""},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. Probability of A given B is not observed?", "", ""},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. What is the probability of A given C?", "", ""},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskAskedResult, TheShareOfOneTestResultThatIsTrueOrFalse) {
+  const Case cases[] = {
+      {"A test has 90% sensitivity and 95% specificity and 2% prevalence. What fraction of positives are false "
+       "positives?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
+      {"What fraction of positive scans are false positives when the prevalence is 0.01, the sensitivity 0.85 and "
+       "the specificity 0.92?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
+      {"Prevalence 1%, sensitivity 0.95, specificity 0.9: what share of the negatives are false?",
+       "diagnostic_test_predictive_values", "false_omission_rate"},
+      {"Prevalence 1%, sensitivity 0.95, specificity 0.9: how many of the negatives are false negatives?",
+       "diagnostic_test_predictive_values", "false_omission_rate"},
+      // False results of the other kind are no part of the positives, and a false positive rate is no share of
+      // them.
+      {"Prevalence 1%, sensitivity 0.95, specificity 0.9: what fraction of positives are false negatives?", "", ""},
+      {"Prevalence 1%, sensitivity 0.95, specificity 0.9: what is the false positive rate?", "", ""},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskAskedResult, WhichItemIsMostLikely) {
+  const Case cases[] = {
+      // The items go by any name; the most probable one is asked, not its probability.
+      {"Four suppliers have prior probabilities 0.4, 0.3, 0.2 and 0.1, and the defect has likelihoods 0.05, 0.1, "
+       "0.2 and 0.5 under them. Which supplier is most likely responsible?",
+       "discrete_bayes_posterior", "map_hypothesis"},
+      {"Three urns have prior probabilities 0.5, 0.3 and 0.2 and the drawn ball has likelihood 0.1, 0.4 and 0.7 "
+       "under them. Which of the urns is the most probable source?",
+       "discrete_bayes_posterior", "map_hypothesis"},
+      {"Log evidences -310.5, -308.2 and -309.0: which candidate is most likely?", "posterior_model_probabilities",
+       "best_model"},
+      // The other end, or a comparison of two, is no such result.
+      {"Which supplier is least likely responsible, with priors [0.5, 0.3, 0.2] and likelihoods [0.1, 0.4, 0.7]?",
+       "", ""},
+      {"Which supplier is more likely responsible, with priors [0.5, 0.5] and likelihoods [0.1, 0.4]?", "", ""},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskAskedResult, ProbabilityCallThatNamesNoResultIsNotAnswered) {
   const char* questions[] = {
       // P(n | k) turns the evidence's event and condition round.

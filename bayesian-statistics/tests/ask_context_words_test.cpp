@@ -22,6 +22,14 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
     const char* capability;
     const char* target;
   } cases[] = {
+      // The rates stated for each part are the conditional probabilities of the event whose overall probability
+      // is asked, whatever the event is called.
+      {"Machine A makes 50% of the parts, machine B 30% and machine C 20%; their defect rates are 1%, 2% and 5%. "
+       "What is the overall probability of a defect?",
+       "total_probability", "p_b"},
+      {"Three lines make 60%, 30% and 10% of the output, with failure rates 2%, 4% and 8%. What is the overall "
+       "probability of a failure?",
+       "total_probability", "p_b"},
       // A beta posterior is the posterior of a proportion, whatever the proportion is called.
       {"The churn rate of our subscribers has a Beta(12, 88) posterior. What is the probability that the churn "
        "rate exceeds 0.15?",
@@ -154,6 +162,9 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
        "information if we do not invest?",
        "the word 'not'"},
       // The event asked about is not the one whose prior probability was stated.
+      {"Three machines make 50%, 30% and 20% of the parts with defect rates 1%, 2% and 5%. What is the overall "
+       "probability of a delay?",
+       "'delay'"},
       {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
        "pneumonia now?",
        "'pneumonia'"},

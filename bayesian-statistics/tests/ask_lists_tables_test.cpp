@@ -104,6 +104,21 @@ TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
       "of perfect information?");
 }
 
+TEST(AskListsTables, HypothesisAndHypothesesAreOneWordOfALabel) {
+  // "hypothesis priors" names the priors "of the hypotheses", not the likelihoods "under each hypothesis", in
+  // whichever order the lists come.
+  const Answered cases[] = {
+      {"Likelihoods [0.2, 0.5, 0.9] and hypothesis priors [0.6, 0.3, 0.1]: what is the evidence?",
+       "discrete_bayes_posterior",
+       {{"priors", "[0.6, 0.3, 0.1]"}, {"likelihoods", "[0.2, 0.5, 0.9]"}}},
+      {"Hypothesis priors [0.5, 0.25, 0.25], likelihoods [0.3, 0.6, 0.1]. What is the marginal probability of the "
+       "data?",
+       "discrete_bayes_posterior",
+       {{"priors", "[0.5, 0.25, 0.25]"}, {"likelihoods", "[0.3, 0.6, 0.1]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+}
+
 TEST(AskListsTables, ValuesToldItemByItem) {
   const Answered cases[] = {
       // A pair whose label comes after it.

@@ -219,6 +219,62 @@ TEST(AskSingleValues, TheHeadOfAPhraseLabelsTheValueAfterItsCount) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, AWholeNumberCountsTheNounAfterIt) {
+  // "2 positives" counts positive results, though "positive" is a word of the sensitivity's meaning as well; the
+  // short "sens" and "spec" then name the probabilities.
+  const Case cases[] = {
+      {"posterior odds after 2 positives and 1 negative, prevalence 0.04, sens 0.75, spec 0.97",
+       "sequential_test_posterior",
+       R"({"prevalence":0.04,"sensitivity":0.75,"specificity":0.97,"positives":2,"negatives":1})", "SOLVED"},
+      {"prevalence 3%, sens 0.85, spec 0.9, 3 positives in a row: probability of disease?",
+       "sequential_test_posterior", R"({"prevalence":0.03,"sensitivity":0.85,"specificity":0.9,"positives":3})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, AResultSaidOfAllTheCountedThings) {
+  // "three runs ... all came back positive": the count counts positive results.
+  const Case cases[] = {
+      {"Three runs of a test with sensitivity 0.85 and specificity 0.95 all came back positive, and the "
+       "prevalence is 0.01. How likely is the disease?",
+       "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.85,"specificity":0.95,"positives":3})",
+       "SOLVED"},
+      {"4 swabs taken from a patient were all positive. Sensitivity 0.7, specificity 0.9, prevalence 0.2: "
+       "probability of the disease?",
+       "sequential_test_posterior", R"({"prevalence":0.2,"sensitivity":0.7,"specificity":0.9,"positives":4})",
+       "SOLVED"},
+      // "All" said of something else counts no result.
+      {"Three tests were run with sensitivity 0.9 and specificity 0.9, all on the same day. Prevalence 0.02. "
+       "Probability of disease?",
+       "sequential_test_posterior", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.9})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
+  const Case cases[] = {
+      {"A rapid flu test has 80% sensitivity and 97% specificity. In a clinic where 15% of coughs are flu, what is "
+       "the negative predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.15,"sensitivity":0.8,"specificity":0.97})", "SOLVED"},
+      {"A test has sensitivity 0.9 and specificity 0.8, and 12% of our patients have the flu. What is the positive "
+       "predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.12,"sensitivity":0.9,"specificity":0.8})", "SOLVED"},
+      // A colon ends the phrase: the asked words after it say nothing of the group.
+      {"A screening test with sensitivity 85% and specificity 92% when 1% of people have the disease: what is the "
+       "positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.85,"specificity":0.92})", "SOLVED"},
+      // Said of the test's results, or with a number of its own, the share is no prevalence.
+      {"A test has sensitivity 0.9 and specificity 0.8, and 20% of positives are false. What is the positive "
+       "predictive value?",
+       "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
+      {"A test has sensitivity 0.9 and specificity 0.8, and 20% of patients are over 60. What is the positive "
+       "predictive value?",
+       "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
   const Case cases[] = {
       {"Starting from a Beta(2, 3) prior, we saw 6 successes and 9 failures. What is the posterior mean?",

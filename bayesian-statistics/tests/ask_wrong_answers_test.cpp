@@ -273,6 +273,10 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        "is true?",
        ""},
       {"The odds in favour of rain are 3. How likely is it that the opposite is true?", "complement"},
+      // Where a failed part came from is a posterior, neither the overall nor a joint probability of failing.
+      {"Suppliers deliver 70% and 30% of our stock with failure rates 1% and 4%. What's the probability that a "
+       "failed part came from the second supplier?",
+       ""},
       // A divergence given in nats is no answer to a question asked in bits.
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in bits?", ""},
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in nats?", "kl"},

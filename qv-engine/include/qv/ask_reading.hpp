@@ -81,6 +81,14 @@ struct AskedOutput {
   bool named_by_its_words = false;
 };
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens);
+// "fraction", "share", "percentage" and the like: words that ask for a part of a whole.
+bool is_share_word(std::string_view w);
+// The result a question asks for as the part of one test result that is true or false ("what fraction of positives
+// are false positives"): nullopt when it does not ask so, nullptr when the capability gives no such result.
+std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p, const Tokens& tokens);
+// The result that gives the most probable of the capability's items, when the question asks "which <item> is most
+// likely" of items it may call anything.
+const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens& tokens);
 // A bound on a count begins at `at` ("no more than 3", "at least 2") and the procedure has results on one side
 // of such a bound, by which the asked output is chosen.
 bool count_bound_read_at(const Procedure& procedure, const Tokens& tokens, std::size_t at);

@@ -395,6 +395,17 @@ bool says_unknown_as_named(const Procedure& p, const Tokens& tokens, std::size_t
   return !closes_clause(tokens, k) && std::find(name.begin(), name.end(), "unknown") != name.end();
 }
 
+// "the probability of not A given B", "that A is not true once B is seen": a negation of an event named by its
+// letter, or of its being true, says the complement event, which a reading asked for a complement reads.
+bool says_complement_event(const Reading& r, const Tokens& tokens, std::size_t at, const std::string& negated) {
+  if (!r.target) return false;
+  const std::vector<std::string> parts = symbol_parts(*r.target);
+  if (std::find(parts.begin(), parts.end(), "not") == parts.end()) return false;
+  const Token& next = tokens[at + 1];
+  const bool letter = next.raw.size() == 1 && next.raw[0] >= 'A' && next.raw[0] <= 'Z';
+  return letter || negated == "true" || negated == "hold" || negated == "occur" || negated == "happen";
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
@@ -404,6 +415,7 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   if (count_bound_read_at(p, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);
   if (!negated) return false;
+  if (says_complement_event(r, tokens, at, *negated)) return true;
   if (std::any_of(actions.begin(), actions.end(), [&](const std::string& a) { return same_action(*negated, a); }))
     return true;
   return negated_by_capability(p, r.target).contains(spell_symbol(*negated));

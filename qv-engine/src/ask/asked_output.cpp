@@ -1452,6 +1452,11 @@ std::optional<Merit> merit_asked(const Tokens& tokens) {
   return std::nullopt;
 }
 
+// "most probable", "most likely" at token `i`.
+bool says_most_probable(const Tokens& t, std::size_t i) {
+  return t[i].text == "most" && i + 1 < t.size() && (t[i + 1].text == "probable" || t[i + 1].text == "likely");
+}
+
 // A result that is the capability's choice at its better end (the best action, the most probable hypothesis, the
 // action with least expected loss), or the value of that choice ("its expected loss").
 bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
@@ -1459,8 +1464,7 @@ bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
     const Tokens t = tokenize_question(o.meaning);
     for (std::size_t i = 0; i < t.size(); ++i) {
       const std::string& w = t[i].text;
-      const bool most_likely = w == "most" && i + 1 < t.size() && (t[i + 1].text == "probable" || t[i + 1].text == "likely");
-      if (w == "best" || w == "least" || w == "chosen" || w == "winning" || most_likely) return true;
+      if (w == "best" || w == "least" || w == "chosen" || w == "winning" || says_most_probable(t, i)) return true;
     }
     return false;
   };
@@ -1626,8 +1630,92 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
   return another ? std::vector<const ProcedureOutput*>{} : named;
 }
 
+// "What fraction of positive tests are false positives?", "the share of negatives that are true": the part of one
+// test result that is true is the probability of the case given that result ("P(condition | positive)"), and the
+// part that is false the result written as one minus it ("1 - PPV"). Nothing to say (nullopt) when the question
+// does not ask so; nullptr when the capability gives no such result.
+bool is_share_word(std::string_view w) {
+  constexpr std::array<std::string_view, 6> kShareWords = {"fraction", "proportion", "share", "percentage", "percent",
+                                                           "many"};
+  return in(kShareWords, w);
+}
+
+std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p, const Tokens& tokens) {
+  const auto side_of_word = [](const Token& t) -> std::optional<std::string> {
+    if (t.text == "positive" || t.text == "positives") return "positive";
+    if (t.text == "negative" || t.text == "negatives") return "negative";
+    return std::nullopt;
+  };
+  const auto [start, end] = question_span(tokens);
+  std::optional<std::string> side;
+  std::size_t k = start;
+  for (; k + 2 < end && !side; ++k) {
+    if (tokens[k].kind != TokenKind::Word || !is_share_word(tokens[k].text) || tokens[k + 1].text != "of") continue;
+    std::size_t at = k + 2;
+    if (at < end && (tokens[at].text == "the" || tokens[at].text == "all")) ++at;
+    if (at < end) side = side_of_word(tokens[at]);
+  }
+  if (!side) return std::nullopt;
+  std::optional<bool> truth;
+  for (; k < end && !truth; ++k) {
+    if (tokens[k].text != "true" && tokens[k].text != "false") continue;
+    truth = tokens[k].text == "true";
+    // "false negatives" among the positives is no part of the positives.
+    const std::optional<std::string> said = k + 1 < end ? side_of_word(tokens[k + 1]) : std::nullopt;
+    if (said && *said != *side) return nullptr;
+  }
+  if (!truth) return std::nullopt;
+  const ProcedureOutput* given_side = nullptr;
+  for (const ProcedureOutput& out : p.outputs)
+    for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning)))
+      if (const std::optional<WrittenProbability> w = conditional_probability(call);
+          w && w->given == std::vector<std::string>{*side})
+        given_side = &out;
+  if (!given_side || *truth) return given_side;
+  for (const ProcedureOutput& out : p.outputs) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    const bool one_minus = meaning.size() == 3 && meaning[0].kind == TokenKind::Number && meaning[0].value == 1.0 &&
+                           meaning[1].raw == "-" && python_lower(meaning[2].raw) == given_side->symbol;
+    if (one_minus) return &out;
+  }
+  return nullptr;
+}
+
+// "Which supplier is most likely responsible?", "which of the urns is the most probable source?": asked by "which"
+// and a noun, the item said to be most probable is the capability's choice of the most probable item (its number,
+// not its probability), whatever the items are called.
+const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens& tokens) {
+  constexpr std::size_t kItemWords = 4;
+  if (!asks_which(tokens)) return nullptr;
+  const auto is_word_at = [&](std::size_t k, std::string_view w) { return k < tokens.size() && tokens[k].text == w; };
+  std::size_t k = question_span(tokens).first + 1;
+  const std::size_t item_end = k + kItemWords;
+  while (k < tokens.size() && k < item_end && tokens[k].kind == TokenKind::Word && tokens[k].text != "is" &&
+         tokens[k].text != "was")
+    ++k;
+  if (!(is_word_at(k, "is") || is_word_at(k, "was"))) return nullptr;
+  ++k;
+  if (is_word_at(k, "the")) ++k;
+  if (k >= tokens.size() || !says_most_probable(tokens, k)) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    bool most_probable = false;
+    for (std::size_t i = 0; i < meaning.size() && !most_probable; ++i) most_probable = says_most_probable(meaning, i);
+    // "its posterior probability" after the most probable item is that item's value, not the item.
+    if (!most_probable || out.meaning.starts_with("its ")) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   if (asks_which_is_ahead(procedure, tokens)) return {};
+  if (const std::optional<const ProcedureOutput*> share = share_of_results_asked(procedure, tokens)) {
+    if (!*share) return {};
+    return {(*share)->symbol, true, true};
+  }
   if (divergence_turned_round(procedure, tokens)) return {};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
@@ -1660,6 +1748,11 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     outright = chosen != nullptr;
   }
   if (!chosen) chosen = output_by_head_word(procedure, tokens, named);
+  if (!chosen && !outright)
+    if (const ProcedureOutput* item = most_probable_item_asked(procedure, tokens)) {
+      chosen = item;
+      outright = true;
+    }
   // No output holds the asked head word: the question may ask for the capability itself by its name.
   if (!chosen && !outright && asks_for_capability(procedure, tokens)) {
     chosen = primary_of(procedure);

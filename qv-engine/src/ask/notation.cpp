@@ -472,6 +472,51 @@ class NotationSteps {
     return term;
   }
 
+  // An event named by a capital letter, as probability notation names it: "A", not the article "a".
+  bool is_event_letter(std::size_t k) const {
+    return k < t_.size() && t_[k].kind == TokenKind::Word && t_[k].raw.size() == 1 && t_[k].raw[0] >= 'A' &&
+           t_[k].raw[0] <= 'Z';
+  }
+
+  // "the probability that A is false once B is observed", "how likely is A given B", "the chance of not A if B
+  // occurs": a conditional probability said in words, which asks for the term "P(not A|B)" or "P(A|B)". The
+  // event follows "that" or "of" (or "is" after "likely" or "probable"), and the condition is a letter after
+  // "given", "once", "if", "when" or "after".
+  std::optional<Term> spoken_term_at(std::size_t i) const {
+    constexpr std::array<std::string_view, 4> kChanceWords = {"probability", "chance", "likely", "probable"};
+    constexpr std::array<std::string_view, 5> kGivenWords = {"given", "once", "if", "when", "after"};
+    constexpr std::size_t kReach = 4;
+    if (!(is_word(t_, i, "that") || is_word(t_, i, "of") || is_word(t_, i, "is"))) return std::nullopt;
+    bool chance_said = false;
+    for (std::size_t back = 1; back <= kReach && back <= i && !chance_said; ++back)
+      chance_said = t_[i - back].kind == TokenKind::Word && in(kChanceWords, t_[i - back].text);
+    if (!chance_said) return std::nullopt;
+    std::size_t k = i + 1;
+    const bool negated_before = is_word(t_, k, "not");
+    if (negated_before) ++k;
+    if (!is_event_letter(k)) return std::nullopt;
+    Term term{{t_[k++].text, "", false, negated_before}, std::nullopt, i, 0};
+    // "A is true", "A holds", "A is false", "A is not true", "A does not hold".
+    if (is_word(t_, k, "is") || is_word(t_, k, "does") || is_word(t_, k, "did")) {
+      const bool verb_negated = is_word(t_, k + 1, "not");
+      const std::size_t said = k + 1 + (verb_negated ? 1 : 0);
+      const bool truth = is_word(t_, said, "true") || is_word(t_, said, "hold") || is_word(t_, said, "occur") ||
+                         is_word(t_, said, "happen");
+      const bool falsity = !verb_negated && is_word(t_, said, "false");
+      if (!truth && !falsity) return std::nullopt;
+      term.e.complement = term.e.complement != (verb_negated || falsity);
+      k = said + 1;
+    } else if (is_word(t_, k, "holds") || is_word(t_, k, "occurs") || is_word(t_, k, "happens")) {
+      ++k;
+    }
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word || !in(kGivenWords, t_[k].text) || !is_event_letter(k + 1))
+      return std::nullopt;
+    term.e.given = t_[k + 1].text;
+    if (term.e.given == term.e.event) return std::nullopt;
+    term.last = k + 1;
+    return term;
+  }
+
   void probability_terms() {
     std::vector<std::pair<Event, std::size_t>> inputs;  // (event, input position)
     std::vector<std::pair<Event, std::string>> outputs;
@@ -493,6 +538,7 @@ class NotationSteps {
     for (std::size_t i = 0; i < t_.size(); ++i) {
       if (used_[i]) continue;
       std::optional<Term> term = term_at(i);
+      if (!term) term = spoken_term_at(i);
       if (!term) continue;
       for (const std::string& n : {term->e.event, term->e.given})
         if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);

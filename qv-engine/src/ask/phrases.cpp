@@ -266,9 +266,10 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       continue;
     }
     if (t.kind != TokenKind::Word) break;
-    // "log p(k | n)", "ln P(D | M)": the logarithm of a written quantity.
-    if (std::optional<std::string_view> named = written_quantity(tokens, i); named && is_logarithm(words.head.back())) {
-      words.head.emplace_back(*named);
+    // "log p(k | n)", "ln P(D | M)": the logarithm of a written quantity. "evidence P(D)", "the posterior
+    // P(H | D)": a quantity written after another name for it writes it again, and ends the phrase.
+    if (std::optional<std::string_view> named = written_quantity(tokens, i); named && words.head.back() != *named) {
+      if (is_logarithm(words.head.back())) words.head.emplace_back(*named);
       break;
     }
     std::string w = without_apostrophes(t.text);

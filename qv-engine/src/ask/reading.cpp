@@ -2096,7 +2096,11 @@ class ReadingSteps {
     std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
     std::vector<std::vector<float>> s(nums.size(), std::vector<float>(inputs.size(), 0.0f));
     std::vector<std::vector<ContextWord>> contexts;
-    for (const StatedNumber& n : nums) contexts.push_back(context_words(t_, n.token, n.span));
+    for (const StatedNumber& n : nums) {
+      contexts.push_back(context_words(t_, n.token, n.span));
+      if (!n.pct && !n.unit && n.value >= 1 && std::floor(n.value) == n.value)
+        add_result_said_of_all(n.token, contexts.back());
+    }
     // "sample" is a word of the sample mean and of the sample size: it tells neither from the other.
     std::vector<const WordSet*> competing;
     for (const ProcedureInput* in : inputs) competing.push_back(&words_of(*in));
@@ -2111,6 +2115,7 @@ class ReadingSteps {
                       (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
     subjects_tell_apart(nums, inputs, contexts, s, shares);
     subject_of_unnamed_value(nums, inputs, contexts, s, shares);
+    counts_of_the_noun_after(nums, inputs, s);
     std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
     for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
     // "a 95% half-width of 0.1": a percentage whose words fit the input the value named after it fits is the level
@@ -2130,6 +2135,7 @@ class ReadingSteps {
     Assignment placed = assign_values(s, kPlacingMargin);
     for (std::size_t a : restated) std::erase(placed.free_rows, a);
     lone_number(nums, inputs, s, contexts, placed);
+    share_of_a_group(nums, inputs, s, placed);
     unlabelled_repeats(nums, inputs, s, placed);
     for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
     percent_level(nums, inputs, s, contexts, placed);
@@ -2171,6 +2177,26 @@ class ReadingSteps {
     for (const ProcedureInput& in : p_.inputs) note(in.meaning);
     for (const ProcedureOutput& out : p_.outputs) note(out.meaning);
     return numbered.size() >= 2;
+  }
+
+  // "2 positives and 1 negative", "3 failures": a whole number written before a noun that names a count input
+  // counts that noun. It is no probability or other quantity whose words happen to hold the noun too (the
+  // sensitivity is "P(positive | condition)").
+  void counts_of_the_noun_after(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                                std::vector<std::vector<float>>& s) {
+    for (std::size_t a = 0; a < nums.size(); ++a) {
+      const StatedNumber& n = nums[a];
+      const std::size_t next = n.token + n.span + 1;
+      if (n.pct || n.unit || next >= t_.size() || t_[next].kind != TokenKind::Word) continue;
+      const std::vector<std::string> noun = kept_parts(t_[next].text);
+      if (noun.size() != 1) continue;
+      const bool counts = std::any_of(inputs.begin(), inputs.end(), [&](const ProcedureInput* in) {
+        return in->type == "integer" && allowed(n, *in) && words_of(*in).contains(noun.front());
+      });
+      if (!counts) continue;
+      for (std::size_t b = 0; b < inputs.size(); ++b)
+        if (inputs[b]->type != "integer") s[a][b] = 0.0f;
+    }
   }
 
   // "My prior for the height is normal with mean 170 ... A sample of 36 people has mean 168.5": where a value's
@@ -2451,7 +2477,8 @@ class ReadingSteps {
     for (const auto& [p, k] : counts) as_figures[p].kind = TokenKind::Number;
     std::vector<std::vector<float>> s(counts.size(), std::vector<float>(open.size(), 0.0f));
     for (std::size_t a = 0; a < counts.size(); ++a) {
-      const std::vector<ContextWord> context = context_words(as_figures, counts[a].first, 0);
+      std::vector<ContextWord> context = context_words(as_figures, counts[a].first, 0);
+      add_result_said_of_all(counts[a].first, context);
       for (std::size_t b = 0; b < open.size(); ++b)
         s[a][b] = context_score(context, words_of(*open[b]), index_.idf, &shares);
     }
@@ -2462,6 +2489,23 @@ class ReadingSteps {
       }
     for (const auto& [p, k] : counts)
       if (!consumed_[p] && is_repetition(p)) ++r_.unread;
+  }
+
+  // "Three runs of the test all came back positive", "two swabs, both negative": the result said of all the
+  // counted things later in the sentence is what the count at `p` counts. Its word joins the count's words.
+  void add_result_said_of_all(std::size_t p, std::vector<ContextWord>& context) const {
+    constexpr std::array<std::string_view, 11> kReporting = {"came", "come", "back", "were", "are", "tested",
+                                                             "returned", "turned", "out", "proved", "read"};
+    constexpr int kApart = 100;  // far from the count's own words, so that it joins no phrase of theirs
+    const auto ends_sentence = [](const Token& t) {
+      return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+    };
+    std::size_t k = p + 1;
+    while (k < t_.size() && !ends_sentence(t_[k]) && t_[k].text != "all" && t_[k].text != "both") ++k;
+    if (k >= t_.size() || ends_sentence(t_[k])) return;
+    for (++k; k < t_.size() && t_[k].kind == TokenKind::Word && in(kReporting, t_[k].text);) ++k;
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return;
+    for (std::string& part : kept_parts(t_[k].text)) context.push_back({std::move(part), 1.0f, kApart});
   }
 
   // "twice", "thrice", and "once" where it ends its phrase ("negative once."), not "once B is observed".
@@ -2603,6 +2647,61 @@ class ReadingSteps {
       if (t_[k].kind != TokenKind::Word) break;
     }
     return std::nullopt;
+  }
+
+  // "In a clinic where 20% of sore throats are strep", "12% of our visitors have the condition": the one
+  // percentage left, said of a group that is or has something, is how common that is before any evidence: the
+  // value of the one open input that is a prior, pre-test probability or prevalence. Only when no word of the
+  // phrase is a word of the capability's inputs or results ("20% of positives are false" speaks of a result).
+  void share_of_a_group(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                        const std::vector<std::vector<float>>& s, Assignment& placed) {
+    constexpr std::array<std::string_view, 7> kBeing = {"are", "is", "have", "has", "had", "were", "was"};
+    constexpr std::size_t kGroupWords = 4;
+    if (placed.free_rows.size() != 1) return;
+    const std::size_t a = placed.free_rows.front();
+    const StatedNumber& n = nums[a];
+    if (!n.pct || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+    std::size_t k = n.token + 2;
+    if (k >= t_.size() || t_[k].text != "of") return;
+    const std::size_t group = ++k;
+    while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !in(kBeing, t_[k].text)) ++k;
+    if (k == group || k >= t_.size() || !in(kBeing, t_[k].text)) return;
+    std::vector<ContextWord> phrase;
+    int place = 0;
+    for (std::size_t i = group; i < t_.size() && !is_clause_end(t_[i]) && t_[i].raw != ":"; ++i) {
+      if (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) return;
+      if (t_[i].kind == TokenKind::Word) add_parts_of(t_[i], place, phrase);
+    }
+    if (phrase.empty()) return;
+    for (const ProcedureInput& in : p_.inputs)
+      if (context_score(phrase, words_of(in), index_.idf) > 0.0f) return;
+    for (const ProcedureOutput& out : p_.outputs) {
+      WordSet words;
+      words.extend(text_words(out.meaning));
+      for (const std::string& name : out.words) words.extend(text_words(name));
+      if (context_score(phrase, words, index_.idf) > 0.0f) return;
+    }
+    std::optional<std::size_t> prior;
+    for (std::size_t b : placed.free_columns) {
+      if (!inputs[b]->required || !states_how_common(*inputs[b])) continue;
+      if (prior) return;
+      prior = b;
+    }
+    if (!prior) return;
+    placed.pairs.emplace_back(a, *prior);
+    placed.free_rows.clear();
+    std::erase(placed.free_columns, *prior);
+  }
+
+  static void add_parts_of(const Token& t, int& place, std::vector<ContextWord>& out) {
+    for (std::string& part : kept_parts(t.text)) out.push_back({std::move(part), 1.0f, place++});
+  }
+
+  // An input that is a probability before the evidence: a prior, a pre-test probability, a prevalence.
+  static bool states_how_common(const ProcedureInput& in) {
+    const std::vector<std::string> words = text_words(in.meaning);
+    return std::any_of(words.begin(), words.end(),
+                       [](const std::string& w) { return w == "prior" || w == "pre" || w == "prevalence"; });
   }
 
   // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
@@ -3436,9 +3535,10 @@ class ReadingSteps {
       if (is_operation_noun(s) && !mentions_operation(s)) return doubt_word(s);
     }
     auto [start, end] = question_span(t_);
+    const bool as_share = asked_as_share_of_results();
     for (std::size_t i = start; i < end; ++i) {
       const Token& t = t_[i];
-      if (notation_tokens_[i]) continue;
+      if (notation_tokens_[i] || (as_share && is_share_word(t.text))) continue;
       if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "*" || t.raw == "+") && marks_a_symbol(i)) continue;
       if (t.kind == TokenKind::Symbol && in_written_formula(i)) continue;
@@ -3674,8 +3774,13 @@ class ReadingSteps {
     }
   }
 
+  static constexpr std::array<std::string_view, 7> kReportingVerbs = {"come", "came", "back", "turn",
+                                                                     "turned", "comes", "turns"};
+
   void asked_words_against_capability() {
     if (notation_asked_) return;
+    // "Which supplier is most likely responsible?": the asked noun is what the question calls the items.
+    if (const ProcedureOutput* item = most_probable_item_asked(p_, t_); item && r_.target == item->symbol) return;
     WordSet c;
     c.extend(text_words(p_.name));
     c.extend(text_words(p_.topic));
@@ -3699,6 +3804,8 @@ class ReadingSteps {
       if (is_stop_word(s) || is_generic_noun(s)) continue;
       // "the mean power" of a power the question calls a product: its own name for the result it asks about.
       if (names_an_operation(t_, w) || stated_subject_words().contains(s)) continue;
+      // "come back positive", "turned out negative": how an outcome is reported, not a quantity.
+      if (in(kReportingVerbs, s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
       const auto spelled = words_of_short_form(s);
@@ -3787,7 +3894,7 @@ class ReadingSteps {
         for (++end; end < t_.size() && !is_mark(end);) ++end;
       for (std::size_t i = begin; i < end; ++i)
         if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) &&
-            (!event || states_a_prior(i)))
+            (!event || states_a_prior(i) || states_the_asked_event(i)))
           return true;
     }
     return false;
@@ -3806,6 +3913,37 @@ class ReadingSteps {
       const std::vector<std::string> words = text_words(in->meaning);
       for (std::string_view w : {"prior", "pre", "prevalence"})
         if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    }
+    return false;
+  }
+
+  // The event of the first probability a text writes, "P(B)" or, `conditional`, "P(B | A_i)".
+  static std::optional<std::string> written_event(std::string_view text, bool conditional) {
+    const Tokens t = tokenize_question(text);
+    for (std::size_t k = 0; k + 3 < t.size(); ++k) {
+      if (t[k].text != "p" || t[k + 1].raw != "(" || t[k + 2].kind != TokenKind::Word) continue;
+      if ((t[k + 3].raw == "|") == conditional) return t[k + 2].text;
+    }
+    return std::nullopt;
+  }
+
+  // "defect rates 1%, 2% and 5% ... the overall probability of a defect": the value at `token` is a conditional
+  // probability P(B | A_i) and the asked result is P(B): the words said with it name the asked event.
+  bool states_the_asked_event(std::size_t token) const {
+    const ProcedureOutput* out = target_output();
+    if (!out) return false;
+    const std::optional<std::string> asked = written_event(out->meaning, false);
+    if (!asked) return false;
+    const std::optional<json::Value> written_list =
+        t_[token].kind == TokenKind::List ? parse_list_value(t_[token].raw) : std::nullopt;
+    const bool percent = token + 1 < t_.size() && t_[token + 1].raw == "%";
+    const double stated = percent ? t_[token].value / 100 : t_[token].value;
+    for (const auto& [symbol, value] : r_.inputs) {
+      const ProcedureInput* in = find_input(p_, symbol);
+      const json::Value* list = std::get_if<json::Value>(&value);
+      const bool holds = written_list ? list && values_close(*list, *written_list)
+                                      : holds_number(value, stated) || (list && holds_entry(*list, stated));
+      if (in && holds && written_event(in->meaning, true) == asked) return true;
     }
     return false;
   }
@@ -3878,7 +4016,15 @@ class ReadingSteps {
            !changes_the_quantity(s) && distinctive_word_set(p_.name).contains(spell_symbol(tail[k + 1]));
   }
 
+  // "What fraction of positive mammograms are false positives?": the share word and the results it is taken of
+  // say which result is asked, as its name would.
+  bool asked_as_share_of_results() const {
+    const std::optional<const ProcedureOutput*> share = share_of_results_asked(p_, t_);
+    return share && *share && r_.target == (*share)->symbol;
+  }
+
   void words_after_asked_phrase() {
+    if (asked_as_share_of_results()) return;
     WordSet d;
     d.extend(text_words(p_.name));
     for (const ProcedureOutput& out : p_.outputs) {

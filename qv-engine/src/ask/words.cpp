@@ -163,6 +163,8 @@ std::string spell_symbol(std::string_view word) {
     if (n >= british.size() + 4 && word.ends_with(british))
       return spell_symbol(std::string(word.substr(0, word.size() - british.size())) + std::string(american));
   if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+  // "hypotheses" is the plural of "hypothesis", not of a "hypothese".
+  if (n >= 7 && word.ends_with("theses")) return std::string(word.substr(0, word.size() - 2)) + "is";
   // "successes", "losses": the plural of a word in "ss" drops its "es".
   if (n >= 6 && word.ends_with("sses")) return std::string(word.substr(0, word.size() - 2));
   // "hypotheses": a plural of a word in "esis".
