@@ -198,6 +198,8 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     matches.insert(matches.end(), result_names.begin(), result_names.end());
     for (const WordMatch& m : matches) {
       if (m.weight > 0.65f || m.weight < slip) continue;  // prefixes are other words, not slips
+      // A slip keeps the word's first letter: "height" is a word of its own, no slip of "weight".
+      if (m.term.front() != w.front()) continue;
       if (m.weight > closest) {
         closest = m.weight;
         near.clear();
