@@ -1494,7 +1494,23 @@ std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure&
     const std::optional<Side> side = side_of(out);
     if (side) (*side == Side::Above ? above : below) = &out;
   }
-  if (!above || !below || (chosen != above && chosen != below)) return std::nullopt;
+  if (!above || !below) return std::nullopt;
+  // "the probability that the next measurement is above 60" of a capability giving the chance of a new
+  // observation on each side: the asked head word names both, and the side says which, when the question speaks
+  // of what is still to come as the results do.
+  constexpr std::array<std::string_view, 5> kComing = {"next", "new", "future", "upcoming", "tomorrow"};
+  const auto coming = [&](const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::string& w) { return std::find(kComing.begin(), kComing.end(), w) != kComing.end(); });
+  };
+  std::vector<std::string> said;
+  for (const Token& t : tokens)
+    if (t.kind == TokenKind::Word) said.push_back(spell_symbol(without_apostrophes(t.text)));
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  const bool heads_both = !chosen && !asked.empty() && names_head(*above, asked.back()) == 2 &&
+                          names_head(*below, asked.back()) == 2 && coming(text_words(above->meaning)) &&
+                          coming(text_words(below->meaning)) && coming(said);
+  if (chosen != above && chosen != below && !heads_both) return std::nullopt;
   const auto [says_above, says_below] = sides_said(tokens);
   if (says_above && says_below) return nullptr;
   if (says_above) return above;
