@@ -213,6 +213,25 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
   return mended;
 }
 
+// "95% CrI": the short form of "credible interval", which no word of the model's texts writes, is read written out.
+Tokens with_short_forms_written_out(const Tokens& tokens) {
+  Tokens out;
+  for (const Token& t : tokens) {
+    if (t.kind != TokenKind::Word || t.text != "cri") {
+      out.push_back(t);
+      continue;
+    }
+    Token credible = t;
+    credible.text = credible.raw = "credible";
+    Token interval = t;
+    interval.text = interval.raw = "interval";
+    interval.space_before = true;
+    out.push_back(std::move(credible));
+    out.push_back(std::move(interval));
+  }
+  return out;
+}
+
 // A capability that takes every value the question states and needs no other accounts for the question; one
 // that the words point to as well, but whose inputs the values do not fill, reads another question. So among
 // capabilities whose words score alike, the one the values fit comes first. A word of the question that the
@@ -780,7 +799,7 @@ std::string debug_trace_line(const Reading& r) {
 json::Value ask_question(const ModelPack& model, std::string_view question) {
   if (utf8_length(question) > kMaxQuestionChars)
     return ask_failure("INVALID_INPUT", "The question is longer than 2000 characters.");
-  const Tokens tokens = tokenize_question(question);
+  const Tokens tokens = with_short_forms_written_out(tokenize_question(question));
   if (tokens.size() >= kMaxTokens) return ask_failure("INVALID_INPUT", "The question is too long to read.");
   if (tokens.empty())
     return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
