@@ -746,6 +746,15 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "decision_criteria_under_uncertainty", R"({"payoffs":[[60,-20],[30,10]],"criterion":"maximin"})",
        "criterion_value", "10.0"},
       {"Weights of the 3-point Gauss-Hermite rule?", "gauss_hermite_rule", R"({"n":3})", "weights", ""},
+      // Two results of one capability asked in one sentence: every result is shown, and the first asked is the
+      // answer; "how many ... expect" asks for the mean count.
+      {"A Poisson rate has a gamma posterior with shape 4 and rate 1. How many events should we expect in the next "
+       "interval, and what is the chance of exactly 2?",
+       "gamma_poisson_predictive", R"({"shape":4.0,"rate":1.0,"events":2})", "predictive_mean", "4.0"},
+      {"Our click-through rate has a Beta(3, 27) posterior. How many clicks would you expect from the next 200 "
+       "visitors, and what is the chance of at most 15?",
+       "beta_binomial_predictive", R"({"alpha":3.0,"beta":27.0,"future_trials":200,"future_successes":15})",
+       "predictive_mean", "20.0"},
       // A symbol's words written out with their small word name it: expected_value_at_break_even.
       {"Payoffs [[50, -10], [5, 5]]: what is the expected value at the break-even point?", "break_even_probability",
        R"({"payoffs":[[50,-10],[5,5]]})", "expected_value_at_break_even", "5.0"},
@@ -756,9 +765,10 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
     const char* not_capability;  // answered at all only by another capability, or with another target
     const char* not_target;
   } unanswered[] = {
-      {"A Poisson rate has a gamma posterior with shape 4 and rate 1. How many events should we expect in the next "
-       "interval, and what is the chance of exactly 2?",
-       "gamma_poisson_predictive", ""},
+      // A second result asked in the same sentence that the capability does not give.
+      {"Beta(3, 5) prior and 9 successes in 30 trials. What is the posterior mean, and what is the 90% credible "
+       "interval?",
+       "beta_binomial_posterior", ""},
       {"Three urns are chosen with prior chances 60%, 30% and 10%, and they hold 20%, 50% and 80% white balls. A "
        "white ball is drawn. What is the posterior probability of the likeliest urn?",
        "posterior_model_probabilities", ""},

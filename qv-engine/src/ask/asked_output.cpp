@@ -1518,6 +1518,25 @@ std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure&
   return std::nullopt;
 }
 
+// "How many successes should I expect in the next 50 trials?": a count asked as expected is the one result whose
+// symbol says it is a mean.
+const ProcedureOutput* output_for_expected_count(const Procedure& p, const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  if (start + 1 >= end || tokens[start].text != "how" || tokens[start + 1].text != "many") return nullptr;
+  const bool expected = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(start + 2),
+                                    tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                                    [](const Token& t) { return t.text == "expect" || t.text == "expected"; });
+  if (!expected) return nullptr;
+  const ProcedureOutput* mean = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<std::string> parts = symbol_parts(out.symbol);
+    if (std::find(parts.begin(), parts.end(), "mean") == parts.end()) continue;
+    if (mean) return nullptr;
+    mean = &out;
+  }
+  return mean;
+}
+
 // "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.
 bool asks_twice(const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
@@ -1650,6 +1669,10 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     chosen = *given;
     outright = true;
   }
+  if (const ProcedureOutput* mean = output_for_expected_count(procedure, tokens)) {
+    chosen = mean;
+    outright = true;
+  }
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis, output_for_complement,
@@ -1663,7 +1686,15 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     if (!*qualified) return {};
     chosen = *qualified;
   }
-  if (asks_twice(tokens)) return {};
+  // "How many events should we expect, and what is the chance of exactly 3?": every result is shown with the
+  // answer, so two results of this capability asked together are answered with the first one; a second ask
+  // this capability does not answer leaves the question unanswered.
+  if (asks_twice(tokens)) {
+    if (!chosen) return {};
+    const std::size_t second = question_span(tokens).first;
+    const Tokens first_ask(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(second - 1));
+    return find_asked_output(procedure, first_ask);
+  }
   // "P(p < 0.2)" compares p with a threshold, not two groups: the side rule above has settled it.
   const ProcedureOutput* ordered = chosen && side_of(*chosen) ? chosen : output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};
