@@ -1518,6 +1518,34 @@ std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure&
   return std::nullopt;
 }
 
+// "p ~ Beta(6, 14) … P(X > 4)": a result written as the chance that its variable passes a value ("P(p > c)") is
+// not what a written chance of another letter asks, when the question gives its variable a distribution by
+// name; that other letter is another quantity, such as a count to come.
+std::optional<const ProcedureOutput*> output_for_compared_variable(const Procedure&, const Tokens& tokens,
+                                                                  const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const auto compared = [](const std::vector<std::string>& call) -> std::optional<std::string> {
+    constexpr std::array<std::string_view, 4> kSigns = {">", "<", ">=", "<="};
+    if (call.size() != 6 || (call[0] != "p" && call[0] != "pr")) return std::nullopt;
+    if (std::find(kSigns.begin(), kSigns.end(), call[3]) == kSigns.end()) return std::nullopt;
+    return call[2];
+  };
+  std::optional<std::string> own;
+  for (const std::vector<std::string>& call : written_calls(tokenize_question(chosen->meaning)))
+    if (!own) own = compared(call);
+  if (!own) return std::nullopt;
+  const auto distributed = [&](const std::string& letter) {
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+      if (tokens[i].text == letter && tokens[i + 1].raw == "~") return true;
+    return false;
+  };
+  if (!distributed(*own)) return std::nullopt;
+  for (const std::vector<std::string>& call : written_calls(tokens))
+    if (const std::optional<std::string> letter = compared(call); letter && *letter != *own && !distributed(*letter))
+      return nullptr;
+  return std::nullopt;
+}
+
 // "How many successes should I expect in the next 50 trials?": a count asked as expected is the one result whose
 // symbol says it is a mean.
 const ProcedureOutput* output_for_expected_count(const Procedure& p, const Tokens& tokens) {
@@ -1678,7 +1706,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis, output_for_complement,
                               output_for_superlative, output_for_logarithm, output_for_threshold_side,
                               output_for_opposite_case, output_for_condition_given, output_for_stated_case,
-                              output_for_information_unit, output_for_updated_parameter, output_for_merit}) {
+                              output_for_information_unit, output_for_updated_parameter, output_for_merit,
+                              output_for_compared_variable}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =
         qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);
