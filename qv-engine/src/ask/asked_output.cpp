@@ -1547,7 +1547,7 @@ std::optional<const ProcedureOutput*> output_for_compared_variable(const Procedu
 }
 
 // "How many successes should I expect in the next 50 trials?": a count asked as expected is the one result whose
-// symbol says it is a mean.
+// symbol says it is a mean, where that mean is of a count.
 const ProcedureOutput* output_for_expected_count(const Procedure& p, const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
   if (start + 1 >= end || tokens[start].text != "how" || tokens[start + 1].text != "many") return nullptr;
@@ -1562,7 +1562,11 @@ const ProcedureOutput* output_for_expected_count(const Procedure& p, const Token
     if (mean) return nullptr;
     mean = &out;
   }
-  return mean;
+  if (!mean) return nullptr;
+  const std::vector<std::string> meaning = text_words(mean->meaning);
+  const bool counts = std::any_of(meaning.begin(), meaning.end(),
+                                  [](const std::string& w) { return w == "number" || w == "count"; });
+  return counts ? mean : nullptr;
 }
 
 // "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.

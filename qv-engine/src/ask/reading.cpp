@@ -3307,6 +3307,7 @@ class ReadingSteps {
       if (is_stop_word(s) || is_generic_noun(s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
+      if (speaks_of_what_is_coming(s, c)) continue;
       const auto spelled = words_of_short_form(s);
       if (spelled && c.contains((*spelled)[0]) && c.contains((*spelled)[1])) continue;
       // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
@@ -3458,6 +3459,14 @@ class ReadingSteps {
     return false;
   }
 
+  // "the prediction for the next observation", "tomorrow's reading" of a capability that speaks of a new one.
+  static bool speaks_of_what_is_coming(const std::string& word, const WordSet& capability_words) {
+    constexpr std::array<std::string_view, 5> kComing = {"next", "new", "future", "upcoming", "tomorrow"};
+    const auto coming = [&](std::string_view w) { return capability_words.contains(std::string(w)); };
+    return std::find(kComing.begin(), kComing.end(), word) != kComing.end() &&
+           std::any_of(kComing.begin(), kComing.end(), coming);
+  }
+
   // A word after the asked phrase that the capability's texts do not hold, but that still names its own result.
   bool names_own_result(const std::vector<std::string>& tail, std::size_t k, const std::string& part,
                         const WordSet& d, bool event) {
@@ -3466,12 +3475,7 @@ class ReadingSteps {
     if (is_operation_word(s))
       for (std::string_view kin : operation_kin(s))
         if (d.contains(std::string(kin))) return true;
-    // "the prediction for the next observation" of a capability that speaks of a new one.
-    constexpr std::array<std::string_view, 4> kComing = {"next", "new", "future", "upcoming"};
-    const auto coming = [&](std::string_view w) { return d.contains(std::string(w)); };
-    if (std::find(kComing.begin(), kComing.end(), s) != kComing.end() &&
-        std::any_of(kComing.begin(), kComing.end(), coming))
-      return true;
+    if (speaks_of_what_is_coming(s, d)) return true;
     // "the central 95% interval" of a capability of equal-tailed intervals.
     if (s == "central" && d.contains("equal-tailed")) return true;
     // "the probability of disease": the everyday name of the condition a result is the probability of.
