@@ -659,6 +659,18 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
       {"A coin tossed 40 times came up heads 26 times. Beta(1, 1) prior: posterior mean?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":40})", "posterior_mean",
        "0.642857142857"},
+      // The noun after a count is what it counts: "averaging" alone describes the value after it.
+      {"Prior mean 30, prior sd 6, known sigma 4, and 12 measurements averaging 33. What's the probability that the "
+       "next measurement is above 36?",
+       "normal_posterior_predictive",
+       R"({"prior_mean":30.0,"prior_sd":6.0,"sigma":4.0,"sample_mean":33.0,"n":12,"threshold":36.0})", "prob_above",
+       "0.227429525256"},
+      // "height" is a word of its own, not a slip of the "weight" a result's meaning speaks of.
+      {"My prior for the average height of a seedling is normal with mean 40 and sd 6. A sample of 30 people has "
+       "mean 43.5, with known sigma 9. What is the 90% credible interval for the mean height?",
+       "normal_normal_summary",
+       R"({"prior_mean":40.0,"prior_sd":6.0,"sigma":9.0,"sample_mean":43.5,"n":30,"level":0.9})", "lower",
+       "40.6490307936"},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
 }
@@ -746,6 +758,18 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "decision_criteria_under_uncertainty", R"({"payoffs":[[60,-20],[30,10]],"criterion":"maximin"})",
        "criterion_value", "10.0"},
       {"Weights of the 3-point Gauss-Hermite rule?", "gauss_hermite_rule", R"({"n":3})", "weights", ""},
+      // A written chance of a letter other than the one given the beta distribution is about a count to come.
+      {"p ~ Beta(4, 16). For the next m = 10 trials, what is P(X > 3)?", "beta_binomial_predictive",
+       R"({"alpha":4.0,"beta":16.0,"future_trials":10.0,"future_successes":3})", "prob_more", "0.160619690155"},
+      // "tomorrow's reading" is a new observation, and the side of the threshold says which chance is asked.
+      {"Prior N(30, 6^2) for the mean, known sigma 4, 12 readings averaging 33. What is the chance that tomorrow's "
+       "reading falls below 25?",
+       "normal_posterior_predictive",
+       R"({"prior_mean":30.0,"prior_sd":6.0,"sigma":4.0,"sample_mean":33.0,"n":12,"threshold":25.0})", "prob_below",
+       "0.0288208843214"},
+      // "CrI" is the credible interval.
+      {"Beta(2, 2) prior, 7 successes in 20 trials: upper end of the 95% CrI?", "beta_binomial_credible_interval",
+       R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20,"level":0.95})", "upper", "0.572656036964"},
       // Two results of one capability asked in one sentence: every result is shown, and the first asked is the
       // answer; "how many ... expect" asks for the mean count.
       {"A Poisson rate has a gamma posterior with shape 4 and rate 1. How many events should we expect in the next "
@@ -765,6 +789,15 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
     const char* not_capability;  // answered at all only by another capability, or with another target
     const char* not_target;
   } unanswered[] = {
+      // A chance about the mean is not the chance of a new observation; nor is a count of readings a mean.
+      {"Prior mean 20, prior sd 4, known sigma 3, and 10 observations averaging 22. What's the probability that the "
+       "mean is above 21?",
+       "normal_posterior_predictive", ""},
+      {"Prior mean 20, prior sd 4, known sigma 3, 10 readings averaging 22. How many readings should we expect "
+       "above 25?",
+       "normal_posterior_predictive", ""},
+      // The chance of another letter than the one given the distribution is not the parameter's tail.
+      {"p ~ Beta(3, 9). What is P(Y > 0.3)?", "beta_posterior_tail_probability", ""},
       // A second result asked in the same sentence that the capability does not give.
       {"Beta(3, 5) prior and 9 successes in 30 trials. What is the posterior mean, and what is the 90% credible "
        "interval?",
