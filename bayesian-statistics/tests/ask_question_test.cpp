@@ -148,6 +148,14 @@ void expect_answered(const AnsweredCase& c) {
 // order. `value` is the answer's value, or empty when the reading is not answered.
 TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
   const AnsweredCase cases[] = {
+      // A normal centred on the unknown mean's letter is how each observation spreads: its spread is sigma.
+      {"theta ~ N(10, 3^2) and each reading is N(theta, 2^2). The readings are 11.2, 9.8 and 12.5. Posterior mean "
+       "of theta?",
+       "normal_normal_posterior", R"({"prior_mean":10.0,"prior_sd":3.0,"sigma":2.0,"data":[11.2,9.8,12.5]})",
+       "posterior_mean", "11.0161290323"},
+      {"mu ~ N(0, 2^2), y ~ N(mu, 1.5^2), 20 observations with mean 0.8. Posterior mean of mu?",
+       "normal_normal_summary", R"({"prior_mean":0.0,"prior_sd":2.0,"sigma":1.5,"sample_mean":0.8,"n":20})",
+       "posterior_mean", "0.77811550152"},
       {"Beta(2, 2) prior and 7 successes in 10 trials: posterior mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "posterior_mean", "0.642857142857"},
       {"With a Beta(2, 2) prior and 7 successes in 10 trials, what is the maximum likelihood estimate?",
