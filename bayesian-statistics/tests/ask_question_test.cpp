@@ -775,6 +775,9 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "normal_posterior_predictive",
        R"({"prior_mean":30.0,"prior_sd":6.0,"sigma":4.0,"sample_mean":33.0,"n":12,"threshold":25.0})", "prob_below",
        "0.0288208843214"},
+      // "the central 95%" of a posterior is its central interval, said without the noun.
+      {"A Poisson rate ends up with a Gamma(8, 2) posterior. Where does the central 95% of that posterior lie?",
+       "gamma_credible_interval", R"({"shape":8.0,"rate":2.0,"level":0.95})", "lower", "1.72691608837"},
       // "CrI" is the credible interval.
       {"Beta(2, 2) prior, 7 successes in 20 trials: upper end of the 95% CrI?", "beta_binomial_credible_interval",
        R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20,"level":0.95})", "upper", "0.572656036964"},
