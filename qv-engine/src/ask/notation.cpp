@@ -611,6 +611,28 @@ class NotationSteps {
       use(k, eq + 1);
       return;
     }
+    counted_average(*mean);
+  }
+
+  // "the last 20 days averaged 210", "8 measurements averaging 54": a count of things that average a value is the
+  // sample size, whatever the things are called, and the value is their mean.
+  void counted_average(std::size_t mean) {
+    std::optional<std::size_t> size;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+      if (python_lower(p_.inputs[j].symbol) == "n" && free(j)) size = j;
+    if (!size) return;
+    for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+      const Token& count = t_[k];
+      if (used_[k] || count.kind != TokenKind::Number || !is_whole(count.value) || count.value < 1) continue;
+      if (is_symbol(t_, k + 1, "%") || t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text)) continue;
+      if (t_[k + 2].text != "averaged" && t_[k + 2].text != "averaging") continue;
+      if (t_[k + 3].kind != TokenKind::Number || used_[k + 3]) continue;
+      give(*size, number_for(p_.inputs[*size], count.value));
+      give(mean, number_for(p_.inputs[mean], t_[k + 3].value));
+      use(k, k);
+      use(k + 3, k + 3);
+      return;
+    }
   }
 
   // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
