@@ -676,8 +676,9 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
       // A count of things that average a value is the sample size, whatever the things are called.
       {"Prior mean 30, prior sd 6, known sigma 4, and 12 batches averaging 33. What is the 95% credible interval for "
        "the mean?",
-       "normal_normal_summary", R"({"prior_mean":30.0,"prior_sd":6.0,"sigma":4.0,"sample_mean":33.0,"n":12,"level":0.95})",
-       "lower", "30.6704668793"},
+       "normal_normal_summary",
+       R"({"prior_mean":30.0,"prior_sd":6.0,"sigma":4.0,"sample_mean":33.0,"n":12,"level":0.95})", "lower",
+       "30.6704668793"},
       // "height" is a word of its own, not a slip of the "weight" a result's meaning speaks of.
       {"My prior for the average height of a seedling is normal with mean 40 and sd 6. A sample of 30 people has "
        "mean 43.5, with known sigma 9. What is the 90% credible interval for the mean height?",

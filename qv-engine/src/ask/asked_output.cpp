@@ -1500,8 +1500,9 @@ std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure&
   // of what is still to come as the results do.
   constexpr std::array<std::string_view, 5> kComing = {"next", "new", "future", "upcoming", "tomorrow"};
   const auto coming = [&](const std::vector<std::string>& words) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](const std::string& w) { return std::find(kComing.begin(), kComing.end(), w) != kComing.end(); });
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+      return std::find(kComing.begin(), kComing.end(), w) != kComing.end();
+    });
   };
   std::vector<std::string> said;
   for (const Token& t : tokens)

@@ -362,7 +362,8 @@ class NotationSteps {
     if (!sigma) return;
     for (std::size_t i = 0; i + 5 < t_.size(); ++i) {
       const std::optional<FamilyInfo> f = t_[i].kind == TokenKind::Word ? family_of(t_[i].text) : std::nullopt;
-      if (!f || f->family != Family::Normal || used_[i] || t_[i + 1].space_before || !is_symbol(t_, i + 1, "(")) continue;
+      if (!f || f->family != Family::Normal || used_[i] || t_[i + 1].space_before || !is_symbol(t_, i + 1, "("))
+        continue;
       if (t_[i + 2].kind != TokenKind::Word || !is_symbol(t_, i + 3, ",") || t_[i + 4].kind != TokenKind::Number)
         continue;
       std::size_t k = i + 5;
