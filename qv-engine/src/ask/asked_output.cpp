@@ -1483,6 +1483,22 @@ std::pair<bool, bool> sides_said(const Tokens& tokens) {
   return {above, below};
 }
 
+// "the probability that the next measurement is above 60" of a capability giving the chance of a new
+// observation on each side: the asked head word names both, and the question speaks of what is still to come as
+// the results do.
+bool asks_either_chance_of_a_new_one(const ProcedureOutput& above, const ProcedureOutput& below,
+                                     const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (asked.empty() || names_head(above, asked.back()) != 2 || names_head(below, asked.back()) != 2) return false;
+  const auto coming = [](const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return speaks_of_what_is_coming(w); });
+  };
+  if (!coming(text_words(above.meaning)) || !coming(text_words(below.meaning))) return false;
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && speaks_of_what_is_coming(spell_symbol(without_apostrophes(t.text)));
+  });
+}
+
 // "the probability that p is at most 0.35": where a capability gives the probability on each side of its
 // threshold, the side the question states is the asked one; a question that states both sides is answered by
 // neither.
@@ -1495,23 +1511,8 @@ std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure&
     if (side) (*side == Side::Above ? above : below) = &out;
   }
   if (!above || !below) return std::nullopt;
-  // "the probability that the next measurement is above 60" of a capability giving the chance of a new
-  // observation on each side: the asked head word names both, and the side says which, when the question speaks
-  // of what is still to come as the results do.
-  constexpr std::array<std::string_view, 5> kComing = {"next", "new", "future", "upcoming", "tomorrow"};
-  const auto coming = [&](const std::vector<std::string>& words) {
-    return std::any_of(words.begin(), words.end(), [&](const std::string& w) {
-      return std::find(kComing.begin(), kComing.end(), w) != kComing.end();
-    });
-  };
-  std::vector<std::string> said;
-  for (const Token& t : tokens)
-    if (t.kind == TokenKind::Word) said.push_back(spell_symbol(without_apostrophes(t.text)));
-  const std::vector<std::string> asked = expanded_asked_words(tokens);
-  const bool heads_both = !chosen && !asked.empty() && names_head(*above, asked.back()) == 2 &&
-                          names_head(*below, asked.back()) == 2 && coming(text_words(above->meaning)) &&
-                          coming(text_words(below->meaning)) && coming(said);
-  if (chosen != above && chosen != below && !heads_both) return std::nullopt;
+  if (chosen != above && chosen != below && (chosen || !asks_either_chance_of_a_new_one(*above, *below, tokens)))
+    return std::nullopt;
   const auto [says_above, says_below] = sides_said(tokens);
   if (says_above && says_below) return nullptr;
   if (says_above) return above;
@@ -1727,7 +1728,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     if (!chosen) return {};
     const std::size_t second = question_span(tokens).first;
     const Tokens first_ask(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(second - 1));
-    return find_asked_output(procedure, first_ask);
+    const AskedOutput first = find_asked_output(procedure, first_ask);
+    return first.named_outright ? first : AskedOutput{};
   }
   // "P(p < 0.2)" compares p with a threshold, not two groups: the side rule above has settled it.
   const ProcedureOutput* ordered = chosen && side_of(*chosen) ? chosen : output_in_order(procedure, tokens, chosen);

@@ -3307,7 +3307,7 @@ class ReadingSteps {
       if (is_stop_word(s) || is_generic_noun(s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
-      if (speaks_of_what_is_coming(s, c)) continue;
+      if (coming_as_the_capability_speaks(s, c)) continue;
       const auto spelled = words_of_short_form(s);
       if (spelled && c.contains((*spelled)[0]) && c.contains((*spelled)[1])) continue;
       // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
@@ -3460,11 +3460,10 @@ class ReadingSteps {
   }
 
   // "the prediction for the next observation", "tomorrow's reading" of a capability that speaks of a new one.
-  static bool speaks_of_what_is_coming(const std::string& word, const WordSet& capability_words) {
-    constexpr std::array<std::string_view, 5> kComing = {"next", "new", "future", "upcoming", "tomorrow"};
-    const auto coming = [&](std::string_view w) { return capability_words.contains(std::string(w)); };
-    return std::find(kComing.begin(), kComing.end(), word) != kComing.end() &&
-           std::any_of(kComing.begin(), kComing.end(), coming);
+  static bool coming_as_the_capability_speaks(const std::string& word, const WordSet& capability_words) {
+    return speaks_of_what_is_coming(word) &&
+           std::any_of(capability_words.begin(), capability_words.end(),
+                       [](const std::string& w) { return speaks_of_what_is_coming(w); });
   }
 
   // A word after the asked phrase that the capability's texts do not hold, but that still names its own result.
@@ -3475,7 +3474,7 @@ class ReadingSteps {
     if (is_operation_word(s))
       for (std::string_view kin : operation_kin(s))
         if (d.contains(std::string(kin))) return true;
-    if (speaks_of_what_is_coming(s, d)) return true;
+    if (coming_as_the_capability_speaks(s, d)) return true;
     // "the central 95% interval" of a capability of equal-tailed intervals.
     if (s == "central" && d.contains("equal-tailed")) return true;
     // "the probability of disease": the everyday name of the condition a result is the probability of.
