@@ -148,6 +148,14 @@ void expect_answered(const AnsweredCase& c) {
 // order. `value` is the answer's value, or empty when the reading is not answered.
 TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
   const AnsweredCase cases[] = {
+      // A normal centred on the unknown mean's letter is how each observation spreads: its spread is sigma.
+      {"theta ~ N(10, 3^2) and each reading is N(theta, 2^2). The readings are 11.2, 9.8 and 12.5. Posterior mean "
+       "of theta?",
+       "normal_normal_posterior", R"({"prior_mean":10.0,"prior_sd":3.0,"sigma":2.0,"data":[11.2,9.8,12.5]})",
+       "posterior_mean", "11.0161290323"},
+      {"mu ~ N(0, 2^2), y ~ N(mu, 1.5^2), 20 observations with mean 0.8. Posterior mean of mu?",
+       "normal_normal_summary", R"({"prior_mean":0.0,"prior_sd":2.0,"sigma":1.5,"sample_mean":0.8,"n":20})",
+       "posterior_mean", "0.77811550152"},
       {"Beta(2, 2) prior and 7 successes in 10 trials: posterior mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "posterior_mean", "0.642857142857"},
       {"With a Beta(2, 2) prior and 7 successes in 10 trials, what is the maximum likelihood estimate?",
@@ -659,6 +667,24 @@ TEST(AskQuestion, StatedValuesByTheirLabels) {
       {"A coin tossed 40 times came up heads 26 times. Beta(1, 1) prior: posterior mean?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":40})", "posterior_mean",
        "0.642857142857"},
+      // The noun after a count is what it counts: "averaging" alone describes the value after it.
+      {"Prior mean 30, prior sd 6, known sigma 4, and 12 measurements averaging 33. What's the probability that the "
+       "next measurement is above 36?",
+       "normal_posterior_predictive",
+       R"({"prior_mean":30.0,"prior_sd":6.0,"sigma":4.0,"sample_mean":33.0,"n":12,"threshold":36.0})", "prob_above",
+       "0.227429525256"},
+      // A count of things that average a value is the sample size, whatever the things are called.
+      {"Prior mean 30, prior sd 6, known sigma 4, and 12 batches averaging 33. What is the 95% credible interval for "
+       "the mean?",
+       "normal_normal_summary",
+       R"({"prior_mean":30.0,"prior_sd":6.0,"sigma":4.0,"sample_mean":33.0,"n":12,"level":0.95})", "lower",
+       "30.6704668793"},
+      // "height" is a word of its own, not a slip of the "weight" a result's meaning speaks of.
+      {"My prior for the average height of a seedling is normal with mean 40 and sd 6. A sample of 30 people has "
+       "mean 43.5, with known sigma 9. What is the 90% credible interval for the mean height?",
+       "normal_normal_summary",
+       R"({"prior_mean":40.0,"prior_sd":6.0,"sigma":9.0,"sample_mean":43.5,"n":30,"level":0.9})", "lower",
+       "40.6490307936"},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
 }
@@ -749,6 +775,30 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
       // The standard normal the rule works under, written as a distribution, states no values.
       {"For E[g(Z)] with Z ~ N(0, 1), what are the weights of the 4-point Gauss-Hermite rule?", "gauss_hermite_rule",
        R"({"n":4})", "weights", ""},
+      // A written chance of a letter other than the one given the beta distribution is about a count to come.
+      {"p ~ Beta(4, 16). For the next m = 10 trials, what is P(X > 3)?", "beta_binomial_predictive",
+       R"({"alpha":4.0,"beta":16.0,"future_trials":10.0,"future_successes":3})", "prob_more", "0.160619690155"},
+      // "tomorrow's reading" is a new observation, and the side of the threshold says which chance is asked.
+      {"Prior N(30, 6^2) for the mean, known sigma 4, 12 readings averaging 33. What is the chance that tomorrow's "
+       "reading falls below 25?",
+       "normal_posterior_predictive",
+       R"({"prior_mean":30.0,"prior_sd":6.0,"sigma":4.0,"sample_mean":33.0,"n":12,"threshold":25.0})", "prob_below",
+       "0.0288208843214"},
+      // "the central 95%" of a posterior is its central interval, said without the noun.
+      {"A Poisson rate ends up with a Gamma(8, 2) posterior. Where does the central 95% of that posterior lie?",
+       "gamma_credible_interval", R"({"shape":8.0,"rate":2.0,"level":0.95})", "lower", "1.72691608837"},
+      // "CrI" is the credible interval.
+      {"Beta(2, 2) prior, 7 successes in 20 trials: upper end of the 95% CrI?", "beta_binomial_credible_interval",
+       R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20,"level":0.95})", "upper", "0.572656036964"},
+      // Two results of one capability asked in one sentence: every result is shown, and the first asked is the
+      // answer; "how many ... expect" asks for the mean count.
+      {"A Poisson rate has a gamma posterior with shape 4 and rate 1. How many events should we expect in the next "
+       "interval, and what is the chance of exactly 2?",
+       "gamma_poisson_predictive", R"({"shape":4.0,"rate":1.0,"events":2})", "predictive_mean", "4.0"},
+      {"Our click-through rate has a Beta(3, 27) posterior. How many clicks would you expect from the next 200 "
+       "visitors, and what is the chance of at most 15?",
+       "beta_binomial_predictive", R"({"alpha":3.0,"beta":27.0,"future_trials":200,"future_successes":15})",
+       "predictive_mean", "20.0"},
       // A symbol's words written out with their small word name it: expected_value_at_break_even.
       {"Payoffs [[50, -10], [5, 5]]: what is the expected value at the break-even point?", "break_even_probability",
        R"({"payoffs":[[50,-10],[5,5]]})", "expected_value_at_break_even", "5.0"},
@@ -759,9 +809,19 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
     const char* not_capability;  // answered at all only by another capability, or with another target
     const char* not_target;
   } unanswered[] = {
-      {"A Poisson rate has a gamma posterior with shape 4 and rate 1. How many events should we expect in the next "
-       "interval, and what is the chance of exactly 2?",
-       "gamma_poisson_predictive", ""},
+      // A chance about the mean is not the chance of a new observation; nor is a count of readings a mean.
+      {"Prior mean 20, prior sd 4, known sigma 3, and 10 observations averaging 22. What's the probability that the "
+       "mean is above 21?",
+       "normal_posterior_predictive", ""},
+      {"Prior mean 20, prior sd 4, known sigma 3, 10 readings averaging 22. How many readings should we expect "
+       "above 25?",
+       "normal_posterior_predictive", ""},
+      // The chance of another letter than the one given the distribution is not the parameter's tail.
+      {"p ~ Beta(3, 9). What is P(Y > 0.3)?", "beta_posterior_tail_probability", ""},
+      // A second result asked in the same sentence that the capability does not give.
+      {"Beta(3, 5) prior and 9 successes in 30 trials. What is the posterior mean, and what is the 90% credible "
+       "interval?",
+       "beta_binomial_posterior", ""},
       {"Three urns are chosen with prior chances 60%, 30% and 10%, and they hold 20%, 50% and 80% white balls. A "
        "white ball is drawn. What is the posterior probability of the likeliest urn?",
        "posterior_model_probabilities", ""},

@@ -64,6 +64,8 @@ extern const std::array<std::string_view, 14> QUESTION_VERBS;
 bool is_stop_word(std::string_view word);
 bool is_generic_noun(std::string_view word);
 bool is_question_verb(std::string_view word);
+// "next", "new", "future", "upcoming", "tomorrow": a word that speaks of an observation still to come.
+bool speaks_of_what_is_coming(std::string_view word);
 
 // At most the first 2000 characters and 400 tokens of the text.
 Tokens tokenize_question(std::string_view text);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -198,6 +199,8 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     matches.insert(matches.end(), result_names.begin(), result_names.end());
     for (const WordMatch& m : matches) {
       if (m.weight > 0.65f || m.weight < slip) continue;  // prefixes are other words, not slips
+      // A slip keeps the word's first letter: "height" is a word of its own, no slip of "weight".
+      if (m.term.front() != w.front()) continue;
       if (m.weight > closest) {
         closest = m.weight;
         near.clear();
@@ -209,6 +212,36 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     if (near.size() == 1 && !same_ending("ed") && !same_ending("ing")) t.text = near.front();
   }
   return mended;
+}
+
+// Shorthand for an interval is read written out: "95% CrI", the short form of "credible interval", which no word
+// of the model's texts writes, and "the central 95% of the posterior", a share said without its noun.
+Tokens with_shorthand_written_out(const Tokens& tokens) {
+  const auto word = [](const Token& like, std::string text) {
+    Token t = like;
+    t.text = t.raw = std::move(text);
+    t.space_before = true;
+    t.kind = TokenKind::Word;
+    t.value = std::numeric_limits<double>::quiet_NaN();
+    return t;
+  };
+  Tokens out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind == TokenKind::Word && t.text == "cri") {
+      out.push_back(word(t, "credible"));
+      out.push_back(word(t, "interval"));
+      continue;
+    }
+    out.push_back(t);
+    const bool share = t.raw == "%" && i >= 2 && tokens[i - 1].kind == TokenKind::Number &&
+                       (tokens[i - 2].text == "central" || tokens[i - 2].text == "middle");
+    const bool named = i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
+                       (tokens[i + 1].text == "interval" || tokens[i + 1].text == "credible" ||
+                        tokens[i + 1].text == "cri" || tokens[i + 1].text == "range");
+    if (share && !named) out.push_back(word(t, "interval"));
+  }
+  return out;
 }
 
 // A capability that takes every value the question states and needs no other accounts for the question; one
@@ -790,7 +823,7 @@ std::string debug_trace_line(const Reading& r) {
 json::Value ask_question(const ModelPack& model, std::string_view question) {
   if (utf8_length(question) > kMaxQuestionChars)
     return ask_failure("INVALID_INPUT", "The question is longer than 2000 characters.");
-  const Tokens tokens = tokenize_question(question);
+  const Tokens tokens = with_shorthand_written_out(tokenize_question(question));
   if (tokens.size() >= kMaxTokens) return ask_failure("INVALID_INPUT", "The question is too long to read.");
   if (tokens.empty())
     return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");

@@ -1539,6 +1539,22 @@ std::pair<bool, bool> sides_said(const Tokens& tokens) {
   return {above, below};
 }
 
+// "the probability that the next measurement is above 60" of a capability giving the chance of a new
+// observation on each side: the asked head word names both, and the question speaks of what is still to come as
+// the results do.
+bool asks_either_chance_of_a_new_one(const ProcedureOutput& above, const ProcedureOutput& below,
+                                     const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (asked.empty() || names_head(above, asked.back()) != 2 || names_head(below, asked.back()) != 2) return false;
+  const auto coming = [](const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return speaks_of_what_is_coming(w); });
+  };
+  if (!coming(text_words(above.meaning)) || !coming(text_words(below.meaning))) return false;
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && speaks_of_what_is_coming(spell_symbol(without_apostrophes(t.text)));
+  });
+}
+
 // "the probability that p is at most 0.35": where a capability gives the probability on each side of its
 // threshold, the side the question states is the asked one; a question that states both sides is answered by
 // neither.
@@ -1550,12 +1566,65 @@ std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure&
     const std::optional<Side> side = side_of(out);
     if (side) (*side == Side::Above ? above : below) = &out;
   }
-  if (!above || !below || (chosen != above && chosen != below)) return std::nullopt;
+  if (!above || !below) return std::nullopt;
+  if (chosen != above && chosen != below && (chosen || !asks_either_chance_of_a_new_one(*above, *below, tokens)))
+    return std::nullopt;
   const auto [says_above, says_below] = sides_said(tokens);
   if (says_above && says_below) return nullptr;
   if (says_above) return above;
   if (says_below) return below;
   return std::nullopt;
+}
+
+// "p ~ Beta(6, 14) … P(X > 4)": a result written as the chance that its variable passes a value ("P(p > c)") is
+// not what a written chance of another letter asks, when the question gives its variable a distribution by
+// name; that other letter is another quantity, such as a count to come.
+std::optional<const ProcedureOutput*> output_for_compared_variable(const Procedure&, const Tokens& tokens,
+                                                                  const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const auto compared = [](const std::vector<std::string>& call) -> std::optional<std::string> {
+    constexpr std::array<std::string_view, 4> kSigns = {">", "<", ">=", "<="};
+    if (call.size() != 6 || (call[0] != "p" && call[0] != "pr")) return std::nullopt;
+    if (std::find(kSigns.begin(), kSigns.end(), call[3]) == kSigns.end()) return std::nullopt;
+    return call[2];
+  };
+  std::optional<std::string> own;
+  for (const std::vector<std::string>& call : written_calls(tokenize_question(chosen->meaning)))
+    if (!own) own = compared(call);
+  if (!own) return std::nullopt;
+  const auto distributed = [&](const std::string& letter) {
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+      if (tokens[i].text == letter && tokens[i + 1].raw == "~") return true;
+    return false;
+  };
+  if (!distributed(*own)) return std::nullopt;
+  for (const std::vector<std::string>& call : written_calls(tokens))
+    if (const std::optional<std::string> letter = compared(call); letter && *letter != *own && !distributed(*letter))
+      return nullptr;
+  return std::nullopt;
+}
+
+// "How many successes should I expect in the next 50 trials?": a count asked as expected is the one result whose
+// symbol says it is a mean, where that mean is of a count.
+const ProcedureOutput* output_for_expected_count(const Procedure& p, const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  if (start + 1 >= end || tokens[start].text != "how" || tokens[start + 1].text != "many") return nullptr;
+  const bool expected = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(start + 2),
+                                    tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                                    [](const Token& t) { return t.text == "expect" || t.text == "expected"; });
+  if (!expected) return nullptr;
+  const ProcedureOutput* mean = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<std::string> parts = symbol_parts(out.symbol);
+    if (std::find(parts.begin(), parts.end(), "mean") == parts.end()) continue;
+    if (mean) return nullptr;
+    mean = &out;
+  }
+  if (!mean) return nullptr;
+  const std::vector<std::string> meaning = text_words(mean->meaning);
+  const bool counts = std::any_of(meaning.begin(), meaning.end(),
+                                  [](const std::string& w) { return w == "number" || w == "count"; });
+  return counts ? mean : nullptr;
 }
 
 // "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.
@@ -1779,13 +1848,17 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     chosen = *given;
     outright = true;
   }
+  if (const ProcedureOutput* mean = output_for_expected_count(procedure, tokens)) {
+    chosen = mean;
+    outright = true;
+  }
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis, output_for_complement,
                               output_for_superlative, output_for_logarithm, output_for_threshold_side,
                               output_for_opposite_case, output_for_condition_given, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter, output_for_merit,
-                              output_for_how_probable}) {
+                              output_for_how_probable, output_for_compared_variable}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =
         qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);
@@ -1793,7 +1866,16 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     if (!*qualified) return {};
     chosen = *qualified;
   }
-  if (asks_twice(tokens)) return {};
+  // "How many events should we expect, and what is the chance of exactly 3?": every result is shown with the
+  // answer, so two results of this capability asked together are answered with the first one; a second ask
+  // this capability does not answer leaves the question unanswered.
+  if (asks_twice(tokens)) {
+    if (!chosen) return {};
+    const std::size_t second = question_span(tokens).first;
+    const Tokens first_ask(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(second - 1));
+    const AskedOutput first = find_asked_output(procedure, first_ask);
+    return first.named_outright ? first : AskedOutput{};
+  }
   // "P(p < 0.2)" compares p with a threshold, not two groups: the side rule above has settled it.
   const ProcedureOutput* ordered = chosen && side_of(*chosen) ? chosen : output_in_order(procedure, tokens, chosen);
   if (!ordered) return {};

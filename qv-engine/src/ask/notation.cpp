@@ -210,6 +210,7 @@ class NotationSteps {
     for (std::size_t i = 0; i < t_.size(); ++i)
       if (!used_[i])
         if (std::optional<Call> call = call_at(t_, i)) place_call(i, *call);
+    sampling_spreads();
     repeated_labels();
     group_labels();
     probability_terms();
@@ -348,6 +349,30 @@ class NotationSteps {
     if (!restated) return;
     give(*sd, number_for(p_.inputs[*sd], call.values[1]));
     use(i + 1, call.last);
+  }
+
+  // "y_i | μ ~ N(μ, 1²)": a normal centred on the unknown mean, written as its letter, is how each observation
+  // spreads around it; its spread is the known sigma of the observations.
+  void sampling_spreads() {
+    std::optional<std::size_t> sigma;
+    for (std::size_t j = 0; j < roles_.size(); ++j)
+      if (roles_[j].base == "sigma" && roles_[j].qualifier.empty() && roles_[j].group.empty() &&
+          numeric(p_.inputs[j]) && free(j))
+        sigma = j;
+    if (!sigma) return;
+    for (std::size_t i = 0; i + 5 < t_.size(); ++i) {
+      const std::optional<FamilyInfo> f = t_[i].kind == TokenKind::Word ? family_of(t_[i].text) : std::nullopt;
+      if (!f || f->family != Family::Normal || used_[i] || t_[i + 1].space_before || !is_symbol(t_, i + 1, "("))
+        continue;
+      if (t_[i + 2].kind != TokenKind::Word || !is_symbol(t_, i + 3, ",") || t_[i + 4].kind != TokenKind::Number)
+        continue;
+      std::size_t k = i + 5;
+      if (is_symbol(t_, k, "²")) ++k;
+      else if (is_symbol(t_, k, "^") && k + 1 < t_.size() && t_[k + 1].text == "2") k += 2;
+      if (!is_symbol(t_, k, ")")) continue;
+      give(*sigma, number_for(p_.inputs[*sigma], t_[i + 4].value));
+      return use(i, k);
+    }
   }
 
   // "rate 2", "group 1": a digit after a word names one of the groups the inputs come in, not a value. A digit
@@ -643,6 +668,28 @@ class NotationSteps {
       if (t_[eq + 1].kind != TokenKind::Number || used_[eq + 1]) continue;
       give(*mean, number_for(p_.inputs[*mean], t_[eq + 1].value));
       use(k, eq + 1);
+      return;
+    }
+    counted_average(*mean);
+  }
+
+  // "the last 20 days averaged 210", "8 measurements averaging 54": a count of things that average a value is the
+  // sample size, whatever the things are called, and the value is their mean.
+  void counted_average(std::size_t mean) {
+    std::optional<std::size_t> size;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+      if (python_lower(p_.inputs[j].symbol) == "n" && free(j)) size = j;
+    if (!size) return;
+    for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+      const Token& count = t_[k];
+      if (used_[k] || count.kind != TokenKind::Number || !is_whole(count.value) || count.value < 1) continue;
+      if (is_symbol(t_, k + 1, "%") || t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text)) continue;
+      if (t_[k + 2].text != "averaged" && t_[k + 2].text != "averaging") continue;
+      if (t_[k + 3].kind != TokenKind::Number || used_[k + 3]) continue;
+      give(*size, number_for(p_.inputs[*size], count.value));
+      give(mean, number_for(p_.inputs[mean], t_[k + 3].value));
+      use(k, k);
+      use(k + 3, k + 3);
       return;
     }
   }

@@ -141,6 +141,9 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
       may_label = may_label && (t.raw == "=" || t.raw == ":");
       continue;
     }
+    // "8 observations averaging 54": the noun right after an earlier count is what that count counts; the one
+    // word between it and this value describes this value.
+    if (i + 2 == position && !words.empty() && i > 0 && tokens[i - 1].kind == TokenKind::Number) break;
     const std::size_t before = words.size();
     add_parts(t, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
     if (words.size() > before || !is_linking_word(t.text) || (counts_a_noun && t.text == "of")) may_label = false;

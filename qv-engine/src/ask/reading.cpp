@@ -3808,6 +3808,7 @@ class ReadingSteps {
       if (in(kReportingVerbs, s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
       if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
+      if (coming_as_the_capability_speaks(s, c)) continue;
       const auto spelled = words_of_short_form(s);
       if (spelled && c.contains((*spelled)[0]) && c.contains((*spelled)[1])) continue;
       // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
@@ -3990,6 +3991,13 @@ class ReadingSteps {
     return false;
   }
 
+  // "the prediction for the next observation", "tomorrow's reading" of a capability that speaks of a new one.
+  static bool coming_as_the_capability_speaks(const std::string& word, const WordSet& capability_words) {
+    return speaks_of_what_is_coming(word) &&
+           std::any_of(capability_words.begin(), capability_words.end(),
+                       [](const std::string& w) { return speaks_of_what_is_coming(w); });
+  }
+
   // A word after the asked phrase that the capability's texts do not hold, but that still names its own result.
   bool names_own_result(const std::vector<std::string>& tail, std::size_t k, const std::string& part,
                         const WordSet& d, bool event) {
@@ -3998,12 +4006,7 @@ class ReadingSteps {
     if (is_operation_word(s))
       for (std::string_view kin : operation_kin(s))
         if (d.contains(std::string(kin))) return true;
-    // "the prediction for the next observation" of a capability that speaks of a new one.
-    constexpr std::array<std::string_view, 4> kComing = {"next", "new", "future", "upcoming"};
-    const auto coming = [&](std::string_view w) { return d.contains(std::string(w)); };
-    if (std::find(kComing.begin(), kComing.end(), s) != kComing.end() &&
-        std::any_of(kComing.begin(), kComing.end(), coming))
-      return true;
+    if (coming_as_the_capability_speaks(s, d)) return true;
     // "the central 95% interval" of a capability of equal-tailed intervals.
     if (s == "central" && d.contains("equal-tailed")) return true;
     if (set_beside_own_operation(part)) return true;

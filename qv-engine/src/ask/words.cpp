@@ -52,6 +52,11 @@ bool is_question_verb(std::string_view word) {
   return std::find(QUESTION_VERBS.begin(), QUESTION_VERBS.end(), word) != QUESTION_VERBS.end();
 }
 
+bool speaks_of_what_is_coming(std::string_view word) {
+  constexpr std::array<std::string_view, 5> kComing = {"next", "new", "future", "upcoming", "tomorrow"};
+  return std::find(kComing.begin(), kComing.end(), word) != kComing.end();
+}
+
 std::string without_apostrophes(std::string_view word) {
   std::string out;
   for (char c : word)
