@@ -247,6 +247,9 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       {"We got 31 heads in 50 flips. Testing H0: p = 0.5 against H1 with a Beta(1, 1) prior, what is the Bayes "
        "factor?",
        "bayes_factor_point_null_binomial", "bf10"},
+      // A probability of a hypothesis written without a value asks for that hypothesis's posterior.
+      {"BF10 = 2 and a prior P(H1) = 0.3. Posterior P(H0)?", "posterior_from_bayes_factor", "posterior_h0"},
+      {"BF10 = 2 and a prior P(H1) = 0.3. What is P(H1 | data)?", "posterior_from_bayes_factor", "posterior"},
   };
   for (const Case& c : cases) expect_read(c);
 }

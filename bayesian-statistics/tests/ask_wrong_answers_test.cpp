@@ -60,6 +60,9 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "monte_carlo_sample_size", "half_width", "0.02"},
       // A probability the events' naming makes a result, P(E) beside P(H|E) and P(H), is no input's value.
       {"Given P(H|E) = 0.6, P(E) = 0.1 and P(H) = 0.3, find P(E|H).", "bayes_theorem", "p_b_given_not_a", "0.3"},
+      // The prior of the null is no prior of H1, also written as a probability.
+      {"Bayes factor 2, prior P(H0) = 0.7: what is the posterior probability?", "posterior_from_bayes_factor",
+       "prior", "0.7"},
       // The name of another input right before a value wins over words farther back.
       {"Posterior probability of H1 from a Bayes factor with prior 0.2?", "posterior_from_bayes_factor",
        "bayes_factor", "0.2"},

@@ -683,11 +683,23 @@ bool said_true_after(const Tokens& tokens, std::size_t i) {
   return k < tokens.size() && std::find(kTrue.begin(), kTrue.end(), tokens[k].text) != kTrue.end();
 }
 
+// "Posterior P(H0)?", "P(H1 | data)": a probability of the hypothesis written without a value is the chance
+// that it is true; "P(H1) = 0.4" states a value instead.
+bool asked_probability_of(const Tokens& tokens, std::size_t i) {
+  const bool opens = i >= 2 && tokens[i - 1].raw == "(" && (tokens[i - 2].text == "p" || tokens[i - 2].text == "pr");
+  if (!opens) return false;
+  std::size_t close = i + 1;
+  while (close < tokens.size() && tokens[close].raw != ")") ++close;
+  if (close >= tokens.size()) return false;
+  const std::size_t after = close + 1;
+  return after >= tokens.size() || (tokens[after].raw != "=" && tokens[after].kind != TokenKind::Number);
+}
+
 std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   std::optional<Hypothesis> said;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
-    if (!named || !said_true_after(tokens, i)) continue;
+    if (!named || !(said_true_after(tokens, i) || asked_probability_of(tokens, i))) continue;
     // "the opposite of H1 is true" says the other hypothesis is.
     std::size_t before = i;
     while (before > 0 && (tokens[before - 1].text == "the" || tokens[before - 1].text == "hypothesis")) --before;

@@ -1838,6 +1838,13 @@ class ReadingSteps {
     for (std::size_t k = end, seen = 0; k-- > 0 && seen < label_tokens;) {
       if (!names_hypotheses(t_, k)) ++seen;
       if (t_[k].raw == "=" || t_[k].raw == ":") continue;
+      // "P(H0) = 0.6": the one word a written probability is of labels the value, as the "P" before it does.
+      const bool written_call = t_[k].raw == ")" && k >= 2 && t_[k - 2].raw == "(" && t_[k - 1].kind == TokenKind::Word;
+      if (written_call) {
+        label.push_back(spell_symbol(t_[k - 1].text));
+        k -= 2;
+        continue;
+      }
       if (t_[k].kind != TokenKind::Word) break;
       label.push_back(spell_symbol(t_[k].text));
     }
