@@ -280,6 +280,13 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Suppliers deliver 70% and 30% of our stock with failure rates 1% and 4%. What's the probability that a "
        "failed part came from the second supplier?",
        ""},
+      // With no test result said, a question about having the condition is no question about the test alone.
+      {"Prevalence 6%, sensitivity 0.8, specificity 0.9. After testing her, how likely is it that she has the "
+       "condition?",
+       ""},
+      {"Sensitivity 0.8, specificity 0.9 and prevalence 6%: what's the chance that a positive is genuine?", "ppv"},
+      {"Sensitivity 0.8, specificity 0.9 and prevalence 6%: what's the chance that a negative is false?",
+       "false_omission_rate"},
       // A divergence given in nats is no answer to a question asked in bits.
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in bits?", ""},
       {"KL divergence between Beta(2, 3) and Beta(3, 2) in nats?", "kl"},

@@ -1327,6 +1327,10 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
     }
     if (status && (opened_as_given(tokens, i, kGivenOpeners) || opened_as_given(tokens, i, kGroupOpeners)))
       return nullptr;
+    // "We ran the test; how likely is it that they have the disease?": with no test result said at all, a
+    // condition asked about is no test result's probability.
+    const auto [start, end] = question_span(tokens);
+    if (status && result == tokens.size() && i >= start && i < end) return nullptr;
   }
   return std::nullopt;
 }
@@ -1730,17 +1734,25 @@ std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p,
   const auto [start, end] = question_span(tokens);
   std::optional<std::string> side;
   std::size_t k = start;
+  // "the chance that a positive is real" asks as "the share of positives that are true" does.
+  const auto chance_of_one = [&](std::size_t k) {
+    return spell_symbol(tokens[k].text) == "probability" && (tokens[k + 1].text == "that" || tokens[k + 1].text == "a");
+  };
   for (; k + 2 < end && !side; ++k) {
-    if (tokens[k].kind != TokenKind::Word || !is_share_word(tokens[k].text) || tokens[k + 1].text != "of") continue;
-    std::size_t at = k + 2;
-    if (at < end && (tokens[at].text == "the" || tokens[at].text == "all")) ++at;
+    const bool share = is_share_word(tokens[k].text) && tokens[k + 1].text == "of";
+    if (tokens[k].kind != TokenKind::Word || !(share || chance_of_one(k))) continue;
+    std::size_t at = k + 1;
+    while (at < end && at <= k + 3 && (tokens[at].text == "of" || tokens[at].text == "that" || tokens[at].text == "the" ||
+                                       tokens[at].text == "all" || tokens[at].text == "a"))
+      ++at;
     if (at < end) side = side_of_word(tokens[at]);
   }
   if (!side) return std::nullopt;
+  constexpr std::array<std::string_view, 4> kTrue = {"true", "real", "genuine", "correct"};
   std::optional<bool> truth;
   for (; k < end && !truth; ++k) {
-    if (tokens[k].text != "true" && tokens[k].text != "false") continue;
-    truth = tokens[k].text == "true";
+    if (!in(kTrue, tokens[k].text) && tokens[k].text != "false") continue;
+    truth = tokens[k].text != "false";
     // "false negatives" among the positives is no part of the positives.
     const std::optional<std::string> said = k + 1 < end ? side_of_word(tokens[k + 1]) : std::nullopt;
     if (said && *said != *side) return nullptr;
