@@ -257,8 +257,8 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
       {"A rapid flu test has 80% sensitivity and 97% specificity. In a clinic where 15% of coughs are flu, what is "
        "the negative predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.15,"sensitivity":0.8,"specificity":0.97})", "SOLVED"},
-      {"A test has sensitivity 0.9 and specificity 0.8, and 12% of our patients have the flu. What is the positive "
-       "predictive value?",
+      {"A flu test has sensitivity 0.9 and specificity 0.8, and 12% of our patients have the flu. What is the "
+       "positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.12,"sensitivity":0.9,"specificity":0.8})", "SOLVED"},
       // A colon ends the phrase: the asked words after it say nothing of the group.
       {"A screening test with sensitivity 85% and specificity 92% when 1% of people have the disease: what is the "
@@ -269,6 +269,17 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
        "predictive value?",
        "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
       {"A test has sensitivity 0.9 and specificity 0.8, and 20% of patients are over 60. What is the positive "
+       "predictive value?",
+       "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
+      // A share that is not of the condition the test is for is no prevalence: the healthy, a group of people,
+      // a share of the tests themselves.
+      {"A test has sensitivity 0.9 and specificity 0.8, and 90% of the clinic's patients are healthy. What is the "
+       "positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
+      {"A test has sensitivity 0.9 and specificity 0.8, and 55% of the patients are men. What is the positive "
+       "predictive value?",
+       "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
+      {"A test has sensitivity 0.9 and specificity 0.8, and 3% of the samples are rerun. What is the positive "
        "predictive value?",
        "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
   };

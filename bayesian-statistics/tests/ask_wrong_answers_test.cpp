@@ -280,6 +280,15 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Suppliers deliver 70% and 30% of our stock with failure rates 1% and 4%. What's the probability that a "
        "failed part came from the second supplier?",
        ""},
+      // A result reported before the question is what the asked chance is given.
+      {"Prevalence 5%, sensitivity 0.8, specificity 0.9. The patient tested positive. What is the chance that she "
+       "has the condition?",
+       "ppv"},
+      // A condition of two events is none of Bayes' theorem's, and people tested once each are no repeated tests.
+      {"P(A) = 0.3, P(B|A) = 0.6, P(B|not A) = 0.2. What is the probability of A given B and D?", ""},
+      {"Four donors from a group where 2% are infected were screened (sensitivity 0.95, specificity 0.9) and all "
+       "came back positive. How likely is it that a given donor is infected?",
+       ""},
       // With no test result said, a question about having the condition is no question about the test alone.
       {"Prevalence 6%, sensitivity 0.8, specificity 0.9. After testing her, how likely is it that she has the "
        "condition?",

@@ -1318,19 +1318,22 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
   std::size_t result = tokens.size();
   for (std::size_t i = 0; i < tokens.size(); ++i)
     if ((tokens[i].text == "positive" || tokens[i].text == "negative") && own.contains(tokens[i].text)) result = i;
-  for (std::size_t i = 0; i < result; ++i) {
+  // "We ran the test; how likely is it that they have the disease?": a condition asked about, with no test
+  // result said or one said before the question, is no test result's probability.
+  const auto [start, end] = question_span(tokens);
+  const bool result_before_question = result == tokens.size() || result < start;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::size_t stop = i < result ? result : tokens.size();
     bool status = in(kStates, tokens[i].text);
     if (in(kHaving, tokens[i].text)) {
       std::size_t k = i + 1;
-      while (k < result && (tokens[k].text == "the" || tokens[k].text == "a")) ++k;
-      status = k < result && in(kConditions, tokens[k].text);
+      while (k < stop && (tokens[k].text == "the" || tokens[k].text == "a")) ++k;
+      status = k < stop && in(kConditions, tokens[k].text);
     }
-    if (status && (opened_as_given(tokens, i, kGivenOpeners) || opened_as_given(tokens, i, kGroupOpeners)))
-      return nullptr;
-    // "We ran the test; how likely is it that they have the disease?": with no test result said at all, a
-    // condition asked about is no test result's probability.
-    const auto [start, end] = question_span(tokens);
-    if (status && result == tokens.size() && i >= start && i < end) return nullptr;
+    if (!status) continue;
+    const bool given = opened_as_given(tokens, i, kGivenOpeners) || opened_as_given(tokens, i, kGroupOpeners);
+    if (i < result && given) return nullptr;
+    if (result_before_question && i >= start && i < end) return nullptr;
   }
   return std::nullopt;
 }
@@ -1342,12 +1345,16 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
 std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p, const Tokens& tokens,
                                                               const ProcedureOutput* chosen) {
   constexpr std::array<std::string_view, 2> kResults = {"positive", "negative"};
+  // "A patient tests positive; what's the chance of strep?": a result reported before the question is given too.
+  constexpr std::array<std::string_view, 4> kReported = {"tests", "tested", "screens", "screened"};
   if (!chosen) return std::nullopt;
   const WordSet own = output_words(*chosen);
+  const std::size_t asked_from = question_span(tokens).first;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& result = tokens[i].text;
     if (std::find(kResults.begin(), kResults.end(), result) == kResults.end()) continue;
-    if (!own.contains(result) || !opened_as_given(tokens, i, kGivenOpeners)) continue;
+    const bool reported = i < asked_from && i > 0 && in(kReported, tokens[i - 1].text);
+    if (!own.contains(result) || !(reported || opened_as_given(tokens, i, kGivenOpeners))) continue;
     const ProcedureOutput* given_it = nullptr;
     for (const ProcedureOutput& out : p.outputs)
       for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning))) {

@@ -538,6 +538,10 @@ class NotationSteps {
       return std::nullopt;
     term.e.given = t_[k + 1].text;
     if (term.e.given == term.e.event) return std::nullopt;
+    // "given B and C", "given B or C": a condition of two events is none of the capability's.
+    const std::size_t joined = k + 2;
+    const bool joins = is_word(t_, joined, "and") || is_word(t_, joined, "or") || is_symbol(t_, joined, ",");
+    if (joins && (is_event_letter(joined + 1) || is_word(t_, joined + 1, "not"))) return std::nullopt;
     term.last = k + 1;
     return term;
   }

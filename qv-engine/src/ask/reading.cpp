@@ -2507,6 +2507,11 @@ class ReadingSteps {
     const auto ends_sentence = [](const Token& t) {
       return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
     };
+    // "Five patients … all came back positive" are five people tested once each, not one tested five times.
+    constexpr std::array<std::string_view, 12> kPeople = {"patients", "people",   "persons", "subjects",
+                                                          "participants", "individuals", "men", "women",
+                                                          "children", "donors", "volunteers", "adults"};
+    if (p + 1 < t_.size() && in(kPeople, t_[p + 1].text)) return;
     std::size_t k = p + 1;
     while (k < t_.size() && !ends_sentence(t_[k]) && t_[k].text != "all" && t_[k].text != "both") ++k;
     if (k >= t_.size() || ends_sentence(t_[k])) return;
@@ -2673,6 +2678,12 @@ class ReadingSteps {
     const std::size_t group = ++k;
     while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !in(kBeing, t_[k].text)) ++k;
     if (k == group || k >= t_.size() || !in(kBeing, t_[k].text)) return;
+    // What the group is or has must be the condition: said so ("have the disease", "are infected"), or named as
+    // what the question's test is for ("a strep test … 20% of sore throats are strep"). Other shares ("are
+    // healthy", "are women", "are retested") say nothing of how common the condition is.
+    std::size_t what = k + 1;
+    while (what < t_.size() && (t_[what].text == "the" || t_[what].text == "a" || t_[what].text == "an")) ++what;
+    if (what >= t_.size() || !names_the_condition(what)) return;
     std::vector<ContextWord> phrase;
     int place = 0;
     for (std::size_t i = group; i < t_.size() && !is_clause_end(t_[i]) && t_[i].raw != ":"; ++i) {
@@ -2698,6 +2709,17 @@ class ReadingSteps {
     placed.pairs.emplace_back(a, *prior);
     placed.free_rows.clear();
     std::erase(placed.free_columns, *prior);
+  }
+
+  // The word at `at` names a test's condition: a word for a condition, or the word a test is named by.
+  bool names_the_condition(std::size_t at) const {
+    constexpr std::array<std::string_view, 8> kConditions = {"disease", "condition", "illness", "infection",
+                                                             "infected", "sick", "ill", "diseased"};
+    const std::string& w = t_[at].text;
+    if (in(kConditions, w)) return true;
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+      if (k != at && t_[k].text == w && (t_[k + 1].text == "test" || t_[k + 1].text == "tests")) return true;
+    return false;
   }
 
   static void add_parts_of(const Token& t, int& place, std::vector<ContextWord>& out) {
