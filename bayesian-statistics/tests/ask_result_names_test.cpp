@@ -117,6 +117,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Revenue is the product of price and quantity, independent normals: price has mean 10 and sd 1, quantity has "
        "mean 200 and sd 20. What is the exact standard deviation of revenue?",
        "product_of_normals_exact_moments", "exact_sd"},
+      // A short form that is a result's whole symbol, though that result's meaning writes a formula.
+      {"x is normal with mean 1.5 and sd 0.2. What is the sd of 2 - x + 3x^2?", "polynomial_of_normal_moments", "sd"},
+      {"sd of 1 + 2x^3, x normal with mean 0.5 and sd 0.1", "polynomial_of_normal_moments", "sd"},
   };
   for (const Case& c : cases) expect_read(c);
 }

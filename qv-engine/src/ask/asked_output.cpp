@@ -61,6 +61,10 @@ WordSet output_words(const ProcedureOutput& out) {
   for (std::string& w : text_words(meaning_of(out))) set.insert(std::move(w));
   for (std::string& p : symbol_parts(out.symbol)) set.insert(std::move(p));
   set.insert(spell_symbol(python_lower(out.symbol)));
+  // A result whose symbol is a short form alone ("sd") and whose meaning writes its formula (sqrt(Var[Y])) is
+  // named by the short form spelled out as well.
+  if (const auto spelled = words_of_short_form(python_lower(out.symbol)))
+    for (std::string_view w : *spelled) set.insert(std::string(w));
   return set;
 }
 
