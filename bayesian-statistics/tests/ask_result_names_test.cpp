@@ -107,6 +107,13 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals. What standard deviation of XY does the "
        "first-order formula give?",
        "product_of_normals_exact_moments", "first_order_sd"},
+      // What "rather than" sets aside is the capability's other result.
+      {"X is normal with mean 0.5 and sd 0.2. We approximated exp(X) to first order rather than with the exact "
+       "moments. What standard deviation does that first-order approach give?",
+       "lognormal_propagation", "first_order_sd"},
+      {"Using exact moments rather than the first-order formula, what is the standard deviation of the product for "
+       "mean_x = 3, sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
+       "product_of_normals_exact_moments", "exact_sd"},
       // The question's own name for the product it asks about.
       {"Power is the product of a current and a voltage, independent normals: the current has mean 2.0 A and sd "
        "0.1 A, the voltage has mean 12 V and sd 0.5 V. What is the mean power?",
@@ -159,6 +166,10 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
        "", ""},
       // A way that gives two results names neither.
       {"X is normal with mu = 1 and sigma = 0.5. What does the first-order approximation of exp(X) give?", "", ""},
+      // What "instead of" sets aside is the result the asked words alone would give.
+      {"X is normal with mean 1 and sd 0.4. Using the first-order approximation instead of the exact moments, what is "
+       "the sd of exp(X)?",
+       "", ""},
   };
   for (const Case& c : cases) expect_read(c);
 }
