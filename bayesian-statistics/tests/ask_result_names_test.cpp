@@ -124,6 +124,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Revenue is the product of price and quantity, independent normals: price has mean 10 and sd 1, quantity has "
        "mean 200 and sd 20. What is the exact standard deviation of revenue?",
        "product_of_normals_exact_moments", "exact_sd"},
+      {"Weight = 2 × boxes + 0.5 × bags. Boxes have a standard deviation of 3 and bags a standard deviation of 8, "
+       "independently. What share of the variance of weight does each input explain?",
+       "sobol_indices_linear_model", "first_order"},
       // A short form that is a result's whole symbol, though that result's meaning writes a formula.
       {"x is normal with mean 1.5 and sd 0.2. What is the sd of 2 - x + 3x^2?", "polynomial_of_normal_moments", "sd"},
       {"sd of 1 + 2x^3, x normal with mean 0.5 and sd 0.1", "polynomial_of_normal_moments", "sd"},
