@@ -127,6 +127,8 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Weight = 2 × boxes + 0.5 × bags. Boxes have a standard deviation of 3 and bags a standard deviation of 8, "
        "independently. What share of the variance of weight does each input explain?",
        "sobol_indices_linear_model", "first_order"},
+      // Tied between ways, the main result's way is meant when the question names none.
+      {"X is normal with mean 0.3 and sd 0.5. What is the mean of exp(X)?", "lognormal_propagation", "exact_mean"},
       // A short form that is a result's whole symbol, though that result's meaning writes a formula.
       {"x is normal with mean 1.5 and sd 0.2. What is the sd of 2 - x + 3x^2?", "polynomial_of_normal_moments", "sd"},
       {"sd of 1 + 2x^3, x normal with mean 0.5 and sd 0.1", "polynomial_of_normal_moments", "sd"},
@@ -169,6 +171,9 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
        "", ""},
       // A way that gives two results names neither.
       {"X is normal with mu = 1 and sigma = 0.5. What does the first-order approximation of exp(X) give?", "", ""},
+      // The way the question names is not the main one.
+      {"X is normal with mean 0.3 and sd 0.5. What mean does the first-order approximation give for exp(X)?", "", "",
+       "exact_mean"},
       // What "instead of" sets aside is the result the asked words alone would give.
       {"X is normal with mean 1 and sd 0.4. Using the first-order approximation instead of the exact moments, what is "
        "the sd of exp(X)?",

@@ -1107,6 +1107,7 @@ class ReadingSteps {
     return terms;
   }
 
+  // The value said of each named term after token `from`, with the words between name and value.
   void values_of_named_terms(const std::vector<Term>& terms, std::size_t from) {
     const auto name_at = [&](std::size_t k, const Term& term) {
       for (std::size_t w = 0; w < term.variables.size(); ++w)
@@ -1123,8 +1124,10 @@ class ReadingSteps {
       while (k < t_.size() && !name_at(k, terms[i])) ++k;
       if (k >= t_.size()) return;
       std::size_t v = k + terms[i].variables.size();
-      for (; v < t_.size() && t_[v].kind != TokenKind::Number && t_[v].raw != "." && t_[v].raw != ";" && !any_name_at(v);
-           ++v)
+      const auto stops = [&](std::size_t j) {
+        return t_[j].kind == TokenKind::Number || t_[j].raw == "." || t_[j].raw == ";" || any_name_at(j);
+      };
+      for (; v < t_.size() && !stops(v); ++v)
         if (t_[v].kind == TokenKind::Word) add_spelled(between[i], t_[v].text);
       if (v >= t_.size() || t_[v].kind != TokenKind::Number || consumed_[v] || is_percent(v)) return;
       values.push_back(v);
