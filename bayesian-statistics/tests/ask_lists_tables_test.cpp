@@ -245,6 +245,26 @@ TEST(AskListsTables, QuantityOfEachNumberedVariable) {
       "Sobol indices of the linear model y = 3 x1 + 2 x2 with sd(x2) = 0.5, sd(x3) = 2: first-order indices?");
 }
 
+TEST(AskListsTables, SumOfNamedThingsGivesCoefficientsAndEachThingsValue) {
+  const Answered cases[] = {
+      // The values go in the terms' order, whatever the order they are said in.
+      {"Profit = 3 × units sold - 2 × hours worked. Hours worked have sd 10 and units sold have sd 40. What are the "
+       "Sobol indices?",
+       "sobol_indices_linear_model",
+       {{"coefficients", "[3, -2]"}, {"sds", "[40, 10]"}}},
+      {"Total = 4 × crates + 1.5 × pallets, with crates varying by sd 2 and pallets by sd 5. First-order Sobol "
+       "indices?",
+       "sobol_indices_linear_model",
+       {{"coefficients", "[4, 1.5]"}, {"sds", "[2, 5]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A value said with another input's word, or a term without a value, gives no list.
+  expect_unanswered(
+      "Profit = 3 × units sold - 2 × hours worked. Units sold have sd 40 and hours worked have mean 10. What are the "
+      "Sobol indices?");
+  expect_unanswered("Profit = 3 × units sold - 2 × hours worked. Units sold have sd 40. What are the Sobol indices?");
+}
+
 TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
   const Answered cases[] = {
       {"Y = 2 - X + 0.5X^2 with X ~ N(1, 0.5). What is the variance of Y?",

@@ -1146,8 +1146,8 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
 // The same wording rules leave a doubt where the words may turn the asked result around.
 TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
   const DoubtCase cases[] = {
-      // What is set aside is something the capability gives.
-      {"Using exact moments rather than the first-order formula, what is the standard deviation of the product for "
+      // What is set aside is something the capability gives: here the very result the asked words would give.
+      {"Using the first-order formula rather than exact moments, what is the standard deviation of the product for "
        "mean_x = 3, sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
        "the word 'rather' changes the meaning in a way this reader does not read"},
       {"Instead of the posterior mean, what is the posterior sd for alpha = 2, beta = 3, successes = 7, trials = 10?",

@@ -107,6 +107,13 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals. What standard deviation of XY does the "
        "first-order formula give?",
        "product_of_normals_exact_moments", "first_order_sd"},
+      // What "rather than" sets aside is the capability's other result.
+      {"X is normal with mean 0.5 and sd 0.2. We approximated exp(X) to first order rather than with the exact "
+       "moments. What standard deviation does that first-order approach give?",
+       "lognormal_propagation", "first_order_sd"},
+      {"Using exact moments rather than the first-order formula, what is the standard deviation of the product for "
+       "mean_x = 3, sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
+       "product_of_normals_exact_moments", "exact_sd"},
       // The question's own name for the product it asks about.
       {"Power is the product of a current and a voltage, independent normals: the current has mean 2.0 A and sd "
        "0.1 A, the voltage has mean 12 V and sd 0.5 V. What is the mean power?",
@@ -117,6 +124,14 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Revenue is the product of price and quantity, independent normals: price has mean 10 and sd 1, quantity has "
        "mean 200 and sd 20. What is the exact standard deviation of revenue?",
        "product_of_normals_exact_moments", "exact_sd"},
+      {"Weight = 2 × boxes + 0.5 × bags. Boxes have a standard deviation of 3 and bags a standard deviation of 8, "
+       "independently. What share of the variance of weight does each input explain?",
+       "sobol_indices_linear_model", "first_order"},
+      // Tied between ways, the main result's way is meant when the question names none.
+      {"X is normal with mean 0.3 and sd 0.5. What is the mean of exp(X)?", "lognormal_propagation", "exact_mean"},
+      // A short form that is a result's whole symbol, though that result's meaning writes a formula.
+      {"x is normal with mean 1.5 and sd 0.2. What is the sd of 2 - x + 3x^2?", "polynomial_of_normal_moments", "sd"},
+      {"sd of 1 + 2x^3, x normal with mean 0.5 and sd 0.1", "polynomial_of_normal_moments", "sd"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -156,6 +171,13 @@ TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
        "", ""},
       // A way that gives two results names neither.
       {"X is normal with mu = 1 and sigma = 0.5. What does the first-order approximation of exp(X) give?", "", ""},
+      // The way the question names is not the main one.
+      {"X is normal with mean 0.3 and sd 0.5. What mean does the first-order approximation give for exp(X)?", "", "",
+       "exact_mean"},
+      // What "instead of" sets aside is the result the asked words alone would give.
+      {"X is normal with mean 1 and sd 0.4. Using the first-order approximation instead of the exact moments, what is "
+       "the sd of exp(X)?",
+       "", ""},
   };
   for (const Case& c : cases) expect_read(c);
 }

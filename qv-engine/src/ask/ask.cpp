@@ -320,31 +320,56 @@ WordSet capability_words(const Procedure& p) {
   return words;
 }
 
-// "exact moments rather than linearisation", "instead of sampling", "without linearising": these words set
-// aside a way of working, and "no further information" adds nothing. When what they set aside is nothing the
-// capability speaks of, the question still asks what the capability gives; "not", "no" and the rest may turn
-// the asked quantity around, and always doubt.
-bool sets_aside_only_other_things(const Tokens& tokens, std::size_t at, const WordSet& capability) {
+// "exact moments rather than linearisation", "instead of sampling", "without linearising": the content words
+// these words set aside (a way of working), up to the end of their clause; "no further information" adds
+// nothing. None when the word there sets nothing aside.
+std::optional<std::vector<std::string>> words_set_aside(const Tokens& tokens, std::size_t at) {
   const std::string& w = tokens[at].text;
   // "no further information", "no other data": nothing more is known, which changes nothing asked.
   const bool nothing_more = w == "no" && at + 1 < tokens.size() &&
                             (tokens[at + 1].text == "further" || tokens[at + 1].text == "other" ||
                              tokens[at + 1].text == "additional" || tokens[at + 1].text == "extra");
-  if (w != "rather" && w != "instead" && w != "without" && !nothing_more) return false;
+  if (w != "rather" && w != "instead" && w != "without" && !nothing_more) return std::nullopt;
   std::size_t k = at + 1;
   if (w == "rather")
     while (k < tokens.size() && tokens[k].text != "than" && tokens[k].kind != TokenKind::Symbol) ++k;
-  if (k >= tokens.size() || (w == "rather" && tokens[k].text != "than")) return false;
+  if (k >= tokens.size() || (w == "rather" && tokens[k].text != "than")) return std::nullopt;
   if (w == "rather" || w == "instead") ++k;  // "than", "of"
-  std::size_t said = 0;
-  for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text != "and"; ++k) {
-    for (const std::string& part : split_spelled(without_apostrophes(tokens[k].text))) {
-      if (part.empty() || is_stop_word(part) || is_generic_noun(part)) continue;
-      if (capability.contains(part)) return false;
-      ++said;
+  std::vector<std::string> words;
+  for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text != "and"; ++k)
+    for (const std::string& part : split_spelled(without_apostrophes(tokens[k].text)))
+      if (!part.empty() && !is_stop_word(part) && !is_generic_noun(part)) words.push_back(part);
+  return words;
+}
+
+// When what these words set aside is nothing the capability speaks of, the question still asks what the
+// capability gives; "not", "no" and the rest may turn the asked quantity around, and always doubt.
+bool sets_aside_only_other_things(const Tokens& tokens, std::size_t at, const WordSet& capability) {
+  const std::optional<std::vector<std::string>> words = words_set_aside(tokens, at);
+  if (!words) return false;
+  for (const std::string& part : *words)
+    if (capability.contains(part)) return false;
+  return !words->empty();
+}
+
+// "a first-order approximation instead of the exact moments": what is set aside is another result of the
+// capability, named by a word of its symbol that the asked result's symbol lacks, so the question asks the
+// result it reads.
+bool sets_aside_another_result(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at) {
+  const std::string& w = tokens[at].text;
+  if (!r.target || (w != "rather" && w != "instead")) return false;
+  const std::optional<std::vector<std::string>> words = words_set_aside(tokens, at);
+  if (!words) return false;
+  const std::vector<std::string> asked = symbol_parts(*r.target);
+  bool names_another = false;
+  for (const std::string& part : *words) {
+    if (std::find(asked.begin(), asked.end(), part) != asked.end()) return false;
+    for (const ProcedureOutput& out : p.outputs) {
+      const std::vector<std::string> parts = symbol_parts(out.symbol);
+      if (std::find(parts.begin(), parts.end(), part) != parts.end()) names_another = true;
     }
   }
-  return said > 0;
+  return names_another;
 }
 
 bool is_negation(std::string_view word) {
@@ -443,6 +468,7 @@ bool says_complement_event(const Reading& r, const Tokens& tokens, std::size_t a
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
   if (sets_aside_only_other_things(tokens, at, capability_words(p))) return true;
+  if (sets_aside_another_result(p, r, tokens, at)) return true;
   if (says_unknown_as_named(p, tokens, at)) return true;
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;

@@ -61,6 +61,10 @@ WordSet output_words(const ProcedureOutput& out) {
   for (std::string& w : text_words(meaning_of(out))) set.insert(std::move(w));
   for (std::string& p : symbol_parts(out.symbol)) set.insert(std::move(p));
   set.insert(spell_symbol(python_lower(out.symbol)));
+  // A result whose symbol is a short form alone ("sd") and whose meaning writes its formula (sqrt(Var[Y])) is
+  // named by the short form spelled out as well.
+  if (const auto spelled = words_of_short_form(python_lower(out.symbol)))
+    for (std::string_view w : *spelled) set.insert(std::string(w));
   return set;
 }
 
@@ -881,6 +885,39 @@ bool is_list_output(const ProcedureOutput& out) {
   return is_plural(out) || std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return t.text == "each"; });
 }
 
+// "Mean and sd of exp(X)" of a capability whose main result is the exact sd, tied between the exact and the
+// first-order mean: the tied result worked the main result's way (a part of its symbol that the tied results do
+// not all share, "exact") is meant, unless the question says a word of another tied result's way ("first-order").
+const ProcedureOutput* worked_the_main_way(const std::vector<const ProcedureOutput*>& tied,
+                                           const ProcedureOutput& primary, const Tokens& tokens) {
+  const std::vector<std::string> main = symbol_parts(primary.symbol);
+  const std::vector<std::string> written = words_written(tokens);
+  const auto holds = [](const std::vector<std::string>& words, const std::string& w) {
+    return std::find(words.begin(), words.end(), w) != words.end();
+  };
+  const auto shared_by_all = [&](const std::string& part) {
+    return std::all_of(tied.begin(), tied.end(),
+                       [&](const ProcedureOutput* o) { return holds(symbol_parts(o->symbol), part); });
+  };
+  const ProcedureOutput* found = nullptr;
+  for (const ProcedureOutput* out : tied) {
+    std::vector<std::string> way = symbol_parts(out->symbol);
+    std::erase_if(way, shared_by_all);
+    // Ways are told apart by words; "bf10" and "bf01" are results in another order, which the question must say.
+    const auto is_word = [](const std::string& part) {
+      return part.size() >= 3 && std::all_of(part.begin(), part.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    if (way.empty() || !std::all_of(way.begin(), way.end(), is_word)) return nullptr;
+    if (std::any_of(way.begin(), way.end(), [&](const std::string& part) { return holds(main, part); })) {
+      if (found) return nullptr;
+      found = out;
+    } else if (std::any_of(way.begin(), way.end(), [&](const std::string& part) { return holds(written, part); })) {
+      return nullptr;
+    }
+  }
+  return found;
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
@@ -933,7 +970,8 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     const bool mirrored = std::any_of(at_best.begin(), at_best.end(), [&](const ProcedureOutput* o) {
       return o != primary && unlabelled_parts(*o) == unlabelled_parts(*primary);
     });
-    return primary_ties && !mirrored ? primary : nullptr;
+    if (!primary_ties && primary) return worked_the_main_way(at_best, *primary, tokens);
+    return !mirrored ? primary : nullptr;
   }
   return nullptr;
 }

@@ -625,6 +625,7 @@ class ReadingSteps {
     join_bracketed_rows(candidates);
     place_lists(candidates);
     linear_coefficients();
+    named_terms();
     polynomial_coefficients();
     power_law_product();
     term_coefficients();
@@ -1069,6 +1070,117 @@ class ReadingSteps {
     }
     if (terms.size() < 2 || (k < t_.size() && continues_expression(t_[k]))) return std::nullopt;
     return terms;
+  }
+
+  // "cost = 20 × labour hours + 5 × material units": a sum of terms, each a number times a thing named in words,
+  // states the coefficients for the one list input of a sum's coefficients. A value said later of each thing by
+  // its name ("labour hours vary with standard deviation 2 and material units with standard deviation 10") goes,
+  // in the terms' order, to the one other list input the words between name and value speak of; the values are
+  // read only when every term has one.
+  void named_terms() {
+    const ProcedureInput* target = coefficients_input();
+    if (!target) return;
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+      if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+      std::vector<std::size_t> numbers;
+      std::size_t end = i + 1;
+      std::optional<std::vector<Term>> terms = read_named_terms(i + 1, numbers, end);
+      if (!terms) continue;
+      json::Value coefficients = json::Value::array();
+      for (const Term& term : *terms) coefficients.push_back(json::Value::number(term.coefficient));
+      for (std::size_t k : numbers) consumed_[k] = true;
+      assign(target->symbol, std::move(coefficients));
+      named_sum_at_ = i;
+      values_of_named_terms(*terms, end);
+      return;
+    }
+  }
+
+  // The terms from token `k` on, each a signed number, a times sign or none, and one to three words; none when
+  // the sum holds anything else before its clause ends. `end` is set to the token after it.
+  std::optional<std::vector<Term>> read_named_terms(std::size_t k, std::vector<std::size_t>& numbers,
+                                                    std::size_t& end) const {
+    constexpr std::size_t kMaxNameWords = 3;
+    std::vector<Term> terms;
+    while (k < t_.size() && !is_clause_end(t_[k])) {
+      double sign = 1.0;
+      if (is_sign(t_[k])) {
+        sign = t_[k].raw == "-" ? -1.0 : 1.0;
+        ++k;
+      } else if (!terms.empty()) {
+        return std::nullopt;
+      }
+      if (k >= t_.size() || t_[k].kind != TokenKind::Number || consumed_[k] || is_percent(k)) return std::nullopt;
+      Term term{sign * t_[k].value, {}};
+      numbers.push_back(k++);
+      if (k < t_.size() && is_times(t_[k])) ++k;
+      for (; k < t_.size() && t_[k].kind == TokenKind::Word && !is_clause_end(t_[k]) &&
+             term.variables.size() < kMaxNameWords;
+           ++k)
+        term.variables.push_back(t_[k].text);
+      if (term.variables.empty() || is_stop_word(term.variables.front())) return std::nullopt;
+      terms.push_back(std::move(term));
+    }
+    end = k;
+    if (terms.size() < 2) return std::nullopt;
+    return terms;
+  }
+
+  // The value said of each named term after token `from`, with the words between name and value.
+  void values_of_named_terms(const std::vector<Term>& terms, std::size_t from) {
+    const auto name_at = [&](std::size_t k, const Term& term) {
+      for (std::size_t w = 0; w < term.variables.size(); ++w)
+        if (k + w >= t_.size() || t_[k + w].text != term.variables[w]) return false;
+      return true;
+    };
+    const auto any_name_at = [&](std::size_t k) {
+      return std::any_of(terms.begin(), terms.end(), [&](const Term& term) { return name_at(k, term); });
+    };
+    std::vector<std::size_t> values;
+    std::vector<WordSet> between(terms.size());
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      std::size_t k = from;
+      while (k < t_.size() && !name_at(k, terms[i])) ++k;
+      if (k >= t_.size()) return;
+      std::size_t v = k + terms[i].variables.size();
+      const auto stops = [&](std::size_t j) {
+        return t_[j].kind == TokenKind::Number || t_[j].raw == "." || t_[j].raw == ";" || any_name_at(j);
+      };
+      for (; v < t_.size() && !stops(v); ++v)
+        if (t_[v].kind == TokenKind::Word) add_spelled(between[i], t_[v].text);
+      if (v >= t_.size() || t_[v].kind != TokenKind::Number || consumed_[v] || is_percent(v)) return;
+      values.push_back(v);
+    }
+    // Each value must be said with words of the same input.
+    const ProcedureInput* named = nullptr;
+    for (const ProcedureInput* in : unset_inputs(Family::List)) {
+      WordSet own;
+      for (const std::string& w : text_words(in->meaning)) add_spelled(own, w);
+      for (const std::string& phrase : in->words)
+        for (const std::string& w : text_words(phrase)) add_spelled(own, w);
+      const bool said_of_each = std::all_of(between.begin(), between.end(),
+                                            [&](const WordSet& words) { return count_common_words(words, own) > 0; });
+      if (in->type != "vector" || !said_of_each) continue;
+      if (named) return;
+      named = in;
+    }
+    if (!named) return;
+    json::Value list = json::Value::array();
+    for (std::size_t v : values) {
+      list.push_back(json::Value::number(t_[v].value));
+      consumed_[v] = true;
+    }
+    assign(named->symbol, std::move(list));
+  }
+
+  // A content word in its spelled form, a short form ("sd") as its words.
+  static void add_spelled(WordSet& set, const std::string& word) {
+    if (is_stop_word(word) || is_generic_noun(word)) return;
+    if (const auto spelled = words_of_short_form(word)) {
+      for (std::string_view w : *spelled) set.insert(std::string(w));
+      return;
+    }
+    set.insert(spell_symbol(word));
   }
 
   // The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them
@@ -3424,6 +3536,8 @@ class ReadingSteps {
         if (!is_stop_word(w) && !changes_the_quantity(w)) stated_subject_->insert(w);
       }
     }
+    // "cost = 20 × labour hours + …": the name the sum is given.
+    if (named_sum_at_) stated_subject_->insert(spell_symbol(t_[*named_sum_at_ - 1].text));
     return *stated_subject_;
   }
 
@@ -4122,7 +4236,8 @@ class ReadingSteps {
         };
         // "the sd of revenue" for a revenue the question calls a product names that product.
         const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair ||
-                           names_operation() || names_an_operation(t_, part);
+                           names_operation() || names_an_operation(t_, part) ||
+                           stated_subject_words().contains(spell_symbol(part));
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
@@ -4157,6 +4272,7 @@ class ReadingSteps {
   WordSet assumed_;   // the words of the capability's assumptions, cut on first use
   WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
   std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
+  std::optional<std::size_t> named_sum_at_;  // the "=" of a sum of named terms read ("cost = 20 × labour hours …")
   std::optional<WordSet> stated_subject_;  // the question's own names for the variable it states normal
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
   WordSet chosen_words_;                       // and the words of those values
