@@ -194,6 +194,47 @@ TEST(AskListsTables, PayoffsToldCellByCell) {
       "and 15 in state 2. Above what probability of state 1 is option 1 better?");
 }
 
+TEST(AskListsTables, PayoffsToldStateByState) {
+  const Answered cases[] = {
+      // A loss is a negative payoff; "the small one" is the small order of the first sentence.
+      {"A shop can order a big batch or a small one. With strong sales the big batch makes 90 and the small one 40; "
+       "with weak sales the big batch loses 30 and the small one makes 10. Above what probability of strong sales "
+       "is the big batch the better option?",
+       "break_even_probability",
+       {{"payoffs", "[[90, -30], [40, 10]]"}}},
+      // Each clause may call an action differently; its key word stays.
+      {"We can build a large plant or a small plant. In a boom the large plant earns 200 and the small plant 90; "
+       "in a slump the large one loses 60 and the small one earns 20. A boom has probability 0.4 and a slump 0.6. "
+       "What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[200, -60], [90, 20]]"}, {"probabilities", "[0.4, 0.6]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  const char* unanswered[] = {
+      // The probabilities name the states in the other order than the clauses.
+      "We can build a large plant or a small plant. In a boom the large plant earns 200 and the small plant 90; "
+      "in a slump the large one loses 60 and the small one earns 20. A slump has probability 0.6 and a boom 0.4. "
+      "What is the expected value of perfect information?",
+      // Probabilities that name no state cannot be matched to the clauses.
+      "We can build a large plant or a small plant. In a boom the large plant earns 200 and the small plant 90; "
+      "in a slump the large one loses 60 and the small one earns 20. The probabilities are 0.4 and 0.6. "
+      "What is the expected value of perfect information?",
+      // The asked probability is that of the second state.
+      "A shop can order a big batch or a small one. With strong sales the big batch makes 90 and the small one 40; "
+      "with weak sales the big batch loses 30 and the small one makes 10. Below what probability of weak sales "
+      "is the big batch the better option?",
+      // A cell missing.
+      "A shop can order a big batch or a small one. With strong sales the big batch makes 90 and the small one 40; "
+      "with weak sales the big batch loses 30. Above what probability of strong sales is the big batch the better "
+      "option?",
+      // The actions first named in the other order than the clauses tell them.
+      "A shop can order a small batch or a big one. With strong sales the big batch makes 90 and the small one 40; "
+      "with weak sales the big batch loses 30 and the small one makes 10. Above what probability of strong sales "
+      "is the big batch the better option?",
+  };
+  for (const char* q : unanswered) expect_unanswered(q);
+}
+
 TEST(AskListsTables, PairOfMeasurementsWithUnits) {
   // One unit after each of two values makes them a list of measurements, though no word names it.
   const qv::json::Value r = qv::ask_question(

@@ -569,6 +569,7 @@ class ReadingSteps {
 
   void lists() {
     payoffs_by_numbers();
+    payoffs_by_stated_states();
     indexed_function_values();
     const bool reads_runs = takes_lists();
     // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets.
@@ -848,6 +849,144 @@ class ReadingSteps {
       payoffs.push_back(std::move(values));
     }
     for (std::size_t k : read) consumed_[k] = true;
+    assign(table->symbol, std::move(payoffs));
+  }
+
+  // "With high demand the large order earns 120 and the small one 60; with low demand the large order loses 40
+  // and the small one earns 20": payoffs told state by state, each clause naming its state and then each action
+  // with its value. Columns follow the clauses and rows the actions in the order the question first names them;
+  // the table is read only when every clause names the same actions, each once, and every later mention of a
+  // state (its probability, the asked one) keeps the columns' order, all states named when the capability
+  // takes their probabilities.
+  void payoffs_by_stated_states() {
+    const ProcedureInput* table = payoff_table();
+    if (!table || is_assigned(*table)) return;
+    if (std::any_of(t_.begin(), t_.end(), [](const Token& t) { return t.kind == TokenKind::List; })) return;
+    constexpr std::array<std::string_view, 5> kStateMarks = {"with", "if", "when", "in", "under"};
+    constexpr std::array<std::string_view, 12> kValueVerbs = {"earns", "earn",  "earning", "makes", "make",
+                                                              "pays",  "pay",   "gains",   "yields", "loses",
+                                                              "lose",  "losing"};
+    constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
+    auto is_one_of = [](std::string_view w, auto const& words) {
+      return std::find(words.begin(), words.end(), w) != words.end();
+    };
+    auto ends_clause = [&](std::size_t k) { return t_[k].raw == ";" || t_[k].raw == "." || t_[k].raw == "?"; };
+    struct Cell {
+      std::vector<std::string> action;
+      double value;
+      std::size_t token;
+    };
+    struct Column {
+      std::vector<std::string> state;
+      std::vector<Cell> cells;
+    };
+    std::vector<Column> columns;
+    std::size_t first = t_.size(), last = 0;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      const bool opens = k == 0 || t_[k - 1].raw == ";" || t_[k - 1].raw == ".";
+      if (!opens || !is_one_of(t_[k].text, kStateMarks)) continue;
+      Column column;
+      std::size_t j = k + 1;
+      for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the"; ++j)
+        if (!is_stop_word(t_[j].text) && t_[j].text != "is") column.state.push_back(t_[j].text);
+      if (j < t_.size() && t_[j].raw == ",") ++j;
+      // Each item: [the] action words [verb] value, items parted by "and" or ",".
+      std::vector<std::string> action;
+      bool loss = false;
+      for (; j < t_.size() && !ends_clause(j); ++j) {
+        const Token& t = t_[j];
+        if (t.kind == TokenKind::Number) {
+          if (action.empty() || consumed_[j] || is_percent(j)) return;
+          column.cells.push_back({action, loss ? -t.value : t.value, j});
+          action.clear();
+          loss = false;
+          const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].text == "and" || t_[j + 1].raw == ",");
+          if (!parted) return;
+          if (!ends_clause(j + 1)) ++j;
+        } else if (t.kind != TokenKind::Word) {
+          return;
+        } else if (is_one_of(t.text, kValueVerbs)) {
+          loss = is_one_of(t.text, kLossVerbs);
+        } else if (!is_stop_word(t.text)) {
+          action.push_back(t.text);
+        }
+      }
+      if (column.state.empty() || column.cells.size() < 2 || !action.empty()) return;
+      first = std::min(first, k);
+      last = j;
+      columns.push_back(std::move(column));
+      k = j;
+    }
+    if (columns.size() < 2) return;
+    // The word that tells one action (state) from the others: the first one their phrases do not share.
+    auto keys_of = [](const std::vector<std::vector<std::string>>& phrases) -> std::optional<std::vector<std::string>> {
+      std::vector<std::string> keys;
+      for (const std::vector<std::string>& phrase : phrases) {
+        auto shared = [&](const std::string& w) {
+          return std::all_of(phrases.begin(), phrases.end(), [&](const std::vector<std::string>& other) {
+            return std::find(other.begin(), other.end(), w) != other.end();
+          });
+        };
+        auto key = std::find_if_not(phrase.begin(), phrase.end(), shared);
+        if (key == phrase.end() || utf8_length(*key) < 2 || std::find(keys.begin(), keys.end(), *key) != keys.end())
+          return std::nullopt;
+        keys.push_back(*key);
+      }
+      return keys;
+    };
+    std::vector<std::vector<std::string>> actions, states;
+    for (const Cell& cell : columns.front().cells) actions.push_back(cell.action);
+    for (const Column& column : columns) states.push_back(column.state);
+    const std::optional<std::vector<std::string>> action_keys = keys_of(actions);
+    const std::optional<std::vector<std::string>> state_keys = keys_of(states);
+    if (!action_keys || !state_keys) return;
+    // "the large inventory" in one clause is "the large one" in the next: an action goes by its key word, which
+    // each clause must say once for one value.
+    std::vector<std::vector<const Cell*>> rows(actions.size());
+    for (const Column& column : columns) {
+      if (column.cells.size() != actions.size()) return;
+      for (std::size_t a = 0; a < actions.size(); ++a) {
+        const std::string& key = (*action_keys)[a];
+        auto says_key = [&](const Cell& c) { return std::find(c.action.begin(), c.action.end(), key) != c.action.end(); };
+        if (std::count_if(column.cells.begin(), column.cells.end(), says_key) != 1) return;
+        rows[a].push_back(&*std::find_if(column.cells.begin(), column.cells.end(), says_key));
+      }
+    }
+    auto names = [&](std::size_t k, const std::string& key) {
+      return t_[k].kind == TokenKind::Word && (t_[k].text == key || t_[k].text == key + "s");
+    };
+    // Rows in the order the actions are first named, which the first clause must keep.
+    for (std::size_t a = 0; a + 1 < action_keys->size(); ++a) {
+      auto first_named = [&](const std::string& key) {
+        std::size_t k = 0;
+        while (k < t_.size() && !names(k, key)) ++k;
+        return k;
+      };
+      if (first_named((*action_keys)[a]) >= first_named((*action_keys)[a + 1])) return;
+    }
+    // States named outside the table: first mentions in the columns' order, from the first column on.
+    std::vector<std::size_t> mentioned;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (k >= first && k <= last) continue;
+      for (std::size_t s = 0; s < state_keys->size(); ++s)
+        if (names(k, (*state_keys)[s]) && std::find(mentioned.begin(), mentioned.end(), s) == mentioned.end())
+          mentioned.push_back(s);
+    }
+    for (std::size_t s = 0; s < mentioned.size(); ++s)
+      if (mentioned[s] != s) return;
+    const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+      return in.type == "vector" && in.meaning.find("state probabilities") != std::string::npos;
+    });
+    if (takes_probabilities && mentioned.size() != states.size()) return;
+    json::Value payoffs = json::Value::array();
+    for (const std::vector<const Cell*>& row : rows) {
+      json::Value values = json::Value::array();
+      for (const Cell* cell : row) values.push_back(json::Value::number(cell->value));
+      payoffs.push_back(std::move(values));
+    }
+    for (const Column& column : columns)
+      for (const Cell& cell : column.cells) consumed_[cell.token] = true;
+    first_state_words_ = columns.front().state;
     assign(table->symbol, std::move(payoffs));
   }
 
@@ -3789,6 +3928,9 @@ class ReadingSteps {
     // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning does.
     if (const ProcedureOutput* out = target_output())
       for (const std::string& phrase : out->words) d.extend(text_words(phrase));
+    // "above what probability of high demand": a result about state 1 asked of that state by its name.
+    if (const ProcedureOutput* out = target_output(); out && out->meaning.find("state 1") != std::string::npos)
+      for (const std::string& w : first_state_words_) d.insert(spell_symbol(w));
     const auto names_target_hypothesis = [&](const std::string& part) {
       const std::optional<std::string_view> h = hypothesis_symbol(part);
       return h && target_words.contains(*h);
@@ -3867,6 +4009,7 @@ class ReadingSteps {
   std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
   std::optional<WordSet> stated_subject_;  // the question's own names for the variable it states normal
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
+  std::vector<std::string> first_state_words_;  // the words of a payoff table's first state, told in words
   WordSet chosen_words_;                       // and the words of those values
   WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
   std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
