@@ -208,9 +208,19 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "What is the expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[200, -60], [90, 20]]"}, {"probabilities", "[0.4, 0.6]"}}},
+      // The state's words end on the word every clause repeats after its first one; a clause may name the
+      // actions in another order.
+      {"A kiosk can stock umbrellas or sunglasses. In a rainy summer umbrellas earn 50 and sunglasses 5; in a sunny "
+       "summer sunglasses earn 60 and umbrellas 10. Above what probability of a rainy summer are umbrellas the "
+       "better option?",
+       "break_even_probability",
+       {{"payoffs", "[[50, 10], [5, 60]]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   const char* unanswered[] = {
+      // Nothing tells where the state's words end and the action's begin.
+      "A kiosk can stock umbrellas or sunglasses. With rain umbrellas earn 50 and sunglasses 5; with sun sunglasses "
+      "earn 60 and umbrellas 10. Above what probability of rain are umbrellas the better option?",
       // The probabilities name the states in the other order than the clauses.
       "We can build a large plant or a small plant. In a boom the large plant earns 200 and the small plant 90; "
       "in a slump the large one loses 60 and the small one earns 20. A slump has probability 0.6 and a boom 0.4. "

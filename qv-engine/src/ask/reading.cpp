@@ -879,6 +879,7 @@ class ReadingSteps {
     struct Column {
       std::vector<std::string> state;
       std::vector<Cell> cells;
+      bool open = false;  // no "the" or comma ends the state's words: they run on into the first action's
     };
     std::vector<Column> columns;
     std::size_t first = t_.size(), last = 0;
@@ -887,8 +888,10 @@ class ReadingSteps {
       if (!opens || !is_one_of(t_[k].text, kStateMarks)) continue;
       Column column;
       std::size_t j = k + 1;
-      for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the"; ++j)
+      for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the" && !is_one_of(t_[j].text, kValueVerbs);
+           ++j)
         if (!is_stop_word(t_[j].text) && t_[j].text != "is") column.state.push_back(t_[j].text);
+      column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
       if (j < t_.size() && t_[j].raw == ",") ++j;
       // Each item: [the] action words [verb] value, items parted by "and" or ",".
       std::vector<std::string> action;
@@ -896,7 +899,7 @@ class ReadingSteps {
       for (; j < t_.size() && !ends_clause(j); ++j) {
         const Token& t = t_[j];
         if (t.kind == TokenKind::Number) {
-          if (action.empty() || consumed_[j] || is_percent(j)) return;
+          if ((action.empty() && !(column.open && column.cells.empty())) || consumed_[j] || is_percent(j)) return;
           column.cells.push_back({action, loss ? -t.value : t.value, j});
           action.clear();
           loss = false;
@@ -918,6 +921,26 @@ class ReadingSteps {
       k = j;
     }
     if (columns.size() < 2) return;
+    // "In a good market launching now earns 300 …; in a bad market launching now loses 100 …": the state's words
+    // end on the first word after its first one that every clause says in the same place ("market"); the words
+    // after it are the first action's.
+    if (std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.open != columns.front().open; }))
+      return;
+    if (columns.front().open) {
+      std::size_t cut = 1;
+      auto shared_at = [&](std::size_t i) {
+        return std::all_of(columns.begin(), columns.end(), [&](const Column& c) {
+          return i < c.state.size() && c.state[i] == columns.front().state[i];
+        });
+      };
+      while (cut < columns.front().state.size() && !shared_at(cut)) ++cut;
+      for (Column& column : columns) {
+        if (cut + 1 >= column.state.size()) return;
+        std::vector<std::string>& action = column.cells.front().action;
+        action.insert(action.begin(), column.state.begin() + static_cast<std::ptrdiff_t>(cut + 1), column.state.end());
+        column.state.resize(cut + 1);
+      }
+    }
     // The word that tells one action (state) from the others: the first one their phrases do not share.
     auto keys_of = [](const std::vector<std::vector<std::string>>& phrases) -> std::optional<std::vector<std::string>> {
       std::vector<std::string> keys;
