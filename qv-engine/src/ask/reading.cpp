@@ -941,58 +941,80 @@ class ReadingSteps {
         column.state.resize(cut + 1);
       }
     }
-    // The word that tells one action (state) from the others: the first one their phrases do not share.
-    auto keys_of = [](const std::vector<std::vector<std::string>>& phrases) -> std::optional<std::vector<std::string>> {
-      std::vector<std::string> keys;
-      for (const std::vector<std::string>& phrase : phrases) {
-        auto shared = [&](const std::string& w) {
-          return std::all_of(phrases.begin(), phrases.end(), [&](const std::vector<std::string>& other) {
-            return std::find(other.begin(), other.end(), w) != other.end();
-          });
-        };
-        auto key = std::find_if_not(phrase.begin(), phrase.end(), shared);
-        if (key == phrase.end() || utf8_length(*key) < 2 || std::find(keys.begin(), keys.end(), *key) != keys.end())
-          return std::nullopt;
-        keys.push_back(*key);
-      }
-      return keys;
-    };
     std::vector<std::vector<std::string>> actions, states;
     for (const Cell& cell : columns.front().cells) actions.push_back(cell.action);
     for (const Column& column : columns) states.push_back(column.state);
-    const std::optional<std::vector<std::string>> action_keys = keys_of(actions);
-    const std::optional<std::vector<std::string>> state_keys = keys_of(states);
+    const std::optional<std::vector<std::string>> action_keys = told_keys(actions);
+    const std::optional<std::vector<std::string>> state_keys = told_keys(states);
     if (!action_keys || !state_keys) return;
     // "the large inventory" in one clause is "the large one" in the next: an action goes by its key word, which
     // each clause must say once for one value.
-    std::vector<std::vector<const Cell*>> rows(actions.size());
+    std::vector<std::vector<ToldCell>> rows(actions.size());
     for (const Column& column : columns) {
       if (column.cells.size() != actions.size()) return;
       for (std::size_t a = 0; a < actions.size(); ++a) {
         const std::string& key = (*action_keys)[a];
         auto says_key = [&](const Cell& c) { return std::find(c.action.begin(), c.action.end(), key) != c.action.end(); };
         if (std::count_if(column.cells.begin(), column.cells.end(), says_key) != 1) return;
-        rows[a].push_back(&*std::find_if(column.cells.begin(), column.cells.end(), says_key));
+        const Cell& cell = *std::find_if(column.cells.begin(), column.cells.end(), says_key);
+        rows[a].push_back({cell.value, cell.token});
       }
     }
-    auto names = [&](std::size_t k, const std::string& key) {
-      return t_[k].kind == TokenKind::Word && (t_[k].text == key || t_[k].text == key + "s");
-    };
-    // Rows in the order the actions are first named, which the first clause must keep.
-    for (std::size_t a = 0; a + 1 < action_keys->size(); ++a) {
-      auto first_named = [&](const std::string& key) {
-        std::size_t k = 0;
-        while (k < t_.size() && !names(k, key)) ++k;
-        return k;
+    assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state);
+  }
+
+  // The word that tells one action (state) from the others: the first one their phrases do not share.
+  static std::optional<std::vector<std::string>> told_keys(const std::vector<std::vector<std::string>>& phrases) {
+    std::vector<std::string> keys;
+    for (const std::vector<std::string>& phrase : phrases) {
+      auto shared = [&](const std::string& w) {
+        return std::all_of(phrases.begin(), phrases.end(), [&](const std::vector<std::string>& other) {
+          return std::find(other.begin(), other.end(), w) != other.end();
+        });
       };
-      if (first_named((*action_keys)[a]) >= first_named((*action_keys)[a + 1])) return;
+      auto key = std::find_if_not(phrase.begin(), phrase.end(), shared);
+      if (key == phrase.end() || utf8_length(*key) < 2 || std::find(keys.begin(), keys.end(), *key) != keys.end())
+        return std::nullopt;
+      keys.push_back(*key);
     }
-    // States named outside the table: first mentions in the columns' order, from the first column on.
+    return keys;
+  }
+
+  // The key word of a told action or state at token `k`, in any form of its stem: "succeeds" is named again by
+  // "success", "fails" by "failure".
+  bool says_told_key(std::size_t k, const std::string& key) const {
+    if (t_[k].kind != TokenKind::Word) return false;
+    const std::string& w = t_[k].text;
+    if (w == key || w == key + "s") return true;
+    const std::size_t shorter = std::min(w.size(), key.size());
+    std::size_t common = 0;
+    while (common < shorter && w[common] == key[common]) ++common;
+    return common >= 4 && common + 3 >= shorter;
+  }
+
+  struct ToldCell {
+    double value;
+    std::size_t token;
+  };
+
+  // A payoff table told in words: rows in the order the actions are first named, which the telling must keep;
+  // every state named outside the telling (its probability, the asked one) in the columns' order, from the
+  // first column on, and all of them when the capability takes the states' probabilities.
+  void assign_told_payoffs(const ProcedureInput& table, const std::vector<std::string>& action_keys,
+                           const std::vector<std::string>& state_keys, const std::vector<std::vector<ToldCell>>& rows,
+                           std::pair<std::size_t, std::size_t> told, const std::vector<std::string>& first_state) {
+    auto first_named = [&](const std::string& key) {
+      std::size_t k = 0;
+      while (k < t_.size() && !says_told_key(k, key)) ++k;
+      return k;
+    };
+    for (std::size_t a = 0; a + 1 < action_keys.size(); ++a)
+      if (first_named(action_keys[a]) >= first_named(action_keys[a + 1])) return;
     std::vector<std::size_t> mentioned;
     for (std::size_t k = 0; k < t_.size(); ++k) {
-      if (k >= first && k <= last) continue;
-      for (std::size_t s = 0; s < state_keys->size(); ++s)
-        if (names(k, (*state_keys)[s]) && std::find(mentioned.begin(), mentioned.end(), s) == mentioned.end())
+      if (k >= told.first && k <= told.second) continue;
+      for (std::size_t s = 0; s < state_keys.size(); ++s)
+        if (says_told_key(k, state_keys[s]) && std::find(mentioned.begin(), mentioned.end(), s) == mentioned.end())
           mentioned.push_back(s);
     }
     for (std::size_t s = 0; s < mentioned.size(); ++s)
@@ -1000,17 +1022,17 @@ class ReadingSteps {
     const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
       return in.type == "vector" && in.meaning.find("state probabilities") != std::string::npos;
     });
-    if (takes_probabilities && mentioned.size() != states.size()) return;
+    if (takes_probabilities && mentioned.size() != state_keys.size()) return;
     json::Value payoffs = json::Value::array();
-    for (const std::vector<const Cell*>& row : rows) {
+    for (const std::vector<ToldCell>& row : rows) {
       json::Value values = json::Value::array();
-      for (const Cell* cell : row) values.push_back(json::Value::number(cell->value));
+      for (const ToldCell& cell : row) values.push_back(json::Value::number(cell.value));
       payoffs.push_back(std::move(values));
     }
-    for (const Column& column : columns)
-      for (const Cell& cell : column.cells) consumed_[cell.token] = true;
-    first_state_words_ = columns.front().state;
-    assign(table->symbol, std::move(payoffs));
+    for (const std::vector<ToldCell>& row : rows)
+      for (const ToldCell& cell : row) consumed_[cell.token] = true;
+    first_state_words_ = first_state;
+    assign(table.symbol, std::move(payoffs));
   }
 
   // "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
