@@ -245,6 +245,41 @@ TEST(AskListsTables, PayoffsToldStateByState) {
   for (const char* q : unanswered) expect_unanswered(q);
 }
 
+TEST(AskListsTables, PayoffsToldActionByAction) {
+  const Answered cases[] = {
+      // "either way" is one value for every state; "success" names the state "it succeeds" told in.
+      {"We can invest (earning 90 if it succeeds, losing 40 if it fails) or keep the money (20 either way). The "
+       "chance of success is 0.3 and of failure 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[90, -40], [20, 20]]"}, {"probabilities", "[0.3, 0.7]"}}},
+      // An action may tell the states in another order.
+      {"Planting corn earns 60 if it rains and 20 if it is dry; planting beans earns 30 if it is dry and 40 if it "
+       "rains. Using the maximin criterion, which option should we choose?",
+       "decision_criteria_under_uncertainty",
+       {{"payoffs", "[[60, 20], [40, 30]]"}}},
+      // A table written out after its telling is read from the brackets.
+      {"Drilling earns 500 if there is oil and loses 150 if the well is dry; selling the lease earns 60 either way, "
+       "so the payoffs are [[500, -150], [60, 60]]. The chance of oil is 0.25 and of a dry well 0.75. What is the "
+       "EVPI?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[500, -150], [60, 60]]"}, {"probabilities", "[0.25, 0.75]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  const char* unanswered[] = {
+      // The probabilities name the states in the other order than the telling.
+      "We can invest (earning 90 if it succeeds, losing 40 if it fails) or keep the money (20 either way). The "
+      "chance of failure is 0.7 and of success 0.3. What is the expected value of perfect information?",
+      // An action that tells one state only.
+      "We can invest (earning 90 if it succeeds, losing 40 if it fails), keep the money (20 either way) or buy "
+      "bonds (30 if it succeeds). The chance of success is 0.3 and of failure 0.7. What is the expected value of "
+      "perfect information?",
+      // A value said with its probability is a lottery's, not a state's.
+      "Drilling earns 500 with probability 0.25 and loses 150 otherwise; selling the lease earns 60 either way. "
+      "What is the EVPI?",
+  };
+  for (const char* q : unanswered) expect_unanswered(q);
+}
+
 TEST(AskListsTables, PairOfMeasurementsWithUnits) {
   // One unit after each of two values makes them a list of measurements, though no word names it.
   const qv::json::Value r = qv::ask_question(

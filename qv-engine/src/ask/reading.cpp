@@ -570,6 +570,7 @@ class ReadingSteps {
   void lists() {
     payoffs_by_numbers();
     payoffs_by_stated_states();
+    payoffs_by_stated_actions();
     indexed_function_values();
     const bool reads_runs = takes_lists();
     // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets.
@@ -861,12 +862,6 @@ class ReadingSteps {
   void payoffs_by_stated_states() {
     const ProcedureInput* table = payoff_table();
     if (!table || is_assigned(*table)) return;
-    if (std::any_of(t_.begin(), t_.end(), [](const Token& t) { return t.kind == TokenKind::List; })) return;
-    constexpr std::array<std::string_view, 5> kStateMarks = {"with", "if", "when", "in", "under"};
-    constexpr std::array<std::string_view, 12> kValueVerbs = {"earns", "earn",  "earning", "makes", "make",
-                                                              "pays",  "pay",   "gains",   "yields", "loses",
-                                                              "lose",  "losing"};
-    constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
     auto is_one_of = [](std::string_view w, auto const& words) {
       return std::find(words.begin(), words.end(), w) != words.end();
     };
@@ -963,6 +958,147 @@ class ReadingSteps {
     assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state);
   }
 
+  static constexpr std::array<std::string_view, 5> kStateMarks = {"with", "if", "when", "in", "under"};
+  static constexpr std::array<std::string_view, 12> kValueVerbs = {"earns", "earn", "earning", "makes", "make",
+                                                                   "pays",  "pay",  "gains",   "yields", "loses",
+                                                                   "lose",  "losing"};
+  static constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
+
+  // "We can invest (earning 90 if the project succeeds, losing 40 if it fails) or hold cash (20 either way)",
+  // "drilling earns 500 if there is oil and loses 150 if the well is dry": payoffs told action by action, each
+  // value with the state it is earned in, or "either way" for every state. An action's values follow one
+  // another, parted by commas, "and" and verbs; its name is the words before its first value. Each action must
+  // tell every state once, or one value for all.
+  void payoffs_by_stated_actions() {
+    const ProcedureInput* table = payoff_table();
+    if (!table || is_assigned(*table)) return;
+    auto is_one_of = [](std::string_view w, auto const& words) {
+      return std::find(words.begin(), words.end(), w) != words.end();
+    };
+    constexpr std::array<std::string_view, 14> kActionBounds = {"or", "and", "can", "could", "may", "might", "either",
+                                                                "should", "would", "will", "to", "we", "you", "they"};
+    struct Cell {
+      std::vector<std::string> state;  // empty: every state
+      double value;
+      std::size_t token;
+    };
+    struct Row {
+      std::vector<std::string> action;
+      std::vector<Cell> cells;
+    };
+    std::vector<Row> rows;
+    std::size_t first = t_.size(), last = 0, previous_end = 0;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Number || consumed_[k]) continue;
+      std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
+      if (!said) continue;
+      if (is_percent(k)) return;
+      const bool verb = k > 0 && is_one_of(t_[k - 1].text, kValueVerbs);
+      const bool loss = verb && is_one_of(t_[k - 1].text, kLossVerbs);
+      bool joined = !rows.empty();
+      for (std::size_t j = previous_end; joined && j < k; ++j)
+        joined = t_[j].raw == "," || t_[j].text == "and" || is_one_of(t_[j].text, kValueVerbs);
+      if (!joined) {
+        std::size_t b = verb ? k - 1 : k;
+        if (b > 0 && t_[b - 1].raw == "(") --b;
+        std::vector<std::string> action;
+        for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !is_one_of(t_[b - 1].text, kActionBounds); --b)
+          if (!is_stop_word(t_[b - 1].text)) action.insert(action.begin(), t_[b - 1].text);
+        if (action.empty()) return;
+        first = std::min(first, b);
+        rows.push_back({std::move(action), {}});
+      }
+      rows.back().cells.push_back({std::move(said->first), loss ? -t_[k].value : t_[k].value, k});
+      previous_end = said->second;
+      last = said->second;
+      k = said->second - 1;
+    }
+    if (rows.size() < 2) return;
+    // A state goes by the last word of its clause that not every clause says ("succeeds", "fails"; "high" of
+    // "demand is high"), in any form of its stem; columns in the order the states are first told.
+    std::vector<const std::vector<std::string>*> clauses;
+    for (const Row& row : rows)
+      for (const Cell& cell : row.cells)
+        if (!cell.state.empty()) clauses.push_back(&cell.state);
+    auto key_of = [&](const std::vector<std::string>& state) -> std::optional<std::string> {
+      for (auto w = state.rbegin(); w != state.rend(); ++w)
+        if (!std::all_of(clauses.begin(), clauses.end(), [&](const std::vector<std::string>* c) {
+              return std::find(c->begin(), c->end(), *w) != c->end();
+            }))
+          return *w;
+      return std::nullopt;
+    };
+    std::vector<std::string> state_keys;
+    std::vector<std::string> first_state;
+    for (const std::vector<std::string>* clause : clauses) {
+      const std::optional<std::string> key = key_of(*clause);
+      if (!key) return;
+      if (std::none_of(state_keys.begin(), state_keys.end(), [&](const std::string& s) { return same_stem(s, *key); })) {
+        if (state_keys.empty()) first_state = *clause;
+        state_keys.push_back(*key);
+      }
+    }
+    if (state_keys.size() < 2) return;
+    std::vector<std::vector<ToldCell>> grid;
+    std::vector<std::vector<std::string>> actions;
+    for (const Row& row : rows) {
+      actions.push_back(row.action);
+      std::vector<ToldCell> cells;
+      if (row.cells.size() == 1 && row.cells.front().state.empty()) {
+        cells.assign(state_keys.size(), ToldCell{row.cells.front().value, row.cells.front().token});
+      } else {
+        if (row.cells.size() != state_keys.size()) return;
+        for (const std::string& key : state_keys) {
+          auto in_state = [&](const Cell& c) {
+            const std::optional<std::string> own = c.state.empty() ? std::nullopt : key_of(c.state);
+            return own && same_stem(*own, key);
+          };
+          if (std::count_if(row.cells.begin(), row.cells.end(), in_state) != 1) return;
+          const Cell& cell = *std::find_if(row.cells.begin(), row.cells.end(), in_state);
+          cells.push_back({cell.value, cell.token});
+        }
+      }
+      grid.push_back(std::move(cells));
+    }
+    const std::optional<std::vector<std::string>> action_keys = told_keys(actions);
+    if (!action_keys) return;
+    assign_told_payoffs(*table, *action_keys, state_keys, grid, {first, last}, first_state);
+  }
+
+  // The state a value is told in, from token `at`: "if the project succeeds", "in a boom", or "either way",
+  // "in both cases", "regardless" for every state (an empty phrase); with the token after the clause. A clause
+  // of a probability ("with probability 0.4") tells no state.
+  std::optional<std::pair<std::vector<std::string>, std::size_t>> state_told_after(std::size_t at) const {
+    auto word = [&](std::size_t k) -> std::string_view { return k < t_.size() ? std::string_view(t_[k].text) : ""; };
+    const bool one_of_all = word(at) == "either" || word(at) == "both" || word(at) == "any";
+    if (one_of_all && (word(at + 1) == "way" || word(at + 1) == "case" || word(at + 1) == "cases"))
+      return std::pair{std::vector<std::string>{}, at + 2};
+    if (word(at) == "in" && (word(at + 1) == "either" || word(at + 1) == "both" || word(at + 1) == "any") &&
+        (word(at + 2) == "case" || word(at + 2) == "cases"))
+      return std::pair{std::vector<std::string>{}, at + 3};
+    if (word(at) == "regardless") return std::pair{std::vector<std::string>{}, at + 1};
+    if (at >= t_.size() || std::find(kStateMarks.begin(), kStateMarks.end(), word(at)) == kStateMarks.end())
+      return std::nullopt;
+    std::vector<std::string> state;
+    std::size_t k = at + 1;
+    for (; k < t_.size() && t_[k].kind == TokenKind::Word && t_[k].text != "and" && t_[k].text != "or"; ++k) {
+      const std::string& w = t_[k].text;
+      if (w == "probability" || w == "chance" || w == "probabilities" || w == "chances") return std::nullopt;
+      if (!is_stop_word(w) && w != "is" && w != "are" && w != "there" && w != "it") state.push_back(w);
+    }
+    if (state.empty() || (k < t_.size() && t_[k].kind == TokenKind::Number)) return std::nullopt;
+    return std::pair{std::move(state), k};
+  }
+
+  // Two forms of one stem: "succeeds" and "success", "fails" and "failure".
+  static bool same_stem(std::string_view a, std::string_view b) {
+    if (a == b || std::string(a) + "s" == b || std::string(b) + "s" == a) return true;
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t common = 0;
+    while (common < shorter && a[common] == b[common]) ++common;
+    return common >= 4 && common + 3 >= shorter;
+  }
+
   // The word that tells one action (state) from the others: the first one their phrases do not share.
   static std::optional<std::vector<std::string>> told_keys(const std::vector<std::vector<std::string>>& phrases) {
     std::vector<std::string> keys;
@@ -983,13 +1119,7 @@ class ReadingSteps {
   // The key word of a told action or state at token `k`, in any form of its stem: "succeeds" is named again by
   // "success", "fails" by "failure".
   bool says_told_key(std::size_t k, const std::string& key) const {
-    if (t_[k].kind != TokenKind::Word) return false;
-    const std::string& w = t_[k].text;
-    if (w == key || w == key + "s") return true;
-    const std::size_t shorter = std::min(w.size(), key.size());
-    std::size_t common = 0;
-    while (common < shorter && w[common] == key[common]) ++common;
-    return common >= 4 && common + 3 >= shorter;
+    return t_[k].kind == TokenKind::Word && same_stem(t_[k].text, key);
   }
 
   struct ToldCell {
@@ -1023,6 +1153,16 @@ class ReadingSteps {
       return in.type == "vector" && in.meaning.find("state probabilities") != std::string::npos;
     });
     if (takes_probabilities && mentioned.size() != state_keys.size()) return;
+    // "…, so the payoffs are [[500, -150], [60, 60]]": a table written out after its telling is read from the
+    // brackets.
+    for (const Token& t : t_) {
+      if (t.kind != TokenKind::List) continue;
+      std::optional<json::Value> list = parse_list_value(t.raw);
+      const bool restates = list && std::all_of(rows.begin(), rows.end(), [&](const std::vector<ToldCell>& row) {
+        return std::all_of(row.begin(), row.end(), [&](const ToldCell& c) { return holds_entry(*list, std::fabs(c.value)); });
+      });
+      if (restates) return;
+    }
     json::Value payoffs = json::Value::array();
     for (const std::vector<ToldCell>& row : rows) {
       json::Value values = json::Value::array();
