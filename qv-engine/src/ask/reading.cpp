@@ -812,7 +812,6 @@ class ReadingSteps {
     for (std::size_t k = 0; k + 1 < t_.size(); ++k)
       if (index_after(k, kActionWords) || index_after(k, kStateWords)) consumed_[k + 1] = true;
     if (is_assigned(*table)) return;
-    constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
     constexpr std::array<std::string_view, 4> kCellWords = {"if", "in", "under", "when"};
     std::map<std::pair<std::size_t, std::size_t>, double> cells;
     std::vector<std::size_t> read;
@@ -862,9 +861,6 @@ class ReadingSteps {
   void payoffs_by_stated_states() {
     const ProcedureInput* table = payoff_table();
     if (!table || is_assigned(*table)) return;
-    auto is_one_of = [](std::string_view w, auto const& words) {
-      return std::find(words.begin(), words.end(), w) != words.end();
-    };
     auto ends_clause = [&](std::size_t k) { return t_[k].raw == ";" || t_[k].raw == "." || t_[k].raw == "?"; };
     struct Cell {
       std::vector<std::string> action;
@@ -963,6 +959,10 @@ class ReadingSteps {
                                                                    "pays",  "pay",  "gains",   "yields", "loses",
                                                                    "lose",  "losing"};
   static constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
+  template <std::size_t N>
+  static bool is_one_of(std::string_view word, const std::array<std::string_view, N>& words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+  }
 
   // "We can invest (earning 90 if the project succeeds, losing 40 if it fails) or hold cash (20 either way)",
   // "drilling earns 500 if there is oil and loses 150 if the well is dry": payoffs told action by action, each
@@ -972,9 +972,6 @@ class ReadingSteps {
   void payoffs_by_stated_actions() {
     const ProcedureInput* table = payoff_table();
     if (!table || is_assigned(*table)) return;
-    auto is_one_of = [](std::string_view w, auto const& words) {
-      return std::find(words.begin(), words.end(), w) != words.end();
-    };
     constexpr std::array<std::string_view, 14> kActionBounds = {"or", "and", "can", "could", "may", "might", "either",
                                                                 "should", "would", "will", "to", "we", "you", "they"};
     struct Cell {
