@@ -114,6 +114,14 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"What is the expected value with payoffs [[70, -25], [10, 10]], priors [0.45, 0.55] and likelihoods [[0.8, "
        "0.25], [0.2, 0.75]]?",
        "expected_value_of_sample_information", "evsi"},
+      // "if we run the survey" takes the survey: the expected value with it, unless the worth of the
+      // information is named.
+      {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "
+       "expected value if we run the survey first?",
+       "expected_value_of_sample_information", "ev_with_information"},
+      {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "
+       "value of the information if we run the survey?",
+       "expected_value_of_sample_information", "evsi"},
       // "log utility" names the capability, not a logarithm of the asked certainty equivalent.
       {"log utility CE, final wealth 40 160 640, probs 0.3 0.4 0.3", "certainty_equivalent_log_utility",
        "certainty_equivalent"},

@@ -70,6 +70,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "expected_value_of_perfect_information", "best_expected_value"},
       {"Beta(6, 4) posterior. What is the probability of not more than 2 successes in the next 5 trials?",
        "beta_binomial_predictive", "prob_at_most"},
+      // Probabilities said to be unknown are none a criterion without probabilities needs.
+      {"We don't know the probabilities of the three market states. Using the maximin rule, which action would I "
+       "pick from the payoff table [[30, 10, -5], [15, 15, 15], [50, -20, 0]]?",
+       "decision_criteria_under_uncertainty", "best_action"},
       // "not known" says the "unknown" of the capability's name.
       {"The process mean and its variance are not known. The NIG prior has mu0 = 10, kappa0 = 2, alpha0 = 3 and "
        "beta0 = 4, and the data are 9.5, 10.4, 11.1 and 10.2. What is the 95% credible interval for the mean?",
@@ -161,6 +165,10 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       {"Payoffs [[20, -5], [3, 3]], state probabilities 0.4 and 0.6. What is the expected value of perfect "
        "information if we do not invest?",
        "the word 'not'"},
+      // Probabilities said to be unknown are ones an expected value needs.
+      {"I have no idea what the chances of each state are. With payoffs [[30, 10, -5], [15, 15, 15], [50, -20, 0]], "
+       "which action has the highest expected value?",
+       "the word 'no'"},
       // The event asked about is not the one whose prior probability was stated.
       {"Three machines make 50%, 30% and 20% of the parts with defect rates 1%, 2% and 5%. What is the overall "
        "probability of a delay?",

@@ -209,6 +209,92 @@ TEST(AskListsTables, PayoffsToldCellByCell) {
       "and 15 in state 2. Above what probability of state 1 is option 1 better?");
 }
 
+TEST(AskListsTables, PayoffsToldStateByState) {
+  const Answered cases[] = {
+      // A loss is a negative payoff; "the small one" is the small order of the first sentence.
+      {"A shop can order a big batch or a small one. With strong sales the big batch makes 90 and the small one 40; "
+       "with weak sales the big batch loses 30 and the small one makes 10. Above what probability of strong sales "
+       "is the big batch the better option?",
+       "break_even_probability",
+       {{"payoffs", "[[90, -30], [40, 10]]"}}},
+      // Each clause may call an action differently; its key word stays.
+      {"We can build a large plant or a small plant. In a boom the large plant earns 200 and the small plant 90; "
+       "in a slump the large one loses 60 and the small one earns 20. A boom has probability 0.4 and a slump 0.6. "
+       "What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[200, -60], [90, 20]]"}, {"probabilities", "[0.4, 0.6]"}}},
+      // The state's words end on the word every clause repeats after its first one; a clause may name the
+      // actions in another order.
+      {"A kiosk can stock umbrellas or sunglasses. In a rainy summer umbrellas earn 50 and sunglasses 5; in a sunny "
+       "summer sunglasses earn 60 and umbrellas 10. Above what probability of a rainy summer are umbrellas the "
+       "better option?",
+       "break_even_probability",
+       {{"payoffs", "[[50, 10], [5, 60]]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  const char* unanswered[] = {
+      // Nothing tells where the state's words end and the action's begin.
+      "A kiosk can stock umbrellas or sunglasses. With rain umbrellas earn 50 and sunglasses 5; with sun sunglasses "
+      "earn 60 and umbrellas 10. Above what probability of rain are umbrellas the better option?",
+      // The probabilities name the states in the other order than the clauses.
+      "We can build a large plant or a small plant. In a boom the large plant earns 200 and the small plant 90; "
+      "in a slump the large one loses 60 and the small one earns 20. A slump has probability 0.6 and a boom 0.4. "
+      "What is the expected value of perfect information?",
+      // Probabilities that name no state cannot be matched to the clauses.
+      "We can build a large plant or a small plant. In a boom the large plant earns 200 and the small plant 90; "
+      "in a slump the large one loses 60 and the small one earns 20. The probabilities are 0.4 and 0.6. "
+      "What is the expected value of perfect information?",
+      // The asked probability is that of the second state.
+      "A shop can order a big batch or a small one. With strong sales the big batch makes 90 and the small one 40; "
+      "with weak sales the big batch loses 30 and the small one makes 10. Below what probability of weak sales "
+      "is the big batch the better option?",
+      // A cell missing.
+      "A shop can order a big batch or a small one. With strong sales the big batch makes 90 and the small one 40; "
+      "with weak sales the big batch loses 30. Above what probability of strong sales is the big batch the better "
+      "option?",
+      // The actions first named in the other order than the clauses tell them.
+      "A shop can order a small batch or a big one. With strong sales the big batch makes 90 and the small one 40; "
+      "with weak sales the big batch loses 30 and the small one makes 10. Above what probability of strong sales "
+      "is the big batch the better option?",
+  };
+  for (const char* q : unanswered) expect_unanswered(q);
+}
+
+TEST(AskListsTables, PayoffsToldActionByAction) {
+  const Answered cases[] = {
+      // "either way" is one value for every state; "success" names the state "it succeeds" told in.
+      {"We can invest (earning 90 if it succeeds, losing 40 if it fails) or keep the money (20 either way). The "
+       "chance of success is 0.3 and of failure 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[90, -40], [20, 20]]"}, {"probabilities", "[0.3, 0.7]"}}},
+      // An action may tell the states in another order.
+      {"Planting corn earns 60 if it rains and 20 if it is dry; planting beans earns 30 if it is dry and 40 if it "
+       "rains. Using the maximin criterion, which option should we choose?",
+       "decision_criteria_under_uncertainty",
+       {{"payoffs", "[[60, 20], [40, 30]]"}}},
+      // A table written out after its telling is read from the brackets.
+      {"Drilling earns 500 if there is oil and loses 150 if the well is dry; selling the lease earns 60 either way, "
+       "so the payoffs are [[500, -150], [60, 60]]. The chance of oil is 0.25 and of a dry well 0.75. What is the "
+       "EVPI?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[500, -150], [60, 60]]"}, {"probabilities", "[0.25, 0.75]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  const char* unanswered[] = {
+      // The probabilities name the states in the other order than the telling.
+      "We can invest (earning 90 if it succeeds, losing 40 if it fails) or keep the money (20 either way). The "
+      "chance of failure is 0.7 and of success 0.3. What is the expected value of perfect information?",
+      // An action that tells one state only.
+      "We can invest (earning 90 if it succeeds, losing 40 if it fails), keep the money (20 either way) or buy "
+      "bonds (30 if it succeeds). The chance of success is 0.3 and of failure 0.7. What is the expected value of "
+      "perfect information?",
+      // A value said with its probability is a lottery's, not a state's.
+      "Drilling earns 500 with probability 0.25 and loses 150 otherwise; selling the lease earns 60 either way. "
+      "What is the EVPI?",
+  };
+  for (const char* q : unanswered) expect_unanswered(q);
+}
+
 TEST(AskListsTables, PairOfMeasurementsWithUnits) {
   // One unit after each of two values makes them a list of measurements, though no word names it.
   const qv::json::Value r = qv::ask_question(

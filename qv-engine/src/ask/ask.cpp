@@ -464,12 +464,33 @@ bool says_complement_event(const Reading& r, const Tokens& tokens, std::size_t a
   return letter || negated == "true" || negated == "hold" || negated == "occur" || negated == "happen";
 }
 
+// "She has no idea of the weather probabilities", "the chances are not known": a negation that says the
+// probabilities are unknown is what a capability taking no probabilities works with.
+bool says_probabilities_unknown(const Procedure& p, const Tokens& tokens, std::size_t at) {
+  const bool takes_probabilities = std::any_of(p.inputs.begin(), p.inputs.end(), [](const ProcedureInput& in) {
+    return in.meaning.find("probabilit") != std::string::npos;
+  });
+  if (takes_probabilities) return false;
+  constexpr std::array<std::string_view, 6> kUnknown = {"idea", "clue", "know", "knows", "known", "knowledge"};
+  std::size_t first = at;
+  while (first > 0 && !closes_clause(tokens, first - 1)) --first;
+  bool probabilities = false;
+  bool unknown = false;
+  for (std::size_t k = first; !closes_clause(tokens, k); ++k) {
+    const std::string& w = tokens[k].text;
+    probabilities = probabilities || w == "probabilities" || w == "chances" || w == "odds";
+    unknown = unknown || std::find(kUnknown.begin(), kUnknown.end(), w) != kUnknown.end();
+  }
+  return probabilities && unknown;
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
   if (sets_aside_only_other_things(tokens, at, capability_words(p))) return true;
   if (sets_aside_another_result(p, r, tokens, at)) return true;
   if (says_unknown_as_named(p, tokens, at)) return true;
+  if (says_probabilities_unknown(p, tokens, at)) return true;
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);

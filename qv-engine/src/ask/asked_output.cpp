@@ -1560,6 +1560,39 @@ std::optional<const ProcedureOutput*> output_for_how_probable(const Procedure& p
   return its_probability ? &*next : nullptr;
 }
 
+// "What is the expected value if we run the pilot first?": a course taken in an "if we" clause ("run the
+// survey", "use the test") is the information the result is given with: the result whose meaning says "with
+// the …", not the one beside it that names the worth of that information.
+std::optional<const ProcedureOutput*> output_for_course_taken(const Procedure& p, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  constexpr std::array<std::string_view, 4> kPersons = {"we", "i", "you", "they"};
+  constexpr std::array<std::string_view, 7> kTaking = {"run", "use", "do", "conduct", "commission", "buy", "perform"};
+  if (!chosen || chosen->meaning.find(" with") != std::string::npos) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  bool taken = false;
+  for (std::size_t k = start; k + 2 < end; ++k)
+    taken = taken || (tokens[k].text == "if" &&
+                      std::find(kPersons.begin(), kPersons.end(), tokens[k + 1].text) != kPersons.end() &&
+                      std::find(kTaking.begin(), kTaking.end(), tokens[k + 2].text) != kTaking.end());
+  if (!taken) return std::nullopt;
+  const ProcedureOutput* with = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::size_t at = out.meaning.find(" with the ");
+    if (at == std::string::npos || !chosen->meaning.starts_with(out.meaning.substr(0, at + 1))) continue;
+    if (with) return std::nullopt;
+    with = &out;
+  }
+  if (!with) return std::nullopt;
+  // "the expected value of sample information if we run the survey" names the worth itself.
+  WordSet said;
+  for (std::size_t k = start; k < end; ++k)
+    if (tokens[k].kind == TokenKind::Word) said.insert(spell_symbol(tokens[k].text));
+  const std::vector<std::string> own = text_words(with->meaning);
+  for (const std::string& w : text_words(chosen->meaning))
+    if (!is_stop_word(w) && std::find(own.begin(), own.end(), w) == own.end() && said.contains(w)) return std::nullopt;
+  return with;
+}
+
 // ---- the side of a threshold ----
 
 enum class Side { Above, Below };
@@ -1927,7 +1960,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
                               output_for_superlative, output_for_logarithm, output_for_threshold_side,
                               output_for_opposite_case, output_for_condition_given, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter, output_for_merit,
-                              output_for_how_probable, output_for_compared_variable}) {
+                              output_for_how_probable, output_for_compared_variable,
+                              output_for_course_taken}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =
         qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);

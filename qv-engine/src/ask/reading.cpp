@@ -579,6 +579,8 @@ class ReadingSteps {
 
   void lists() {
     payoffs_by_numbers();
+    payoffs_by_stated_states();
+    payoffs_by_stated_actions();
     indexed_function_values();
     const bool reads_runs = takes_lists();
     // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets.
@@ -821,7 +823,6 @@ class ReadingSteps {
     for (std::size_t k = 0; k + 1 < t_.size(); ++k)
       if (index_after(k, kActionWords) || index_after(k, kStateWords)) consumed_[k + 1] = true;
     if (is_assigned(*table)) return;
-    constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
     constexpr std::array<std::string_view, 4> kCellWords = {"if", "in", "under", "when"};
     std::map<std::pair<std::size_t, std::size_t>, double> cells;
     std::vector<std::size_t> read;
@@ -860,6 +861,326 @@ class ReadingSteps {
     }
     for (std::size_t k : read) consumed_[k] = true;
     assign(table->symbol, std::move(payoffs));
+  }
+
+  // "With high demand the large order earns 120 and the small one 60; with low demand the large order loses 40
+  // and the small one earns 20": payoffs told state by state, each clause naming its state and then each action
+  // with its value. Columns follow the clauses and rows the actions in the order the question first names them;
+  // the table is read only when every clause names the same actions, each once, and every later mention of a
+  // state (its probability, the asked one) keeps the columns' order, all states named when the capability
+  // takes their probabilities.
+  void payoffs_by_stated_states() {
+    const ProcedureInput* table = payoff_table();
+    if (!table || is_assigned(*table)) return;
+    auto ends_clause = [&](std::size_t k) { return t_[k].raw == ";" || t_[k].raw == "." || t_[k].raw == "?"; };
+    struct Cell {
+      std::vector<std::string> action;
+      double value;
+      std::size_t token;
+    };
+    struct Column {
+      std::vector<std::string> state;
+      std::vector<Cell> cells;
+      bool open = false;  // no "the" or comma ends the state's words: they run on into the first action's
+    };
+    std::vector<Column> columns;
+    std::size_t first = t_.size(), last = 0;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      const bool opens = k == 0 || t_[k - 1].raw == ";" || t_[k - 1].raw == ".";
+      if (!opens || !is_one_of(t_[k].text, kStateMarks)) continue;
+      Column column;
+      std::size_t j = k + 1;
+      for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the" && !is_one_of(t_[j].text, kValueVerbs);
+           ++j)
+        if (!is_stop_word(t_[j].text) && t_[j].text != "is") column.state.push_back(t_[j].text);
+      column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
+      if (j < t_.size() && t_[j].raw == ",") ++j;
+      // Each item: [the] action words [verb] value, items parted by "and" or ",".
+      std::vector<std::string> action;
+      bool loss = false;
+      for (; j < t_.size() && !ends_clause(j); ++j) {
+        const Token& t = t_[j];
+        if (t.kind == TokenKind::Number) {
+          if ((action.empty() && !(column.open && column.cells.empty())) || consumed_[j] || is_percent(j)) return;
+          column.cells.push_back({action, loss ? -t.value : t.value, j});
+          action.clear();
+          loss = false;
+          const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].text == "and" || t_[j + 1].raw == ",");
+          if (!parted) return;
+          if (!ends_clause(j + 1)) ++j;
+        } else if (t.kind != TokenKind::Word) {
+          return;
+        } else if (is_one_of(t.text, kValueVerbs)) {
+          loss = is_one_of(t.text, kLossVerbs);
+        } else if (!is_stop_word(t.text)) {
+          action.push_back(t.text);
+        }
+      }
+      if (column.state.empty() || column.cells.size() < 2 || !action.empty()) return;
+      first = std::min(first, k);
+      last = j;
+      columns.push_back(std::move(column));
+      k = j;
+    }
+    if (columns.size() < 2) return;
+    // "In a good market launching now earns 300 …; in a bad market launching now loses 100 …": the state's words
+    // end on the first word after its first one that every clause says in the same place ("market"); the words
+    // after it are the first action's.
+    if (std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.open != columns.front().open; }))
+      return;
+    if (columns.front().open) {
+      std::size_t cut = 1;
+      auto shared_at = [&](std::size_t i) {
+        return std::all_of(columns.begin(), columns.end(), [&](const Column& c) {
+          return i < c.state.size() && c.state[i] == columns.front().state[i];
+        });
+      };
+      while (cut < columns.front().state.size() && !shared_at(cut)) ++cut;
+      for (Column& column : columns) {
+        if (cut + 1 >= column.state.size()) return;
+        std::vector<std::string>& action = column.cells.front().action;
+        action.insert(action.begin(), column.state.begin() + static_cast<std::ptrdiff_t>(cut + 1), column.state.end());
+        column.state.resize(cut + 1);
+      }
+    }
+    std::vector<std::vector<std::string>> actions, states;
+    for (const Cell& cell : columns.front().cells) actions.push_back(cell.action);
+    for (const Column& column : columns) states.push_back(column.state);
+    const std::optional<std::vector<std::string>> action_keys = told_keys(actions);
+    const std::optional<std::vector<std::string>> state_keys = told_keys(states);
+    if (!action_keys || !state_keys) return;
+    // "the large inventory" in one clause is "the large one" in the next: an action goes by its key word, which
+    // each clause must say once for one value.
+    std::vector<std::vector<ToldCell>> rows(actions.size());
+    for (const Column& column : columns) {
+      if (column.cells.size() != actions.size()) return;
+      for (std::size_t a = 0; a < actions.size(); ++a) {
+        const std::string& key = (*action_keys)[a];
+        auto says_key = [&](const Cell& c) { return std::find(c.action.begin(), c.action.end(), key) != c.action.end(); };
+        if (std::count_if(column.cells.begin(), column.cells.end(), says_key) != 1) return;
+        const Cell& cell = *std::find_if(column.cells.begin(), column.cells.end(), says_key);
+        rows[a].push_back({cell.value, cell.token});
+      }
+    }
+    assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state);
+  }
+
+  static constexpr std::array<std::string_view, 5> kStateMarks = {"with", "if", "when", "in", "under"};
+  static constexpr std::array<std::string_view, 12> kValueVerbs = {"earns", "earn", "earning", "makes", "make",
+                                                                   "pays",  "pay",  "gains",   "yields", "loses",
+                                                                   "lose",  "losing"};
+  static constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
+  template <std::size_t N>
+  static bool is_one_of(std::string_view word, const std::array<std::string_view, N>& words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+  }
+
+  // "We can invest (earning 90 if the project succeeds, losing 40 if it fails) or hold cash (20 either way)",
+  // "drilling earns 500 if there is oil and loses 150 if the well is dry": payoffs told action by action, each
+  // value with the state it is earned in, or "either way" for every state. An action's values follow one
+  // another, parted by commas, "and" and verbs; its name is the words before its first value. Each action must
+  // tell every state once, or one value for all.
+  void payoffs_by_stated_actions() {
+    const ProcedureInput* table = payoff_table();
+    if (!table || is_assigned(*table)) return;
+    constexpr std::array<std::string_view, 14> kActionBounds = {"or", "and", "can", "could", "may", "might", "either",
+                                                                "should", "would", "will", "to", "we", "you", "they"};
+    struct Cell {
+      std::vector<std::string> state;  // empty: every state
+      double value;
+      std::size_t token;
+    };
+    struct Row {
+      std::vector<std::string> action;
+      std::vector<Cell> cells;
+    };
+    std::vector<Row> rows;
+    std::size_t first = t_.size(), last = 0, previous_end = 0;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Number || consumed_[k]) continue;
+      std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
+      if (!said) continue;
+      if (is_percent(k)) return;
+      const bool verb = k > 0 && is_one_of(t_[k - 1].text, kValueVerbs);
+      const bool loss = verb && is_one_of(t_[k - 1].text, kLossVerbs);
+      bool joined = !rows.empty();
+      for (std::size_t j = previous_end; joined && j < k; ++j)
+        joined = t_[j].raw == "," || t_[j].text == "and" || is_one_of(t_[j].text, kValueVerbs);
+      if (!joined) {
+        std::size_t b = verb ? k - 1 : k;
+        if (b > 0 && t_[b - 1].raw == "(") --b;
+        std::vector<std::string> action;
+        for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !is_one_of(t_[b - 1].text, kActionBounds); --b)
+          if (!is_stop_word(t_[b - 1].text)) action.insert(action.begin(), t_[b - 1].text);
+        if (action.empty()) return;
+        first = std::min(first, b);
+        rows.push_back({std::move(action), {}});
+      }
+      rows.back().cells.push_back({std::move(said->first), loss ? -t_[k].value : t_[k].value, k});
+      previous_end = said->second;
+      last = said->second;
+      k = said->second - 1;
+    }
+    if (rows.size() < 2) return;
+    // A state goes by the last word of its clause that not every clause says ("succeeds", "fails"; "high" of
+    // "demand is high"), in any form of its stem; columns in the order the states are first told.
+    std::vector<const std::vector<std::string>*> clauses;
+    for (const Row& row : rows)
+      for (const Cell& cell : row.cells)
+        if (!cell.state.empty()) clauses.push_back(&cell.state);
+    auto key_of = [&](const std::vector<std::string>& state) -> std::optional<std::string> {
+      for (auto w = state.rbegin(); w != state.rend(); ++w)
+        if (!std::all_of(clauses.begin(), clauses.end(), [&](const std::vector<std::string>* c) {
+              return std::find(c->begin(), c->end(), *w) != c->end();
+            }))
+          return *w;
+      return std::nullopt;
+    };
+    std::vector<std::string> state_keys;
+    std::vector<std::string> first_state;
+    for (const std::vector<std::string>* clause : clauses) {
+      const std::optional<std::string> key = key_of(*clause);
+      if (!key) return;
+      if (std::none_of(state_keys.begin(), state_keys.end(), [&](const std::string& s) { return same_stem(s, *key); })) {
+        if (state_keys.empty()) first_state = *clause;
+        state_keys.push_back(*key);
+      }
+    }
+    if (state_keys.size() < 2) return;
+    std::vector<std::vector<ToldCell>> grid;
+    std::vector<std::vector<std::string>> actions;
+    for (const Row& row : rows) {
+      actions.push_back(row.action);
+      std::vector<ToldCell> cells;
+      if (row.cells.size() == 1 && row.cells.front().state.empty()) {
+        cells.assign(state_keys.size(), ToldCell{row.cells.front().value, row.cells.front().token});
+      } else {
+        if (row.cells.size() != state_keys.size()) return;
+        for (const std::string& key : state_keys) {
+          auto in_state = [&](const Cell& c) {
+            const std::optional<std::string> own = c.state.empty() ? std::nullopt : key_of(c.state);
+            return own && same_stem(*own, key);
+          };
+          if (std::count_if(row.cells.begin(), row.cells.end(), in_state) != 1) return;
+          const Cell& cell = *std::find_if(row.cells.begin(), row.cells.end(), in_state);
+          cells.push_back({cell.value, cell.token});
+        }
+      }
+      grid.push_back(std::move(cells));
+    }
+    const std::optional<std::vector<std::string>> action_keys = told_keys(actions);
+    if (!action_keys) return;
+    assign_told_payoffs(*table, *action_keys, state_keys, grid, {first, last}, first_state);
+  }
+
+  // The state a value is told in, from token `at`: "if the project succeeds", "in a boom", or "either way",
+  // "in both cases", "regardless" for every state (an empty phrase); with the token after the clause. A clause
+  // of a probability ("with probability 0.4") tells no state.
+  std::optional<std::pair<std::vector<std::string>, std::size_t>> state_told_after(std::size_t at) const {
+    auto word = [&](std::size_t k) -> std::string_view { return k < t_.size() ? std::string_view(t_[k].text) : ""; };
+    const bool one_of_all = word(at) == "either" || word(at) == "both" || word(at) == "any";
+    if (one_of_all && (word(at + 1) == "way" || word(at + 1) == "case" || word(at + 1) == "cases"))
+      return std::pair{std::vector<std::string>{}, at + 2};
+    if (word(at) == "in" && (word(at + 1) == "either" || word(at + 1) == "both" || word(at + 1) == "any") &&
+        (word(at + 2) == "case" || word(at + 2) == "cases"))
+      return std::pair{std::vector<std::string>{}, at + 3};
+    if (word(at) == "regardless") return std::pair{std::vector<std::string>{}, at + 1};
+    if (at >= t_.size() || std::find(kStateMarks.begin(), kStateMarks.end(), word(at)) == kStateMarks.end())
+      return std::nullopt;
+    std::vector<std::string> state;
+    std::size_t k = at + 1;
+    for (; k < t_.size() && t_[k].kind == TokenKind::Word && t_[k].text != "and" && t_[k].text != "or"; ++k) {
+      const std::string& w = t_[k].text;
+      if (w == "probability" || w == "chance" || w == "probabilities" || w == "chances") return std::nullopt;
+      if (!is_stop_word(w) && w != "is" && w != "are" && w != "there" && w != "it") state.push_back(w);
+    }
+    if (state.empty() || (k < t_.size() && t_[k].kind == TokenKind::Number)) return std::nullopt;
+    return std::pair{std::move(state), k};
+  }
+
+  // Two forms of one stem: "succeeds" and "success", "fails" and "failure".
+  static bool same_stem(std::string_view a, std::string_view b) {
+    if (a == b || std::string(a) + "s" == b || std::string(b) + "s" == a) return true;
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t common = 0;
+    while (common < shorter && a[common] == b[common]) ++common;
+    return common >= 4 && common + 3 >= shorter;
+  }
+
+  // The word that tells one action (state) from the others: the first one their phrases do not share.
+  static std::optional<std::vector<std::string>> told_keys(const std::vector<std::vector<std::string>>& phrases) {
+    std::vector<std::string> keys;
+    for (const std::vector<std::string>& phrase : phrases) {
+      auto shared = [&](const std::string& w) {
+        return std::all_of(phrases.begin(), phrases.end(), [&](const std::vector<std::string>& other) {
+          return std::find(other.begin(), other.end(), w) != other.end();
+        });
+      };
+      auto key = std::find_if_not(phrase.begin(), phrase.end(), shared);
+      if (key == phrase.end() || utf8_length(*key) < 2 || std::find(keys.begin(), keys.end(), *key) != keys.end())
+        return std::nullopt;
+      keys.push_back(*key);
+    }
+    return keys;
+  }
+
+  // The key word of a told action or state at token `k`, in any form of its stem: "succeeds" is named again by
+  // "success", "fails" by "failure".
+  bool says_told_key(std::size_t k, const std::string& key) const {
+    return t_[k].kind == TokenKind::Word && same_stem(t_[k].text, key);
+  }
+
+  struct ToldCell {
+    double value;
+    std::size_t token;
+  };
+
+  // A payoff table told in words: rows in the order the actions are first named, which the telling must keep;
+  // every state named outside the telling (its probability, the asked one) in the columns' order, from the
+  // first column on, and all of them when the capability takes the states' probabilities.
+  void assign_told_payoffs(const ProcedureInput& table, const std::vector<std::string>& action_keys,
+                           const std::vector<std::string>& state_keys, const std::vector<std::vector<ToldCell>>& rows,
+                           std::pair<std::size_t, std::size_t> told, const std::vector<std::string>& first_state) {
+    auto first_named = [&](const std::string& key) {
+      std::size_t k = 0;
+      while (k < t_.size() && !says_told_key(k, key)) ++k;
+      return k;
+    };
+    for (std::size_t a = 0; a + 1 < action_keys.size(); ++a)
+      if (first_named(action_keys[a]) >= first_named(action_keys[a + 1])) return;
+    std::vector<std::size_t> mentioned;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (k >= told.first && k <= told.second) continue;
+      for (std::size_t s = 0; s < state_keys.size(); ++s)
+        if (says_told_key(k, state_keys[s]) && std::find(mentioned.begin(), mentioned.end(), s) == mentioned.end())
+          mentioned.push_back(s);
+    }
+    for (std::size_t s = 0; s < mentioned.size(); ++s)
+      if (mentioned[s] != s) return;
+    const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+      return in.type == "vector" && in.meaning.find("state probabilities") != std::string::npos;
+    });
+    if (takes_probabilities && mentioned.size() != state_keys.size()) return;
+    // "…, so the payoffs are [[500, -150], [60, 60]]": a table written out after its telling is read from the
+    // brackets.
+    for (const Token& t : t_) {
+      if (t.kind != TokenKind::List) continue;
+      std::optional<json::Value> list = parse_list_value(t.raw);
+      const bool restates = list && std::all_of(rows.begin(), rows.end(), [&](const std::vector<ToldCell>& row) {
+        return std::all_of(row.begin(), row.end(), [&](const ToldCell& c) { return holds_entry(*list, std::fabs(c.value)); });
+      });
+      if (restates) return;
+    }
+    json::Value payoffs = json::Value::array();
+    for (const std::vector<ToldCell>& row : rows) {
+      json::Value values = json::Value::array();
+      for (const ToldCell& cell : row) values.push_back(json::Value::number(cell.value));
+      payoffs.push_back(std::move(values));
+    }
+    for (const std::vector<ToldCell>& row : rows)
+      for (const ToldCell& cell : row) consumed_[cell.token] = true;
+    first_state_words_ = first_state;
+    assign(table.symbol, std::move(payoffs));
   }
 
   // "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
@@ -4195,6 +4516,9 @@ class ReadingSteps {
     // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning does.
     if (const ProcedureOutput* out = target_output())
       for (const std::string& phrase : out->words) d.extend(text_words(phrase));
+    // "above what probability of high demand": a result about state 1 asked of that state by its name.
+    if (const ProcedureOutput* out = target_output(); out && out->meaning.find("state 1") != std::string::npos)
+      for (const std::string& w : first_state_words_) d.insert(spell_symbol(w));
     const auto names_target_hypothesis = [&](const std::string& part) {
       const std::optional<std::string_view> h = hypothesis_symbol(part);
       return h && target_words.contains(*h);
@@ -4275,6 +4599,7 @@ class ReadingSteps {
   std::optional<std::size_t> named_sum_at_;  // the "=" of a sum of named terms read ("cost = 20 × labour hours …")
   std::optional<WordSet> stated_subject_;  // the question's own names for the variable it states normal
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
+  std::vector<std::string> first_state_words_;  // the words of a payoff table's first state, told in words
   WordSet chosen_words_;                       // and the words of those values
   WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
   std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
