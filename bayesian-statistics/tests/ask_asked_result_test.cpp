@@ -258,6 +258,9 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       // A probability of a hypothesis written without a value asks for that hypothesis's posterior.
       {"BF10 = 2 and a prior P(H1) = 0.3. Posterior P(H0)?", "posterior_from_bayes_factor", "posterior_h0"},
       {"BF10 = 2 and a prior P(H1) = 0.3. What is P(H1 | data)?", "posterior_from_bayes_factor", "posterior"},
+      // A hypothesis said to be false asks for the other one.
+      {"Prior of H1 0.4 and BF10 2. What is the posterior probability that H1 is false?", "posterior_from_bayes_factor",
+       "posterior_h0"},
   };
   for (const Case& c : cases) expect_read(c);
 }

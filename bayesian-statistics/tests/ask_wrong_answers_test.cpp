@@ -60,6 +60,11 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "monte_carlo_sample_size", "half_width", "0.02"},
       // A probability the events' naming makes a result, P(E) beside P(H|E) and P(H), is no input's value.
       {"Given P(H|E) = 0.6, P(E) = 0.1 and P(H) = 0.3, find P(E|H).", "bayes_theorem", "p_b_given_not_a", "0.3"},
+      // Odds said against are the other side's; a factor for H0 over H1 is none for H1.
+      {"My odds on the outsider came out at 4 against. What is the chance it wins?", "odds_to_probability", "odds",
+       "4.0"},
+      {"Prior 0.3 on H1 and a Bayes factor of 6 for H0 over H1. Where does that leave H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "6.0"},
       // The prior of the null is no prior of H1, also written as a probability.
       {"Bayes factor 2, prior P(H0) = 0.7: what is the posterior probability?", "posterior_from_bayes_factor",
        "prior", "0.7"},

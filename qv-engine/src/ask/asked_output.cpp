@@ -678,13 +678,26 @@ std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, co
 
 // "the probability that the null is true", "how likely is it that H0 holds": the hypothesis the question says
 // is true.
-// "H0 is true", "the null hypothesis holds": the words after token `i` say that what it names is true.
-bool said_true_after(const Tokens& tokens, std::size_t i) {
+// The token after the linking words that follow token `i` ("is", "being", "hypothesis").
+std::size_t after_links(const Tokens& tokens, std::size_t i) {
   constexpr std::array<std::string_view, 5> kLinks = {"is", "be", "being", "was", "hypothesis"};
-  constexpr std::array<std::string_view, 6> kTrue = {"true", "correct", "right", "holds", "hold", "valid"};
   std::size_t k = i + 1;
   while (k < tokens.size() && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) ++k;
+  return k;
+}
+
+// "H0 is true", "the null hypothesis holds": the words after token `i` say that what it names is true.
+bool said_true_after(const Tokens& tokens, std::size_t i) {
+  constexpr std::array<std::string_view, 6> kTrue = {"true", "correct", "right", "holds", "hold", "valid"};
+  const std::size_t k = after_links(tokens, i);
   return k < tokens.size() && std::find(kTrue.begin(), kTrue.end(), tokens[k].text) != kTrue.end();
+}
+
+// "H1 is false", "the null is wrong": the words after token `i` say that what it names is false.
+bool said_false_after(const Tokens& tokens, std::size_t i) {
+  constexpr std::array<std::string_view, 3> kFalse = {"false", "wrong", "incorrect"};
+  const std::size_t k = after_links(tokens, i);
+  return k < tokens.size() && std::find(kFalse.begin(), kFalse.end(), tokens[k].text) != kFalse.end();
 }
 
 // "Posterior P(H0)?", "P(H1 | data)": a probability of the hypothesis written without a value is the chance
@@ -703,7 +716,9 @@ std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   std::optional<Hypothesis> said;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
-    if (!named || !(said_true_after(tokens, i) || asked_probability_of(tokens, i))) continue;
+    const bool said_false = named && said_false_after(tokens, i);
+    if (!named || !(said_true_after(tokens, i) || said_false || asked_probability_of(tokens, i))) continue;
+    if (said_false) named = *named == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
     // "the opposite of H1 is true" says the other hypothesis is.
     std::size_t before = i;
     while (before > 0 && (tokens[before - 1].text == "the" || tokens[before - 1].text == "hypothesis")) --before;

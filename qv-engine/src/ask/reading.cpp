@@ -2149,6 +2149,11 @@ class ReadingSteps {
     }
     // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
     if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
+    // "odds of 3 against.": the value is for the other side ("3 against H0" says whom it speaks against).
+    const std::size_t after = value_token + 1;
+    const bool against_alone = after < t_.size() && t_[after].text == "against" &&
+                               (after + 1 >= t_.size() || t_[after + 1].kind != TokenKind::Word);
+    if (against_alone) label.push_back("against");
     keep_the_hypothesis_spoken_for(label);
     return states_the_opposite(label, in);
   }
@@ -2197,7 +2202,10 @@ class ReadingSteps {
     for (std::size_t k = value_token + 1; k < t_.size() && k <= value_token + kFollowingWords; ++k) {
       if (t_[k].kind != TokenKind::Word) break;
       const std::string& w = t_[k].text;
-      if (w.starts_with("favour") || w.starts_with("favor")) favour = k;
+      // "5 for H0 over H1" speaks for H0 as "5 in favour of H0" does.
+      const bool compared = w == "for" && k + 2 < t_.size() &&
+                            (t_[k + 2].text == "over" || t_[k + 2].text == "against" || t_[k + 2].text == "versus");
+      if (w.starts_with("favour") || w.starts_with("favor") || compared) favour = k;
       if (favour && k > *favour && k <= *favour + 3 && (w == "h0" || w == "h1" || w == "null" || w == "alternative"))
         return w;
     }
@@ -2230,9 +2238,10 @@ class ReadingSteps {
   // against H0" say both sides and decide nothing.
   static bool states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in) {
     using Side = std::vector<std::string_view>;
-    static const std::array<std::pair<Side, Side>, 2> kOpposites = {{
+    static const std::array<std::pair<Side, Side>, 3> kOpposites = {{
         {{"payoff", "profit", "gain", "reward"}, {"loss", "cost", "regret"}},
         {{"h0", "null", "bf01"}, {"h1", "alternative", "bf10"}},
+        {{"against"}, {"favour", "favor"}},
     }};
     const auto label_says = [&](const Side& side) {
       return std::any_of(label.begin(), label.end(),
@@ -2781,6 +2790,7 @@ class ReadingSteps {
       const bool reported =
           k > 1 && (t_[k - 1].text == "at" || t_[k - 1].text == "to") && t_[k - 2].kind == TokenKind::Word;
       if (!reported || !alone_in_clause(k)) continue;
+
       // Words that make the value another quantity ("0.8 wide in total") still speak against the input.
       const auto another_quantity = [&](const ProcedureInput* in) {
         return states_another_quantity(k, contexts[a], *in);
