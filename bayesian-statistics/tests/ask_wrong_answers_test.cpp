@@ -65,6 +65,10 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "4.0"},
       {"Prior 0.3 on H1 and a Bayes factor of 6 for H0 over H1. Where does that leave H1?",
        "posterior_from_bayes_factor", "bayes_factor", "6.0"},
+      // The log of the odds and a ratio of two odds are no odds.
+      {"Our model's log odds for rain came out at 0.8. What is the probability?", "odds_to_probability", "odds",
+       "0.8"},
+      {"The odds ratio is 2.5. What probability is that?", "odds_to_probability", "odds", "2.5"},
       // The prior of the null is no prior of H1, also written as a probability.
       {"Bayes factor 2, prior P(H0) = 0.7: what is the posterior probability?", "posterior_from_bayes_factor",
        "prior", "0.7"},
@@ -289,6 +293,12 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Prevalence 5%, sensitivity 0.8, specificity 0.9. The patient tested positive. What is the chance that she "
        "has the condition?",
        "ppv"},
+      // Most probable before the data, or at something else, is not the most probable hypothesis after it.
+      {"Priors 0.6, 0.3, 0.1 and likelihoods 0.1, 0.5, 0.9 for three hypotheses. Which one is most likely a priori?",
+       ""},
+      {"Priors 0.6, 0.3, 0.1 and likelihoods 0.1, 0.5, 0.9 for three hypotheses. Which hypothesis is most likely to "
+       "have produced the data?",
+       ""},
       // A condition of two events is none of Bayes' theorem's, and people tested once each are no repeated tests.
       {"P(A) = 0.3, P(B|A) = 0.6, P(B|not A) = 0.2. What is the probability of A given B and D?", ""},
       {"Four donors from a group where 2% are infected were screened (sensitivity 0.95, specificity 0.9) and all "

@@ -1558,6 +1558,18 @@ std::optional<const ProcedureOutput*> output_for_merit(const Procedure& p, const
   return nullptr;
 }
 
+// "Which hypothesis is most likely a priori?", "most likely to be wrong", "most likely to produce the data": most
+// probable before the data, or at something else, is none of the capability's choices after the data.
+std::optional<const ProcedureOutput*> output_for_choice_of_another_kind(const Procedure& p, const Tokens& tokens,
+                                                                        const ProcedureOutput* chosen) {
+  constexpr std::array<std::string_view, 6> kAnotherKind = {"to", "a", "priori", "prior", "before", "beforehand"};
+  if (!chosen || !is_the_better_choice(p, *chosen)) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i + 2 < end; ++i)
+    if (says_most_probable(tokens, i) && in(kAnotherKind, tokens[i + 2].text)) return nullptr;
+  return std::nullopt;
+}
+
 // "How probable is the most probable hypothesis?", "how likely is the winning model?": a choice asked how
 // probable it is asks for its probability, the result after it ("its posterior probability"), never for which
 // one is chosen.
@@ -1975,7 +1987,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
                               output_for_superlative, output_for_logarithm, output_for_threshold_side,
                               output_for_opposite_case, output_for_condition_given, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter, output_for_merit,
-                              output_for_how_probable, output_for_compared_variable,
+                              output_for_how_probable, output_for_choice_of_another_kind, output_for_compared_variable,
                               output_for_course_taken}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =

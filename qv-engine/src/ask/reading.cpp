@@ -2141,6 +2141,9 @@ class ReadingSteps {
     });
     if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
     std::vector<std::string> label = label_before(value_token);
+    // "the log odds came out at 1.2", "an odds ratio of 3": a logarithm or a ratio of the input's quantity is
+    // another quantity than the input.
+    if (in.symbol == "odds" && names_log_or_ratio_of_odds(clause_words_before(value_token))) return true;
     if (t_[value_token].kind == TokenKind::Number && names_another_input(label, in)) return true;
     if (meaning_says(in, "half") && states_a_whole_width(context)) return true;
     for (const std::string& w : label) {
@@ -2156,6 +2159,25 @@ class ReadingSteps {
     if (against_alone) label.push_back("against");
     keep_the_hypothesis_spoken_for(label);
     return states_the_opposite(label, in);
+  }
+
+  // The words of the clause holding token `k`, up to it, spelled.
+  std::vector<std::string> clause_words_before(std::size_t k) const {
+    std::vector<std::string> words;
+    for (std::size_t i = clause_start(k).first; i < k; ++i)
+      if (t_[i].kind == TokenKind::Word) words.push_back(spell_symbol(t_[i].text));
+    return words;
+  }
+
+  // "log odds", "odds ratio": words side by side, in either order, that make another quantity of the odds.
+  static bool names_log_or_ratio_of_odds(const std::vector<std::string>& words) {
+    const std::string odds = spell_symbol("odds");
+    const auto pair = [&](const std::string& a, const std::string& b) {
+      return (a == "log" || a == "ln") && b == odds || a == odds && b == "ratio";
+    };
+    for (std::size_t k = 0; k + 1 < words.size(); ++k)
+      if (pair(words[k], words[k + 1]) || pair(words[k + 1], words[k])) return true;
+    return false;
   }
 
   // "the Bayes factor for H0 over H1 is 4": of two hypotheses compared in a label (read nearest word first), the
