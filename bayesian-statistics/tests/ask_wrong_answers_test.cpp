@@ -299,6 +299,10 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Priors 0.6, 0.3, 0.1 and likelihoods 0.1, 0.5, 0.9 for three hypotheses. Which hypothesis is most likely to "
        "have produced the data?",
        ""},
+      // "All but one" counts those left out, not the results said.
+      {"Of four repeated tests, all but one came back positive; prevalence 2%, sensitivity 0.8, specificity 0.9. How "
+       "likely is the disease?",
+       ""},
       // A condition of two events is none of Bayes' theorem's, and people tested once each are no repeated tests.
       {"P(A) = 0.3, P(B|A) = 0.6, P(B|not A) = 0.2. What is the probability of A given B and D?", ""},
       {"Four donors from a group where 2% are infected were screened (sensitivity 0.95, specificity 0.9) and all "

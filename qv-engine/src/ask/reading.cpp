@@ -2980,6 +2980,8 @@ class ReadingSteps {
     std::size_t k = p + 1;
     while (k < t_.size() && !ends_sentence(t_[k]) && t_[k].text != "all" && t_[k].text != "both") ++k;
     if (k >= t_.size() || ends_sentence(t_[k])) return;
+    // "all but one came back positive" says the result of all but some.
+    if (k + 1 < t_.size() && t_[k + 1].text == "but") return;
     for (++k; k < t_.size() && t_[k].kind == TokenKind::Word && in(kReporting, t_[k].text);) ++k;
     if (k >= t_.size() || t_[k].kind != TokenKind::Word) return;
     for (std::string& part : kept_parts(t_[k].text)) context.push_back({std::move(part), 1.0f, kApart});
@@ -2996,6 +2998,8 @@ class ReadingSteps {
   std::optional<std::int64_t> count_word(std::size_t p) const {
     const Token& t = t_[p];
     if (t.kind != TokenKind::Word) return std::nullopt;
+    // "all but one": the one is those left out, not a count of what is said of them.
+    if (p >= 2 && t_[p - 1].text == "but" && (t_[p - 2].text == "all" || t_[p - 2].text == "none")) return std::nullopt;
     if (is_repetition(p)) return t.text == "once" ? 1 : t.text == "twice" ? 2 : 3;
     return number_in_words(t.text);
   }
