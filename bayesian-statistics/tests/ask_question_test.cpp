@@ -799,6 +799,13 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "visitors, and what is the chance of at most 15?",
        "beta_binomial_predictive", R"({"alpha":3.0,"beta":27.0,"future_trials":200,"future_successes":15})",
        "predictive_mean", "20.0"},
+      // With a question verb the first of two asked results is still the answer when the second says "its".
+      {"What is the variance of 2 + x - 0.5x^2 where x ~ N(2, 0.4^2), and its mean?", "polynomial_of_normal_moments",
+       R"({"coefficients":[2.0,1.0,-0.5],"mean":2.0,"sd":0.4})", "variance", "0.1728"},
+      // A unit after an averaged value leaves it the sample mean.
+      {"Prior mean 480, prior sd 20, known sigma 6; 25 bottles averaging 497 ml. Posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":480.0,"prior_sd":20.0,"sigma":6.0,"sample_mean":497.0,"n":25})",
+       "posterior_mean", "496.93901953"},
       // A symbol's words written out with their small word name it: expected_value_at_break_even.
       {"Payoffs [[50, -10], [5, 5]]: what is the expected value at the break-even point?", "break_even_probability",
        R"({"payoffs":[[50,-10],[5,5]]})", "expected_value_at_break_even", "5.0"},
@@ -816,6 +823,24 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
       {"Prior mean 20, prior sd 4, known sigma 3, 10 readings averaging 22. How many readings should we expect "
        "above 25?",
        "normal_posterior_predictive", ""},
+      // Several readings to come, or a distance from the mean, are not one new reading past the threshold.
+      {"Prior N(60, 8^2) on the mean, known sigma 12. 16 readings averaged 66. What is the chance that the next two "
+       "readings both exceed 70?",
+       "normal_posterior_predictive", ""},
+      {"Prior mean 10, prior sd 2, sigma 1; 5 measurements averaging 11. Probability that the next 4 measurements "
+       "are all above 12?",
+       "normal_posterior_predictive", ""},
+      {"Prior mean 10, prior sd 2, sigma 1; 5 measurements averaging 11. Chance that the next measurement lands more "
+       "than 3 away from the mean?",
+       "normal_posterior_predictive", ""},
+      // A value averaged with words after it that make it another quantity is no sample mean, and an averaged
+      // spread is no known sigma.
+      {"Prior N(30, 5^2), known sigma 2; 6 buses averaging 12 minutes apart. Posterior mean?", "normal_normal_summary",
+       ""},
+      {"Prior mean 70, prior sd 5; 9 lots averaging 74 with a standard deviation averaging 3. Posterior mean?",
+       "normal_normal_summary", ""},
+      // Without a question verb, "and its mean" after a named result asks two results; the mean is not the answer.
+      {"The variance of 2 + x - 0.5x^2 where x ~ N(2, 0.4^2), and its mean?", "polynomial_of_normal_moments", "mean"},
       // The chance of another letter than the one given the distribution is not the parameter's tail.
       {"p ~ Beta(3, 9). What is P(Y > 0.3)?", "beta_posterior_tail_probability", ""},
       // A second result asked in the same sentence that the capability does not give.

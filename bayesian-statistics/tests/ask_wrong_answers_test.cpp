@@ -58,6 +58,15 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "half_width", "0.4"},
       {"Monte Carlo draws needed for a 95% interval of full width 0.02 with a draw sd of 3?",
        "monte_carlo_sample_size", "half_width", "0.02"},
+      // A value given as a part of a mean or an estimate, or said to be relative, is no absolute width or sd.
+      {"How many draws for a 95% half-width of 1% of the mean, when one draw has sd 4?", "monte_carlo_sample_size",
+       "half_width", "0.01"},
+      {"How many Monte Carlo draws for a relative half-width of 0.02 at 95%, draw sd 3?", "monte_carlo_sample_size",
+       "half_width", "0.02"},
+      {"Draws needed for a relative margin of error of 0.005 at 95% when one draw has standard deviation 1.5?",
+       "monte_carlo_sample_size", "half_width", "0.005"},
+      {"Draws needed for a 95% half-width of 0.05 if the sd of one draw is 10% of the estimate?",
+       "monte_carlo_sample_size", "sigma", "0.1"},
       // A probability the events' naming makes a result, P(E) beside P(H|E) and P(H), is no input's value.
       {"Given P(H|E) = 0.6, P(E) = 0.1 and P(H) = 0.3, find P(E|H).", "bayes_theorem", "p_b_given_not_a", "0.3"},
       // Odds said against are the other side's; a factor for H0 over H1 is none for H1.

@@ -43,4 +43,8 @@ bool states_comparison(const Tokens& tokens);
 // writes them ("plant A ... plant B"), as stated values fill numbered groups. None unless it names exactly two.
 std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter);
 
+// "averaging 58." or "averaging 58 kg, with …": whether the value at `value` ends its phrase, perhaps with its
+// unit. Words after it may make it another quantity ("58 minutes apart", "58 readings each").
+bool ends_its_phrase(const Tokens& tokens, std::size_t value);
+
 }  // namespace qv

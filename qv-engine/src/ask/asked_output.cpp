@@ -1676,6 +1676,28 @@ bool asks_either_chance_of_a_new_one(const ProcedureOutput& above, const Procedu
   });
 }
 
+// "the next two readings are both above 120", "the next 3 measurements all exceed 60", "more than 5 away from the
+// mean": from where the question asks on, a chance about several observations to come, or about a distance from
+// a value, is not the chance that one value falls on one side of the threshold.
+bool asks_of_several_or_a_distance(const Tokens& tokens) {
+  constexpr std::array<std::string_view, 4> kEach = {"both", "all", "each", "every"};
+  constexpr std::array<std::string_view, 5> kDistance = {"away", "apart", "distance", "deviate", "deviates"};
+  const auto in = [](const auto& list, std::string_view w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+  };
+  for (std::size_t i = question_span(tokens).first; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    if (in(kEach, t.text) || in(kDistance, t.text)) return true;
+    if (!speaks_of_what_is_coming(t.text) || i + 1 >= tokens.size()) continue;
+    const Token& count = tokens[i + 1];
+    const std::optional<std::int64_t> in_words =
+        count.kind == TokenKind::Word ? number_in_words(count.text) : std::nullopt;
+    if ((count.kind == TokenKind::Number && count.value >= 2) || (in_words && *in_words >= 2)) return true;
+  }
+  return false;
+}
+
 // "the probability that p is at most 0.35": where a capability gives the probability on each side of its
 // threshold, the side the question states is the asked one; a question that states both sides is answered by
 // neither.
@@ -1690,6 +1712,7 @@ std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure&
   if (!above || !below) return std::nullopt;
   if (chosen != above && chosen != below && (chosen || !asks_either_chance_of_a_new_one(*above, *below, tokens)))
     return std::nullopt;
+  if (asks_of_several_or_a_distance(tokens)) return nullptr;
   const auto [says_above, says_below] = sides_said(tokens);
   if (says_above && says_below) return nullptr;
   if (says_above) return above;
@@ -1751,6 +1774,12 @@ const ProcedureOutput* output_for_expected_count(const Procedure& p, const Token
 // "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.
 bool asks_twice(const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
+  // "The variance of 1 + 2x - x^2, and its mean?": a result asked of what was named before asks after that too,
+  // in a closing phrase that may open with its "and".
+  const std::size_t pronoun = start < tokens.size() && tokens[start].text == "and" ? start + 1 : start;
+  const bool of_what_was_named =
+      pronoun < tokens.size() && (tokens[pronoun].text == "its" || tokens[pronoun].text == "their");
+  if (pronoun >= 2 && tokens[pronoun - 1].text == "and" && of_what_was_named) return true;
   if (start < 2 || tokens[start - 1].text != "and") return false;
   for (std::size_t i = start - 1; i-- > 0;) {
     if (tokens[i].kind == TokenKind::Symbol && (tokens[i].raw == "." || tokens[i].raw == "?" || tokens[i].raw == "!"))

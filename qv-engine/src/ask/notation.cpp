@@ -689,7 +689,7 @@ class NotationSteps {
       if (used_[k] || count.kind != TokenKind::Number || !is_whole(count.value) || count.value < 1) continue;
       if (is_symbol(t_, k + 1, "%") || t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text)) continue;
       if (t_[k + 2].text != "averaged" && t_[k + 2].text != "averaging") continue;
-      if (t_[k + 3].kind != TokenKind::Number || used_[k + 3]) continue;
+      if (t_[k + 3].kind != TokenKind::Number || used_[k + 3] || !ends_its_phrase(t_, k + 3)) continue;
       give(*size, number_for(p_.inputs[*size], count.value));
       give(mean, number_for(p_.inputs[mean], t_[k + 3].value));
       use(k, k);
@@ -1548,6 +1548,21 @@ std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view
   if (letters[0] == letter) return "1";
   if (letters[1] == letter) return "2";
   return std::nullopt;
+}
+
+bool ends_its_phrase(const Tokens& tokens, std::size_t value) {
+  constexpr std::array<std::string_view, 8> kJoins = {"and", "with", "but", "while", "so", "then", "over", "across"};
+  constexpr std::array<std::string_view, 5> kOther = {"apart", "each", "between", "per", "away"};
+  const auto ends_at = [&](std::size_t k) {
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return true;
+    return std::find(kJoins.begin(), kJoins.end(), tokens[k].text) != kJoins.end();
+  };
+  std::size_t next = value + 1;
+  if (const std::optional<UnitReading> unit = read_unit_after(tokens, value)) next += unit->token_count;
+  if (ends_at(next)) return true;
+  // "averaging 497 ml." with a unit the reader does not know: one word that ends the phrase after it.
+  const bool other = std::find(kOther.begin(), kOther.end(), tokens[next].text) != kOther.end();
+  return !other && next == value + 1 && ends_at(next + 1);
 }
 
 }  // namespace qv

@@ -2146,10 +2146,18 @@ class ReadingSteps {
     if (in.symbol == "odds" && names_log_or_ratio_of_odds(clause_words_before(value_token))) return true;
     if (t_[value_token].kind == TokenKind::Number && names_another_input(label, in)) return true;
     if (meaning_says(in, "half") && states_a_whole_width(context)) return true;
-    for (const std::string& w : label) {
+    if (is_part_of_a_magnitude(value_token) && !meaning_says(in, "relative")) return true;
+    // "a standard deviation averaging 2": a mean of spreads that differ is not one spread known for every reading;
+    // "averaging 58 minutes apart" is an average of something else than the values.
+    const bool averaged =
+        value_token > 0 && (t_[value_token - 1].text == "averaging" || t_[value_token - 1].text == "averaged");
+    if (averaged && (is_absolute_spread(in) || !ends_its_phrase(t_, value_token))) return true;
+    for (const std::string& w : label)
       if (w == "variance") return !meaning_says(in, "variance") && !is_variance_of(value_token, in);
-      if (w == "relative" && is_absolute_spread(in)) return true;
-    }
+    // "a relative margin of error of 0.005": the word may stand farther back than the label's last words.
+    const bool relative =
+        std::any_of(context.begin(), context.end(), [](const ContextWord& c) { return c.word == "relative"; });
+    if (relative && is_absolute_spread(in)) return true;
     // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
     if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
     // "odds of 3 against.": the value is for the other side ("3 against H0" says whom it speaks against).
@@ -2250,8 +2258,21 @@ class ReadingSteps {
   // "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.
   static bool is_absolute_spread(const ProcedureInput& in) {
     if (meaning_says(in, "relative")) return false;
-    return meaning_says(in, "uncertainty") || meaning_says(in, "deviation") ||
-           meaning_says(in, "sd") || meaning_says(in, "error");
+    return meaning_says(in, "uncertainty") || meaning_says(in, "deviation") || meaning_says(in, "sd") ||
+           meaning_says(in, "error") || meaning_says(in, "width");
+  }
+
+  // "a half-width of 2% of the mean", "an sd of 0.05 of the estimate": a value stated as a part of a magnitude
+  // the question does not give is relative to it, not the quantity itself in the magnitude's units.
+  bool is_part_of_a_magnitude(std::size_t value_token) const {
+    constexpr std::array<std::string_view, 7> kMagnitudes = {"mean",  "average",     "estimate", "value",
+                                                             "result", "expectation", "answer"};
+    constexpr std::size_t kWordsToMagnitude = 3;
+    std::size_t k = value_token + (is_percent(value_token) ? 2 : 1);
+    if (k >= t_.size() || t_[k].text != "of") return false;
+    for (std::size_t seen = 0; ++k < t_.size() && seen < kWordsToMagnitude && t_[k].kind == TokenKind::Word; ++seen)
+      if (std::find(kMagnitudes.begin(), kMagnitudes.end(), t_[k].text) != kMagnitudes.end()) return true;
+    return false;
   }
 
   // Words of opposite sense: "payoffs [[60, 0], [20, 30]]" are what an action earns, which a loss matrix counts
