@@ -78,6 +78,8 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
       {"Our model's log odds for rain came out at 0.8. What is the probability?", "odds_to_probability", "odds",
        "0.8"},
       {"The odds ratio is 2.5. What probability is that?", "odds_to_probability", "odds", "2.5"},
+      {"H1 had a prior of 0.4, and the data favour H0 over H1 by a factor of 3. Posterior of H1?",
+       "posterior_from_bayes_factor", "bayes_factor", "3.0"},
       // The prior of the null is no prior of H1, also written as a probability.
       {"Bayes factor 2, prior P(H0) = 0.7: what is the posterior probability?", "posterior_from_bayes_factor",
        "prior", "0.7"},

@@ -2158,8 +2158,10 @@ class ReadingSteps {
     const bool relative =
         std::any_of(context.begin(), context.end(), [](const ContextWord& c) { return c.word == "relative"; });
     if (relative && is_absolute_spread(in)) return true;
-    // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it.
+    // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it, or be said
+    // before it in its clause ("the data favour H0 over H1 by a factor of 5").
     if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
+    if (std::optional<std::string> favoured = hypothesis_favoured_before(value_token)) label.push_back(*favoured);
     // "odds of 3 against.": the value is for the other side ("3 against H0" says whom it speaks against).
     const std::size_t after = value_token + 1;
     const bool against_alone = after < t_.size() && t_[after].text == "against" &&
@@ -2238,6 +2240,18 @@ class ReadingSteps {
       if (w.starts_with("favour") || w.starts_with("favor") || compared) favour = k;
       if (favour && k > *favour && k <= *favour + 3 && (w == "h0" || w == "h1" || w == "null" || w == "alternative"))
         return w;
+    }
+    return std::nullopt;
+  }
+
+  // "the data favour H0 over H1 by a factor of 5": the hypothesis right after a verb of favouring earlier in the
+  // value's clause.
+  std::optional<std::string> hypothesis_favoured_before(std::size_t value_token) const {
+    for (std::size_t k = clause_start(value_token).first; k + 1 < value_token; ++k) {
+      const std::string& w = t_[k].text;
+      if (!(w.starts_with("favour") || w.starts_with("favor"))) continue;
+      const std::string& next = t_[k + 1].text == "the" && k + 2 < value_token ? t_[k + 2].text : t_[k + 1].text;
+      if (next == "h0" || next == "h1" || next == "null" || next == "alternative") return next;
     }
     return std::nullopt;
   }
