@@ -188,6 +188,7 @@ TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
                                "x = 0.8 with standard uncertainty 0.03, uncertainty of e to the x squared?",
                                "x = 0.8 with standard uncertainty 0.03, uncertainty of (e^x)^2?",
                                "x = 0.8 with standard uncertainty 0.03, uncertainty of e^(x/2)?",
+                               "x = 0.8 with standard uncertainty 0.03, uncertainty of x e^x?",
                                "A beam of 4.0 m ± 0.02 m is joined to one of 150 cm ± 1 cm (standard uncertainties). "
                                "What is the uncertainty of the sum of their lengths?",
                                "Sum of 4.0 m ± 0.02 m and 12 s ± 0.5 s, standard uncertainties: its uncertainty?"}) {

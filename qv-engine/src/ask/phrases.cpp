@@ -214,11 +214,14 @@ std::optional<bool> exponential_stands_alone(const Tokens& t) {
     const bool plain_argument = arg < t.size() && t[arg].kind == TokenKind::Word &&
                                 std::isalpha(static_cast<unsigned char>(t[arg].text.front())) &&
                                 !changes_a_function(t[arg].text) && (!bracketed || symbol_at(t, arg + 1, ")"));
-    // Before it, past the brackets it opens inside: the start, a word that is no operation, or a mark.
+    // Before it, past the brackets it opens inside: the start, a word that is no operation nor a letter that
+    // multiplies it ("x e^x", but "u(exp(x))" calls u), or a mark.
     std::size_t b = i;
     while (b > 0 && symbol_at(t, b - 1, "(")) --b;
-    const bool plain_before = b == 0 || (t[b - 1].kind == TokenKind::Word && !changes_a_function(t[b - 1].text)) ||
-                              symbol_at(t, b - 1, "=") || symbol_at(t, b - 1, ":") || symbol_at(t, b - 1, ",");
+    const bool word_before = b > 0 && t[b - 1].kind == TokenKind::Word && !changes_a_function(t[b - 1].text) &&
+                             (b < i || t[b - 1].text.size() > 1 || t[b - 1].text == "a");
+    const bool plain_before = b == 0 || word_before || symbol_at(t, b - 1, "=") || symbol_at(t, b - 1, ":") ||
+                              symbol_at(t, b - 1, ",");
     alone = alone.value_or(true) && plain_argument && plain_before && ends_argument(t, after);
   }
   return alone;
