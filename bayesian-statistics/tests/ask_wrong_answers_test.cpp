@@ -174,6 +174,10 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
       // The exponential in words, and the divisor of a half-width by its name.
       {"y = e to the x for x = 1.1 with u(x) = 0.02: uncertainty of y?", "uncertainty_function",
        R"({"x":1.1,"ux":0.02,"function":"exp"})", "uncertainty"},
+      {"u(exp(x)) where x = 0.7 and u(x) = 0.01", "uncertainty_function", R"({"x":0.7,"ux":0.01,"function":"exp"})",
+       "uncertainty"},
+      {"x = 0.3, standard uncertainty 0.02. How uncertain is e raised to the power of x?", "uncertainty_function",
+       R"({"x":0.3,"ux":0.02,"function":"exp"})", "uncertainty"},
       {"What is the type B divisor of a triangular distribution with a half-width of 0.4?",
        "type_b_standard_uncertainty", R"({"half_width":0.4,"distribution":"triangular"})", "divisor"},
   };
@@ -187,15 +191,27 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
   }
 }
 
-// A word that makes another function of the one named ("hyperbolic sine"), a function's name said of something
-// else ("the lifetime is exponential"), or an uncertainty in a unit of another kind than its value's, leaves the
-// question unanswered.
+// A word that makes another function of the one named ("hyperbolic sine", "3 e^x", "e to the x squared"), a
+// function's name said of something else ("the lifetime is exponential"), an uncertainty in a unit of another kind
+// than its value's, or a sum asked of a capability of products, leaves the question unanswered.
 TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
   for (const char* question : {"The hyperbolic tangent of 0.4 with a standard uncertainty of 0.01: its uncertainty?",
                                "Inverse sine of 0.3 with standard uncertainty 0.02. Propagated uncertainty?",
                                "The reading is 3.2 with a standard uncertainty of 0.1 and the decay is exponential. "
                                "What is its uncertainty?",
-                               "A length of 2.5 m with a standard uncertainty of 2 s, squared: uncertainty?"}) {
+                               "A length of 2.5 m with a standard uncertainty of 2 s, squared: uncertainty?",
+                               "x = 0.8 with standard uncertainty 0.03. How uncertain is e raised to the power 3x?",
+                               "x = 0.8 with standard uncertainty 0.03. What is the uncertainty of e^-x?",
+                               "x = 0.8 with standard uncertainty 0.03. What is the uncertainty of exp(-x)?",
+                               "x = 0.8 with standard uncertainty 0.03. Propagate it to 5 e^x.",
+                               "x = 0.8 with standard uncertainty 0.03. Propagate it to twice e^x.",
+                               "x = 0.8 with standard uncertainty 0.03, uncertainty of e to the x squared?",
+                               "x = 0.8 with standard uncertainty 0.03, uncertainty of (e^x)^2?",
+                               "x = 0.8 with standard uncertainty 0.03, uncertainty of e^(x/2)?",
+                               "x = 0.8 with standard uncertainty 0.03, uncertainty of x e^x?",
+                               "A beam of 4.0 m ± 0.02 m is joined to one of 150 cm ± 1 cm (standard uncertainties). "
+                               "What is the uncertainty of the sum of their lengths?",
+                               "Sum of 4.0 m ± 0.02 m and 12 s ± 0.5 s, standard uncertainties: its uncertainty?"}) {
     SCOPED_TRACE(question);
     EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");
   }

@@ -103,6 +103,10 @@ std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size
 std::vector<std::string> written_quantities(const Tokens& tokens);
 // "log", "ln", "log10", "logarithm".
 bool is_logarithm(std::string_view w);
+// Whether a text writes the exponential of one quantity ("e^x", "exp(x)", "e to the x", "e raised to the power
+// x", "the exponential of x"): none when it writes no exponential, false when one is written with more around
+// it ("2 e^x", "e^-x", "e^(2x)", "e to the x squared"), which makes it another function.
+std::optional<bool> exponential_stands_alone(const Tokens& tokens);
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);

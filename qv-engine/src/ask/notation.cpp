@@ -1195,6 +1195,8 @@ class NotationSteps {
     if (!writes("^") && !writes("power") && !writes("squared") && !writes("cubed")) return;
     std::optional<std::size_t> exponent = only_input_meaning("exponent");
     if (!exponent) return;
+    // In "e to the x squared" or "exp(x)^2" the power is the exponential's or its argument's, not x's.
+    if (exponential_stands_alone(t_)) return;
     for (std::size_t k = 1; k < t_.size(); ++k) {
       const bool squared = is_word(t_, k, "squared");
       if ((!squared && !is_word(t_, k, "cubed")) || used_[k] || t_[k - 1].kind != TokenKind::Word) continue;

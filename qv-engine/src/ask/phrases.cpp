@@ -1,6 +1,7 @@
 // Noun phrases: which part of a question says what is asked, and the head and tail words of a phrase.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +156,76 @@ std::vector<std::string> written_quantities(const Tokens& tokens) {
 }
 
 bool is_logarithm(std::string_view w) { return w == "log" || w == "ln" || w == "log10" || w == "logarithm"; }
+
+namespace {
+
+// Words that make another function of what they stand beside: "minus x", "twice e^x", "e^x squared".
+bool changes_a_function(std::string_view w) {
+  constexpr std::array<std::string_view, 16> kWords = {"minus",   "negative", "plus",  "times", "twice", "double",
+                                                       "triple",  "half",     "over",  "divided", "multiplied",
+                                                       "squared", "cubed",    "square", "power", "to"};
+  return in(kWords, w);
+}
+
+bool word_at(const Tokens& t, std::size_t i, std::string_view w) {
+  return i < t.size() && t[i].kind == TokenKind::Word && t[i].text == w;
+}
+
+bool symbol_at(const Tokens& t, std::size_t i, std::string_view s) {
+  return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].raw == s;
+}
+
+// The token after the words that write the exponential at `i`, where its argument starts; none when no
+// exponential is written there.
+std::optional<std::size_t> exponential_argument(const Tokens& t, std::size_t i) {
+  if (word_at(t, i, "e") && symbol_at(t, i + 1, "^")) return i + 2;
+  if (word_at(t, i, "exp") && symbol_at(t, i + 1, "(")) return i + 1;
+  if (word_at(t, i, "exponential") && word_at(t, i + 1, "of")) return i + 2;
+  std::size_t k = i + 1;
+  if (!word_at(t, i, "e")) return std::nullopt;
+  if (word_at(t, k, "raised")) ++k;
+  if (!word_at(t, k, "to") || !word_at(t, k + 1, "the")) return std::nullopt;
+  k += 2;
+  if (word_at(t, k, "power")) ++k;
+  if (word_at(t, k, "of")) ++k;
+  return k;
+}
+
+// Whether token `i` ends the exponential's argument: the end, a mark or a word that starts what follows, after
+// the brackets around the exponential close ("u(exp(x))", but not "(e^x)^2").
+bool ends_argument(const Tokens& t, std::size_t i) {
+  while (symbol_at(t, i, ")")) ++i;
+  if (i >= t.size()) return true;
+  if (t[i].kind == TokenKind::Symbol) return in(std::array<std::string_view, 6>{"?", ".", ",", ";", ":", "!"}, t[i].raw);
+  return t[i].kind == TokenKind::Word && !changes_a_function(t[i].text);
+}
+
+}  // namespace
+
+std::optional<bool> exponential_stands_alone(const Tokens& t) {
+  std::optional<bool> alone;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    std::optional<std::size_t> a = exponential_argument(t, i);
+    if (!a) continue;
+    // "(x)" around the argument writes it as plainly as "x".
+    const bool bracketed = symbol_at(t, *a, "(");
+    const std::size_t arg = *a + (bracketed ? 1 : 0);
+    const std::size_t after = arg + 1 + (bracketed ? 1 : 0);
+    const bool plain_argument = arg < t.size() && t[arg].kind == TokenKind::Word &&
+                                std::isalpha(static_cast<unsigned char>(t[arg].text.front())) &&
+                                !changes_a_function(t[arg].text) && (!bracketed || symbol_at(t, arg + 1, ")"));
+    // Before it, past the brackets it opens inside: the start, a word that is no operation nor a letter that
+    // multiplies it ("x e^x", but "u(exp(x))" calls u), or a mark.
+    std::size_t b = i;
+    while (b > 0 && symbol_at(t, b - 1, "(")) --b;
+    const bool word_before = b > 0 && t[b - 1].kind == TokenKind::Word && !changes_a_function(t[b - 1].text) &&
+                             (b < i || t[b - 1].text.size() > 1 || t[b - 1].text == "a");
+    const bool plain_before = b == 0 || word_before || symbol_at(t, b - 1, "=") || symbol_at(t, b - 1, ":") ||
+                              symbol_at(t, b - 1, ",");
+    alone = alone.value_or(true) && plain_argument && plain_before && ends_argument(t, after);
+  }
+  return alone;
+}
 
 namespace {
 

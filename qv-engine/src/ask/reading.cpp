@@ -3514,6 +3514,9 @@ class ReadingSteps {
         const std::vector<std::vector<std::string>> phrases = choice_phrases(choice);
         if (std::any_of(phrases.begin(), phrases.end(), written)) found.push_back(&choice);
       }
+      // "2 e^x", "e^-x", "e to the x squared": the exponential with more around it is another function.
+      if (found.size() == 1 && *found.front() == "exp" && exponential_stands_alone(t_) == false)
+        doubt("the question names another function than exp");
       if (found.size() == 1) {
         assign(in->symbol, InputValue{*found.front()});
         chosen_.push_back(in);
@@ -4063,11 +4066,12 @@ class ReadingSteps {
       if (index_.idf.contains(s) && !mentions(s)) return doubt_word(s);
     }
     // "The product of 8.0 and 2.0: its uncertainty?": an operation named anywhere in the question is what
-    // the question is about.
+    // the question is about. A kindred word only in the capability's method ("relative uncertainties add in
+    // quadrature") does not make a product's capability compute "the sum".
     for (std::size_t i = 0; i < t_.size(); ++i) {
       if (t_[i].kind != TokenKind::Word || notation_tokens_[i] || inside_call(i)) continue;
       const std::string s = spell_symbol(without_apostrophes(t_[i].text));
-      if (is_operation_noun(s) && !mentions_operation(s)) return doubt_word(s);
+      if (is_operation_noun(s) && !mentions(s) && !computes_operation(operation_kin(s))) return doubt_word(s);
     }
     auto [start, end] = question_span(t_);
     const bool as_share = asked_as_share_of_results();
