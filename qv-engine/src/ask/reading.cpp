@@ -1609,17 +1609,11 @@ class ReadingSteps {
       if (!index || *index == 0 || *index > 9) return std::nullopt;
       if (letters.empty()) letters = t_[k].text.substr(0, t_[k].text.find_first_of("_0123456789"));
       ++k;
-      double power = 1.0;
-      if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) {
-        power = t_[k++].raw == "²" ? 2.0 : 3.0;
-      } else if (k < t_.size() && t_[k].raw == "^") {
-        std::optional<double> p = exponent_at(k + 1, k, numbers);
-        if (!p) return std::nullopt;
-        power = *p;
-      }
+      const std::optional<double> power = power_written_at(k, numbers);
+      if (!power) return std::nullopt;
       if (by_index.size() < *index) by_index.resize(*index);
       if (by_index[*index - 1]) return std::nullopt;
-      by_index[*index - 1] = power;
+      by_index[*index - 1] = *power;
       // The next factor: "×" or a blank, then a numbered variable; anything else ends the product.
       std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
       if (!term_index(next, letters)) {
@@ -1638,6 +1632,14 @@ class ReadingSteps {
     return PowerProduct{constant, std::move(exponents), letters};
   }
 
+  // The power written at `k` after a factor ("²", "³", "^2", "^(-2)"), 1 when none is; `k` moves past it. None
+  // when a "^" is followed by no exponent read.
+  std::optional<double> power_written_at(std::size_t& k, std::vector<std::size_t>& numbers) const {
+    if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) return t_[k++].raw == "²" ? 2.0 : 3.0;
+    if (k < t_.size() && t_[k].raw == "^") return exponent_at(k + 1, k, numbers);
+    return 1.0;
+  }
+
   // "E = 0.5 m v^2", "P = I² R": a product of powers of single letters, each named once, with their exponents in
   // the order written.
   std::optional<PowerProduct> read_letter_product(std::size_t k, double constant,
@@ -1651,15 +1653,9 @@ class ReadingSteps {
       if (std::find(factors.begin(), factors.end(), t_[k].text) != factors.end()) return std::nullopt;
       factors.push_back(t_[k].text);
       ++k;
-      double power = 1.0;
-      if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) {
-        power = t_[k++].raw == "²" ? 2.0 : 3.0;
-      } else if (k < t_.size() && t_[k].raw == "^") {
-        std::optional<double> p = exponent_at(k + 1, k, numbers);
-        if (!p) return std::nullopt;
-        power = *p;
-      }
-      exponents.push_back(json::Value::number(power));
+      const std::optional<double> power = power_written_at(k, numbers);
+      if (!power) return std::nullopt;
+      exponents.push_back(json::Value::number(*power));
       const std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
       if (!letter_at(next) && (next != k || (k < t_.size() && continues_expression(t_[k])))) return std::nullopt;
       k = next;
