@@ -80,6 +80,9 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
       {"The odds ratio is 2.5. What probability is that?", "odds_to_probability", "odds", "2.5"},
       {"H1 had a prior of 0.4, and the data favour H0 over H1 by a factor of 3. Posterior of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "3.0"},
+      // A prior said of the null is no prior of H1.
+      {"Prior 0.25 for H0 and BF10 = 2. What is the posterior probability of H1?", "posterior_from_bayes_factor",
+       "prior", "0.25"},
       // The prior of the null is no prior of H1, also written as a probability.
       {"Bayes factor 2, prior P(H0) = 0.7: what is the posterior probability?", "posterior_from_bayes_factor",
        "prior", "0.7"},
@@ -326,6 +329,16 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Priors 0.6, 0.3, 0.1 and likelihoods 0.1, 0.5, 0.9 for three hypotheses. Which hypothesis is most likely to "
        "have produced the data?",
        ""},
+      // Asked about the condition's absence after a positive result, the predictive value is no answer.
+      {"She tested positive. Prevalence 5%, sensitivity 0.9, specificity 0.9. How likely is she to be healthy?", ""},
+      // A condition that is the complement of B is none Bayes' theorem is given.
+      {"P(A) = 0.4, P(B|A) = 0.7, P(B|not A) = 0.2. How likely is A if B does not occur?", ""},
+      {"P(A) = 0.4, P(B|A) = 0.7, P(B|not A) = 0.2. What is the probability of A given B is absent?", ""},
+      // A hypothesis said to be false is not asked with the result for it.
+      {"Prior 0.3 for H1 and a Bayes factor of 4 for H1. How likely is H1 to be false now?", ""},
+      // Odds against are the other side's odds.
+      {"Prior 0.4 for H1 and a Bayes factor of 3 for H1. What are the posterior odds against H1?", ""},
+      {"Probability 0.7. What is the log of the odds against?", ""},
       // "All but one" counts those left out, not the results said.
       {"Of four repeated tests, all but one came back positive; prevalence 2%, sensitivity 0.8, specificity 0.9. How "
        "likely is the disease?",

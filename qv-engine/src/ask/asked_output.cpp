@@ -680,7 +680,7 @@ std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, co
 // is true.
 // The token after the linking words that follow token `i` ("is", "being", "hypothesis").
 std::size_t after_links(const Tokens& tokens, std::size_t i) {
-  constexpr std::array<std::string_view, 5> kLinks = {"is", "be", "being", "was", "hypothesis"};
+  constexpr std::array<std::string_view, 6> kLinks = {"is", "be", "being", "was", "hypothesis", "to"};
   std::size_t k = i + 1;
   while (k < tokens.size() && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) ++k;
   return k;
@@ -1391,6 +1391,19 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
   return std::nullopt;
 }
 
+// Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free", "not sick".
+bool asks_about_absence(const Tokens& tokens) {
+  constexpr std::array<std::string_view, 4> kAbsent = {"healthy", "well", "disease-free", "free"};
+  constexpr std::array<std::string_view, 6> kPresent = {"have", "has", "sick", "ill", "infected", "diseased"};
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i < end; ++i) {
+    if (in(kAbsent, tokens[i].text)) return true;
+    const bool negated = tokens[i].text == "not" || tokens[i].text.ends_with("n't");
+    if (negated && i + 1 < end && in(kPresent, tokens[i + 1].text)) return true;
+  }
+  return false;
+}
+
 // "If someone screens positive, how likely is it that they have the condition?": a test result said in a clause
 // of what has happened ("if", "who", "once" …) is what the asked probability is given, not its event. A result
 // that is the probability of that test result is then not asked; the one written as given it
@@ -1408,6 +1421,9 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
     if (std::find(kResults.begin(), kResults.end(), result) == kResults.end()) continue;
     const bool reported = i < asked_from && i > 0 && in(kReported, tokens[i - 1].text);
     if (!own.contains(result) || !(reported || opened_as_given(tokens, i, kGivenOpeners))) continue;
+    // "He tested positive; how likely is he to be healthy?": the chance of the condition's absence, which the
+    // result written as given the test result is not.
+    if (asks_about_absence(tokens)) return nullptr;
     const ProcedureOutput* given_it = nullptr;
     for (const ProcedureOutput& out : p.outputs)
       for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning))) {
@@ -1567,6 +1583,21 @@ std::optional<const ProcedureOutput*> output_for_choice_of_another_kind(const Pr
   const auto [start, end] = question_span(tokens);
   for (std::size_t i = start; i + 2 < end; ++i)
     if (says_most_probable(tokens, i) && in(kAnotherKind, tokens[i + 2].text)) return nullptr;
+  return std::nullopt;
+}
+
+// "Posterior odds against H1", "the log of the odds against": odds against are the other side's, which a result of
+// odds in favour does not give.
+std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const std::vector<std::string> parts = symbol_parts(chosen->symbol);
+  const bool odds = std::find(parts.begin(), parts.end(), "odds") != parts.end() ||
+                    std::find(parts.begin(), parts.end(), spell_symbol("odds")) != parts.end();
+  if (!odds || chosen->meaning.find("against") != std::string::npos) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i + 1 < end; ++i)
+    if (tokens[i].text == "odds" && tokens[i + 1].text == "against") return nullptr;
   return std::nullopt;
 }
 
@@ -2016,7 +2047,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
                               output_for_superlative, output_for_logarithm, output_for_threshold_side,
                               output_for_opposite_case, output_for_condition_given, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter, output_for_merit,
-                              output_for_how_probable, output_for_choice_of_another_kind, output_for_compared_variable,
+                              output_for_how_probable, output_for_choice_of_another_kind, output_for_odds_against,
+                              output_for_compared_variable,
                               output_for_course_taken}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =

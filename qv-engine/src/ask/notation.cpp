@@ -538,6 +538,14 @@ class NotationSteps {
       return std::nullopt;
     term.e.given = t_[k + 1].text;
     if (term.e.given == term.e.event) return std::nullopt;
+    // "if B does not occur", "when B fails to occur", "given B is absent": the condition is B's complement,
+    // which the capability's results are not given.
+    const std::size_t after = k + 2;
+    const bool denied = is_word(t_, after, "fails") || is_word(t_, after, "doesn't") || is_word(t_, after, "isn't") ||
+                        ((is_word(t_, after, "does") || is_word(t_, after, "did") || is_word(t_, after, "is")) &&
+                         (is_word(t_, after + 1, "not") || is_word(t_, after + 1, "absent") ||
+                          is_word(t_, after + 1, "false")));
+    if (denied) return std::nullopt;
     // "given B and C", "given B or C": a condition of two events is none of the capability's.
     const std::size_t joined = k + 2;
     const bool joins = is_word(t_, joined, "and") || is_word(t_, joined, "or") || is_symbol(t_, joined, ",");

@@ -2158,6 +2158,13 @@ class ReadingSteps {
     // before it in its clause ("the data favour H0 over H1 by a factor of 5").
     if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
     if (std::optional<std::string> favoured = hypothesis_favoured_before(value_token)) label.push_back(*favoured);
+    // "a prior of 0.2 for H0", "0.3 on the null": the hypothesis a value is said of, right after it.
+    for (std::size_t k = value_token + 2; k < t_.size() && k <= value_token + 3; ++k) {
+      const bool of = t_[k - 1].text == "for" || t_[k - 1].text == "on" || t_[k - 1].text == "of" ||
+                      (t_[k - 1].text == "the" && k == value_token + 3);
+      if (!of) break;
+      if (hypothesis_symbol(t_[k].text)) label.push_back(t_[k].text);
+    }
     // "odds of 3 against.": the value is for the other side ("3 against H0" says whom it speaks against).
     const std::size_t after = value_token + 1;
     const bool against_alone = after < t_.size() && t_[after].text == "against" &&
