@@ -339,6 +339,17 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       // Odds against are the other side's odds.
       {"Prior 0.4 for H1 and a Bayes factor of 3 for H1. What are the posterior odds against H1?", ""},
       {"Probability 0.7. What is the log of the odds against?", ""},
+      // An average of readings to come is no single reading; values in parallel or divided are no sum, and a
+      // division is no product.
+      {"Prior N(20, 4²) for the mean, known sigma 2, 10 readings averaging 21. What is the chance that next month's "
+       "average is above 22?",
+       ""},
+      {"Two capacitors, 10 ± 0.1 and 22 ± 0.2 (standard uncertainties), are connected in parallel. Uncertainty of "
+       "the total?",
+       ""},
+      {"Pace = time / distance with time 600 ± 3 s and distance 2000 ± 5 m (standard uncertainties). Uncertainty of "
+       "the pace?",
+       ""},
       // "All but one" counts those left out, not the results said.
       {"Of four repeated tests, all but one came back positive; prevalence 2%, sensitivity 0.8, specificity 0.9. How "
        "likely is the disease?",

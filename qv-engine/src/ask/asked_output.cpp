@@ -1601,6 +1601,21 @@ std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, 
   return std::nullopt;
 }
 
+// "Speed = distance / time … uncertainty of the time per metre": a question that writes a division and names
+// no product does not ask for a product's result.
+std::optional<const ProcedureOutput*> output_for_division_written(const Procedure&, const Tokens& tokens,
+                                                                  const ProcedureOutput* chosen) {
+  constexpr std::array<std::string_view, 6> kDivision = {"/", "per", "divided", "ratio", "quotient", "÷"};
+  constexpr std::array<std::string_view, 7> kProduct = {"product", "times", "multiplied", "*", "×", "·", "area"};
+  if (!chosen) return std::nullopt;
+  const std::vector<std::string> parts = symbol_parts(chosen->symbol);
+  if (std::find(parts.begin(), parts.end(), "product") == parts.end()) return std::nullopt;
+  const auto says = [&](const auto& list) {
+    return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) { return in(list, t.text) || in(list, t.raw); });
+  };
+  return says(kDivision) && !says(kProduct) ? std::optional<const ProcedureOutput*>(nullptr) : std::nullopt;
+}
+
 // "How probable is the most probable hypothesis?", "how likely is the winning model?": a choice asked how
 // probable it is asks for its probability, the result after it ("its posterior probability"), never for which
 // one is chosen.
@@ -1713,13 +1728,15 @@ bool asks_either_chance_of_a_new_one(const ProcedureOutput& above, const Procedu
 bool asks_of_several_or_a_distance(const Tokens& tokens) {
   constexpr std::array<std::string_view, 4> kEach = {"both", "all", "each", "every"};
   constexpr std::array<std::string_view, 5> kDistance = {"away", "apart", "distance", "deviate", "deviates"};
+  // "next week's average", "the total of the next readings": a value made of several observations to come.
+  constexpr std::array<std::string_view, 4> kAggregate = {"average", "averages", "total", "sum"};
   const auto in = [](const auto& list, std::string_view w) {
     return std::find(list.begin(), list.end(), w) != list.end();
   };
   for (std::size_t i = question_span(tokens).first; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
-    if (in(kEach, t.text) || in(kDistance, t.text)) return true;
+    if (in(kEach, t.text) || in(kDistance, t.text) || in(kAggregate, t.text)) return true;
     if (!speaks_of_what_is_coming(t.text) || i + 1 >= tokens.size()) continue;
     const Token& count = tokens[i + 1];
     const std::optional<std::int64_t> in_words =
@@ -2048,6 +2065,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
                               output_for_opposite_case, output_for_condition_given, output_for_stated_case,
                               output_for_information_unit, output_for_updated_parameter, output_for_merit,
                               output_for_how_probable, output_for_choice_of_another_kind, output_for_odds_against,
+                              output_for_division_written,
                               output_for_compared_variable,
                               output_for_course_taken}) {
     const bool by_bound = qualifier == output_for_bound;

@@ -1201,6 +1201,16 @@ class ReadingSteps {
     // "x^2 + y^2", "sqrt(x^2 + y^2)", "2x - y": a function of letters written, but not read as numbered terms, is
     // another one than the plain sum the default coefficients make; "a + b" is that sum.
     if (writes_more_than_a_plain_sum()) doubt("the question writes a function of its values that is not read");
+    // "resistors … in parallel": combined through their reciprocals, which is no sum of the values.
+    if (std::any_of(t_.begin(), t_.end(), [](const Token& t) { return t.text == "parallel"; }))
+      doubt("the question combines its values in parallel, which is no sum of them");
+    // "speed = distance / time": a quotient of named quantities (longer than a unit's letters, as in "m/s").
+    const auto named = [&](std::size_t k) {
+      return k < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) >= 3;
+    };
+    for (std::size_t k = 1; k + 1 < t_.size(); ++k)
+      if (t_[k].raw == "/" && named(k - 1) && named(k + 1))
+        return doubt("the question divides the quantities it names, which is no sum of them");
   }
 
   bool writes_more_than_a_plain_sum() const {
