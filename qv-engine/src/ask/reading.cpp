@@ -887,10 +887,10 @@ class ReadingSteps {
     std::size_t first = t_.size(), last = 0;
     for (std::size_t k = 0; k < t_.size(); ++k) {
       const bool opens = k == 0 || t_[k - 1].raw == ";" || t_[k - 1].raw == ".";
-      if (!opens || !is_one_of(t_[k].text, kStateMarks)) continue;
+      if (!opens || !in(kStateMarks, t_[k].text)) continue;
       Column column;
       std::size_t j = k + 1;
-      for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the" && !is_one_of(t_[j].text, kValueVerbs);
+      for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the" && !in(kValueVerbs, t_[j].text);
            ++j)
         if (!is_stop_word(t_[j].text) && t_[j].text != "is") column.state.push_back(t_[j].text);
       column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
@@ -910,8 +910,8 @@ class ReadingSteps {
           if (!ends_clause(j + 1)) ++j;
         } else if (t.kind != TokenKind::Word) {
           return;
-        } else if (is_one_of(t.text, kValueVerbs)) {
-          loss = is_one_of(t.text, kLossVerbs);
+        } else if (in(kValueVerbs, t.text)) {
+          loss = in(kLossVerbs, t.text);
         } else if (!is_stop_word(t.text)) {
           action.push_back(t.text);
         }
@@ -970,10 +970,6 @@ class ReadingSteps {
                                                                    "pays",  "pay",  "gains",   "yields", "loses",
                                                                    "lose",  "losing"};
   static constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
-  template <std::size_t N>
-  static bool is_one_of(std::string_view word, const std::array<std::string_view, N>& words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-  }
 
   // "We can invest (earning 90 if the project succeeds, losing 40 if it fails) or hold cash (20 either way)",
   // "drilling earns 500 if there is oil and loses 150 if the well is dry": payoffs told action by action, each
@@ -1001,16 +997,16 @@ class ReadingSteps {
       std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
       if (!said) continue;
       if (is_percent(k)) return;
-      const bool verb = k > 0 && is_one_of(t_[k - 1].text, kValueVerbs);
-      const bool loss = verb && is_one_of(t_[k - 1].text, kLossVerbs);
+      const bool verb = k > 0 && in(kValueVerbs, t_[k - 1].text);
+      const bool loss = verb && in(kLossVerbs, t_[k - 1].text);
       bool joined = !rows.empty();
       for (std::size_t j = previous_end; joined && j < k; ++j)
-        joined = t_[j].raw == "," || t_[j].text == "and" || is_one_of(t_[j].text, kValueVerbs);
+        joined = t_[j].raw == "," || t_[j].text == "and" || in(kValueVerbs, t_[j].text);
       if (!joined) {
         std::size_t b = verb ? k - 1 : k;
         if (b > 0 && t_[b - 1].raw == "(") --b;
         std::vector<std::string> action;
-        for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !is_one_of(t_[b - 1].text, kActionBounds); --b)
+        for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !in(kActionBounds, t_[b - 1].text); --b)
           if (!is_stop_word(t_[b - 1].text)) action.insert(action.begin(), t_[b - 1].text);
         if (action.empty()) return;
         first = std::min(first, b);
@@ -1085,7 +1081,7 @@ class ReadingSteps {
         (word(at + 2) == "case" || word(at + 2) == "cases"))
       return std::pair{std::vector<std::string>{}, at + 3};
     if (word(at) == "regardless") return std::pair{std::vector<std::string>{}, at + 1};
-    if (at >= t_.size() || std::find(kStateMarks.begin(), kStateMarks.end(), word(at)) == kStateMarks.end())
+    if (at >= t_.size() || !in(kStateMarks, word(at)))
       return std::nullopt;
     std::vector<std::string> state;
     std::size_t k = at + 1;
@@ -2196,7 +2192,7 @@ class ReadingSteps {
   static bool names_log_or_ratio_of_odds(const std::vector<std::string>& words) {
     const std::string odds = spell_symbol("odds");
     const auto pair = [&](const std::string& a, const std::string& b) {
-      return (a == "log" || a == "ln") && b == odds || a == odds && b == "ratio";
+      return ((a == "log" || a == "ln") && b == odds) || (a == odds && b == "ratio");
     };
     for (std::size_t k = 0; k + 1 < words.size(); ++k)
       if (pair(words[k], words[k + 1]) || pair(words[k + 1], words[k])) return true;
@@ -2210,7 +2206,7 @@ class ReadingSteps {
     for (std::size_t k = 0; k + 2 < label.size(); ++k) {
       const std::optional<std::string_view> later = hypothesis_symbol(label[k]);
       const std::optional<std::string_view> first = hypothesis_symbol(label[k + 2]);
-      const bool compares = std::find(kComparing.begin(), kComparing.end(), label[k + 1]) != kComparing.end();
+      const bool compares = in(kComparing, label[k + 1]);
       if (later && first && later != first && compares) {
         label.erase(label.begin() + static_cast<std::ptrdiff_t>(k), label.begin() + static_cast<std::ptrdiff_t>(k + 2));
         return;
@@ -2298,7 +2294,7 @@ class ReadingSteps {
     std::size_t k = value_token + (is_percent(value_token) ? 2 : 1);
     if (k >= t_.size() || t_[k].text != "of") return false;
     for (std::size_t seen = 0; ++k < t_.size() && seen < kWordsToMagnitude && t_[k].kind == TokenKind::Word; ++seen)
-      if (std::find(kMagnitudes.begin(), kMagnitudes.end(), t_[k].text) != kMagnitudes.end()) return true;
+      if (in(kMagnitudes, t_[k].text)) return true;
     return false;
   }
 
@@ -2767,9 +2763,9 @@ class ReadingSteps {
       const std::optional<std::size_t> first = next_value(i + 1, kReach);
       if (!first) return;
       std::size_t c = *first + 1;
-      while (c < t_.size() && c < *first + 4 && std::find(kAgainst.begin(), kAgainst.end(), t_[c].text) == kAgainst.end())
+      while (c < t_.size() && c < *first + 4 && !in(kAgainst, t_[c].text))
         ++c;
-      if (c >= t_.size() || std::find(kAgainst.begin(), kAgainst.end(), t_[c].text) == kAgainst.end()) return;
+      if (c >= t_.size() || !in(kAgainst, t_[c].text)) return;
       const std::optional<std::size_t> second = next_value(c + 1, kReach);
       if (!second || !written_alike(*first, *second)) return;
       assign(pair->first->symbol, number_value(stated_at(*first), *pair->first));
@@ -3937,7 +3933,7 @@ class ReadingSteps {
     stated_subject_.emplace();
     constexpr std::array<std::string_view, 4> kNormal = {"normal", "normally", "gaussian", "lognormal"};
     for (std::size_t j = 1; j < t_.size(); ++j) {
-      if (std::find(kNormal.begin(), kNormal.end(), t_[j].text) == kNormal.end()) continue;
+      if (!in(kNormal, t_[j].text)) continue;
       if (t_[j - 1].text != "is" && t_[j - 1].text != "are") continue;
       for (std::size_t k = j - 1; k-- > 0 && t_[k].kind == TokenKind::Word;) {
         const std::string w = spell_symbol(without_apostrophes(t_[k].text));
@@ -4600,13 +4596,15 @@ class ReadingSteps {
     const std::vector<std::string>& tail = asked_.tail;
     // "how probable is the alternative": a hypothesis by its everyday name, when the asked result is about it.
     WordSet target_words;
-    if (const ProcedureOutput* out = target_output()) target_words.extend(text_words(out->meaning));
-    // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning does.
-    if (const ProcedureOutput* out = target_output())
+    if (const ProcedureOutput* out = target_output()) {
+      target_words.extend(text_words(out->meaning));
+      // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning
+      // does.
       for (const std::string& phrase : out->words) d.extend(text_words(phrase));
-    // "above what probability of high demand": a result about state 1 asked of that state by its name.
-    if (const ProcedureOutput* out = target_output(); out && out->meaning.find("state 1") != std::string::npos)
-      for (const std::string& w : first_state_words_) d.insert(spell_symbol(w));
+      // "above what probability of high demand": a result about state 1 asked of that state by its name.
+      if (out->meaning.find("state 1") != std::string::npos)
+        for (const std::string& w : first_state_words_) d.insert(spell_symbol(w));
+    }
     const auto names_target_hypothesis = [&](const std::string& part) {
       const std::optional<std::string_view> h = hypothesis_symbol(part);
       return h && target_words.contains(*h);
