@@ -4351,7 +4351,7 @@ class ReadingSteps {
       const std::string s = spell_symbol(w);
       if (is_stop_word(s) || is_generic_noun(s)) continue;
       // "the mean power" of a power the question calls a product: its own name for the result it asks about.
-      if (names_an_operation(t_, w) || stated_subject_words().contains(s)) continue;
+      if (is_own_name_for_result(w)) continue;
       // "come back positive", "turned out negative": how an outcome is reported, not a quantity.
       if (in(kReportingVerbs, s)) continue;
       // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
@@ -4539,6 +4539,12 @@ class ReadingSteps {
     return false;
   }
 
+  // "Revenue is price times quantity", "the weight is normal with …": a name the question gives itself to the
+  // arithmetic result or the normal variable it then asks about.
+  bool is_own_name_for_result(const std::string& word) {
+    return names_an_operation(t_, word) || stated_subject_words().contains(spell_symbol(word));
+  }
+
   // "the prediction for the next observation", "tomorrow's reading" of a capability that speaks of a new one.
   static bool coming_as_the_capability_speaks(const std::string& word, const WordSet& capability_words) {
     return speaks_of_what_is_coming(word) &&
@@ -4646,8 +4652,7 @@ class ReadingSteps {
         };
         // "the sd of revenue" for a revenue the question calls a product names that product.
         const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair ||
-                           names_operation() || names_an_operation(t_, part) ||
-                           stated_subject_words().contains(spell_symbol(part));
+                           names_operation() || is_own_name_for_result(part);
         // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
         const bool letter = utf8_length(part) == 1;
         // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
