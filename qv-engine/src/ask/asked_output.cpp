@@ -22,7 +22,7 @@ bool names_an_operation(const Tokens& tokens, const std::string& name) {
     if (tokens[i].text != name || (tokens[i + 1].text != "is" && tokens[i + 1].text != "equals")) continue;
     const std::size_t noun = tokens[i + 2].text == "the" ? i + 3 : i + 2;
     if (noun + 1 < tokens.size() && tokens[noun + 1].text == "of" &&
-        std::find(kResults.begin(), kResults.end(), tokens[noun].text) != kResults.end())
+        in(kResults, tokens[noun].text))
       return true;
   }
   return false;
@@ -569,10 +569,10 @@ bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     if (!bound_at(tokens, i)) continue;
     std::size_t k = i - 1;
-    while (k > 0 && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) --k;
+    while (k > 0 && in(kLinks, tokens[k].text)) --k;
     if (tokens[k].kind != TokenKind::Word) continue;
     const std::string subject = spell_symbol(tokens[k].text);
-    if (std::find(kParameters.begin(), kParameters.end(), subject) != kParameters.end()) return true;
+    if (in(kParameters, subject)) return true;
     if (std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
           return in.type != "integer" && spell_symbol(python_lower(in.symbol)) == subject;
         }))
@@ -1343,7 +1343,7 @@ bool opened_as_given(const Tokens& tokens, std::size_t at, std::span<const std::
   std::size_t seen = 0;
   for (std::size_t k = at; k-- > 0 && seen < kClauseWords;) {
     if (tokens[k].kind != TokenKind::Word) return false;
-    if (std::find(kCounts.begin(), kCounts.end(), tokens[k].text) != kCounts.end()) return false;
+    if (in(kCounts, tokens[k].text)) return false;
     if (std::find(openers.begin(), openers.end(), tokens[k].text) != openers.end()) return true;
     ++seen;
   }
@@ -1362,9 +1362,6 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
   constexpr std::array<std::string_view, 4> kHaving = {"has", "have", "having", "with"};
   // "For a healthy person", "among the sick": a group of people said by their condition is taken as given too.
   constexpr std::array<std::string_view, 2> kGroupOpeners = {"for", "among"};
-  const auto in = [](const auto& list, std::string_view w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-  };
   if (!chosen) return std::nullopt;
   const WordSet own = output_words(*chosen);
   if (!own.contains("probability") || own.contains("condition")) return std::nullopt;
@@ -1418,7 +1415,7 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
   const std::size_t asked_from = question_span(tokens).first;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& result = tokens[i].text;
-    if (std::find(kResults.begin(), kResults.end(), result) == kResults.end()) continue;
+    if (!in(kResults, result)) continue;
     const bool reported = i < asked_from && i > 0 && in(kReported, tokens[i - 1].text);
     if (!own.contains(result) || !(reported || opened_as_given(tokens, i, kGivenOpeners))) continue;
     // "He tested positive; how likely is he to be healthy?": the chance of the condition's absence, which the
@@ -1645,8 +1642,8 @@ std::optional<const ProcedureOutput*> output_for_course_taken(const Procedure& p
   bool taken = false;
   for (std::size_t k = start; k + 2 < end; ++k)
     taken = taken || (tokens[k].text == "if" &&
-                      std::find(kPersons.begin(), kPersons.end(), tokens[k + 1].text) != kPersons.end() &&
-                      std::find(kTaking.begin(), kTaking.end(), tokens[k + 2].text) != kTaking.end());
+                      in(kPersons, tokens[k + 1].text) &&
+                      in(kTaking, tokens[k + 2].text));
   if (!taken) return std::nullopt;
   const ProcedureOutput* with = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
@@ -1730,9 +1727,6 @@ bool asks_of_several_or_a_distance(const Tokens& tokens) {
   constexpr std::array<std::string_view, 5> kDistance = {"away", "apart", "distance", "deviate", "deviates"};
   // "next week's average", "the total of the next readings": a value made of several observations to come.
   constexpr std::array<std::string_view, 4> kAggregate = {"average", "averages", "total", "sum"};
-  const auto in = [](const auto& list, std::string_view w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-  };
   for (std::size_t i = question_span(tokens).first; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
@@ -1777,7 +1771,7 @@ std::optional<const ProcedureOutput*> output_for_compared_variable(const Procedu
   const auto compared = [](const std::vector<std::string>& call) -> std::optional<std::string> {
     constexpr std::array<std::string_view, 4> kSigns = {">", "<", ">=", "<="};
     if (call.size() != 6 || (call[0] != "p" && call[0] != "pr")) return std::nullopt;
-    if (std::find(kSigns.begin(), kSigns.end(), call[3]) == kSigns.end()) return std::nullopt;
+    if (!in(kSigns, call[3])) return std::nullopt;
     return call[2];
   };
   std::optional<std::string> own;
