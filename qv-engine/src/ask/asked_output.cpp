@@ -676,28 +676,17 @@ std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, co
   return nullptr;
 }
 
-// "the probability that the null is true", "how likely is it that H0 holds": the hypothesis the question says
-// is true.
-// The token after the linking words that follow token `i` ("is", "being", "hypothesis").
-std::size_t after_links(const Tokens& tokens, std::size_t i) {
+constexpr std::array<std::string_view, 6> kSaidTrue = {"true", "correct", "right", "holds", "hold", "valid"};
+constexpr std::array<std::string_view, 3> kSaidFalse = {"false", "wrong", "incorrect"};
+
+// "H0 is true", "the null hypothesis holds", "H1 is false": whether the word after token `i` and the linking words
+// that follow it ("is", "being", "hypothesis") is one of `verdicts` (kSaidTrue or kSaidFalse).
+template <std::size_t N>
+bool said_after(const Tokens& tokens, std::size_t i, const std::array<std::string_view, N>& verdicts) {
   constexpr std::array<std::string_view, 6> kLinks = {"is", "be", "being", "was", "hypothesis", "to"};
   std::size_t k = i + 1;
-  while (k < tokens.size() && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) ++k;
-  return k;
-}
-
-// "H0 is true", "the null hypothesis holds": the words after token `i` say that what it names is true.
-bool said_true_after(const Tokens& tokens, std::size_t i) {
-  constexpr std::array<std::string_view, 6> kTrue = {"true", "correct", "right", "holds", "hold", "valid"};
-  const std::size_t k = after_links(tokens, i);
-  return k < tokens.size() && std::find(kTrue.begin(), kTrue.end(), tokens[k].text) != kTrue.end();
-}
-
-// "H1 is false", "the null is wrong": the words after token `i` say that what it names is false.
-bool said_false_after(const Tokens& tokens, std::size_t i) {
-  constexpr std::array<std::string_view, 3> kFalse = {"false", "wrong", "incorrect"};
-  const std::size_t k = after_links(tokens, i);
-  return k < tokens.size() && std::find(kFalse.begin(), kFalse.end(), tokens[k].text) != kFalse.end();
+  while (k < tokens.size() && in(kLinks, tokens[k].text)) ++k;
+  return k < tokens.size() && in(verdicts, tokens[k].text);
 }
 
 // "Posterior P(H0)?", "P(H1 | data)": a probability of the hypothesis written without a value is the chance
@@ -712,18 +701,22 @@ bool asked_probability_of(const Tokens& tokens, std::size_t i) {
   return after >= tokens.size() || (tokens[after].raw != "=" && tokens[after].kind != TokenKind::Number);
 }
 
+Hypothesis other_hypothesis(Hypothesis h) { return h == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null; }
+
+// "the probability that the null is true", "how likely is it that H0 holds": the hypothesis the question says
+// is true.
 std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   std::optional<Hypothesis> said;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
-    const bool said_false = named && said_false_after(tokens, i);
-    if (!named || !(said_true_after(tokens, i) || said_false || asked_probability_of(tokens, i))) continue;
-    if (said_false) named = *named == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
+    const bool said_false = named && said_after(tokens, i, kSaidFalse);
+    if (!named || !(said_after(tokens, i, kSaidTrue) || said_false || asked_probability_of(tokens, i))) continue;
+    if (said_false) named = other_hypothesis(*named);
     // "the opposite of H1 is true" says the other hypothesis is.
     std::size_t before = i;
     while (before > 0 && (tokens[before - 1].text == "the" || tokens[before - 1].text == "hypothesis")) --before;
     if (before >= 2 && tokens[before - 1].text == "of" && tokens[before - 2].text == "opposite")
-      named = *named == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
+      named = other_hypothesis(*named);
     if (said && said != named) return std::nullopt;
     said = named;
   }
@@ -777,7 +770,7 @@ std::optional<const ProcedureOutput*> output_for_complement(const Procedure& p, 
   // "how likely is it that the opposite is true?" asks the complement in other words.
   const auto opposite_said_true = [&] {
     for (std::size_t i = 1; i < tokens.size(); ++i)
-      if (tokens[i].text == "opposite" && tokens[i - 1].text == "the" && said_true_after(tokens, i)) return true;
+      if (tokens[i].text == "opposite" && tokens[i - 1].text == "the" && said_after(tokens, i, kSaidTrue)) return true;
     return false;
   };
   const bool asks_complement =
