@@ -1582,8 +1582,8 @@ std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, 
                                                               const ProcedureOutput* chosen) {
   if (!chosen) return std::nullopt;
   const std::vector<std::string> parts = symbol_parts(chosen->symbol);
-  const bool odds = std::find(parts.begin(), parts.end(), "odds") != parts.end() ||
-                    std::find(parts.begin(), parts.end(), spell_symbol("odds")) != parts.end();
+  // The parts are spelled: "odds" among them reads as its spelling.
+  const bool odds = std::find(parts.begin(), parts.end(), spell_symbol("odds")) != parts.end();
   if (!odds || chosen->meaning.find("against") != std::string::npos) return std::nullopt;
   const auto [start, end] = question_span(tokens);
   for (std::size_t i = start; i + 1 < end; ++i)
