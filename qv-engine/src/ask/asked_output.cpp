@@ -1884,16 +1884,16 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
   return another ? std::vector<const ProcedureOutput*>{} : named;
 }
 
-// "What fraction of positive tests are false positives?", "the share of negatives that are true": the part of one
-// test result that is true is the probability of the case given that result ("P(condition | positive)"), and the
-// part that is false the result written as one minus it ("1 - PPV"). Nothing to say (nullopt) when the question
-// does not ask so; nullptr when the capability gives no such result.
 bool is_share_word(std::string_view w) {
   constexpr std::array<std::string_view, 6> kShareWords = {"fraction", "proportion", "share", "percentage", "percent",
                                                            "many"};
   return in(kShareWords, w);
 }
 
+// "What fraction of positive tests are false positives?", "the share of negatives that are true": the part of one
+// test result that is true is the probability of the case given that result ("P(condition | positive)"), and the
+// part that is false the result written as one minus it ("1 - PPV"). Nothing to say (nullopt) when the question
+// does not ask so; nullptr when the capability gives no such result.
 std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p, const Tokens& tokens) {
   const auto side_of_word = [](const Token& t) -> std::optional<std::string> {
     if (t.text == "positive" || t.text == "positives") return "positive";
@@ -1904,8 +1904,8 @@ std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p,
   std::optional<std::string> side;
   std::size_t k = start;
   // "the chance that a positive is real" asks as "the share of positives that are true" does.
-  const auto chance_of_one = [&](std::size_t k) {
-    return spell_symbol(tokens[k].text) == "probability" && (tokens[k + 1].text == "that" || tokens[k + 1].text == "a");
+  const auto chance_of_one = [&](std::size_t i) {
+    return spell_symbol(tokens[i].text) == "probability" && (tokens[i + 1].text == "that" || tokens[i + 1].text == "a");
   };
   for (; k + 2 < end && !side; ++k) {
     const bool share = is_share_word(tokens[k].text) && tokens[k + 1].text == "of";
