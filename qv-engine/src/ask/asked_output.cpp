@@ -1634,9 +1634,7 @@ std::optional<const ProcedureOutput*> output_for_course_taken(const Procedure& p
   const auto [start, end] = question_span(tokens);
   bool taken = false;
   for (std::size_t k = start; k + 2 < end; ++k)
-    taken = taken || (tokens[k].text == "if" &&
-                      in(kPersons, tokens[k + 1].text) &&
-                      in(kTaking, tokens[k + 2].text));
+    taken = taken || (tokens[k].text == "if" && in(kPersons, tokens[k + 1].text) && in(kTaking, tokens[k + 2].text));
   if (!taken) return std::nullopt;
   const ProcedureOutput* with = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
