@@ -22,7 +22,7 @@ bool names_an_operation(const Tokens& tokens, const std::string& name) {
     if (tokens[i].text != name || (tokens[i + 1].text != "is" && tokens[i + 1].text != "equals")) continue;
     const std::size_t noun = tokens[i + 2].text == "the" ? i + 3 : i + 2;
     if (noun + 1 < tokens.size() && tokens[noun + 1].text == "of" &&
-        std::find(kResults.begin(), kResults.end(), tokens[noun].text) != kResults.end())
+        in(kResults, tokens[noun].text))
       return true;
   }
   return false;
@@ -569,10 +569,10 @@ bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     if (!bound_at(tokens, i)) continue;
     std::size_t k = i - 1;
-    while (k > 0 && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) --k;
+    while (k > 0 && in(kLinks, tokens[k].text)) --k;
     if (tokens[k].kind != TokenKind::Word) continue;
     const std::string subject = spell_symbol(tokens[k].text);
-    if (std::find(kParameters.begin(), kParameters.end(), subject) != kParameters.end()) return true;
+    if (in(kParameters, subject)) return true;
     if (std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
           return in.type != "integer" && spell_symbol(python_lower(in.symbol)) == subject;
         }))
@@ -676,28 +676,17 @@ std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, co
   return nullptr;
 }
 
-// "the probability that the null is true", "how likely is it that H0 holds": the hypothesis the question says
-// is true.
-// The token after the linking words that follow token `i` ("is", "being", "hypothesis").
-std::size_t after_links(const Tokens& tokens, std::size_t i) {
+constexpr std::array<std::string_view, 6> kSaidTrue = {"true", "correct", "right", "holds", "hold", "valid"};
+constexpr std::array<std::string_view, 3> kSaidFalse = {"false", "wrong", "incorrect"};
+
+// "H0 is true", "the null hypothesis holds", "H1 is false": whether the word after token `i` and the linking words
+// that follow it ("is", "being", "hypothesis") is one of `verdicts` (kSaidTrue or kSaidFalse).
+template <std::size_t N>
+bool said_after(const Tokens& tokens, std::size_t i, const std::array<std::string_view, N>& verdicts) {
   constexpr std::array<std::string_view, 6> kLinks = {"is", "be", "being", "was", "hypothesis", "to"};
   std::size_t k = i + 1;
-  while (k < tokens.size() && std::find(kLinks.begin(), kLinks.end(), tokens[k].text) != kLinks.end()) ++k;
-  return k;
-}
-
-// "H0 is true", "the null hypothesis holds": the words after token `i` say that what it names is true.
-bool said_true_after(const Tokens& tokens, std::size_t i) {
-  constexpr std::array<std::string_view, 6> kTrue = {"true", "correct", "right", "holds", "hold", "valid"};
-  const std::size_t k = after_links(tokens, i);
-  return k < tokens.size() && std::find(kTrue.begin(), kTrue.end(), tokens[k].text) != kTrue.end();
-}
-
-// "H1 is false", "the null is wrong": the words after token `i` say that what it names is false.
-bool said_false_after(const Tokens& tokens, std::size_t i) {
-  constexpr std::array<std::string_view, 3> kFalse = {"false", "wrong", "incorrect"};
-  const std::size_t k = after_links(tokens, i);
-  return k < tokens.size() && std::find(kFalse.begin(), kFalse.end(), tokens[k].text) != kFalse.end();
+  while (k < tokens.size() && in(kLinks, tokens[k].text)) ++k;
+  return k < tokens.size() && in(verdicts, tokens[k].text);
 }
 
 // "Posterior P(H0)?", "P(H1 | data)": a probability of the hypothesis written without a value is the chance
@@ -712,18 +701,22 @@ bool asked_probability_of(const Tokens& tokens, std::size_t i) {
   return after >= tokens.size() || (tokens[after].raw != "=" && tokens[after].kind != TokenKind::Number);
 }
 
+Hypothesis other_hypothesis(Hypothesis h) { return h == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null; }
+
+// "the probability that the null is true", "how likely is it that H0 holds": the hypothesis the question says
+// is true.
 std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   std::optional<Hypothesis> said;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
-    const bool said_false = named && said_false_after(tokens, i);
-    if (!named || !(said_true_after(tokens, i) || said_false || asked_probability_of(tokens, i))) continue;
-    if (said_false) named = *named == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
+    const bool said_false = named && said_after(tokens, i, kSaidFalse);
+    if (!named || !(said_after(tokens, i, kSaidTrue) || said_false || asked_probability_of(tokens, i))) continue;
+    if (said_false) named = other_hypothesis(*named);
     // "the opposite of H1 is true" says the other hypothesis is.
     std::size_t before = i;
     while (before > 0 && (tokens[before - 1].text == "the" || tokens[before - 1].text == "hypothesis")) --before;
     if (before >= 2 && tokens[before - 1].text == "of" && tokens[before - 2].text == "opposite")
-      named = *named == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
+      named = other_hypothesis(*named);
     if (said && said != named) return std::nullopt;
     said = named;
   }
@@ -777,7 +770,7 @@ std::optional<const ProcedureOutput*> output_for_complement(const Procedure& p, 
   // "how likely is it that the opposite is true?" asks the complement in other words.
   const auto opposite_said_true = [&] {
     for (std::size_t i = 1; i < tokens.size(); ++i)
-      if (tokens[i].text == "opposite" && tokens[i - 1].text == "the" && said_true_after(tokens, i)) return true;
+      if (tokens[i].text == "opposite" && tokens[i - 1].text == "the" && said_after(tokens, i, kSaidTrue)) return true;
     return false;
   };
   const bool asks_complement =
@@ -1343,7 +1336,7 @@ bool opened_as_given(const Tokens& tokens, std::size_t at, std::span<const std::
   std::size_t seen = 0;
   for (std::size_t k = at; k-- > 0 && seen < kClauseWords;) {
     if (tokens[k].kind != TokenKind::Word) return false;
-    if (std::find(kCounts.begin(), kCounts.end(), tokens[k].text) != kCounts.end()) return false;
+    if (in(kCounts, tokens[k].text)) return false;
     if (std::find(openers.begin(), openers.end(), tokens[k].text) != openers.end()) return true;
     ++seen;
   }
@@ -1362,9 +1355,6 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
   constexpr std::array<std::string_view, 4> kHaving = {"has", "have", "having", "with"};
   // "For a healthy person", "among the sick": a group of people said by their condition is taken as given too.
   constexpr std::array<std::string_view, 2> kGroupOpeners = {"for", "among"};
-  const auto in = [](const auto& list, std::string_view w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-  };
   if (!chosen) return std::nullopt;
   const WordSet own = output_words(*chosen);
   if (!own.contains("probability") || own.contains("condition")) return std::nullopt;
@@ -1418,7 +1408,7 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
   const std::size_t asked_from = question_span(tokens).first;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& result = tokens[i].text;
-    if (std::find(kResults.begin(), kResults.end(), result) == kResults.end()) continue;
+    if (!in(kResults, result)) continue;
     const bool reported = i < asked_from && i > 0 && in(kReported, tokens[i - 1].text);
     if (!own.contains(result) || !(reported || opened_as_given(tokens, i, kGivenOpeners))) continue;
     // "He tested positive; how likely is he to be healthy?": the chance of the condition's absence, which the
@@ -1592,8 +1582,8 @@ std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, 
                                                               const ProcedureOutput* chosen) {
   if (!chosen) return std::nullopt;
   const std::vector<std::string> parts = symbol_parts(chosen->symbol);
-  const bool odds = std::find(parts.begin(), parts.end(), "odds") != parts.end() ||
-                    std::find(parts.begin(), parts.end(), spell_symbol("odds")) != parts.end();
+  // The parts are spelled: "odds" among them reads as its spelling.
+  const bool odds = std::find(parts.begin(), parts.end(), spell_symbol("odds")) != parts.end();
   if (!odds || chosen->meaning.find("against") != std::string::npos) return std::nullopt;
   const auto [start, end] = question_span(tokens);
   for (std::size_t i = start; i + 1 < end; ++i)
@@ -1644,9 +1634,7 @@ std::optional<const ProcedureOutput*> output_for_course_taken(const Procedure& p
   const auto [start, end] = question_span(tokens);
   bool taken = false;
   for (std::size_t k = start; k + 2 < end; ++k)
-    taken = taken || (tokens[k].text == "if" &&
-                      std::find(kPersons.begin(), kPersons.end(), tokens[k + 1].text) != kPersons.end() &&
-                      std::find(kTaking.begin(), kTaking.end(), tokens[k + 2].text) != kTaking.end());
+    taken = taken || (tokens[k].text == "if" && in(kPersons, tokens[k + 1].text) && in(kTaking, tokens[k + 2].text));
   if (!taken) return std::nullopt;
   const ProcedureOutput* with = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
@@ -1730,9 +1718,6 @@ bool asks_of_several_or_a_distance(const Tokens& tokens) {
   constexpr std::array<std::string_view, 5> kDistance = {"away", "apart", "distance", "deviate", "deviates"};
   // "next week's average", "the total of the next readings": a value made of several observations to come.
   constexpr std::array<std::string_view, 4> kAggregate = {"average", "averages", "total", "sum"};
-  const auto in = [](const auto& list, std::string_view w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-  };
   for (std::size_t i = question_span(tokens).first; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
@@ -1777,7 +1762,7 @@ std::optional<const ProcedureOutput*> output_for_compared_variable(const Procedu
   const auto compared = [](const std::vector<std::string>& call) -> std::optional<std::string> {
     constexpr std::array<std::string_view, 4> kSigns = {">", "<", ">=", "<="};
     if (call.size() != 6 || (call[0] != "p" && call[0] != "pr")) return std::nullopt;
-    if (std::find(kSigns.begin(), kSigns.end(), call[3]) == kSigns.end()) return std::nullopt;
+    if (!in(kSigns, call[3])) return std::nullopt;
     return call[2];
   };
   std::optional<std::string> own;
@@ -1897,16 +1882,16 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
   return another ? std::vector<const ProcedureOutput*>{} : named;
 }
 
-// "What fraction of positive tests are false positives?", "the share of negatives that are true": the part of one
-// test result that is true is the probability of the case given that result ("P(condition | positive)"), and the
-// part that is false the result written as one minus it ("1 - PPV"). Nothing to say (nullopt) when the question
-// does not ask so; nullptr when the capability gives no such result.
 bool is_share_word(std::string_view w) {
   constexpr std::array<std::string_view, 6> kShareWords = {"fraction", "proportion", "share", "percentage", "percent",
                                                            "many"};
   return in(kShareWords, w);
 }
 
+// "What fraction of positive tests are false positives?", "the share of negatives that are true": the part of one
+// test result that is true is the probability of the case given that result ("P(condition | positive)"), and the
+// part that is false the result written as one minus it ("1 - PPV"). Nothing to say (nullopt) when the question
+// does not ask so; nullptr when the capability gives no such result.
 std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p, const Tokens& tokens) {
   const auto side_of_word = [](const Token& t) -> std::optional<std::string> {
     if (t.text == "positive" || t.text == "positives") return "positive";
@@ -1917,8 +1902,8 @@ std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p,
   std::optional<std::string> side;
   std::size_t k = start;
   // "the chance that a positive is real" asks as "the share of positives that are true" does.
-  const auto chance_of_one = [&](std::size_t k) {
-    return spell_symbol(tokens[k].text) == "probability" && (tokens[k + 1].text == "that" || tokens[k + 1].text == "a");
+  const auto chance_of_one = [&](std::size_t i) {
+    return spell_symbol(tokens[i].text) == "probability" && (tokens[i + 1].text == "that" || tokens[i + 1].text == "a");
   };
   for (; k + 2 < end && !side; ++k) {
     const bool share = is_share_word(tokens[k].text) && tokens[k + 1].text == "of";
