@@ -479,7 +479,7 @@ bool says_probabilities_unknown(const Procedure& p, const Tokens& tokens, std::s
   for (std::size_t k = first; !closes_clause(tokens, k); ++k) {
     const std::string& w = tokens[k].text;
     probabilities = probabilities || w == "probabilities" || w == "chances" || w == "odds";
-    unknown = unknown || std::find(kUnknown.begin(), kUnknown.end(), w) != kUnknown.end();
+    unknown = unknown || in(kUnknown, w);
   }
   return probabilities && unknown;
 }

@@ -1565,13 +1565,13 @@ bool ends_its_phrase(const Tokens& tokens, std::size_t value) {
   constexpr std::array<std::string_view, 5> kOther = {"apart", "each", "between", "per", "away"};
   const auto ends_at = [&](std::size_t k) {
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return true;
-    return std::find(kJoins.begin(), kJoins.end(), tokens[k].text) != kJoins.end();
+    return in(kJoins, tokens[k].text);
   };
   std::size_t next = value + 1;
   if (const std::optional<UnitReading> unit = read_unit_after(tokens, value)) next += unit->token_count;
   if (ends_at(next)) return true;
   // "averaging 497 ml." with a unit the reader does not know: one word that ends the phrase after it.
-  const bool other = std::find(kOther.begin(), kOther.end(), tokens[next].text) != kOther.end();
+  const bool other = in(kOther, tokens[next].text);
   return !other && next == value + 1 && ends_at(next + 1);
 }
 

@@ -442,6 +442,8 @@ PhraseWords asked_phrase(const Tokens& tokens) {
   if (std::optional<PhraseWords> words = asked_of_a_way(tokens, start, end)) return *words;
   if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text)) {
     std::size_t head_start = after_degree_words(tokens, start + 1, end);
+    std::optional<std::string_view> measure;
+    if (head_start != start + 1 && tokens[start].text == "how") measure = measure_named_by(tokens[start + 1].text);
     // "Which of the three models is best" asks as "which model is best" does: for one of them.
     const bool one_of = tokens[start].text == "which" && head_start < end && tokens[head_start].text == "of";
     if (one_of) {
@@ -451,10 +453,10 @@ PhraseWords asked_phrase(const Tokens& tokens) {
     }
     PhraseWords words = phrase_words(tokens, head_start, end);
     if (one_of && !words.head.empty()) words.head.front() = spell_symbol(words.head.front());
-    if (measured_phrase_start(tokens) && !words.head.empty()) {
+    if (measure && !words.head.empty()) {
       words.tail = std::move(words.head);
       if (words.tail.size() > kMaxTailWords) words.tail.resize(kMaxTailWords);
-      words.head = {std::string(*measure_named_by(tokens[start + 1].text))};
+      words.head = {std::string(*measure)};
       words.connector = "of";
       return words;
     }

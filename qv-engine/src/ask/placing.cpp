@@ -1,5 +1,6 @@
 // The pieces of placing stated values on inputs by the words around them.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -68,8 +69,8 @@ bool names_hypotheses(const Tokens& tokens, std::size_t i) {
     return k < tokens.size() && (tokens[k].text == "h0" || tokens[k].text == "h1");
   };
   if (hypothesis(i)) return true;
-  constexpr std::string_view kComparing[] = {"over", "against", "versus", "vs", "to"};
-  const bool compares = std::find(std::begin(kComparing), std::end(kComparing), tokens[i].text) != std::end(kComparing);
+  constexpr std::array<std::string_view, 5> kComparing = {"over", "against", "versus", "vs", "to"};
+  const bool compares = in(kComparing, tokens[i].text);
   return compares && i > 0 && hypothesis(i - 1) && hypothesis(i + 1);
 }
 

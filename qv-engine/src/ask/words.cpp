@@ -54,7 +54,7 @@ bool is_question_verb(std::string_view word) {
 
 bool speaks_of_what_is_coming(std::string_view word) {
   constexpr std::array<std::string_view, 5> kComing = {"next", "new", "future", "upcoming", "tomorrow"};
-  return std::find(kComing.begin(), kComing.end(), word) != kComing.end();
+  return in(kComing, word);
 }
 
 std::string without_apostrophes(std::string_view word) {
@@ -151,10 +151,9 @@ std::optional<std::int64_t> number_in_words(std::string_view word) {
 
 std::string spell_symbol(std::string_view word) {
   if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);
-  if (std::find(kProbabilityWords.begin(), kProbabilityWords.end(), word) != kProbabilityWords.end())
-    return "probability";
-  if (std::find(kLimitWords.begin(), kLimitWords.end(), word) != kLimitWords.end()) return "limit";
-  if (std::find(kActionWords.begin(), kActionWords.end(), word) != kActionWords.end()) return "action";
+  if (in(kProbabilityWords, word)) return "probability";
+  if (in(kLimitWords, word)) return "limit";
+  if (in(kActionWords, word)) return "action";
   if (word == "times") return std::string(word);
   // A mean goes by its everyday name too ("the weighted average").
   if (word == "average" || word == "averages") return "mean";
@@ -168,11 +167,9 @@ std::string spell_symbol(std::string_view word) {
     if (n >= british.size() + 4 && word.ends_with(british))
       return spell_symbol(std::string(word.substr(0, word.size() - british.size())) + std::string(american));
   if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
-  // "hypotheses" is the plural of "hypothesis", not of a "hypothese".
-  if (n >= 7 && word.ends_with("theses")) return std::string(word.substr(0, word.size() - 2)) + "is";
   // "successes", "losses": the plural of a word in "ss" drops its "es".
   if (n >= 6 && word.ends_with("sses")) return std::string(word.substr(0, word.size() - 2));
-  // "hypotheses": a plural of a word in "esis".
+  // "hypotheses": a plural of a word in "esis", not of a "hypothese".
   if (n >= 6 && word.ends_with("eses")) return std::string(word.substr(0, word.size() - 2)) + "is";
   if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
     return std::string(word.substr(0, word.size() - 1));
