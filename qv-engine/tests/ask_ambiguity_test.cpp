@@ -104,7 +104,7 @@ TEST(AskAmbiguity, AnIncompleteReadingFarAhead) {
   EXPECT_EQ(text_of(far, "alternatives"), R"([{"capability":"simple_interest","name":"Simple interest"}])");
   EXPECT_EQ(text_of(far, "needs"), R"(["periods"])");
   // The answer is gone; every other entry keeps its place.
-  EXPECT_EQ(keys_of(far), "capability name kind inputs target request reading alternatives outcome needs message");
+  EXPECT_EQ(keys_of(far), "capability name kind inputs target target_named request reading alternatives outcome needs message");
 
   // Without "amortized" and the method the loan payment scores about 1.38 times as much: simple interest is answered.
   auto [near, near_trace] = ask_traced("For a loan payment with principal 1000 and rate 0.05, what is the interest?");

@@ -274,7 +274,7 @@ TEST(AskResult, AnswerReadingShapes) {
   const qv::ModelPack m = echo_model();
   qv::Reading solved{"echo", {{"a", 2.0}}, {}, {}, "twice", 0, 0, 0};
   Value r = qv::answer_reading(m, solved, "reader", Value::array());
-  EXPECT_EQ(keys_of(r), "capability name kind inputs target request reading outcome message answer");
+  EXPECT_EQ(keys_of(r), "capability name kind inputs target target_named request reading outcome message answer");
   EXPECT_EQ(r.find("message")->as_string(), "Echo.");
   EXPECT_EQ(qv::json::write(*r.find("request")), R"({"key":"echo","inputs":{"a":2.0},"target":null})");
   EXPECT_EQ(r.find("target")->as_string(), "twice");
@@ -283,7 +283,7 @@ TEST(AskResult, AnswerReadingShapes) {
   qv::Reading incomplete{"echo", {}, {"a", "b"}, {"the question does not say which quantity it asks for"},
                          std::nullopt, 2, 0, 0};
   Value n = qv::answer_reading(m, incomplete, "reader", qv::alternatives_list(m, {"echo", "nope"}));
-  EXPECT_EQ(keys_of(n), "capability name kind inputs target request reading alternatives outcome needs message");
+  EXPECT_EQ(keys_of(n), "capability name kind inputs target target_named request reading alternatives outcome needs message");
   EXPECT_EQ(n.find("message")->as_string(),
             "This looks like Echo, but the question could not be read completely (it needs: a, b; 2 stated "
             "value(s) could not be placed; the question does not say which quantity it asks for). Check the inputs "

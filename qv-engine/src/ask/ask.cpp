@@ -784,6 +784,7 @@ json::Value answer_reading(const ModelPack& model, const Reading& reading, std::
                                             {"kind", json::Value::string(kind)},
                                             {"inputs", inputs},
                                             {"target", target},
+                                            {"target_named", json::Value::boolean(reading.target_named)},
                                             {"request", std::move(request)},
                                             {"reading", json::Value::string(std::string(source))}});
   if (!alternatives.items().empty()) result.set("alternatives", std::move(alternatives));
