@@ -1,10 +1,12 @@
 // Sums of log-gamma, digamma and logarithm terms whose parts cancel far below their own size: the log of a
 // beta-binomial probability (lgamma values near 4e10 that leave a result near -20), a KL divergence of two
-// near-equal betas (terms near 20 that leave 1e-9), a Bayes factor near 1. The terms are first summed in
-// doubles with a bound on the error; where the bound could reach the result's 13th digit, each argument and
-// coefficient is formed as the exact sum of its numbers, every term is evaluated and added at 128 bits, and
-// only the total is rounded to a double, so the result carries its own full precision however much the terms
-// cancel.
+// near-equal betas (terms near 20 that leave 1e-9), a Bayes factor near 1, a Dirichlet-multinomial evidence of
+// thousands of categories. The terms are first summed in doubles with a bound on the error; where the bound
+// could reach the result's 13th digit, each argument and coefficient is formed as the exact sum of its numbers
+// and the terms are summed again in double-double arithmetic (about 106 bits, the terms whose double values
+// are already close enough kept as they are), with a bound of its own; where that bound still could reach the
+// 13th digit, or the total lies within it of 0, every term is evaluated and added at 128 bits. Only the total
+// is rounded to a double, so the result carries its own full precision however much the terms cancel.
 #pragma once
 
 #include <span>
