@@ -1,15 +1,42 @@
 // One solve of each gamma, normal and Dirichlet capability, request to answer, as a compute worker runs it:
 // the worked examples, and the slowest inputs the bodies accept where their work grows with an input (the
 // predictive's cumulative sum at its largest number of events, the highest-density interval of a large
-// shape). bench/gamma_hdi_bench.R times the same interval in R.
+// shape, the Dirichlet evidence of the longest count vectors a request may give). bench/gamma_hdi_bench.R times
+// the same interval in R.
+#include <string>
+
 #include "solve_requests.hpp"
 
 namespace {
 
 using bench_support::Request;
 
+// The 10,000 categories (the most a list may hold) of the long Dirichlet requests, entry j made from
+// u = (7919 j + 13) mod 10007 and v = (104729 j + 7) mod 99991; the reference table holds the same lists
+// (tests/oracles/gen_edge_posterior_cases.py). Small: concentrations 0.1 to 3 with counts 0 to 16. Wide:
+// concentrations 0.001 to 9.9e9 with counts 1 to 9.7e8, whose log-gamma values cancel by many orders of
+// magnitude.
+template <class Entry>
+std::string category_list(Entry entry) {
+  std::string text;
+  for (long j = 0; j < 10000; ++j) text += (j ? ", " : "") + entry((7919 * j + 13) % 10007, (104729 * j + 7) % 99991);
+  return text;
+}
+long power_of_ten(long e) { return e == 0 ? 1 : 10 * power_of_ten(e - 1); }
+const std::string kSmallConcentrations =
+    category_list([](long u, long) { return std::to_string(1 + u % 30) + "e-1"; });
+const std::string kSmallCounts = category_list([](long, long v) { return std::to_string(v % 17); });
+const std::string kWideConcentrations =
+    category_list([](long u, long) { return std::to_string(1 + u % 99) + "e" + std::to_string((u / 99) % 12 - 3); });
+const std::string kWideCounts =
+    category_list([](long, long v) { return std::to_string((1 + v % 97) * power_of_ten((v / 97) % 8)); });
+
 const Request kRequests[] = {
     {"dirichlet_multinomial_evidence", "dirichlet_multinomial_evidence", {{"alpha", "1, 1, 1"}, {"counts", "2, 1, 0"}}},
+    {"dirichlet_multinomial_evidence/categories=10000", "dirichlet_multinomial_evidence",
+     {{"alpha", kSmallConcentrations.c_str()}, {"counts", kSmallCounts.c_str()}}},
+    {"dirichlet_multinomial_evidence/categories=10000/wide", "dirichlet_multinomial_evidence",
+     {{"alpha", kWideConcentrations.c_str()}, {"counts", kWideCounts.c_str()}}},
     {"dirichlet_multinomial_posterior", "dirichlet_multinomial_posterior", {{"alpha", "1, 1, 1"}, {"counts", "10, 5, 3"}}},
     {"gamma_credible_interval", "gamma_credible_interval", {{"shape", "1"}, {"rate", "1"}, {"level", "0.9"}}},
     {"gamma_exponential_posterior", "gamma_exponential_posterior", {{"shape", "2"}, {"rate", "1"}, {"times", "0.5, 1.2, 0.8"}}},

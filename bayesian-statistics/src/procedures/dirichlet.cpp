@@ -1,6 +1,6 @@
 // Dirichlet-multinomial models: the conjugate posterior of k category probabilities under a Dirichlet
 // prior, and the prior predictive probability (evidence) of an observed count vector.
-#include <array>
+#include <utility>
 #include <vector>
 
 #include "bayes/frame.hpp"
@@ -34,15 +34,13 @@ PyResult<DirichletInputs> read_inputs(const PyValue& kwargs) {
   return DirichletInputs{parts[0], parts[1]};
 }
 
-// The (a_j, c_j) pairs of zip(a, c), in order.
-PyResult<std::vector<std::vector<PyValue>>> pairs_of(const DirichletInputs& in) {
-  const std::array<PyValue, 2> lists{in.alpha, in.counts};
-  QV_TRY(auto zipped, qv::py_zip(lists));
-  std::vector<std::vector<PyValue>> pairs;
-  for (const PyValue& pair : items(zipped)) {
-    QV_TRY(auto parts, qv::iter_values(pair));
-    pairs.push_back(std::move(parts));
-  }
+// The (a_j, c_j) pairs of zip(a, c), in order; the checked lists hold one count per concentration.
+std::vector<std::pair<PyValue, PyValue>> pairs_of(const DirichletInputs& in) {
+  const std::vector<PyValue>& alpha = items(in.alpha);
+  const std::vector<PyValue>& counts = items(in.counts);
+  std::vector<std::pair<PyValue, PyValue>> pairs;
+  pairs.reserve(alpha.size());
+  for (std::size_t j = 0; j < alpha.size() && j < counts.size(); ++j) pairs.emplace_back(alpha[j], counts[j]);
   return pairs;
 }
 
@@ -66,25 +64,32 @@ PyResult<PyValue> sum_beyond(const PyValue& list, const PyValue& total) {
 // with A and N the exact sums of the concentrations and counts, as one precise sum. A category without counts
 // adds nothing and is left out.
 PyResult<PyValue> precise_log_probability(const DirichletInputs& in) {
+  const auto pairs = pairs_of(in);
   std::vector<SumPart> all_alpha, all_counts;
-  for (const PyValue& a : items(in.alpha)) all_alpha.push_back({a});
-  for (const PyValue& c : items(in.counts)) all_counts.push_back({c});
-  std::vector<SumPart> all_both = all_alpha;
+  all_alpha.reserve(pairs.size());
+  all_counts.reserve(pairs.size() + 1);
+  for (const auto& [a, c] : pairs) {
+    all_alpha.push_back({a});
+    all_counts.push_back({c});
+  }
+  std::vector<SumPart> all_both;
+  all_both.reserve(2 * pairs.size());
+  all_both.insert(all_both.end(), all_alpha.begin(), all_alpha.end());
   all_both.insert(all_both.end(), all_counts.begin(), all_counts.end());
   const PyValue one = PyValue::from_int(1);
+  all_counts.push_back({one});
   using enum PreciseFunction;
   std::vector<PreciseTerm> terms;
-  terms.push_back({+1, LogGamma, all_counts});
-  terms.back().argument.push_back({one});
-  terms.push_back({+1, LogGamma, all_alpha});
-  terms.push_back({-1, LogGamma, all_both});
-  QV_TRY(auto pairs, pairs_of(in));
-  for (const auto& pair : pairs) {
-    QV_TRY(auto none, qv::py_le(pair[1], PyValue::from_int(0)));
+  terms.reserve(3 * pairs.size() + 3);
+  terms.push_back({+1, LogGamma, std::move(all_counts)});
+  terms.push_back({+1, LogGamma, std::move(all_alpha)});
+  terms.push_back({-1, LogGamma, std::move(all_both)});
+  for (const auto& [a, c] : pairs) {
+    QV_TRY(auto none, qv::py_le(c, PyValue::from_int(0)));
     if (none) continue;
-    terms.push_back({-1, LogGamma, {{pair[1]}, {one}}});
-    terms.push_back({+1, LogGamma, {{pair[0]}, {pair[1]}}});
-    terms.push_back({-1, LogGamma, {{pair[0]}}});
+    terms.push_back({-1, LogGamma, {{c}, {one}}});
+    terms.push_back({+1, LogGamma, {{a}, {c}}});
+    terms.push_back({-1, LogGamma, {{a}}});
   }
   return precise_sum(terms);
 }
@@ -104,10 +109,10 @@ PyResult<PyValue> read_dirichlet_inputs(const PyValue& alpha, const PyValue& cou
 
 PyResult<PyValue> dirichlet_multinomial_posterior(const PyValue& kwargs) {
   QV_TRY(auto in, read_inputs(kwargs));
-  QV_TRY(auto pairs, pairs_of(in));
+  const auto pairs = pairs_of(in);
   std::vector<PyValue> post;
-  for (const auto& pair : pairs) {
-    QV_TRY(auto p, qv::py_add(pair[0], pair[1]));
+  for (const auto& [a, c] : pairs) {
+    QV_TRY(auto p, qv::py_add(a, c));
     post.push_back(std::move(p));
   }
   const PyValue post_alpha = qv::make_list(std::move(post));
@@ -164,12 +169,12 @@ PyResult<PyValue> dirichlet_multinomial_evidence(const PyValue& kwargs) {
   QV_TRY(auto a_plus_n, qv::py_add(A, N));
   QV_TRY(auto lg_an, kept(lgamma(a_plus_n)));
   QV_TRY(auto t3, qv::py_sub(t2, lg_an));
-  QV_TRY(auto pairs, pairs_of(in));
+  const auto pairs = pairs_of(in);
   std::vector<PyValue> category_terms;
-  for (const auto& pair : pairs) {
-    QV_TRY(auto sum, qv::py_add(pair[0], pair[1]));
+  for (const auto& [a, c] : pairs) {
+    QV_TRY(auto sum, qv::py_add(a, c));
     QV_TRY(auto lg_sum, kept(lgamma(sum)));
-    QV_TRY(auto lg_alpha, kept(lgamma(pair[0])));
+    QV_TRY(auto lg_alpha, kept(lgamma(a)));
     QV_TRY(auto term, qv::py_sub(lg_sum, lg_alpha));
     category_terms.push_back(std::move(term));
   }
