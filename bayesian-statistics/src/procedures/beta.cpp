@@ -440,17 +440,17 @@ PyResult<PyValue> laplace_approximation_beta(const PyValue& kwargs) {
   QV_CHECK(
       require_interior_mode(alpha, beta, "the Laplace approximation needs an interior mode: alpha > 1 and beta > 1"));
 
-  // mode = (alpha - 1) / ((alpha + beta) - 2); sd = sqrt((mode * (1 - mode)) / ((alpha + beta) - 2)).
+  // mode = (alpha - 1) / ((alpha + beta) - 2); sd = sqrt((mode * (1 - mode)) / ((alpha + beta) - 2)). The
+  // shapes' excesses over 1 are formed first, each exactly where it is small: (alpha + beta) - 2 as their sum,
+  // which cancels nothing even where both shapes lie a hair above 1, and 1 - mode as (beta - 1) over it, which
+  // keeps its digits where the mode lies a hair below 1 (a huge alpha with a beta just above 1).
   const PyValue one = PyValue::from_int(1);
-  const PyValue two = PyValue::from_int(2);
   QV_TRY(auto am1, qv::py_sub(alpha, one));
-  QV_TRY(auto ab, qv::py_add(alpha, beta));
-  QV_TRY(auto ab2, qv::py_sub(ab, two));
+  QV_TRY(auto bm1, qv::py_sub(beta, one));
+  QV_TRY(auto ab2, qv::py_add(am1, bm1));
   QV_TRY(auto mode, qv::py_truediv(am1, ab2));
-  QV_TRY(auto one_minus, qv::py_sub(one, mode));
+  QV_TRY(auto one_minus, qv::py_truediv(bm1, ab2));
   QV_TRY(auto spread, qv::py_mul(mode, one_minus));
-  QV_TRY(ab, qv::py_add(alpha, beta));
-  QV_TRY(ab2, qv::py_sub(ab, two));
   QV_TRY(auto variance, qv::py_truediv(spread, ab2));
   QV_TRY(auto sd, qv::py_math_call("sqrt", variance));
 

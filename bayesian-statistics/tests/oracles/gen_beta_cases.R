@@ -106,8 +106,11 @@ emit("JeffreysCase", "kJeffreys", c("successes", "trials", "level", "lower", "up
 # --- Laplace approximation: shapes above 1 ---
 lap_shapes <- c(1.001, 1.5, 2.5, 7.3, 250, 1e5)
 g <- merge(expand.grid(b = lap_shapes, a = lap_shapes), data.frame(level = c(1e-6, 0.5, 0.95, 1 - 1e-6)))
-mode <- (g$a - 1) / (g$a + g$b - 2)
-sd <- sqrt(mode * (1 - mode) / (g$a + g$b - 2))
+# a + b - 2 as (a - 1) + (b - 1), and 1 - mode as (b - 1) over it: formed by subtraction, both keep few digits
+# where the shapes lie near 1 or the mode near 1.
+excess <- (g$a - 1) + (g$b - 1)
+mode <- (g$a - 1) / excess
+sd <- sqrt(mode * ((g$b - 1) / excess) / excess)
 z <- qnorm((1 + g$level) / 2)
 emit("LaplaceCase", "kLaplace", c("alpha", "beta", "level", "mode", "sd", "lower", "upper"),
      cbind(g$a, g$b, g$level, mode, sd, mode - z * sd, mode + z * sd))
