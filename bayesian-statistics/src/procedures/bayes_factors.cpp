@@ -131,19 +131,19 @@ PyResult<PyValue> bayes_factor_binomial_simple_core(const PyValue& successes, co
   QV_TRY(auto counts, checked_counts(successes, trials));
   QV_TRY(auto null_p, require_probability(p0, "p0", true));
   QV_TRY(auto alt_p, require_probability(p1, "p1", true));
-  // L = k (ln p1 - ln p0) + (n - k) (log1p(-p1) - log1p(-p0)).
-  QV_TRY(auto log_p1, math("log", alt_p));
-  QV_TRY(auto log_p0, math("log", null_p));
-  QV_TRY(auto success_ratio, qv::py_sub(log_p1, log_p0));
-  QV_TRY(auto success_term, qv::py_mul(counts.successes, success_ratio));
-  QV_TRY(auto failures, qv::py_sub(counts.trials, counts.successes));
-  QV_TRY(auto minus_p1, qv::py_neg(alt_p));
-  QV_TRY(auto log_q1, math("log1p", minus_p1));
-  QV_TRY(auto minus_p0, qv::py_neg(null_p));
-  QV_TRY(auto log_q0, math("log1p", minus_p0));
-  QV_TRY(auto failure_ratio, qv::py_sub(log_q1, log_q0));
-  QV_TRY(auto failure_term, qv::py_mul(failures, failure_ratio));
-  QV_TRY(auto L, qv::py_add(success_term, failure_term));
+  // L = k (ln p1 - ln p0) + (n - k) (log1p(-p1) - log1p(-p0)). Where p1 lies near p0 both differences cancel
+  // to far below their rounding, and where the counts also lie near n p0 the two products cancel too (at
+  // counts near 1e9 they reach 1e2 around an L near 1e-5), so the four terms are added precisely.
+  const PyValue& k = counts.successes;
+  const PyValue& n = counts.trials;
+  using enum PreciseFunction;
+  const PreciseTerm terms[] = {
+      {+1, Log, {{alt_p}}, {{k}}},
+      {-1, Log, {{null_p}}, {{k}}},
+      {+1, Log1p, {minus(alt_p)}, {{n}, minus(k)}},
+      {-1, Log1p, {minus(null_p)}, {{n}, minus(k)}},
+  };
+  QV_TRY(auto L, precise_sum(terms));
   return bayes_factor_outputs(L, false);
 }
 
