@@ -108,11 +108,18 @@ inline qv::PyResult<std::pair<qv::PyValue, qv::PyValue>> binomial_counts(const q
 }
 
 // The point that halves the bracket (lo, hi) of a highest-density interval's lower end, which may lie many
-// orders of magnitude below hi: from lo = 0 a jump to hi / 2^32, while hi / lo > 4 their geometric middle,
-// and only then the arithmetic one, so the search reaches a lower end near 1e-300 as surely as one near hi.
+// orders of magnitude below hi: from lo = 0 a jump to hi / 2^32 (hi / 2 where that jump would round to 0),
+// while hi / lo > 4 their geometric middle, and only then the arithmetic one, so the search reaches a lower
+// end near 1e-300 as surely as one near hi. A lower end below the smallest double leaves the bracket
+// (0, 2^-1074), whose middle is 0.
 inline qv::PyResult<qv::PyValue> hdi_bisection_point(const qv::PyValue& lo, const qv::PyValue& hi) {
   QV_TRY(auto from_zero, qv::py_le(lo, qv::PyValue::from_int(0)));
-  if (from_zero) return qv::py_mul(hi, qv::PyValue::from_float(0x1p-32));
+  if (from_zero) {
+    QV_TRY(auto jump, qv::py_mul(hi, qv::PyValue::from_float(0x1p-32)));
+    QV_TRY(auto underflows, qv::py_le(jump, qv::PyValue::from_int(0)));
+    if (underflows) return qv::py_mul(hi, qv::PyValue::from_float(0.5));
+    return jump;
+  }
   QV_TRY(auto quarter, qv::py_mul(hi, qv::PyValue::from_float(0.25)));
   QV_TRY(auto far_apart, qv::py_lt(lo, quarter));
   if (far_apart) {
