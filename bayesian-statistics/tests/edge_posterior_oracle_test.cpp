@@ -1,9 +1,11 @@
-// The conjugate posteriors, evidences, predictives, Bayes factors, KL divergences and the exact A/B test at the
-// edges of their declared ranges, against 50-digit references (tests/data/edge_posterior_oracle.json, written
-// once by tests/oracles/gen_edge_posterior_cases.py, each reference computed two ways): shapes from 0.001 to
-// 1e8, counts to 1e9, future trials, events and alpha_b to their cap of 100,000, lopsided and nearly equal
-// pairs. Every output must hold 11 significant digits; a KL divergence or a log Bayes factor near 0, a small
-// difference of large terms, is measured against 1e-4 instead, which asks for an absolute error below 1e-15.
+// The conjugate posteriors, evidences, predictives, Bayes factors, KL divergences, the Laplace approximation of
+// a beta and the exact A/B test at the edges of their declared ranges, against 50-digit references
+// (tests/data/edge_posterior_oracle.json, written once by tests/oracles/gen_edge_posterior_cases.py, each
+// reference computed two ways): shapes from 0.001 to 1e8, counts to 1e9, future trials, events and alpha_b to
+// their cap of 100,000, lopsided and nearly equal pairs, two simple hypotheses a hair apart, a beta mode a hair
+// from 1, and Dirichlet evidences of 10,000 categories. Every output must hold 11 significant digits; a KL
+// divergence, a log Bayes factor or a Laplace limit near 0, a small difference of large terms, is measured
+// against 1e-4 instead, which asks for an absolute error below 1e-15.
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes ../data/edge_posterior_oracle.json: 50-digit references for the conjugate posteriors, evidences,
-predictives, Bayes factors, KL divergences and the exact A/B test at the edges of their declared ranges: shapes
-from 0.001 to the caps (1e8), counts to 1e9, future trials, events and alpha_b to 100,000, lopsided pairs, and
-nearly equal pairs whose answers are small differences of large terms.
+predictives, Bayes factors, KL divergences, the Laplace approximation of a beta and the exact A/B test at the
+edges of their declared ranges: shapes from 0.001 to the caps (1e8), counts to 1e9, future trials, events and
+alpha_b to 100,000, lopsided pairs, nearly equal pairs whose answers are small differences of large terms, and
+Dirichlet-multinomial evidences of 10,000 categories.
 
 Every reference is computed twice, two ways (a second formula, or a second summation, at a higher working
 precision), and the script stops when the two disagree beyond 1e-30 of the value: a reference is never the
@@ -18,6 +19,7 @@ Needs python3-mpmath; run once, from this folder: ./gen_edge_posterior_cases.py
 """
 import json
 import os
+import random
 from fractions import Fraction
 
 import mpmath
@@ -39,6 +41,11 @@ def num(text):
 
 def frac(text):
     return Fraction(float(text))
+
+
+def rational(f):
+    """A Fraction at the working precision."""
+    return mpf(f.numerator) / f.denominator
 
 
 def agree(name, first, second):
@@ -325,6 +332,37 @@ def bf_normal_mean(inp, second):
     return bayes_factor_outputs(L, True)
 
 
+def bf_simple(inp, second):
+    k, n = mpf(inp["successes"]), mpf(inp["trials"])
+    if second:
+        # The two likelihood ratios as exact fractions of the doubles the program reads.
+        p0, p1 = frac(inp["p0"]), frac(inp["p1"])
+        L = k * mpmath.log(rational(p1 / p0)) + (n - k) * mpmath.log(rational((1 - p1) / (1 - p0)))
+    else:
+        p0, p1 = num(inp["p0"]), num(inp["p1"])
+        L = k * (mpmath.log(p1) - mpmath.log(p0)) + (n - k) * (mpmath.log1p(-p1) - mpmath.log1p(-p0))
+    return bayes_factor_outputs(L, False)
+
+
+# --- Laplace approximation of a beta: the mode and variance as exact fractions, the normal quantile by the
+#     inverse error function and by a root of the normal distribution function ---
+
+def laplace_beta(inp, second):
+    level = num(inp.get("level", "0.95"))
+    if second:
+        a, b = frac(inp["alpha"]), frac(inp["beta"])
+        total = a + b - 2
+        mode, variance = rational((a - 1) / total), rational((a - 1) * (b - 1) / total ** 3)
+        z = mpmath.findroot(lambda t: mpmath.ncdf(t) - (1 + level) / 2, mpf(1.5))
+    else:
+        a, b = num(inp["alpha"]), num(inp["beta"])
+        mode = (a - 1) / (a + b - 2)
+        variance = mode * (1 - mode) / (a + b - 2)
+        z = mpmath.sqrt(2) * mpmath.erfinv(level)
+    sd = mpmath.sqrt(variance)
+    return {"mode": mode, "laplace_sd": sd, "lower": mode - z * sd, "upper": mode + z * sd}
+
+
 # --- Gamma-Poisson: posterior, predictive and the comparison of two rates ---
 
 def gamma_poisson_posterior(inp, second):
@@ -482,6 +520,42 @@ for xbar, n, sigma, mu0, tau in (("0", "1", "1", "0", "1e-8"), ("0.5", "10", "1"
     add("bayes_factor_normal_mean", texts(sample_mean=xbar, n=n, sigma=sigma, mu0=mu0, prior_sd=tau), bf_normal_mean,
         small=("log10_bf10",))
 
+# Two simple hypotheses a hair apart, whose log likelihood ratios cancel, and with counts near n p0 whose two
+# products cancel too: the cases that lost digits, each with p1 moved by a factor from p0 and the counts moved
+# by whole standard deviations, and seeded random cases up to the count cap.
+for k, n, p0, p1 in (("36717282", "686920358", "0.0535", "0.05349654877098802"),
+                     ("1580", "6173", "0.26", "0.26000033961816005"),
+                     ("123456789", BIG, "0.123456789", "0.123456788"), ("500000000", BIG, "0.5", "0.5000001")):
+    add("bayes_factor_binomial_simple", texts(successes=k, trials=n, p0=p0, p1=p1), bf_simple, small=("log10_bf10",))
+    gap = float(p1) - float(p0)
+    for factor in (-1000, -10, -0.1, 0.1, 10, 1000):
+        add("bayes_factor_binomial_simple", texts(successes=k, trials=n, p0=p0, p1=repr(float(p0) + factor * gap)),
+            bf_simple, small=("log10_bf10",))
+    sd = (float(n) * float(p0) * (1 - float(p0))) ** 0.5
+    for moved in (-3, 2):
+        add("bayes_factor_binomial_simple", texts(successes=round(int(k) + moved * sd), trials=n, p0=p0, p1=p1),
+            bf_simple, small=("log10_bf10",))
+draw = random.Random(48)
+for _ in range(12):
+    n = draw.randint(10 ** 8, 10 ** 9)
+    p0 = round(draw.uniform(0.001, 0.999), draw.randint(2, 9))
+    sd = (n * p0 * (1 - p0)) ** 0.5
+    k = min(n, max(0, round(n * p0 + draw.uniform(-4, 4) * sd)))
+    p1 = p0 + draw.uniform(-30, 30) * sd / n
+    add("bayes_factor_binomial_simple", texts(successes=k, trials=n, p0=repr(p0), p1=repr(p1)), bf_simple,
+        small=("log10_bf10",))
+
+# A beta with a huge alpha and a beta just above 1 (and the mirror image), whose mode lies a hair from 1: the
+# cases that lost digits and shapes, beta offsets and levels around them; and both shapes a hair above 1, where
+# alpha + beta - 2 cancels.
+for a, b, level in (("93300000", "1.0039", "0.9"), ("6000000", "1.00180608", None), ("1e8", "1.0000001", "0.999"),
+                    ("933000", "1.0039", "0.5"), ("99824431", "1.03", "0.9"), ("6000000", "1.00000000001", None),
+                    ("60000", "1.00180608", "0.99"), ("1.0039", "93300000", "0.9"), ("1.00180608", "6000000", None),
+                    ("1.0000000001221536", "1.0000000042926178", None), ("1.0000138538281358", "1.0000000079343738", "0.9"),
+                    ("1.000001", "1.000001", "0.5")):
+    inputs = texts(alpha=a, beta=b) | ({"level": level} if level else {})
+    add("laplace_approximation_beta", inputs, laplace_beta, small=("lower", "upper"))
+
 for shape, rate, counts in (("0.001", "1e-3", "1000000000"), ("1e8", "1e8", "0, 1000000000, 3"), ("0.001", "1", "0")):
     add("gamma_poisson_posterior", texts(shape=shape, rate=rate, counts=counts), gamma_poisson_posterior)
 for shape, rate, events in (("2.5", "0.00005", "100000"), ("1e8", "1000", "100000"), ("1e8", "1000", "0"), ("0.001", "1", "100000"),
@@ -495,6 +569,18 @@ for alpha, counts in (("1e8, 1e8, 1e8", "1000000000, 0, 3"), ("0.001, 1e8", "0, 
                       ("0.001, 0.001, 0.001", "1000000000, 1, 0"), ("1, 1, 1", "2, 1, 0")):
     add("dirichlet_multinomial_posterior", texts(alpha=alpha, counts=counts), dirichlet_posterior)
     add("dirichlet_multinomial_evidence", texts(alpha=alpha, counts=counts), dirichlet_evidence)
+
+# The 10,000 categories, the most a list may hold, of the benchmark's long requests (the same lists): entry j made
+# from u = (7919 j + 13) mod 10007 and v = (104729 j + 7) mod 99991.
+def category_list(entry):
+    return ", ".join(entry((7919 * j + 13) % 10007, (104729 * j + 7) % 99991) for j in range(10000))
+
+
+add("dirichlet_multinomial_evidence", {"alpha": category_list(lambda u, v: f"{1 + u % 30}e-1"),
+                                       "counts": category_list(lambda u, v: f"{v % 17}")}, dirichlet_evidence)
+add("dirichlet_multinomial_evidence", {"alpha": category_list(lambda u, v: f"{1 + u % 99}e{(u // 99) % 12 - 3}"),
+                                       "counts": category_list(lambda u, v: f"{(1 + v % 97) * 10 ** ((v // 97) % 8)}")},
+    dirichlet_evidence)
 
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "..", "data", "edge_posterior_oracle.json"), "w") as out:
