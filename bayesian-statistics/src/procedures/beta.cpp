@@ -224,9 +224,11 @@ PyResult<PyValue> compute_map_beta_binomial(const PyValue& alpha, const PyValue&
         "the posterior mode lies on the boundary (alpha + k <= 1 or beta + n - k <= 1): no interior MAP"));
   }
 
+  // (pa - 1) / ((pa + pb) - 2), the denominator formed as (pa - 1) + (pb - 1): subtracted from the rounded
+  // pa + pb, it would keep only the digits the two parameters have beyond 1 where both lie a hair above it.
   QV_TRY(auto numerator, qv::py_sub(pa, one));
-  QV_TRY(auto total, qv::py_add(pa, pb));
-  QV_TRY(auto denominator, qv::py_sub(total, PyValue::from_int(2)));
+  QV_TRY(auto pb_beyond_one, qv::py_sub(pb, one));
+  QV_TRY(auto denominator, qv::py_add(numerator, pb_beyond_one));
   QV_TRY(auto map, qv::py_truediv(numerator, denominator));
 
   PyValue mle = PyValue::none();  // no trials, no observed proportion
