@@ -3,7 +3,9 @@
 // 50-digit mpmath references (tests/data/edge_interval_oracle.json, written once by
 // tests/oracles/gen_edge_interval_cases.py, each reference computed two ways). Every shown digit must be
 // right: every output within 1e-11 of the reference, relative to the reference (outputs are rounded to 12
-// significant digits, up to 5e-12 of a value). Limits below the double range are answered 0.
+// significant digits, up to 5e-12 of a value). Limits below the double range, such as the lower limits of
+// highest-density intervals of shapes just above 1, are answered exactly 0; a limit in the subnormal range is
+// measured against the smallest normal double.
 
 #include <gtest/gtest.h>
 

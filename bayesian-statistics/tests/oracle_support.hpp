@@ -1,6 +1,7 @@
 // Checking solved answers against a table of reference values written once by a script in tests/oracles/:
 // every case is solved through the engine with a residual of 0, and every output lies within a tolerance of
-// the reference, measured relative to the reference's own size or to the case's "scale" for that output.
+// the reference, measured relative to the reference's own size or to the case's "scale" for that output (so a
+// reference of 0 without a scale asks for exactly 0).
 #pragma once
 
 #include <algorithm>
@@ -54,6 +55,9 @@ inline double reference_difference(const qv::json::Value& got, const qv::json::V
   }
   EXPECT_TRUE(got.is_number()) << name << " = " << qv::json::write(got);
   if (!got.is_number()) return INFINITY;
+  // A reference of 0 without a scale stands for a value below the double range (or exactly 0): measured against
+  // its own size, any answer but 0 lies infinitely far from it.
+  if (!scale && number_of(want) == 0.0) return number_of(got) == 0.0 ? 0.0 : INFINITY;
   return relative_difference(number_of(got), number_of(want), scale ? number_of(*scale) : std::fabs(number_of(want)));
 }
 

@@ -8,7 +8,9 @@ beta functions by mpmath's hypergeometric series where they converge, checked ag
 of the density (or the closed form x^a where b = 1), else by tanh-sinh quadrature checked against
 Gauss-Legendre quadrature. Quantiles and the
 highest-density intervals are roots of those functions found in log x, so limits near 1e-300 are found as
-surely as limits near 1.
+surely as limits near 1; so are the lower limits of highest-density intervals of shapes just above 1, which lie
+far below the double range (expected as 0.0; a limit in the subnormal range is measured against the smallest
+normal double).
 
 Run once from the repository root with the program built (its answers only seed the root searches):
     python3 bayesian-statistics/tests/oracles/gen_edge_interval_cases.py build/tools/solve-requests
@@ -115,6 +117,32 @@ def hdi(log_pdf, cdf, level, lower_start, upper_start):
     return exp(t), u
 
 
+def deep_hdi(log_pdf, cdf, level, upper_start, below_one=False):
+    """The highest-density interval of a shape just above 1, whose lower limit may lie far below the double range:
+    in turn the lower limit where the density equals the density at the upper limit, found in log x, and the
+    upper limit that holds the level above it, until the upper limit settles. Near 0 the log density is nearly
+    linear in log x and its slope huge, so each turn gains far more digits than it loses; the first search starts
+    from a secant far below the mode, where the log density is linear in log x, and so finds the root below it."""
+    level, u, t = mpf(level), mpf(upper_start), (mpf(-1000), mpf(-999))
+    for _ in range(20):
+        t = findroot(lambda t: log_pdf(exp(t)) - log_pdf(u), t)
+        lower = exp(t)
+        settled = quantile(cdf, level + cdf(lower), u, below_one)
+        if abs(settled - u) <= mpf("1e-45") * u:
+            return lower, settled
+        u = settled
+    raise SystemExit("the interval does not settle")
+
+
+SMALLEST_NORMAL = 2.2250738585072014e-308
+
+
+def below_normal_scale(expect):
+    """A lower limit in the subnormal range holds only the digits of its grid: measured against the smallest
+    normal double. A limit of 0 keeps no scale: it must be answered as exactly 0."""
+    return {"scale": {"lower": SMALLEST_NORMAL}} if 0 < expect["lower"] < SMALLEST_NORMAL else {}
+
+
 # --- the cases ---
 
 def solve_with(tool, key, inputs):
@@ -159,8 +187,8 @@ def main():
     tool = sys.argv[1]
     cases = []
 
-    def add(key, inputs, expect):
-        cases.append({"key": key, "inputs": inputs, "expect": expect})
+    def add(key, inputs, expect, extra=None):
+        cases.append({"key": key, "inputs": inputs, "expect": expect} | (extra or {}))
         print(key, inputs, expect, file=sys.stderr)
 
     for shape, rate, level in [("0.01", "1", "0.95"), ("0.001", "1", "0.5"), ("0.05", "2.5", "0.999"),
@@ -239,6 +267,32 @@ def main():
                            seed["lower"] * float(r), seed["upper"] * float(r))
         add("gamma_hdi", inputs, {"lower": as_float(lower / r), "upper": as_float(upper / r),
                                   "width": as_float((upper - lower) / r)})
+
+    # Shapes just above 1, whose lower limits lie far below 1e-300: the cases that came back as a subnormal
+    # number that was not the limit, and shapes and levels around them that put the limit below the double
+    # range, in its subnormal grid and just above it.
+    for alpha, beta, level in [("1.001", "1.46243", "0.9999"), ("1.0032", "684366", "0.99"), ("1.001", "1.46243", "0.99"),
+                               ("1.002", "1.46243", "0.9999"), ("1.0015", "3", "0.95"), ("1.0021", "1.2", "0.999"),
+                               ("1.0025", "1.46243", "0.9999"), ("1.004", "1.46243", "0.9999"), ("1.0032", "684366", "0.9"),
+                               ("1.0045", "684366", "0.99"), ("1.01", "684366", "0.999")]:
+        inputs = {"alpha": alpha, "beta": beta, "level": level}
+        seed = solve_with(tool, "beta_hdi", inputs)
+        a, b = mpf(alpha), mpf(beta)
+        lower, upper = deep_hdi(lambda u: beta_log_pdf(a, b, u), lambda u: beta_cdf(a, b, u), level, seed["upper"],
+                                below_one=True)
+        expect = {"lower": as_float(lower), "upper": as_float(upper), "width": as_float(upper - lower)}
+        add("beta_hdi", inputs, expect, below_normal_scale(expect))
+
+    for shape, rate, level in [("1.001", "0.653567", "0.824"), ("1.001", "0.653567", "0.5"), ("1.001", "30", "0.99"),
+                               ("1.0015", "0.653567", "0.824"), ("1.0017", "1", "0.9"), ("1.002", "0.653567", "0.95"),
+                               ("1.0025", "2", "0.99"), ("1.004", "0.653567", "0.824")]:
+        inputs = {"shape": shape, "rate": rate, "level": level}
+        seed = solve_with(tool, "gamma_hdi", inputs)
+        a, r = mpf(shape), mpf(rate)
+        lower, upper = deep_hdi(lambda u: gamma_log_pdf(a, u), lambda u: gamma_cdf(a, u), level,
+                                seed["upper"] * float(r))
+        expect = {"lower": as_float(lower / r), "upper": as_float(upper / r), "width": as_float((upper - lower) / r)}
+        add("gamma_hdi", inputs, expect, below_normal_scale(expect))
 
     table = {"generated_by": f"tests/oracles/gen_edge_interval_cases.py with mpmath {mpmath.__version__} at 50 digits",
              "cases": cases}
