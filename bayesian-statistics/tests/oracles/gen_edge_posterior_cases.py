@@ -481,7 +481,8 @@ for a in SHAPES:
             add("beta_binomial_posterior", texts(alpha=a, beta=b, successes=k, trials=n), beta_binomial_posterior)
             add("beta_binomial_evidence", texts(alpha=a, beta=b, successes=k, trials=n), beta_binomial_evidence)
 for a, b, k, n in (("1.5", "1.5", "0", "1"), ("1.001", "0.001", "0", "1000000000"), ("1e8", "1e8", "500000000", BIG),
-                   ("0.001", "2", "999999999", BIG), ("1e8", "0.05", "3", "10")):
+                   ("0.001", "2", "999999999", BIG), ("1e8", "0.05", "3", "10"),
+                   ("1.0000000001221536", "1.0000000042926178", "0", "0"), ("1.0000138538281358", "1.0000000079343738", "0", "0")):
     add("map_beta_binomial", texts(alpha=a, beta=b, successes=k, trials=n), map_beta_binomial)
 for k, n in (("0", "0"), ("0", BIG), (BIG, BIG), ("123456789", BIG)):
     add("rule_of_succession", texts(successes=k, trials=n), rule_of_succession)
