@@ -18,32 +18,21 @@ std::size_t depth_wanted(const ProcedureInput& in) { return in.type == "vector" 
 // The phrases, as words, that choose `choice` when the question holds one of them.
 std::vector<std::vector<std::string>> choice_phrases(const std::string& choice) {
   std::vector<std::vector<std::string>> phrases{name_words(choice)};
-  for (const auto& [short_form, in_full] : kChoicesInFull)
+  for (const auto& [in_full, short_form] : lex(Lex::choices_in_full).pairs())
     if (short_form == choice) phrases.push_back(name_words(in_full));
   return phrases;
 }
 
-bool makes_another_function(std::string_view w) { return w == "hyperbolic" || w == "inverse" || w == "arc"; }
+bool makes_another_function(std::string_view w) { return lex(Lex::functions_made_other).contains(w); }
 
-bool is_operation_word(std::string_view w) {
-  return std::find(std::begin(kOperationWords), std::end(kOperationWords), w) != std::end(kOperationWords);
-}
+bool is_operation_word(std::string_view w) { return lex(Lex::operation_words).contains(w); }
 
-// The nouns that name an arithmetic result ("the product of", "their ratio"), unlike "times" or "total",
-// which also count and sum up.
-bool is_operation_noun(std::string_view w) {
-  return w == "product" || w == "quotient" || w == "ratio" || w == "sum" || w == "difference";
-}
+bool is_operation_noun(std::string_view w) { return lex(Lex::operation_nouns).contains(w); }
 
 std::vector<std::string_view> operation_kin(std::string_view w) {
-  for (const auto& kin : kOperationKin)
-    if (std::find(kin.begin(), kin.end(), w) != kin.end()) {
-      std::vector<std::string_view> out;
-      for (std::string_view k : kin)
-        if (!k.empty()) out.push_back(k);
-      return out;
-    }
-  return {std::string_view(w)};
+  const std::vector<std::string>* kin = lex(Lex::operation_kin).group_of(w);
+  if (!kin) return {w};
+  return std::vector<std::string_view>(kin->begin(), kin->end());
 }
 
 // The operation a written sign stands for; "|" stands for none.
@@ -58,8 +47,7 @@ std::optional<std::string_view> operation_of_sign(std::string_view sign) {
 // "the log rate", "the ratio rate", "the relative error": a word before a quantity that makes another quantity
 // of it.
 bool changes_the_quantity(std::string_view w) {
-  constexpr std::array<std::string_view, 6> kTransforms = {"log", "ln", "logit", "exp", "relative", "cumulative"};
-  return is_operation_word(w) || std::find(kTransforms.begin(), kTransforms.end(), w) != kTransforms.end();
+  return is_operation_word(w) || lex(Lex::quantity_transforms).contains(w);
 }
 
 // Counts written as words ("the two states") name no subject.
@@ -69,17 +57,14 @@ bool is_number_word(std::string_view w) { return w == "both" || w == "single" ||
 WordSet subject_words(const Procedure& p) {
   WordSet words;
   for (std::string_view family : distributions_taken(p))
-    for (const DistributionSubject& subject : kDistributionSubjects)
-      if (subject.family == family)
-        for (std::string_view w : subject.words) words.insert(std::string(w));
+    if (const std::vector<std::string>* subjects = lex(Lex::distribution_subjects).words_of(family))
+      words.extend(*subjects);
   return words;
 }
 
 // "the alternative", "the null": the hypotheses H1 and H0 by their everyday names.
 std::optional<std::string_view> hypothesis_symbol(std::string_view word) {
-  if (word == "alternative" || word == "h1") return "h1";
-  if (word == "null" || word == "h0") return "h0";
-  return std::nullopt;
+  return lex(Lex::hypothesis_names).value_of(word);
 }
 
 // "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself.

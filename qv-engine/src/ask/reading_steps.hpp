@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_notation.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/ask_values.hpp"
@@ -29,44 +30,21 @@ bool in_family(const ProcedureInput& in, Family f);
 
 std::size_t depth_wanted(const ProcedureInput& in);
 
-// The names people write in full for a choice the model writes short: "the cosine of 0.9 rad" chooses "cos".
-// "e raised to the power x", "e to the x" and "the exponential of x" choose "exp".
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kChoicesInFull = {
-    {{"cos", "cosine"},
-     {"sin", "sine"},
-     {"tan", "tangent"},
-     {"ln", "natural log"},
-     {"ln", "natural logarithm"},
-     {"exp", "exponential of"},
-     {"exp", "e to the"},
-     {"exp", "e raised to the"}}};
-
-// The phrases, as words, that choose `choice` when the question holds one of them.
+// The phrases, as words, that choose `choice` when the question holds one of them: its own name, and the names
+// people write in full for it ("the cosine of 0.9 rad" chooses "cos").
 std::vector<std::vector<std::string>> choice_phrases(const std::string& choice);
 
+// "inverse sine", "hyperbolic cosine": a word that makes another function of a named one.
 bool makes_another_function(std::string_view w);
 
-inline constexpr std::string_view kOperationWords[] = {
-    "divided",  "divide",   "ratio",  "times",    "plus",        "minus",      "multiplied", "multiply",
-    "product",  "squared",  "cubed",  "square",   "root",        "twice",      "double",     "triple",     "half",
-    "adding",   "add",      "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
-    "percent",  "percentage", "fraction", "proportion", "total",    "combined"};
-
 bool is_operation_word(std::string_view w);
-
-// Words for one operation: a capability that speaks of a product also speaks of "times", one of a sum of a
-// "total".
-inline constexpr std::array<std::array<std::string_view, 6>, 4> kOperationKin = {{
-    {"times", "product", "multiplied", "multiply", "", ""},
-    {"divided", "divide", "quotient", "ratio", "", ""},
-    {"plus", "adding", "add", "total", "sum", "combined"},
-    {"minus", "subtract", "subtracting", "difference", "", ""},
-}};
 
 // The nouns that name an arithmetic result ("the product of", "their ratio"), unlike "times" or "total",
 // which also count and sum up.
 bool is_operation_noun(std::string_view w);
 
+// The words for the operation a word names: a capability that speaks of a product also speaks of "times", one of a
+// sum of a "total". The word alone when it names no operation.
 std::vector<std::string_view> operation_kin(std::string_view w);
 
 // The operation a written sign stands for; "|" stands for none.
@@ -79,19 +57,8 @@ bool changes_the_quantity(std::string_view w);
 // Counts written as words ("the two states") name no subject.
 bool is_number_word(std::string_view w);
 
-// What a distribution's variable goes by in everyday words: a beta posterior is the posterior of a proportion
-// ("the defect rate", "the share who respond"), a gamma posterior that of a rate of events, a Poisson rate.
-struct DistributionSubject {
-  std::string_view family;
-  std::array<std::string_view, 3> words;
-};
-
-inline constexpr std::array<DistributionSubject, 2> kDistributionSubjects = {{
-    {"beta", {"proportion", "rate", "share"}},
-    {"gamma", {"poisson", "rate", "intensity"}},
-}};
-
-// The everyday names of what the procedure's distributions describe.
+// The everyday names of what the procedure's distributions describe: a beta posterior is the posterior of a
+// proportion ("the defect rate", "the share who respond"), a gamma posterior that of a rate of events.
 WordSet subject_words(const Procedure& p);
 
 // "the alternative", "the null": the hypotheses H1 and H0 by their everyday names.
