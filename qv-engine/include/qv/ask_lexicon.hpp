@@ -27,14 +27,38 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
+  X(amount_words, Words)        \
+  X(auxiliaries, Words)         \
   X(choices_in_full, Pairs)     \
+  X(degree_words, Words)        \
   X(distribution_subjects, Keyed) \
+  X(function_changers, Words)   \
   X(functions_made_other, Words) \
+  X(giving_verbs, Words)        \
   X(hypothesis_names, Pairs)    \
+  X(hypothesis_nouns, Words)    \
+  X(leading_fillers, Words)     \
+  X(leaving_verbs, Words)       \
+  X(linking_verbs, Words)       \
+  X(logarithm_words, Words)     \
+  X(measure_adjectives, Pairs)  \
+  X(naming_fillers, Words)      \
+  X(naming_prepositions, Words) \
+  X(noun_markers, Words)        \
+  X(one_of_fillers, Words)      \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
-  X(quantity_transforms, Words)
+  X(phrase_boundaries, Words)   \
+  X(phrase_connectors, Words)   \
+  X(placed_verbs, Words)        \
+  X(putting_verbs, Words)       \
+  X(quantity_calls, Pairs)      \
+  X(quantity_transforms, Words) \
+  X(question_words, Words)      \
+  X(statement_openers, Words)   \
+  X(tail_fillers, Words)        \
+  X(verb_leads, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,
