@@ -27,11 +27,17 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
+  X(ahead_question_verbs, Words) \
   X(amount_words, Words)        \
   X(auxiliaries, Words)         \
   X(choices_in_full, Pairs)     \
+  X(comparatives, Words)        \
+  X(count_nouns, Words)         \
   X(degree_words, Words)        \
   X(distribution_subjects, Keyed) \
+  X(each_words, Words)          \
+  X(equality_verbs, Words)      \
+  X(expectation_words, Words)   \
   X(function_changers, Words)   \
   X(functions_made_other, Words) \
   X(giving_verbs, Words)        \
@@ -46,12 +52,14 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(naming_prepositions, Words) \
   X(noun_markers, Words)        \
   X(one_of_fillers, Words)      \
+  X(one_word_short_forms, Pairs) \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
   X(phrase_boundaries, Words)   \
   X(phrase_connectors, Words)   \
   X(placed_verbs, Words)        \
+  X(possessives, Words)         \
   X(putting_verbs, Words)       \
   X(quantity_calls, Pairs)      \
   X(quantity_transforms, Words) \

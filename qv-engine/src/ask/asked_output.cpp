@@ -10,18 +10,17 @@
 
 #include "ask/asked_output.hpp"
 #include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
 
 bool names_an_operation(const Tokens& tokens, const std::string& name) {
-  constexpr std::array<std::string_view, 5> kResults = {"product", "sum", "quotient", "ratio", "difference"};
   for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-    if (tokens[i].text != name || (tokens[i + 1].text != "is" && tokens[i + 1].text != "equals")) continue;
+    if (tokens[i].text != name || !lex(Lex::equality_verbs).contains(tokens[i + 1].text)) continue;
     const std::size_t noun = tokens[i + 2].text == "the" ? i + 3 : i + 2;
-    if (noun + 1 < tokens.size() && tokens[noun + 1].text == "of" &&
-        in(kResults, tokens[noun].text))
+    if (noun + 1 < tokens.size() && tokens[noun + 1].text == "of" && lex(Lex::operation_nouns).contains(tokens[noun].text))
       return true;
   }
   return false;
@@ -44,9 +43,9 @@ std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
       out.insert(out.end(), spelled->begin(), spelled->end());
       continue;
     }
-    // "Var g(X)?", "posterior var": the short form of the variance.
-    if (w == "var") {
-      out.emplace_back("variance");
+    // "Var g(X)?", "posterior var".
+    if (const std::optional<std::string_view> word = lex(Lex::one_word_short_forms).value_of(w)) {
+      out.emplace_back(*word);
       continue;
     }
     out.push_back(spell_symbol(w));
@@ -82,6 +81,10 @@ const ProcedureOutput* primary_of(const Procedure& p) {
   return p.outputs.size() == 1 ? &p.outputs.front() : nullptr;
 }
 
+bool is_probability_call(std::string_view name) {
+  return lex(Lex::quantity_calls).value_of(name) == "probability";
+}
+
 bool holds_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
   return std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
 }
@@ -95,13 +98,14 @@ bool asks_which(const Tokens& tokens) {
 // "the scores of each action", "P(M1 | y) and P(M2 | y)", "the posterior probabilities": the question asks
 // for one value per item.
 bool asks_for_several(const Tokens& tokens) {
+  const LexTable& each = lex(Lex::each_words);
   const auto [start, end] = question_span(tokens);
   std::size_t probabilities = 0;
   for (std::size_t i = start; i < end; ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
-    if (t.text == "each" || t.text == "every" || t.text == "per") return true;
-    if ((t.text == "p" || t.text == "pr") && i + 1 < end && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before)
+    if (each.contains(t.text)) return true;
+    if (is_probability_call(t.text) && i + 1 < end && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before)
       ++probabilities;
   }
   const std::vector<std::string> head = asked_words(tokens);
@@ -131,7 +135,7 @@ const ProcedureOutput* output_for_expected_count(const Procedure& p, const Token
   if (start + 1 >= end || tokens[start].text != "how" || tokens[start + 1].text != "many") return nullptr;
   const bool expected = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(start + 2),
                                     tokens.begin() + static_cast<std::ptrdiff_t>(end),
-                                    [](const Token& t) { return t.text == "expect" || t.text == "expected"; });
+                                    [](const Token& t) { return lex(Lex::expectation_words).contains(t.text); });
   if (!expected) return nullptr;
   const ProcedureOutput* mean = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
@@ -143,7 +147,7 @@ const ProcedureOutput* output_for_expected_count(const Procedure& p, const Token
   if (!mean) return nullptr;
   const std::vector<std::string> meaning = text_words(mean->meaning);
   const bool counts = std::any_of(meaning.begin(), meaning.end(),
-                                  [](const std::string& w) { return w == "number" || w == "count"; });
+                                  [](const std::string& w) { return lex(Lex::count_nouns).contains(w); });
   return counts ? mean : nullptr;
 }
 
@@ -153,8 +157,7 @@ bool asks_twice(const Tokens& tokens) {
   // "The variance of 1 + 2x - x^2, and its mean?": a result asked of what was named before asks after that too,
   // in a closing phrase that may open with its "and".
   const std::size_t pronoun = start < tokens.size() && tokens[start].text == "and" ? start + 1 : start;
-  const bool of_what_was_named =
-      pronoun < tokens.size() && (tokens[pronoun].text == "its" || tokens[pronoun].text == "their");
+  const bool of_what_was_named = pronoun < tokens.size() && lex(Lex::possessives).contains(tokens[pronoun].text);
   if (pronoun >= 2 && tokens[pronoun - 1].text == "and" && of_what_was_named) return true;
   if (start < 2 || tokens[start - 1].text != "and") return false;
   for (std::size_t i = start - 1; i-- > 0;) {
@@ -187,10 +190,8 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
 bool asks_which_is_ahead(const Procedure& p, const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
   if (!asks_which(tokens) || start + 2 >= tokens.size()) return false;
-  if (tokens[start + 1].text != "is" && tokens[start + 1].text != "are") return false;
-  constexpr std::array<std::string_view, 10> kComparatives = {"better", "worse", "higher", "lower",  "larger",
-                                                              "smaller", "bigger", "greater", "best", "worst"};
-  if (std::find(kComparatives.begin(), kComparatives.end(), tokens[start + 2].text) == kComparatives.end())
+  if (!lex(Lex::ahead_question_verbs).contains(tokens[start + 1].text) ||
+      !lex(Lex::comparatives).contains(tokens[start + 2].text))
     return false;
   return std::none_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) { return leader_of(out); });
 }

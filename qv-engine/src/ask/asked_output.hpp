@@ -26,6 +26,8 @@ WordSet output_words(const ProcedureOutput& out);
 int names_head(const ProcedureOutput& out, const std::string& h);
 // The capability's main result, or its only one.
 const ProcedureOutput* primary_of(const Procedure& p);
+// "p" and "pr", which write a probability as a call ("P(A | B)").
+bool is_probability_call(std::string_view name);
 bool holds_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
 // "Which action minimises the loss" asks for an action: after "which" the first word is the head.
 bool asks_which(const Tokens& tokens);
