@@ -29,6 +29,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 #define QV_LEXICON_TABLES(X)    \
   X(ahead_question_verbs, Words) \
   X(amount_words, Words)        \
+  X(articles, Words)            \
   X(auxiliaries, Words)         \
   X(choices_in_full, Pairs)     \
   X(comparatives, Words)        \
@@ -64,8 +65,12 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(quantity_calls, Pairs)      \
   X(quantity_transforms, Words) \
   X(question_words, Words)      \
+  X(sign_words, Pairs)          \
   X(statement_openers, Words)   \
+  X(symbol_short_forms, Pairs)  \
   X(tail_fillers, Words)        \
+  X(value_joins, Words)         \
+  X(value_nouns, Words)         \
   X(verb_leads, Words)
 
 enum class Lex : std::uint16_t {

@@ -9,6 +9,7 @@
 
 #include "ask/asked_output.hpp"
 #include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
 
@@ -26,15 +27,17 @@ struct QuestionWord {
 std::optional<std::string> sign_after(const Tokens& tokens, std::size_t i) {
   if (i + 1 >= tokens.size() || tokens[i + 1].space_before || tokens[i + 1].kind != TokenKind::Symbol) return {};
   if (i + 2 < tokens.size() && !tokens[i + 2].space_before && tokens[i + 2].kind != TokenKind::Symbol) return {};
-  if (tokens[i + 1].raw == "+") return "positive";
-  if (tokens[i + 1].raw == "-") return "negative";
+  if (const std::optional<std::string_view> said = lex(Lex::sign_words).value_of(tokens[i + 1].raw))
+    return std::string(*said);
   return {};
 }
 
-// "degrees of freedom", which symbols write "dof" ("effective_dof").
-bool says_degrees_of_freedom(const Tokens& tokens, std::size_t i) {
-  return i + 2 < tokens.size() && tokens[i].text == "degrees" && tokens[i + 1].text == "of" &&
-         tokens[i + 2].text == "freedom";
+// The phrase at `i` that symbols write short ("degrees of freedom", "dof" in "effective_dof"), if any.
+const PhrasePair* symbol_short_form_at(const Tokens& tokens, std::size_t i) {
+  static const std::vector<PhrasePair> short_forms = phrase_pairs(lex(Lex::symbol_short_forms));
+  for (const PhrasePair& phrase : short_forms)
+    if (says_phrase_at(tokens, i, phrase.words)) return &phrase;
+  return nullptr;
 }
 
 std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
@@ -45,9 +48,9 @@ std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
       for (std::string_view w : *spelled) out.push_back({std::string(w), i});
       continue;
     }
-    if (says_degrees_of_freedom(tokens, i)) {
-      out.push_back({"dof", i});
-      i += 2;
+    if (const PhrasePair* phrase = symbol_short_form_at(tokens, i)) {
+      out.push_back({std::string(phrase->value), i});
+      i += phrase->words.size() - 1;
       continue;
     }
     for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
@@ -171,8 +174,8 @@ bool states_a_value(const Tokens& tokens, std::size_t last) {
   for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2; ++k) {
     if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
     // "posterior Beta(6, 4)": parameters written onto the name state the distribution it is.
-    const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].text == "of" ||
-                       tokens[k].text == "is" || (tokens[k].raw == "(" && !tokens[k].space_before);
+    const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || lex(Lex::value_joins).contains(tokens[k].text) ||
+                       (tokens[k].raw == "(" && !tokens[k].space_before);
     if (!joins) return false;
   }
   return false;
@@ -193,7 +196,7 @@ std::size_t spelled_out_at(const Tokens& tokens, const std::vector<QuestionWord>
   for (std::size_t k = 1; k < letters.size(); ++k)
     for (std::size_t between = q[i + k - 1].token + 1; between < q[i + k].token; ++between) {
       const std::string& w = tokens[between].text;
-      if (w != "of" && w != "the" && w != "a" && w != "an") return 0;
+      if (w != "of" && !lex(Lex::articles).contains(w)) return 0;
     }
   return letters.size();
 }
@@ -214,12 +217,11 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
 // weighted mean") stand between the "of" and the name.
 bool governed_by_of(const Tokens& tokens, std::size_t first) {
   std::size_t k = first;
-  while (k > 0 && (tokens[k - 1].text == "the" || tokens[k - 1].text == "a" || tokens[k - 1].text == "an" ||
-                   tokens[k - 1].text == "its" || tokens[k - 1].text == "their" ||
+  while (k > 0 && (lex(Lex::articles).contains(tokens[k - 1].text) || lex(Lex::possessives).contains(tokens[k - 1].text) ||
                    (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.find('-') != std::string::npos)))
     --k;
   // "the value of the quotient" is the quotient itself; "the expected value of the quotient" is not.
-  const bool plain_value_of = k >= 2 && tokens[k - 2].text == "value" &&
+  const bool plain_value_of = k >= 2 && lex(Lex::value_nouns).contains(tokens[k - 2].text) &&
                               (k < 3 || tokens[k - 3].kind != TokenKind::Word || is_stop_word(tokens[k - 3].text));
   return (k > 0 && tokens[k - 1].text == "of" && !plain_value_of) || measured_phrase_start(tokens) == k;
 }
@@ -232,7 +234,7 @@ bool governed_by_of(const Tokens& tokens, std::size_t first) {
 std::vector<std::string> words_written(const Tokens& tokens) {
   std::vector<std::string> written;
   for (const Token& t : tokens) {
-    if (t.kind != TokenKind::Word || t.text == "the" || t.text == "a" || t.text == "an") continue;
+    if (t.kind != TokenKind::Word || lex(Lex::articles).contains(t.text)) continue;
     for (std::string& part : split_spelled(t.text)) written.push_back(std::move(part));
   }
   return written;
@@ -439,7 +441,7 @@ std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
 }
 
 std::optional<WrittenProbability> conditional_probability(const std::vector<std::string>& call) {
-  if (call.size() < 4 || (call.front() != "p" && call.front() != "pr")) return std::nullopt;
+  if (call.size() < 4 || !is_probability_call(call.front())) return std::nullopt;
   WrittenProbability written;
   std::vector<std::string>* part = &written.event;
   bool value = false;

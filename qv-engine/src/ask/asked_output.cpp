@@ -81,6 +81,19 @@ const ProcedureOutput* primary_of(const Procedure& p) {
   return p.outputs.size() == 1 ? &p.outputs.front() : nullptr;
 }
 
+std::vector<PhrasePair> phrase_pairs(const LexTable& table) {
+  std::vector<PhrasePair> phrases;
+  for (const auto& [phrase, value] : table.pairs()) phrases.push_back({name_words(phrase), value});
+  return phrases;
+}
+
+bool says_phrase_at(const Tokens& tokens, std::size_t i, const std::vector<std::string>& words) {
+  if (i + words.size() > tokens.size()) return false;
+  for (std::size_t k = 0; k < words.size(); ++k)
+    if (tokens[i + k].text != words[k]) return false;
+  return true;
+}
+
 bool is_probability_call(std::string_view name) {
   return lex(Lex::quantity_calls).value_of(name) == "probability";
 }

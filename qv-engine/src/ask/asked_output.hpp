@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 #include "qv/pack.hpp"
 
@@ -26,6 +27,15 @@ WordSet output_words(const ProcedureOutput& out);
 int names_head(const ProcedureOutput& out, const std::string& h);
 // The capability's main result, or its only one.
 const ProcedureOutput* primary_of(const Procedure& p);
+// A phrase of a pairs table ("no more than": "at most"), cut into its words, with the word it stands for.
+struct PhrasePair {
+  std::vector<std::string> words;
+  std::string_view value;
+};
+// Every phrase of a pairs table in data order.
+std::vector<PhrasePair> phrase_pairs(const LexTable& table);
+// Whether the tokens from `i` on are the phrase's words.
+bool says_phrase_at(const Tokens& tokens, std::size_t i, const std::vector<std::string>& words);
 // "p" and "pr", which write a probability as a call ("P(A | B)").
 bool is_probability_call(std::string_view name);
 bool holds_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
