@@ -44,11 +44,13 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(giving_verbs, Words)        \
   X(hypothesis_names, Pairs)    \
   X(hypothesis_nouns, Words)    \
+  X(interval_nouns, Words)      \
   X(leading_fillers, Words)     \
   X(leaving_verbs, Words)       \
   X(linking_verbs, Words)       \
   X(logarithm_words, Words)     \
   X(measure_adjectives, Pairs)  \
+  X(name_synonyms, Pairs)       \
   X(naming_fillers, Words)      \
   X(naming_prepositions, Words) \
   X(noun_markers, Words)        \

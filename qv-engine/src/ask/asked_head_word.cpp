@@ -8,6 +8,7 @@
 
 #include "ask/asked_output.hpp"
 #include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
 
@@ -243,7 +244,8 @@ bool says_the_name(const Procedure& p, const Tokens& tokens) {
   for (const std::string& w : expanded_asked_words(tokens)) {
     if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
     // "the central interval" says the name of an equal-tailed one.
-    if (w == "central" && holds_run(text_words(p.name), {"equal-tailed"})) {
+    if (const std::optional<std::string_view> name_word = lex(Lex::name_synonyms).value_of(w);
+        name_word && holds_run(text_words(p.name), {std::string(*name_word)})) {
       ++count;
       continue;
     }
@@ -283,7 +285,7 @@ bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
 // limits of one: its main result when that is a limit, else the lower one.
 const ProcedureOutput* limit_of_interval_asked(const Procedure& p, const Tokens& tokens) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
-  if (asked.empty() || asked.back() != "interval") return nullptr;
+  if (asked.empty() || !lex(Lex::interval_nouns).contains(asked.back())) return nullptr;
   const auto output = [&](std::string_view symbol) -> const ProcedureOutput* {
     for (const ProcedureOutput& out : p.outputs)
       if (out.symbol == symbol) return &out;
