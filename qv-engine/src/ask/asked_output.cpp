@@ -94,6 +94,11 @@ bool says_phrase_at(const Tokens& tokens, std::size_t i, const std::vector<std::
   return true;
 }
 
+bool ends_in_negation(std::string_view w) {
+  const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
+  return std::any_of(endings.begin(), endings.end(), [&](const std::string& ending) { return w.ends_with(ending); });
+}
+
 bool is_probability_call(std::string_view name) {
   return lex(Lex::quantity_calls).value_of(name) == "probability";
 }

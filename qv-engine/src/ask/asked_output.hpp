@@ -36,6 +36,8 @@ struct PhrasePair {
 std::vector<PhrasePair> phrase_pairs(const LexTable& table);
 // Whether the tokens from `i` on are the phrase's words.
 bool says_phrase_at(const Tokens& tokens, std::size_t i, const std::vector<std::string>& words);
+// A word that ends in a negation: "isn't", "doesn't".
+bool ends_in_negation(std::string_view w);
 // "p" and "pr", which write a probability as a call ("P(A | B)").
 bool is_probability_call(std::string_view name);
 bool holds_run(const std::vector<std::string>& words, const std::vector<std::string>& run);

@@ -10,6 +10,7 @@
 
 #include "ask/asked_output.hpp"
 #include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_notation.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
@@ -20,70 +21,44 @@ namespace qv::asked {
 
 namespace {
 
-// "at most 3", "3 or fewer", "more than 3": which side of a count a probability is about.
-enum class CountBound { Exactly, AtMost, AtLeast, MoreThan, FewerThan };
+// "at most 3", "3 or fewer", "more than 3": the wordings of a bound on a count, each with the bound it states, which
+// tells which side of a count a probability is about.
+const std::vector<PhrasePair>& bound_wordings() {
+  static const std::vector<PhrasePair> wordings = phrase_pairs(lex(Lex::count_bounds));
+  return wordings;
+}
 
-struct BoundWording {
-  std::array<std::string_view, 3> words;
-  CountBound bound;
-};
-
-constexpr std::array<BoundWording, 14> kBoundWordings = {{
-    {{"exactly", "", ""}, CountBound::Exactly},
-    {{"at", "most", ""}, CountBound::AtMost},
-    {{"no", "more", "than"}, CountBound::AtMost},
-    {{"not", "more", "than"}, CountBound::AtMost},
-    {{"or", "fewer", ""}, CountBound::AtMost},
-    {{"or", "less", ""}, CountBound::AtMost},
-    {{"up", "to", ""}, CountBound::AtMost},
-    {{"at", "least", ""}, CountBound::AtLeast},
-    {{"or", "more", ""}, CountBound::AtLeast},
-    {{"no", "fewer", "than"}, CountBound::AtLeast},
-    {{"more", "than", ""}, CountBound::MoreThan},
-    {{"greater", "than", ""}, CountBound::MoreThan},
-    {{"fewer", "than", ""}, CountBound::FewerThan},
-    {{"less", "than", ""}, CountBound::FewerThan},
-}};
-
-// The bounds a text states, each once; a longer wording is read before a shorter one inside it.
-std::vector<CountBound> bounds_stated(const Tokens& tokens) {
-  std::vector<CountBound> found;
+// The bounds a text states, each once; a wording is read whole, and a shorter one inside it is not read again.
+std::vector<std::string_view> bounds_stated(const Tokens& tokens) {
+  std::vector<std::string_view> found;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    for (const BoundWording& b : kBoundWordings) {
-      std::size_t n = 0;
-      while (n < b.words.size() && !b.words[n].empty() && i + n < tokens.size() && tokens[i + n].text == b.words[n]) ++n;
-      if (n == 0 || (n < b.words.size() && !b.words[n].empty())) continue;
-      if (std::find(found.begin(), found.end(), b.bound) == found.end()) found.push_back(b.bound);
-      i += n - 1;
+    for (const PhrasePair& b : bound_wordings()) {
+      if (!says_phrase_at(tokens, i, b.words)) continue;
+      if (std::find(found.begin(), found.end(), b.value) == found.end()) found.push_back(b.value);
+      i += b.words.size() - 1;
       break;
     }
   }
   return found;
 }
 
-// The bound wording that begins at `at`, if any.
-std::optional<CountBound> bound_at(const Tokens& tokens, std::size_t at) {
-  for (const BoundWording& b : kBoundWordings) {
-    std::size_t n = 0;
-    while (n < b.words.size() && !b.words[n].empty() && at + n < tokens.size() && tokens[at + n].text == b.words[n])
-      ++n;
-    if (n > 0 && (n == b.words.size() || b.words[n].empty())) return b.bound;
-  }
+// The bound whose wording begins at `at`, if any.
+std::optional<std::string_view> bound_at(const Tokens& tokens, std::size_t at) {
+  for (const PhrasePair& b : bound_wordings())
+    if (says_phrase_at(tokens, at, b.words)) return b.value;
   return std::nullopt;
 }
 
 // "the rate is at most 3", "lambda is no more than 2": a bound on a parameter of the distribution (a non-count
 // input, or the parameter by name) is a bound on no count of events, whatever its number would fill.
 bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
-  constexpr std::array<std::string_view, 4> kLinks = {"is", "are", "be", "was"};
-  constexpr std::array<std::string_view, 3> kParameters = {"lambda", "theta", "parameter"};
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     if (!bound_at(tokens, i)) continue;
     std::size_t k = i - 1;
-    while (k > 0 && in(kLinks, tokens[k].text)) --k;
+    while (k > 0 && lex(Lex::bound_subject_links).contains(tokens[k].text)) --k;
     if (tokens[k].kind != TokenKind::Word) continue;
     const std::string subject = spell_symbol(tokens[k].text);
-    if (in(kParameters, subject)) return true;
+    if (lex(Lex::parameter_words).contains(subject)) return true;
     if (std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
           return in.type != "integer" && spell_symbol(python_lower(in.symbol)) == subject;
         }))
@@ -100,14 +75,14 @@ bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
 // outputs, the question states no bound or it asks for another result; nullptr when no output answers it.
 std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const Tokens& tokens,
                                                        const ProcedureOutput* chosen) {
-  std::vector<std::pair<CountBound, const ProcedureOutput*>> bounded;
+  std::vector<std::pair<std::string_view, const ProcedureOutput*>> bounded;
   for (const ProcedureOutput& out : p.outputs) {
-    const std::vector<CountBound> b = bounds_stated(tokenize_question(out.meaning));
+    const std::vector<std::string_view> b = bounds_stated(tokenize_question(out.meaning));
     if (b.size() == 1) bounded.emplace_back(b.front(), &out);
   }
   const bool asks_another =
       chosen && std::none_of(bounded.begin(), bounded.end(), [&](const auto& b) { return b.second == chosen; });
-  const std::vector<CountBound> asked = bounds_stated(tokens);
+  const std::vector<std::string_view> asked = bounds_stated(tokens);
   if (bounded.empty() || asked.empty() || asks_another) return std::nullopt;
   if (asked.size() > 1 || bounds_a_parameter(p, tokens)) return nullptr;
   for (const auto& [bound, out] : bounded)
@@ -122,9 +97,9 @@ namespace {
 enum class Hypothesis { Null, Alternative };
 
 std::optional<Hypothesis> hypothesis_named(const Token& t) {
-  if (t.text == "null" || t.text == "h0") return Hypothesis::Null;
-  if (t.text == "alternative" || t.text == "h1") return Hypothesis::Alternative;
-  return std::nullopt;
+  const std::optional<std::string_view> symbol = lex(Lex::hypothesis_names).value_of(t.text);
+  if (!symbol) return std::nullopt;
+  return *symbol == "h0" ? Hypothesis::Null : Hypothesis::Alternative;
 }
 
 // "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for. "Against the (point) null"
@@ -136,11 +111,9 @@ std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& w = tokens[i].text;
     const bool against = w == "against";
-    if (w != "favour" && w != "favor" && w != "favouring" && w != "favoring" && !against) continue;
+    if (!against && !lex(Lex::favour_verbs).contains(w)) continue;
     std::size_t k = i + 1;
-    while (k < tokens.size() &&
-           (tokens[k].text == "of" || tokens[k].text == "the" || tokens[k].text == "a" || tokens[k].text == "point"))
-      ++k;
+    while (k < tokens.size() && lex(Lex::favour_fillers).contains(tokens[k].text)) ++k;
     if (k >= tokens.size()) break;
     const std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
     if (against && named == Hypothesis::Null && !against_null) against_null = Hypothesis::Alternative;
@@ -195,24 +168,18 @@ std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, co
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kSaidTrue = {"true", "correct", "right", "holds", "hold", "valid"};
-
-constexpr std::array<std::string_view, 3> kSaidFalse = {"false", "wrong", "incorrect"};
-
 // "H0 is true", "the null hypothesis holds", "H1 is false": whether the word after token `i` and the linking words
-// that follow it ("is", "being", "hypothesis") is one of `verdicts` (kSaidTrue or kSaidFalse).
-template <std::size_t N>
-bool said_after(const Tokens& tokens, std::size_t i, const std::array<std::string_view, N>& verdicts) {
-  constexpr std::array<std::string_view, 6> kLinks = {"is", "be", "being", "was", "hypothesis", "to"};
+// that follow it ("is", "being", "hypothesis") is one of the verdicts (true_verdicts or false_verdicts).
+bool said_after(const Tokens& tokens, std::size_t i, Lex verdicts) {
   std::size_t k = i + 1;
-  while (k < tokens.size() && in(kLinks, tokens[k].text)) ++k;
-  return k < tokens.size() && in(verdicts, tokens[k].text);
+  while (k < tokens.size() && lex(Lex::verdict_links).contains(tokens[k].text)) ++k;
+  return k < tokens.size() && lex(verdicts).contains(tokens[k].text);
 }
 
 // "Posterior P(H0)?", "P(H1 | data)": a probability of the hypothesis written without a value is the chance
 // that it is true; "P(H1) = 0.4" states a value instead.
 bool asked_probability_of(const Tokens& tokens, std::size_t i) {
-  const bool opens = i >= 2 && tokens[i - 1].raw == "(" && (tokens[i - 2].text == "p" || tokens[i - 2].text == "pr");
+  const bool opens = i >= 2 && tokens[i - 1].raw == "(" && is_probability_call(tokens[i - 2].text);
   if (!opens) return false;
   std::size_t close = i + 1;
   while (close < tokens.size() && tokens[close].raw != ")") ++close;
@@ -229,13 +196,14 @@ std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   std::optional<Hypothesis> said;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
-    const bool said_false = named && said_after(tokens, i, kSaidFalse);
-    if (!named || !(said_after(tokens, i, kSaidTrue) || said_false || asked_probability_of(tokens, i))) continue;
+    const bool said_false = named && said_after(tokens, i, Lex::false_verdicts);
+    if (!named || !(said_after(tokens, i, Lex::true_verdicts) || said_false || asked_probability_of(tokens, i))) continue;
     if (said_false) named = other_hypothesis(*named);
     // "the opposite of H1 is true" says the other hypothesis is.
     std::size_t before = i;
-    while (before > 0 && (tokens[before - 1].text == "the" || tokens[before - 1].text == "hypothesis")) --before;
-    if (before >= 2 && tokens[before - 1].text == "of" && tokens[before - 2].text == "opposite")
+    while (before > 0 && (tokens[before - 1].text == "the" || lex(Lex::hypothesis_nouns).contains(tokens[before - 1].text)))
+      --before;
+    if (before >= 2 && tokens[before - 1].text == "of" && lex(Lex::opposite_words).contains(tokens[before - 2].text))
       named = other_hypothesis(*named);
     if (said && said != named) return std::nullopt;
     said = named;
@@ -292,11 +260,13 @@ std::optional<const ProcedureOutput*> output_for_complement(const Procedure& p, 
   // "how likely is it that the opposite is true?" asks the complement in other words.
   const auto opposite_said_true = [&] {
     for (std::size_t i = 1; i < tokens.size(); ++i)
-      if (tokens[i].text == "opposite" && tokens[i - 1].text == "the" && said_after(tokens, i, kSaidTrue)) return true;
+      if (lex(Lex::opposite_words).contains(tokens[i].text) && tokens[i - 1].text == "the" &&
+          said_after(tokens, i, Lex::true_verdicts))
+        return true;
     return false;
   };
-  const bool asks_complement =
-      std::find(asked.begin(), asked.end(), "complement") != asked.end() || opposite_said_true();
+  const auto complement_word = [](const std::string& w) { return lex(Lex::complement_words).contains(w); };
+  const bool asks_complement = std::any_of(asked.begin(), asked.end(), complement_word) || opposite_said_true();
   if (!chosen || is_complement(*chosen) || !asks_complement) return std::nullopt;
   const ProcedureOutput* only = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
@@ -347,7 +317,8 @@ bool qualifies_as_in_name(const Procedure& p, const std::vector<std::string>& as
   if (k + 1 >= asked.size()) return false;
   const std::vector<std::string> name = text_words(p.name);
   for (std::size_t i = 0; i + 1 < name.size(); ++i)
-    if ((is_logarithm(name[i]) || name[i] == "logarithmic") && name[i + 1] == asked[k + 1]) return true;
+    if ((is_logarithm(name[i]) || lex(Lex::logarithm_adjectives).contains(name[i])) && name[i + 1] == asked[k + 1])
+      return true;
   return false;
 }
 
@@ -377,10 +348,9 @@ std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, c
 // result's own.
 std::optional<const ProcedureOutput*> output_for_information_unit(const Procedure&, const Tokens& tokens,
                                                                  const ProcedureOutput* chosen) {
-  constexpr std::array<std::string_view, 4> kUnits = {"bit", "nat", "ban", "hartley"};
   const auto unit_in = [&](const std::vector<std::string>& words) -> std::optional<std::string> {
     for (const std::string& w : words)
-      if (std::find(kUnits.begin(), kUnits.end(), spell_symbol(w)) != kUnits.end()) return spell_symbol(w);
+      if (std::string unit = spell_symbol(w); lex(Lex::information_units).contains(unit)) return unit;
     return std::nullopt;
   };
   if (!chosen) return std::nullopt;
@@ -394,11 +364,10 @@ std::optional<const ProcedureOutput*> output_for_information_unit(const Procedur
 // it (post_alpha, alpha_n), never another result whose formula merely uses the parameter (the MAP estimate).
 std::optional<const ProcedureOutput*> output_for_updated_parameter(const Procedure& p, const Tokens& tokens,
                                                                    const ProcedureOutput* chosen) {
-  constexpr std::array<std::string_view, 4> kUpdated = {"updated", "posterior", "new", "revised"};
   if (!chosen) return std::nullopt;
   const std::vector<std::string> asked = expanded_asked_words(tokens);
   for (std::size_t i = 0; i + 1 < asked.size(); ++i) {
-    if (std::find(kUpdated.begin(), kUpdated.end(), asked[i]) == kUpdated.end()) continue;
+    if (!lex(Lex::updated_words).contains(asked[i])) continue;
     const std::string& parameter = asked[i + 1];
     const bool is_input = std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
       return spell_symbol(python_lower(in.symbol)) == parameter;
@@ -415,13 +384,16 @@ std::optional<const ProcedureOutput*> output_for_updated_parameter(const Procedu
 std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, const Tokens& tokens,
                                                               const ProcedureOutput* chosen) {
   if (!chosen) return std::nullopt;
+  const LexTable& odds_nouns = lex(Lex::odds_nouns);
   const std::vector<std::string> parts = symbol_parts(chosen->symbol);
-  // The parts are spelled: "odds" among them reads as its spelling.
-  const bool odds = std::find(parts.begin(), parts.end(), spell_symbol("odds")) != parts.end();
+  // The parts are spelled: a word for odds among them reads as its spelling.
+  const bool odds = std::any_of(odds_nouns.words().begin(), odds_nouns.words().end(), [&](const std::string& w) {
+    return std::find(parts.begin(), parts.end(), spell_symbol(w)) != parts.end();
+  });
   if (!odds || chosen->meaning.find("against") != std::string::npos) return std::nullopt;
   const auto [start, end] = question_span(tokens);
   for (std::size_t i = start; i + 1 < end; ++i)
-    if (tokens[i].text == "odds" && tokens[i + 1].text == "against") return nullptr;
+    if (odds_nouns.contains(tokens[i].text) && tokens[i + 1].text == "against") return nullptr;
   return std::nullopt;
 }
 
@@ -429,15 +401,18 @@ std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, 
 // no product does not ask for a product's result.
 std::optional<const ProcedureOutput*> output_for_division_written(const Procedure&, const Tokens& tokens,
                                                                   const ProcedureOutput* chosen) {
-  constexpr std::array<std::string_view, 6> kDivision = {"/", "per", "divided", "ratio", "quotient", "÷"};
-  constexpr std::array<std::string_view, 7> kProduct = {"product", "times", "multiplied", "*", "×", "·", "area"};
+  constexpr std::array<std::string_view, 2> kDivisionSigns = {"/", "÷"};
+  constexpr std::array<std::string_view, 3> kProductSigns = {"*", "×", "·"};
   if (!chosen) return std::nullopt;
   const std::vector<std::string> parts = symbol_parts(chosen->symbol);
   if (std::find(parts.begin(), parts.end(), "product") == parts.end()) return std::nullopt;
-  const auto says = [&](const auto& list) {
-    return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) { return in(list, t.text) || in(list, t.raw); });
+  const auto says = [&](Lex words, const auto& signs) {
+    return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {
+      return lex(words).contains(t.text) || lex(words).contains(t.raw) || in(signs, t.text) || in(signs, t.raw);
+    });
   };
-  return says(kDivision) && !says(kProduct) ? std::optional<const ProcedureOutput*>(nullptr) : std::nullopt;
+  const bool division = says(Lex::division_words, kDivisionSigns) && !says(Lex::product_words, kProductSigns);
+  return division ? std::optional<const ProcedureOutput*>(nullptr) : std::nullopt;
 }
 
 // ---- the side of a threshold ----
@@ -457,13 +432,11 @@ namespace {
 // ">" above it. A count's bound ("more than 3 successes") is read by the bound rule, and "no more than" is at
 // most.
 std::pair<bool, bool> sides_said(const Tokens& tokens) {
-  constexpr std::array<std::string_view, 9> kAbove = {"above", "exceed", "exceeds", "exceeding", "over",
-                                                      "greater", "more",   "higher",  ">"};
-  constexpr std::array<std::string_view, 8> kBelow = {"below", "under", "less", "fewer", "lower", "smaller", "most", "<"};
+  const LexTable& above_words = lex(Lex::above_words);
+  const LexTable& below_words = lex(Lex::below_words);
   // "does not exceed", "isn't above": a negated side is the other one.
   const auto negated = [&](std::size_t i) {
-    return i > 0 && (tokens[i - 1].text == "no" || tokens[i - 1].text == "not" || tokens[i - 1].text == "never" ||
-                     tokens[i - 1].text.ends_with("n't"));
+    return i > 0 && (lex(Lex::negation_words).contains(tokens[i - 1].text) || ends_in_negation(tokens[i - 1].text));
   };
   bool above = false, below = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -472,8 +445,8 @@ std::pair<bool, bool> sides_said(const Tokens& tokens) {
     const bool after_at = i > 0 && tokens[i - 1].text == "at";
     if (w == "least" && after_at) above = true;
     if (w == "most" && !after_at) continue;
-    const bool says_above = std::find(kAbove.begin(), kAbove.end(), w) != kAbove.end();
-    const bool says_below = std::find(kBelow.begin(), kBelow.end(), w) != kBelow.end();
+    const bool says_above = w == ">" || above_words.contains(w);
+    const bool says_below = w == "<" || below_words.contains(w);
     (says_above != negated(i) ? above : below) |= says_above;
     (says_below != negated(i) ? below : above) |= says_below;
   }
@@ -500,14 +473,12 @@ bool asks_either_chance_of_a_new_one(const ProcedureOutput& above, const Procedu
 // mean": from where the question asks on, a chance about several observations to come, or about a distance from
 // a value, is not the chance that one value falls on one side of the threshold.
 bool asks_of_several_or_a_distance(const Tokens& tokens) {
-  constexpr std::array<std::string_view, 4> kEach = {"both", "all", "each", "every"};
-  constexpr std::array<std::string_view, 5> kDistance = {"away", "apart", "distance", "deviate", "deviates"};
-  // "next week's average", "the total of the next readings": a value made of several observations to come.
-  constexpr std::array<std::string_view, 4> kAggregate = {"average", "averages", "total", "sum"};
   for (std::size_t i = question_span(tokens).first; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
-    if (in(kEach, t.text) || in(kDistance, t.text) || in(kAggregate, t.text)) return true;
+    if (lex(Lex::all_of_several).contains(t.text) || lex(Lex::distance_words).contains(t.text) ||
+        lex(Lex::aggregate_words).contains(t.text))
+      return true;
     if (!speaks_of_what_is_coming(t.text) || i + 1 >= tokens.size()) continue;
     const Token& count = tokens[i + 1];
     const std::optional<std::int64_t> in_words =
@@ -549,7 +520,7 @@ std::optional<const ProcedureOutput*> output_for_compared_variable(const Procedu
   if (!chosen) return std::nullopt;
   const auto compared = [](const std::vector<std::string>& call) -> std::optional<std::string> {
     constexpr std::array<std::string_view, 4> kSigns = {">", "<", ">=", "<="};
-    if (call.size() != 6 || (call[0] != "p" && call[0] != "pr")) return std::nullopt;
+    if (call.size() != 6 || !is_probability_call(call[0])) return std::nullopt;
     if (!in(kSigns, call[3])) return std::nullopt;
     return call[2];
   };
