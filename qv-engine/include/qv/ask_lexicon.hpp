@@ -28,6 +28,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
   X(above_words, Words)         \
+  X(absence_words, Words)       \
   X(aggregate_words, Words)     \
   X(ahead_question_verbs, Words) \
   X(all_of_several, Words)      \
@@ -36,9 +37,13 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(auxiliaries, Words)         \
   X(below_words, Words)         \
   X(bound_subject_links, Words) \
+  X(chance_fillers, Words)      \
   X(choices_in_full, Pairs)     \
   X(comparatives, Words)        \
   X(complement_words, Words)    \
+  X(condition_nouns, Words)     \
+  X(condition_result_words, Words) \
+  X(condition_states, Words)    \
   X(count_bounds, Pairs)        \
   X(count_nouns, Words)         \
   X(degree_words, Words)        \
@@ -48,12 +53,17 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(each_words, Words)          \
   X(equality_verbs, Words)      \
   X(expectation_words, Words)   \
+  X(false_result_words, Words)  \
   X(false_verdicts, Words)      \
   X(favour_fillers, Words)      \
   X(favour_verbs, Words)        \
   X(function_changers, Words)   \
   X(functions_made_other, Words) \
+  X(given_openers, Words)       \
   X(giving_verbs, Words)        \
+  X(group_openers, Words)       \
+  X(having_fillers, Words)      \
+  X(having_words, Words)        \
   X(hypothesis_names, Pairs)    \
   X(hypothesis_nouns, Words)    \
   X(information_units, Words)   \
@@ -76,21 +86,29 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
+  X(opposite_cases, Pairs)      \
   X(opposite_words, Words)      \
   X(parameter_words, Words)     \
   X(phrase_boundaries, Words)   \
   X(phrase_connectors, Words)   \
   X(placed_verbs, Words)        \
   X(possessives, Words)         \
+  X(presence_words, Words)      \
   X(product_words, Words)       \
   X(putting_verbs, Words)       \
   X(quantity_calls, Pairs)      \
   X(quantity_transforms, Words) \
   X(question_words, Words)      \
+  X(repeated_results, Words)    \
+  X(result_reporting_verbs, Words) \
+  X(share_fillers, Words)       \
+  X(share_words, Words)         \
   X(sign_words, Pairs)          \
   X(statement_openers, Words)   \
   X(symbol_short_forms, Pairs)  \
   X(tail_fillers, Words)        \
+  X(test_results, Words)        \
+  X(true_result_words, Words)   \
   X(true_verdicts, Words)       \
   X(updated_words, Words)       \
   X(value_joins, Words)         \
