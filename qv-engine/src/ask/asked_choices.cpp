@@ -2,34 +2,24 @@
 // value", "the most probable hypothesis"), one extreme of a list ("the smallest expected loss"), how probable the
 // chosen one is, and the case a choice holds in ("when P(state 1) exceeds it", "if we run the pilot").
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ask/asked_output.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv::asked {
-
-namespace {
-
-bool is_superlative(std::string_view w) {
-  constexpr std::array<std::string_view, 12> kSuperlatives = {"smallest", "least",    "lowest",  "minimum",
-                                                             "minimal",  "min",      "largest", "greatest",
-                                                             "highest",  "maximum",  "maximal", "max"};
-  return std::find(kSuperlatives.begin(), kSuperlatives.end(), w) != kSuperlatives.end();
-}
-
-}  // namespace
 
 // "the smallest expected loss": one extreme value is asked, not the list of every action's expected loss. The
 // capability's main result answers it when it is no list and is the same quantity; otherwise none.
 std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p, const Tokens& tokens,
                                                              const ProcedureOutput* chosen) {
   const std::vector<std::string> asked = asked_words(tokens);
-  if (!chosen || !is_list_output(*chosen) || asked.empty() || !is_superlative(asked.front())) return std::nullopt;
+  if (!chosen || !is_list_output(*chosen) || asked.empty() || !lex(Lex::superlatives).contains(asked.front()))
+    return std::nullopt;
   const WordSet named = output_words(*chosen);
   // "the maximum regret of each action": a superlative the list's own meaning says is part of its name when one
   // value per item is asked.
@@ -58,11 +48,7 @@ std::optional<const ProcedureOutput*> output_for_stated_case(const Procedure&, c
   }
   if (when == meaning.size()) return std::nullopt;
   // A comparison is stated in any of its words: "exceeds it" is "above the break-even".
-  constexpr std::array<std::string_view, 11> kComparisons = {"exceeds", "exceed", "above", "over",  "beyond", "greater",
-                                                             "higher",  "more",   "below", "under", "less"};
-  const auto compares = [&](std::string_view w) {
-    return std::find(kComparisons.begin(), kComparisons.end(), w) != kComparisons.end();
-  };
+  const auto compares = [](std::string_view w) { return lex(Lex::threshold_comparisons).contains(w); };
   WordSet said;
   bool said_comparison = false;
   for (const std::string& w : split_words(tokens)) {
@@ -85,28 +71,20 @@ enum class Merit { Best, Worst };
 // better one, "worst", "reject", "lowest expected value" and "largest expected loss" the worse. An extreme says it
 // only of a quantity whose better end is known, one of the next few words.
 std::optional<Merit> merit_asked(const Tokens& tokens) {
-  constexpr std::array<std::string_view, 13> kLow = {"least",      "lowest",    "smallest", "minimum",   "min",
-                                                     "minimal",    "minimises", "minimizes", "minimise", "minimize",
-                                                     "minimising", "minimizing", "fewest"};
-  constexpr std::array<std::string_view, 13> kHigh = {"most",       "highest",   "largest",  "greatest", "maximum",
-                                                      "max",        "maximal",   "maximises", "maximizes", "maximise",
-                                                      "maximize",   "maximising", "maximizing"};
-  constexpr std::array<std::string_view, 6> kBad = {"loss", "losses", "cost", "costs", "regret", "risk"};
-  constexpr std::array<std::string_view, 16> kGood = {"value",   "values",  "payoff", "payoffs", "probability",
-                                                      "probable", "likely", "utility", "profit", "profits",
-                                                      "gain",    "gains",   "return", "returns", "chance", "payout"};
   constexpr std::size_t kQuantityReach = 3;
+  const LexTable& low_extremes = lex(Lex::low_extremes);
+  const LexTable& high_extremes = lex(Lex::high_extremes);
   const auto [start, end] = question_span(tokens);
   for (std::size_t i = start; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     const std::string& w = tokens[i].text;
-    if (w == "worst" || w == "reject" || w == "rejects" || w == "rejected") return Merit::Worst;
-    if (w == "best") return Merit::Best;
-    const bool low = in(kLow, w);
-    if (!low && !in(kHigh, w)) continue;
+    if (lex(Lex::worse_end_words).contains(w)) return Merit::Worst;
+    if (lex(Lex::better_end_words).contains(w)) return Merit::Best;
+    const bool low = low_extremes.contains(w);
+    if (!low && !high_extremes.contains(w)) continue;
     for (std::size_t k = i + 1; k < end && k <= i + kQuantityReach; ++k) {
-      if (in(kBad, tokens[k].text)) return low ? Merit::Best : Merit::Worst;
-      if (in(kGood, tokens[k].text)) return low ? Merit::Worst : Merit::Best;
+      if (lex(Lex::better_when_low).contains(tokens[k].text)) return low ? Merit::Best : Merit::Worst;
+      if (lex(Lex::better_when_high).contains(tokens[k].text)) return low ? Merit::Worst : Merit::Best;
     }
   }
   return std::nullopt;
@@ -114,7 +92,7 @@ std::optional<Merit> merit_asked(const Tokens& tokens) {
 
 // "most probable", "most likely" at token `i`.
 bool says_most_probable(const Tokens& t, std::size_t i) {
-  return t[i].text == "most" && i + 1 < t.size() && (t[i + 1].text == "probable" || t[i + 1].text == "likely");
+  return t[i].text == "most" && i + 1 < t.size() && lex(Lex::probable_words).contains(t[i + 1].text);
 }
 
 // A result that is the capability's choice at its better end (the best action, the most probable hypothesis, the
@@ -123,8 +101,7 @@ bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
   const auto chooses = [](const ProcedureOutput& o) {
     const Tokens t = tokenize_question(o.meaning);
     for (std::size_t i = 0; i < t.size(); ++i) {
-      const std::string& w = t[i].text;
-      if (w == "best" || w == "least" || w == "chosen" || w == "winning" || says_most_probable(t, i)) return true;
+      if (lex(Lex::better_choice_marks).contains(t[i].text) || says_most_probable(t, i)) return true;
     }
     return false;
   };
@@ -148,11 +125,10 @@ std::optional<const ProcedureOutput*> output_for_merit(const Procedure& p, const
 // probable before the data, or at something else, is none of the capability's choices after the data.
 std::optional<const ProcedureOutput*> output_for_choice_of_another_kind(const Procedure& p, const Tokens& tokens,
                                                                         const ProcedureOutput* chosen) {
-  constexpr std::array<std::string_view, 6> kAnotherKind = {"to", "a", "priori", "prior", "before", "beforehand"};
   if (!chosen || !is_the_better_choice(p, *chosen)) return std::nullopt;
   const auto [start, end] = question_span(tokens);
   for (std::size_t i = start; i + 2 < end; ++i)
-    if (says_most_probable(tokens, i) && in(kAnotherKind, tokens[i + 2].text)) return nullptr;
+    if (says_most_probable(tokens, i) && lex(Lex::likely_of_another_kind).contains(tokens[i + 2].text)) return nullptr;
   return std::nullopt;
 }
 
@@ -163,8 +139,8 @@ std::optional<const ProcedureOutput*> output_for_how_probable(const Procedure& p
                                                               const ProcedureOutput* chosen) {
   if (!chosen || chosen->meaning.starts_with("its ") || !is_the_better_choice(p, *chosen)) return std::nullopt;
   const auto [start, end] = question_span(tokens);
-  const bool how_probable = start + 1 < end && tokens[start].text == "how" &&
-                            (tokens[start + 1].text == "probable" || tokens[start + 1].text == "likely");
+  const bool how_probable =
+      start + 1 < end && tokens[start].text == "how" && lex(Lex::probable_words).contains(tokens[start + 1].text);
   if (!how_probable) return std::nullopt;
   const auto at = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) { return &o == chosen; });
   const auto next = at + 1;
@@ -178,13 +154,12 @@ std::optional<const ProcedureOutput*> output_for_how_probable(const Procedure& p
 // the …", not the one beside it that names the worth of that information.
 std::optional<const ProcedureOutput*> output_for_course_taken(const Procedure& p, const Tokens& tokens,
                                                               const ProcedureOutput* chosen) {
-  constexpr std::array<std::string_view, 4> kPersons = {"we", "i", "you", "they"};
-  constexpr std::array<std::string_view, 7> kTaking = {"run", "use", "do", "conduct", "commission", "buy", "perform"};
   if (!chosen || chosen->meaning.find(" with") != std::string::npos) return std::nullopt;
   const auto [start, end] = question_span(tokens);
   bool taken = false;
   for (std::size_t k = start; k + 2 < end; ++k)
-    taken = taken || (tokens[k].text == "if" && in(kPersons, tokens[k + 1].text) && in(kTaking, tokens[k + 2].text));
+    taken = taken || (tokens[k].text == "if" && lex(Lex::acting_persons).contains(tokens[k + 1].text) &&
+                      lex(Lex::course_verbs).contains(tokens[k + 2].text));
   if (!taken) return std::nullopt;
   const ProcedureOutput* with = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
@@ -215,15 +190,13 @@ const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens
   using namespace asked;
   constexpr std::size_t kItemWords = 4;
   if (!asks_which(tokens)) return nullptr;
-  const auto is_word_at = [&](std::size_t k, std::string_view w) { return k < tokens.size() && tokens[k].text == w; };
+  const LexTable& links = lex(Lex::item_links);
   std::size_t k = question_span(tokens).first + 1;
   const std::size_t item_end = k + kItemWords;
-  while (k < tokens.size() && k < item_end && tokens[k].kind == TokenKind::Word && tokens[k].text != "is" &&
-         tokens[k].text != "was")
-    ++k;
-  if (!(is_word_at(k, "is") || is_word_at(k, "was"))) return nullptr;
+  while (k < tokens.size() && k < item_end && tokens[k].kind == TokenKind::Word && !links.contains(tokens[k].text)) ++k;
+  if (k >= tokens.size() || !links.contains(tokens[k].text)) return nullptr;
   ++k;
-  if (is_word_at(k, "the")) ++k;
+  if (k < tokens.size() && tokens[k].text == "the") ++k;
   if (k >= tokens.size() || !says_most_probable(tokens, k)) return nullptr;
   const ProcedureOutput* only = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
