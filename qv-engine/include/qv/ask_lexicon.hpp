@@ -59,6 +59,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(each_words, Words)          \
   X(equality_verbs, Words)      \
   X(expectation_words, Words)   \
+  X(exponent_nouns, Words)      \
   X(false_result_words, Words)  \
   X(false_verdicts, Words)      \
   X(favour_fillers, Words)      \

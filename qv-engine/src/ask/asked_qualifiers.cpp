@@ -98,8 +98,9 @@ enum class Hypothesis { Null, Alternative };
 
 std::optional<Hypothesis> hypothesis_named(const Token& t) {
   const std::optional<std::string_view> symbol = lex(Lex::hypothesis_names).value_of(t.text);
-  if (!symbol) return std::nullopt;
-  return *symbol == "h0" ? Hypothesis::Null : Hypothesis::Alternative;
+  if (symbol == "h0") return Hypothesis::Null;
+  if (symbol == "h1") return Hypothesis::Alternative;
+  return std::nullopt;
 }
 
 // "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for. "Against the (point) null"

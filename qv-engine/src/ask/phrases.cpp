@@ -115,6 +115,10 @@ bool word_at(const Tokens& t, std::size_t i, std::string_view w) {
   return i < t.size() && t[i].kind == TokenKind::Word && t[i].text == w;
 }
 
+bool word_at(const Tokens& t, std::size_t i, Lex table) {
+  return i < t.size() && t[i].kind == TokenKind::Word && lex(table).contains(t[i].text);
+}
+
 bool symbol_at(const Tokens& t, std::size_t i, std::string_view s) {
   return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].raw == s;
 }
@@ -146,7 +150,7 @@ std::optional<std::size_t> exponential_argument(const Tokens& t, std::size_t i) 
     if (!phrase_at(t, i, phrase)) continue;
     std::size_t k = i + phrase.size();
     // "e to the power of x": after "to the" the power may be named, and an "of" lead to the argument.
-    if (phrase.back() == "the" && word_at(t, k, "power")) ++k;
+    if (phrase.back() == "the" && word_at(t, k, Lex::exponent_nouns)) ++k;
     if (phrase.back() == "the" && word_at(t, k, "of")) ++k;
     return k;
   }
