@@ -217,9 +217,11 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
 // weighted mean") stand between the "of" and the name.
 bool governed_by_of(const Tokens& tokens, std::size_t first) {
   std::size_t k = first;
-  while (k > 0 && (lex(Lex::articles).contains(tokens[k - 1].text) || lex(Lex::possessives).contains(tokens[k - 1].text) ||
-                   (tokens[k - 1].kind == TokenKind::Word && tokens[k - 1].text.find('-') != std::string::npos)))
-    --k;
+  const auto passed_over = [](const Token& t) {
+    return lex(Lex::articles).contains(t.text) || lex(Lex::possessives).contains(t.text) ||
+           (t.kind == TokenKind::Word && t.text.find('-') != std::string::npos);
+  };
+  while (k > 0 && passed_over(tokens[k - 1])) --k;
   // "the value of the quotient" is the quotient itself; "the expected value of the quotient" is not.
   const bool plain_value_of = k >= 2 && lex(Lex::value_nouns).contains(tokens[k - 2].text) &&
                               (k < 3 || tokens[k - 3].kind != TokenKind::Word || is_stop_word(tokens[k - 3].text));

@@ -198,12 +198,13 @@ std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
     const bool said_false = named && said_after(tokens, i, Lex::false_verdicts);
-    if (!named || !(said_after(tokens, i, Lex::true_verdicts) || said_false || asked_probability_of(tokens, i))) continue;
+    const bool said_true = named && said_after(tokens, i, Lex::true_verdicts);
+    if (!named || !(said_true || said_false || asked_probability_of(tokens, i))) continue;
     if (said_false) named = other_hypothesis(*named);
     // "the opposite of H1 is true" says the other hypothesis is.
     std::size_t before = i;
-    while (before > 0 && (tokens[before - 1].text == "the" || lex(Lex::hypothesis_nouns).contains(tokens[before - 1].text)))
-      --before;
+    const auto passed_over = [](const Token& t) { return t.text == "the" || lex(Lex::hypothesis_nouns).contains(t.text); };
+    while (before > 0 && passed_over(tokens[before - 1])) --before;
     if (before >= 2 && tokens[before - 1].text == "of" && lex(Lex::opposite_words).contains(tokens[before - 2].text))
       named = other_hypothesis(*named);
     if (said && said != named) return std::nullopt;

@@ -197,8 +197,9 @@ namespace {
 
 // "how much weight", "how many draws".
 bool asks_how_much_of_a_noun(const Tokens& tokens, std::size_t start) {
-  return start + 2 < tokens.size() && tokens[start].text == "how" && lex(Lex::amount_words).contains(tokens[start + 1].text) &&
-         tokens[start + 2].kind == TokenKind::Word && !lex(Lex::auxiliaries).contains(tokens[start + 2].text);
+  return start + 2 < tokens.size() && tokens[start].text == "how" &&
+         lex(Lex::amount_words).contains(tokens[start + 1].text) && tokens[start + 2].kind == TokenKind::Word &&
+         !lex(Lex::auxiliaries).contains(tokens[start + 2].text);
 }
 
 // The word at `i` is the "of" of "how much of".
@@ -233,7 +234,8 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     // "the MAP estimate of p", "stratified estimate?": a verb's word after another word and before "of", "for"
     // or the end of the sentence names a quantity.
     const bool named_by_a_word_before = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
-                                        !verb_leads.contains(tokens[i - 1].text) && !is_question_verb(tokens[i - 1].text) &&
+                                        !verb_leads.contains(tokens[i - 1].text) &&
+                                        !is_question_verb(tokens[i - 1].text) &&
                                         (i + 1 >= tokens.size() || is_sentence_end(tokens[i + 1]) ||
                                          naming_prepositions.contains(tokens[i + 1].text));
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before;
