@@ -44,7 +44,7 @@ std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
       out.insert(out.end(), spelled->begin(), spelled->end());
       continue;
     }
-    // "Var g(X)?", "posterior var".
+    // "Var g(X)?", "posterior var": a short form of one word.
     if (const std::optional<std::string_view> word = lex(Lex::one_word_short_forms).value_of(w)) {
       out.emplace_back(*word);
       continue;

@@ -441,6 +441,7 @@ PhraseWords asked_phrase(const Tokens& tokens) {
       continue;
     std::size_t stop = i + 2;
     while (stop < tokens.size() && !is_sentence_end(tokens[stop])) ++stop;
+    // "where does the interval lie?": a verb that only places the phrase somewhere is no part of it.
     if (stop > i + 3 && lex(Lex::placed_verbs).contains(tokens[stop - 1].text)) --stop;
     // "where does the sequence put the 5th point": what is put somewhere is asked, not what puts it.
     std::size_t first = i + 2;
