@@ -226,6 +226,7 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
   std::size_t start = 0;
   bool verb = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || !is_question_verb(tokens[i].text)) continue;
     // "state probs [0.3, 0.7]", "the probability of state 1": a verb's word that a value follows at once, or
     // that "of", "the", "each" or "per" puts before, is a noun.
     const bool names_a_value = i + 2 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
@@ -245,7 +246,7 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     if (verb && asks_how_much_of_a_noun(tokens, start) && !lex(Lex::question_words).contains(tokens[i].text))
       for (std::size_t k = i; k-- > start + 2 && !verb_of_question && !is_sentence_end(tokens[k]);)
         verb_of_question = auxiliaries.contains(tokens[k].text);
-    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun && !verb_of_question) {
+    if (!noun && !verb_of_question) {
       start = i;
       verb = true;
     }
