@@ -88,13 +88,6 @@ std::vector<PhrasePair> phrase_pairs(const LexTable& table) {
   return phrases;
 }
 
-bool says_phrase_at(const Tokens& tokens, std::size_t i, const std::vector<std::string>& words) {
-  if (i + words.size() > tokens.size()) return false;
-  for (std::size_t k = 0; k < words.size(); ++k)
-    if (tokens[i + k].text != words[k]) return false;
-  return true;
-}
-
 bool ends_in_negation(std::string_view w) {
   const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
   return std::any_of(endings.begin(), endings.end(), [&](const std::string& ending) { return w.ends_with(ending); });

@@ -5,8 +5,10 @@
 // (asked_choices.cpp).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qv/ask_lexicon.hpp"
@@ -34,8 +36,13 @@ struct PhrasePair {
 };
 // Every phrase of a pairs table in data order.
 std::vector<PhrasePair> phrase_pairs(const LexTable& table);
-// Whether the tokens from `i` on are the phrase's words.
-bool says_phrase_at(const Tokens& tokens, std::size_t i, const std::vector<std::string>& words);
+// Whether the tokens from `i` on are the phrase's words. Inline: it is asked at every token of every meaning.
+inline bool says_phrase_at(const Tokens& tokens, std::size_t i, const std::vector<std::string>& words) {
+  if (i + words.size() > tokens.size()) return false;
+  for (std::size_t k = 0; k < words.size(); ++k)
+    if (tokens[i + k].text != words[k]) return false;
+  return true;
+}
 // A word that ends in a negation: "isn't", "doesn't".
 bool ends_in_negation(std::string_view w);
 // "p" and "pr", which write a probability as a call ("P(A | B)").
