@@ -27,14 +27,109 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
+  X(above_words, Words)         \
+  X(absence_words, Words)       \
+  X(acting_persons, Words)      \
+  X(aggregate_words, Words)     \
+  X(ahead_question_verbs, Words) \
+  X(all_of_several, Words)      \
+  X(amount_words, Words)        \
+  X(articles, Words)            \
+  X(auxiliaries, Words)         \
+  X(below_words, Words)         \
+  X(better_choice_marks, Words) \
+  X(better_end_words, Words)    \
+  X(better_when_high, Words)    \
+  X(better_when_low, Words)     \
+  X(bound_subject_links, Words) \
+  X(chance_fillers, Words)      \
   X(choices_in_full, Pairs)     \
+  X(comparatives, Words)        \
+  X(complement_words, Words)    \
+  X(condition_nouns, Words)     \
+  X(condition_result_words, Words) \
+  X(condition_states, Words)    \
+  X(count_bounds, Pairs)        \
+  X(count_nouns, Words)         \
+  X(course_verbs, Words)        \
+  X(degree_words, Words)        \
+  X(distance_words, Words)      \
   X(distribution_subjects, Keyed) \
+  X(division_words, Words)      \
+  X(each_words, Words)          \
+  X(equality_verbs, Words)      \
+  X(expectation_words, Words)   \
+  X(exponent_nouns, Words)      \
+  X(false_result_words, Words)  \
+  X(false_verdicts, Words)      \
+  X(favour_fillers, Words)      \
+  X(favour_verbs, Words)        \
+  X(function_changers, Words)   \
   X(functions_made_other, Words) \
+  X(given_openers, Words)       \
+  X(giving_verbs, Words)        \
+  X(group_openers, Words)       \
+  X(having_fillers, Words)      \
+  X(having_words, Words)        \
+  X(high_extremes, Words)       \
   X(hypothesis_names, Pairs)    \
+  X(hypothesis_nouns, Words)    \
+  X(information_units, Words)   \
+  X(interval_nouns, Words)      \
+  X(item_links, Words)          \
+  X(leading_fillers, Words)     \
+  X(leaving_verbs, Words)       \
+  X(likely_of_another_kind, Words) \
+  X(linking_verbs, Words)       \
+  X(logarithm_adjectives, Words) \
+  X(logarithm_words, Words)     \
+  X(low_extremes, Words)        \
+  X(measure_adjectives, Pairs)  \
+  X(name_synonyms, Pairs)       \
+  X(naming_fillers, Words)      \
+  X(naming_prepositions, Words) \
+  X(negation_endings, Words)    \
+  X(negation_words, Words)      \
+  X(noun_markers, Words)        \
+  X(odds_nouns, Words)          \
+  X(one_of_fillers, Words)      \
+  X(one_word_short_forms, Pairs) \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
-  X(quantity_transforms, Words)
+  X(opposite_cases, Pairs)      \
+  X(opposite_words, Words)      \
+  X(parameter_words, Words)     \
+  X(phrase_boundaries, Words)   \
+  X(phrase_connectors, Words)   \
+  X(placed_verbs, Words)        \
+  X(possessives, Words)         \
+  X(presence_words, Words)      \
+  X(probable_words, Words)      \
+  X(product_words, Words)       \
+  X(putting_verbs, Words)       \
+  X(quantity_calls, Pairs)      \
+  X(quantity_transforms, Words) \
+  X(question_words, Words)      \
+  X(repeated_results, Words)    \
+  X(result_reporting_verbs, Words) \
+  X(share_fillers, Words)       \
+  X(share_words, Words)         \
+  X(sign_words, Pairs)          \
+  X(statement_openers, Words)   \
+  X(superlatives, Words)        \
+  X(symbol_short_forms, Pairs)  \
+  X(tail_fillers, Words)        \
+  X(test_results, Words)        \
+  X(threshold_comparisons, Words) \
+  X(true_result_words, Words)   \
+  X(true_verdicts, Words)       \
+  X(updated_words, Words)       \
+  X(value_joins, Words)         \
+  X(value_nouns, Words)         \
+  X(verb_leads, Words)          \
+  X(verdict_links, Words)       \
+  X(worse_end_words, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,
