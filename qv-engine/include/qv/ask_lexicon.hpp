@@ -28,13 +28,20 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
   X(choices_in_full, Pairs)     \
+  X(distribution_names, Pairs)  \
   X(distribution_subjects, Keyed) \
+  X(every_group_words, Words)   \
   X(functions_made_other, Words) \
+  X(group_nouns, Words)         \
   X(hypothesis_names, Pairs)    \
+  X(labels_in_full, Pairs)      \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
-  X(quantity_transforms, Words)
+  X(ordinal_words, Numbers)     \
+  X(parameter_names, Keyed)     \
+  X(quantity_transforms, Words) \
+  X(repeated_label_links, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

@@ -40,6 +40,7 @@ std::optional<std::string> compared_group(const Token& tok) {
 
 std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size_t begin, std::size_t end,
                                       bool before) {
+  const LexTable& ordinals = lex(Lex::ordinal_words);
   for (std::size_t step = 1, counted = 1; counted <= 4; ++step) {
     if (before ? at < begin + step : at + step >= end) break;
     const Token& tok = t[before ? at - step : at + step];
@@ -47,9 +48,10 @@ std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size
     if (tok.kind == TokenKind::Word && in(kLinkingWords, tok.text)) continue;
     ++counted;
     if (std::optional<std::string> g = compared_group(tok)) return g;
-    // "the second rate exceeds the first": ordinals name groups numbered 1 and 2.
-    if (tok.kind == TokenKind::Word && (tok.text == "first" || tok.text == "second"))
-      return std::string(tok.text == "first" ? "1" : "2");
+    // "the second rate exceeds the first": ordinals name groups numbered 1 and 2, the two compared.
+    if (tok.kind == TokenKind::Word)
+      if (const std::optional<double> place = ordinals.number_of(tok.text); place == 1.0 || place == 2.0)
+        return std::string(place == 1.0 ? "1" : "2");
   }
   return std::nullopt;
 }

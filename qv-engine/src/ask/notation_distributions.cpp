@@ -8,32 +8,46 @@
 
 #include "py/py_str_case.hpp"
 #include "qv/ask_values.hpp"
+#include "qv/utf8.hpp"
 
 namespace qv::notation {
 
 namespace {
 
+// The families whose parameters the reader places, in the order distributions_taken gives them.
+constexpr std::array<FamilyInfo, 4> kFamilies = {{
+    {Family::Beta, "beta", 2, {"alpha", "beta"}},
+    {Family::Gamma, "gamma", 2, {"shape", "rate"}},
+    {Family::Normal, "normal", 2, {"mean", "sd"}},
+    {Family::Dirichlet, "dirichlet", 0, {"alpha", ""}},
+}};
+
+// The family a distribution's name stands for ("gaussian", "N", "dir").
 std::optional<FamilyInfo> family_of(std::string_view word) {
-  if (word == "beta") return FamilyInfo{Family::Beta, 2, {"alpha", "beta"}};
-  if (word == "gamma") return FamilyInfo{Family::Gamma, 2, {"shape", "rate"}};
-  if (word == "n" || word == "normal" || word == "gaussian") return FamilyInfo{Family::Normal, 2, {"mean", "sd"}};
-  if (word == "dirichlet" || word == "dir") return FamilyInfo{Family::Dirichlet, 0, {"alpha", ""}};
+  const std::optional<std::string_view> name = lex(Lex::distribution_names).value_of(word);
+  if (!name) return std::nullopt;
+  for (const FamilyInfo& f : kFamilies)
+    if (f.name == *name) return f;
   return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 4> kFamilyNames = {"beta", "gamma", "normal", "dirichlet"};
+// The tokens of a label written in full for the parameter `base` at token k ("standard deviation" for sd); 0 when
+// none is written there.
+std::size_t label_in_full_at(const Tokens& t, std::size_t k, std::string_view base) {
+  for (const auto& [in_full, short_form] : lex(Lex::labels_in_full).pairs())
+    if (short_form == base)
+      if (const std::size_t length = phrase_length_at(t, k, in_full)) return length;
+  return 0;
+}
 
 // The position of a parameter written by name inside the call.
-std::optional<std::size_t> parameter_named(Family f, std::string_view name) {
-  static constexpr std::array<std::string_view, 2> kBeta0 = {"alpha", "a"}, kBeta1 = {"beta", "b"};
-  static constexpr std::array<std::string_view, 3> kShape = {"shape", "alpha", "k"}, kRate = {"rate", "beta", "b"};
-  static constexpr std::array<std::string_view, 3> kMean = {"mean", "mu", "m"}, kSd = {"sd", "sigma", "s"};
+std::optional<std::size_t> parameter_named(const FamilyInfo& f, std::string_view name) {
+  // A Dirichlet's parameters are one list, never named one by one.
+  if (f.family == Family::Dirichlet) return std::nullopt;
   const std::string spelled = spell_symbol(name);
-  switch (f) {
-    case Family::Beta: return in(kBeta0, spelled) ? 0 : in(kBeta1, spelled) ? std::optional<std::size_t>(1) : std::nullopt;
-    case Family::Gamma: return in(kShape, spelled) ? 0 : in(kRate, spelled) ? std::optional<std::size_t>(1) : std::nullopt;
-    case Family::Normal: return in(kMean, spelled) ? 0 : in(kSd, spelled) ? std::optional<std::size_t>(1) : std::nullopt;
-    case Family::Dirichlet: return std::nullopt;
+  for (std::size_t k = 0; k < f.input_bases.size(); ++k) {
+    const std::vector<std::string>* names = lex(Lex::parameter_names).words_of(f.input_bases[k]);
+    if (names && std::find(names->begin(), names->end(), spelled) != names->end()) return k;
   }
   return std::nullopt;
 }
@@ -44,8 +58,8 @@ std::optional<Call> call_at(const Tokens& t, std::size_t i) {
   if (t[i].kind != TokenKind::Word) return std::nullopt;
   std::optional<FamilyInfo> info = family_of(t[i].text);
   if (!info || i + 1 >= t.size()) return std::nullopt;
-  // A lone "n" is a distribution only when the bracket follows it directly.
-  if (t[i].text == "n" && t[i + 1].space_before) return std::nullopt;
+  // A one-letter name ("N") is a distribution only when the bracket follows it directly.
+  if (utf8_length(t[i].text) == 1 && t[i + 1].space_before) return std::nullopt;
   Call call{*info, {}, i + 1};
   const std::size_t wanted = info->parameters;
   if (t[i + 1].kind == TokenKind::List && t[i + 1].raw.starts_with('(')) {
@@ -62,7 +76,7 @@ std::optional<Call> call_at(const Tokens& t, std::size_t i) {
     for (;;) {
       std::optional<std::size_t> named;
       if (k < t.size() && t[k].kind == TokenKind::Word) {
-        named = parameter_named(info->family, t[k].text);
+        named = parameter_named(*info, t[k].text);
         if (!named) return std::nullopt;
         ++k;
         if (is_symbol(t, k, "=") || is_symbol(t, k, ":")) ++k;
@@ -105,8 +119,8 @@ std::optional<Call> call_at(const Tokens& t, std::size_t i) {
 // The families whose parameters are inputs of the procedure, by the word that names them.
 std::vector<std::string_view> NotationSteps::families_taken() const {
   std::vector<std::string_view> out;
-  for (std::string_view name : kFamilyNames)
-    if (!groups_of(*family_of(name)).empty()) out.push_back(name);
+  for (const FamilyInfo& f : kFamilies)
+    if (!groups_of(f).empty()) out.push_back(f.name);
   return out;
 }
 
@@ -146,9 +160,8 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
 }
 
 bool NotationSteps::takes_another_family(const FamilyInfo& f) const {
-  return std::any_of(kFamilyNames.begin(), kFamilyNames.end(), [&](std::string_view name) {
-    const std::optional<FamilyInfo> other = family_of(name);
-    return other->family != f.family && !groups_of(*other).empty();
+  return std::any_of(kFamilies.begin(), kFamilies.end(), [&](const FamilyInfo& other) {
+    return other.family != f.family && !groups_of(other).empty();
   });
 }
 
@@ -242,7 +255,7 @@ void NotationSteps::group_labels() {
     bases.insert(r.base);
   }
   if (groups.size() < 2) return;
-  static constexpr std::array<std::string_view, 6> kGroupWords = {"group", "variant", "arm", "version", "model", "sample"};
+  const LexTable& group_nouns = lex(Lex::group_nouns);
   for (std::size_t k = 1; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || t_[k - 1].kind != TokenKind::Word) continue;
     if (std::find(groups.begin(), groups.end(), t_[k].raw) == groups.end()) continue;
@@ -251,7 +264,7 @@ void NotationSteps::group_labels() {
     const bool in_run_of_values = (is_symbol(t_, k + 1, ",") || is_word(t_, k + 1, "and")) && k + 3 < t_.size() &&
                                   t_[k + 2].kind == TokenKind::Word && t_[k + 3].kind == TokenKind::Number &&
                                   next != word && bases.contains(next);
-    if ((bases.contains(word) && !in_run_of_values) || in(kGroupWords, word)) use(k, k);
+    if ((bases.contains(word) && !in_run_of_values) || group_nouns.contains(word)) use(k, k);
   }
 }
 
@@ -260,12 +273,12 @@ void NotationSteps::group_labels() {
 // The value labelled by the word at `k` ("mean 4", "sd of 0.5", "standard deviation 2", "rate = 3"), if `base`.
 std::optional<std::size_t> NotationSteps::labelled_value(std::size_t k, std::string_view base) const {
   std::size_t at = k + 1;
-  if (base == "sd" && is_word(t_, k, "standard") && is_word(t_, k + 1, "deviation")) {
-    ++at;
+  if (const std::size_t in_full = label_in_full_at(t_, k, base)) {
+    at = k + in_full;
   } else if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != base) {
     return std::nullopt;
   }
-  if (is_word(t_, at, "of") || is_word(t_, at, "is") || is_symbol(t_, at, "=") || is_symbol(t_, at, ":")) ++at;
+  if (is_word_in(t_, at, Lex::repeated_label_links) || is_symbol(t_, at, "=") || is_symbol(t_, at, ":")) ++at;
   if (at >= t_.size() || used_[at] || t_[at].kind != TokenKind::Number || is_symbol(t_, at + 1, "%")) return std::nullopt;
   // "rate 2 ~ Gamma(8, 4)" names a group.
   if (is_symbol(t_, at + 1, "~")) return std::nullopt;
@@ -274,13 +287,12 @@ std::optional<std::size_t> NotationSteps::labelled_value(std::size_t k, std::str
 
 // The group a stretch of words before token `k` names ("plant B's", "x2", "the second"), as an order.
 std::optional<int> NotationSteps::group_order_before(std::size_t k) const {
-  static constexpr std::array<std::string_view, 4> kOrdinals = {"first", "second", "third", "fourth"};
+  const LexTable& ordinals = lex(Lex::ordinal_words);
   for (std::size_t i = k, seen = 0; i-- > 0 && seen < 8; ++seen) {
     const Token& tok = t_[i];
     if (ends_sentence(tok)) break;
     if (tok.kind != TokenKind::Word) continue;
-    for (std::size_t o = 0; o < kOrdinals.size(); ++o)
-      if (tok.text == kOrdinals[o]) return static_cast<int>(o);
+    if (const std::optional<double> place = ordinals.number_of(tok.text)) return static_cast<int>(*place) - 1;
     if (tok.text == "other") return 1;
     const char last = tok.text.back();
     if (tok.text.size() == 2 && last >= '1' && last <= '9') return last - '1';  // "x1", "N2"
@@ -325,7 +337,7 @@ void NotationSteps::repeated_labels() {
 bool NotationSteps::said_of_all(std::size_t k) const {
   for (std::size_t i = k; i-- > 0;) {
     if (ends_sentence(t_[i])) return false;
-    if (is_word(t_, i, "both") || is_word(t_, i, "each") || is_word(t_, i, "all")) return true;
+    if (is_word_in(t_, i, Lex::every_group_words)) return true;
   }
   return false;
 }

@@ -25,6 +25,10 @@ inline bool is_symbol(const Tokens& t, std::size_t i, std::string_view raw) {
 inline bool is_word(const Tokens& t, std::size_t i, std::string_view text) {
   return i < t.size() && t[i].kind == TokenKind::Word && t[i].text == text;
 }
+// Whether token i is a word of the lexicon's table.
+inline bool is_word_in(const Tokens& t, std::size_t i, Lex table) {
+  return i < t.size() && t[i].kind == TokenKind::Word && lex(table).contains(t[i].text);
+}
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
 
 inline bool ends_sentence(const Token& t) {
@@ -48,6 +52,7 @@ enum class Family { Beta, Gamma, Normal, Dirichlet };
 
 struct FamilyInfo {
   Family family;
+  std::string_view name;  // as the lexicon's distribution names give it
   std::size_t parameters;  // 0: any number of them, read as one list
   std::array<std::string_view, 2> input_bases;
 };

@@ -291,4 +291,13 @@ Tokens tokenize_question(std::string_view text) {
   return tokens;
 }
 
+std::size_t phrase_length_at(const Tokens& tokens, std::size_t i, std::string_view phrase) {
+  for (std::size_t k = i;; ++k) {
+    const std::size_t blank = phrase.find(' ');
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k].text != phrase.substr(0, blank)) return 0;
+    if (blank == std::string_view::npos) return k + 1 - i;
+    phrase.remove_prefix(blank + 1);
+  }
+}
+
 }  // namespace qv
