@@ -27,21 +27,41 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
+  X(chance_adjectives, Words)   \
+  X(chance_meanings, Words)     \
+  X(chance_nouns, Words)        \
   X(choices_in_full, Pairs)     \
+  X(complement_nouns, Words)    \
+  X(condition_denials, Words)   \
+  X(condition_denials_after_verb, Words) \
+  X(condition_words, Words)     \
   X(distribution_names, Pairs)  \
   X(distribution_subjects, Keyed) \
+  X(equality_words, Words)      \
+  X(event_auxiliaries, Words)   \
+  X(event_falsity_words, Words) \
+  X(event_introducers, Words)   \
+  X(event_truth_verbs, Words)   \
+  X(event_truth_words, Words)   \
   X(every_group_words, Words)   \
   X(functions_made_other, Words) \
   X(group_nouns, Words)         \
   X(hypothesis_names, Pairs)    \
+  X(indefinite_articles, Words) \
+  X(joining_words, Words)       \
   X(labels_in_full, Pairs)      \
+  X(likelihood_meanings, Words) \
+  X(loss_verbs, Words)          \
+  X(odds_nouns, Words)          \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
   X(ordinal_words, Numbers)     \
   X(parameter_names, Keyed)     \
+  X(prior_meanings, Words)      \
   X(quantity_transforms, Words) \
-  X(repeated_label_links, Words)
+  X(repeated_label_links, Words) \
+  X(shared_chance_nouns, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

@@ -44,7 +44,7 @@ bool NotationSteps::complement_said_before(const Tokens& t, std::size_t i) {
   for (std::size_t seen = 0; k > 0 && seen < kNamingWords && t[k - 1].kind == TokenKind::Word && t[k - 1].text != "of";
        ++seen)
     --k;
-  return k >= 2 && is_word(t, k - 1, "of") && is_word(t, k - 2, "complement");
+  return k >= 2 && is_word(t, k - 1, "of") && is_word_in(t, k - 2, Lex::complement_nouns);
 }
 
 // "P(A) = 0.3", "P(B | not A) = 5%", "P(B|~A)", "P(B|A')", and an asked "P(A|B)", "P(not A|B)" or
@@ -103,16 +103,14 @@ bool NotationSteps::is_event_letter(std::size_t k) const {
 
 // "the probability that A is false once B is observed", "how likely is A given B", "the chance of not A if B
 // occurs": a conditional probability said in words, which asks for the term "P(not A|B)" or "P(A|B)". The
-// event follows "that" or "of" (or "is" after "likely" or "probable"), and the condition is a letter after
-// "given", "once", "if", "when" or "after".
+// event's letter follows a word of chance a few words back, and the condition is a letter after a word of
+// condition.
 std::optional<NotationSteps::Term> NotationSteps::spoken_term_at(std::size_t i) const {
-  constexpr std::array<std::string_view, 4> kChanceWords = {"probability", "chance", "likely", "probable"};
-  constexpr std::array<std::string_view, 5> kGivenWords = {"given", "once", "if", "when", "after"};
   constexpr std::size_t kReach = 4;
-  if (!(is_word(t_, i, "that") || is_word(t_, i, "of") || is_word(t_, i, "is"))) return std::nullopt;
+  if (!is_word_in(t_, i, Lex::event_introducers)) return std::nullopt;
   bool chance_said = false;
   for (std::size_t back = 1; back <= kReach && back <= i && !chance_said; ++back)
-    chance_said = t_[i - back].kind == TokenKind::Word && in(kChanceWords, t_[i - back].text);
+    chance_said = is_word_in(t_, i - back, Lex::chance_nouns) || is_word_in(t_, i - back, Lex::chance_adjectives);
   if (!chance_said) return std::nullopt;
   std::size_t k = i + 1;
   const bool negated_before = is_word(t_, k, "not");
@@ -120,33 +118,30 @@ std::optional<NotationSteps::Term> NotationSteps::spoken_term_at(std::size_t i) 
   if (!is_event_letter(k)) return std::nullopt;
   Term term{{t_[k++].text, "", false, negated_before}, std::nullopt, i, 0};
   // "A is true", "A holds", "A is false", "A is not true", "A does not hold".
-  if (is_word(t_, k, "is") || is_word(t_, k, "does") || is_word(t_, k, "did")) {
+  if (is_word_in(t_, k, Lex::event_auxiliaries)) {
     const bool verb_negated = is_word(t_, k + 1, "not");
     const std::size_t said = k + 1 + (verb_negated ? 1 : 0);
-    const bool truth = is_word(t_, said, "true") || is_word(t_, said, "hold") || is_word(t_, said, "occur") ||
-                       is_word(t_, said, "happen");
-    const bool falsity = !verb_negated && is_word(t_, said, "false");
+    const bool truth = is_word_in(t_, said, Lex::event_truth_words);
+    const bool falsity = !verb_negated && is_word_in(t_, said, Lex::event_falsity_words);
     if (!truth && !falsity) return std::nullopt;
     term.e.complement = term.e.complement != (verb_negated || falsity);
     k = said + 1;
-  } else if (is_word(t_, k, "holds") || is_word(t_, k, "occurs") || is_word(t_, k, "happens")) {
+  } else if (is_word_in(t_, k, Lex::event_truth_verbs)) {
     ++k;
   }
-  if (k >= t_.size() || t_[k].kind != TokenKind::Word || !in(kGivenWords, t_[k].text) || !is_event_letter(k + 1))
-    return std::nullopt;
+  if (!is_word_in(t_, k, Lex::condition_words) || !is_event_letter(k + 1)) return std::nullopt;
   term.e.given = t_[k + 1].text;
   if (term.e.given == term.e.event) return std::nullopt;
   // "if B does not occur", "when B fails to occur", "given B is absent": the condition is B's complement,
   // which the capability's results are not given.
   const std::size_t after = k + 2;
-  const bool denied = is_word(t_, after, "fails") || is_word(t_, after, "doesn't") || is_word(t_, after, "isn't") ||
-                      ((is_word(t_, after, "does") || is_word(t_, after, "did") || is_word(t_, after, "is")) &&
-                       (is_word(t_, after + 1, "not") || is_word(t_, after + 1, "absent") ||
-                        is_word(t_, after + 1, "false")));
+  const bool denied =
+      is_word_in(t_, after, Lex::condition_denials) ||
+      (is_word_in(t_, after, Lex::event_auxiliaries) && is_word_in(t_, after + 1, Lex::condition_denials_after_verb));
   if (denied) return std::nullopt;
   // "given B and C", "given B or C": a condition of two events is none of the capability's.
   const std::size_t joined = k + 2;
-  const bool joins = is_word(t_, joined, "and") || is_word(t_, joined, "or") || is_symbol(t_, joined, ",");
+  const bool joins = is_word_in(t_, joined, Lex::joining_words) || is_symbol(t_, joined, ",");
   if (joins && (is_event_letter(joined + 1) || is_word(t_, joined + 1, "not"))) return std::nullopt;
   term.last = k + 1;
   return term;
@@ -256,9 +251,8 @@ void NotationSteps::indexed_probabilities() {
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
     if (p_.inputs[j].type != "vector" || !free(j)) continue;
     const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
-    auto says = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
-    if (says("prior") || python_lower(p_.inputs[j].symbol) == "priors") priors = j;
-    else if (says("likelihood") || says("conditional")) conditionals = j;
+    if (any_word_in(words, Lex::prior_meanings) || python_lower(p_.inputs[j].symbol) == "priors") priors = j;
+    else if (any_word_in(words, Lex::likelihood_meanings)) conditionals = j;
   }
   if (!priors || !conditionals) return;
   std::vector<Term> parts, given;
@@ -334,9 +328,10 @@ void NotationSteps::odds_ratios() {
     // "the odds of A winning against B" are A's.
     bool against = is_word(t_, k + 3, "against");
     constexpr std::size_t kClauseWords = 12;
+    const LexTable& odds_nouns = lex(Lex::odds_nouns);
     for (std::size_t back = 2; back <= kClauseWords && back <= k && t_[k - back + 1].kind == TokenKind::Word;
          ++back)
-      against = against || (t_[k - back + 1].text == "against" && t_[k - back].text == "odds");
+      against = against || (t_[k - back + 1].text == "against" && odds_nouns.contains(t_[k - back].text));
     const double ratio = against ? t_[k + 2].value / t_[k].value : t_[k].value / t_[k + 2].value;
     if (!std::isfinite(ratio)) continue;
     give(*odds, InputValue{ratio});
@@ -362,19 +357,18 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i) con
                            is_symbol(t_, i + 4, ".");
   if (used_[i] || t_[i].kind != TokenKind::Number || !(is_word(t_, i + 1, "with") || abbreviated))
     return std::nullopt;
-  static constexpr std::array<std::string_view, 3> kLoss = {"lose", "loses", "losing"};
-  const bool loss = i > 0 && t_[i - 1].kind == TokenKind::Word && in(kLoss, t_[i - 1].text);
+  const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
   Chance c{i, i, loss ? -t_[i].value : t_[i].value, 0.0};
   std::size_t k = abbreviated ? i + 5 : i + 2;
-  if (is_word(t_, k, "a") || is_word(t_, k, "an")) ++k;
-  const bool named_first = abbreviated || is_word(t_, k, "probability") || is_word(t_, k, "chance");
+  if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
+  const bool named_first = abbreviated || is_word_in(t_, k, Lex::chance_nouns);
   if (named_first && !abbreviated) ++k;
   std::optional<std::pair<double, std::size_t>> p = probability_at(k);
   if (!p) return std::nullopt;
   c.probability = p->first;
   c.last = p->second;
   if (!named_first) {
-    if (!is_word(t_, c.last + 1, "chance") && !is_word(t_, c.last + 1, "probability")) return std::nullopt;
+    if (!is_word_in(t_, c.last + 1, Lex::chance_nouns)) return std::nullopt;
     ++c.last;
   }
   return c;
@@ -389,7 +383,7 @@ void NotationSteps::outcome_chances() {
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
     if (p_.inputs[j].type != "vector") continue;
     const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
-    const bool chances = std::find(words.begin(), words.end(), "probability") != words.end();
+    const bool chances = any_word_in(words, Lex::chance_meanings);
     std::optional<std::size_t>& slot = chances ? probabilities : outcomes;
     if (slot) return;
     slot = j;
@@ -437,10 +431,10 @@ std::vector<NotationSteps::Chance> NotationSteps::equal_chances() const {
     const double share = 1.0 / static_cast<double>(values.size());
     std::size_t last = values.back() + 2;
     bool equal = false;
-    if (is_word(t_, last, "equal") && (is_word(t_, last + 1, "probability") || is_word(t_, last + 1, "chance"))) {
+    if (is_word_in(t_, last, Lex::equality_words) && is_word_in(t_, last + 1, Lex::chance_nouns)) {
       equal = true;
       ++last;
-    } else if (is_word(t_, last, "probability") && is_word(t_, last + 2, "each")) {
+    } else if (is_word_in(t_, last, Lex::shared_chance_nouns) && is_word(t_, last + 2, "each")) {
       std::optional<std::pair<double, std::size_t>> p = probability_at(last + 1);
       equal = p && p->second + 1 == last + 2 && std::fabs(p->first - share) < 1e-9;
       last += 2;

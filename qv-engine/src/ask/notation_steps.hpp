@@ -5,6 +5,7 @@
 // and powers (notation_uncertainty.cpp), and the order of a stated comparison (notation_comparisons.cpp).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -28,6 +29,11 @@ inline bool is_word(const Tokens& t, std::size_t i, std::string_view text) {
 // Whether token i is a word of the lexicon's table.
 inline bool is_word_in(const Tokens& t, std::size_t i, Lex table) {
   return i < t.size() && t[i].kind == TokenKind::Word && lex(table).contains(t[i].text);
+}
+// Whether any of the words is one of the lexicon's table.
+inline bool any_word_in(const std::vector<std::string>& words, Lex table) {
+  const LexTable& known = lex(table);
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return known.contains(w); });
 }
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
 
