@@ -27,14 +27,18 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
+  X(averaging_words, Words)     \
   X(chance_adjectives, Words)   \
   X(chance_meanings, Words)     \
   X(chance_nouns, Words)        \
   X(choices_in_full, Pairs)     \
+  X(clause_joins, Words)        \
   X(complement_nouns, Words)    \
   X(condition_denials, Words)   \
   X(condition_denials_after_verb, Words) \
   X(condition_words, Words)     \
+  X(count_connectors, Words)    \
+  X(count_fillers, Words)       \
   X(distribution_names, Pairs)  \
   X(distribution_subjects, Keyed) \
   X(equality_words, Words)      \
@@ -44,7 +48,9 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(event_truth_verbs, Words)   \
   X(event_truth_words, Words)   \
   X(every_group_words, Words)   \
+  X(failure_words, Words)       \
   X(functions_made_other, Words) \
+  X(future_words, Words)        \
   X(group_nouns, Words)         \
   X(hypothesis_names, Pairs)    \
   X(indefinite_articles, Words) \
@@ -57,11 +63,15 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
   X(ordinal_words, Numbers)     \
+  X(other_quantity_words, Words) \
   X(parameter_names, Keyed)     \
   X(prior_meanings, Words)      \
   X(quantity_transforms, Words) \
+  X(range_bounds, Pairs)        \
+  X(range_prepositions, Words)  \
   X(repeated_label_links, Words) \
-  X(shared_chance_nouns, Words)
+  X(shared_chance_nouns, Words) \
+  X(success_stems, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

@@ -60,25 +60,19 @@ std::optional<std::size_t> NotationSteps::count_total(std::size_t k) const {
   if (is_symbol(t_, k + 1, "/") && !t_[k + 1].space_before && k + 2 < t_.size() &&
       t_[k + 2].kind == TokenKind::Number && !t_[k + 2].space_before)
     return k + 2;
-  static constexpr std::array<std::string_view, 4> kConnectors = {"in", "of", "among", "from"};
-  static constexpr std::array<std::string_view, 16> kFillers = {
-      "the", "a", "next", "future", "further", "more", "another", "new", "total",
-      "his", "her", "their", "its", "our", "my", "your"};
+  const LexTable& connectors = lex(Lex::count_connectors);
+  const LexTable& joining = lex(Lex::joining_words);
   std::size_t j = k + 1;
   for (std::size_t words = 0; words < 3 && j < t_.size() && t_[j].kind == TokenKind::Word &&
-                              !in(kConnectors, t_[j].text) && t_[j].text != "out" && t_[j].text != "and" &&
-                              t_[j].text != "or";
+                              !connectors.contains(t_[j].text) && t_[j].text != "out" && !joining.contains(t_[j].text);
        ++words)
     ++j;
   if (is_word(t_, j, "out") && is_word(t_, j + 1, "of")) ++j;
   // "5 successes / 25 trials" writes the connector as a slash.
   const bool slash = j > k + 1 && is_symbol(t_, j, "/");
-  if (!slash && (j >= t_.size() || t_[j].kind != TokenKind::Word || !in(kConnectors, t_[j].text)))
-    return std::nullopt;
+  if (!slash && !is_word_in(t_, j, Lex::count_connectors)) return std::nullopt;
   ++j;
-  for (std::size_t words = 0; words < 2 && j < t_.size() && t_[j].kind == TokenKind::Word && in(kFillers, t_[j].text);
-       ++words)
-    ++j;
+  for (std::size_t words = 0; words < 2 && is_word_in(t_, j, Lex::count_fillers); ++words) ++j;
   if (j < t_.size() && t_[j].kind == TokenKind::Number) return j;
   return std::nullopt;
 }
@@ -88,14 +82,14 @@ std::optional<std::size_t> NotationSteps::count_total(std::size_t k) const {
 // successes, but only when it names the failures again outside the count ("the failure rate: 4 failures in
 // 60 tests"); "a proportion with 17 failures out of 20" does not say the proportion is one of failures.
 bool NotationSteps::counts_the_other_outcome(std::size_t k, std::size_t n) const {
-  static constexpr std::array<std::string_view, 9> kOther = {"failure", "failures", "miss",   "misses", "missed",
-                                                             "fail",    "fails",    "failed", "lost"};
+  const LexTable& failures = lex(Lex::failure_words);
   const std::size_t from = k >= 2 ? k - 2 : 0;
-  const auto is_other = [](const Token& tok) { return in(kOther, tok.text); };
+  const auto is_other = [&](const Token& tok) { return failures.contains(tok.text); };
   const auto count_begin = t_.begin() + static_cast<std::ptrdiff_t>(from);
   const auto count_end = t_.begin() + static_cast<std::ptrdiff_t>(n);
   if (std::none_of(count_begin, count_end, is_other)) return false;
-  if (std::any_of(t_.begin(), t_.end(), [](const Token& tok) { return tok.text.starts_with("success"); }))
+  const auto names_success = [](const Token& tok) { return begins_with_stem(tok.text, Lex::success_stems); };
+  if (std::any_of(t_.begin(), t_.end(), names_success))
     return true;
   const bool named_elsewhere =
       std::any_of(t_.begin(), count_begin, is_other) || std::any_of(count_end, t_.end(), is_other);
@@ -103,9 +97,8 @@ bool NotationSteps::counts_the_other_outcome(std::size_t k, std::size_t n) const
 }
 
 bool NotationSteps::speaks_of_future(std::size_t from, std::size_t to) const {
-  static constexpr std::array<std::string_view, 6> kFuture = {"next", "future", "further", "another", "new", "upcoming"};
   for (std::size_t k = from >= 2 ? from - 2 : 0; k <= to && k < t_.size(); ++k)
-    if (t_[k].kind == TokenKind::Word && in(kFuture, t_[k].text)) return true;
+    if (is_word_in(t_, k, Lex::future_words)) return true;
   return false;
 }
 
@@ -162,11 +155,12 @@ void NotationSteps::counted_average(std::size_t mean) {
   for (std::size_t j = 0; j < p_.inputs.size(); ++j)
     if (python_lower(p_.inputs[j].symbol) == "n" && free(j)) size = j;
   if (!size) return;
+  const LexTable& averaging = lex(Lex::averaging_words);
   for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
     const Token& count = t_[k];
     if (used_[k] || count.kind != TokenKind::Number || !is_whole(count.value) || count.value < 1) continue;
     if (is_symbol(t_, k + 1, "%") || t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text)) continue;
-    if (t_[k + 2].text != "averaged" && t_[k + 2].text != "averaging") continue;
+    if (!averaging.contains(t_[k + 2].text)) continue;
     if (t_[k + 3].kind != TokenKind::Number || used_[k + 3] || !ends_its_phrase(t_, k + 3)) continue;
     give(*size, number_for(p_.inputs[*size], count.value));
     give(mean, number_for(p_.inputs[mean], t_[k + 3].value));
@@ -181,17 +175,16 @@ void NotationSteps::counted_average(std::size_t mean) {
 // The range that starts at token `k`: "between 2 and 5", "from 0 to 3", or two numbers in brackets after
 // "in", "on", "over", "within" or "between" ("points in [0, 3]").
 std::optional<NotationSteps::StatedRange> NotationSteps::range_at(std::size_t k) const {
-  const bool between = is_word(t_, k, "between") && is_word(t_, k + 2, "and");
-  const bool from_to = is_word(t_, k, "from") && is_word(t_, k + 2, "to");
-  if (between || from_to) {
+  // "between 2 and 5", "from 0 to 3": the word before the lower end, and the one between the ends.
+  const std::optional<std::string_view> joins =
+      t_[k].kind == TokenKind::Word ? lex(Lex::range_bounds).value_of(t_[k].text) : std::nullopt;
+  if (joins && is_word(t_, k + 2, *joins)) {
     if (k + 3 >= t_.size() || used_[k + 1] || used_[k + 3]) return std::nullopt;
     if (t_[k + 1].kind != TokenKind::Number || t_[k + 3].kind != TokenKind::Number) return std::nullopt;
     return StatedRange{t_[k + 1].value, t_[k + 3].value, k + 1, k + 3};
   }
-  constexpr std::array<std::string_view, 5> kRangeWords = {"in", "on", "over", "within", "between"};
   const std::size_t b = k + 1;
-  if (t_[k].kind != TokenKind::Word || !in(kRangeWords, t_[k].text) || b >= t_.size() || used_[b] ||
-      t_[b].kind != TokenKind::List)
+  if (!is_word_in(t_, k, Lex::range_prepositions) || b >= t_.size() || used_[b] || t_[b].kind != TokenKind::List)
     return std::nullopt;
   std::optional<json::Value> ends = parse_list_value(t_[b].raw);
   if (!ends || list_depth(*ends) != 1 || ends->items().size() != 2) return std::nullopt;
@@ -229,17 +222,15 @@ void NotationSteps::ranges() {
 }  // namespace notation
 
 bool ends_its_phrase(const Tokens& tokens, std::size_t value) {
-  constexpr std::array<std::string_view, 8> kJoins = {"and", "with", "but", "while", "so", "then", "over", "across"};
-  constexpr std::array<std::string_view, 5> kOther = {"apart", "each", "between", "per", "away"};
   const auto ends_at = [&](std::size_t k) {
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return true;
-    return in(kJoins, tokens[k].text);
+    return lex(Lex::clause_joins).contains(tokens[k].text);
   };
   std::size_t next = value + 1;
   if (const std::optional<UnitReading> unit = read_unit_after(tokens, value)) next += unit->token_count;
   if (ends_at(next)) return true;
   // "averaging 497 ml." with a unit the reader does not know: one word that ends the phrase after it.
-  const bool other = in(kOther, tokens[next].text);
+  const bool other = lex(Lex::other_quantity_words).contains(tokens[next].text);
   return !other && next == value + 1 && ends_at(next + 1);
 }
 

@@ -35,6 +35,11 @@ inline bool any_word_in(const std::vector<std::string>& words, Lex table) {
   const LexTable& known = lex(table);
   return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return known.contains(w); });
 }
+// Whether the word begins with one of the lexicon table's stems ("success" of "successes").
+inline bool begins_with_stem(std::string_view word, Lex stems) {
+  const std::vector<std::string>& all = lex(stems).words();
+  return std::any_of(all.begin(), all.end(), [&](const std::string& stem) { return word.starts_with(stem); });
+}
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
 
 inline bool ends_sentence(const Token& t) {
