@@ -48,10 +48,12 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(event_truth_verbs, Words)   \
   X(event_truth_words, Words)   \
   X(every_group_words, Words)   \
+  X(exponent_meanings, Words)   \
   X(failure_words, Words)       \
   X(functions_made_other, Words) \
   X(future_words, Words)        \
   X(group_nouns, Words)         \
+  X(half_width_meanings, Words) \
   X(hypothesis_names, Pairs)    \
   X(indefinite_articles, Words) \
   X(joining_words, Words)       \
@@ -65,13 +67,17 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(ordinal_words, Numbers)     \
   X(other_quantity_words, Words) \
   X(parameter_names, Keyed)     \
+  X(power_phrases, Words)       \
+  X(power_words, Numbers)       \
   X(prior_meanings, Words)      \
   X(quantity_transforms, Words) \
   X(range_bounds, Pairs)        \
   X(range_prepositions, Words)  \
   X(repeated_label_links, Words) \
   X(shared_chance_nouns, Words) \
-  X(success_stems, Words)
+  X(success_stems, Words)       \
+  X(uncertainty_labels, Words)  \
+  X(uncertainty_meaning_stems, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

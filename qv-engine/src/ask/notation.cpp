@@ -114,6 +114,18 @@ bool NotationSteps::writes(std::string_view raw) const {
   return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.raw == raw || t.text == raw; });
 }
 
+bool NotationSteps::writes_a_word_of(Lex words) const {
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (is_word_in(t_, k, words)) return true;
+  return false;
+}
+
+bool NotationSteps::writes_a_phrase_of(Lex phrases) const {
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (table_phrase_at(t_, k, phrases)) return true;
+  return false;
+}
+
 bool NotationSteps::numeric(const ProcedureInput& in) const {
   return in.type.empty() || in.type == "number" || in.type == "integer";
 }

@@ -40,6 +40,12 @@ inline bool begins_with_stem(std::string_view word, Lex stems) {
   const std::vector<std::string>& all = lex(stems).words();
   return std::any_of(all.begin(), all.end(), [&](const std::string& stem) { return word.starts_with(stem); });
 }
+// The tokens of the first phrase of the lexicon's table, in its order, written from token k; 0 when none is.
+inline std::size_t table_phrase_at(const Tokens& t, std::size_t k, Lex phrases) {
+  for (const std::string& phrase : lex(phrases).words())
+    if (const std::size_t length = phrase_length_at(t, k, phrase)) return length;
+  return 0;
+}
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
 
 inline bool ends_sentence(const Token& t) {
@@ -93,6 +99,8 @@ class NotationSteps {
   void use(std::size_t from, std::size_t to);
   // Cheap tests of the question first: the steps below read the inputs' meanings only when it may matter.
   bool writes(std::string_view raw) const;
+  bool writes_a_word_of(Lex words) const;
+  bool writes_a_phrase_of(Lex phrases) const;
   bool numeric(const ProcedureInput& in) const;
   InputValue number_for(const ProcedureInput& in, double x) const;
 
@@ -191,7 +199,7 @@ class NotationSteps {
   std::vector<StatedPair> pair_run(std::size_t i) const;
   std::optional<std::size_t> uncertainty_of(std::size_t value) const;
   bool takes_exponents() const;
-  std::optional<std::size_t> only_input_meaning(std::string_view word) const;
+  std::optional<std::size_t> only_input_meaning(Lex words) const;
   void half_widths();
   void powers();
   void named_uncertainties();

@@ -58,12 +58,12 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
     const bool with = is_word(t_, k, "with");
     if (!with && !bracketed && !is_symbol(t_, k, ",")) return std::nullopt;
     ++k;
-    if (with && (is_word(t_, k, "a") || is_word(t_, k, "an"))) ++k;
+    if (with && is_word_in(t_, k, Lex::indefinite_articles)) ++k;
     // "1.000 m (u = 0.002)": in brackets, "u" names the standard uncertainty as in "3.2 (u = 0.05)".
     if (bracketed && is_word(t_, k, "u")) {
       ++k;
-    } else if (is_word(t_, k, "standard") && is_word(t_, k + 1, "uncertainty")) {
-      k += 2;
+    } else if (const std::size_t label = table_phrase_at(t_, k, Lex::uncertainty_labels)) {
+      k += label;
     } else {
       return std::nullopt;
     }
@@ -106,7 +106,7 @@ std::optional<std::size_t> NotationSteps::uncertainty_of(std::size_t value) cons
     const ProcedureInput& u = p_.inputs[j];
     if (j == value || u.type != v.type) continue;
     const std::vector<std::string> words = text_words(u.meaning);
-    const auto uncertain = [](const std::string& w) { return w.starts_with("uncertaint"); };
+    const auto uncertain = [](const std::string& w) { return begins_with_stem(w, Lex::uncertainty_meaning_stems); };
     if (std::none_of(words.begin(), words.end(), uncertain)) continue;
     if (v.type == "vector" ? v.symbol == "values" : numeric(v) && u.symbol == "u" + v.symbol) return j;
   }
@@ -114,17 +114,20 @@ std::optional<std::size_t> NotationSteps::uncertainty_of(std::size_t value) cons
 }
 
 bool NotationSteps::takes_exponents() const {
-  return std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    return in.type == "vector" && python_lower(in.meaning).find("exponent") != std::string::npos;
+  const std::vector<std::string>& exponent_words = lex(Lex::exponent_meanings).words();
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+    if (in.type != "vector") return false;
+    const std::string meaning = python_lower(in.meaning);
+    return std::any_of(exponent_words.begin(), exponent_words.end(),
+                       [&](const std::string& w) { return meaning.find(w) != std::string::npos; });
   });
 }
 
 // The one free number input whose meaning says `word` ("half-width", "exponent").
-std::optional<std::size_t> NotationSteps::only_input_meaning(std::string_view word) const {
+std::optional<std::size_t> NotationSteps::only_input_meaning(Lex words) const {
   std::optional<std::size_t> found;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
-    const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
-    if (!numeric(p_.inputs[j]) || std::find(words.begin(), words.end(), word) == words.end()) continue;
+    if (!numeric(p_.inputs[j]) || !any_word_in(text_words(p_.inputs[j].meaning), words)) continue;
     if (found) return std::nullopt;
     found = j;
   }
@@ -136,7 +139,7 @@ std::optional<std::size_t> NotationSteps::only_input_meaning(std::string_view wo
 // with it, since no input of such a capability holds it.
 void NotationSteps::half_widths() {
   if (!writes("±")) return;
-  std::optional<std::size_t> half_width = only_input_meaning("half-width");
+  std::optional<std::size_t> half_width = only_input_meaning(Lex::half_width_meanings);
   if (!half_width) return;
   for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
     if (!is_symbol(t_, k, "±") || used_[k + 1] || t_[k + 1].kind != TokenKind::Number) continue;
@@ -157,22 +160,23 @@ void NotationSteps::half_widths() {
 
 // "x^1.5", "x to the power -2", "x to the power of 3", "the side cubed": the exponent of a capability with one.
 void NotationSteps::powers() {
-  if (!writes("^") && !writes("power") && !writes("squared") && !writes("cubed")) return;
-  std::optional<std::size_t> exponent = only_input_meaning("exponent");
+  if (!writes("^") && !writes_a_word_of(Lex::power_words) && !writes_a_phrase_of(Lex::power_phrases)) return;
+  std::optional<std::size_t> exponent = only_input_meaning(Lex::exponent_meanings);
   if (!exponent) return;
   // In "e to the x squared" or "exp(x)^2" the power is the exponential's or its argument's, not x's.
   if (exponential_stands_alone(t_)) return;
+  const LexTable& power_words = lex(Lex::power_words);
   for (std::size_t k = 1; k < t_.size(); ++k) {
-    const bool squared = is_word(t_, k, "squared");
-    if ((!squared && !is_word(t_, k, "cubed")) || used_[k] || t_[k - 1].kind != TokenKind::Word) continue;
-    give(*exponent, number_for(p_.inputs[*exponent], squared ? 2.0 : 3.0));
+    const std::optional<double> power = t_[k].kind == TokenKind::Word ? power_words.number_of(t_[k].text) : std::nullopt;
+    if (!power || used_[k] || t_[k - 1].kind != TokenKind::Word) continue;
+    give(*exponent, number_for(p_.inputs[*exponent], *power));
     use(k, k);
     return;
   }
   for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
     std::size_t v = k + 1;
-    if (is_word(t_, k, "to") && is_word(t_, k + 1, "the") && is_word(t_, k + 2, "power"))
-      v = k + (is_word(t_, k + 3, "of") ? 4 : 3);
+    if (const std::size_t said = table_phrase_at(t_, k, Lex::power_phrases))
+      v = k + said;
     else if (!is_symbol(t_, k, "^") || t_[k].space_before || k == 0 || t_[k - 1].kind != TokenKind::Word)
       continue;
     if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number) continue;
@@ -203,7 +207,7 @@ void NotationSteps::named_uncertainties() {
 // "6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004" fill the lists of values and of their uncertainties;
 // "a = 15 ± 0.3 and b = 5 ± 0.1" each value and its own uncertainty, by name or else in input order.
 void NotationSteps::uncertainty_pairs() {
-  if (!writes("±") && !writes("u") && !writes("uncertainty")) return;
+  if (!writes("±") && !writes("u") && !writes_a_phrase_of(Lex::uncertainty_labels)) return;
   std::vector<std::pair<std::size_t, std::size_t>> lists, numbers;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j)
     if (std::optional<std::size_t> u = uncertainty_of(j); u && free(j) && free(*u))
