@@ -33,6 +33,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(chance_nouns, Words)        \
   X(choices_in_full, Pairs)     \
   X(clause_joins, Words)        \
+  X(comparison_links, Words)    \
   X(complement_nouns, Words)    \
   X(condition_denials, Words)   \
   X(condition_denials_after_verb, Words) \
@@ -58,6 +59,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(indefinite_articles, Words) \
   X(joining_words, Words)       \
   X(labels_in_full, Pairs)      \
+  X(leading_comparisons, Words) \
   X(likelihood_meanings, Words) \
   X(loss_verbs, Words)          \
   X(odds_nouns, Words)          \
@@ -76,6 +78,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(repeated_label_links, Words) \
   X(shared_chance_nouns, Words) \
   X(success_stems, Words)       \
+  X(trailing_comparisons, Words) \
   X(uncertainty_labels, Words)  \
   X(uncertainty_meaning_stems, Words)
 

@@ -12,21 +12,14 @@ namespace {
 
 using notation::ends_sentence;
 using notation::group_name;
+using notation::is_word_in;
 
-constexpr std::array<std::string_view, 22> kLeadingComparisons = {
-    "beats",    "beat",      "better",      "greater",    "higher",   "larger", "bigger",
-    "exceeds",  "exceed",    "exceeding",   "outperforms", "outperform", "superior", "wins",
-    "surpasses", "surpass",  "stronger",    ">",          "above",    "ahead",  "leads",
-    "top"};
-constexpr std::array<std::string_view, 17> kTrailingComparisons = {
-    "worse", "lower",        "smaller",      "less",   "loses", "below", "<",     "inferior",
-    "fewer", "underperforms", "underperform", "trails", "trail", "lags",  "weaker", "behind",
-    "lose"};
-
-// Words between a group and its comparison that say nothing of the order ("B is to come out on top",
-// "A loses to B", "rate 2 is the smaller one").
-constexpr std::array<std::string_view, 13> kLinkingWords = {"is",  "are", "be", "will", "to", "come", "comes",
-                                                            "out", "on",  "end", "ends", "up", "one"};
+// Whether the token puts the group before it first ("B beats A", "B > A"), or with `leading` false the group after
+// it ("A is worse than B", "A < B").
+bool compares(const Token& t, bool leading) {
+  if (t.kind == TokenKind::Symbol) return t.raw == (leading ? ">" : "<");
+  return lex(leading ? Lex::leading_comparisons : Lex::trailing_comparisons).contains(t.text);
+}
 
 // A group written as one letter and its number ("λ1", "x2"), as well as the names group_name reads.
 std::optional<std::string> compared_group(const Token& tok) {
@@ -43,9 +36,10 @@ std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size
   const LexTable& ordinals = lex(Lex::ordinal_words);
   for (std::size_t step = 1, counted = 1; counted <= 4; ++step) {
     if (before ? at < begin + step : at + step >= end) break;
-    const Token& tok = t[before ? at - step : at + step];
+    const std::size_t k = before ? at - step : at + step;
+    const Token& tok = t[k];
     if (ends_sentence(tok)) break;
-    if (tok.kind == TokenKind::Word && in(kLinkingWords, tok.text)) continue;
+    if (is_word_in(t, k, Lex::comparison_links)) continue;
     ++counted;
     if (std::optional<std::string> g = compared_group(tok)) return g;
     // "the second rate exceeds the first": ordinals name groups numbered 1 and 2, the two compared.
@@ -86,14 +80,13 @@ std::optional<std::string> other_group(const Tokens& tokens, const std::string& 
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end) {
   end = std::min(end, tokens.size());
   for (std::size_t i = begin; i < end; ++i) {
-    const std::string& w = tokens[i].kind == TokenKind::Symbol ? tokens[i].raw : tokens[i].text;
-    const bool leading = in(kLeadingComparisons, w);
-    if (!leading && !in(kTrailingComparisons, w)) continue;
+    const bool leading = compares(tokens[i], true);
+    if (!leading && !compares(tokens[i], false)) continue;
     // "B beats A" and "A is worse than B" both put B first.
     if (std::optional<std::string> g = group_near(tokens, i, begin, end, leading)) return g;
     // "Is rate 1 smaller?": a group falling behind with nothing after it puts the other group first.
     std::size_t next = i + 1;
-    while (next < end && tokens[next].kind == TokenKind::Word && in(kLinkingWords, tokens[next].text)) ++next;
+    while (next < end && is_word_in(tokens, next, Lex::comparison_links)) ++next;
     const bool clause_ends = next >= end || ends_sentence(tokens[next]);
     if (leading || !clause_ends) continue;
     if (std::optional<std::string> g = group_near(tokens, i, begin, end, true)) return other_group(tokens, *g);
@@ -102,10 +95,7 @@ std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t b
 }
 
 bool states_comparison(const Tokens& tokens) {
-  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
-    const std::string& w = t.kind == TokenKind::Symbol ? t.raw : t.text;
-    return in(kLeadingComparisons, w) || in(kTrailingComparisons, w);
-  });
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return compares(t, true) || compares(t, false); });
 }
 
 std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter) {
