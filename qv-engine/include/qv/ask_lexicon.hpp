@@ -55,12 +55,16 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(future_words, Words)        \
   X(group_nouns, Words)         \
   X(half_width_meanings, Words) \
+  X(head_value_verbs, Words)    \
+  X(hypothesis_comparisons, Words) \
   X(hypothesis_names, Pairs)    \
   X(indefinite_articles, Words) \
   X(joining_words, Words)       \
+  X(label_links, Words)         \
   X(labels_in_full, Pairs)      \
   X(leading_comparisons, Words) \
   X(likelihood_meanings, Words) \
+  X(list_label_joins, Words)    \
   X(loss_verbs, Words)          \
   X(odds_nouns, Words)          \
   X(operation_kin, Groups)      \
