@@ -51,6 +51,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(every_group_words, Words)   \
   X(exponent_meanings, Words)   \
   X(failure_words, Words)       \
+  X(fraction_words, Numbers)    \
   X(functions_made_other, Words) \
   X(future_words, Words)        \
   X(group_nouns, Words)         \
@@ -73,6 +74,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(ordinal_words, Numbers)     \
   X(other_quantity_words, Words) \
   X(parameter_names, Keyed)     \
+  X(percent_words, Words)       \
   X(power_phrases, Words)       \
   X(power_words, Numbers)       \
   X(prior_meanings, Words)      \

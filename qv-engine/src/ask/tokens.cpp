@@ -1,18 +1,19 @@
 // Cutting a question into tokens. Characters are Unicode scalar values; the digits of numbers and lists are
 // ASCII only, so a number never depends on the reader's locale.
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 #include "qv/decimal.hpp"
+#include "qv/py_repr.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -186,37 +187,34 @@ std::size_t word_end(const std::u32string& s, std::size_t k) {
   return j;
 }
 
-// "one half", "two thirds", "three quarters": a fraction in words, as its decimal text, value and end.
-std::optional<std::pair<std::string, std::pair<double, std::size_t>>> fraction_in_words(const std::u32string& s,
-                                                                                      std::size_t k, std::size_t end) {
-  static constexpr std::array<std::tuple<std::string_view, std::string_view, std::string_view, double>, 5> kFractions = {{
-      {"one", "half", "0.5", 0.5},
-      {"one", "quarter", "0.25", 0.25},
-      {"three", "quarters", "0.75", 0.75},
-      {"one", "third", "0.333333333333333", 1.0 / 3.0},
-      {"two", "thirds", "0.666666666666667", 2.0 / 3.0},
-  }};
-  const std::string first = python_lower(encode(std::u32string_view(s).substr(k, end - k)));
+struct WordsEnd {
+  std::string words;  // lower-cased, between single blanks
+  std::size_t end;
+};
+
+// The word that follows the one ending at `end` after blanks, lower-cased; none when no letter follows.
+std::optional<WordsEnd> next_word(const std::u32string& s, std::size_t end) {
   std::size_t next = end;
   while (next < s.size() && is_unicode_space(s[next])) ++next;
   if (next == end || next >= s.size() || !is_unicode_alpha(s[next])) return std::nullopt;
   const std::size_t next_end = word_end(s, next);
-  const std::string second = python_lower(encode(std::u32string_view(s).substr(next, next_end - next)));
-  for (const auto& [count, part, text, value] : kFractions)
-    if (first == count && second == part) return std::pair{std::string(text), std::pair{value, next_end}};
-  return std::nullopt;
+  return WordsEnd{python_lower(encode(std::u32string_view(s).substr(next, next_end - next))), next_end};
 }
 
-// The end of a word for "percent" starting at k (the word ending at `end`), or k when it is none.
-std::size_t percent_word_end(const std::u32string& s, std::size_t k, std::size_t end) {
-  const std::string word = python_lower(encode(std::u32string_view(s).substr(k, end - k)));
-  if (word == "percent" || word == "pct") return end;
-  if (word != "per") return k;
-  std::size_t next = end;
-  while (next < s.size() && is_unicode_space(s[next])) ++next;
-  if (next == end || next >= s.size() || !is_unicode_alpha(s[next])) return k;
-  const std::size_t next_end = word_end(s, next);
-  return python_lower(encode(std::u32string_view(s).substr(next, next_end - next))) == "cent" ? next_end : k;
+// The lower-cased word ending at `end`, with the word after it when the two may be a phrase of the table ("per
+// cent"); the word alone when it is one of the table.
+std::optional<WordsEnd> table_words_at(const std::u32string& s, std::string_view word, std::size_t end,
+                                       const LexTable& table) {
+  if (table.contains(word)) return WordsEnd{std::string(word), end};
+  const std::vector<std::string>& phrases = table.words();
+  const bool opens_a_phrase = std::any_of(phrases.begin(), phrases.end(), [&](const std::string& phrase) {
+    return phrase.size() > word.size() && phrase.starts_with(word) && phrase[word.size()] == ' ';
+  });
+  if (!opens_a_phrase) return std::nullopt;
+  std::optional<WordsEnd> two = next_word(s, end);
+  if (!two || !table.contains(std::string(word) + " " + two->words)) return std::nullopt;
+  two->words = std::string(word) + " " + two->words;
+  return two;
 }
 
 Token make_token(std::string raw, TokenKind kind, bool space_before, double value = kNaN) {
@@ -228,6 +226,8 @@ Token make_token(std::string raw, TokenKind kind, bool space_before, double valu
 
 Tokens tokenize_question(std::string_view text) {
   const std::u32string s = normalise(text);
+  const LexTable& fractions = lex(Lex::fraction_words);
+  const LexTable& percent_words = lex(Lex::percent_words);
   Tokens tokens;
   std::size_t k = 0;
   while (k < s.size() && tokens.size() < kMaxTokens) {
@@ -263,25 +263,25 @@ Tokens tokenize_question(std::string_view text) {
       continue;
     }
     if (c == '_' || is_unicode_alpha(c)) {
-      std::size_t end = word_end(s, k);
-      // Both read a word and the one after it: only a short first word can start either, and only "one", "two"
-      // or "three" a fraction; most words are told apart by their length and first letter alone.
-      const bool short_word = end - k <= 7;
-      const bool may_count = (end - k == 3 || end - k == 5) && (s[k] == 'o' || s[k] == 'O' || s[k] == 't' || s[k] == 'T');
-      if (auto fraction = may_count ? fraction_in_words(s, k, end) : std::nullopt) {
-        tokens.push_back(make_token(std::move(fraction->first), TokenKind::Number, space_before, fraction->second.first));
-        k = fraction->second.second;
+      const std::size_t end = word_end(s, k);
+      std::string raw = encode(std::u32string_view(s).substr(k, end - k));
+      std::string text = python_lower(raw);
+      // "one half", "two thirds": a fraction in words is its number, written with 15 significant digits.
+      if (const std::optional<WordsEnd> fraction = table_words_at(s, text, end, fractions)) {
+        const double value = *fractions.number_of(fraction->words);
+        tokens.push_back(make_token(format_sig(value, 15), TokenKind::Number, space_before, value));
+        k = fraction->end;
         continue;
       }
       // "20 percent", "20 per cent" and "20 pct" are "20%": a percentage reads as one whichever way it is written.
       const bool after_number = !tokens.empty() && tokens.back().kind == TokenKind::Number;
-      if (std::size_t sign_end = short_word && after_number ? percent_word_end(s, k, end) : k; sign_end != k) {
+      if (const std::optional<WordsEnd> percent =
+              after_number ? table_words_at(s, text, end, percent_words) : std::nullopt) {
         tokens.push_back(make_token("%", TokenKind::Symbol, space_before));
-        k = sign_end;
+        k = percent->end;
         continue;
       }
-      tokens.push_back(make_token(encode(std::u32string_view(s).substr(k, end - k)), TokenKind::Word,
-                                  space_before));
+      tokens.push_back(Token{std::move(text), std::move(raw), kNaN, space_before, TokenKind::Word});
       k = end;
       continue;
     }
