@@ -79,6 +79,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(power_words, Numbers)       \
   X(prior_meanings, Words)      \
   X(quantity_transforms, Words) \
+  X(question_openers, Words)    \
   X(range_bounds, Pairs)        \
   X(range_prepositions, Words)  \
   X(repeated_label_links, Words) \
