@@ -95,7 +95,8 @@ std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t b
 }
 
 bool states_comparison(const Tokens& tokens) {
-  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return compares(t, true) || compares(t, false); });
+  return std::any_of(tokens.begin(), tokens.end(),
+                     [](const Token& t) { return compares(t, true) || compares(t, false); });
 }
 
 std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter) {

@@ -89,8 +89,7 @@ bool NotationSteps::counts_the_other_outcome(std::size_t k, std::size_t n) const
   const auto count_end = t_.begin() + static_cast<std::ptrdiff_t>(n);
   if (std::none_of(count_begin, count_end, is_other)) return false;
   const auto names_success = [](const Token& tok) { return begins_with_stem(tok.text, Lex::success_stems); };
-  if (std::any_of(t_.begin(), t_.end(), names_success))
-    return true;
+  if (std::any_of(t_.begin(), t_.end(), names_success)) return true;
   const bool named_elsewhere =
       std::any_of(t_.begin(), count_begin, is_other) || std::any_of(count_end, t_.end(), is_other);
   return !named_elsewhere;
@@ -172,8 +171,8 @@ void NotationSteps::counted_average(std::size_t mean) {
 
 // ---- a range written "between 2 and 5", "from 0 to 3" or "over [0, 3]" ----
 
-// The range that starts at token `k`: "between 2 and 5", "from 0 to 3", or two numbers in brackets after
-// "in", "on", "over", "within" or "between" ("points in [0, 3]").
+// The range that starts at token `k`: "between 2 and 5", "from 0 to 3", or two numbers in brackets after a word
+// that makes them a range ("points in [0, 3]").
 std::optional<NotationSteps::StatedRange> NotationSteps::range_at(std::size_t k) const {
   // "between 2 and 5", "from 0 to 3": the word before the lower end, and the one between the ends.
   const std::optional<std::string_view> joins =

@@ -333,7 +333,7 @@ void NotationSteps::repeated_labels() {
   }
 }
 
-// "both", "each" or "all" earlier in the value's sentence.
+// Whether a word that speaks of every group ("both normal with mean 1") comes earlier in the value's sentence.
 bool NotationSteps::said_of_all(std::size_t k) const {
   for (std::size_t i = k; i-- > 0;) {
     if (ends_sentence(t_[i])) return false;

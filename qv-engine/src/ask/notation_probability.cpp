@@ -321,6 +321,7 @@ void NotationSteps::odds_ratios() {
   for (std::size_t j = 0; j < roles_.size(); ++j)
     if (roles_[j].base == "odds" && roles_[j].qualifier.empty() && numeric(p_.inputs[j]) && free(j)) odds = j;
   if (!odds) return;
+  const LexTable& odds_nouns = lex(Lex::odds_nouns);
   for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_word(t_, k + 1, "to")) continue;
     if (t_[k + 2].kind != TokenKind::Number || used_[k + 2] || !(t_[k + 2].value > 0)) continue;
@@ -328,7 +329,6 @@ void NotationSteps::odds_ratios() {
     // "the odds of A winning against B" are A's.
     bool against = is_word(t_, k + 3, "against");
     constexpr std::size_t kClauseWords = 12;
-    const LexTable& odds_nouns = lex(Lex::odds_nouns);
     for (std::size_t back = 2; back <= kClauseWords && back <= k && t_[k - back + 1].kind == TokenKind::Word;
          ++back)
       against = against || (t_[k - back + 1].text == "against" && odds_nouns.contains(t_[k - back].text));

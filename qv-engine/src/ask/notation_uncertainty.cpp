@@ -167,7 +167,8 @@ void NotationSteps::powers() {
   if (exponential_stands_alone(t_)) return;
   const LexTable& power_words = lex(Lex::power_words);
   for (std::size_t k = 1; k < t_.size(); ++k) {
-    const std::optional<double> power = t_[k].kind == TokenKind::Word ? power_words.number_of(t_[k].text) : std::nullopt;
+    const std::optional<double> power =
+        t_[k].kind == TokenKind::Word ? power_words.number_of(t_[k].text) : std::nullopt;
     if (!power || used_[k] || t_[k - 1].kind != TokenKind::Word) continue;
     give(*exponent, number_for(p_.inputs[*exponent], *power));
     use(k, k);
