@@ -1,6 +1,7 @@
 // Cutting a question into tokens. Characters are Unicode scalar values; the digits of numbers and lists are
 // ASCII only, so a number never depends on the reader's locale.
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -201,21 +202,43 @@ std::optional<WordsEnd> next_word(const std::u32string& s, std::size_t end) {
   return WordsEnd{python_lower(encode(std::u32string_view(s).substr(next, next_end - next))), next_end};
 }
 
-// The lower-cased word ending at `end`, with the word after it when the two may be a phrase of the table ("per
-// cent"); the word alone when it is one of the table.
-std::optional<WordsEnd> table_words_at(const std::u32string& s, std::string_view word, std::size_t end,
-                                       const LexTable& table) {
-  if (table.contains(word)) return WordsEnd{std::string(word), end};
-  const std::vector<std::string>& phrases = table.words();
-  const bool opens_a_phrase = std::any_of(phrases.begin(), phrases.end(), [&](const std::string& phrase) {
-    return phrase.size() > word.size() && phrase.starts_with(word) && phrase[word.size()] == ' ';
-  });
-  if (!opens_a_phrase) return std::nullopt;
-  std::optional<WordsEnd> two = next_word(s, end);
-  if (!two || !table.contains(std::string(word) + " " + two->words)) return std::nullopt;
-  two->words = std::string(word) + " " + two->words;
-  return two;
-}
+// A lexicon table of words and two-word phrases that the tokenizer reads as something else ("one half", "per
+// cent"). Every word of a question is tried, so the words that open the table's entries are noted once, and most
+// other words are told apart from them by their length and first letter alone.
+class WordsRead {
+ public:
+  explicit WordsRead(Lex table) : table_(lex(table)) {
+    for (const std::string& entry : table_.words()) {
+      const std::string opening = entry.substr(0, entry.find(' '));
+      lengths_.set(std::min(opening.size(), kLongest));
+      first_letters_.set(static_cast<unsigned char>(opening.front()));
+      openings_.push_back(opening);
+    }
+    std::sort(openings_.begin(), openings_.end());
+  }
+
+  const LexTable& table() const { return table_; }
+
+  // The entry that is the lower-cased word ending at `end`, or that the word opens with the word after it.
+  std::optional<WordsEnd> at(const std::u32string& s, std::string_view word, std::size_t end) const {
+    if (!lengths_.test(std::min(word.size(), kLongest)) || !first_letters_.test(static_cast<unsigned char>(word[0])) ||
+        !std::binary_search(openings_.begin(), openings_.end(), word))
+      return std::nullopt;
+    if (table_.contains(word)) return WordsEnd{std::string(word), end};
+    std::optional<WordsEnd> two = next_word(s, end);
+    if (!two) return std::nullopt;
+    two->words = std::string(word) + " " + two->words;
+    if (!table_.contains(two->words)) return std::nullopt;
+    return two;
+  }
+
+ private:
+  static constexpr std::size_t kLongest = 63;  // a longer opening word is noted as this long
+  const LexTable& table_;
+  std::bitset<kLongest + 1> lengths_;
+  std::bitset<256> first_letters_;
+  std::vector<std::string> openings_;  // sorted
+};
 
 Token make_token(std::string raw, TokenKind kind, bool space_before, double value = kNaN) {
   std::string text = python_lower(raw);
@@ -226,8 +249,7 @@ Token make_token(std::string raw, TokenKind kind, bool space_before, double valu
 
 Tokens tokenize_question(std::string_view text) {
   const std::u32string s = normalise(text);
-  const LexTable& fractions = lex(Lex::fraction_words);
-  const LexTable& percent_words = lex(Lex::percent_words);
+  static const WordsRead fractions(Lex::fraction_words), percent_words(Lex::percent_words);
   Tokens tokens;
   std::size_t k = 0;
   while (k < s.size() && tokens.size() < kMaxTokens) {
@@ -267,8 +289,8 @@ Tokens tokenize_question(std::string_view text) {
       std::string raw = encode(std::u32string_view(s).substr(k, end - k));
       std::string text = python_lower(raw);
       // "one half", "two thirds": a fraction in words is its number, written with 15 significant digits.
-      if (const std::optional<WordsEnd> fraction = table_words_at(s, text, end, fractions)) {
-        const double value = *fractions.number_of(fraction->words);
+      if (const std::optional<WordsEnd> fraction = fractions.at(s, text, end)) {
+        const double value = *fractions.table().number_of(fraction->words);
         tokens.push_back(make_token(format_sig(value, 15), TokenKind::Number, space_before, value));
         k = fraction->end;
         continue;
@@ -276,7 +298,7 @@ Tokens tokenize_question(std::string_view text) {
       // "20 percent", "20 per cent" and "20 pct" are "20%": a percentage reads as one whichever way it is written.
       const bool after_number = !tokens.empty() && tokens.back().kind == TokenKind::Number;
       if (const std::optional<WordsEnd> percent =
-              after_number ? table_words_at(s, text, end, percent_words) : std::nullopt) {
+              after_number ? percent_words.at(s, text, end) : std::nullopt) {
         tokens.push_back(make_token("%", TokenKind::Symbol, space_before));
         k = percent->end;
         continue;
