@@ -47,6 +47,17 @@ TEST(Lexicon, BuiltInTablesAnswerByShape) {
   EXPECT_EQ(lex(Lex::operation_nouns).group_of("ratio"), nullptr);
 }
 
+// The reader tries the phrases of these tables in data order and reads the first one written: a phrase after one
+// it begins with ("to the power" before "to the power of") could never be read.
+TEST(Lexicon, PhrasesTriedInOrderCanEachBeRead) {
+  for (const Lex table : {Lex::power_phrases, Lex::question_openers}) {
+    const std::vector<std::string>& phrases = lex(table).words();
+    for (std::size_t i = 0; i < phrases.size(); ++i)
+      for (std::size_t j = i + 1; j < phrases.size(); ++j)
+        EXPECT_FALSE(phrases[j].starts_with(phrases[i] + " ")) << phrases[i] << " hides " << phrases[j];
+  }
+}
+
 TEST(Lexicon, LoaderRefusesFaultyData) {
   struct Case {
     const char* fault;

@@ -69,6 +69,9 @@ bool speaks_of_what_is_coming(std::string_view word);
 
 // At most the first 2000 characters and 400 tokens of the text.
 Tokens tokenize_question(std::string_view text);
+// The number of tokens that write `phrase` (lower-case words between single blanks, as the lexicon holds them) as
+// words from token i; 0 when the phrase is not written there.
+std::size_t phrase_length_at(const Tokens& tokens, std::size_t i, std::string_view phrase);
 // The lower-cased words without apostrophes, spelled, without stop words; a hyphenated word is followed by
 // its parts. Duplicates kept.
 std::vector<std::string> text_words(std::string_view text);
