@@ -27,14 +27,34 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
+  X(action_name_bounds, Words) \
   X(choices_in_full, Pairs)     \
+  X(coefficient_meaning, Words) \
+  X(constant_meaning, Words) \
   X(distribution_subjects, Keyed) \
+  X(every_state_phrases, Words) \
+  X(exponent_meaning, Words) \
   X(functions_made_other, Words) \
+  X(gain_verbs, Words) \
   X(hypothesis_names, Pairs)    \
+  X(input_values_meaning, Words) \
+  X(interaction_coefficient_meaning, Words) \
+  X(list_joiners, Words) \
+  X(loss_verbs, Words) \
+  X(numbered_action_nouns, Words) \
+  X(numbered_state_nouns, Words) \
+  X(numbered_state_openers, Words) \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
-  X(quantity_transforms, Words)
+  X(payoff_table_meaning, Words) \
+  X(polynomial_meaning, Words) \
+  X(probability_nouns, Words) \
+  X(quantity_transforms, Words) \
+  X(state_filler_words, Words) \
+  X(state_openers, Words) \
+  X(state_probabilities_meaning, Words) \
+  X(term_coefficient_meaning, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

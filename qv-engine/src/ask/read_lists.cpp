@@ -76,7 +76,7 @@ void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
     return;
   std::optional<std::pair<std::size_t, std::size_t>> stated;  // the state's number, the probability's token
   for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
-    std::optional<std::size_t> state = index_after(k, kStateWords);
+    std::optional<std::size_t> state = index_after(k, Lex::numbered_state_nouns);
     if (!state) continue;
     std::size_t p = k + 2;
     if (p < t_.size() && (t_[p].text == "has" || t_[p].text == "with")) {
@@ -101,6 +101,16 @@ void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
   values.push_back(json::Value::number(stated->first == 1 ? 1.0 - x : x));
   for (std::size_t c = stated->second; c <= stated_end(stated->second); ++c) consumed_[c] = true;
   assign(in.symbol, std::move(values));
+}
+
+// The number of "action 2", "state 1", after a noun of the table: a name, not a value.
+std::optional<std::size_t> ReadingSteps::index_after(std::size_t k, Lex nouns) const {
+  if (k + 1 >= t_.size() || t_[k].kind != TokenKind::Word || !lex(nouns).contains(t_[k].text) ||
+      t_[k + 1].kind != TokenKind::Number)
+    return std::nullopt;
+  const double x = t_[k + 1].value;
+  if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(k + 1)) return std::nullopt;
+  return static_cast<std::size_t>(x);
 }
 
 std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a) const {

@@ -106,6 +106,41 @@ bool is_clause_end(const Token& t) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+namespace {
+
+// The number of words of the phrase, when the tokens from `k` on write it; 0 otherwise.
+std::size_t written_at(const Tokens& t, std::size_t k, std::string_view phrase) {
+  std::size_t n = 0;
+  for (std::size_t at = 0;; ++n) {
+    const std::size_t blank = phrase.find(' ', at);
+    if (k + n >= t.size() || t[k + n].text != phrase.substr(at, blank - at)) return 0;
+    if (blank == std::string_view::npos) return n + 1;
+    at = blank + 1;
+  }
+}
+
+}  // namespace
+
+std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table) {
+  std::size_t longest = 0;
+  for (std::string_view phrase : lex(table).words()) longest = std::max(longest, written_at(t, k, phrase));
+  return longest;
+}
+
+bool phrase_before(const Tokens& t, std::size_t end, Lex table) {
+  for (std::string_view phrase : lex(table).words()) {
+    const std::size_t words = static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) + 1;
+    if (words <= end && written_at(t, end - words, phrase) == words) return true;
+  }
+  return false;
+}
+
+bool holds_all(std::string_view text, Lex table) {
+  const std::vector<std::string>& words = lex(table).words();
+  return std::all_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return text.find(w) != std::string_view::npos; });
+}
+
 // A plane angle is a pure number in radians: "x = 0.3 rad" or "30 deg" gives a number input its value.
 bool is_plane_angle(const Dimension& d) {
   Dimension angle;

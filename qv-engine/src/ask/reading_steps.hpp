@@ -78,6 +78,17 @@ bool is_clause_end(const Token& t);
 
 std::string quoted(std::string_view text);
 
+// The number of tokens from `k` on that write a phrase of the table ("out of", "in either case"), the longest
+// one; 0 when they write none.
+std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
+
+// Whether the tokens just before `end` write a phrase of the table ("probability of" before "state 2").
+bool phrase_before(const Tokens& t, std::size_t end, Lex table);
+
+// Whether the text holds every word or phrase of the table, each anywhere and as part of a longer word too
+// ("payoff" of "payoffs").
+bool holds_all(std::string_view text, Lex table);
+
 // A plane angle is a pure number in radians: "x = 0.3 rad" or "30 deg" gives a number input its value.
 bool is_plane_angle(const Dimension& d);
 
@@ -109,14 +120,6 @@ class ReadingSteps {
     std::size_t value, other, last;
     std::string label;
   };
-  static constexpr std::array<std::string_view, 5> kActionWords = {"action", "option", "alternative", "strategy",
-                                                                   "decision"};
-  static constexpr std::array<std::string_view, 2> kStateWords = {"state", "scenario"};
-  static constexpr std::array<std::string_view, 5> kStateMarks = {"with", "if", "when", "in", "under"};
-  static constexpr std::array<std::string_view, 12> kValueVerbs = {"earns", "earn", "earning", "makes", "make",
-                                                                   "pays",  "pay",  "gains",   "yields", "loses",
-                                                                   "lose",  "losing"};
-  static constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
   struct ToldCell {
     double value;
     std::size_t token;
@@ -181,16 +184,7 @@ class ReadingSteps {
   std::optional<ItemPair> item_pair_at(std::size_t a) const;
   void item_lists();
   void indexed_function_values();
-  // The number of "action 2", "state 1": a name, not a value.
-  template <std::size_t N>
-  std::optional<std::size_t> index_after(std::size_t k, const std::array<std::string_view, N>& words) const {
-    if (k + 1 >= t_.size() || t_[k].kind != TokenKind::Word ||
-        std::find(words.begin(), words.end(), t_[k].text) == words.end() || t_[k + 1].kind != TokenKind::Number)
-      return std::nullopt;
-    const double x = t_[k + 1].value;
-    if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(k + 1)) return std::nullopt;
-    return static_cast<std::size_t>(x);
-  }
+  std::optional<std::size_t> index_after(std::size_t k, Lex nouns) const;
   void probabilities_one_by_one(const ProcedureInput& in);
   bool is_stated_anew(std::size_t k) const;
   std::size_t stated_end(std::size_t k) const;
@@ -198,8 +192,10 @@ class ReadingSteps {
   bool is_free_probability(std::size_t k) const;
 
   // read_payoffs.cpp: Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
-  const ProcedureInput* input_meaning(std::string_view type, std::string_view word, std::string_view other) const;
+  const ProcedureInput* input_meaning(std::string_view type, Lex says) const;
   const ProcedureInput* payoff_table() const;
+  static bool is_payoff_verb(std::string_view w);
+  static bool is_loss_verb(std::string_view w);
   void payoffs_by_numbers();
   void payoffs_by_stated_states();
   void payoffs_by_stated_actions();
@@ -220,6 +216,7 @@ class ReadingSteps {
   bool takes_power_product(const ProcedureInput** exponents = nullptr, const ProcedureInput** constant = nullptr) const;
   bool starts_formula(std::size_t k) const;
   void term_coefficients();
+  static bool names_a_term(const std::string& meaning, std::string_view variable);
   static bool is_term_coefficient(const ProcedureInput& in);
   bool takes_term_coefficients() const;
   const ProcedureInput* coefficient_input_of(const Term& term) const;
