@@ -37,6 +37,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(functions_made_other, Words) \
   X(gain_verbs, Words) \
   X(hypothesis_names, Pairs)    \
+  X(indefinite_articles, Words) \
   X(input_values_meaning, Words) \
   X(interaction_coefficient_meaning, Words) \
   X(list_joiners, Words) \
@@ -49,11 +50,15 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(operation_words, Words)     \
   X(payoff_table_meaning, Words) \
   X(polynomial_meaning, Words) \
+  X(probability_list_meaning, Words) \
   X(probability_nouns, Words) \
   X(quantity_transforms, Words) \
   X(state_filler_words, Words) \
   X(state_openers, Words) \
   X(state_probabilities_meaning, Words) \
+  X(state_probability_after, Words) \
+  X(state_probability_before, Words) \
+  X(stating_verbs, Words) \
   X(term_coefficient_meaning, Words)
 
 enum class Lex : std::uint16_t {
