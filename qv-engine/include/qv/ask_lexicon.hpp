@@ -34,7 +34,9 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(distribution_subjects, Keyed) \
   X(every_state_phrases, Words) \
   X(exponent_meaning, Words) \
+  X(failure_nouns, Words) \
   X(functions_made_other, Words) \
+  X(future_words, Words) \
   X(gain_verbs, Words) \
   X(hypothesis_names, Pairs)    \
   X(indefinite_articles, Words) \
@@ -48,6 +50,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
+  X(part_whole_links, Words) \
   X(payoff_table_meaning, Words) \
   X(polynomial_meaning, Words) \
   X(probability_list_meaning, Words) \

@@ -10,12 +10,12 @@ std::optional<std::size_t> ReadingSteps::share_in_words(std::size_t p) const {
   if (std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) { return in.type == "integer"; }))
     return std::nullopt;
   std::size_t q = p + 1;
+  const std::size_t link =
+      q < t_.size() && t_[q].kind == TokenKind::Word ? phrase_at(t_, q, Lex::part_whole_links) : 0;
   if (q + 1 < t_.size() && t_[q].raw == "/" && !t_[q].space_before && !t_[q + 1].space_before) {
     ++q;
-  } else if (q < t_.size() && t_[q].kind == TokenKind::Word && t_[q].text == "in") {
-    ++q;
-  } else if (q + 1 < t_.size() && t_[q].text == "out" && t_[q + 1].text == "of") {
-    q += 2;
+  } else if (link) {
+    q += link;
   } else {
     return std::nullopt;
   }
