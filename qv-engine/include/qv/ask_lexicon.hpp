@@ -32,6 +32,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(coefficient_meaning, Words) \
   X(constant_meaning, Words) \
   X(distribution_subjects, Keyed) \
+  X(even_odds_phrases, Words) \
   X(every_state_phrases, Words) \
   X(exponent_meaning, Words) \
   X(failure_nouns, Words) \
@@ -44,6 +45,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(interaction_coefficient_meaning, Words) \
   X(list_joiners, Words) \
   X(loss_verbs, Words) \
+  X(number_like_words, Words) \
   X(numbered_action_nouns, Words) \
   X(numbered_state_nouns, Words) \
   X(numbered_state_openers, Words) \
@@ -56,6 +58,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(probability_list_meaning, Words) \
   X(probability_nouns, Words) \
   X(quantity_transforms, Words) \
+  X(sign_operations, Pairs) \
   X(state_filler_words, Words) \
   X(state_openers, Words) \
   X(state_probabilities_meaning, Words) \

@@ -58,7 +58,7 @@ void ReadingSteps::unmentioned_words() {
     // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
     // question's own names for its arguments.
     if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
-    if (qualifies_odds(t_, i) && mentions(spell_symbol("odds"))) continue;
+    if (const auto odds = odds_of_one_at(t_, i); odds && mentions(spell_symbol(*odds))) continue;
     // "alpha - beta": a minus written apart between two words; a dash between clauses has a mark beside it
     // or opens a new clause with a small word.
     const bool minus = t.raw == "-" && i > start && i + 1 < end && t_[i - 1].kind == TokenKind::Word &&

@@ -37,11 +37,7 @@ std::vector<std::string_view> operation_kin(std::string_view w) {
 
 // The operation a written sign stands for; "|" stands for none.
 std::optional<std::string_view> operation_of_sign(std::string_view sign) {
-  if (sign == "/") return "divided";
-  if (sign == "*") return "times";
-  if (sign == "+") return "plus";
-  if (sign == "-") return "minus";
-  return std::nullopt;
+  return lex(Lex::sign_operations).value_of(sign);
 }
 
 // "the log rate", "the ratio rate", "the relative error": a word before a quantity that makes another quantity
@@ -51,7 +47,9 @@ bool changes_the_quantity(std::string_view w) {
 }
 
 // Counts written as words ("the two states") name no subject.
-bool is_number_word(std::string_view w) { return w == "both" || w == "single" || number_in_words(w).has_value(); }
+bool is_number_word(std::string_view w) {
+  return lex(Lex::number_like_words).contains(w) || number_in_words(w).has_value();
+}
 
 // The everyday names of what the procedure's distributions describe.
 WordSet subject_words(const Procedure& p) {
@@ -67,13 +65,6 @@ std::optional<std::string_view> hypothesis_symbol(std::string_view word) {
   return lex(Lex::hypothesis_names).value_of(word);
 }
 
-// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself.
-bool qualifies_odds(const Tokens& t, std::size_t i) {
-  if (t[i].text != "even" && t[i].text != "equal") return false;
-  std::size_t k = i + 1;
-  if (k < t.size() && t[k].text == "prior") ++k;
-  return k < t.size() && t[k].text == "odds";
-}
 
 bool is_acronym(const Token& t) {
   if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
@@ -133,6 +124,12 @@ bool phrase_before(const Tokens& t, std::size_t end, Lex table) {
     if (words <= end && written_at(t, end - words, phrase) == words) return true;
   }
   return false;
+}
+
+std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i) {
+  for (std::string_view phrase : lex(Lex::even_odds_phrases).words())
+    if (written_at(t, i, phrase)) return phrase.substr(phrase.rfind(' ') + 1);
+  return std::nullopt;
 }
 
 bool holds_all(std::string_view text, Lex table) {

@@ -64,8 +64,6 @@ WordSet subject_words(const Procedure& p);
 // "the alternative", "the null": the hypotheses H1 and H0 by their everyday names.
 std::optional<std::string_view> hypothesis_symbol(std::string_view word);
 
-// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself.
-bool qualifies_odds(const Tokens& t, std::size_t i);
 
 bool is_acronym(const Token& t);
 
@@ -84,6 +82,10 @@ std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
 
 // Whether the tokens just before `end` write a phrase of the table ("probability of" before "state 2").
 bool phrase_before(const Tokens& t, std::size_t end, Lex table);
+
+// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself. The word for
+// the odds, when the tokens from `i` on say so.
+std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i);
 
 // Whether the text holds every word or phrase of the table, each anywhere and as part of a longer word too
 // ("payoff" of "payoffs").
