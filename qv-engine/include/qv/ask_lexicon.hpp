@@ -28,10 +28,14 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
   X(action_name_bounds, Words) \
+  X(axis_links, Words) \
   X(choices_in_full, Pairs)     \
   X(coefficient_meaning, Words) \
+  X(column_nouns, Words) \
   X(constant_meaning, Words) \
+  X(default_marks, Words) \
   X(distribution_subjects, Keyed) \
+  X(equal_tailed_words, Pairs) \
   X(even_odds_phrases, Words) \
   X(every_state_phrases, Words) \
   X(exponent_meaning, Words) \
@@ -44,6 +48,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(input_values_meaning, Words) \
   X(interaction_coefficient_meaning, Words) \
   X(list_joiners, Words) \
+  X(log_names, Pairs) \
   X(loss_verbs, Words) \
   X(number_like_words, Words) \
   X(numbered_action_nouns, Words) \
@@ -55,9 +60,12 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(part_whole_links, Words) \
   X(payoff_table_meaning, Words) \
   X(polynomial_meaning, Words) \
+  X(posterior_words, Words) \
+  X(prior_words, Words) \
   X(probability_list_meaning, Words) \
   X(probability_nouns, Words) \
   X(quantity_transforms, Words) \
+  X(row_nouns, Words) \
   X(sign_operations, Pairs) \
   X(state_filler_words, Words) \
   X(state_openers, Words) \
@@ -65,7 +73,9 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(state_probability_after, Words) \
   X(state_probability_before, Words) \
   X(stating_verbs, Words) \
-  X(term_coefficient_meaning, Words)
+  X(term_coefficient_meaning, Words) \
+  X(updated_names, Pairs) \
+  X(words_said_alike, Pairs)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

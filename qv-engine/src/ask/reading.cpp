@@ -132,6 +132,20 @@ std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i) {
   return std::nullopt;
 }
 
+bool says_every_word(const WordSet& words, std::string_view phrase) {
+  for (std::size_t at = 0;;) {
+    const std::size_t blank = phrase.find(' ', at);
+    if (!words.contains(phrase.substr(at, blank - at))) return false;
+    if (blank == std::string_view::npos) return true;
+    at = blank + 1;
+  }
+}
+
+bool says_any(const WordSet& words, Lex table) {
+  const std::vector<std::string>& listed = lex(table).words();
+  return std::any_of(listed.begin(), listed.end(), [&](const std::string& w) { return words.contains(w); });
+}
+
 bool holds_all(std::string_view text, Lex table) {
   const std::vector<std::string>& words = lex(table).words();
   return std::all_of(words.begin(), words.end(),

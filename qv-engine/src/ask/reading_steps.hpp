@@ -87,6 +87,13 @@ bool phrase_before(const Tokens& t, std::size_t end, Lex table);
 // the odds, when the tokens from `i` on say so.
 std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i);
 
+// Whether the words hold a word of the table.
+bool says_any(const WordSet& words, Lex table);
+
+// Whether the words hold every word of the phrase, wherever they stand: a question that says "standard" and
+// "deviation" says "standard deviation".
+bool says_every_word(const WordSet& words, std::string_view phrase);
+
 // Whether the text holds every word or phrase of the table, each anywhere and as part of a longer word too
 // ("payoff" of "payoffs").
 bool holds_all(std::string_view text, Lex table);
@@ -373,7 +380,7 @@ class ReadingSteps {
   void choices();
   void question_words();
   float idf_or(const std::string& w, float missing) const;
-  static std::vector<std::string> axes_named(const Tokens& t, std::string_view axis);
+  static std::vector<std::string> axes_named(const Tokens& t, Lex axis);
   void table_orientation(const ProcedureInput& in);
   void assemble();
   const ProcedureOutput* target_output() const;
