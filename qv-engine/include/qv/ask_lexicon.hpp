@@ -28,35 +28,51 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
   X(action_name_bounds, Words) \
+  X(averaging_words, Words) \
   X(axis_links, Words) \
   X(choices_in_full, Pairs)     \
   X(coefficient_meaning, Words) \
   X(column_nouns, Words) \
+  X(comparing_abbreviations, Words) \
+  X(comparing_words, Words) \
   X(constant_meaning, Words) \
+  X(count_meaning, Words) \
   X(default_marks, Words) \
+  X(distribution_call_names, Words) \
   X(distribution_subjects, Keyed) \
   X(equal_tailed_words, Pairs) \
   X(even_odds_phrases, Words) \
   X(every_state_phrases, Words) \
   X(exponent_meaning, Words) \
   X(failure_nouns, Words) \
+  X(favour_stems, Words) \
   X(functions_made_other, Words) \
   X(future_words, Words) \
   X(gain_verbs, Words) \
+  X(half_width_meaning, Words) \
+  X(half_words, Words) \
+  X(hypothesis_links, Words) \
   X(hypothesis_names, Pairs)    \
   X(indefinite_articles, Words) \
   X(input_values_meaning, Words) \
   X(interaction_coefficient_meaning, Words) \
   X(list_joiners, Words) \
   X(log_names, Pairs) \
+  X(logarithm_nouns, Words) \
   X(loss_verbs, Words) \
+  X(magnitude_nouns, Words) \
+  X(normal_call_names, Words) \
+  X(normal_parameter_words, Words) \
+  X(normal_words, Words) \
   X(number_like_words, Words) \
   X(numbered_action_nouns, Words) \
   X(numbered_state_nouns, Words) \
   X(numbered_state_openers, Words) \
+  X(odds_made_other, Words) \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
+  X(opposite_senses, Groups) \
   X(part_whole_links, Words) \
   X(payoff_table_meaning, Words) \
   X(polynomial_meaning, Words) \
@@ -65,8 +81,14 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(probability_list_meaning, Words) \
   X(probability_nouns, Words) \
   X(quantity_transforms, Words) \
+  X(range_nouns, Words) \
+  X(range_openers, Words) \
+  X(relative_words, Words) \
   X(row_nouns, Words) \
+  X(sd_names, Words) \
+  X(share_nouns, Words) \
   X(sign_operations, Pairs) \
+  X(spread_words, Words) \
   X(state_filler_words, Words) \
   X(state_openers, Words) \
   X(state_probabilities_meaning, Words) \
@@ -74,7 +96,11 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(state_probability_before, Words) \
   X(stating_verbs, Words) \
   X(term_coefficient_meaning, Words) \
+  X(time_span_nouns, Words) \
   X(updated_names, Pairs) \
+  X(variance_words, Pairs) \
+  X(whole_words, Words) \
+  X(width_words, Words) \
   X(words_said_alike, Pairs)
 
 enum class Lex : std::uint16_t {

@@ -126,6 +126,15 @@ bool phrase_before(const Tokens& t, std::size_t end, Lex table) {
   return false;
 }
 
+bool has_favour_stem(std::string_view w) {
+  const std::vector<std::string>& stems = lex(Lex::favour_stems).words();
+  return std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) { return w.starts_with(stem); });
+}
+
+bool is_comparing(std::string_view w) {
+  return lex(Lex::comparing_words).contains(w) || lex(Lex::comparing_abbreviations).contains(w);
+}
+
 std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i) {
   for (std::string_view phrase : lex(Lex::even_odds_phrases).words())
     if (written_at(t, i, phrase)) return phrase.substr(phrase.rfind(' ') + 1);

@@ -83,6 +83,12 @@ std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
 // Whether the tokens just before `end` write a phrase of the table ("probability of" before "state 2").
 bool phrase_before(const Tokens& t, std::size_t end, Lex table);
 
+// "favour", "favors", "favouring", "favourable": a word of favouring a hypothesis, or one made from it.
+bool has_favour_stem(std::string_view w);
+
+// "over", "against", "versus", "vs": a word that sets one value or hypothesis against another.
+bool is_comparing(std::string_view w);
+
 // "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself. The word for
 // the odds, when the tokens from `i` on say so.
 std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i);
@@ -291,6 +297,7 @@ class ReadingSteps {
   bool labelled_variance(std::size_t value_token) const;
   bool is_variance_of(std::size_t value_token, const ProcedureInput& in) const;
   static bool meaning_says(const ProcedureInput& in, std::string_view word);
+  static bool meaning_says_any(const ProcedureInput& in, Lex table);
   void place_lists(std::vector<ListCandidate>& candidates);
   static std::optional<std::vector<std::pair<std::size_t, std::size_t>>> only_reading_by_best_words(const std::vector<std::vector<float>>& s);
   bool is_share_input(const ProcedureInput& in);
