@@ -30,7 +30,10 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(action_name_bounds, Words) \
   X(averaging_words, Words) \
   X(axis_links, Words) \
+  X(bayes_factor_symbols, Words) \
+  X(being_verbs, Words) \
   X(choices_in_full, Pairs)     \
+  X(clause_openers, Words) \
   X(coefficient_meaning, Words) \
   X(column_nouns, Words) \
   X(comparing_abbreviations, Words) \
@@ -40,13 +43,17 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(default_marks, Words) \
   X(distribution_call_names, Words) \
   X(distribution_subjects, Keyed) \
+  X(each_side_phrases, Words) \
   X(equal_tailed_words, Pairs) \
   X(even_odds_phrases, Words) \
   X(every_state_phrases, Words) \
   X(exponent_meaning, Words) \
+  X(factor_phrases, Words) \
   X(failure_nouns, Words) \
   X(favour_stems, Words) \
+  X(favour_verbs, Words) \
   X(functions_made_other, Words) \
+  X(future_count_meaning, Words) \
   X(future_words, Words) \
   X(gain_verbs, Words) \
   X(half_width_meaning, Words) \
@@ -61,6 +68,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(logarithm_nouns, Words) \
   X(loss_verbs, Words) \
   X(magnitude_nouns, Words) \
+  X(more_data_words, Words) \
   X(normal_call_names, Words) \
   X(normal_parameter_words, Words) \
   X(normal_words, Words) \
@@ -84,9 +92,11 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(range_nouns, Words) \
   X(range_openers, Words) \
   X(relative_words, Words) \
+  X(reporting_links, Words) \
   X(row_nouns, Words) \
   X(sd_names, Words) \
   X(share_nouns, Words) \
+  X(side_prepositions, Words) \
   X(sign_operations, Pairs) \
   X(spread_words, Words) \
   X(state_filler_words, Words) \
@@ -97,6 +107,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(stating_verbs, Words) \
   X(term_coefficient_meaning, Words) \
   X(time_span_nouns, Words) \
+  X(uncertainty_words, Words) \
   X(updated_names, Pairs) \
   X(variance_words, Pairs) \
   X(whole_words, Words) \

@@ -319,7 +319,6 @@ class ReadingSteps {
                            const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
                            const WordShares& shares);
   void favoured_over_other();
-  static bool is_favour_verb(std::string_view w);
   std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> inputs_under_hypotheses() const;
   std::optional<std::size_t> next_value(std::size_t from, std::size_t reach) const;
   bool written_alike(std::size_t a, std::size_t b) const;
