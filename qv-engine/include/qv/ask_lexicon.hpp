@@ -28,17 +28,23 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
   X(action_name_bounds, Words) \
+  X(all_but_phrases, Words) \
+  X(all_words, Words) \
   X(averaging_words, Words) \
   X(axis_links, Words) \
   X(bayes_factor_symbols, Words) \
   X(being_verbs, Words) \
+  X(bound_names, Words) \
+  X(bound_words, Pairs) \
   X(choices_in_full, Pairs)     \
   X(clause_openers, Words) \
   X(coefficient_meaning, Words) \
   X(column_nouns, Words) \
   X(comparing_abbreviations, Words) \
   X(comparing_words, Words) \
+  X(condition_words, Words) \
   X(constant_meaning, Words) \
+  X(conversion_links, Words) \
   X(count_meaning, Words) \
   X(default_marks, Words) \
   X(distribution_call_names, Words) \
@@ -63,12 +69,16 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(indefinite_articles, Words) \
   X(input_values_meaning, Words) \
   X(interaction_coefficient_meaning, Words) \
+  X(level_words, Words) \
   X(list_joiners, Words) \
   X(log_names, Pairs) \
   X(logarithm_nouns, Words) \
   X(loss_verbs, Words) \
   X(magnitude_nouns, Words) \
   X(more_data_words, Words) \
+  X(negated_bounds, Pairs) \
+  X(negation_endings, Words) \
+  X(negation_words, Words) \
   X(normal_call_names, Words) \
   X(normal_parameter_words, Words) \
   X(normal_words, Words) \
@@ -83,8 +93,11 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(opposite_senses, Groups) \
   X(part_whole_links, Words) \
   X(payoff_table_meaning, Words) \
+  X(people_nouns, Words) \
+  X(percent_meaning, Words) \
   X(polynomial_meaning, Words) \
   X(posterior_words, Words) \
+  X(prior_probability_words, Words) \
   X(prior_words, Words) \
   X(probability_list_meaning, Words) \
   X(probability_nouns, Words) \
@@ -92,6 +105,8 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(range_nouns, Words) \
   X(range_openers, Words) \
   X(relative_words, Words) \
+  X(repetition_words, Numbers) \
+  X(reported_result_links, Words) \
   X(reporting_links, Words) \
   X(row_nouns, Words) \
   X(sd_names, Words) \
@@ -106,6 +121,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(state_probability_before, Words) \
   X(stating_verbs, Words) \
   X(term_coefficient_meaning, Words) \
+  X(test_nouns, Words) \
   X(time_span_nouns, Words) \
   X(uncertainty_words, Words) \
   X(updated_names, Pairs) \

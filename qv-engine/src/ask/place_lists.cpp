@@ -181,13 +181,9 @@ bool ReadingSteps::is_distribution_call(std::size_t j) const {
 bool ReadingSteps::names_the_standard_normal_worked_under(std::size_t j, const json::Value& list) const {
   if (!lex(Lex::normal_call_names).contains(t_[j - 1].text)) return false;
   if (!values_close(list, json::Value::array({json::Value::number(0.0), json::Value::number(1.0)}))) return false;
-  WordSet name;
-  name.extend(text_words(p_.name));
-  if (!says_any(name, Lex::normal_words)) return false;
+  if (!any_in(text_words(p_.name), Lex::normal_words)) return false;
   return std::none_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    const std::vector<std::string> meaning = text_words(in.meaning);
-    return std::any_of(meaning.begin(), meaning.end(),
-                       [](const std::string& w) { return lex(Lex::normal_parameter_words).contains(w); });
+    return any_in(text_words(in.meaning), Lex::normal_parameter_words);
   });
 }
 
@@ -516,7 +512,7 @@ std::vector<std::string> ReadingSteps::label_before(std::size_t value_token) con
 // "a variance of 4", "prior variance 25": the words just before the value call it a variance.
 bool ReadingSteps::labelled_variance(std::size_t value_token) const {
   const std::vector<std::string> label = label_before(value_token);
-  return std::any_of(label.begin(), label.end(), [](const std::string& w) { return lex(Lex::variance_words).contains(w); });
+  return any_in(label, Lex::variance_words);
 }
 
 // "measurement variance 4" for the input "known sampling sd": a variance stated for a pure number that is a

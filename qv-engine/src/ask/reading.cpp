@@ -126,6 +126,12 @@ bool phrase_before(const Tokens& t, std::size_t end, Lex table) {
   return false;
 }
 
+bool is_negation(std::string_view w) {
+  const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
+  return lex(Lex::negation_words).contains(w) ||
+         std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
+}
+
 bool has_favour_stem(std::string_view w) {
   const std::vector<std::string>& stems = lex(Lex::favour_stems).words();
   return std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) { return w.starts_with(stem); });
@@ -148,6 +154,11 @@ bool says_every_word(const WordSet& words, std::string_view phrase) {
     if (blank == std::string_view::npos) return true;
     at = blank + 1;
   }
+}
+
+bool any_in(const std::vector<std::string>& words, Lex table) {
+  const LexTable& listed = lex(table);
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return listed.contains(w); });
 }
 
 bool says_any(const WordSet& words, Lex table) {

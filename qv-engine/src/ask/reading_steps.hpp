@@ -89,9 +89,15 @@ bool has_favour_stem(std::string_view w);
 // "over", "against", "versus", "vs": a word that sets one value or hypothesis against another.
 bool is_comparing(std::string_view w);
 
+// "no", "not", "isn't": a word that denies what follows.
+bool is_negation(std::string_view w);
+
 // "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself. The word for
 // the odds, when the tokens from `i` on say so.
 std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i);
+
+// Whether a word of the list is one of the table.
+bool any_in(const std::vector<std::string>& words, Lex table);
 
 // Whether the words hold a word of the table.
 bool says_any(const WordSet& words, Lex table);
@@ -366,10 +372,6 @@ class ReadingSteps {
   const std::optional<std::string>& letter_of(const ProcedureInput& in);
   static std::optional<std::string> slot_before(const Tokens& t, std::size_t k);
   static std::optional<std::string> negated_bound(const Tokens& t, std::size_t at, std::string bound);
-  template <std::size_t N>
-  static bool in_same(const std::array<std::pair<std::string_view, std::string_view>, N>& same, std::string_view w) {
-    return std::any_of(same.begin(), same.end(), [&](const auto& p) { return p.first == w; });
-  }
   std::optional<std::string> slot_word(const ProcedureOutput& out, const std::string& letter);
   const ProcedureOutput* result_slot(const StatedNumber& n, const ProcedureInput& in);
   bool in_result_slot(const StatedNumber& n, const ProcedureInput& in);
