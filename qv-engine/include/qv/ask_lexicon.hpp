@@ -27,9 +27,11 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
+  X(absence_words, Words) \
   X(action_name_bounds, Words) \
   X(all_but_phrases, Words) \
   X(all_words, Words) \
+  X(asked_of_links, Words) \
   X(averaging_words, Words) \
   X(axis_links, Words) \
   X(bayes_factor_symbols, Words) \
@@ -45,8 +47,11 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(condition_words, Words) \
   X(constant_meaning, Words) \
   X(conversion_links, Words) \
+  X(correlation_stems, Words) \
   X(count_meaning, Words) \
   X(default_marks, Words) \
+  X(default_uncertainty_kinds, Pairs) \
+  X(disease_names, Words) \
   X(distribution_call_names, Words) \
   X(distribution_subjects, Keyed) \
   X(each_side_phrases, Words) \
@@ -64,9 +69,12 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(gain_verbs, Words) \
   X(half_width_meaning, Words) \
   X(half_words, Words) \
+  X(highest_density_names, Words) \
+  X(highest_density_words, Words) \
   X(hypothesis_links, Words) \
   X(hypothesis_names, Pairs)    \
   X(indefinite_articles, Words) \
+  X(independence_words, Words) \
   X(input_values_meaning, Words) \
   X(interaction_coefficient_meaning, Words) \
   X(level_words, Words) \
@@ -81,6 +89,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(negation_words, Words) \
   X(normal_call_names, Words) \
   X(normal_parameter_words, Words) \
+  X(normal_statements, Words) \
   X(normal_words, Words) \
   X(number_like_words, Words) \
   X(numbered_action_nouns, Words) \
@@ -91,12 +100,14 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
   X(opposite_senses, Groups) \
+  X(outcome_report_words, Words) \
   X(part_whole_links, Words) \
   X(payoff_table_meaning, Words) \
   X(people_nouns, Words) \
   X(percent_meaning, Words) \
   X(polynomial_meaning, Words) \
   X(posterior_words, Words) \
+  X(prediction_words, Words) \
   X(prior_probability_words, Words) \
   X(prior_words, Words) \
   X(probability_list_meaning, Words) \
@@ -104,12 +115,14 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(quantity_transforms, Words) \
   X(range_nouns, Words) \
   X(range_openers, Words) \
+  X(relative_pronouns, Words) \
   X(relative_words, Words) \
   X(repetition_words, Numbers) \
   X(reported_result_links, Words) \
   X(reporting_links, Words) \
   X(row_nouns, Words) \
   X(sd_names, Words) \
+  X(seen_words, Words) \
   X(share_nouns, Words) \
   X(side_prepositions, Words) \
   X(sign_operations, Pairs) \
@@ -123,6 +136,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(term_coefficient_meaning, Words) \
   X(test_nouns, Words) \
   X(time_span_nouns, Words) \
+  X(uncertainty_stems, Words) \
   X(uncertainty_words, Words) \
   X(updated_names, Pairs) \
   X(variance_words, Pairs) \

@@ -405,7 +405,7 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_after(std::size_t v
     const std::string& w = t_[k].text;
     // "5 for H0 over H1" speaks for H0 as "5 in favour of H0" does.
     const bool compared = w == "for" && k + 2 < t_.size() && lex(Lex::comparing_words).contains(t_[k + 2].text);
-    if (has_favour_stem(w) || compared) favour = k;
+    if (starts_with_any(w, Lex::favour_stems) || compared) favour = k;
     if (favour && k > *favour && k <= *favour + 3 && hypothesis_symbol(w)) return w;
   }
   return std::nullopt;
@@ -416,7 +416,7 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_after(std::size_t v
 std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t value_token) const {
   for (std::size_t k = clause_start(value_token).first; k + 1 < value_token; ++k) {
     const std::string& w = t_[k].text;
-    if (!has_favour_stem(w)) continue;
+    if (!starts_with_any(w, Lex::favour_stems)) continue;
     const std::string& next = t_[k + 1].text == "the" && k + 2 < value_token ? t_[k + 2].text : t_[k + 1].text;
     if (hypothesis_symbol(next)) return next;
   }

@@ -132,9 +132,9 @@ bool is_negation(std::string_view w) {
          std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
 }
 
-bool has_favour_stem(std::string_view w) {
-  const std::vector<std::string>& stems = lex(Lex::favour_stems).words();
-  return std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) { return w.starts_with(stem); });
+bool starts_with_any(std::string_view w, Lex stems) {
+  const std::vector<std::string>& listed = lex(stems).words();
+  return std::any_of(listed.begin(), listed.end(), [&](const std::string& stem) { return w.starts_with(stem); });
 }
 
 bool is_comparing(std::string_view w) {

@@ -83,8 +83,8 @@ std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
 // Whether the tokens just before `end` write a phrase of the table ("probability of" before "state 2").
 bool phrase_before(const Tokens& t, std::size_t end, Lex table);
 
-// "favour", "favors", "favouring", "favourable": a word of favouring a hypothesis, or one made from it.
-bool has_favour_stem(std::string_view w);
+// Whether the word begins with a stem of the table ("favour" of "favouring", "correlat" of "correlated").
+bool starts_with_any(std::string_view w, Lex stems);
 
 // "over", "against", "versus", "vs": a word that sets one value or hypothesis against another.
 bool is_comparing(std::string_view w);
@@ -168,8 +168,6 @@ class ReadingSteps {
   // c". A number written straight after that word ("at most 3", "is below 0.25") is that input's value, and
   // the words before it name the result only because the result is defined by it.
   static constexpr float kSlotScore = 3.0f;
-  static constexpr std::array<std::string_view, 7> kReportingVerbs = {"come", "came", "back", "turn",
-                                                                     "turned", "comes", "turns"};
 
   // reading.cpp
   const QuantityKind* kind_of(const ProcedureInput& in) const;
