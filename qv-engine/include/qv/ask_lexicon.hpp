@@ -101,6 +101,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(operation_words, Words)     \
   X(opposite_senses, Groups) \
   X(outcome_report_words, Words) \
+  X(parallel_words, Words) \
   X(part_whole_links, Words) \
   X(payoff_table_meaning, Words) \
   X(people_nouns, Words) \
@@ -135,6 +136,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(stating_verbs, Words) \
   X(term_coefficient_meaning, Words) \
   X(test_nouns, Words) \
+  X(test_stems, Words) \
   X(time_span_nouns, Words) \
   X(uncertainty_stems, Words) \
   X(uncertainty_words, Words) \

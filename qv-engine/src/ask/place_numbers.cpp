@@ -233,7 +233,8 @@ void ReadingSteps::favoured_over_other() {
   if (!pair) return;
   // A hypothesis named in words ("the null p = 0.5", "in favour of the null") says for itself which value is whose.
   for (const Token& t : t_)
-    if (t.text.starts_with("test") || hypothesis_symbol(t.text) || lex(Lex::bayes_factor_symbols).contains(t.text))
+    if (starts_with_any(t.text, Lex::test_stems) || hypothesis_symbol(t.text) ||
+        lex(Lex::bayes_factor_symbols).contains(t.text))
       return;
   constexpr std::size_t kReach = 10;
   for (std::size_t i = 1; i < t_.size(); ++i) {
