@@ -26,12 +26,12 @@ bool ReadingSteps::asks_for_a_prior_it_updates(const ProcedureOutput& target) co
   WordSet own;
   own.extend(text_words(target.meaning));
   own.extend(symbol_parts(target.symbol));
-  if (says_any(own, Lex::prior_words)) return false;
+  if (holds_any(own, Lex::prior_words)) return false;
   WordSet capability;
   capability.extend(text_words(p_.name));
   capability.extend(text_words(p_.method));
   for (const ProcedureInput& in : p_.inputs) capability.extend(text_words(in.meaning));
-  return says_any(capability, Lex::posterior_words);
+  return holds_any(capability, Lex::posterior_words);
 }
 
 bool ReadingSteps::asks_another_quantity(const ProcedureOutput& target) const {

@@ -7,7 +7,7 @@ namespace qv::reader {
 // well it reads the values. "uncorrelated", "no correlation" and "correlation 0" say independence.
 void ReadingSteps::independence_contradicted() {
   const auto says_independent = [](const std::string& text) {
-    return holds_all(python_lower(text), Lex::independence_words);
+    return text_holds_all(python_lower(text), Lex::independence_words);
   };
   if (!says_independent(p_.name) && std::none_of(p_.assumptions.begin(), p_.assumptions.end(), says_independent))
     return;
@@ -135,13 +135,13 @@ void ReadingSteps::rival_capabilities() {
 // the data; a value is read as the trials or the events still to come only when the question then speaks of
 // what is to come.
 void ReadingSteps::values_still_to_come() {
-  const bool coming = says_any(said_, Lex::future_words) || says_any(said_, Lex::more_data_words) ||
-                      says_any(said_, Lex::prediction_words);
-  if (coming || !says_any(said_, Lex::seen_words)) return;
+  const bool coming = holds_any(said_, Lex::future_words) || holds_any(said_, Lex::more_data_words) ||
+                      holds_any(said_, Lex::prediction_words);
+  if (coming || !holds_any(said_, Lex::seen_words)) return;
   for (const auto& [symbol, value] : r_.inputs) {
     const ProcedureInput* in = find_input(p_, symbol);
     if (!in) continue;
-    if (!any_in(text_words(in->meaning), Lex::future_words)) continue;
+    if (!holds_any(text_words(in->meaning), Lex::future_words)) continue;
     doubt("the question does not speak of what is still to come, which " + symbol + " counts");
     return;
   }
@@ -149,7 +149,7 @@ void ReadingSteps::values_still_to_come() {
 
 // "the central 90% interval" is the equal-tailed one, never a highest-density interval.
 void ReadingSteps::central_interval_asked() {
-  if (!any_in(text_words(p_.name), Lex::highest_density_names)) return;
+  if (!holds_any(text_words(p_.name), Lex::highest_density_names)) return;
   for (const auto& [central, equal_tailed] : lex(Lex::equal_tailed_words).pairs())
     if (said_.contains(central)) {
       unaccounted_word("the question asks for a " + quoted(central) + " interval, not a highest-density one");
@@ -157,7 +157,7 @@ void ReadingSteps::central_interval_asked() {
     }
   // "an 80% interval" says neither kind: a highest-density interval is asked only in words that say so, as
   // an equal-tailed one is.
-  if (!says_any(said_, Lex::highest_density_words))
+  if (!holds_any(said_, Lex::highest_density_words))
     doubt("the question does not say 'highest density', which this interval is");
 }
 

@@ -139,7 +139,7 @@ bool ReadingSteps::states_a_prior(std::size_t token) const {
     // "urns chosen with prior chances 60%, 25% and 15%": one of a list of priors states it too.
     const json::Value* list = std::get_if<json::Value>(&value);
     if (!in || !(holds_number(value, stated) || (list && holds_entry(*list, stated)))) continue;
-    if (any_in(text_words(in->meaning), Lex::prior_probability_words)) return true;
+    if (holds_any(text_words(in->meaning), Lex::prior_probability_words)) return true;
   }
   return false;
 }
@@ -306,7 +306,7 @@ void ReadingSteps::words_after_asked_phrase() {
   const WordSet name = distinctive_word_set(p_.name);
   const auto asks_for_the_prior = [&](std::size_t k) {
     if (!lex(Lex::prior_words).contains(spell_symbol(tail[k])) || k + 1 >= tail.size() ||
-        says_any(target_words, Lex::prior_words))
+        holds_any(target_words, Lex::prior_words))
       return false;
     const std::string next = spell_symbol(tail[k + 1]);
     return name.contains(next) || subject().contains(next);

@@ -233,14 +233,14 @@ void ReadingSteps::add_parts_of(const Token& t, int& place, std::vector<ContextW
 
 // An input that is a probability before the evidence: a prior, a pre-test probability, a prevalence.
 bool ReadingSteps::states_how_common(const ProcedureInput& in) {
-  return any_in(text_words(in.meaning), Lex::prior_probability_words);
+  return holds_any(text_words(in.meaning), Lex::prior_probability_words);
 }
 
 // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
 // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
 // An input whose meaning makes it the level a result is given at.
 bool ReadingSteps::is_level(const ProcedureInput& in) const {
-  return any_in(text_words(in.meaning), Lex::level_words) && !has_dimension(in);
+  return holds_any(text_words(in.meaning), Lex::level_words) && !has_dimension(in);
 }
 
 void ReadingSteps::percent_level(const std::vector<StatedNumber>& nums,
@@ -407,7 +407,7 @@ bool ReadingSteps::labelled_as(const StatedNumber& n, const std::vector<ContextW
     return k > 0 && lex(Lex::conversion_links).contains(t_[k - 1].text);
   };
   // "coverage factor at 95%": a percentage a result is given "at" is its level.
-  if (n.pct && n.token > 0 && t_[n.token - 1].text == "at" && any_in(text_words(in.meaning), Lex::level_words))
+  if (n.pct && n.token > 0 && t_[n.token - 1].text == "at" && holds_any(text_words(in.meaning), Lex::level_words))
     return true;
   // "prior P(H1) = 10%": the word before a written probability labels the value given to it.
   if (const std::optional<std::string> qualifier = word_before_written_call(n))
@@ -474,7 +474,7 @@ InputValue ReadingSteps::number_value(const StatedNumber& n, const ProcedureInpu
   if (is_variance_of(n.token, in) && !n.pct && !n.unit) return InputValue{std::sqrt(n.value)};
   const double x = n.value;
   if (has_dimension(in)) return InputValue{t_[n.token].raw + " " + n.unit->unit_text};
-  if (n.pct && !holds_all(python_lower(in.meaning), Lex::percent_meaning)) return InputValue{x / 100};
+  if (n.pct && !text_holds_all(python_lower(in.meaning), Lex::percent_meaning)) return InputValue{x / 100};
   if (in.type == "integer") return InputValue{static_cast<std::int64_t>(std::trunc(x))};
   return InputValue{n.unit ? in_pure_number(x, *n.unit) : x};
 }

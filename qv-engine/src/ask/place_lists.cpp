@@ -181,9 +181,9 @@ bool ReadingSteps::is_distribution_call(std::size_t j) const {
 bool ReadingSteps::names_the_standard_normal_worked_under(std::size_t j, const json::Value& list) const {
   if (!lex(Lex::normal_call_names).contains(t_[j - 1].text)) return false;
   if (!values_close(list, json::Value::array({json::Value::number(0.0), json::Value::number(1.0)}))) return false;
-  if (!any_in(text_words(p_.name), Lex::normal_words)) return false;
+  if (!holds_any(text_words(p_.name), Lex::normal_words)) return false;
   return std::none_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    return any_in(text_words(in.meaning), Lex::normal_parameter_words);
+    return holds_any(text_words(in.meaning), Lex::normal_parameter_words);
   });
 }
 
@@ -512,7 +512,7 @@ std::vector<std::string> ReadingSteps::label_before(std::size_t value_token) con
 // "a variance of 4", "prior variance 25": the words just before the value call it a variance.
 bool ReadingSteps::labelled_variance(std::size_t value_token) const {
   const std::vector<std::string> label = label_before(value_token);
-  return any_in(label, Lex::variance_words);
+  return holds_any(label, Lex::variance_words);
 }
 
 // "measurement variance 4" for the input "known sampling sd": a variance stated for a pure number that is a
@@ -643,7 +643,7 @@ ReadingSteps::only_reading_by_best_words( const std::vector<std::vector<float>>&
 // lists are placed by the labels next to them, the one list whose words name no input goes on the one
 // required input of its shape left. Words farther off say too little to leave the last list to elimination.
 bool ReadingSteps::is_share_input(const ProcedureInput& in) {
-  return says_any(words_of(in), Lex::share_nouns);
+  return holds_any(words_of(in), Lex::share_nouns);
 }
 
 void ReadingSteps::place_last_unnamed_list(const std::vector<ListCandidate>& candidates,

@@ -77,7 +77,7 @@ const ProcedureInput* ReadingSteps::coefficients_input() const {
   const ProcedureInput* found = nullptr;
   for (const ProcedureInput* in : unset_inputs(Family::List)) {
     const std::string meaning = python_lower(in->meaning);
-    if (in->type != "vector" || !holds_all(meaning, Lex::coefficient_meaning) || holds_all(meaning, Lex::constant_meaning))
+    if (in->type != "vector" || !text_holds_all(meaning, Lex::coefficient_meaning) || text_holds_all(meaning, Lex::constant_meaning))
       continue;
     if (found) return nullptr;
     found = in;
@@ -119,9 +119,9 @@ bool ReadingSteps::takes_power_product(const ProcedureInput** exponents, const P
   const ProcedureInput* e = nullptr;
   const ProcedureInput* c = nullptr;
   for (const ProcedureInput* in : unset_inputs(Family::List))
-    if (in->type == "vector" && holds_all(python_lower(in->meaning), Lex::exponent_meaning)) e = in;
+    if (in->type == "vector" && text_holds_all(python_lower(in->meaning), Lex::exponent_meaning)) e = in;
   for (const ProcedureInput* in : unset_inputs(Family::Number))
-    if (holds_all(python_lower(in->meaning), Lex::constant_meaning)) c = in;
+    if (text_holds_all(python_lower(in->meaning), Lex::constant_meaning)) c = in;
   if (exponents) *exponents = e;
   if (constant) *constant = c;
   return e && c;

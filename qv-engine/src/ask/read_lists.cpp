@@ -58,7 +58,7 @@ void ReadingSteps::lists() {
   power_law_product();
   term_coefficients();
   for (const ProcedureInput* in : unset_inputs(Family::List))
-    if (in->type == "vector" && holds_all(in->meaning, Lex::probability_list_meaning)) {
+    if (in->type == "vector" && text_holds_all(in->meaning, Lex::probability_list_meaning)) {
       probabilities_one_by_one(*in);
       if (!is_assigned(*in)) one_of_two_states(*in);
     }

@@ -7,7 +7,7 @@ namespace qv::reader {
 // polynomial's "coefficients c0, c1, ... (constant first)".
 const ProcedureInput* ReadingSteps::input_meaning(std::string_view type, Lex says) const {
   for (const ProcedureInput& in : p_.inputs)
-    if (in.type == type && holds_all(python_lower(in.meaning), says)) return &in;
+    if (in.type == type && text_holds_all(python_lower(in.meaning), says)) return &in;
   return nullptr;
 }
 
@@ -336,7 +336,7 @@ void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::v
   for (std::size_t s = 0; s < mentioned.size(); ++s)
     if (mentioned[s] != s) return;
   const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    return in.type == "vector" && holds_all(in.meaning, Lex::state_probabilities_meaning);
+    return in.type == "vector" && text_holds_all(in.meaning, Lex::state_probabilities_meaning);
   });
   if (takes_probabilities && mentioned.size() != state_keys.size()) return;
   // "…, so the payoffs are [[500, -150], [60, 60]]": a table written out after its telling is read from the

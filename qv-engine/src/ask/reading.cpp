@@ -4,6 +4,21 @@
 
 namespace qv::reader {
 
+namespace {
+
+// The number of words of the phrase, when the tokens from `k` on write it; 0 otherwise.
+std::size_t written_at(const Tokens& t, std::size_t k, std::string_view phrase) {
+  std::size_t n = 0;
+  for (std::size_t at = 0;; ++n) {
+    const std::size_t blank = phrase.find(' ', at);
+    if (k + n >= t.size() || t[k + n].text != phrase.substr(at, blank - at)) return 0;
+    if (blank == std::string_view::npos) return n + 1;
+    at = blank + 1;
+  }
+}
+
+}  // namespace
+
 bool in_family(const ProcedureInput& in, Family f) {
   switch (f) {
     case Family::Number: return in.type.empty() || in.type == "number" || in.type == "integer";
@@ -65,6 +80,21 @@ std::optional<std::string_view> hypothesis_symbol(std::string_view word) {
   return lex(Lex::hypothesis_names).value_of(word);
 }
 
+std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i) {
+  for (std::string_view phrase : lex(Lex::even_odds_phrases).words())
+    if (written_at(t, i, phrase)) return phrase.substr(phrase.rfind(' ') + 1);
+  return std::nullopt;
+}
+
+bool is_comparing(std::string_view w) {
+  return lex(Lex::comparing_words).contains(w) || lex(Lex::comparing_abbreviations).contains(w);
+}
+
+bool is_negation(std::string_view w) {
+  const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
+  return lex(Lex::negation_words).contains(w) ||
+         std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
+}
 
 bool is_acronym(const Token& t) {
   if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
@@ -97,20 +127,18 @@ bool is_clause_end(const Token& t) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-namespace {
-
-// The number of words of the phrase, when the tokens from `k` on write it; 0 otherwise.
-std::size_t written_at(const Tokens& t, std::size_t k, std::string_view phrase) {
-  std::size_t n = 0;
-  for (std::size_t at = 0;; ++n) {
-    const std::size_t blank = phrase.find(' ', at);
-    if (k + n >= t.size() || t[k + n].text != phrase.substr(at, blank - at)) return 0;
-    if (blank == std::string_view::npos) return n + 1;
-    at = blank + 1;
-  }
+// A plane angle is a pure number in radians: "x = 0.3 rad" or "30 deg" gives a number input its value.
+bool is_plane_angle(const Dimension& d) {
+  Dimension angle;
+  angle.exp[7] = d.exp[7];
+  return d == angle && !is_dimensionless(d);
 }
 
-}  // namespace
+bool is_pure_number_unit(const UnitReading& u) { return is_dimensionless(u.unit.dim) || is_plane_angle(u.unit.dim); }
+
+double in_pure_number(double x, const UnitReading& u) { return is_plane_angle(u.unit.dim) ? x * u.unit.factor : x; }
+
+// Lookups of the question's words in the lexicon's tables.
 
 std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table) {
   std::size_t longest = 0;
@@ -126,25 +154,19 @@ bool phrase_before(const Tokens& t, std::size_t end, Lex table) {
   return false;
 }
 
-bool is_negation(std::string_view w) {
-  const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
-  return lex(Lex::negation_words).contains(w) ||
-         std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
-}
-
 bool starts_with_any(std::string_view w, Lex stems) {
   const std::vector<std::string>& listed = lex(stems).words();
   return std::any_of(listed.begin(), listed.end(), [&](const std::string& stem) { return w.starts_with(stem); });
 }
 
-bool is_comparing(std::string_view w) {
-  return lex(Lex::comparing_words).contains(w) || lex(Lex::comparing_abbreviations).contains(w);
+bool holds_any(const std::vector<std::string>& words, Lex table) {
+  const LexTable& listed = lex(table);
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return listed.contains(w); });
 }
 
-std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i) {
-  for (std::string_view phrase : lex(Lex::even_odds_phrases).words())
-    if (written_at(t, i, phrase)) return phrase.substr(phrase.rfind(' ') + 1);
-  return std::nullopt;
+bool holds_any(const WordSet& words, Lex table) {
+  const std::vector<std::string>& listed = lex(table).words();
+  return std::any_of(listed.begin(), listed.end(), [&](const std::string& w) { return words.contains(w); });
 }
 
 bool says_every_word(const WordSet& words, std::string_view phrase) {
@@ -156,32 +178,11 @@ bool says_every_word(const WordSet& words, std::string_view phrase) {
   }
 }
 
-bool any_in(const std::vector<std::string>& words, Lex table) {
-  const LexTable& listed = lex(table);
-  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return listed.contains(w); });
-}
-
-bool says_any(const WordSet& words, Lex table) {
-  const std::vector<std::string>& listed = lex(table).words();
-  return std::any_of(listed.begin(), listed.end(), [&](const std::string& w) { return words.contains(w); });
-}
-
-bool holds_all(std::string_view text, Lex table) {
+bool text_holds_all(std::string_view text, Lex table) {
   const std::vector<std::string>& words = lex(table).words();
   return std::all_of(words.begin(), words.end(),
                      [&](const std::string& w) { return text.find(w) != std::string_view::npos; });
 }
-
-// A plane angle is a pure number in radians: "x = 0.3 rad" or "30 deg" gives a number input its value.
-bool is_plane_angle(const Dimension& d) {
-  Dimension angle;
-  angle.exp[7] = d.exp[7];
-  return d == angle && !is_dimensionless(d);
-}
-
-bool is_pure_number_unit(const UnitReading& u) { return is_dimensionless(u.unit.dim) || is_plane_angle(u.unit.dim); }
-
-double in_pure_number(double x, const UnitReading& u) { return is_plane_angle(u.unit.dim) ? x * u.unit.factor : x; }
 
 ReadingSteps::ReadingSteps(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure, const Tokens& tokens)
     : model_(model), index_(index), p_(procedure), t_(tokens), consumed_(tokens.size(), false) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +63,15 @@ WordSet subject_words(const Procedure& p);
 // "the alternative", "the null": the hypotheses H1 and H0 by their everyday names.
 std::optional<std::string_view> hypothesis_symbol(std::string_view word);
 
+// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself. The word for
+// the odds, when the tokens from `i` on say so.
+std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i);
+
+// "over", "against", "versus", "vs": a word that sets one value or hypothesis against another.
+bool is_comparing(std::string_view w);
+
+// "no", "not", "isn't": a word that denies what follows.
+bool is_negation(std::string_view w);
 
 bool is_acronym(const Token& t);
 
@@ -76,6 +84,15 @@ bool is_clause_end(const Token& t);
 
 std::string quoted(std::string_view text);
 
+// A plane angle is a pure number in radians: "x = 0.3 rad" or "30 deg" gives a number input its value.
+bool is_plane_angle(const Dimension& d);
+
+bool is_pure_number_unit(const UnitReading& u);
+
+double in_pure_number(double x, const UnitReading& u);
+
+// Lookups of the question's words in the lexicon's tables.
+
 // The number of tokens from `k` on that write a phrase of the table ("out of", "in either case"), the longest
 // one; 0 when they write none.
 std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
@@ -86,21 +103,9 @@ bool phrase_before(const Tokens& t, std::size_t end, Lex table);
 // Whether the word begins with a stem of the table ("favour" of "favouring", "correlat" of "correlated").
 bool starts_with_any(std::string_view w, Lex stems);
 
-// "over", "against", "versus", "vs": a word that sets one value or hypothesis against another.
-bool is_comparing(std::string_view w);
-
-// "no", "not", "isn't": a word that denies what follows.
-bool is_negation(std::string_view w);
-
-// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself. The word for
-// the odds, when the tokens from `i` on say so.
-std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i);
-
-// Whether a word of the list is one of the table.
-bool any_in(const std::vector<std::string>& words, Lex table);
-
-// Whether the words hold a word of the table.
-bool says_any(const WordSet& words, Lex table);
+// Whether one of the words is a word of the table.
+bool holds_any(const std::vector<std::string>& words, Lex table);
+bool holds_any(const WordSet& words, Lex table);
 
 // Whether the words hold every word of the phrase, wherever they stand: a question that says "standard" and
 // "deviation" says "standard deviation".
@@ -108,14 +113,7 @@ bool says_every_word(const WordSet& words, std::string_view phrase);
 
 // Whether the text holds every word or phrase of the table, each anywhere and as part of a longer word too
 // ("payoff" of "payoffs").
-bool holds_all(std::string_view text, Lex table);
-
-// A plane angle is a pure number in radians: "x = 0.3 rad" or "30 deg" gives a number input its value.
-bool is_plane_angle(const Dimension& d);
-
-bool is_pure_number_unit(const UnitReading& u);
-
-double in_pure_number(double x, const UnitReading& u);
+bool text_holds_all(std::string_view text, Lex table);
 
 class ReadingSteps {
  public:
