@@ -318,7 +318,8 @@ std::optional<std::string> ReadingSteps::slot_before(const Tokens& t, std::size_
     } else {
       return std::nullopt;
     }
-    if (const std::optional<std::string_view> read = same.value_of(said)) return negated_bound(t, i, std::string(*read));
+    if (const std::optional<std::string_view> read = same.value_of(said))
+      return negated_bound(t, i, std::string(*read));
     // Only a bound states a place ("exactly k", "at most k"); "odds in favour p/(1-p)" is a formula.
     return tok.kind == TokenKind::Word && lex(Lex::bound_names).contains(said) ? negated_bound(t, i, said)
                                                                                : std::nullopt;

@@ -379,7 +379,8 @@ void ReadingSteps::keep_the_hypothesis_spoken_for(std::vector<std::string>& labe
 // spans both sides of the centre and is twice a half-width.
 bool ReadingSteps::states_a_whole_width(const std::vector<ContextWord>& context) {
   const auto says = [&](Lex table) {
-    return std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return lex(table).contains(c.word); });
+    return std::any_of(context.begin(), context.end(),
+                       [&](const ContextWord& c) { return lex(table).contains(c.word); });
   };
   const bool whole_range = says(Lex::range_nouns) && says(Lex::whole_words);
   const bool whole_width = says(Lex::width_words) || whole_range;

@@ -77,7 +77,8 @@ const ProcedureInput* ReadingSteps::coefficients_input() const {
   const ProcedureInput* found = nullptr;
   for (const ProcedureInput* in : unset_inputs(Family::List)) {
     const std::string meaning = python_lower(in->meaning);
-    if (in->type != "vector" || !text_holds_all(meaning, Lex::coefficient_meaning) || text_holds_all(meaning, Lex::constant_meaning))
+    if (in->type != "vector" || !text_holds_all(meaning, Lex::coefficient_meaning) ||
+        text_holds_all(meaning, Lex::constant_meaning))
       continue;
     if (found) return nullptr;
     found = in;
@@ -112,7 +113,9 @@ void ReadingSteps::polynomial_coefficients() {
   }
 }
 
-const ProcedureInput* ReadingSteps::polynomial_input() const { return input_meaning("vector", Lex::polynomial_meaning); }
+const ProcedureInput* ReadingSteps::polynomial_input() const {
+  return input_meaning("vector", Lex::polynomial_meaning);
+}
 
 // Whether the capability takes the exponents and the constant of a product of powers, both still empty.
 bool ReadingSteps::takes_power_product(const ProcedureInput** exponents, const ProcedureInput** constant) const {

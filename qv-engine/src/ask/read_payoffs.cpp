@@ -26,7 +26,8 @@ void ReadingSteps::payoffs_by_numbers() {
   const ProcedureInput* table = payoff_table();
   if (!table) return;
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
-    if (index_after(k, Lex::numbered_action_nouns) || index_after(k, Lex::numbered_state_nouns)) consumed_[k + 1] = true;
+    if (index_after(k, Lex::numbered_action_nouns) || index_after(k, Lex::numbered_state_nouns))
+      consumed_[k + 1] = true;
   if (is_assigned(*table)) return;
   std::map<std::pair<std::size_t, std::size_t>, double> cells;
   std::vector<std::size_t> read;
@@ -198,7 +199,8 @@ void ReadingSteps::payoffs_by_stated_actions() {
       std::size_t b = verb ? k - 1 : k;
       if (b > 0 && t_[b - 1].raw == "(") --b;
       std::vector<std::string> action;
-      for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !lex(Lex::action_name_bounds).contains(t_[b - 1].text); --b)
+      const LexTable& bounds = lex(Lex::action_name_bounds);
+      for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !bounds.contains(t_[b - 1].text); --b)
         if (!is_stop_word(t_[b - 1].text)) action.insert(action.begin(), t_[b - 1].text);
       if (action.empty()) return;
       first = std::min(first, b);

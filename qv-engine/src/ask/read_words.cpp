@@ -129,7 +129,8 @@ void ReadingSteps::assemble() {
       // probabilities" in "Posterior model probabilities ...") speak of the capability, and the words of its
       // default ("default equal") say what is used when it is not given.
       std::size_t default_at = std::string::npos;
-      for (const std::string& w : lex(Lex::default_marks).words()) default_at = std::min(default_at, in.meaning.find(w));
+      for (const std::string& w : lex(Lex::default_marks).words())
+        default_at = std::min(default_at, in.meaning.find(w));
       const std::string meaning = in.meaning.substr(0, default_at);
       const WordSet name = distinctive_word_set(p_.name);
       for (const std::string& w : text_words(meaning)) {
