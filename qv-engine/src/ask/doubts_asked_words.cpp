@@ -178,13 +178,13 @@ bool ReadingSteps::states_the_asked_event(std::size_t token) const {
 // "a deal that pays 2500 with probability 0.4", "a proportion whose posterior is Beta(23, 77)": a word of the
 // asked phrase that a relative clause stating this reading's values follows names what those values are about.
 bool ReadingSteps::introduces_stated_values(const std::string& word) const {
+  const LexTable& relative = lex(Lex::relative_pronouns);
   const auto [start, end] = question_span(t_);
   for (std::size_t k = start; k < end; ++k) {
     if (t_[k].kind != TokenKind::Word) continue;
     const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
     if (std::find(parts.begin(), parts.end(), spell_symbol(word)) == parts.end()) continue;
     std::size_t r = k + 1;
-    const LexTable& relative = lex(Lex::relative_pronouns);
     while (r < end && r <= k + 2 && t_[r].kind == TokenKind::Word && !relative.contains(t_[r].text)) ++r;
     if (r >= end || !relative.contains(t_[r].text)) continue;
     for (std::size_t i = r + 1; i < end; ++i)
@@ -208,8 +208,9 @@ bool ReadingSteps::target_is_about_the_condition() {
   const ProcedureOutput* out = target_output();
   if (!out) return false;
   const Tokens meaning = tokenize_question(out->meaning);
+  const LexTable& conditions = lex(Lex::condition_words);
   for (std::size_t k = 0; k < meaning.size(); ++k)
-    if (lex(Lex::condition_words).contains(meaning[k].text))
+    if (conditions.contains(meaning[k].text))
       return k == 0 || !lex(Lex::negation_words).contains(meaning[k - 1].text);
   return false;
 }

@@ -12,13 +12,14 @@ void ReadingSteps::add_result_said_of_all(std::size_t p, std::vector<ContextWord
   };
   // "Five patients … all came back positive" are five people tested once each, not one tested five times.
   if (p + 1 < t_.size() && lex(Lex::people_nouns).contains(t_[p + 1].text)) return;
+  const LexTable& all = lex(Lex::all_words);
   std::size_t k = p + 1;
-  while (k < t_.size() && !ends_sentence(t_[k]) && !lex(Lex::all_words).contains(t_[k].text)) ++k;
+  while (k < t_.size() && !ends_sentence(t_[k]) && !all.contains(t_[k].text)) ++k;
   if (k >= t_.size() || ends_sentence(t_[k])) return;
   // "all but one came back positive" says the result of all but some.
   if (k + 1 < t_.size() && t_[k + 1].text == "but") return;
-  for (++k; k < t_.size() && t_[k].kind == TokenKind::Word && lex(Lex::reported_result_links).contains(t_[k].text);)
-    ++k;
+  const LexTable& links = lex(Lex::reported_result_links);
+  for (++k; k < t_.size() && t_[k].kind == TokenKind::Word && links.contains(t_[k].text);) ++k;
   if (k >= t_.size() || t_[k].kind != TokenKind::Word) return;
   for (std::string& part : kept_parts(t_[k].text)) context.push_back({std::move(part), 1.0f, kApart});
 }
@@ -189,7 +190,8 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   // what the question's test is for ("a strep test … 20% of sore throats are strep"). Other shares ("are
   // healthy", "are women", "are retested") say nothing of how common the condition is.
   std::size_t what = k + 1;
-  while (what < t_.size() && (t_[what].text == "the" || lex(Lex::indefinite_articles).contains(t_[what].text))) ++what;
+  const LexTable& articles = lex(Lex::indefinite_articles);
+  while (what < t_.size() && (t_[what].text == "the" || articles.contains(t_[what].text))) ++what;
   if (what >= t_.size() || !names_the_condition(what)) return;
   std::vector<ContextWord> phrase;
   int place = 0;
@@ -222,8 +224,9 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
 bool ReadingSteps::names_the_condition(std::size_t at) const {
   const std::string& w = t_[at].text;
   if (lex(Lex::condition_words).contains(w)) return true;
+  const LexTable& tests = lex(Lex::test_nouns);
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
-    if (k != at && t_[k].text == w && lex(Lex::test_nouns).contains(t_[k + 1].text)) return true;
+    if (k != at && t_[k].text == w && tests.contains(t_[k + 1].text)) return true;
   return false;
 }
 

@@ -298,8 +298,10 @@ bool ReadingSteps::is_category_word(std::size_t k) const {
 // no standard deviation, and "likelihoods" are no log-likelihoods unless the question says "log".
 bool ReadingSteps::states_another_quantity(std::size_t value_token, const std::vector<ContextWord>& context,
                                            const ProcedureInput& in) const {
-  const bool says_log = std::any_of(context.begin(), context.end(), [](const ContextWord& c) {
-    return lex(Lex::log_names).contains(c.word) || lex(Lex::logarithm_nouns).contains(c.word);
+  const LexTable& logs = lex(Lex::log_names);
+  const LexTable& logarithms = lex(Lex::logarithm_nouns);
+  const bool says_log = std::any_of(context.begin(), context.end(), [&](const ContextWord& c) {
+    return logs.contains(c.word) || logarithms.contains(c.word);
   });
   if (!says_log && meaning_says_any(in, Lex::log_names)) return true;
   std::vector<std::string> label = label_before(value_token);
@@ -317,8 +319,9 @@ bool ReadingSteps::states_another_quantity(std::size_t value_token, const std::v
     if (lex(Lex::variance_words).contains(w))
       return !meaning_says_any(in, Lex::variance_words) && !is_variance_of(value_token, in);
   // "a relative margin of error of 0.005": the word may stand farther back than the label's last words.
-  const bool relative = std::any_of(context.begin(), context.end(),
-                                    [](const ContextWord& c) { return lex(Lex::relative_words).contains(c.word); });
+  const LexTable& relatives = lex(Lex::relative_words);
+  const bool relative =
+      std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return relatives.contains(c.word); });
   if (relative && is_absolute_spread(in)) return true;
   // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it, or be said
   // before it in its clause ("the data favour H0 over H1 by a factor of 5").
@@ -379,8 +382,8 @@ void ReadingSteps::keep_the_hypothesis_spoken_for(std::vector<std::string>& labe
 // spans both sides of the centre and is twice a half-width.
 bool ReadingSteps::states_a_whole_width(const std::vector<ContextWord>& context) {
   const auto says = [&](Lex table) {
-    return std::any_of(context.begin(), context.end(),
-                       [&](const ContextWord& c) { return lex(table).contains(c.word); });
+    const LexTable& words = lex(table);
+    return std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return words.contains(c.word); });
   };
   const bool whole_range = says(Lex::range_nouns) && says(Lex::whole_words);
   const bool whole_width = says(Lex::width_words) || whole_range;

@@ -47,7 +47,8 @@ bool ReadingSteps::is_whole_count(double x) { return std::isfinite(x) && x >= 0 
 // is still to come gives the data already seen; none of its counts are future ones.
 bool ReadingSteps::states_past_data_only() const {
   const auto says = [&](Lex table) {
-    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return lex(table).contains(t.text); });
+    const LexTable& words = lex(table);
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return words.contains(t.text); });
   };
   return says(Lex::prior_words) && !says(Lex::future_words) && !says(Lex::more_data_words);
 }
@@ -355,11 +356,12 @@ std::vector<ContextWord> ReadingSteps::clause_opening(std::size_t k) const { ret
 
 // Where the clause holding token `k` starts, and whether a word that opens a clause starts it.
 std::pair<std::size_t, bool> ReadingSteps::clause_start(std::size_t k) const {
+  const LexTable& openers = lex(Lex::clause_openers);
   std::size_t start = k;
   while (start > 0) {
     const Token& t = t_[start - 1];
     if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.raw == ",") return {start, false};
-    if (t.kind == TokenKind::Word && lex(Lex::clause_openers).contains(t.text)) return {start, true};
+    if (t.kind == TokenKind::Word && openers.contains(t.text)) return {start, true};
     --start;
   }
   return {start, false};
@@ -377,11 +379,12 @@ std::vector<ContextWord> ReadingSteps::sentence_subject(std::size_t k) const {
 // The words from token `start` on, before token `k`, up to the first value or verb: what the sentence or clause
 // is about.
 std::vector<ContextWord> ReadingSteps::opening_words(std::size_t start, std::size_t k) const {
+  const LexTable& verbs = lex(Lex::being_verbs);
   std::vector<ContextWord> words;
   int place = 1;
   for (std::size_t i = start; i < k && words.size() < 3; ++i) {
     const Token& t = t_[i];
-    if (t.kind != TokenKind::Word || lex(Lex::being_verbs).contains(t.text)) break;
+    if (t.kind != TokenKind::Word || verbs.contains(t.text)) break;
     for (std::string& part : kept_parts(t.text)) words.push_back({std::move(part), 1.0f, place++});
   }
   return words;

@@ -22,7 +22,8 @@ void ReadingSteps::linear_coefficients() {
   // another one than the plain sum the default coefficients make; "a + b" is that sum.
   if (writes_more_than_a_plain_sum()) doubt("the question writes a function of its values that is not read");
   // "resistors … in parallel": combined through their reciprocals, which is no sum of the values.
-  if (std::any_of(t_.begin(), t_.end(), [](const Token& t) { return lex(Lex::parallel_words).contains(t.text); }))
+  const LexTable& parallel = lex(Lex::parallel_words);
+  if (std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return parallel.contains(t.text); }))
     doubt("the question combines its values in parallel, which is no sum of them");
   // "speed = distance / time": a quotient of named quantities (longer than a unit's letters, as in "m/s").
   const auto named = [&](std::size_t k) {

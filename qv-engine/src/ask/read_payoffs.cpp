@@ -270,12 +270,14 @@ std::optional<std::pair<std::vector<std::string>, std::size_t>> ReadingSteps::st
   if (const std::size_t every = phrase_at(t_, at, Lex::every_state_phrases))
     return std::pair{std::vector<std::string>{}, at + every};
   if (at >= t_.size() || !lex(Lex::state_openers).contains(t_[at].text)) return std::nullopt;
+  const LexTable& joiners = lex(Lex::list_joiners);
+  const LexTable& fillers = lex(Lex::state_filler_words);
   std::vector<std::string> state;
   std::size_t k = at + 1;
-  for (; k < t_.size() && t_[k].kind == TokenKind::Word && !lex(Lex::list_joiners).contains(t_[k].text); ++k) {
+  for (; k < t_.size() && t_[k].kind == TokenKind::Word && !joiners.contains(t_[k].text); ++k) {
     const std::string& w = t_[k].text;
     if (lex(Lex::probability_nouns).contains(w)) return std::nullopt;
-    if (!is_stop_word(w) && !lex(Lex::state_filler_words).contains(w)) state.push_back(w);
+    if (!is_stop_word(w) && !fillers.contains(w)) state.push_back(w);
   }
   if (state.empty() || (k < t_.size() && t_[k].kind == TokenKind::Number)) return std::nullopt;
   return std::pair{std::move(state), k};
