@@ -27,7 +27,6 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
-  X(absence_words, Words) \
   X(action_name_bounds, Words) \
   X(all_but_phrases, Words) \
   X(all_words, Words) \
@@ -44,13 +43,13 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(column_nouns, Words) \
   X(comparing_abbreviations, Words) \
   X(comparing_words, Words) \
-  X(condition_words, Words) \
   X(constant_meaning, Words) \
   X(conversion_links, Words) \
   X(correlation_stems, Words) \
   X(count_meaning, Words) \
   X(default_marks, Words) \
   X(default_uncertainty_kinds, Pairs) \
+  X(denying_words, Words) \
   X(disease_names, Words) \
   X(distribution_call_names, Words) \
   X(distribution_subjects, Keyed) \
@@ -62,10 +61,9 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(factor_phrases, Words) \
   X(failure_nouns, Words) \
   X(favour_stems, Words) \
-  X(favour_verbs, Words) \
+  X(favour_verb_forms, Words) \
   X(functions_made_other, Words) \
   X(future_count_meaning, Words) \
-  X(future_words, Words) \
   X(gain_verbs, Words) \
   X(half_width_meaning, Words) \
   X(half_words, Words) \
@@ -86,7 +84,6 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(more_data_words, Words) \
   X(negated_bounds, Pairs) \
   X(negation_endings, Words) \
-  X(negation_words, Words) \
   X(normal_call_names, Words) \
   X(normal_parameter_words, Words) \
   X(normal_statements, Words) \
@@ -106,6 +103,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(payoff_table_meaning, Words) \
   X(people_nouns, Words) \
   X(percent_meaning, Words) \
+  X(plain_negations, Words) \
   X(polynomial_meaning, Words) \
   X(posterior_words, Words) \
   X(prediction_words, Words) \
@@ -134,9 +132,11 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(state_probability_after, Words) \
   X(state_probability_before, Words) \
   X(stating_verbs, Words) \
+  X(still_to_come_words, Words) \
   X(term_coefficient_meaning, Words) \
   X(test_nouns, Words) \
   X(test_stems, Words) \
+  X(tested_condition_words, Words) \
   X(time_span_nouns, Words) \
   X(uncertainty_stems, Words) \
   X(uncertainty_words, Words) \

@@ -12,7 +12,7 @@ void ReadingSteps::independence_contradicted() {
   if (!says_independent(p_.name) && std::none_of(p_.assumptions.begin(), p_.assumptions.end(), says_independent))
     return;
   const auto denies = [](std::string_view w) {
-    return lex(Lex::negation_words).contains(w) || lex(Lex::absence_words).contains(w);
+    return lex(Lex::plain_negations).contains(w) || lex(Lex::denying_words).contains(w);
   };
   for (std::size_t i = 0; i < t_.size(); ++i) {
     if (t_[i].kind != TokenKind::Word || !starts_with_any(t_[i].text, Lex::correlation_stems)) continue;
@@ -135,13 +135,13 @@ void ReadingSteps::rival_capabilities() {
 // the data; a value is read as the trials or the events still to come only when the question then speaks of
 // what is to come.
 void ReadingSteps::values_still_to_come() {
-  const bool coming = holds_any(said_, Lex::future_words) || holds_any(said_, Lex::more_data_words) ||
+  const bool coming = holds_any(said_, Lex::still_to_come_words) || holds_any(said_, Lex::more_data_words) ||
                       holds_any(said_, Lex::prediction_words);
   if (coming || !holds_any(said_, Lex::seen_words)) return;
   for (const auto& [symbol, value] : r_.inputs) {
     const ProcedureInput* in = find_input(p_, symbol);
     if (!in) continue;
-    if (!holds_any(text_words(in->meaning), Lex::future_words)) continue;
+    if (!holds_any(text_words(in->meaning), Lex::still_to_come_words)) continue;
     doubt("the question does not speak of what is still to come, which " + symbol + " counts");
     return;
   }

@@ -208,10 +208,10 @@ bool ReadingSteps::target_is_about_the_condition() {
   const ProcedureOutput* out = target_output();
   if (!out) return false;
   const Tokens meaning = tokenize_question(out->meaning);
-  const LexTable& conditions = lex(Lex::condition_words);
+  const LexTable& conditions = lex(Lex::tested_condition_words);
   for (std::size_t k = 0; k < meaning.size(); ++k)
     if (conditions.contains(meaning[k].text))
-      return k == 0 || !lex(Lex::negation_words).contains(meaning[k - 1].text);
+      return k == 0 || !lex(Lex::plain_negations).contains(meaning[k - 1].text);
   return false;
 }
 

@@ -223,7 +223,7 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
 // The word at `at` names a test's condition: a word for a condition, or the word a test is named by.
 bool ReadingSteps::names_the_condition(std::size_t at) const {
   const std::string& w = t_[at].text;
-  if (lex(Lex::condition_words).contains(w)) return true;
+  if (lex(Lex::tested_condition_words).contains(w)) return true;
   const LexTable& tests = lex(Lex::test_nouns);
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
     if (k != at && t_[k].text == w && tests.contains(t_[k + 1].text)) return true;

@@ -50,7 +50,7 @@ bool ReadingSteps::states_past_data_only() const {
     const LexTable& words = lex(table);
     return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return words.contains(t.text); });
   };
-  return says(Lex::prior_words) && !says(Lex::future_words) && !says(Lex::more_data_words);
+  return says(Lex::prior_words) && !says(Lex::still_to_come_words) && !says(Lex::more_data_words);
 }
 
 bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) const {
@@ -239,7 +239,7 @@ void ReadingSteps::favoured_over_other() {
       return;
   constexpr std::size_t kReach = 10;
   for (std::size_t i = 1; i < t_.size(); ++i) {
-    const bool favours = lex(Lex::favour_verbs).contains(t_[i].text);
+    const bool favours = lex(Lex::favour_verb_forms).contains(t_[i].text);
     const bool factor_for = phrase_before(t_, i + 1, Lex::factor_phrases);
     if (!favours && !factor_for) continue;
     const std::optional<std::size_t> first = next_value(i + 1, kReach);

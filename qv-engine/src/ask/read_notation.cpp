@@ -191,7 +191,7 @@ std::optional<Tokens> ReadingSteps::counts_as_figures() const {
     std::size_t whole = k + 1 + link;
     // "four of the next eight attempts".
     if (whole < t_.size() && t_[whole].text == "the") ++whole;
-    if (whole < t_.size() && lex(Lex::future_words).contains(t_[whole].text)) ++whole;
+    if (whole < t_.size() && lex(Lex::still_to_come_words).contains(t_[whole].text)) ++whole;
     if (!is_count(k) || !is_count(whole)) continue;
     for (std::size_t c : {k, whole}) {
       if (t_[c].kind == TokenKind::Number) continue;

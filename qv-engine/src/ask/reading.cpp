@@ -92,7 +92,7 @@ bool is_comparing(std::string_view w) {
 
 bool is_negation(std::string_view w) {
   const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
-  return lex(Lex::negation_words).contains(w) ||
+  return lex(Lex::plain_negations).contains(w) ||
          std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
 }
 
