@@ -42,6 +42,14 @@ TEST(Lexicon, BuiltInTablesAnswerByShape) {
   EXPECT_EQ(lex(Lex::choices_in_full).value_of("ln"), std::nullopt);  // keys only, not values
   ASSERT_NE(lex(Lex::distribution_subjects).words_of("gamma"), nullptr);
   EXPECT_EQ(lex(Lex::distribution_subjects).words_of("normal"), nullptr);
+  EXPECT_EQ(lex(Lex::repetition_words).number_of("twice"), 2.0);
+  EXPECT_EQ(lex(Lex::repetition_words).number_of("two"), std::nullopt);
+  // Keys need not be letters: a sign states a bound as its words do.
+  EXPECT_EQ(lex(Lex::bound_words).value_of("≥"), "least");
+  EXPECT_EQ(lex(Lex::bound_words).value_of("exceed"), "more");
+  EXPECT_TRUE(lex(Lex::bound_words).contains("<"));
+  // Opposite senses come in pairs of groups.
+  EXPECT_EQ(lex(Lex::opposite_senses).groups().size() % 2, 0u);
   // A lookup in a table of another shape finds nothing rather than something else.
   EXPECT_EQ(lex(Lex::operation_nouns).value_of("ratio"), std::nullopt);
   EXPECT_EQ(lex(Lex::operation_nouns).group_of("ratio"), nullptr);
