@@ -42,6 +42,8 @@ TEST(Lexicon, BuiltInTablesAnswerByShape) {
   EXPECT_EQ(lex(Lex::choices_in_full).value_of("ln"), std::nullopt);  // keys only, not values
   ASSERT_NE(lex(Lex::distribution_subjects).words_of("gamma"), nullptr);
   EXPECT_EQ(lex(Lex::distribution_subjects).words_of("normal"), nullptr);
+  EXPECT_EQ(lex(Lex::number_words).number_of("twelve"), 12.0);
+  EXPECT_EQ(lex(Lex::number_words).number_of("dozen"), std::nullopt);
   // A lookup in a table of another shape finds nothing rather than something else.
   EXPECT_EQ(lex(Lex::operation_nouns).value_of("ratio"), std::nullopt);
   EXPECT_EQ(lex(Lex::operation_nouns).group_of("ratio"), nullptr);

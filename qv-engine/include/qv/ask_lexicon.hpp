@@ -27,14 +27,22 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
+  X(british_endings, Pairs)     \
   X(choices_in_full, Pairs)     \
   X(distribution_subjects, Keyed) \
   X(functions_made_other, Words) \
+  X(generic_nouns, Words)       \
   X(hypothesis_names, Pairs)    \
+  X(new_observation_words, Words) \
+  X(number_words, Numbers)      \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
-  X(quantity_transforms, Words)
+  X(quantity_transforms, Words) \
+  X(question_verbs, Words)      \
+  X(short_forms, Pairs)         \
+  X(stop_words, Words)          \
+  X(words_read_as, Pairs)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,
