@@ -28,20 +28,33 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 // X(table name, shape). Keep the names in alphabetical order.
 #define QV_LEXICON_TABLES(X)    \
   X(british_endings, Pairs)     \
+  X(central_share_words, Words) \
   X(choices_in_full, Pairs)     \
+  X(conjunctions, Words)        \
   X(distribution_subjects, Keyed) \
+  X(event_truth_words, Words)   \
   X(functions_made_other, Words) \
+  X(further_words, Words)       \
   X(generic_nouns, Words)       \
   X(hypothesis_names, Pairs)    \
+  X(interval_words, Words)      \
+  X(negation_words, Words)      \
   X(new_observation_words, Words) \
+  X(not_knowing_words, Words)   \
   X(number_words, Numbers)      \
+  X(one_word_negations, Pairs)  \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
+  X(preference_words, Words)    \
+  X(probabilities_words, Words) \
+  X(probability_stems, Words)   \
   X(quantity_transforms, Words) \
+  X(question_short_forms, Pairs) \
   X(question_verbs, Words)      \
   X(short_forms, Pairs)         \
   X(stop_words, Words)          \
+  X(verb_endings, Words)        \
   X(words_read_as, Pairs)
 
 enum class Lex : std::uint16_t {

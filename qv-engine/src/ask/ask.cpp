@@ -9,11 +9,13 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <unordered_map>
 
 #include "qv/ask_forms.hpp"
 #include "qv/ask_index.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/ask_terms.hpp"
 #include "qv/py_error.hpp"
@@ -37,12 +39,6 @@ constexpr float kSpokenInputGain = 1.5f;
 constexpr float kAlikeScoreRatio = 1.5f;
 // The longest everyday phrase of an input, in kept words.
 constexpr std::size_t kMaxPhraseWords = 4;
-
-constexpr std::array<std::string_view, 27> kNegationWords = {
-    "no",      "not",     "nor",       "cant",      "dont",     "isnt",     "wont",       "omit",       "never",
-    "arent",   "except",  "ignore",    "rather",    "cannot",   "doesnt",   "without",    "neither",    "instead",
-    "neglect", "ignoring", "shouldnt", "omitting",  "excluding", "clockwise", "neglecting", "anticlockwise",
-    "counterclockwise"};
 
 const char* const kNotAnsweredMessage =
     "This documented question is not answered by the package: see the capability's guide for what it computes.";
@@ -183,6 +179,7 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
 // ("conversion" of "conversions" is no slip of "inversion"), a short word, or one that two terms are equally
 // close to is left as written.
 Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) {
+  const std::vector<std::string>& verb_endings = lex(Lex::verb_endings).words();
   Tokens mended = tokens;
   for (Token& t : mended) {
     if (t.kind != TokenKind::Word || t.text.find_first_of("-_'0123456789") != std::string::npos) continue;
@@ -207,9 +204,9 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
       }
       if (m.weight == closest && std::find(near.begin(), near.end(), m.term) == near.end()) near.push_back(m.term);
     }
-    // "started" is no slip of "stated", nor "failed" of "tailed": two forms of the same ending are two verbs.
+    // "started" is no slip of "stated": two forms of the same ending are two verbs.
     const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && near.front().ends_with(end); };
-    if (near.size() == 1 && !same_ending("ed") && !same_ending("ing")) t.text = near.front();
+    if (near.size() == 1 && std::none_of(verb_endings.begin(), verb_endings.end(), same_ending)) t.text = near.front();
   }
   return mended;
 }
@@ -225,20 +222,22 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     t.value = std::numeric_limits<double>::quiet_NaN();
     return t;
   };
+  const LexTable& short_forms = lex(Lex::question_short_forms);
+  const LexTable& central_share = lex(Lex::central_share_words);
+  const LexTable& interval_named = lex(Lex::interval_words);
   Tokens out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    if (t.kind == TokenKind::Word && t.text == "cri") {
-      out.push_back(word(t, "credible"));
-      out.push_back(word(t, "interval"));
+    if (const auto written_out = t.kind == TokenKind::Word ? short_forms.value_of(t.text) : std::nullopt) {
+      for (const auto part : std::views::split(*written_out, ' '))
+        out.push_back(word(t, std::string(std::string_view(part))));
       continue;
     }
     out.push_back(t);
     const bool share = t.raw == "%" && i >= 2 && tokens[i - 1].kind == TokenKind::Number &&
-                       (tokens[i - 2].text == "central" || tokens[i - 2].text == "middle");
+                       central_share.contains(tokens[i - 2].text);
     const bool named = i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
-                       (tokens[i + 1].text == "interval" || tokens[i + 1].text == "credible" ||
-                        tokens[i + 1].text == "cri" || tokens[i + 1].text == "range");
+                       interval_named.contains(tokens[i + 1].text);
     if (share && !named) out.push_back(word(t, "interval"));
   }
   return out;
@@ -320,21 +319,23 @@ WordSet capability_words(const Procedure& p) {
   return words;
 }
 
+bool prefers_another(std::string_view w) { return lex(Lex::preference_words).contains(w); }
+
 // "exact moments rather than linearisation", "instead of sampling", "without linearising": the content words
 // these words set aside (a way of working), up to the end of their clause; "no further information" adds
 // nothing. None when the word there sets nothing aside.
 std::optional<std::vector<std::string>> words_set_aside(const Tokens& tokens, std::size_t at) {
   const std::string& w = tokens[at].text;
   // "no further information", "no other data": nothing more is known, which changes nothing asked.
-  const bool nothing_more = w == "no" && at + 1 < tokens.size() &&
-                            (tokens[at + 1].text == "further" || tokens[at + 1].text == "other" ||
-                             tokens[at + 1].text == "additional" || tokens[at + 1].text == "extra");
-  if (w != "rather" && w != "instead" && w != "without" && !nothing_more) return std::nullopt;
+  const bool nothing_more =
+      w == "no" && at + 1 < tokens.size() && lex(Lex::further_words).contains(tokens[at + 1].text);
+  if (!prefers_another(w) && w != "without" && !nothing_more) return std::nullopt;
   std::size_t k = at + 1;
+  // "rather" may stand apart from its "than" ("rather the exact moments than a linearisation").
   if (w == "rather")
     while (k < tokens.size() && tokens[k].text != "than" && tokens[k].kind != TokenKind::Symbol) ++k;
   if (k >= tokens.size() || (w == "rather" && tokens[k].text != "than")) return std::nullopt;
-  if (w == "rather" || w == "instead") ++k;  // "than", "of"
+  if (prefers_another(w)) ++k;  // "than", "of"
   std::vector<std::string> words;
   for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text != "and"; ++k)
     for (const std::string& part : split_spelled(without_apostrophes(tokens[k].text)))
@@ -357,7 +358,7 @@ bool sets_aside_only_other_things(const Tokens& tokens, std::size_t at, const Wo
 // result it reads.
 bool sets_aside_another_result(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at) {
   const std::string& w = tokens[at].text;
-  if (!r.target || (w != "rather" && w != "instead")) return false;
+  if (!r.target || !prefers_another(w)) return false;
   const std::optional<std::vector<std::string>> words = words_set_aside(tokens, at);
   if (!words) return false;
   const std::vector<std::string> asked = symbol_parts(*r.target);
@@ -372,9 +373,9 @@ bool sets_aside_another_result(const Procedure& p, const Reading& r, const Token
   return names_another;
 }
 
-bool is_negation(std::string_view word) {
-  return std::find(kNegationWords.begin(), kNegationWords.end(), word) != kNegationWords.end();
-}
+bool is_negation(std::string_view word) { return lex(Lex::negation_words).contains(word); }
+
+bool is_conjunction(const Token& t) { return lex(Lex::conjunctions).contains(t.text); }
 
 // The negation word a token holds ("don't" holds "dont"), if any.
 std::optional<std::string> negation_in(const Token& t) {
@@ -385,8 +386,7 @@ std::optional<std::string> negation_in(const Token& t) {
 }
 
 bool closes_clause(const Tokens& tokens, std::size_t at) {
-  return at >= tokens.size() || tokens[at].kind == TokenKind::Symbol || tokens[at].text == "and" ||
-         tokens[at].text == "or";
+  return at >= tokens.size() || tokens[at].kind == TokenKind::Symbol || is_conjunction(tokens[at]);
 }
 
 // The word a negation is said of: the first word after it that is not a small word ("not drill", "don't
@@ -395,9 +395,9 @@ bool closes_clause(const Tokens& tokens, std::size_t at) {
 std::optional<std::string> negated_word(const Tokens& tokens, std::size_t at) {
   for (std::size_t k = at + 1; k < tokens.size() && !closes_clause(tokens, k); ++k) {
     const std::string w = without_apostrophes(tokens[k].text);
-    if (!is_stop_word(w) && w != "do" && w != "to") return w;
+    if (!is_stop_word(w)) return w;
   }
-  if (at >= 2 && (tokens[at - 1].text == "or" || tokens[at - 1].text == "and") && closes_clause(tokens, at + 1) &&
+  if (at >= 2 && is_conjunction(tokens[at - 1]) && closes_clause(tokens, at + 1) &&
       tokens[at - 2].kind == TokenKind::Word)
     return without_apostrophes(tokens[at - 2].text);
   return std::nullopt;
@@ -418,7 +418,7 @@ std::vector<std::string> actions_and_their_negation(const Tokens& tokens) {
     if (!negation_in(tokens[i])) continue;
     std::size_t conj = i - 1;
     if (tokens[conj].text == "do" && conj > 0) --conj;
-    if (conj == 0 || (tokens[conj].text != "or" && tokens[conj].text != "and")) continue;
+    if (conj == 0 || !is_conjunction(tokens[conj])) continue;
     if (tokens[conj - 1].kind != TokenKind::Word) continue;
     const std::string action = without_apostrophes(tokens[conj - 1].text);
     const std::optional<std::string> negated = negated_word(tokens, i);
@@ -447,10 +447,12 @@ WordSet negated_by_capability(const Procedure& p, const std::optional<std::strin
 // "Neither the mean nor the variance is known": a negation whose clause ends in "known" says "unknown", as the
 // capability's name may say itself.
 bool says_unknown_as_named(const Procedure& p, const Tokens& tokens, std::size_t at) {
+  const LexTable& negated_in_one_word = lex(Lex::one_word_negations);
   std::size_t k = at + 1;
-  while (!closes_clause(tokens, k) && tokens[k].text != "known") ++k;
+  while (!closes_clause(tokens, k) && !negated_in_one_word.contains(tokens[k].text)) ++k;
+  if (closes_clause(tokens, k)) return false;
   const std::vector<std::string> name = text_words(p.name);
-  return !closes_clause(tokens, k) && std::find(name.begin(), name.end(), "unknown") != name.end();
+  return std::find(name.begin(), name.end(), *negated_in_one_word.value_of(tokens[k].text)) != name.end();
 }
 
 // "the probability of not A given B", "that A is not true once B is seen": a negation of an event named by its
@@ -461,25 +463,29 @@ bool says_complement_event(const Reading& r, const Tokens& tokens, std::size_t a
   if (std::find(parts.begin(), parts.end(), "not") == parts.end()) return false;
   const Token& next = tokens[at + 1];
   const bool letter = next.raw.size() == 1 && next.raw[0] >= 'A' && next.raw[0] <= 'Z';
-  return letter || negated == "true" || negated == "hold" || negated == "occur" || negated == "happen";
+  return letter || lex(Lex::event_truth_words).contains(negated);
 }
 
 // "She has no idea of the weather probabilities", "the chances are not known": a negation that says the
 // probabilities are unknown is what a capability taking no probabilities works with.
 bool says_probabilities_unknown(const Procedure& p, const Tokens& tokens, std::size_t at) {
-  const bool takes_probabilities = std::any_of(p.inputs.begin(), p.inputs.end(), [](const ProcedureInput& in) {
-    return in.meaning.find("probabilit") != std::string::npos;
+  const std::vector<std::string>& stems = lex(Lex::probability_stems).words();
+  const bool takes_probabilities = std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
+    return std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) {
+      return in.meaning.find(stem) != std::string::npos;
+    });
   });
   if (takes_probabilities) return false;
-  constexpr std::array<std::string_view, 6> kUnknown = {"idea", "clue", "know", "knows", "known", "knowledge"};
+  const LexTable& probabilities_named = lex(Lex::probabilities_words);
+  const LexTable& not_knowing = lex(Lex::not_knowing_words);
   std::size_t first = at;
   while (first > 0 && !closes_clause(tokens, first - 1)) --first;
   bool probabilities = false;
   bool unknown = false;
   for (std::size_t k = first; !closes_clause(tokens, k); ++k) {
     const std::string& w = tokens[k].text;
-    probabilities = probabilities || w == "probabilities" || w == "chances" || w == "odds";
-    unknown = unknown || in(kUnknown, w);
+    probabilities = probabilities || probabilities_named.contains(w);
+    unknown = unknown || not_knowing.contains(w);
   }
   return probabilities && unknown;
 }

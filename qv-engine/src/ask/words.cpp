@@ -271,7 +271,8 @@ std::string with_short_forms_spelled(std::string_view text) {
     const bool starts = i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]));
     const auto written_here = [&](const std::pair<std::string, std::string>& form) {
       const std::size_t end = i + form.first.size();
-      const bool ends = end >= text.size() || (!std::isalnum(static_cast<unsigned char>(text[end])) && text[end] != '_');
+      const bool ends =
+          end >= text.size() || (!std::isalnum(static_cast<unsigned char>(text[end])) && text[end] != '_');
       return ends && text.substr(i, form.first.size()) == form.first;
     };
     const auto form = starts ? std::find_if(short_forms.begin(), short_forms.end(), written_here) : short_forms.end();
