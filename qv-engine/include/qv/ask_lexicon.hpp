@@ -46,6 +46,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
+  X(plural_endings, Pairs)      \
   X(preference_words, Words)    \
   X(probabilities_words, Words) \
   X(probability_stems, Words)   \
@@ -53,6 +54,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(question_short_forms, Pairs) \
   X(question_verbs, Words)      \
   X(short_forms, Pairs)         \
+  X(singular_s_endings, Words)  \
   X(stop_words, Words)          \
   X(verb_endings, Words)        \
   X(words_read_as, Pairs)

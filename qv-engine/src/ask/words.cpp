@@ -17,8 +17,8 @@ namespace qv {
 namespace {
 
 // A table the reader asks of nearly every word it compares, many times over for each question, answers through its
-// words grouped by first letter: a word is compared only with the few that share its first letter, length first,
-// which costs less than a search or a hash.
+// words grouped by first letter: a word is compared only with the few that share its first letter, and only when
+// its length and last letter agree, which costs less than a search or a hash.
 class LetterIndexedTable {
  public:
   explicit LetterIndexedTable(Lex name) {
@@ -43,7 +43,7 @@ class LetterIndexedTable {
   static unsigned char first_byte(std::string_view w) { return w.empty() ? 0 : static_cast<unsigned char>(w[0]); }
   const Entry* find(std::string_view w) const {
     for (const Entry& entry : by_first_letter_[first_byte(w)])
-      if (entry.word == w) return &entry;
+      if (entry.word.size() == w.size() && entry.word.back() == w.back() && entry.word == w) return &entry;
     return nullptr;
   }
 
@@ -70,9 +70,8 @@ bool is_question_verb(std::string_view word) {
 bool speaks_of_what_is_coming(std::string_view word) { return lex(Lex::new_observation_words).contains(word); }
 
 std::string without_apostrophes(std::string_view word) {
-  std::string out;
-  for (char c : word)
-    if (c != '\'') out += c;
+  std::string out(word);
+  std::erase(out, '\'');
   return out;
 }
 
@@ -138,6 +137,15 @@ std::optional<std::int64_t> number_in_words(std::string_view word) {
   return *tens + *unit;
 }
 
+namespace {
+
+// Compared from the end, where a word and an ending mostly differ at once.
+bool ends_in(std::string_view word, std::string_view ending) {
+  return word.size() >= ending.size() && std::equal(ending.rbegin(), ending.rend(), word.rbegin());
+}
+
+}  // namespace
+
 std::string spell_symbol(std::string_view word) {
   if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);
   static const LetterIndexedTable read_as(Lex::words_read_as);
@@ -147,14 +155,15 @@ std::string spell_symbol(std::string_view word) {
   // "normalised" is "normalized": both spellings are one word.
   static const std::vector<std::pair<std::string, std::string>>& british_endings = lex(Lex::british_endings).pairs();
   for (const auto& [british, american] : british_endings)
-    if (n >= british.size() + 4 && word.ends_with(british))
+    if (n >= british.size() + 4 && ends_in(word, british))
       return spell_symbol(std::string(word.substr(0, word.size() - british.size())) + american);
-  if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
-  // "successes", "losses": the plural of a word in "ss" drops its "es".
-  if (n >= 6 && word.ends_with("sses")) return std::string(word.substr(0, word.size() - 2));
-  // "hypotheses": a plural of a word in "esis", not of a "hypothese".
-  if (n >= 6 && word.ends_with("eses")) return std::string(word.substr(0, word.size() - 2)) + "is";
-  if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
+  static const std::vector<std::pair<std::string, std::string>>& plural_endings = lex(Lex::plural_endings).pairs();
+  for (const auto& [plural, singular] : plural_endings)
+    if (n >= plural.size() + 2 && ends_in(word, plural))
+      return std::string(word.substr(0, word.size() - plural.size())) + singular;
+  static const std::vector<std::string>& singular_endings = lex(Lex::singular_s_endings).words();
+  const auto singular = [&](const std::string& ending) { return ends_in(word, ending); };
+  if (word.ends_with('s') && std::none_of(singular_endings.begin(), singular_endings.end(), singular))
     return std::string(word.substr(0, word.size() - 1));
   return std::string(word);
 }
