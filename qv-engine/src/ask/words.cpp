@@ -1,4 +1,4 @@
-// Word tables, the word normaliser and the word lists of a text.
+// Lookups in the word tables, the word normaliser and the word lists of a text.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -99,6 +99,11 @@ std::string_view greek_name(std::string_view word) {
   }
 }
 
+// Compared from the end, where a word and an ending mostly differ at once.
+bool ends_in(std::string_view word, std::string_view ending) {
+  return word.size() >= ending.size() && std::equal(ending.rbegin(), ending.rend(), word.rbegin());
+}
+
 std::vector<std::string> split_at(std::string_view text, char sep, bool keep_empty) {
   std::vector<std::string> parts;
   for (;;) {
@@ -137,15 +142,6 @@ std::optional<std::int64_t> number_in_words(std::string_view word) {
   return *tens + *unit;
 }
 
-namespace {
-
-// Compared from the end, where a word and an ending mostly differ at once.
-bool ends_in(std::string_view word, std::string_view ending) {
-  return word.size() >= ending.size() && std::equal(ending.rbegin(), ending.rend(), word.rbegin());
-}
-
-}  // namespace
-
 std::string spell_symbol(std::string_view word) {
   if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);
   static const LetterIndexedTable read_as(Lex::words_read_as);
@@ -157,6 +153,7 @@ std::string spell_symbol(std::string_view word) {
   for (const auto& [british, american] : british_endings)
     if (n >= british.size() + 4 && ends_in(word, british))
       return spell_symbol(std::string(word.substr(0, word.size() - british.size())) + american);
+  // "probabilities" is probability, "priors" prior; "class" and "analysis" are no plurals.
   static const std::vector<std::pair<std::string, std::string>>& plural_endings = lex(Lex::plural_endings).pairs();
   for (const auto& [plural, singular] : plural_endings)
     if (n >= plural.size() + 2 && ends_in(word, plural))
