@@ -134,6 +134,28 @@ def deep_hdi(log_pdf, cdf, level, upper_start, below_one=False):
     raise SystemExit("the interval does not settle")
 
 
+def deep_hdi_checked(log_pdf, shape, cdf, level, upper_start, below_one=False):
+    """deep_hdi, checked a second way: the upper limit as the one root of the level held above the lower limit,
+    the lower limit written in closed form from the density's power of x near 0, (shape - 1) log x, plus the
+    rest of the log density, which barely changes there, so that a few rounds of the closed form settle it. The
+    two ways must agree to 1e-30, the lower limits in log x (they lie far below any absolute floor)."""
+    lower, upper = deep_hdi(log_pdf, cdf, level, upper_start, below_one)
+    rest = lambda t: log_pdf(exp(t)) - (shape - 1) * t
+
+    def lower_of(u):
+        t = mpf(-10000)
+        for _ in range(8):
+            t = (log_pdf(u) - rest(t)) / (shape - 1)
+        return t
+
+    u0 = mpf(upper_start)
+    second_upper = findroot(lambda u: cdf(u) - cdf(exp(lower_of(u))) - mpf(level), (u0 * (1 - mpf("1e-6")), u0),
+                            solver="anderson", tol=mpf("1e-45"))
+    agree(log(lower), lower_of(second_upper), f"log of the lower limit ({shape}, {level})")
+    agree(upper, second_upper, f"the upper limit ({shape}, {level})")
+    return lower, upper
+
+
 SMALLEST_NORMAL = 2.2250738585072014e-308
 
 
@@ -278,8 +300,8 @@ def main():
         inputs = {"alpha": alpha, "beta": beta, "level": level}
         seed = solve_with(tool, "beta_hdi", inputs)
         a, b = mpf(alpha), mpf(beta)
-        lower, upper = deep_hdi(lambda u: beta_log_pdf(a, b, u), lambda u: beta_cdf(a, b, u), level, seed["upper"],
-                                below_one=True)
+        lower, upper = deep_hdi_checked(lambda u: beta_log_pdf(a, b, u), a, lambda u: beta_cdf(a, b, u), level,
+                                        seed["upper"], below_one=True)
         expect = {"lower": as_float(lower), "upper": as_float(upper), "width": as_float(upper - lower)}
         add("beta_hdi", inputs, expect, below_normal_scale(expect))
 
@@ -289,8 +311,8 @@ def main():
         inputs = {"shape": shape, "rate": rate, "level": level}
         seed = solve_with(tool, "gamma_hdi", inputs)
         a, r = mpf(shape), mpf(rate)
-        lower, upper = deep_hdi(lambda u: gamma_log_pdf(a, u), lambda u: gamma_cdf(a, u), level,
-                                seed["upper"] * float(r))
+        lower, upper = deep_hdi_checked(lambda u: gamma_log_pdf(a, u), a, lambda u: gamma_cdf(a, u), level,
+                                        seed["upper"] * float(r))
         expect = {"lower": as_float(lower / r), "upper": as_float(upper / r), "width": as_float((upper - lower) / r)}
         add("gamma_hdi", inputs, expect, below_normal_scale(expect))
 
