@@ -29,12 +29,14 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 #define QV_LEXICON_TABLES(X)    \
   X(choices_in_full, Pairs)     \
   X(distribution_subjects, Keyed) \
+  X(equal_tailed_words, Words)  \
   X(functions_made_other, Words) \
   X(hypothesis_names, Pairs)    \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
-  X(quantity_transforms, Words)
+  X(quantity_transforms, Words) \
+  X(result_nouns, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

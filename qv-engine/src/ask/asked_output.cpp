@@ -1971,12 +1971,13 @@ const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens
 }
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
-  if (asks_which_is_ahead(procedure, tokens)) return {};
+  const AskedOutput not_given{std::nullopt, false, false, true};
+  if (asks_which_is_ahead(procedure, tokens)) return not_given;
   if (const std::optional<const ProcedureOutput*> share = share_of_results_asked(procedure, tokens)) {
-    if (!*share) return {};
+    if (!*share) return not_given;
     return {(*share)->symbol, true, true};
   }
-  if (divergence_turned_round(procedure, tokens)) return {};
+  if (divergence_turned_round(procedure, tokens)) return not_given;
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named =
@@ -2035,7 +2036,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // "log"), or one the capability does not give.
   // The clause that states the test result as given says which result is asked as plainly as its name would.
   if (const std::optional<const ProcedureOutput*> given = output_for_result_given(procedure, tokens, chosen)) {
-    if (!*given) return {};
+    if (!*given) return not_given;
     chosen = *given;
     outright = true;
   }
@@ -2057,23 +2058,53 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     const std::optional<const ProcedureOutput*> qualified =
         qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);
     if (!qualified) continue;
-    if (!*qualified) return {};
+    if (!*qualified) return not_given;
     chosen = *qualified;
   }
   // "How many events should we expect, and what is the chance of exactly 3?": every result is shown with the
   // answer, so two results of this capability asked together are answered with the first one; a second ask
   // this capability does not answer leaves the question unanswered.
   if (asks_twice(tokens)) {
-    if (!chosen) return {};
+    if (!chosen) return not_given;
     const std::size_t second = question_span(tokens).first;
     const Tokens first_ask(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(second - 1));
     const AskedOutput first = find_asked_output(procedure, first_ask);
-    return first.named_outright ? first : AskedOutput{};
+    return first.named_outright ? first : not_given;
   }
   // "P(p < 0.2)" compares p with a threshold, not two groups: the side rule above has settled it.
   const ProcedureOutput* ordered = chosen && side_of(*chosen) ? chosen : output_in_order(procedure, tokens, chosen);
-  if (!ordered) return {};
+  // A comparison whose order is not read leaves the order in doubt: a result stating an order may be the wrong
+  // one of the two.
+  if (!ordered) return chosen || states_comparison(tokens) ? not_given : AskedOutput{};
   return {ordered->symbol, outright || ordered != chosen, by_its_words};
+}
+
+bool has_mirror(const Procedure& p, const std::string& symbol) {
+  const auto out = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const auto& o) { return o.symbol == symbol; });
+  if (out == p.outputs.end() || !leader_of(*out)) return false;
+  return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
+    return &other != &*out && unlabelled_parts(other) == unlabelled_parts(*out);
+  });
+}
+
+std::vector<const ProcedureOutput*> other_outputs_mentioned(const Procedure& p, const Tokens& tokens) {
+  std::vector<WordSet> words(p.outputs.size());
+  for (std::size_t i = 0; i < p.outputs.size(); ++i)
+    for (const std::vector<std::string>& name : output_names(p.outputs[i])) words[i].extend(name);
+  WordSet said;
+  for (const QuestionWord& w : content_words_of(tokens)) said.insert(w.word);
+  const auto own_word = [&](std::size_t i, const std::string& w) {
+    if (is_stop_word(w) || is_generic_noun(w) || utf8_length(w) < 3 || !said.contains(w)) return false;
+    for (std::size_t j = 0; j < p.outputs.size(); ++j)
+      if (j != i && words[j].contains(w)) return false;
+    return true;
+  };
+  std::vector<const ProcedureOutput*> mentioned;
+  for (std::size_t i = 0; i < p.outputs.size(); ++i)
+    if (p.outputs[i].symbol != p.primary &&
+        std::any_of(words[i].begin(), words[i].end(), [&](const std::string& w) { return own_word(i, w); }))
+      mentioned.push_back(&p.outputs[i]);
+  return mentioned;
 }
 
 bool count_bound_read_at(const Procedure& procedure, const Tokens& tokens, std::size_t at) {

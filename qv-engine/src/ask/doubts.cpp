@@ -155,6 +155,11 @@ void ReadingSteps::values_still_to_come() {
 // "the central 90% interval" is the equal-tailed one, never a highest-density interval.
 void ReadingSteps::central_interval_asked() {
   const std::vector<std::string> name = text_words(p_.name);
+  // "an 80% interval" says neither kind: an equal-tailed interval that has a highest-density twin is asked only in
+  // words that say so, as the highest-density one is, unless a result of its own is named ("the posterior median").
+  if (std::find(name.begin(), name.end(), "equal-tailed") != name.end() && !names_its_target(r_) &&
+      std::none_of(said_.begin(), said_.end(), [](const std::string& w) { return lex(Lex::equal_tailed_words).contains(w); }))
+    return doubt("the question does not say 'equal-tailed', which this interval is");
   if (std::find(name.begin(), name.end(), "highest-density") == name.end()) return;
   if (said_.contains("central")) {
     unaccounted_word("the question asks for a 'central' interval, not a highest-density one");
@@ -228,9 +233,9 @@ void ReadingSteps::asked_words_and_own_score() {
     b.insert(spell_symbol(python_lower(out.symbol)));
     return count_common_words(a, b);
   };
-  if (!r_.target) {
-    // No output is singled out, and the reading is not answered; but a capability whose results hold the
-    // asked words ("posterior variances") still fits the question better than one whose results do not.
+  if (!names_its_target(r_)) {
+    // No output is singled out; but a capability whose results hold the asked words ("posterior variances")
+    // still fits the question better than one whose results do not.
     const ProcedureOutput* closest = nullptr;
     std::size_t most = 0;
     for (const ProcedureOutput& out : p_.outputs)
