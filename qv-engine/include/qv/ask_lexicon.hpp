@@ -32,11 +32,13 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(equal_tailed_words, Words)  \
   X(functions_made_other, Words) \
   X(hypothesis_names, Pairs)    \
+  X(number_scales, Numbers)     \
   X(operation_kin, Groups)      \
   X(operation_nouns, Words)     \
   X(operation_words, Words)     \
   X(quantity_transforms, Words) \
-  X(result_nouns, Words)
+  X(result_nouns, Words)        \
+  X(share_words_after_one, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

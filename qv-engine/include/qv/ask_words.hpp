@@ -26,6 +26,9 @@ struct Token {
   double value;      // a Number's value; NaN for every other kind
   bool space_before;
   TokenKind kind;
+  // A Number written in words ("twelve customers", "two hundred"): a value when the reading places it, and
+  // otherwise a count said in passing ("the two hypotheses"), never a value left unread.
+  bool spelled = false;
 };
 
 using Tokens = std::vector<Token>;
@@ -69,6 +72,9 @@ bool speaks_of_what_is_coming(std::string_view word);
 
 // At most the first 2000 characters and 400 tokens of the text.
 Tokens tokenize_question(std::string_view text);
+// The text's numbers written in words read as Numbers ("twelve" 12, "two hundred" 200, "a thousand" 1000), each
+// marked `spelled`; "one" is left a word where it stands for a thing ("which one", "one of the boxes").
+Tokens with_number_words_read(const Tokens& tokens);
 // The lower-cased words without apostrophes, spelled, without stop words; a hyphenated word is followed by
 // its parts. Duplicates kept.
 std::vector<std::string> text_words(std::string_view text);

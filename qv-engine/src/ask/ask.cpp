@@ -894,7 +894,7 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
     if (matches.size() == kMaxFormMatches) break;
   }
   if (!matches.empty()) return form_road(model, matches, tokens);
-  return read_candidates(model, *index, with_spelling_mended(*index, tokens), first, end);
+  return read_candidates(model, *index, with_number_words_read(with_spelling_mended(*index, tokens)), first, end);
 }
 
 }  // namespace qv
