@@ -42,9 +42,28 @@ TEST(Lexicon, BuiltInTablesAnswerByShape) {
   EXPECT_EQ(lex(Lex::choices_in_full).value_of("ln"), std::nullopt);  // keys only, not values
   ASSERT_NE(lex(Lex::distribution_subjects).words_of("gamma"), nullptr);
   EXPECT_EQ(lex(Lex::distribution_subjects).words_of("normal"), nullptr);
+  EXPECT_EQ(lex(Lex::repetition_words).number_of("twice"), 2.0);
+  EXPECT_EQ(lex(Lex::repetition_words).number_of("two"), std::nullopt);
+  // Keys need not be letters: a sign states a bound as its words do.
+  EXPECT_EQ(lex(Lex::bound_words).value_of("≥"), "least");
+  EXPECT_EQ(lex(Lex::bound_words).value_of("exceed"), "more");
+  EXPECT_TRUE(lex(Lex::bound_words).contains("<"));
+  // Opposite senses come in pairs of groups.
+  EXPECT_EQ(lex(Lex::opposite_senses).groups().size() % 2, 0u);
   // A lookup in a table of another shape finds nothing rather than something else.
   EXPECT_EQ(lex(Lex::operation_nouns).value_of("ratio"), std::nullopt);
   EXPECT_EQ(lex(Lex::operation_nouns).group_of("ratio"), nullptr);
+}
+
+// The reader tries the phrases of these tables in data order and reads the first one written: a phrase after one
+// it begins with ("to the power" before "to the power of") could never be read.
+TEST(Lexicon, PhrasesTriedInOrderCanEachBeRead) {
+  for (const Lex table : {Lex::power_phrases, Lex::question_openers}) {
+    const std::vector<std::string>& phrases = lex(table).words();
+    for (std::size_t i = 0; i < phrases.size(); ++i)
+      for (std::size_t j = i + 1; j < phrases.size(); ++j)
+        EXPECT_FALSE(phrases[j].starts_with(phrases[i] + " ")) << phrases[i] << " hides " << phrases[j];
+  }
 }
 
 TEST(Lexicon, LoaderRefusesFaultyData) {

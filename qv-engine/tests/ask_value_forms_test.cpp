@@ -61,6 +61,22 @@ TEST(AskValueForms, PercentWordsAndThousandsSeparators) {
   for (const Case& c : cases) EXPECT_EQ(token_text(qv::tokenize_question(c.text)), c.tokens) << c.text;
 }
 
+// The lexicon holds each fraction's number to the last bit, so that "one third" is read as 1/3 itself.
+TEST(AskValueForms, FractionsInWordsHoldTheirExactNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"one half", 1.0 / 2.0}, {"one quarter", 1.0 / 4.0}, {"three quarters", 3.0 / 4.0},
+      {"one third", 1.0 / 3.0}, {"two thirds", 2.0 / 3.0},
+  };
+  for (const Case& c : cases) {
+    const qv::Tokens tokens = qv::tokenize_question(c.text);
+    ASSERT_EQ(tokens.size(), 1u) << c.text;
+    EXPECT_EQ(tokens[0].value, c.value) << c.text;
+  }
+}
+
 TEST(AskValueForms, CountsInWords) {
   struct Case {
     const char* word;

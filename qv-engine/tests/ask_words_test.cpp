@@ -187,6 +187,28 @@ TEST(QuestionPhrases, AskedWordsAndTails) {
   EXPECT_EQ(joined(qv::phrase_words(many, 0, many.size()).tail), "b c d e f g");
 }
 
+// The exponential of one quantity, in notation or in words, and the words around it that make another function.
+TEST(QuestionPhrases, ExponentialStandingAlone) {
+  struct Case {
+    const char* question;
+    std::optional<bool> alone;
+  } cases[] = {
+      {"What is the uncertainty of e^x?", true},
+      {"Uncertainty of exp(x)?", true},
+      {"Uncertainty of e to the x?", true},
+      {"Uncertainty of e to the power of x?", true},
+      {"Uncertainty of e raised to the power x?", true},
+      {"Uncertainty of the exponential of x?", true},
+      {"Uncertainty of e to the x squared?", false},
+      {"Uncertainty of 2 e^x?", false},
+      {"Uncertainty of e^-x?", false},
+      {"Uncertainty of sin x?", std::nullopt},
+      {"Uncertainty of e to x?", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(qv::exponential_stands_alone(qv::tokenize_question(c.question)), c.alone) << c.question;
+}
+
 TEST(QuestionPhrases, OutputByWord) {
   std::vector<qv::ProcedureOutput> outputs(2);
   outputs[0].symbol = "prob_a_greater";

@@ -75,6 +75,9 @@ Tokens tokenize_question(std::string_view text);
 // The text's numbers written in words read as Numbers ("twelve" 12, "two hundred" 200, "a thousand" 1000), each
 // marked `spelled`; "one" is left a word where it stands for a thing ("which one", "one of the boxes").
 Tokens with_number_words_read(const Tokens& tokens);
+// The number of tokens that write `phrase` (lower-case words between single blanks, as the lexicon holds them) as
+// words from token i; 0 when the phrase is not written there.
+std::size_t phrase_length_at(const Tokens& tokens, std::size_t i, std::string_view phrase);
 // The lower-cased words without apostrophes, spelled, without stop words; a hyphenated word is followed by
 // its parts. Duplicates kept.
 std::vector<std::string> text_words(std::string_view text);

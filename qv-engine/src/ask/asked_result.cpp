@@ -26,12 +26,12 @@ bool ReadingSteps::asks_for_a_prior_it_updates(const ProcedureOutput& target) co
   WordSet own;
   own.extend(text_words(target.meaning));
   own.extend(symbol_parts(target.symbol));
-  if (own.contains("prior")) return false;
+  if (holds_any(own, Lex::prior_words)) return false;
   WordSet capability;
   capability.extend(text_words(p_.name));
   capability.extend(text_words(p_.method));
   for (const ProcedureInput& in : p_.inputs) capability.extend(text_words(in.meaning));
-  return capability.contains("posterior");
+  return holds_any(capability, Lex::posterior_words);
 }
 
 bool ReadingSteps::asks_another_quantity(const ProcedureOutput& target) const {
@@ -194,10 +194,8 @@ bool ReadingSteps::names_an_own_symbol(const Token& t) const {
 const WordSet& ReadingSteps::stated_subject_words() {
   if (stated_subject_) return *stated_subject_;
   stated_subject_.emplace();
-  constexpr std::array<std::string_view, 4> kNormal = {"normal", "normally", "gaussian", "lognormal"};
   for (std::size_t j = 1; j < t_.size(); ++j) {
-    if (!in(kNormal, t_[j].text)) continue;
-    if (t_[j - 1].text != "is" && t_[j - 1].text != "are") continue;
+    if (!phrase_before(t_, j + 1, Lex::normal_statements)) continue;
     for (std::size_t k = j - 1; k-- > 0 && t_[k].kind == TokenKind::Word;) {
       const std::string w = spell_symbol(without_apostrophes(t_[k].text));
       if (!is_stop_word(w) && !changes_the_quantity(w)) stated_subject_->insert(w);

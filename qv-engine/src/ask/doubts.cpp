@@ -7,15 +7,17 @@ namespace qv::reader {
 // well it reads the values. "uncorrelated", "no correlation" and "correlation 0" say independence.
 void ReadingSteps::independence_contradicted() {
   const auto says_independent = [](const std::string& text) {
-    return python_lower(text).find("independent") != std::string::npos;
+    return text_holds_all(python_lower(text), Lex::independence_words);
   };
   if (!says_independent(p_.name) && std::none_of(p_.assumptions.begin(), p_.assumptions.end(), says_independent))
     return;
-  constexpr std::array<std::string_view, 6> kNegations = {"no", "not", "zero", "without", "nor", "never"};
+  const auto denies = [](std::string_view w) {
+    return lex(Lex::plain_negations).contains(w) || lex(Lex::denying_words).contains(w);
+  };
   for (std::size_t i = 0; i < t_.size(); ++i) {
-    if (t_[i].kind != TokenKind::Word || !t_[i].text.starts_with("correlat")) continue;
-    const bool negated = (i >= 1 && (in(kNegations, t_[i - 1].text) || t_[i - 1].text.ends_with("n't"))) ||
-                         (i >= 2 && in(kNegations, t_[i - 2].text));
+    if (t_[i].kind != TokenKind::Word || !starts_with_any(t_[i].text, Lex::correlation_stems)) continue;
+    const bool negated = (i >= 1 && (denies(t_[i - 1].text) || is_negation(t_[i - 1].text))) ||
+                         (i >= 2 && denies(t_[i - 2].text));
     const auto states_zero = [&](std::size_t k) {
       return k < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 0.0;
     };
@@ -58,7 +60,7 @@ void ReadingSteps::unmentioned_words() {
     // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
     // question's own names for its arguments.
     if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
-    if (qualifies_odds(t_, i) && mentions(spell_symbol("odds"))) continue;
+    if (const auto odds = odds_of_one_at(t_, i); odds && mentions(spell_symbol(*odds))) continue;
     // "alpha - beta": a minus written apart between two words; a dash between clauses has a mark beside it
     // or opens a new clause with a small word.
     const bool minus = t.raw == "-" && i > start && i + 1 < end && t_[i - 1].kind == TokenKind::Word &&
@@ -133,20 +135,13 @@ void ReadingSteps::rival_capabilities() {
 // the data; a value is read as the trials or the events still to come only when the question then speaks of
 // what is to come.
 void ReadingSteps::values_still_to_come() {
-  constexpr std::array<std::string_view, 14> kComing = {"next",    "future", "upcoming", "coming",     "further",
-                                                        "more",    "new",    "another",  "tomorrow",   "will",
-                                                        "predict", "predictive", "prediction", "forecast"};
-  constexpr std::array<std::string_view, 8> kSeen = {"prior", "observed", "saw", "seen", "had", "got", "recorded",
-                                                     "found"};
-  const auto says = [&](std::string_view w) { return said_.contains(std::string(w)); };
-  if (std::any_of(kComing.begin(), kComing.end(), says) || std::none_of(kSeen.begin(), kSeen.end(), says)) return;
+  const bool coming = holds_any(said_, Lex::still_to_come_words) || holds_any(said_, Lex::more_data_words) ||
+                      holds_any(said_, Lex::prediction_words);
+  if (coming || !holds_any(said_, Lex::seen_words)) return;
   for (const auto& [symbol, value] : r_.inputs) {
     const ProcedureInput* in = find_input(p_, symbol);
     if (!in) continue;
-    const std::vector<std::string> meaning = text_words(in->meaning);
-    if (std::find(meaning.begin(), meaning.end(), "future") == meaning.end() &&
-        std::find(meaning.begin(), meaning.end(), "next") == meaning.end())
-      continue;
+    if (!holds_any(text_words(in->meaning), Lex::still_to_come_words)) continue;
     doubt("the question does not speak of what is still to come, which " + symbol + " counts");
     return;
   }
@@ -158,19 +153,17 @@ void ReadingSteps::central_interval_asked() {
   // "an 80% interval" says neither kind: an equal-tailed interval that has a highest-density twin is asked only in
   // words that say so, as the highest-density one is, unless a result of its own is named ("the posterior median").
   if (std::find(name.begin(), name.end(), "equal-tailed") != name.end() && !names_its_target(r_) &&
-      std::none_of(said_.begin(), said_.end(), [](const std::string& w) { return lex(Lex::equal_tailed_words).contains(w); }))
+      !holds_any(said_, Lex::equal_tailed_mentions))
     return doubt("the question does not say 'equal-tailed', which this interval is");
-  if (std::find(name.begin(), name.end(), "highest-density") == name.end()) return;
-  if (said_.contains("central")) {
-    unaccounted_word("the question asks for a 'central' interval, not a highest-density one");
-    return;
-  }
+  if (!holds_any(name, Lex::highest_density_names)) return;
+  for (const auto& [central, equal_tailed] : lex(Lex::equal_tailed_words).pairs())
+    if (said_.contains(central)) {
+      unaccounted_word("the question asks for a " + quoted(central) + " interval, not a highest-density one");
+      return;
+    }
   // "an 80% interval" says neither kind: a highest-density interval is asked only in words that say so, as
   // an equal-tailed one is.
-  constexpr std::array<std::string_view, 7> kHighestDensity = {"highest", "density", "hdi",     "hpd",
-                                                               "hdr",     "shortest", "narrowest"};
-  if (std::none_of(kHighestDensity.begin(), kHighestDensity.end(),
-                   [&](std::string_view w) { return said_.contains(w); }))
+  if (!holds_any(said_, Lex::highest_density_words))
     doubt("the question does not say 'highest density', which this interval is");
 }
 
@@ -262,7 +255,7 @@ void ReadingSteps::asked_words_and_own_score() {
     if (!chosen_words_.contains(spell_symbol(w))) add_distinctive_word(asked_of, w);
   };
   for (const std::string& w : asked_.head) add_asked(w);
-  if (asked_.connector == "of" || asked_.connector == "about")
+  if (lex(Lex::asked_of_links).contains(asked_.connector))
     for (const std::string& w : asked_.tail) add_asked(w);
   // Values placed by notation say which inputs they are, as asked words say which output is meant.
   r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);

@@ -21,7 +21,8 @@ void ReadingSteps::asked_words_against_capability() {
     c.insert(spell_symbol(python_lower(out->symbol)));
   }
   // A "central" interval is an equal-tailed one.
-  if (c.contains("equal-tailed")) c.insert("central");
+  for (const auto& [central, equal_tailed] : lex(Lex::equal_tailed_words).pairs())
+    if (c.contains(equal_tailed)) c.insert(central);
   const WordSet name = distinctive_word_set(p_.name);
   const std::vector<std::string>& head = asked_.head;
   for (std::size_t k = 0; k < head.size(); ++k) {
@@ -31,15 +32,16 @@ void ReadingSteps::asked_words_against_capability() {
     // "the mean power" of a power the question calls a product: its own name for the result it asks about.
     if (is_own_name_for_result(w)) continue;
     // "come back positive", "turned out negative": how an outcome is reported, not a quantity.
-    if (in(kReportingVerbs, s)) continue;
+    if (lex(Lex::outcome_report_words).contains(s)) continue;
     // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
     if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
     if (coming_as_the_capability_speaks(s, c)) continue;
     const auto spelled = words_of_short_form(s);
     if (spelled && c.contains((*spelled)[0]) && c.contains((*spelled)[1])) continue;
     // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
-    if (s == "standard" && k + 1 < head.size() && spell_symbol(head[k + 1]).starts_with("uncertaint") &&
-        !c.contains("expanded"))
+    const std::optional<std::string_view> other_kind = lex(Lex::default_uncertainty_kinds).value_of(s);
+    if (other_kind && k + 1 < head.size() && starts_with_any(spell_symbol(head[k + 1]), Lex::uncertainty_stems) &&
+        !c.contains(*other_kind))
       continue;
     // "ln" or "log" of a result that is a natural logarithm.
     if (is_logarithm(s) && std::any_of(c.begin(), c.end(), [](const std::string& x) { return is_logarithm(x); }))
@@ -143,9 +145,7 @@ bool ReadingSteps::states_a_prior(std::size_t token) const {
     // "urns chosen with prior chances 60%, 25% and 15%": one of a list of priors states it too.
     const json::Value* list = std::get_if<json::Value>(&value);
     if (!in || !(holds_number(value, stated) || (list && holds_entry(*list, stated)))) continue;
-    const std::vector<std::string> words = text_words(in->meaning);
-    for (std::string_view w : {"prior", "pre", "prevalence"})
-      if (std::find(words.begin(), words.end(), w) != words.end()) return true;
+    if (holds_any(text_words(in->meaning), Lex::prior_probability_words)) return true;
   }
   return false;
 }
@@ -184,18 +184,15 @@ bool ReadingSteps::states_the_asked_event(std::size_t token) const {
 // "a deal that pays 2500 with probability 0.4", "a proportion whose posterior is Beta(23, 77)": a word of the
 // asked phrase that a relative clause stating this reading's values follows names what those values are about.
 bool ReadingSteps::introduces_stated_values(const std::string& word) const {
-  constexpr std::array<std::string_view, 5> kRelativeWords = {"that", "which", "whose", "who", "where"};
+  const LexTable& relative = lex(Lex::relative_pronouns);
   const auto [start, end] = question_span(t_);
   for (std::size_t k = start; k < end; ++k) {
     if (t_[k].kind != TokenKind::Word) continue;
     const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
     if (std::find(parts.begin(), parts.end(), spell_symbol(word)) == parts.end()) continue;
     std::size_t r = k + 1;
-    while (r < end && r <= k + 2 && t_[r].kind == TokenKind::Word &&
-           std::find(kRelativeWords.begin(), kRelativeWords.end(), t_[r].text) == kRelativeWords.end())
-      ++r;
-    if (r >= end || std::find(kRelativeWords.begin(), kRelativeWords.end(), t_[r].text) == kRelativeWords.end())
-      continue;
+    while (r < end && r <= k + 2 && t_[r].kind == TokenKind::Word && !relative.contains(t_[r].text)) ++r;
+    if (r >= end || !relative.contains(t_[r].text)) continue;
     for (std::size_t i = r + 1; i < end; ++i)
       if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List)) return true;
   }
@@ -217,9 +214,10 @@ bool ReadingSteps::target_is_about_the_condition() {
   const ProcedureOutput* out = target_output();
   if (!out) return false;
   const Tokens meaning = tokenize_question(out->meaning);
+  const LexTable& conditions = lex(Lex::tested_condition_words);
   for (std::size_t k = 0; k < meaning.size(); ++k)
-    if (meaning[k].text == "condition")
-      return k == 0 || (meaning[k - 1].text != "no" && meaning[k - 1].text != "not");
+    if (conditions.contains(meaning[k].text))
+      return k == 0 || !lex(Lex::plain_negations).contains(meaning[k - 1].text);
   return false;
 }
 
@@ -246,10 +244,11 @@ bool ReadingSteps::names_own_result(const std::vector<std::string>& tail, std::s
       if (d.contains(std::string(kin))) return true;
   if (coming_as_the_capability_speaks(s, d)) return true;
   // "the central 95% interval" of a capability of equal-tailed intervals.
-  if (s == "central" && d.contains("equal-tailed")) return true;
+  const std::optional<std::string_view> interval = lex(Lex::equal_tailed_words).value_of(s);
+  if (interval && d.contains(*interval)) return true;
   if (set_beside_own_operation(part)) return true;
   // "the probability of disease": the everyday name of the condition a result is the probability of.
-  if ((s == "disease" || s == "illness") && target_is_about_the_condition()) return true;
+  if (lex(Lex::disease_names).contains(s) && target_is_about_the_condition()) return true;
   // "the interval for the hourly rate", "for a failure proportion": a word right before one of the words of
   // the capability's name says which one of that thing it is, unless it makes another quantity of it ("the
   // log rate"); an event is asked by all its words.
@@ -303,14 +302,19 @@ void ReadingSteps::words_after_asked_phrase() {
   // the capability's texts speak of both.
   const auto names_other_hypothesis = [&](const std::string& part) {
     const std::optional<std::string_view> h = hypothesis_symbol(part);
-    return h && !target_words.contains(*h) && (target_words.contains("h0") || target_words.contains("h1"));
+    const auto& hypotheses = lex(Lex::hypothesis_names).pairs();
+    return h && !target_words.contains(*h) && std::any_of(hypotheses.begin(), hypotheses.end(), [&](const auto& named) {
+             return target_words.contains(named.second);
+           });
   };
   const bool event = asks_a_probability();
   // "the interval for the prior rate": the prior's quantity, which a result computed from a prior and data is
   // not, unless the result says so itself.
   const WordSet name = distinctive_word_set(p_.name);
   const auto asks_for_the_prior = [&](std::size_t k) {
-    if (spell_symbol(tail[k]) != "prior" || k + 1 >= tail.size() || target_words.contains("prior")) return false;
+    if (!lex(Lex::prior_words).contains(spell_symbol(tail[k])) || k + 1 >= tail.size() ||
+        holds_any(target_words, Lex::prior_words))
+      return false;
     const std::string next = spell_symbol(tail[k + 1]);
     return name.contains(next) || subject().contains(next);
   };

@@ -6,41 +6,38 @@ namespace qv::reader {
 // "Three runs of the test all came back positive", "two swabs, both negative": the result said of all the
 // counted things later in the sentence is what the count at `p` counts. Its word joins the count's words.
 void ReadingSteps::add_result_said_of_all(std::size_t p, std::vector<ContextWord>& context) const {
-  constexpr std::array<std::string_view, 11> kReporting = {"came", "come", "back", "were", "are", "tested",
-                                                           "returned", "turned", "out", "proved", "read"};
   constexpr int kApart = 100;  // far from the count's own words, so that it joins no phrase of theirs
   const auto ends_sentence = [](const Token& t) {
     return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
   };
   // "Five patients … all came back positive" are five people tested once each, not one tested five times.
-  constexpr std::array<std::string_view, 12> kPeople = {"patients", "people",   "persons", "subjects",
-                                                        "participants", "individuals", "men", "women",
-                                                        "children", "donors", "volunteers", "adults"};
-  if (p + 1 < t_.size() && in(kPeople, t_[p + 1].text)) return;
+  if (p + 1 < t_.size() && lex(Lex::people_nouns).contains(t_[p + 1].text)) return;
+  const LexTable& all = lex(Lex::all_words);
   std::size_t k = p + 1;
-  while (k < t_.size() && !ends_sentence(t_[k]) && t_[k].text != "all" && t_[k].text != "both") ++k;
+  while (k < t_.size() && !ends_sentence(t_[k]) && !all.contains(t_[k].text)) ++k;
   if (k >= t_.size() || ends_sentence(t_[k])) return;
   // "all but one came back positive" says the result of all but some.
   if (k + 1 < t_.size() && t_[k + 1].text == "but") return;
-  for (++k; k < t_.size() && t_[k].kind == TokenKind::Word && in(kReporting, t_[k].text);) ++k;
+  const LexTable& links = lex(Lex::reported_result_links);
+  for (++k; k < t_.size() && t_[k].kind == TokenKind::Word && links.contains(t_[k].text);) ++k;
   if (k >= t_.size() || t_[k].kind != TokenKind::Word) return;
   for (std::string& part : kept_parts(t_[k].text)) context.push_back({std::move(part), 1.0f, kApart});
 }
 
 // "twice", "thrice", and "once" where it ends its phrase ("negative once."), not "once B is observed".
 bool ReadingSteps::is_repetition(std::size_t p) const {
-  if (t_[p].text == "twice" || t_[p].text == "thrice") return true;
-  const bool phrase_ends = p + 1 >= t_.size() || t_[p + 1].kind != TokenKind::Word || t_[p + 1].text == "and" ||
-                           t_[p + 1].text == "or";
-  return t_[p].text == "once" && phrase_ends;
+  const std::optional<double> times = lex(Lex::repetition_words).number_of(t_[p].text);
+  if (!times) return false;
+  return *times > 1 || p + 1 >= t_.size() || t_[p + 1].kind != TokenKind::Word ||
+         lex(Lex::list_joiners).contains(t_[p + 1].text);
 }
 
 std::optional<std::int64_t> ReadingSteps::count_word(std::size_t p) const {
   const Token& t = t_[p];
   if (t.kind != TokenKind::Word) return std::nullopt;
   // "all but one": the one is those left out, not a count of what is said of them.
-  if (p >= 2 && t_[p - 1].text == "but" && (t_[p - 2].text == "all" || t_[p - 2].text == "none")) return std::nullopt;
-  if (is_repetition(p)) return t.text == "once" ? 1 : t.text == "twice" ? 2 : 3;
+  if (phrase_before(t_, p, Lex::all_but_phrases)) return std::nullopt;
+  if (is_repetition(p)) return static_cast<std::int64_t>(*lex(Lex::repetition_words).number_of(t.text));
   return number_in_words(t.text);
 }
 
@@ -178,7 +175,6 @@ std::optional<std::size_t> ReadingSteps::value_named_after(const StatedNumber& n
 void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                                     const std::vector<const ProcedureInput*>& inputs,
                                     const std::vector<std::vector<float>>& s, Assignment& placed) {
-  constexpr std::array<std::string_view, 7> kBeing = {"are", "is", "have", "has", "had", "were", "was"};
   constexpr std::size_t kGroupWords = 4;
   if (placed.free_rows.size() != 1) return;
   const std::size_t a = placed.free_rows.front();
@@ -187,13 +183,15 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   std::size_t k = n.token + 2;
   if (k >= t_.size() || t_[k].text != "of") return;
   const std::size_t group = ++k;
-  while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !in(kBeing, t_[k].text)) ++k;
-  if (k == group || k >= t_.size() || !in(kBeing, t_[k].text)) return;
+  const LexTable& being = lex(Lex::being_verbs);
+  while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !being.contains(t_[k].text)) ++k;
+  if (k == group || k >= t_.size() || !being.contains(t_[k].text)) return;
   // What the group is or has must be the condition: said so ("have the disease", "are infected"), or named as
   // what the question's test is for ("a strep test … 20% of sore throats are strep"). Other shares ("are
   // healthy", "are women", "are retested") say nothing of how common the condition is.
   std::size_t what = k + 1;
-  while (what < t_.size() && (t_[what].text == "the" || t_[what].text == "a" || t_[what].text == "an")) ++what;
+  const LexTable& articles = lex(Lex::indefinite_articles);
+  while (what < t_.size() && (t_[what].text == "the" || articles.contains(t_[what].text))) ++what;
   if (what >= t_.size() || !names_the_condition(what)) return;
   std::vector<ContextWord> phrase;
   int place = 0;
@@ -224,12 +222,11 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
 
 // The word at `at` names a test's condition: a word for a condition, or the word a test is named by.
 bool ReadingSteps::names_the_condition(std::size_t at) const {
-  constexpr std::array<std::string_view, 8> kConditions = {"disease", "condition", "illness", "infection",
-                                                           "infected", "sick", "ill", "diseased"};
   const std::string& w = t_[at].text;
-  if (in(kConditions, w)) return true;
+  if (lex(Lex::tested_condition_words).contains(w)) return true;
+  const LexTable& tests = lex(Lex::test_nouns);
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
-    if (k != at && t_[k].text == w && (t_[k + 1].text == "test" || t_[k + 1].text == "tests")) return true;
+    if (k != at && t_[k].text == w && tests.contains(t_[k + 1].text)) return true;
   return false;
 }
 
@@ -239,17 +236,14 @@ void ReadingSteps::add_parts_of(const Token& t, int& place, std::vector<ContextW
 
 // An input that is a probability before the evidence: a prior, a pre-test probability, a prevalence.
 bool ReadingSteps::states_how_common(const ProcedureInput& in) {
-  const std::vector<std::string> words = text_words(in.meaning);
-  return std::any_of(words.begin(), words.end(),
-                     [](const std::string& w) { return w == "prior" || w == "pre" || w == "prevalence"; });
+  return holds_any(text_words(in.meaning), Lex::prior_probability_words);
 }
 
 // "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
 // the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
 // An input whose meaning makes it the level a result is given at.
 bool ReadingSteps::is_level(const ProcedureInput& in) const {
-  const std::vector<std::string> words = text_words(in.meaning);
-  return std::find(words.begin(), words.end(), "level") != words.end() && !has_dimension(in);
+  return holds_any(text_words(in.meaning), Lex::level_words) && !has_dimension(in);
 }
 
 void ReadingSteps::percent_level(const std::vector<StatedNumber>& nums,
@@ -313,15 +307,13 @@ const std::optional<std::string>& ReadingSteps::letter_of(const ProcedureInput& 
 // What is written before token `k` to state a value's place: the nearest word that is not a small word
 // ("at most", "more than", "is below"), or a comparison sign; the ways of writing one comparison read as one.
 std::optional<std::string> ReadingSteps::slot_before(const Tokens& t, std::size_t k) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSame = {{
-      {">", "more"}, {"exceed", "more"}, {"above", "more"}, {"greater", "more"}, {"over", "more"}, {"<", "less"},
-      {"below", "less"}, {"fewer", "less"}, {"under", "less"}, {"≤", "most"}, {"≥", "least"}, {"higher", "more"}}};
+  const LexTable& same = lex(Lex::bound_words);
   for (std::size_t i = k, skipped = 0; i-- > 0 && skipped <= 2;) {
     const Token& tok = t[i];
     std::string said;
     if (tok.kind == TokenKind::Symbol) {
       said = tok.raw;
-    } else if (tok.kind == TokenKind::Word && is_stop_word(tok.text) && !in_same(kSame, tok.text)) {
+    } else if (tok.kind == TokenKind::Word && is_stop_word(tok.text) && !same.contains(tok.text)) {
       ++skipped;
       continue;
     } else if (tok.kind == TokenKind::Word && utf8_length(tok.text) > 1) {
@@ -329,24 +321,20 @@ std::optional<std::string> ReadingSteps::slot_before(const Tokens& t, std::size_
     } else {
       return std::nullopt;
     }
-    for (const auto& [written, read] : kSame)
-      if (said == written) return negated_bound(t, i, std::string(read));
+    if (const std::optional<std::string_view> read = same.value_of(said))
+      return negated_bound(t, i, std::string(*read));
     // Only a bound states a place ("exactly k", "at most k"); "odds in favour p/(1-p)" is a formula.
-    return tok.kind == TokenKind::Word && (said == "more" || said == "less" || said == "most" || said == "least" ||
-                                           said == "exactly")
-               ? negated_bound(t, i, said)
-               : std::nullopt;
+    return tok.kind == TokenKind::Word && lex(Lex::bound_names).contains(said) ? negated_bound(t, i, said)
+                                                                               : std::nullopt;
   }
   return std::nullopt;
 }
 
 // "no more than 0.3" is at most 0.3, "not less than 2" at least 2; any other bound negated states no place.
 std::optional<std::string> ReadingSteps::negated_bound(const Tokens& t, std::size_t at, std::string bound) {
-  const bool negated =
-      at > 0 && (t[at - 1].text == "no" || t[at - 1].text == "not" || t[at - 1].text.ends_with("n't"));
-  if (!negated) return bound;
-  if (bound == "more") return std::string("most");
-  if (bound == "less") return std::string("least");
+  if (at == 0 || !is_negation(t[at - 1].text)) return bound;
+  if (const std::optional<std::string_view> negated = lex(Lex::negated_bounds).value_of(bound))
+    return std::string(*negated);
   return std::nullopt;
 }
 
@@ -419,11 +407,11 @@ std::optional<std::string> ReadingSteps::word_before_written_call(const StatedNu
 bool ReadingSteps::labelled_as(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in,
                                const WordSet& result) {
   const auto names_input = [&](const std::string& w) { return words_of(in).contains(w) && !result.contains(w); };
-  const auto converted_to = [&](std::size_t k) { return k > 0 && (t_[k - 1].text == "to" || t_[k - 1].text == "into"); };
+  const auto converted_to = [&](std::size_t k) {
+    return k > 0 && lex(Lex::conversion_links).contains(t_[k - 1].text);
+  };
   // "coverage factor at 95%": a percentage a result is given "at" is its level.
-  const std::vector<std::string> meaning = text_words(in.meaning);
-  if (n.pct && n.token > 0 && t_[n.token - 1].text == "at" &&
-      std::find(meaning.begin(), meaning.end(), "level") != meaning.end())
+  if (n.pct && n.token > 0 && t_[n.token - 1].text == "at" && holds_any(text_words(in.meaning), Lex::level_words))
     return true;
   // "prior P(H1) = 10%": the word before a written probability labels the value given to it.
   if (const std::optional<std::string> qualifier = word_before_written_call(n))
@@ -482,7 +470,7 @@ void ReadingSteps::check_result_words(const StatedNumber& n, const std::vector<C
 // A variance's words as a standard deviation's: "prior variance" names what "prior sd" names.
 std::vector<ContextWord> ReadingSteps::as_spread(std::vector<ContextWord> context) {
   for (ContextWord& c : context)
-    if (c.word == "variance") c.word = "sd";
+    if (const std::optional<std::string_view> sd = lex(Lex::variance_words).value_of(c.word)) c.word = std::string(*sd);
   return context;
 }
 
@@ -490,7 +478,7 @@ InputValue ReadingSteps::number_value(const StatedNumber& n, const ProcedureInpu
   if (is_variance_of(n.token, in) && !n.pct && !n.unit) return InputValue{std::sqrt(n.value)};
   const double x = n.value;
   if (has_dimension(in)) return InputValue{t_[n.token].raw + " " + n.unit->unit_text};
-  if (n.pct && python_lower(in.meaning).find("percent") == std::string::npos) return InputValue{x / 100};
+  if (n.pct && !text_holds_all(python_lower(in.meaning), Lex::percent_meaning)) return InputValue{x / 100};
   if (in.type == "integer") return InputValue{static_cast<std::int64_t>(std::trunc(x))};
   return InputValue{n.unit ? in_pure_number(x, *n.unit) : x};
 }

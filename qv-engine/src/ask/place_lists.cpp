@@ -138,8 +138,7 @@ void ReadingSteps::join_bracketed_rows(std::vector<ListCandidate>& candidates) {
 // "between" are the ends of a range, which no list input takes; they stay a value unread.
 bool ReadingSteps::is_interval(std::size_t j, const json::Value& list) const {
   if (j == 0 || list_depth(list) != 1 || list.items().size() != 2) return false;
-  const std::string& before = t_[j - 1].text;
-  return before == "in" || before == "on" || before == "over" || before == "within" || before == "between";
+  return lex(Lex::range_openers).contains(t_[j - 1].text);
 }
 
 // "uniform points in [0, 3]": the ends of a range are the values of a capability's lower and upper limits, when
@@ -174,26 +173,17 @@ bool ReadingSteps::is_applied_bracket(std::size_t j) const {
 // "Gamma(12, 5)" that the notation did not read (a second posterior where the capability takes one) states a
 // distribution's parameters, never data.
 bool ReadingSteps::is_distribution_call(std::size_t j) const {
-  constexpr std::array<std::string_view, 12> kDistributions = {
-      "beta",     "gamma",       "normal",    "gaussian", "dirichlet", "dir",
-      "binomial", "exponential", "lognormal", "poisson",  "uniform",   "n"};
-  return is_applied_bracket(j) &&
-         std::find(kDistributions.begin(), kDistributions.end(), t_[j - 1].text) != kDistributions.end();
+  return is_applied_bracket(j) && lex(Lex::distribution_call_names).contains(t_[j - 1].text);
 }
 
 // "E[f(Z)] for Z ~ N(0, 1)" read against a rule for expectations under a normal distribution that takes none of
 // its parameters: the call names the standard normal the capability works under; it states no values.
 bool ReadingSteps::names_the_standard_normal_worked_under(std::size_t j, const json::Value& list) const {
-  const std::string& family = t_[j - 1].text;
-  if (family != "n" && family != "normal" && family != "gaussian") return false;
+  if (!lex(Lex::normal_call_names).contains(t_[j - 1].text)) return false;
   if (!values_close(list, json::Value::array({json::Value::number(0.0), json::Value::number(1.0)}))) return false;
-  const std::vector<std::string> name = text_words(p_.name);
-  if (std::find(name.begin(), name.end(), "normal") == name.end()) return false;
+  if (!holds_any(text_words(p_.name), Lex::normal_words)) return false;
   return std::none_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    const std::vector<std::string> meaning = text_words(in.meaning);
-    return std::any_of(meaning.begin(), meaning.end(), [](const std::string& w) {
-      return w == "mean" || w == "sd" || w == "deviation" || w == "variance" || w == "location" || w == "scale";
-    });
+    return holds_any(text_words(in.meaning), Lex::normal_parameter_words);
   });
 }
 
@@ -258,7 +248,7 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
       ++p;
       separated = true;
     }
-    if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && (t_[p].text == "and" || t_[p].text == "or")) {
+    if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && lex(Lex::list_joiners).contains(t_[p].text)) {
       ++p;
       separated = last = true;
     }
@@ -274,7 +264,7 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
 }
 
 bool ReadingSteps::separates_items(std::size_t k) const {
-  return k < t_.size() && (t_[k].raw == "," || t_[k].text == "and" || t_[k].text == "or");
+  return k < t_.size() && (t_[k].raw == "," || lex(Lex::list_joiners).contains(t_[k].text));
 }
 
 // A unit may follow the number at j when a word or the degree sign does, and an item separator comes soon
@@ -296,7 +286,7 @@ bool ReadingSteps::names_an_input(const Token& t) const {
 // "55% urban, 30% suburban and 15% rural", "12 red, 7 green and 1 blue": a word after each number of a run
 // names its category. A unit, a small word or a word of one of the capability's inputs names no category.
 bool ReadingSteps::is_category_word(std::size_t k) const {
-  if (k >= t_.size() || t_[k].kind != TokenKind::Word || t_[k].text == "and" || t_[k].text == "or") return false;
+  if (k >= t_.size() || t_[k].kind != TokenKind::Word || lex(Lex::list_joiners).contains(t_[k].text)) return false;
   const std::string word = spell_symbol(without_apostrophes(t_[k].text));
   if (is_stop_word(word) || is_generic_noun(word) || names_an_input(t_[k])) return false;
   return !read_unit_after(t_, k - 1);
@@ -308,27 +298,30 @@ bool ReadingSteps::is_category_word(std::size_t k) const {
 // no standard deviation, and "likelihoods" are no log-likelihoods unless the question says "log".
 bool ReadingSteps::states_another_quantity(std::size_t value_token, const std::vector<ContextWord>& context,
                                            const ProcedureInput& in) const {
-  const bool says_log = std::any_of(context.begin(), context.end(), [](const ContextWord& c) {
-    return c.word == "log" || c.word == "ln" || c.word == "logarithm";
+  const LexTable& logs = lex(Lex::log_names);
+  const LexTable& logarithms = lex(Lex::logarithm_nouns);
+  const bool says_log = std::any_of(context.begin(), context.end(), [&](const ContextWord& c) {
+    return logs.contains(c.word) || logarithms.contains(c.word);
   });
-  if (!says_log && (meaning_says(in, "log") || meaning_says(in, "ln"))) return true;
+  if (!says_log && meaning_says_any(in, Lex::log_names)) return true;
   std::vector<std::string> label = label_before(value_token);
   // "the log odds came out at 1.2", "an odds ratio of 3": a logarithm or a ratio of the input's quantity is
   // another quantity than the input.
   if (in.symbol == "odds" && names_log_or_ratio_of_odds(clause_words_before(value_token))) return true;
   if (t_[value_token].kind == TokenKind::Number && names_another_input(label, in)) return true;
-  if (meaning_says(in, "half") && states_a_whole_width(context)) return true;
-  if (is_part_of_a_magnitude(value_token) && !meaning_says(in, "relative")) return true;
+  if (meaning_says_any(in, Lex::half_width_meaning) && states_a_whole_width(context)) return true;
+  if (is_part_of_a_magnitude(value_token) && !meaning_says_any(in, Lex::relative_words)) return true;
   // "a standard deviation averaging 2": a mean of spreads that differ is not one spread known for every reading;
   // "averaging 58 minutes apart" is an average of something else than the values.
-  const bool averaged =
-      value_token > 0 && (t_[value_token - 1].text == "averaging" || t_[value_token - 1].text == "averaged");
+  const bool averaged = value_token > 0 && lex(Lex::averaging_words).contains(t_[value_token - 1].text);
   if (averaged && (is_absolute_spread(in) || !ends_its_phrase(t_, value_token))) return true;
   for (const std::string& w : label)
-    if (w == "variance") return !meaning_says(in, "variance") && !is_variance_of(value_token, in);
+    if (lex(Lex::variance_words).contains(w))
+      return !meaning_says_any(in, Lex::variance_words) && !is_variance_of(value_token, in);
   // "a relative margin of error of 0.005": the word may stand farther back than the label's last words.
+  const LexTable& relatives = lex(Lex::relative_words);
   const bool relative =
-      std::any_of(context.begin(), context.end(), [](const ContextWord& c) { return c.word == "relative"; });
+      std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return relatives.contains(c.word); });
   if (relative && is_absolute_spread(in)) return true;
   // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it, or be said
   // before it in its clause ("the data favour H0 over H1 by a factor of 5").
@@ -336,8 +329,8 @@ bool ReadingSteps::states_another_quantity(std::size_t value_token, const std::v
   if (std::optional<std::string> favoured = hypothesis_favoured_before(value_token)) label.push_back(*favoured);
   // "a prior of 0.2 for H0", "0.3 on the null": the hypothesis a value is said of, right after it.
   for (std::size_t k = value_token + 2; k < t_.size() && k <= value_token + 3; ++k) {
-    const bool of = t_[k - 1].text == "for" || t_[k - 1].text == "on" || t_[k - 1].text == "of" ||
-                    (t_[k - 1].text == "the" && k == value_token + 3);
+    const bool of =
+        lex(Lex::hypothesis_links).contains(t_[k - 1].text) || (t_[k - 1].text == "the" && k == value_token + 3);
     if (!of) break;
     if (hypothesis_symbol(t_[k].text)) label.push_back(t_[k].text);
   }
@@ -358,25 +351,26 @@ std::vector<std::string> ReadingSteps::clause_words_before(std::size_t k) const 
   return words;
 }
 
-// "log odds", "odds ratio": words side by side, in either order, that make another quantity of the odds.
+// "log odds", "odds ratio": words side by side, in either order, that make another quantity of the odds. The
+// words are spelled.
 bool ReadingSteps::names_log_or_ratio_of_odds(const std::vector<std::string>& words) {
-  const std::string odds = spell_symbol("odds");
-  const auto pair = [&](const std::string& a, const std::string& b) {
-    return ((a == "log" || a == "ln") && b == odds) || (a == odds && b == "ratio");
-  };
-  for (std::size_t k = 0; k + 1 < words.size(); ++k)
-    if (pair(words[k], words[k + 1]) || pair(words[k + 1], words[k])) return true;
+  for (std::string_view phrase : lex(Lex::odds_made_other).words()) {
+    const std::size_t blank = phrase.find(' ');
+    const std::string a = spell_symbol(phrase.substr(0, blank)), b = spell_symbol(phrase.substr(blank + 1));
+    for (std::size_t k = 0; k + 1 < words.size(); ++k)
+      if ((words[k] == a && words[k + 1] == b) || (words[k] == b && words[k + 1] == a)) return true;
+  }
   return false;
 }
 
 // "the Bayes factor for H0 over H1 is 4": of two hypotheses compared in a label (read nearest word first), the
 // first written is the one the value speaks for.
 void ReadingSteps::keep_the_hypothesis_spoken_for(std::vector<std::string>& label) {
-  constexpr std::array<std::string_view, 5> kComparing = {"over", "against", "versus", "vs", "to"};
   for (std::size_t k = 0; k + 2 < label.size(); ++k) {
     const std::optional<std::string_view> later = hypothesis_symbol(label[k]);
     const std::optional<std::string_view> first = hypothesis_symbol(label[k + 2]);
-    const bool compares = in(kComparing, label[k + 1]);
+    // "the Bayes factor of H1 to H0" compares them as well.
+    const bool compares = is_comparing(label[k + 1]) || label[k + 1] == "to";
     if (later && first && later != first && compares) {
       label.erase(label.begin() + static_cast<std::ptrdiff_t>(k), label.begin() + static_cast<std::ptrdiff_t>(k + 2));
       return;
@@ -387,13 +381,13 @@ void ReadingSteps::keep_the_hypothesis_spoken_for(std::vector<std::string>& labe
 // "an interval of total width 0.8", "a band 0.6 wide", "a full range of 0.4": a width not said to be a half
 // spans both sides of the centre and is twice a half-width.
 bool ReadingSteps::states_a_whole_width(const std::vector<ContextWord>& context) {
-  constexpr std::array<std::string_view, 4> kWhole = {"total", "full", "whole", "entire"};
-  const auto says = [&](std::string_view word) {
-    return std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return c.word == word; });
+  const auto says = [&](Lex table) {
+    const LexTable& words = lex(table);
+    return std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return words.contains(c.word); });
   };
-  const bool whole_range = (says("range") || says("span")) && std::any_of(kWhole.begin(), kWhole.end(), says);
-  const bool whole_width = says("width") || says("wide") || whole_range;
-  return whole_width && !says("half") && !says("semi");
+  const bool whole_range = says(Lex::range_nouns) && says(Lex::whole_words);
+  const bool whole_width = says(Lex::width_words) || whole_range;
+  return whole_width && !says(Lex::half_words);
 }
 
 // "a Bayes factor with prior 0.4": the word right before a number that is the symbol of another input of the
@@ -414,11 +408,9 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_after(std::size_t v
     if (t_[k].kind != TokenKind::Word) break;
     const std::string& w = t_[k].text;
     // "5 for H0 over H1" speaks for H0 as "5 in favour of H0" does.
-    const bool compared = w == "for" && k + 2 < t_.size() &&
-                          (t_[k + 2].text == "over" || t_[k + 2].text == "against" || t_[k + 2].text == "versus");
-    if (w.starts_with("favour") || w.starts_with("favor") || compared) favour = k;
-    if (favour && k > *favour && k <= *favour + 3 && (w == "h0" || w == "h1" || w == "null" || w == "alternative"))
-      return w;
+    const bool compared = w == "for" && k + 2 < t_.size() && lex(Lex::comparing_words).contains(t_[k + 2].text);
+    if (starts_with_any(w, Lex::favour_stems) || compared) favour = k;
+    if (favour && k > *favour && k <= *favour + 3 && hypothesis_symbol(w)) return w;
   }
   return std::nullopt;
 }
@@ -428,9 +420,9 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_after(std::size_t v
 std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t value_token) const {
   for (std::size_t k = clause_start(value_token).first; k + 1 < value_token; ++k) {
     const std::string& w = t_[k].text;
-    if (!(w.starts_with("favour") || w.starts_with("favor"))) continue;
+    if (!starts_with_any(w, Lex::favour_stems)) continue;
     const std::string& next = t_[k + 1].text == "the" && k + 2 < value_token ? t_[k + 2].text : t_[k + 1].text;
-    if (next == "h0" || next == "h1" || next == "null" || next == "alternative") return next;
+    if (hypothesis_symbol(next)) return next;
   }
   return std::nullopt;
 }
@@ -438,33 +430,27 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t 
 // "2, 5 and 3 hours between failures" are durations: numbers written with a unit of measure, or a span of
 // time in words, are no counts.
 bool ReadingSteps::measured_not_counted(const ListCandidate& c, const ProcedureInput& in) const {
-  constexpr std::array<std::string_view, 9> kTimeSpans = {"second", "minute", "hour", "day",  "week",
-                                                          "month",  "year",   "hr",   "min"};
-  if (!meaning_says(in, "count")) return false;
+  if (!meaning_says_any(in, Lex::count_meaning)) return false;
   if (const std::optional<UnitReading> unit = read_unit_after(t_, c.last); unit && !is_dimensionless(unit->unit.dim))
     return true;
   const std::size_t next = c.last + 1;
   return next < t_.size() && t_[next].kind == TokenKind::Word &&
-         std::find(kTimeSpans.begin(), kTimeSpans.end(), spell_symbol(t_[next].text)) != kTimeSpans.end();
+         lex(Lex::time_span_nouns).contains(spell_symbol(t_[next].text));
 }
 
 // "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.
 bool ReadingSteps::is_absolute_spread(const ProcedureInput& in) {
-  if (meaning_says(in, "relative")) return false;
-  return meaning_says(in, "uncertainty") || meaning_says(in, "deviation") || meaning_says(in, "sd") ||
-         meaning_says(in, "error") || meaning_says(in, "width");
+  return !meaning_says_any(in, Lex::relative_words) && meaning_says_any(in, Lex::spread_words);
 }
 
 // "a half-width of 2% of the mean", "an sd of 0.05 of the estimate": a value stated as a part of a magnitude
 // the question does not give is relative to it, not the quantity itself in the magnitude's units.
 bool ReadingSteps::is_part_of_a_magnitude(std::size_t value_token) const {
-  constexpr std::array<std::string_view, 7> kMagnitudes = {"mean",  "average",     "estimate", "value",
-                                                           "result", "expectation", "answer"};
   constexpr std::size_t kWordsToMagnitude = 3;
   std::size_t k = value_token + (is_percent(value_token) ? 2 : 1);
   if (k >= t_.size() || t_[k].text != "of") return false;
   for (std::size_t seen = 0; ++k < t_.size() && seen < kWordsToMagnitude && t_[k].kind == TokenKind::Word; ++seen)
-    if (in(kMagnitudes, t_[k].text)) return true;
+    if (lex(Lex::magnitude_nouns).contains(t_[k].text)) return true;
   return false;
 }
 
@@ -473,12 +459,7 @@ bool ReadingSteps::is_part_of_a_magnitude(std::size_t value_token) const {
 // not placed on an input whose meaning says only the other. "Minimax regret for payoffs [[…]]" and "BF of H1
 // against H0" say both sides and decide nothing.
 bool ReadingSteps::states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in) {
-  using Side = std::vector<std::string_view>;
-  static const std::array<std::pair<Side, Side>, 3> kOpposites = {{
-      {{"payoff", "profit", "gain", "reward"}, {"loss", "cost", "regret"}},
-      {{"h0", "null", "bf01"}, {"h1", "alternative", "bf10"}},
-      {{"against"}, {"favour", "favor"}},
-  }};
+  using Side = std::vector<std::string>;
   const auto label_says = [&](const Side& side) {
     return std::any_of(label.begin(), label.end(),
                        [&](const std::string& w) { return std::find(side.begin(), side.end(), w) != side.end(); });
@@ -491,9 +472,12 @@ bool ReadingSteps::states_the_opposite(const std::vector<std::string>& label, co
       meaning->extend(text_words(in.meaning));
       meaning->extend(symbol_parts(in.symbol));
     }
-    return std::any_of(side.begin(), side.end(), [&](std::string_view w) { return meaning->contains(w); });
+    return std::any_of(side.begin(), side.end(), [&](const std::string& w) { return meaning->contains(w); });
   };
-  for (const auto& [one, other] : kOpposites) {
+  const std::vector<Side>& senses = lex(Lex::opposite_senses).groups();
+  for (std::size_t s = 0; s + 1 < senses.size(); s += 2) {
+    const Side& one = senses[s];
+    const Side& other = senses[s + 1];
     const bool says_one = label_says(one), says_other = label_says(other);
     if (says_one == says_other) continue;
     const Side& said = says_one ? one : other;
@@ -532,7 +516,7 @@ std::vector<std::string> ReadingSteps::label_before(std::size_t value_token) con
 // "a variance of 4", "prior variance 25": the words just before the value call it a variance.
 bool ReadingSteps::labelled_variance(std::size_t value_token) const {
   const std::vector<std::string> label = label_before(value_token);
-  return std::find(label.begin(), label.end(), "variance") != label.end();
+  return holds_any(label, Lex::variance_words);
 }
 
 // "measurement variance 4" for the input "known sampling sd": a variance stated for a pure number that is a
@@ -540,8 +524,7 @@ bool ReadingSteps::labelled_variance(std::size_t value_token) const {
 bool ReadingSteps::is_variance_of(std::size_t value_token, const ProcedureInput& in) const {
   if (t_[value_token].kind != TokenKind::Number || t_[value_token].value < 0 || !labelled_variance(value_token))
     return false;
-  const bool sd = meaning_says(in, "sd") || (meaning_says(in, "standard") && meaning_says(in, "deviation"));
-  return sd && !meaning_says(in, "variance") && !has_dimension(in);
+  return meaning_says_any(in, Lex::sd_names) && !meaning_says_any(in, Lex::variance_words) && !has_dimension(in);
 }
 
 // Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.
@@ -551,6 +534,20 @@ bool ReadingSteps::meaning_says(const ProcedureInput& in, std::string_view word)
   words.extend(text_words(in.meaning));
   words.extend(symbol_parts(in.symbol));
   return words.contains(std::string(word));
+}
+
+// Whether an input's meaning or symbol says a word or phrase of the table; a phrase's words may stand apart
+// ("standard" and "deviation").
+bool ReadingSteps::meaning_says_any(const ProcedureInput& in, Lex table) {
+  const std::vector<std::string>& said = lex(table).words();
+  return std::any_of(said.begin(), said.end(), [&](std::string_view phrase) {
+    for (std::size_t at = 0;;) {
+      const std::size_t blank = phrase.find(' ', at);
+      if (!meaning_says(in, phrase.substr(at, blank - at))) return false;
+      if (blank == std::string_view::npos) return true;
+      at = blank + 1;
+    }
+  });
 }
 
 void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
@@ -650,11 +647,7 @@ ReadingSteps::only_reading_by_best_words( const std::vector<std::vector<float>>&
 // lists are placed by the labels next to them, the one list whose words name no input goes on the one
 // required input of its shape left. Words farther off say too little to leave the last list to elimination.
 bool ReadingSteps::is_share_input(const ProcedureInput& in) {
-  constexpr std::array<std::string_view, 8> kShareWords = {"probability", "share",      "fraction", "proportion",
-                                                           "weight",      "chance",     "percentage", "likelihood"};
-  const WordSet& words = words_of(in);
-  return std::any_of(kShareWords.begin(), kShareWords.end(),
-                     [&](std::string_view w) { return words.contains(std::string(w)); });
+  return holds_any(words_of(in), Lex::share_nouns);
 }
 
 void ReadingSteps::place_last_unnamed_list(const std::vector<ListCandidate>& candidates,

@@ -10,12 +10,12 @@ std::optional<std::size_t> ReadingSteps::share_in_words(std::size_t p) const {
   if (std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) { return in.type == "integer"; }))
     return std::nullopt;
   std::size_t q = p + 1;
+  const std::size_t link =
+      q < t_.size() && t_[q].kind == TokenKind::Word ? phrase_at(t_, q, Lex::part_whole_links) : 0;
   if (q + 1 < t_.size() && t_[q].raw == "/" && !t_[q].space_before && !t_[q + 1].space_before) {
     ++q;
-  } else if (q < t_.size() && t_[q].kind == TokenKind::Word && t_[q].text == "in") {
-    ++q;
-  } else if (q + 1 < t_.size() && t_[q].text == "out" && t_[q + 1].text == "of") {
-    q += 2;
+  } else if (link) {
+    q += link;
   } else {
     return std::nullopt;
   }
@@ -35,11 +35,10 @@ std::optional<std::size_t> ReadingSteps::each_tail(std::size_t p) const {
   const double x = t_[p].value;
   if (!(x > 0 && x < 50)) return std::nullopt;
   std::size_t q = p + 2;
-  if (q < t_.size() && (t_[q].text == "in" || t_[q].text == "on")) ++q;
-  if (q < t_.size() && (t_[q].text == "each" || t_[q].text == "either" || t_[q].text == "per")) ++q;
-  else return std::nullopt;
-  if (q < t_.size() && (t_[q].text == "tail" || t_[q].text == "side")) return q;
-  return std::nullopt;
+  if (q < t_.size() && lex(Lex::side_prepositions).contains(t_[q].text)) ++q;
+  const std::size_t phrase = phrase_at(t_, q, Lex::each_side_phrases);
+  if (!phrase) return std::nullopt;
+  return q + phrase - 1;
 }
 
 bool ReadingSteps::is_whole_count(double x) { return std::isfinite(x) && x >= 0 && std::floor(x) == x && x < 1e15; }
@@ -47,12 +46,11 @@ bool ReadingSteps::is_whole_count(double x) { return std::isfinite(x) && x >= 0 
 // "a Beta(4, 6) prior and 10 successes in 20 trials": a question that states a prior and never speaks of what
 // is still to come gives the data already seen; none of its counts are future ones.
 bool ReadingSteps::states_past_data_only() const {
-  constexpr std::array<std::string_view, 7> kComing = {"next",   "future", "further", "another",
-                                                       "new",    "upcoming", "more"};
-  const auto says = [&](std::string_view word) {
-    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == word; });
+  const auto says = [&](Lex table) {
+    const LexTable& words = lex(table);
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return words.contains(t.text); });
   };
-  return says("prior") && std::none_of(kComing.begin(), kComing.end(), says);
+  return says(Lex::prior_words) && !says(Lex::still_to_come_words) && !says(Lex::more_data_words);
 }
 
 bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) const {
@@ -105,7 +103,7 @@ void ReadingSteps::numbers() {
     for (std::size_t a = 0; a < nums.size(); ++a)
       for (std::size_t b = 0; b < inputs.size(); ++b)
         if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]) &&
-            !(meaning_says(*inputs[b], "future") && states_past_data_only()))
+            !(meaning_says_any(*inputs[b], Lex::future_count_meaning) && states_past_data_only()))
           s[a][b] = context_score(is_variance_of(nums[a].token, *inputs[b]) ? as_spread(contexts[a]) : contexts[a],
                                   words_of(*inputs[b]), index_.idf, &shares) +
                     (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
@@ -139,7 +137,7 @@ void ReadingSteps::numbers() {
     consumed_[nums[a].token] = true;
     // "x = 20 with a standard uncertainty of 5%": a measurement's uncertainty in percent is a share of its value,
     // not the uncertainty in the value's units.
-    if (nums[a].pct && is_absolute_spread(*inputs[b]) && meaning_says(*inputs[b], "uncertainty")) {
+    if (nums[a].pct && is_absolute_spread(*inputs[b]) && meaning_says_any(*inputs[b], Lex::uncertainty_words)) {
       ++r_.unread;
       continue;
     }
@@ -237,19 +235,19 @@ void ReadingSteps::favoured_over_other() {
   if (!pair) return;
   // A hypothesis named in words ("the null p = 0.5", "in favour of the null") says for itself which value is whose.
   for (const Token& t : t_)
-    if (t.text.starts_with("test") || hypothesis_symbol(t.text) || t.text == "bf01" || t.text == "bf10") return;
-  constexpr std::array<std::string_view, 4> kAgainst = {"over", "against", "versus", "vs"};
+    if (starts_with_any(t.text, Lex::test_stems) || hypothesis_symbol(t.text) ||
+        lex(Lex::bayes_factor_symbols).contains(t.text))
+      return;
   constexpr std::size_t kReach = 10;
   for (std::size_t i = 1; i < t_.size(); ++i) {
-    const bool favours = is_favour_verb(t_[i].text);
-    const bool factor_for = (t_[i].text == "for" || t_[i].text == "of") && t_[i - 1].text == "factor";
+    const bool favours = lex(Lex::favour_verb_forms).contains(t_[i].text);
+    const bool factor_for = phrase_before(t_, i + 1, Lex::factor_phrases);
     if (!favours && !factor_for) continue;
     const std::optional<std::size_t> first = next_value(i + 1, kReach);
     if (!first) return;
     std::size_t c = *first + 1;
-    while (c < t_.size() && c < *first + 4 && !in(kAgainst, t_[c].text))
-      ++c;
-    if (c >= t_.size() || !in(kAgainst, t_[c].text)) return;
+    while (c < t_.size() && c < *first + 4 && !is_comparing(t_[c].text)) ++c;
+    if (c >= t_.size() || !is_comparing(t_[c].text)) return;
     const std::optional<std::size_t> second = next_value(c + 1, kReach);
     if (!second || !written_alike(*first, *second)) return;
     assign(pair->first->symbol, number_value(stated_at(*first), *pair->first));
@@ -257,16 +255,6 @@ void ReadingSteps::favoured_over_other() {
     consumed_[*first] = consumed_[*second] = true;
     return;
   }
-}
-
-// "favour", "favors", "favoured", "favouring", and not "favourable".
-bool ReadingSteps::is_favour_verb(std::string_view w) {
-  for (std::string_view stem : {"favour", "favor"})
-    if (w.starts_with(stem)) {
-      const std::string_view ending = w.substr(stem.size());
-      return ending.empty() || ending == "s" || ending == "ed" || ending == "ing";
-    }
-  return false;
 }
 
 // The number inputs meaning the same under H1 and under H0 ("success probability under H1"), H1's first.
@@ -339,7 +327,7 @@ void ReadingSteps::subject_of_unnamed_value(const std::vector<StatedNumber>& num
     if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
     const std::size_t k = nums[a].token;
     const bool reported =
-        k > 1 && (t_[k - 1].text == "at" || t_[k - 1].text == "to") && t_[k - 2].kind == TokenKind::Word;
+        k > 1 && lex(Lex::reporting_links).contains(t_[k - 1].text) && t_[k - 2].kind == TokenKind::Word;
     if (!reported || !alone_in_clause(k)) continue;
 
     // Words that make the value another quantity ("0.8 wide in total") still speak against the input.
@@ -369,13 +357,12 @@ std::vector<ContextWord> ReadingSteps::clause_opening(std::size_t k) const { ret
 
 // Where the clause holding token `k` starts, and whether a word that opens a clause starts it.
 std::pair<std::size_t, bool> ReadingSteps::clause_start(std::size_t k) const {
-  constexpr std::string_view kOpeners[] = {"that", "while", "whereas", "but"};
+  const LexTable& openers = lex(Lex::clause_openers);
   std::size_t start = k;
   while (start > 0) {
     const Token& t = t_[start - 1];
     if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.raw == ",") return {start, false};
-    if (t.kind == TokenKind::Word && std::find(std::begin(kOpeners), std::end(kOpeners), t.text) != std::end(kOpeners))
-      return {start, true};
+    if (t.kind == TokenKind::Word && openers.contains(t.text)) return {start, true};
     --start;
   }
   return {start, false};
@@ -393,14 +380,12 @@ std::vector<ContextWord> ReadingSteps::sentence_subject(std::size_t k) const {
 // The words from token `start` on, before token `k`, up to the first value or verb: what the sentence or clause
 // is about.
 std::vector<ContextWord> ReadingSteps::opening_words(std::size_t start, std::size_t k) const {
-  constexpr std::string_view kVerbs[] = {"is", "are", "was", "were", "has", "have", "had"};
+  const LexTable& verbs = lex(Lex::being_verbs);
   std::vector<ContextWord> words;
   int place = 1;
   for (std::size_t i = start; i < k && words.size() < 3; ++i) {
     const Token& t = t_[i];
-    if (t.kind != TokenKind::Word ||
-        std::find(std::begin(kVerbs), std::end(kVerbs), t.text) != std::end(kVerbs))
-      break;
+    if (t.kind != TokenKind::Word || verbs.contains(t.text)) break;
     for (std::string& part : kept_parts(t.text)) words.push_back({std::move(part), 1.0f, place++});
   }
   return words;

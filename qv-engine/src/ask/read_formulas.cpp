@@ -22,7 +22,8 @@ void ReadingSteps::linear_coefficients() {
   // another one than the plain sum the default coefficients make; "a + b" is that sum.
   if (writes_more_than_a_plain_sum()) doubt("the question writes a function of its values that is not read");
   // "resistors … in parallel": combined through their reciprocals, which is no sum of the values.
-  if (std::any_of(t_.begin(), t_.end(), [](const Token& t) { return t.text == "parallel"; }))
+  const LexTable& parallel = lex(Lex::parallel_words);
+  if (std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return parallel.contains(t.text); }))
     doubt("the question combines its values in parallel, which is no sum of them");
   // "speed = distance / time": a quotient of named quantities (longer than a unit's letters, as in "m/s").
   const auto named = [&](std::size_t k) {
@@ -77,8 +78,8 @@ const ProcedureInput* ReadingSteps::coefficients_input() const {
   const ProcedureInput* found = nullptr;
   for (const ProcedureInput* in : unset_inputs(Family::List)) {
     const std::string meaning = python_lower(in->meaning);
-    if (in->type != "vector" || meaning.find("coefficient") == std::string::npos ||
-        meaning.find("constant") != std::string::npos)
+    if (in->type != "vector" || !text_holds_all(meaning, Lex::coefficient_meaning) ||
+        text_holds_all(meaning, Lex::constant_meaning))
       continue;
     if (found) return nullptr;
     found = in;
@@ -113,16 +114,18 @@ void ReadingSteps::polynomial_coefficients() {
   }
 }
 
-const ProcedureInput* ReadingSteps::polynomial_input() const { return input_meaning("vector", "coefficient", "constant first"); }
+const ProcedureInput* ReadingSteps::polynomial_input() const {
+  return input_meaning("vector", Lex::polynomial_meaning);
+}
 
 // Whether the capability takes the exponents and the constant of a product of powers, both still empty.
 bool ReadingSteps::takes_power_product(const ProcedureInput** exponents, const ProcedureInput** constant) const {
   const ProcedureInput* e = nullptr;
   const ProcedureInput* c = nullptr;
   for (const ProcedureInput* in : unset_inputs(Family::List))
-    if (in->type == "vector" && python_lower(in->meaning).find("exponent") != std::string::npos) e = in;
+    if (in->type == "vector" && text_holds_all(python_lower(in->meaning), Lex::exponent_meaning)) e = in;
   for (const ProcedureInput* in : unset_inputs(Family::Number))
-    if (python_lower(in->meaning).find("constant") != std::string::npos) c = in;
+    if (text_holds_all(python_lower(in->meaning), Lex::constant_meaning)) c = in;
   if (exponents) *exponents = e;
   if (constant) *constant = c;
   return e && c;
@@ -163,15 +166,24 @@ void ReadingSteps::term_coefficients() {
   }
 }
 
+// A meaning that opens with a phrase of the table and a blank: "coefficient of x1". The meaning lower-cased.
+bool ReadingSteps::names_a_term(const std::string& meaning, std::string_view variable) {
+  const std::vector<std::string>& openings = lex(Lex::term_coefficient_meaning).words();
+  return std::any_of(openings.begin(), openings.end(), [&](const std::string& opening) {
+    return meaning.size() > opening.size() && meaning.starts_with(opening) && meaning[opening.size()] == ' ' &&
+           (variable.empty() || std::string_view(meaning).substr(opening.size() + 1) == variable);
+  });
+}
+
 bool ReadingSteps::is_term_coefficient(const ProcedureInput& in) {
   const std::string meaning = python_lower(in.meaning);
   return in_family(in, Family::Number) &&
-         (meaning.starts_with("coefficient of ") || meaning == "interaction coefficient");
+         (names_a_term(meaning, {}) || lex(Lex::interaction_coefficient_meaning).contains(meaning));
 }
 
 bool ReadingSteps::takes_term_coefficients() const {
   return std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    return in_family(in, Family::Number) && python_lower(in.meaning).starts_with("coefficient of ");
+    return in_family(in, Family::Number) && names_a_term(python_lower(in.meaning), {});
   });
 }
 
@@ -181,8 +193,9 @@ const ProcedureInput* ReadingSteps::coefficient_input_of(const Term& term) const
   const std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
   for (const ProcedureInput* in : inputs) {
     const std::string meaning = python_lower(in->meaning);
-    if (term.variables.size() == 1 && meaning == "coefficient of " + term.variables.front()) return in;
-    if (term.variables.size() == 2 && term.variables[0] != term.variables[1] && meaning == "interaction coefficient")
+    if (term.variables.size() == 1 && names_a_term(meaning, term.variables.front())) return in;
+    if (term.variables.size() == 2 && term.variables[0] != term.variables[1] &&
+        lex(Lex::interaction_coefficient_meaning).contains(meaning))
       return in;
   }
   return nullptr;
@@ -497,7 +510,7 @@ bool ReadingSteps::values_named_in_formula_order(const std::vector<std::string>&
 
 // A product with more factors than the values listed ("g = k L T^-2" with k stated another way) is not read.
 bool ReadingSteps::as_many_values_as_factors(const PowerProduct& product) const {
-  const ProcedureInput* values = input_meaning("vector", "input values", "");
+  const ProcedureInput* values = input_meaning("vector", Lex::input_values_meaning);
   if (!values) return true;
   auto it = assigned_.find(values->symbol);
   const auto* stated = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);

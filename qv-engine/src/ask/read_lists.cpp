@@ -58,7 +58,7 @@ void ReadingSteps::lists() {
   power_law_product();
   term_coefficients();
   for (const ProcedureInput* in : unset_inputs(Family::List))
-    if (in->type == "vector" && in->meaning.find("sum to 1") != std::string::npos) {
+    if (in->type == "vector" && text_holds_all(in->meaning, Lex::probability_list_meaning)) {
       probabilities_one_by_one(*in);
       if (!is_assigned(*in)) one_of_two_states(*in);
     }
@@ -76,15 +76,12 @@ void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
     return;
   std::optional<std::pair<std::size_t, std::size_t>> stated;  // the state's number, the probability's token
   for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
-    std::optional<std::size_t> state = index_after(k, kStateWords);
+    std::optional<std::size_t> state = index_after(k, Lex::numbered_state_nouns);
     if (!state) continue;
     std::size_t p = k + 2;
-    if (p < t_.size() && (t_[p].text == "has" || t_[p].text == "with")) {
-      ++p;
-      if (p < t_.size() && t_[p].text == "a") ++p;
-      if (p >= t_.size() || t_[p].text != "probability") continue;
-      ++p;
-    } else if (k >= 2 && t_[k - 1].text == "of" && t_[k - 2].text == "probability" && p < t_.size() &&
+    if (const std::size_t said = phrase_at(t_, p, Lex::state_probability_after)) {
+      p += said;
+    } else if (phrase_before(t_, k, Lex::state_probability_before) && p < t_.size() &&
                (t_[p].text == "is" || t_[p].raw == "=")) {
       ++p;
     } else {
@@ -101,6 +98,16 @@ void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
   values.push_back(json::Value::number(stated->first == 1 ? 1.0 - x : x));
   for (std::size_t c = stated->second; c <= stated_end(stated->second); ++c) consumed_[c] = true;
   assign(in.symbol, std::move(values));
+}
+
+// The number of "action 2", "state 1", after a noun of the table: a name, not a value.
+std::optional<std::size_t> ReadingSteps::index_after(std::size_t k, Lex nouns) const {
+  if (k + 1 >= t_.size() || t_[k].kind != TokenKind::Word || !lex(nouns).contains(t_[k].text) ||
+      t_[k + 1].kind != TokenKind::Number)
+    return std::nullopt;
+  const double x = t_[k + 1].value;
+  if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(k + 1)) return std::nullopt;
+  return static_cast<std::size_t>(x);
 }
 
 std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a) const {
@@ -124,7 +131,7 @@ std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a) 
   if (k >= t_.size()) return std::nullopt;
   if (t_[k].text == "with") {
     ++k;
-    if (k < t_.size() && (t_[k].text == "a" || t_[k].text == "an")) ++k;
+    if (k < t_.size() && lex(Lex::indefinite_articles).contains(t_[k].text)) ++k;
     // "0.4 with 6 degrees of freedom": the label after the second value.
     if (std::string label = word_at(k + 1); free_number(k) && !label.empty() && unit_after(k).first.empty())
       return ItemPair{a, k, k + 1, unit + "|" + label};
@@ -242,8 +249,7 @@ void ReadingSteps::probabilities_one_by_one(const ProcedureInput& in) {
 bool ReadingSteps::is_stated_anew(std::size_t k) const {
   if (k == 0) return false;
   const Token& before = t_[k - 1];
-  return before.raw == "=" || before.raw == ":" || before.text == "is" || before.text == "are" ||
-         before.text == "was" || before.text == "were" || before.text == "equals";
+  return before.raw == "=" || before.raw == ":" || lex(Lex::stating_verbs).contains(before.text);
 }
 
 std::size_t ReadingSteps::stated_end(std::size_t k) const { return is_percent(k) ? k + 1 : k; }

@@ -159,8 +159,7 @@ std::vector<std::size_t> ReadingSteps::stated_failures() {
     if (t.kind != TokenKind::Number || consumed_[k] || is_percent(k) || !(t.value >= 0) ||
         std::floor(t.value) != t.value || t.value > 1e15)
       continue;
-    const std::string next = spell_symbol(t_[k + 1].text);
-    if (next != "failure" && next != "miss") continue;
+    if (!lex(Lex::failure_nouns).contains(spell_symbol(t_[k + 1].text))) continue;
     consumed_[k] = true;
     found.push_back(k);
   }
@@ -187,12 +186,12 @@ std::optional<Tokens> ReadingSteps::counts_as_figures() const {
     return k < t_.size() && (t_[k].kind == TokenKind::Number || (t_[k].kind == TokenKind::Word && count_word(k)));
   };
   for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
-    const bool out_of = t_[k + 1].text == "out" && t_[k + 2].text == "of";
-    if (t_[k + 1].text != "of" && t_[k + 1].text != "in" && !out_of) continue;
-    std::size_t whole = k + (out_of ? 3 : 2);
+    const std::size_t link = t_[k + 1].text == "of" ? 1 : phrase_at(t_, k + 1, Lex::part_whole_links);
+    if (!link) continue;
+    std::size_t whole = k + 1 + link;
     // "four of the next eight attempts".
     if (whole < t_.size() && t_[whole].text == "the") ++whole;
-    if (whole < t_.size() && (t_[whole].text == "next" || t_[whole].text == "future")) ++whole;
+    if (whole < t_.size() && lex(Lex::still_to_come_words).contains(t_[whole].text)) ++whole;
     if (!is_count(k) || !is_count(whole)) continue;
     for (std::size_t c : {k, whole}) {
       if (t_[c].kind == TokenKind::Number) continue;

@@ -3,19 +3,21 @@
 
 namespace qv::reader {
 
-// The input of `type` whose meaning says both `word` and `other`: "payoff matrix: one row per action", a
+// The input of `type` whose meaning says every word of a table: "payoff matrix: one row per action", a
 // polynomial's "coefficients c0, c1, ... (constant first)".
-const ProcedureInput* ReadingSteps::input_meaning(std::string_view type, std::string_view word,
-                                                  std::string_view other) const {
-  for (const ProcedureInput& in : p_.inputs) {
-    const std::string meaning = python_lower(in.meaning);
-    if (in.type == type && meaning.find(word) != std::string::npos && meaning.find(other) != std::string::npos)
-      return &in;
-  }
+const ProcedureInput* ReadingSteps::input_meaning(std::string_view type, Lex says) const {
+  for (const ProcedureInput& in : p_.inputs)
+    if (in.type == type && text_holds_all(python_lower(in.meaning), says)) return &in;
   return nullptr;
 }
 
-const ProcedureInput* ReadingSteps::payoff_table() const { return input_meaning("matrix", "payoff", "action"); }
+const ProcedureInput* ReadingSteps::payoff_table() const { return input_meaning("matrix", Lex::payoff_table_meaning); }
+
+bool ReadingSteps::is_payoff_verb(std::string_view w) {
+  return lex(Lex::gain_verbs).contains(w) || lex(Lex::loss_verbs).contains(w);
+}
+
+bool ReadingSteps::is_loss_verb(std::string_view w) { return lex(Lex::loss_verbs).contains(w); }
 
 // "action 1 gives 100 if state 1 and loses 40 if state 2; action 2 gives 20 in state 1 and 10 in state 2":
 // payoffs told cell by cell, each action and state named by its number, fill the payoff table when every
@@ -24,30 +26,27 @@ void ReadingSteps::payoffs_by_numbers() {
   const ProcedureInput* table = payoff_table();
   if (!table) return;
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
-    if (index_after(k, kActionWords) || index_after(k, kStateWords)) consumed_[k + 1] = true;
+    if (index_after(k, Lex::numbered_action_nouns) || index_after(k, Lex::numbered_state_nouns))
+      consumed_[k + 1] = true;
   if (is_assigned(*table)) return;
-  constexpr std::array<std::string_view, 4> kCellWords = {"if", "in", "under", "when"};
   std::map<std::pair<std::size_t, std::size_t>, double> cells;
   std::vector<std::size_t> read;
   std::optional<std::size_t> row;
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    if (std::optional<std::size_t> r = index_after(k, kActionWords)) {
+    if (std::optional<std::size_t> r = index_after(k, Lex::numbered_action_nouns)) {
       row = r;
       ++k;
       continue;
     }
     if (t_[k].kind != TokenKind::Number || consumed_[k] || k + 2 >= t_.size()) continue;
     std::size_t c = k + 1;
-    if (t_[c].kind != TokenKind::Word ||
-        std::find(kCellWords.begin(), kCellWords.end(), t_[c].text) == kCellWords.end())
-      continue;
+    if (t_[c].kind != TokenKind::Word || !lex(Lex::numbered_state_openers).contains(t_[c].text)) continue;
     if (++c < t_.size() && t_[c].text == "the") ++c;
-    std::optional<std::size_t> column = index_after(c, kStateWords);
+    std::optional<std::size_t> column = index_after(c, Lex::numbered_state_nouns);
     if (!column) continue;
     // A cell outside a named action, or told twice, leaves the table unread.
     if (!row || cells.contains({*row, *column})) return;
-    const bool loss = k > 0 && t_[k - 1].kind == TokenKind::Word &&
-                      std::find(kLossVerbs.begin(), kLossVerbs.end(), t_[k - 1].text) != kLossVerbs.end();
+    const bool loss = k > 0 && t_[k - 1].kind == TokenKind::Word && is_loss_verb(t_[k - 1].text);
     cells[{*row, *column}] = loss ? -t_[k].value : t_[k].value;
     read.push_back(k);
     k = c + 1;
@@ -90,11 +89,10 @@ void ReadingSteps::payoffs_by_stated_states() {
   std::size_t first = t_.size(), last = 0;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     const bool opens = k == 0 || t_[k - 1].raw == ";" || t_[k - 1].raw == ".";
-    if (!opens || !in(kStateMarks, t_[k].text)) continue;
+    if (!opens || !lex(Lex::state_openers).contains(t_[k].text)) continue;
     Column column;
     std::size_t j = k + 1;
-    for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the" && !in(kValueVerbs, t_[j].text);
-         ++j)
+    for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the" && !is_payoff_verb(t_[j].text); ++j)
       if (!is_stop_word(t_[j].text) && t_[j].text != "is") column.state.push_back(t_[j].text);
     column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
     if (j < t_.size() && t_[j].raw == ",") ++j;
@@ -113,8 +111,8 @@ void ReadingSteps::payoffs_by_stated_states() {
         if (!ends_clause(j + 1)) ++j;
       } else if (t.kind != TokenKind::Word) {
         return;
-      } else if (in(kValueVerbs, t.text)) {
-        loss = in(kLossVerbs, t.text);
+      } else if (is_payoff_verb(t.text)) {
+        loss = is_loss_verb(t.text);
       } else if (!is_stop_word(t.text)) {
         action.push_back(t.text);
       }
@@ -176,8 +174,6 @@ void ReadingSteps::payoffs_by_stated_states() {
 void ReadingSteps::payoffs_by_stated_actions() {
   const ProcedureInput* table = payoff_table();
   if (!table || is_assigned(*table)) return;
-  constexpr std::array<std::string_view, 14> kActionBounds = {"or", "and", "can", "could", "may", "might", "either",
-                                                              "should", "would", "will", "to", "we", "you", "they"};
   struct Cell {
     std::vector<std::string> state;  // empty: every state
     double value;
@@ -194,16 +190,17 @@ void ReadingSteps::payoffs_by_stated_actions() {
     std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
     if (!said) continue;
     if (is_percent(k)) return;
-    const bool verb = k > 0 && in(kValueVerbs, t_[k - 1].text);
-    const bool loss = verb && in(kLossVerbs, t_[k - 1].text);
+    const bool verb = k > 0 && is_payoff_verb(t_[k - 1].text);
+    const bool loss = verb && is_loss_verb(t_[k - 1].text);
     bool joined = !rows.empty();
     for (std::size_t j = previous_end; joined && j < k; ++j)
-      joined = t_[j].raw == "," || t_[j].text == "and" || in(kValueVerbs, t_[j].text);
+      joined = t_[j].raw == "," || t_[j].text == "and" || is_payoff_verb(t_[j].text);
     if (!joined) {
       std::size_t b = verb ? k - 1 : k;
       if (b > 0 && t_[b - 1].raw == "(") --b;
       std::vector<std::string> action;
-      for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !in(kActionBounds, t_[b - 1].text); --b)
+      const LexTable& bounds = lex(Lex::action_name_bounds);
+      for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !bounds.contains(t_[b - 1].text); --b)
         if (!is_stop_word(t_[b - 1].text)) action.insert(action.begin(), t_[b - 1].text);
       if (action.empty()) return;
       first = std::min(first, b);
@@ -270,22 +267,17 @@ void ReadingSteps::payoffs_by_stated_actions() {
 // "in both cases", "regardless" for every state (an empty phrase); with the token after the clause. A clause
 // of a probability ("with probability 0.4") tells no state.
 std::optional<std::pair<std::vector<std::string>, std::size_t>> ReadingSteps::state_told_after(std::size_t at) const {
-  auto word = [&](std::size_t k) -> std::string_view { return k < t_.size() ? std::string_view(t_[k].text) : ""; };
-  const bool one_of_all = word(at) == "either" || word(at) == "both" || word(at) == "any";
-  if (one_of_all && (word(at + 1) == "way" || word(at + 1) == "case" || word(at + 1) == "cases"))
-    return std::pair{std::vector<std::string>{}, at + 2};
-  if (word(at) == "in" && (word(at + 1) == "either" || word(at + 1) == "both" || word(at + 1) == "any") &&
-      (word(at + 2) == "case" || word(at + 2) == "cases"))
-    return std::pair{std::vector<std::string>{}, at + 3};
-  if (word(at) == "regardless") return std::pair{std::vector<std::string>{}, at + 1};
-  if (at >= t_.size() || !in(kStateMarks, word(at)))
-    return std::nullopt;
+  if (const std::size_t every = phrase_at(t_, at, Lex::every_state_phrases))
+    return std::pair{std::vector<std::string>{}, at + every};
+  if (at >= t_.size() || !lex(Lex::state_openers).contains(t_[at].text)) return std::nullopt;
+  const LexTable& joiners = lex(Lex::list_joiners);
+  const LexTable& fillers = lex(Lex::state_filler_words);
   std::vector<std::string> state;
   std::size_t k = at + 1;
-  for (; k < t_.size() && t_[k].kind == TokenKind::Word && t_[k].text != "and" && t_[k].text != "or"; ++k) {
+  for (; k < t_.size() && t_[k].kind == TokenKind::Word && !joiners.contains(t_[k].text); ++k) {
     const std::string& w = t_[k].text;
-    if (w == "probability" || w == "chance" || w == "probabilities" || w == "chances") return std::nullopt;
-    if (!is_stop_word(w) && w != "is" && w != "are" && w != "there" && w != "it") state.push_back(w);
+    if (lex(Lex::probability_nouns).contains(w)) return std::nullopt;
+    if (!is_stop_word(w) && !fillers.contains(w)) state.push_back(w);
   }
   if (state.empty() || (k < t_.size() && t_[k].kind == TokenKind::Number)) return std::nullopt;
   return std::pair{std::move(state), k};
@@ -348,7 +340,7 @@ void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::v
   for (std::size_t s = 0; s < mentioned.size(); ++s)
     if (mentioned[s] != s) return;
   const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    return in.type == "vector" && in.meaning.find("state probabilities") != std::string::npos;
+    return in.type == "vector" && text_holds_all(in.meaning, Lex::state_probabilities_meaning);
   });
   if (takes_probabilities && mentioned.size() != state_keys.size()) return;
   // "…, so the payoffs are [[500, -150], [60, 60]]": a table written out after its telling is read from the

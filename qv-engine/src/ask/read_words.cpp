@@ -47,11 +47,11 @@ void ReadingSteps::question_words() {
     if (const auto spelled = words_of_short_form(w))
       spelled_out.insert(spelled_out.end(), spelled->begin(), spelled->end());
   said_.extend(spelled_out);
-  if (said_.contains("standard") && said_.contains("deviation")) said_.insert("sd");
-  // A "central" interval leaves equal tails: it says "equal-tailed".
-  if (said_.contains("central")) said_.insert("equal-tailed");
-  // "Var g(X)" says "variance" as "Var(Y)" does.
-  if (said_.contains("var")) said_.insert("variance");
+  // "standard deviation" says "sd", "Var g(X)" says "variance" as "Var(Y)" does, and a "central" interval leaves
+  // equal tails: it says "equal-tailed".
+  for (Lex alike : {Lex::words_said_alike, Lex::equal_tailed_words})
+    for (const auto& [phrase, word] : lex(alike).pairs())
+      if (says_every_word(said_, phrase)) said_.insert(word);
   // "Var(λ | y)" says "variance", "P(H1 | data)" says "probability".
   said_.extend(written_quantities(t_));
   // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
@@ -84,14 +84,13 @@ float ReadingSteps::idf_or(const std::string& w, float missing) const {
 
 // What the rows (or columns) of tables are, as a text says it: "one row per action", "rows are states", "a row
 // for each signal".
-std::vector<std::string> ReadingSteps::axes_named(const Tokens& t, std::string_view axis) {
+std::vector<std::string> ReadingSteps::axes_named(const Tokens& t, Lex axis) {
   std::vector<std::string> named;
   for (std::size_t i = 0; i + 2 < t.size(); ++i) {
-    if (t[i].kind != TokenKind::Word || spell_symbol(t[i].text) != axis) continue;
-    std::size_t k = i + 1;
-    if (t[k].text == "per" || t[k].text == "are" || t[k].raw == "=") ++k;
-    else if (t[k].text == "for" && t[k + 1].text == "each") k += 2;
-    else continue;
+    if (t[i].kind != TokenKind::Word || !lex(axis).contains(spell_symbol(t[i].text))) continue;
+    const std::size_t link = t[i + 1].raw == "=" ? 1 : phrase_at(t, i + 1, Lex::axis_links);
+    if (!link) continue;
+    const std::size_t k = i + 1 + link;
     if (k < t.size() && t[k].kind == TokenKind::Word) named.push_back(spell_symbol(t[k].text));
   }
   return named;
@@ -102,12 +101,14 @@ std::vector<std::string> ReadingSteps::axes_named(const Tokens& t, std::string_v
 void ReadingSteps::table_orientation(const ProcedureInput& in) {
   if (!in_family(in, Family::List)) return;
   const Tokens meaning = tokenize_question(in.meaning);
-  const std::vector<std::string> rows = axes_named(meaning, "row"), columns = axes_named(meaning, "column");
+  const std::vector<std::string> rows = axes_named(meaning, Lex::row_nouns);
+  const std::vector<std::string> columns = axes_named(meaning, Lex::column_nouns);
   if (rows.size() != 1 || columns.size() != 1) return;
   const auto holds = [](const std::vector<std::string>& words, const std::string& w) {
     return std::find(words.begin(), words.end(), w) != words.end();
   };
-  const std::vector<std::string> said_rows = axes_named(t_, "row"), said_columns = axes_named(t_, "column");
+  const std::vector<std::string> said_rows = axes_named(t_, Lex::row_nouns);
+  const std::vector<std::string> said_columns = axes_named(t_, Lex::column_nouns);
   const bool turned = (holds(said_rows, columns.front()) && !holds(said_rows, rows.front())) ||
                       (holds(said_columns, rows.front()) && !holds(said_columns, columns.front()));
   if (turned)
@@ -128,7 +129,10 @@ void ReadingSteps::assemble() {
       // it shares with the capability's name ("model" of "prior model probabilities" in "Posterior model
       // probabilities ...") speak of the capability, and the words of its default ("default equal") say what is
       // used when it is not given.
-      const std::string meaning = in.meaning.substr(0, in.meaning.find("default"));
+      std::size_t default_at = std::string::npos;
+      for (const std::string& w : lex(Lex::default_marks).words())
+        default_at = std::min(default_at, in.meaning.find(w));
+      const std::string meaning = in.meaning.substr(0, default_at);
       const WordSet name = distinctive_word_set(p_.name);
       for (const std::string& w : text_words(meaning)) {
         if (is_generic_noun(w) || !q_.contains(w) || !index_.idf.contains(w) || idf_or(w, 0.0f) < thr_) continue;
@@ -223,10 +227,11 @@ void ReadingSteps::asked_quantity() {
           if (piece == w) return true;
     return false;
   };
-  if (said_.contains("prior") && !asked_says("prior") && !asks_another_quantity(*out)) known.insert("posterior");
-  if (said_.contains("pre") && !asked_says("pre") && !asks_another_quantity(*out)) known.insert("post");
+  for (const auto& [before, after] : lex(Lex::updated_names).pairs())
+    if (said_.contains(before) && !asked_says(before) && !asks_another_quantity(*out)) known.insert(after);
   // A logarithm is the natural one unless a base is written.
-  if (said_.contains("log") || said_.contains("ln")) known.insert("natural");
+  for (const auto& [log, kind] : lex(Lex::log_names).pairs())
+    if (said_.contains(log)) known.insert(kind);
   const std::vector<std::string> heads = phrase_words(meaning, 0, meaning.size()).head;
   // "sqrt(3)": a function written into the meaning is notation, not a word a question would say.
   for (std::size_t k = 0; k + 1 < meaning.size(); ++k)
@@ -250,7 +255,8 @@ void ReadingSteps::asked_quantity() {
       return;
     }
   }
-  if (asked_says("prior") && asks_for_a_prior_it_updates(*out))
+  const std::vector<std::string>& prior = lex(Lex::prior_words).words();
+  if (std::any_of(prior.begin(), prior.end(), asked_says) && asks_for_a_prior_it_updates(*out))
     doubt("the asked 'prior' quantity comes before the posterior this capability works with");
 }
 

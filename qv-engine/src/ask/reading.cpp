@@ -4,6 +4,21 @@
 
 namespace qv::reader {
 
+namespace {
+
+// The number of words of the phrase, when the tokens from `k` on write it; 0 otherwise.
+std::size_t written_at(const Tokens& t, std::size_t k, std::string_view phrase) {
+  std::size_t n = 0;
+  for (std::size_t at = 0;; ++n) {
+    const std::size_t blank = phrase.find(' ', at);
+    if (k + n >= t.size() || t[k + n].text != phrase.substr(at, blank - at)) return 0;
+    if (blank == std::string_view::npos) return n + 1;
+    at = blank + 1;
+  }
+}
+
+}  // namespace
+
 bool in_family(const ProcedureInput& in, Family f) {
   switch (f) {
     case Family::Number: return in.type.empty() || in.type == "number" || in.type == "integer";
@@ -37,11 +52,7 @@ std::vector<std::string_view> operation_kin(std::string_view w) {
 
 // The operation a written sign stands for; "|" stands for none.
 std::optional<std::string_view> operation_of_sign(std::string_view sign) {
-  if (sign == "/") return "divided";
-  if (sign == "*") return "times";
-  if (sign == "+") return "plus";
-  if (sign == "-") return "minus";
-  return std::nullopt;
+  return lex(Lex::sign_operations).value_of(sign);
 }
 
 // "the log rate", "the ratio rate", "the relative error": a word before a quantity that makes another quantity
@@ -51,7 +62,9 @@ bool changes_the_quantity(std::string_view w) {
 }
 
 // Counts written as words ("the two states") name no subject.
-bool is_number_word(std::string_view w) { return w == "both" || w == "single" || number_in_words(w).has_value(); }
+bool is_number_word(std::string_view w) {
+  return lex(Lex::number_like_words).contains(w) || number_in_words(w).has_value();
+}
 
 // The everyday names of what the procedure's distributions describe.
 WordSet subject_words(const Procedure& p) {
@@ -67,12 +80,20 @@ std::optional<std::string_view> hypothesis_symbol(std::string_view word) {
   return lex(Lex::hypothesis_names).value_of(word);
 }
 
-// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself.
-bool qualifies_odds(const Tokens& t, std::size_t i) {
-  if (t[i].text != "even" && t[i].text != "equal") return false;
-  std::size_t k = i + 1;
-  if (k < t.size() && t[k].text == "prior") ++k;
-  return k < t.size() && t[k].text == "odds";
+std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i) {
+  for (std::string_view phrase : lex(Lex::even_odds_phrases).words())
+    if (written_at(t, i, phrase)) return phrase.substr(phrase.rfind(' ') + 1);
+  return std::nullopt;
+}
+
+bool is_comparing(std::string_view w) {
+  return lex(Lex::comparing_words).contains(w) || lex(Lex::comparing_abbreviations).contains(w);
+}
+
+bool is_negation(std::string_view w) {
+  const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
+  return lex(Lex::plain_negations).contains(w) ||
+         std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
 }
 
 bool is_acronym(const Token& t) {
@@ -116,6 +137,55 @@ bool is_plane_angle(const Dimension& d) {
 bool is_pure_number_unit(const UnitReading& u) { return is_dimensionless(u.unit.dim) || is_plane_angle(u.unit.dim); }
 
 double in_pure_number(double x, const UnitReading& u) { return is_plane_angle(u.unit.dim) ? x * u.unit.factor : x; }
+
+// Lookups of the question's words in the lexicon's tables.
+
+std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table) {
+  std::size_t longest = 0;
+  for (std::string_view phrase : lex(table).words()) longest = std::max(longest, written_at(t, k, phrase));
+  return longest;
+}
+
+bool phrase_before(const Tokens& t, std::size_t end, Lex table) {
+  if (end == 0 || end > t.size()) return false;
+  for (std::string_view phrase : lex(table).words()) {
+    // Most tokens end no phrase: the last word tells at once.
+    if (t[end - 1].text != phrase.substr(phrase.rfind(' ') + 1)) continue;
+    const std::size_t words = static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) + 1;
+    if (words <= end && written_at(t, end - words, phrase) == words) return true;
+  }
+  return false;
+}
+
+bool starts_with_any(std::string_view w, Lex stems) {
+  const std::vector<std::string>& listed = lex(stems).words();
+  return std::any_of(listed.begin(), listed.end(), [&](const std::string& stem) { return w.starts_with(stem); });
+}
+
+bool holds_any(const std::vector<std::string>& words, Lex table) {
+  const LexTable& listed = lex(table);
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return listed.contains(w); });
+}
+
+bool holds_any(const WordSet& words, Lex table) {
+  const std::vector<std::string>& listed = lex(table).words();
+  return std::any_of(listed.begin(), listed.end(), [&](const std::string& w) { return words.contains(w); });
+}
+
+bool says_every_word(const WordSet& words, std::string_view phrase) {
+  for (std::size_t at = 0;;) {
+    const std::size_t blank = phrase.find(' ', at);
+    if (!words.contains(phrase.substr(at, blank - at))) return false;
+    if (blank == std::string_view::npos) return true;
+    at = blank + 1;
+  }
+}
+
+bool text_holds_all(std::string_view text, Lex table) {
+  const std::vector<std::string>& words = lex(table).words();
+  return std::all_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return text.find(w) != std::string_view::npos; });
+}
 
 ReadingSteps::ReadingSteps(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure, const Tokens& tokens)
     : model_(model), index_(index), p_(procedure), t_(tokens), consumed_(tokens.size(), false) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +63,15 @@ WordSet subject_words(const Procedure& p);
 // "the alternative", "the null": the hypotheses H1 and H0 by their everyday names.
 std::optional<std::string_view> hypothesis_symbol(std::string_view word);
 
-// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself.
-bool qualifies_odds(const Tokens& t, std::size_t i);
+// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself. The word for
+// the odds, when the tokens from `i` on say so.
+std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i);
+
+// "over", "against", "versus", "vs": a word that sets one value or hypothesis against another.
+bool is_comparing(std::string_view w);
+
+// "no", "not", "isn't": a word that denies what follows.
+bool is_negation(std::string_view w);
 
 bool is_acronym(const Token& t);
 
@@ -84,6 +90,30 @@ bool is_plane_angle(const Dimension& d);
 bool is_pure_number_unit(const UnitReading& u);
 
 double in_pure_number(double x, const UnitReading& u);
+
+// Lookups of the question's words in the lexicon's tables.
+
+// The number of tokens from `k` on that write a phrase of the table ("out of", "in either case"), the longest
+// one; 0 when they write none.
+std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
+
+// Whether the tokens just before `end` write a phrase of the table ("probability of" before "state 2").
+bool phrase_before(const Tokens& t, std::size_t end, Lex table);
+
+// Whether the word begins with a stem of the table ("favour" of "favouring", "correlat" of "correlated").
+bool starts_with_any(std::string_view w, Lex stems);
+
+// Whether one of the words is a word of the table.
+bool holds_any(const std::vector<std::string>& words, Lex table);
+bool holds_any(const WordSet& words, Lex table);
+
+// Whether the words hold every word of the phrase, wherever they stand: a question that says "standard" and
+// "deviation" says "standard deviation".
+bool says_every_word(const WordSet& words, std::string_view phrase);
+
+// Whether the text holds every word or phrase of the table, each anywhere and as part of a longer word too
+// ("payoff" of "payoffs").
+bool text_holds_all(std::string_view text, Lex table);
 
 class ReadingSteps {
  public:
@@ -109,14 +139,6 @@ class ReadingSteps {
     std::size_t value, other, last;
     std::string label;
   };
-  static constexpr std::array<std::string_view, 5> kActionWords = {"action", "option", "alternative", "strategy",
-                                                                   "decision"};
-  static constexpr std::array<std::string_view, 2> kStateWords = {"state", "scenario"};
-  static constexpr std::array<std::string_view, 5> kStateMarks = {"with", "if", "when", "in", "under"};
-  static constexpr std::array<std::string_view, 12> kValueVerbs = {"earns", "earn", "earning", "makes", "make",
-                                                                   "pays",  "pay",  "gains",   "yields", "loses",
-                                                                   "lose",  "losing"};
-  static constexpr std::array<std::string_view, 3> kLossVerbs = {"loses", "lose", "losing"};
   struct ToldCell {
     double value;
     std::size_t token;
@@ -144,8 +166,6 @@ class ReadingSteps {
   // c". A number written straight after that word ("at most 3", "is below 0.25") is that input's value, and
   // the words before it name the result only because the result is defined by it.
   static constexpr float kSlotScore = 3.0f;
-  static constexpr std::array<std::string_view, 7> kReportingVerbs = {"come", "came", "back", "turn",
-                                                                     "turned", "comes", "turns"};
 
   // reading.cpp
   const QuantityKind* kind_of(const ProcedureInput& in) const;
@@ -181,16 +201,7 @@ class ReadingSteps {
   std::optional<ItemPair> item_pair_at(std::size_t a) const;
   void item_lists();
   void indexed_function_values();
-  // The number of "action 2", "state 1": a name, not a value.
-  template <std::size_t N>
-  std::optional<std::size_t> index_after(std::size_t k, const std::array<std::string_view, N>& words) const {
-    if (k + 1 >= t_.size() || t_[k].kind != TokenKind::Word ||
-        std::find(words.begin(), words.end(), t_[k].text) == words.end() || t_[k + 1].kind != TokenKind::Number)
-      return std::nullopt;
-    const double x = t_[k + 1].value;
-    if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(k + 1)) return std::nullopt;
-    return static_cast<std::size_t>(x);
-  }
+  std::optional<std::size_t> index_after(std::size_t k, Lex nouns) const;
   void probabilities_one_by_one(const ProcedureInput& in);
   bool is_stated_anew(std::size_t k) const;
   std::size_t stated_end(std::size_t k) const;
@@ -198,8 +209,10 @@ class ReadingSteps {
   bool is_free_probability(std::size_t k) const;
 
   // read_payoffs.cpp: Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
-  const ProcedureInput* input_meaning(std::string_view type, std::string_view word, std::string_view other) const;
+  const ProcedureInput* input_meaning(std::string_view type, Lex says) const;
   const ProcedureInput* payoff_table() const;
+  static bool is_payoff_verb(std::string_view w);
+  static bool is_loss_verb(std::string_view w);
   void payoffs_by_numbers();
   void payoffs_by_stated_states();
   void payoffs_by_stated_actions();
@@ -220,6 +233,7 @@ class ReadingSteps {
   bool takes_power_product(const ProcedureInput** exponents = nullptr, const ProcedureInput** constant = nullptr) const;
   bool starts_formula(std::size_t k) const;
   void term_coefficients();
+  static bool names_a_term(const std::string& meaning, std::string_view variable);
   static bool is_term_coefficient(const ProcedureInput& in);
   bool takes_term_coefficients() const;
   const ProcedureInput* coefficient_input_of(const Term& term) const;
@@ -285,6 +299,7 @@ class ReadingSteps {
   bool labelled_variance(std::size_t value_token) const;
   bool is_variance_of(std::size_t value_token, const ProcedureInput& in) const;
   static bool meaning_says(const ProcedureInput& in, std::string_view word);
+  static bool meaning_says_any(const ProcedureInput& in, Lex table);
   void place_lists(std::vector<ListCandidate>& candidates);
   static std::optional<std::vector<std::pair<std::size_t, std::size_t>>> only_reading_by_best_words(const std::vector<std::vector<float>>& s);
   bool is_share_input(const ProcedureInput& in);
@@ -306,7 +321,6 @@ class ReadingSteps {
                            const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
                            const WordShares& shares);
   void favoured_over_other();
-  static bool is_favour_verb(std::string_view w);
   std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> inputs_under_hypotheses() const;
   std::optional<std::size_t> next_value(std::size_t from, std::size_t reach) const;
   bool written_alike(std::size_t a, std::size_t b) const;
@@ -354,10 +368,6 @@ class ReadingSteps {
   const std::optional<std::string>& letter_of(const ProcedureInput& in);
   static std::optional<std::string> slot_before(const Tokens& t, std::size_t k);
   static std::optional<std::string> negated_bound(const Tokens& t, std::size_t at, std::string bound);
-  template <std::size_t N>
-  static bool in_same(const std::array<std::pair<std::string_view, std::string_view>, N>& same, std::string_view w) {
-    return std::any_of(same.begin(), same.end(), [&](const auto& p) { return p.first == w; });
-  }
   std::optional<std::string> slot_word(const ProcedureOutput& out, const std::string& letter);
   const ProcedureOutput* result_slot(const StatedNumber& n, const ProcedureInput& in);
   bool in_result_slot(const StatedNumber& n, const ProcedureInput& in);
@@ -374,7 +384,7 @@ class ReadingSteps {
   void choices();
   void question_words();
   float idf_or(const std::string& w, float missing) const;
-  static std::vector<std::string> axes_named(const Tokens& t, std::string_view axis);
+  static std::vector<std::string> axes_named(const Tokens& t, Lex axis);
   void table_orientation(const ProcedureInput& in);
   void assemble();
   const ProcedureOutput* target_output() const;
