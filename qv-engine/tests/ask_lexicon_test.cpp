@@ -50,6 +50,8 @@ TEST(Lexicon, BuiltInTablesAnswerByShape) {
   EXPECT_TRUE(lex(Lex::bound_words).contains("<"));
   // Opposite senses come in pairs of groups.
   EXPECT_EQ(lex(Lex::opposite_senses).groups().size() % 2, 0u);
+  EXPECT_EQ(lex(Lex::number_words).number_of("twelve"), 12.0);
+  EXPECT_EQ(lex(Lex::number_words).number_of("dozen"), std::nullopt);
   // A lookup in a table of another shape finds nothing rather than something else.
   EXPECT_EQ(lex(Lex::operation_nouns).value_of("ratio"), std::nullopt);
   EXPECT_EQ(lex(Lex::operation_nouns).group_of("ratio"), nullptr);

@@ -85,7 +85,8 @@ TEST(AskValueForms, CountsInWords) {
       {"zero", 0},        {"one", 1},         {"twelve", 12},       {"nineteen", 19},     {"twenty", 20},       {"forty", 40},
       {"ninety", 90},     {"twenty-five", 25},  {"ninety-nine", 99},  {"thirty-one", 31},   {"fourty", std::nullopt},
       {"twenty-ten", std::nullopt},             {"five-twenty", std::nullopt},              {"hundred", std::nullopt},
-      {"single", std::nullopt},                 {"twenty-", std::nullopt},
+      {"single", std::nullopt},                 {"twenty-", std::nullopt},                  {"twenty-zero", std::nullopt},
+      {"-five", std::nullopt},                  {"ten-five", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(qv::number_in_words(c.word), c.value) << c.word;
 }

@@ -1,9 +1,11 @@
 // Question tokens, word lists, the word normaliser, noun phrases and the distinctive-word helpers.
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_notation.hpp"
 #include "qv/ask_words.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -147,8 +149,8 @@ TEST(QuestionWords, TextWordsAndSplitWords) {
 }
 
 TEST(QuestionWords, WordTables) {
-  EXPECT_EQ(qv::STOP_WORDS.size(), 110u);
-  EXPECT_EQ(qv::GENERIC_WORDS.size(), 26u);
+  EXPECT_EQ(qv::lex(qv::Lex::stop_words).words().size(), 110u);
+  EXPECT_EQ(qv::lex(qv::Lex::generic_nouns).words().size(), 26u);
   EXPECT_TRUE(qv::is_stop_word("what's"));
   EXPECT_FALSE(qv::is_stop_word("What"));
   EXPECT_TRUE(qv::is_generic_noun("measurement"));
@@ -233,6 +235,12 @@ TEST(QuestionWords, ShortFormsSpelled) {
       {"sds doff dof_x sd2", "sds doff dof_x sd2"},
   };
   for (const Case& c : cases) EXPECT_EQ(qv::with_short_forms_spelled(c.text), c.spelled) << c.text;
+  // A question's short form stands for two of its words; one of more words does not.
+  using Two = std::array<std::string_view, 2>;
+  EXPECT_EQ(qv::words_of_short_form("sd"), (Two{"standard", "deviation"}));
+  EXPECT_EQ(qv::words_of_short_form("ev"), (Two{"expected", "value"}));
+  EXPECT_EQ(qv::words_of_short_form("dof"), std::nullopt);
+  EXPECT_EQ(qv::words_of_short_form("sds"), std::nullopt);
 }
 
 TEST(DistinctiveWords, Helpers) {

@@ -52,6 +52,8 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(bound_names, Words)                     \
   X(bound_subject_links, Words)             \
   X(bound_words, Pairs)                     \
+  X(british_endings, Pairs)                 \
+  X(central_share_words, Words)             \
   X(chance_adjectives, Words)               \
   X(chance_fillers, Words)                  \
   X(chance_meanings, Words)                 \
@@ -73,6 +75,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(condition_result_words, Words)          \
   X(condition_states, Words)                \
   X(condition_words, Words)                 \
+  X(conjunctions, Words)                    \
   X(constant_meaning, Words)                \
   X(conversion_links, Words)                \
   X(correlation_stems, Words)               \
@@ -122,9 +125,11 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(fraction_words, Numbers)                \
   X(function_changers, Words)               \
   X(functions_made_other, Words)            \
+  X(further_words, Words)                   \
   X(future_count_meaning, Words)            \
   X(future_words, Words)                    \
   X(gain_verbs, Words)                      \
+  X(generic_nouns, Words)                   \
   X(given_openers, Words)                   \
   X(giving_verbs, Words)                    \
   X(group_nouns, Words)                     \
@@ -148,6 +153,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(input_values_meaning, Words)            \
   X(interaction_coefficient_meaning, Words) \
   X(interval_nouns, Words)                  \
+  X(interval_words, Words)                  \
   X(item_links, Words)                      \
   X(joining_words, Words)                   \
   X(label_links, Words)                     \
@@ -176,19 +182,23 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(negated_bounds, Pairs)                  \
   X(negation_endings, Words)                \
   X(negation_words, Words)                  \
+  X(new_observation_words, Words)           \
   X(normal_call_names, Words)               \
   X(normal_parameter_words, Words)          \
   X(normal_statements, Words)               \
   X(normal_words, Words)                    \
+  X(not_knowing_words, Words)               \
   X(noun_markers, Words)                    \
   X(number_like_words, Words)               \
   X(number_scales, Numbers)                 \
+  X(number_words, Numbers)                  \
   X(numbered_action_nouns, Words)           \
   X(numbered_state_nouns, Words)            \
   X(numbered_state_openers, Words)          \
   X(odds_made_other, Words)                 \
   X(odds_nouns, Words)                      \
   X(one_of_fillers, Words)                  \
+  X(one_word_negations, Pairs)              \
   X(one_word_short_forms, Pairs)            \
   X(operation_kin, Groups)                  \
   X(operation_nouns, Words)                 \
@@ -211,24 +221,30 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(phrase_connectors, Words)               \
   X(placed_verbs, Words)                    \
   X(plain_negations, Words)                 \
+  X(plural_endings, Pairs)                  \
   X(polynomial_meaning, Words)              \
   X(possessives, Words)                     \
   X(posterior_words, Words)                 \
   X(power_phrases, Words)                   \
   X(power_words, Numbers)                   \
   X(prediction_words, Words)                \
+  X(preference_words, Words)                \
   X(presence_words, Words)                  \
   X(prior_meanings, Words)                  \
   X(prior_probability_words, Words)         \
   X(prior_words, Words)                     \
+  X(probabilities_words, Words)             \
   X(probability_list_meaning, Words)        \
   X(probability_nouns, Words)               \
+  X(probability_stems, Words)               \
   X(probable_words, Words)                  \
   X(product_words, Words)                   \
   X(putting_verbs, Words)                   \
   X(quantity_calls, Pairs)                  \
   X(quantity_transforms, Words)             \
   X(question_openers, Words)                \
+  X(question_short_forms, Pairs)            \
+  X(question_verbs, Words)                  \
   X(question_words, Words)                  \
   X(range_bounds, Pairs)                    \
   X(range_nouns, Words)                     \
@@ -251,9 +267,11 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(share_words, Words)                     \
   X(share_words_after_one, Words)           \
   X(shared_chance_nouns, Words)             \
+  X(short_forms, Pairs)                     \
   X(side_prepositions, Words)               \
   X(sign_operations, Pairs)                 \
   X(sign_words, Pairs)                      \
+  X(singular_s_endings, Words)              \
   X(spread_words, Words)                    \
   X(state_filler_words, Words)              \
   X(state_openers, Words)                   \
@@ -263,6 +281,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(statement_openers, Words)               \
   X(stating_verbs, Words)                   \
   X(still_to_come_words, Words)             \
+  X(stop_words, Words)                      \
   X(success_stems, Words)                   \
   X(superlatives, Words)                    \
   X(symbol_short_forms, Pairs)              \
@@ -273,6 +292,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(test_stems, Words)                      \
   X(tested_condition_words, Words)          \
   X(threshold_comparisons, Words)           \
+  X(threshold_negations, Words)             \
   X(time_span_nouns, Words)                 \
   X(trailing_comparisons, Words)            \
   X(true_result_words, Words)               \
@@ -286,10 +306,12 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(value_joins, Words)                     \
   X(value_nouns, Words)                     \
   X(variance_words, Pairs)                  \
+  X(verb_endings, Words)                    \
   X(verb_leads, Words)                      \
   X(verdict_links, Words)                   \
   X(whole_words, Words)                     \
   X(width_words, Words)                     \
+  X(words_read_as, Pairs)                   \
   X(words_said_alike, Pairs)                \
   X(worse_end_words, Words)
 

@@ -438,7 +438,7 @@ std::pair<bool, bool> sides_said(const Tokens& tokens) {
   const LexTable& below_words = lex(Lex::below_words);
   // "does not exceed", "isn't above": a negated side is the other one.
   const auto negated = [&](std::size_t i) {
-    return i > 0 && (lex(Lex::negation_words).contains(tokens[i - 1].text) || ends_in_negation(tokens[i - 1].text));
+    return i > 0 && (lex(Lex::threshold_negations).contains(tokens[i - 1].text) || ends_in_negation(tokens[i - 1].text));
   };
   bool above = false, below = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
