@@ -962,10 +962,10 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "a list that is not a list of numbers"},
       {"Welch-Satterthwaite expanded uncertainty for [0.4, 0.25] and [10, 20] at level 0.95?",
        "which list is which is not clear from the words before them"},
-      // W2: the rival reads the same inputs and could give the asked kind of result (the evidence and the
-      // posterior mean are both probabilities).
+      // W2: the rivals read the same inputs and could give the asked kind of result (the evidence, the posterior
+      // mean and the MAP estimate are all probabilities).
       {"What is the probability for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "the question does not say 'evidence', which tells this capability from Beta-binomial conjugate posterior"},
+       "which tells this capability from "},
       // W3 and W4: words the capability cannot account for.
       {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about 'poisson', which this capability does not mention"},
