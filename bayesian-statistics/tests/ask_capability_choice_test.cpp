@@ -121,12 +121,12 @@ TEST(AskCapabilityChoice, ARivalThatCannotReadTheQuestionRaisesNoDoubt) {
        "inverse_variance_weighted_mean", "birge_ratio"},
   };
   for (const Case& c : cases) expect_read(c);
-  // A rival that reads every value and gives the asked kind of result keeps the doubt: the evidence and the
-  // posterior mean are both probabilities from the same four numbers.
+  // A rival that reads every value and gives the asked kind of result keeps the doubt: the evidence, the
+  // posterior mean and the MAP estimate are all probabilities from the same four numbers.
   const qv::json::Value kept = qv::ask_question(
       bayes::bundled_model(), "What is the probability for alpha = 2, beta = 3, successes = 7, trials = 10?");
   EXPECT_EQ(text_of(kept, "outcome"), "NEEDS_INPUT");
-  EXPECT_NE(text_of(kept, "message").find("which tells this capability from Beta-binomial conjugate posterior"), std::string::npos)
+  EXPECT_NE(text_of(kept, "message").find("which tells this capability from "), std::string::npos)
       << text_of(kept, "message");
 }
 

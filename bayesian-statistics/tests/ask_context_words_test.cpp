@@ -158,10 +158,6 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       {"What is the posterior probability of the null for 12 successes in 20 trials, p0 = 0.5 and p1 = 0.7?",
        "'null'"},
       {"What is the posterior probability of H0 for 12 successes in 20 trials, p0 = 0.5 and p1 = 0.7?", "'h0'"},
-      // A thing no stated value describes is not the capability's subject.
-      {"What is the certainty equivalent of the weather with risk tolerance 500 for outcomes [1000, 0] with "
-       "probabilities [0.5, 0.5]?",
-       "'weather'"},
       // An operation on the subject is another result.
       {"Beta(30, 70) posterior for the defect rate. What is the ratio of the defect rate to 0.2?", "'ratio'"},
       // Negations that turn the asked quantity around, or set aside what the capability computes.
@@ -205,8 +201,6 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
        "could not be placed"},
       {"Posterior P(H1) = 0.3 and BF10 = 5: what is the prior?", "the words before 0.3 describe a result"},
       {"Posterior P(H1) = 0.3 and BF10 = 5: what are the posterior odds?", "the words before 0.3 describe a result"},
-      // What a value is converted into is the asked result, not the value's label.
-      {"Turn a chance of 40% into odds in favour.", "the words before 40 describe a result, not odds"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = qv::ask_question(model, c.question);

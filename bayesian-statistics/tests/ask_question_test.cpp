@@ -917,6 +917,41 @@ void expect_doubt(const DoubtCase& c) {
   EXPECT_NE(text_of(r, "message").find(c.doubt), std::string::npos) << c.question << "\n" << text_of(r, "message");
 }
 
+// A question that makes its capability and values clear is answered: with the result it names, or with the
+// capability's headline result when it names none (the result says which); a word that names nothing else is the
+// question's own name for its subject; an optional input named without a value takes its default.
+TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* target;
+    bool target_named;
+    const char* defaults;  // the optional inputs left to their defaults, as JSON, or <absent>
+  } cases[] = {
+      {"Prior Beta(2, 2), 9 heads in 12 flips, posterior?", "beta_binomial_posterior", "posterior_mean", false,
+       "<absent>"},
+      {"What is the credible interval at the credibility level for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "beta_binomial_credible_interval", "lower", false, R"(["level"])"},
+      {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "beta_binomial_posterior", "posterior_mean", true, "<absent>"},
+      {"What is the posterior mean of the glacier capacity for prior_mean = 50, prior_sd = 4, sigma = 2 and data "
+       "[47, 49, 52]?",
+       "normal_normal_posterior", "posterior_mean", true, "<absent>"},
+      {"What is the certainty equivalent of the weather with risk tolerance 500 for outcomes [1000, 0] with "
+       "probabilities [0.5, 0.5]?",
+       "certainty_equivalent_exponential_utility", "certainty_equivalent", true, "<absent>"},
+      {"Turn a chance of 40% into odds in favour.", "probability_to_odds", "odds", false, "<absent>"},
+  };
+  for (const Case& c : cases) {
+    Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(r, "target"), c.target) << c.question;
+    EXPECT_EQ(text_of(r, "target_named"), c.target_named ? "true" : "false") << c.question;
+    EXPECT_EQ(text_of(r, "defaults"), c.defaults) << c.question;
+  }
+}
+
 TEST(AskQuestion, ADoubtStopsTheAnswer) {
   const DoubtCase cases[] = {
       {"What is the posterior mean with alpha = 2 kg, beta = 3, successes = 7, trials = 10?",
@@ -927,13 +962,10 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "a list that is not a list of numbers"},
       {"Welch-Satterthwaite expanded uncertainty for [0.4, 0.25] and [10, 20] at level 0.95?",
        "which list is which is not clear from the words before them"},
-      // W1: an optional input the question speaks of without a value.
-      {"What is the credible interval at the credibility level for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "the question mentions 'credibility' of the optional input level, which is not read"},
-      // W2: the rival reads the same inputs and could give the asked kind of result (the evidence and the
-      // posterior mean are both probabilities).
+      // W2: the rivals read the same inputs and could give the asked kind of result (the evidence, the posterior
+      // mean and the MAP estimate are all probabilities).
       {"What is the probability for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "the question does not say 'evidence', which tells this capability from Beta-binomial conjugate posterior"},
+       "which tells this capability from "},
       // W3 and W4: words the capability cannot account for.
       {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about 'poisson', which this capability does not mention"},
@@ -963,8 +995,6 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       // What "how likely is" asks about is the phrase after it.
       {"Sensitivity 0.9, specificity 0.9, prevalence 0.02. How likely is the flu now?",
        "the question asks about a result of 'flu', which this capability does not name"},
-      {"What is the posterior mean of the binomial glacier for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "the question asks about a result of 'glacier', which this capability does not name"},
   };
   for (const DoubtCase& c : cases) expect_doubt(c);
 }
@@ -1185,10 +1215,6 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
       // "Where does the interval end?" says a limit without saying which.
       {"I used a Beta(3, 3) prior and saw 9 successes in 20 trials. Where does the 95% credible interval end?",
        "the result is the 'lower' one, which the question does not say"},
-      // The same word said only in the asked clause describes nothing the values are about.
-      {"What is the posterior mean of the glacier capacity for prior_mean = 50, prior_sd = 4, sigma = 2 and data "
-       "[47, 49, 52]?",
-       "the question asks about a result of 'glacier', which this capability does not name"},
       // What follows "of" still says whose quantity is asked.
       {"What is the sd of the prior for prior mean 2, sigma 2, sample mean 3 and n = 4?",
        "the asked quantity is the input"},
@@ -1200,10 +1226,10 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
        "the question does not name a result this capability gives"},
       // An acronym that spells none of the capability's words names no result.
       {"What is the QZR for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "the question does not name a result this capability gives"},
+       "the question asks about 'qzr', which this capability does not mention"},
       // A word after a word that is not the everyday name of the data stays unknown.
       {"What is the posterior glacier rate for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "not a word of this capability"},
+       "the question does not name a result this capability gives"},
   };
   for (const DoubtCase& c : cases) expect_doubt(c);
 }

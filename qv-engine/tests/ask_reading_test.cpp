@@ -390,6 +390,7 @@ std::string reading_text(const qv::Reading& r) {
   std::string out;
   for (const auto& [name, v] : r.inputs) out += name + "=" + qv::json::write(qv::input_value_to_json(v)) + " ";
   for (const auto& n : r.needs) out += "needs:" + n + " ";
+  for (const auto& d : r.defaults) out += "default:" + d + " ";
   if (r.unread) out += "unread:" + std::to_string(r.unread) + " ";
   for (const auto& d : r.doubts) out += "[" + d + "] ";
   if (!out.empty()) out.pop_back();
@@ -426,10 +427,10 @@ TEST(ReadingAgainstCapability, PlacesStatedValues) {
       {"binomial_posterior",
        "What is the two-sided or less posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7?",
        "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 [several values of side are written]"},
+      // An optional input the question names without a value takes its default.
       {"binomial_posterior",
        "What is the posterior mean for alpha = 2, beta = 3, trials = 10, successes = 7 at a credible level?",
-       "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 [the question mentions 'credible' of the optional input level, "
-       "which is not read]"},
+       "alpha=2.0 beta=3.0 trials=10.0 successes=7.0 default:level"},
       // A distribution of another family than the capability's states no values of it, even by name.
       {"binomial_posterior", "What is the posterior mean for a Beta(2, 3) prior with 7 successes in 10 trials?",
        "alpha=2.0 beta=3.0 trials=10 successes=7"},

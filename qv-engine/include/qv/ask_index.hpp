@@ -62,6 +62,8 @@ struct CapabilityIndex {
   // The words of the results' everyday names that the model's texts do not hold ("omission" of "false omission
   // rate"), sorted: they take no part in choosing a capability, but a slip in one is mended to it.
   std::vector<std::string> result_name_words;
+  // Every word that names a result of some capability: its meaning's, its symbol's and its everyday names'.
+  WordSet output_words;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
   std::unordered_map<std::string, std::vector<Posting>> postings;

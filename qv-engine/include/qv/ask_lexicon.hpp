@@ -97,6 +97,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(division_words, Words)                  \
   X(each_side_phrases, Words)               \
   X(each_words, Words)                      \
+  X(equal_tailed_mentions, Words)           \
   X(equal_tailed_words, Pairs)              \
   X(equality_verbs, Words)                  \
   X(equality_words, Words)                  \
@@ -189,6 +190,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(not_knowing_words, Words)               \
   X(noun_markers, Words)                    \
   X(number_like_words, Words)               \
+  X(number_scales, Numbers)                 \
   X(number_words, Numbers)                  \
   X(numbered_action_nouns, Words)           \
   X(numbered_state_nouns, Words)            \
@@ -255,6 +257,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(repetition_words, Numbers)              \
   X(reported_result_links, Words)           \
   X(reporting_links, Words)                 \
+  X(result_nouns, Words)                    \
   X(result_reporting_verbs, Words)          \
   X(row_nouns, Words)                       \
   X(sd_names, Words)                        \
@@ -262,6 +265,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(share_fillers, Words)                   \
   X(share_nouns, Words)                     \
   X(share_words, Words)                     \
+  X(share_words_after_one, Words)           \
   X(shared_chance_nouns, Words)             \
   X(short_forms, Pairs)                     \
   X(side_prepositions, Words)               \

@@ -27,6 +27,11 @@ struct Reading {
   float own_score = 0.0f;
   std::uint64_t unaccounted_words = 0;  // words of the question the capability has no place for (each a doubt)
   bool target_named = false;  // the question names the target by its meaning's words, its symbol or notation
+  // The question names no result and speaks of no other result of the capability: the target is its primary one.
+  bool target_by_default = false;
+  // The optional inputs the question names without a value ("the prior probability of H1" with none stated): the
+  // answer uses their defaults.
+  std::vector<std::string> defaults;
   // The capabilities with these inputs whose names the question does not tell from this one, in the order
   // checked, each with its doubt; the first one's doubt is among `doubts`.
   std::vector<std::pair<std::string, std::string>> rival_doubts;
@@ -36,6 +41,8 @@ struct Reading {
 };
 
 inline bool is_complete(const Reading& r) { return r.needs.empty() && r.doubts.empty() && r.unread == 0; }
+// The reading found the result the question asks for, not only its capability's primary one by default.
+inline bool names_its_target(const Reading& r) { return r.target && !r.target_by_default; }
 
 // Placing stated values: the words describing an input, the weighted words around a value, their score, and
 // a one-to-one placement that leaves out any value or input another one rivals within the ratio.
@@ -79,8 +86,17 @@ struct AskedOutput {
   bool named_outright = false;
   // Named by the output's own meaning, symbol or written call, not only by the capability's name.
   bool named_by_its_words = false;
+  // The question asks for a result this capability does not give, or cannot tell which of two it gives ("at
+  // least 3" where it gives "at most"; "which is better" of two groups); unset when it names no result at all.
+  bool not_given = false;
 };
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens);
+// The outputs besides the primary one that the question says a word of, a word no other output's names hold: a
+// question that names no result still speaks of these.
+std::vector<const ProcedureOutput*> other_outputs_mentioned(const Procedure& p, const Tokens& tokens);
+// The output `symbol` states an order of two things and another output states the other order (P(A > B) and P(B >
+// A), KL(1 || 2) and KL(2 || 1)).
+bool has_mirror(const Procedure& p, const std::string& symbol);
 // "fraction", "share", "percentage" and the like: words that ask for a part of a whole.
 bool is_share_word(std::string_view w);
 // The result a question asks for as the part of one test result that is true or false ("what fraction of positives

@@ -26,6 +26,9 @@ struct Token {
   double value;      // a Number's value; NaN for every other kind
   bool space_before;
   TokenKind kind;
+  // A Number written in words ("twelve customers", "two hundred"): a value when the reading places it, and
+  // otherwise a count said in passing ("the two hypotheses"), never a value left unread.
+  bool spelled = false;
 };
 
 using Tokens = std::vector<Token>;
@@ -67,6 +70,9 @@ bool speaks_of_what_is_coming(std::string_view word);
 
 // At most the first 2000 characters and 400 tokens of the text.
 Tokens tokenize_question(std::string_view text);
+// The text's numbers written in words read as Numbers ("twelve" 12, "two hundred" 200, "a thousand" 1000), each
+// marked `spelled`; "one" is left a word where it stands for a thing ("which one", "one of the boxes").
+Tokens with_number_words_read(const Tokens& tokens);
 // The number of tokens that write `phrase` (lower-case words between single blanks, as the lexicon holds them) as
 // words from token i; 0 when the phrase is not written there.
 std::size_t phrase_length_at(const Tokens& tokens, std::size_t i, std::string_view phrase);

@@ -420,6 +420,7 @@ json::Value answer_reading(const ModelPack& model, const Reading& reading, std::
                                             {"request", std::move(request)},
                                             {"reading", json::Value::string(std::string(source))}});
   if (!alternatives.items().empty()) result.set("alternatives", std::move(alternatives));
+  if (!reading.defaults.empty()) result.set("defaults", strings_to_json(reading.defaults));
 
   if (!is_complete(reading)) {
     std::vector<std::string> parts;
@@ -472,7 +473,7 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
     if (matches.size() == kMaxFormMatches) break;
   }
   if (!matches.empty()) return form_road(model, matches, tokens);
-  return read_candidates(model, *index, with_spelling_mended(*index, tokens), first, end);
+  return read_candidates(model, *index, with_number_words_read(with_spelling_mended(*index, tokens)), first, end);
 }
 
 }  // namespace qv

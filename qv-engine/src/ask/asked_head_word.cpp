@@ -342,3 +342,16 @@ const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens&
 }
 
 }  // namespace qv::asked
+
+namespace qv {
+
+bool has_mirror(const Procedure& p, const std::string& symbol) {
+  using namespace asked;
+  const auto out = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const auto& o) { return o.symbol == symbol; });
+  if (out == p.outputs.end() || !leader_of(*out)) return false;
+  return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
+    return &other != &*out && unlabelled_parts(other) == unlabelled_parts(*out);
+  });
+}
+
+}  // namespace qv

@@ -531,3 +531,28 @@ bool divergence_turned_round(const Procedure& p, const Tokens& tokens) {
 }
 
 }  // namespace qv::asked
+
+namespace qv {
+
+std::vector<const ProcedureOutput*> other_outputs_mentioned(const Procedure& p, const Tokens& tokens) {
+  using namespace asked;
+  std::vector<WordSet> words(p.outputs.size());
+  for (std::size_t i = 0; i < p.outputs.size(); ++i)
+    for (const std::vector<std::string>& name : output_names(p.outputs[i])) words[i].extend(name);
+  WordSet said;
+  for (const QuestionWord& w : content_words_of(tokens)) said.insert(w.word);
+  const auto own_word = [&](std::size_t i, const std::string& w) {
+    if (is_stop_word(w) || is_generic_noun(w) || utf8_length(w) < 3 || !said.contains(w)) return false;
+    for (std::size_t j = 0; j < p.outputs.size(); ++j)
+      if (j != i && words[j].contains(w)) return false;
+    return true;
+  };
+  std::vector<const ProcedureOutput*> mentioned;
+  for (std::size_t i = 0; i < p.outputs.size(); ++i)
+    if (p.outputs[i].symbol != p.primary &&
+        std::any_of(words[i].begin(), words[i].end(), [&](const std::string& w) { return own_word(i, w); }))
+      mentioned.push_back(&p.outputs[i]);
+  return mentioned;
+}
+
+}  // namespace qv

@@ -11,6 +11,7 @@
 #include "ask/asked_output.hpp"
 #include "py/py_str_case.hpp"
 #include "qv/ask_lexicon.hpp"
+#include "qv/ask_notation.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
 
@@ -244,12 +245,13 @@ namespace qv {
 
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   using namespace asked;
-  if (asks_which_is_ahead(procedure, tokens)) return {};
+  const AskedOutput not_given{std::nullopt, false, false, true};
+  if (asks_which_is_ahead(procedure, tokens)) return not_given;
   if (const std::optional<const ProcedureOutput*> share = share_of_results_asked(procedure, tokens)) {
-    if (!*share) return {};
+    if (!*share) return not_given;
     return {(*share)->symbol, true, true};
   }
-  if (divergence_turned_round(procedure, tokens)) return {};
+  if (divergence_turned_round(procedure, tokens)) return not_given;
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named =
@@ -308,7 +310,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // "log"), or one the capability does not give.
   // The clause that states the test result as given says which result is asked as plainly as its name would.
   if (const std::optional<const ProcedureOutput*> given = output_for_result_given(procedure, tokens, chosen)) {
-    if (!*given) return {};
+    if (!*given) return not_given;
     chosen = *given;
     outright = true;
   }
@@ -330,22 +332,24 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     const std::optional<const ProcedureOutput*> qualified =
         qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);
     if (!qualified) continue;
-    if (!*qualified) return {};
+    if (!*qualified) return not_given;
     chosen = *qualified;
   }
   // "How many events should we expect, and what is the chance of exactly 3?": every result is shown with the
   // answer, so two results of this capability asked together are answered with the first one; a second ask
   // this capability does not answer leaves the question unanswered.
   if (asks_twice(tokens)) {
-    if (!chosen) return {};
+    if (!chosen) return not_given;
     const std::size_t second = question_span(tokens).first;
     const Tokens first_ask(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(second - 1));
     const AskedOutput first = find_asked_output(procedure, first_ask);
-    return first.named_outright ? first : AskedOutput{};
+    return first.named_outright ? first : not_given;
   }
   // "P(p < 0.2)" compares p with a threshold, not two groups: the side rule above has settled it.
   const ProcedureOutput* ordered = chosen && side_of(*chosen) ? chosen : output_in_order(procedure, tokens, chosen);
-  if (!ordered) return {};
+  // A comparison whose order is not read leaves the order in doubt: a result stating an order may be the wrong
+  // one of the two.
+  if (!ordered) return chosen || states_comparison(tokens) ? not_given : AskedOutput{};
   return {ordered->symbol, outright || ordered != chosen, by_its_words};
 }
 

@@ -83,9 +83,10 @@ std::optional<std::vector<std::string>> target_head_words(const ModelPack& model
 // first, then the result its capability exists to give. "What is the posterior mean?" names the posterior mean
 // of a conjugate update, its headline result, and of a MAP estimate, which gives it beside the mode.
 int how_plainly_asked(const ModelPack& model, const Reading& r) {
+  if (!names_its_target(r)) return 0;
   const Procedure* p = find_by_key(model.procedures, r.key);
   const bool primary = p && r.target && *r.target == p->primary;
-  return (r.target_named ? 2 : 0) + (primary ? 1 : 0);
+  return 1 + (r.target_named ? 2 : 0) + (primary ? 1 : 0);
 }
 
 std::vector<const Reading*> plainest_readings(const ModelPack& model, std::vector<const Reading*> readings) {
@@ -135,10 +136,10 @@ void set_aside_unfit_rivals(const ModelPack& model, const CapabilityIndex& index
     RivalReading found{true, true};
     const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
     if (read != readings.end()) {
-      found = {read->needs.empty(), read->target.has_value()};
+      found = {read->needs.empty(), names_its_target(*read)};
     } else if (const Procedure* rival = find_by_key(model.procedures, key)) {
       const Reading r = read_against_capability(model, index, *rival, tokens);
-      found = {r.needs.empty(), r.target.has_value()};
+      found = {r.needs.empty(), names_its_target(r)};
     }
     return rivals[key] = found;
   };
@@ -150,7 +151,7 @@ void set_aside_unfit_rivals(const ModelPack& model, const CapabilityIndex& index
     if (shown == r.doubts.end()) continue;
     const auto fitting = std::find_if(r.rival_doubts.begin(), r.rival_doubts.end(), [&](const auto& rival) {
       const RivalReading read = rival_reading(rival.first);
-      return read.fills_inputs && (read.finds_result || !r.target);
+      return read.fills_inputs && (read.finds_result || !names_its_target(r));
     });
     if (fitting == r.rival_doubts.end()) r.doubts.erase(shown);
     else *shown = fitting->second;
@@ -185,6 +186,13 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   // Among the complete readings that score alike, the question means those that give what it asks most
   // plainly.
   std::vector<const Reading*> close = competing_readings(model, *complete, rest);
+  // Readings that name no result are told apart by nothing but their scores: alike, they are all what the
+  // question may mean.
+  if (!names_its_target(*complete))
+    for (const Reading* r : rest)
+      if (!names_its_target(*r) && kAlikeScoreRatio * r->score >= complete->score &&
+          std::find(close.begin(), close.end(), r) == close.end())
+        close.push_back(r);
   close.insert(close.begin(), &*complete);
   close = plainest_readings(model, std::move(close));
   close = readings_the_question_names(model, std::move(close), said);
@@ -202,7 +210,7 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   }
   // A better-scoring reading that finds no asked result among its own and leaves a stated value unplaced is
   // about another question than the complete one, which places every value and gives the asked result.
-  const bool best_reads_another = !best.target && best.unread > 0;
+  const bool best_reads_another = !names_its_target(best) && best.unread > 0;
   if (best.key == c.key || best.score < kAlikeScoreRatio * c.score || best_reads_another)
     return answer_reading(model, c, "reader", json::Value::array());
   json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));

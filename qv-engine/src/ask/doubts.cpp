@@ -149,7 +149,13 @@ void ReadingSteps::values_still_to_come() {
 
 // "the central 90% interval" is the equal-tailed one, never a highest-density interval.
 void ReadingSteps::central_interval_asked() {
-  if (!holds_any(text_words(p_.name), Lex::highest_density_names)) return;
+  const std::vector<std::string> name = text_words(p_.name);
+  // "an 80% interval" says neither kind: an equal-tailed interval that has a highest-density twin is asked only in
+  // words that say so, as the highest-density one is, unless a result of its own is named ("the posterior median").
+  if (std::find(name.begin(), name.end(), "equal-tailed") != name.end() && !names_its_target(r_) &&
+      !holds_any(said_, Lex::equal_tailed_mentions))
+    return doubt("the question does not say 'equal-tailed', which this interval is");
+  if (!holds_any(name, Lex::highest_density_names)) return;
   for (const auto& [central, equal_tailed] : lex(Lex::equal_tailed_words).pairs())
     if (said_.contains(central)) {
       unaccounted_word("the question asks for a " + quoted(central) + " interval, not a highest-density one");
@@ -220,9 +226,9 @@ void ReadingSteps::asked_words_and_own_score() {
     b.insert(spell_symbol(python_lower(out.symbol)));
     return count_common_words(a, b);
   };
-  if (!r_.target) {
-    // No output is singled out, and the reading is not answered; but a capability whose results hold the
-    // asked words ("posterior variances") still fits the question better than one whose results do not.
+  if (!names_its_target(r_)) {
+    // No output is singled out; but a capability whose results hold the asked words ("posterior variances")
+    // still fits the question better than one whose results do not.
     const ProcedureOutput* closest = nullptr;
     std::size_t most = 0;
     for (const ProcedureOutput& out : p_.outputs)

@@ -78,11 +78,17 @@ void ReadingSteps::asked_words_against_capability() {
                          });
       if (named) continue;
     }
-    // A word of the model's texts that names no subject and no other result ("share", "combine", "come")
-    // says how the question is put; an unknown word, or one that speaks of another result, tells against it.
-    if (index_.idf.contains(s) && !names_a_capability(s) && !names_another_output(s)) continue;
+    // A word that names nothing else ("share", "matches", "venue") says how the question is put; one that names
+    // another capability or another result of this one tells against it.
+    if (!names_something_else(s)) continue;
     return unaccounted_word("the asked " + quoted(s) + " is not a word of this capability");
   }
+}
+
+bool ReadingSteps::names_something_else(const std::string& word) {
+  // A result no capability of the model gives ("kurtosis") is something else too.
+  const bool result_of_no_capability = lex(Lex::result_nouns).contains(word) && !index_.idf.contains(word);
+  return (names_a_capability(word) && !mentions(word)) || names_another_output(word) || result_of_no_capability;
 }
 
 bool ReadingSteps::names_another_output(const std::string& word) const {
@@ -344,8 +350,13 @@ void ReadingSteps::words_after_asked_phrase() {
       // "the chance of zero events": a count in words is a value, not a result's name.
       const bool count = number_in_words(part).has_value();
       const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part));
+      // The words after a mean, an interval or an equivalent name what it is of, in the question's own words ("the
+      // certainty equivalent of the weather"); those after a probability name its event, which must be one the
+      // stated values are about ("the overall probability of a delay" after defect rates asks of another event).
+      const bool own_name = !event && !changes_the_quantity(spell_symbol(part)) &&
+                            !names_something_else(spell_symbol(part));
       if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
-          (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
+          (!own_name && !is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
            !described && !names_target_hypothesis(part) && !names_own_result(tail, k, part, d, event)))
         return unaccounted_word("the question asks about a result of " + quoted(part) +
                                 ", which this capability does not name");

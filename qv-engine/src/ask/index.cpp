@@ -191,6 +191,12 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
           if (!df.contains(w)) result_names.insert(std::move(w));
   index.result_name_words.assign(result_names.begin(), result_names.end());
   sort_strings(index.result_name_words);
+  for (const Procedure& p : model.procedures)
+    for (const ProcedureOutput& out : p.outputs) {
+      index.output_words.extend(text_words(out.meaning));
+      index.output_words.extend(symbol_parts(out.symbol));
+      for (const std::string& phrase : out.words) index.output_words.extend(text_words(phrase));
+    }
 
   for (const json::Value& form : model.forms)
     if (auto prepared = index_documented_forms(model, form)) index.forms.push_back(std::move(*prepared));

@@ -143,8 +143,9 @@ void ReadingSteps::numbers() {
     }
     assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
   }
+  // A count written in words that no input takes was said in passing ("the two hypotheses").
   for (std::size_t a : placed.free_rows)
-    r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
+    r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) || t_[nums[a].token].spelled ? 0 : 1;
   counts_in_words(shares);
 }
 

@@ -125,9 +125,10 @@ void ReadingSteps::assemble() {
     } else if (in.required) {
       r_.needs.push_back(in.symbol);
     } else if (in.type != "choice") {
-      // The words the optional input shares with the capability's name ("model" of "prior model
-      // probabilities" in "Posterior model probabilities ...") speak of the capability, and the words of its
-      // default ("default equal") say what is used when it is not given.
+      // An optional input the question names without a value takes its default, which the answer shows. The words
+      // it shares with the capability's name ("model" of "prior model probabilities" in "Posterior model
+      // probabilities ...") speak of the capability, and the words of its default ("default equal") say what is
+      // used when it is not given.
       std::size_t default_at = std::string::npos;
       for (const std::string& w : lex(Lex::default_marks).words())
         default_at = std::min(default_at, in.meaning.find(w));
@@ -136,7 +137,7 @@ void ReadingSteps::assemble() {
       for (const std::string& w : text_words(meaning)) {
         if (is_generic_noun(w) || !q_.contains(w) || !index_.idf.contains(w) || idf_or(w, 0.0f) < thr_) continue;
         if (name.contains(w)) continue;
-        doubt("the question mentions " + quoted(w) + " of the optional input " + in.symbol + ", which is not read");
+        r_.defaults.push_back(in.symbol);
         break;
       }
     }
@@ -180,8 +181,15 @@ void ReadingSteps::asked_quantity() {
   named_outright_ = asked.named_outright;
   r_.target_named = asked.named_by_its_words;
   if (!named_outright_) asked_by_slot();
-  if (!r_.target) {
+  if (!r_.target && asked.not_given) {
     doubt("the question does not name a result this capability gives");
+    return;
+  }
+  // A question that names no result asks for what the capability exists to give.
+  if (!r_.target) {
+    if (const std::optional<std::string> why = why_no_default_result()) return doubt(*why);
+    r_.target = p_.primary;
+    r_.target_by_default = true;
     return;
   }
   const ProcedureOutput* out = target_output();
@@ -197,6 +205,12 @@ void ReadingSteps::asked_quantity() {
   const std::string own = spell_symbol(python_lower(out->symbol));
   if (std::any_of(asked_head.begin(), asked_head.end(), [&](const std::string& w) { return spell_symbol(w) == own; }))
     return;
+  // "Prior Beta(2, 2), 9 heads in 12 flips, posterior?": the capability named, and none of its results, is asked
+  // for what it exists to give.
+  if (out->symbol == p_.primary && !r_.target_named && !why_no_default_result()) {
+    r_.target_by_default = true;
+    return;
+  }
   Tokens meaning = tokenize_question(with_short_forms_spelled(out->meaning));
   // A word of the capability's name is said of every result it gives ("posterior" of the mode of a
   // posterior's approximation).
@@ -244,6 +258,49 @@ void ReadingSteps::asked_quantity() {
   const std::vector<std::string>& prior = lex(Lex::prior_words).words();
   if (std::any_of(prior.begin(), prior.end(), asked_says) && asks_for_a_prior_it_updates(*out))
     doubt("the asked 'prior' quantity comes before the posterior this capability works with");
+}
+
+// Why a question that singles out none of the capability's results is not asked for its primary one: it asks with a
+// word of some result that is no word of this capability's name, and then this capability does not give it; it
+// speaks of another result of this one; or the primary result states an order of two things that the question does
+// not. None when the primary result is what it asks for ("Posterior?", "work out the A/B test").
+std::optional<std::string> ReadingSteps::why_no_default_result() const {
+  // The words of the name after "from" say what the capability takes ("Posterior model probabilities from log
+  // evidences"), not what it gives.
+  const WordSet name = distinctive_word_set(p_.name.substr(0, p_.name.find(" from ")));
+  std::vector<WordSet> results;
+  for (const ProcedureOutput& out : p_.outputs) {
+    results.emplace_back();
+    results.back().extend(text_words(out.meaning));
+    results.back().extend(symbol_parts(out.symbol));
+    for (const std::string& phrase : out.words) results.back().extend(text_words(phrase));
+  }
+  // A word of the name that all of its results say, or none, names the capability as a whole ("posterior" of a
+  // conjugate posterior, "interval" of an interval); one that some say names those results.
+  const auto names_the_whole = [&](const std::string& s) {
+    const auto says = [&](const WordSet& r) { return r.contains(s); };
+    return name.contains(s) && (std::all_of(results.begin(), results.end(), says) ||
+                                std::none_of(results.begin(), results.end(), says));
+  };
+  const auto names_a_result = [&](const std::string& w) {
+    const std::string s = spell_symbol(w);
+    if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s)) return false;
+    // "glacier_depth", "p_hat": a written symbol names a quantity of its own.
+    const bool symbol = w.find_first_of("_0123456789") != std::string::npos;
+    return symbol || lex(Lex::result_nouns).contains(s) || index_.output_words.contains(s);
+  };
+  const std::vector<std::string> head = asked_phrase(t_).head;
+  if (std::any_of(head.begin(), head.end(), names_a_result) || has_mirror(p_, p_.primary))
+    return "the question does not name a result this capability gives";
+  // Only the asked part of the question counts, without the values its notation states ("Beta(2, 2)" says no
+  // "beta" result).
+  const auto [start, end] = question_span(t_);
+  Tokens asked;
+  for (std::size_t k = start; k < end; ++k)
+    if (!notation_tokens_[k]) asked.push_back(t_[k]);
+  if (const std::vector<const ProcedureOutput*> other = other_outputs_mentioned(p_, asked); !other.empty())
+    return "the question speaks of the " + other.front()->symbol + " result without asking for it plainly";
+  return std::nullopt;
 }
 
 }  // namespace qv::reader

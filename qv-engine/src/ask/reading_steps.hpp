@@ -390,6 +390,7 @@ class ReadingSteps {
   const ProcedureOutput* target_output() const;
   void optional_input_the_result_needs();
   void asked_quantity();
+  std::optional<std::string> why_no_default_result() const;
 
   // asked_result.cpp: What the question mentions: the capability's own words, operations and symbols.
   const WordSet& everyday();
@@ -431,6 +432,8 @@ class ReadingSteps {
 
   // doubts_asked_words.cpp: Doubts on the asked words: words said against the capability and after the asked phrase.
   void asked_words_against_capability();
+  // A word that names another capability or another result of this one: asked, it tells against this reading.
+  bool names_something_else(const std::string& word);
   bool names_another_output(const std::string& word) const;
   bool describes_stated_values(const std::string& word, bool event) const;
   bool states_a_prior(std::size_t token) const;

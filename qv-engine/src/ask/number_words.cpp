@@ -1,0 +1,67 @@
+// Numbers written in words, read as numbers: "twelve customers arrived in the first hour, nine in the second".
+#include <cmath>
+#include <string>
+
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_words.hpp"
+
+namespace qv {
+namespace {
+
+// "which one", "the small one", "one of the boxes": "one" stands for a thing more often than it counts one; it counts
+// only in a share ("one in five", "one out of ten"). A number word beside a figure or inside brackets names
+// something ("came up six 9 times", "P(six)").
+bool names_no_value(const Tokens& tokens, std::size_t k) {
+  const auto figure = [&](std::size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; };
+  const bool bracketed = (k > 0 && tokens[k - 1].raw == "(") || (k + 1 < tokens.size() && tokens[k + 1].raw == ")");
+  if ((k > 0 && figure(k - 1)) || figure(k + 1) || bracketed) return true;
+  if (tokens[k].text != "one") return false;
+  return k + 1 >= tokens.size() || !lex(Lex::share_words_after_one).contains(tokens[k + 1].text);
+}
+
+Token number_token(const Token& word, double value, std::string raw) {
+  Token t = word;
+  t.kind = TokenKind::Number;
+  t.value = value;
+  t.text = std::to_string(static_cast<long long>(value));
+  t.raw = std::move(raw);
+  t.spelled = true;
+  return t;
+}
+
+}  // namespace
+
+Tokens with_number_words_read(const Tokens& tokens) {
+  Tokens out;
+  out.reserve(tokens.size());
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const Token& t = tokens[k];
+    const bool lone_article = t.text == "a" && k + 1 < tokens.size() &&
+                              lex(Lex::number_scales).contains(tokens[k + 1].text);
+    std::optional<std::int64_t> count = lone_article ? std::optional<std::int64_t>(1) : number_in_words(t.text);
+    if (t.kind != TokenKind::Word || !count || names_no_value(tokens, k)) {
+      out.push_back(t);
+      continue;
+    }
+    // "two hundred", "a thousand": a count of a scale word after it.
+    double value = static_cast<double>(*count);
+    std::string raw = t.raw;
+    std::size_t last = k;
+    while (last + 1 < tokens.size() && tokens[last + 1].kind == TokenKind::Word)
+      if (const std::optional<double> scale = lex(Lex::number_scales).number_of(tokens[last + 1].text)) {
+        value *= *scale;
+        raw += " " + tokens[++last].raw;
+      } else {
+        break;
+      }
+    if (lone_article && last == k) {
+      out.push_back(t);
+      continue;
+    }
+    out.push_back(number_token(t, value, std::move(raw)));
+    k = last;
+  }
+  return out;
+}
+
+}  // namespace qv
