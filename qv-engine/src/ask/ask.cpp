@@ -452,8 +452,8 @@ std::string debug_trace_line(const Reading& r) {
   if (utf8_length(key) < 40) key.append(40 - utf8_length(key), ' ');
   return key + " score " + score + " complete " + (is_complete(r) ? "true" : "false") + " needs " +
          debug_list(r.needs) + " unread " + std::to_string(r.unread) + " doubt " + debug_list(r.doubts) + " target " +
-         (r.target ? "Some(" + debug_quoted(*r.target) + ")" : "None") +
-         "\n";
+         (r.target ? "Some(" + debug_quoted(*r.target) + ")" : "None") + (r.target_named ? " named" : "") +
+         (r.target_by_default ? " by default" : "") + "\n";
 }
 
 json::Value ask_question(const ModelPack& model, std::string_view question) {
