@@ -941,6 +941,8 @@ TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
        "probabilities [0.5, 0.5]?",
        "certainty_equivalent_exponential_utility", "certainty_equivalent", true, "<absent>"},
       {"Turn a chance of 40% into odds in favour.", "probability_to_odds", "odds", false, "<absent>"},
+      // Words said with their values ("index 20") are inputs, and "halton" is said only by the main result.
+      {"Halton index 20 dimension 3", "halton_point", "point", false, "<absent>"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);

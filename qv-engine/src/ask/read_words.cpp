@@ -282,9 +282,29 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     return name.contains(s) && (std::all_of(results.begin(), results.end(), says) ||
                                 std::none_of(results.begin(), results.end(), says));
   };
+  // "halton index 7 dim 4", "k = 3": a word the question gives a value wherever it says it names a stated input,
+  // not a result ("log evidences -4.1 …: what is the evidence?" asks for one).
+  WordSet stated;
+  WordSet said_without_value;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (t_[i].kind != TokenKind::Word) continue;
+    const Token* next = i + 1 < t_.size() ? &t_[i + 1] : nullptr;
+    const bool with_value = next && (next->kind == TokenKind::Number || next->raw == "=" || next->raw == "~");
+    (with_value ? stated : said_without_value).insert(spell_symbol(without_apostrophes(t_[i].text)));
+  }
+  for (const std::string& w : said_without_value) stated.erase(w);
+  // A word of the name that only the primary result says ("halton" of "halton point") asks for the result it is
+  // answered with.
+  const auto only_the_primary_says = [&](const std::string& s) {
+    if (!name.contains(s)) return false;
+    for (std::size_t k = 0; k < p_.outputs.size(); ++k)
+      if (results[k].contains(s) != (p_.outputs[k].symbol == p_.primary)) return false;
+    return true;
+  };
   const auto names_a_result = [&](const std::string& w) {
     const std::string s = spell_symbol(w);
-    if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s)) return false;
+    if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s) || stated.contains(s) || only_the_primary_says(s))
+      return false;
     // "glacier_depth", "p_hat": a written symbol names a quantity of its own.
     const bool symbol = w.find_first_of("_0123456789") != std::string::npos;
     return symbol || lex(Lex::result_nouns).contains(s) || index_.output_words.contains(s);
@@ -293,11 +313,11 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   if (std::any_of(head.begin(), head.end(), names_a_result) || has_mirror(p_, p_.primary))
     return "the question does not name a result this capability gives";
   // Only the asked part of the question counts, without the values its notation states ("Beta(2, 2)" says no
-  // "beta" result).
+  // "beta" result) or the words it states a value with ("dimension 3").
   const auto [start, end] = question_span(t_);
   Tokens asked;
   for (std::size_t k = start; k < end; ++k)
-    if (!notation_tokens_[k]) asked.push_back(t_[k]);
+    if (!notation_tokens_[k] && !(k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Number)) asked.push_back(t_[k]);
   if (const std::vector<const ProcedureOutput*> other = other_outputs_mentioned(p_, asked); !other.empty())
     return "the question speaks of the " + other.front()->symbol + " result without asking for it plainly";
   return std::nullopt;
