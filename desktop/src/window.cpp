@@ -98,7 +98,8 @@ std::optional<Key> shortcut_key(int key) {
 }
 
 // The same holds for the toolkit's own widgets: a key pressed and released within one poll would never be
-// seen down, so its release is held back until the frame after the press.
+// seen down, so its release is held back until the frame after the press. So is any release that follows a
+// press in the same poll: Ctrl let go right after A must not leave the frame that sees A without Ctrl.
 struct KeyEvent {
   GLFWwindow* window;
   int key, scancode, mods;
@@ -110,7 +111,7 @@ void count_key(GLFWwindow* window, int key, int scancode, int action, int mods) 
   if (action != GLFW_RELEASE)
     if (std::optional<Key> k = shortcut_key(key)) g_presses.add(*k, (mods & GLFW_MOD_CONTROL) != 0);
   if (action == GLFW_PRESS) g_down_this_frame.push_back(key);
-  if (action == GLFW_RELEASE && std::ranges::find(g_down_this_frame, key) != g_down_this_frame.end()) {
+  if (action == GLFW_RELEASE && !g_down_this_frame.empty()) {
     g_held_releases.push_back({window, key, scancode, mods});
     return;
   }
@@ -126,17 +127,27 @@ void release_held_keys() {
   glfwPostEmptyEvent();
 }
 
+// A figure is drawn at twice its size and shown smaller than that: without smaller copies to sample from, its
+// thin strokes (an underscore, a grid line) fall between the pixels that are read and vanish.
+// Returns whether the copies were made (an OpenGL 3 context has the call).
+bool generate_mipmaps() {
+  using GenerateMipmap = void (*)(GLenum);
+  static const auto generate = reinterpret_cast<GenerateMipmap>(glfwGetProcAddress("glGenerateMipmap"));
+  if (generate) generate(GL_TEXTURE_2D);
+  return generate != nullptr;
+}
+
 ImTextureID upload_gl_texture(const FigureImage& image) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
                GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, generate_mipmaps() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
 }
 
@@ -232,11 +243,14 @@ std::size_t draw_frame(GLFWwindow* window, WindowApp& app, Show show = Show::Yes
   return frame_fingerprint(*ImGui::GetDrawData());
 }
 
-// Sleeps until an event or a repaint request arrives. While something animates the loop keeps polling;
-// while a text field has the keyboard its cursor blinks (half a second on, half off).
+// Sleeps until an event or a repaint request arrives, or until something on screen is due to change. While
+// something animates the loop keeps polling; while a text field has the keyboard its cursor blinks (half a
+// second on, half off).
 void wait_for_events(const WindowApp& app) {
-  if (app.animating()) glfwWaitEventsTimeout(1.0 / 60.0);
-  else if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
+  std::optional<double> timeout = app.redraw_due();
+  if (app.animating()) timeout = 1.0 / 60.0;
+  else if (ImGui::GetIO().WantTextInput) timeout = std::min(timeout.value_or(0.5), 0.5);
+  if (timeout) glfwWaitEventsTimeout(*timeout);
   else glfwWaitEvents();
 }
 

@@ -196,6 +196,46 @@ TEST(FigureTexts, LabelsAndPhrases) {
   EXPECT_EQ(choice_value_texts({"a", "b"}, {0.5, std::nullopt}, 0, 2), (std::vector<std::string>{"a: 0.5", "b: no answer"}));
 }
 
+// A title names a quantity in words that stand alone: no bracket left open, no ellipsis inside, no formula
+// after the name, notation drawn as symbols; only a name still too long is cut, at its end.
+TEST(FigureTexts, TitlePhrases) {
+  struct Case {
+    const char* description;
+    const char* title;
+  };
+  const Case cases[] = {
+      // The remark's brackets nest: the whole remark goes, not half of it.
+      {"lower limit (quantile (1 - level)/2)", "lower limit"},
+      {"positive predictive value, P(condition | positive)", "positive predictive value"},
+      {"probability that A beats B, P(p_A > p_B)", "probability that A beats B"},
+      {"MAP estimate (posterior mode), (alpha + k - 1)/(alpha + beta + n - 2)", "MAP estimate"},
+      {"exact sd of exp(X), sqrt(exp(sigma^2) - 1) exp(mu + sigma^2/2)", "exact sd of exp(X)"},
+      {"standard uncertainties, square roots of the diagonal of A Sigma A^T", "standard uncertainties"},
+      {"A Sigma A^T", "A \u03a3 A\u1d40"},
+      {"posterior mean of sigma^2 (null unless alpha_n > 1)", "posterior mean of sigma\u00b2"},
+      // A single word before the comma is no name: the list stays whole.
+      {"sqrt(3), sqrt(6) or sqrt(2)", "sqrt(3), sqrt(6) or sqrt(2)"},
+      // A formula's own brackets stay.
+      {"loss_fp / (loss_fp + loss_fn)", "loss_fp / (loss_fp + loss_fn)"},
+      {"f(x)", "f(x)"},
+      {"posterior predictive probability that the next trial succeeds",
+       "posterior predictive probability that the next trial\u2026"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(title_phrase(c.description, 60), c.title) << c.description;
+
+  struct Notation {
+    const char* written;
+    const char* drawn;
+  };
+  const Notation notations[] = {{"Sigma", "\u03a3"},          {"A^T B", "A\u1d40 B"},      {"x^2 + y^3", "x\u00b2 + y\u00b3"},
+                                {"u_c^4", "u_c\u2074"},        {"Sigmas", "Sigmas"},       {"x_Sigma", "x_Sigma"},
+                                {"x^20", "x^20"},              {"x^Tx", "x^Tx"},           {"x^(n-1)", "x^(n-1)"}};
+  for (const Notation& n : notations) EXPECT_EQ(drawn_notation(n.written), n.drawn) << n.written;
+  EXPECT_EQ(strip_parenthetical("lower limit (quantile (1 - level)/2)"), "lower limit");
+  EXPECT_EQ(strip_parenthetical("g(x) (scaled (twice))"), "g(x)");
+  EXPECT_EQ(strip_parenthetical("(alpha + k)/(n)"), "(alpha + k)/(n)");
+}
+
 TEST(FigureTexts, ComplexAndMatrixReaders) {
   const auto num = [](const char* t) { return Value::number_text(t); };
   EXPECT_EQ(complex_from_json(Value::object({{"re", num("1")}, {"im", Value::string("2")}})), std::nullopt);

@@ -4,7 +4,7 @@
 #include "app/open_capability.hpp"
 #include "app/theme.hpp"
 #include "app/update.hpp"
-#include "app/widgets/spinner.hpp"
+#include "app/widgets/frame_schedule.hpp"
 #include "bayes/model.hpp"
 #include "qv/ask_index.hpp"
 
@@ -15,13 +15,15 @@ class WindowedApp final : public WindowApp {
  public:
   explicit WindowedApp(std::unique_ptr<DesktopApp> app) : app_(std::move(app)) {}
   void update_frame(FramePresses& presses) override {
-    reset_spinner_flag();
     desktop::update_frame(*app_, presses);
+    schedule_ = take_frame_schedule();
   }
-  bool animating() const override { return spinner_shown_this_frame(); }
+  bool animating() const override { return schedule_.animating; }
+  std::optional<double> redraw_due() const override { return schedule_.redraw_in; }
 
  private:
   std::unique_ptr<DesktopApp> app_;
+  FrameSchedule schedule_;
 };
 
 // "--open model/capability": only the first "/" splits.

@@ -53,12 +53,19 @@ struct ShownFigure {
   std::shared_ptr<const FigureTexture> texture;  // none when the figure has no image or no window shows it
 };
 
+// A form field's request text as it was last checked, and why a computation would refuse it.
+struct FieldCheck {
+  std::string text;
+  std::optional<std::string> problem;
+};
+
 struct CapabilityView {
   std::string key;
   std::string title;
   std::string topic;
   CapabilityForm form;
   std::vector<ShownFigure> figures;
+  std::vector<FieldCheck> field_checks;  // one per form input, checked again when its text changes
   std::optional<ComputeResult> result;
   std::optional<std::string> request_text;
   const BuiltinModel* model = nullptr;

@@ -31,6 +31,8 @@ struct ProcedureInput {
   std::vector<std::string> words;  // what people call it besides its meaning: "heads", "sample size"
   bool required = true;
   std::string type;  // number, integer, vector, matrix, choice, text, boolean, edges
+  // A "number" that the procedure takes only when it is whole (it words its own refusal of other values).
+  bool whole = false;
   std::vector<std::string> choices;
   std::optional<InputBound> min, max;
   std::optional<std::uint64_t> min_length, max_length;

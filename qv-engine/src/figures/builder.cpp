@@ -179,9 +179,9 @@ std::optional<FigureDraft> draw_choice_figure(SampleBudget& budget, const Figure
   FigureDraft draft;
   draft.body = draw_bars(options, {BarSeries{"", numbers}}, highlights,
                          capitalize_first(input_phrase(info->meaning)), label, context.reading);
-  draft.title = shorten_at_word(strip_parenthetical(label), 60) + " for each choice of " +
-                lowercase_first_word(shorten_at_word(input_phrase(info->meaning), 50));
-  draft.description = lowercase_first_word(strip_parenthetical(label)) + " for every choice of " + name +
+  const std::string phrase = capitalize_first(output_title(context.outputs, pick));
+  draft.title = phrase + " for each choice of " + lowercase_first_word(title_phrase(input_phrase(info->meaning), 50));
+  draft.description = lowercase_first_word(phrase) + " for every choice of " + name +
                       ", every other input as you entered it (highlighted: your choice). " +
                       join_texts(choice_value_texts(options, numbers, 0, options.size()), "; ") + ".";
   return draft;
@@ -212,9 +212,12 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
   FigureContext context;
   context.outputs = result_outputs(model, key, *base);
   if (context.outputs.empty()) return {};
-  if (const Procedure* p = find_by_key(model.procedures, key))
-    context.primary = p->primary;
-  else
+  if (const Procedure* p = find_by_key(model.procedures, key)) {
+    // A procedure gives all its outputs at once; the figures follow the one a question asked for, else the
+    // procedure's main one.
+    const bool asked = target && std::ranges::any_of(p->outputs, [&](const ProcedureOutput& o) { return o.symbol == *target; });
+    context.primary = asked ? *target : p->primary;
+  } else
     context.primary = base->solved_for.value_or("");
   base.reset();
   context.picks = choose_picks(context.outputs, context.primary);
