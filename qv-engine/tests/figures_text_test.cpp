@@ -229,7 +229,7 @@ TEST(FigureTexts, TitlePhrases) {
   };
   const Notation notations[] = {{"Sigma", "\u03a3"},          {"A^T B", "A\u1d40 B"},      {"x^2 + y^3", "x\u00b2 + y\u00b3"},
                                 {"u_c^4", "u_c\u2074"},        {"Sigmas", "Sigmas"},       {"x_Sigma", "x_Sigma"},
-                                {"x^20", "x^20"},              {"x^Tx", "x^Tx"},           {"x^(n-1)", "x^(n-1)"}};
+                                {"x^20", "x^20"},  {"x^n y", "x\u207f y"},              {"x^Tx", "x^Tx"},           {"x^(n-1)", "x^(n-1)"}};
   for (const Notation& n : notations) EXPECT_EQ(drawn_notation(n.written), n.drawn) << n.written;
   EXPECT_EQ(strip_parenthetical("lower limit (quantile (1 - level)/2)"), "lower limit");
   EXPECT_EQ(strip_parenthetical("g(x) (scaled (twice))"), "g(x)");

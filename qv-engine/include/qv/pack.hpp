@@ -44,6 +44,9 @@ struct ProcedureOutput {
   std::string kind;
   std::string meaning;
   std::vector<std::string> words;  // what people call it besides its meaning: "sure amount", "apparent prevalence"
+  // Its name standing alone, for an output whose meaning leans on the one before it ("its posterior
+  // probability"); a figure's title names it so. Empty when the meaning stands alone.
+  std::string title;
 };
 
 struct Condition {

@@ -101,6 +101,7 @@ Load<ProcedureOutput> read_output(const Value& v) {
   out.kind = read_text_field(v, "kind");
   out.meaning = read_text_field(v, "meaning");
   out.words = read_text_list(v, "words");
+  out.title = read_text_field(v, "title");
   return out;
 }
 

@@ -180,7 +180,13 @@ std::optional<FigureDraft> draw_choice_figure(SampleBudget& budget, const Figure
   draft.body = draw_bars(options, {BarSeries{"", numbers}}, highlights,
                          capitalize_first(input_phrase(info->meaning)), label, context.reading);
   const std::string phrase = capitalize_first(output_title(context.outputs, pick));
-  draft.title = phrase + " for each choice of " + lowercase_first_word(title_phrase(input_phrase(info->meaning), 50));
+  // A meaning that lists the choices themselves ("maximin, maximax, ... or hurwicz") is no name for the input.
+  std::string input = title_phrase(input_phrase(info->meaning), kTitleInputChars);
+  if (std::ranges::any_of(options, [&](const std::string& o) { return input.find(o) != std::string::npos; })) {
+    input = name;
+    std::replace(input.begin(), input.end(), '_', ' ');
+  }
+  draft.title = phrase + " for each choice of " + lowercase_first_word(input);
   draft.description = lowercase_first_word(phrase) + " for every choice of " + name +
                       ", every other input as you entered it (highlighted: your choice). " +
                       join_texts(choice_value_texts(options, numbers, 0, options.size()), "; ") + ".";

@@ -93,7 +93,7 @@ std::optional<FigureDraft> draw_output_heat_map(const FigureContext& context) {
     FigureDraft draft;
     draft.body = draw_heat_map(rows, row_labels, column_labels, context.reading);
     const std::string words = o.meaning.empty() ? o.name : o.meaning;
-    draft.title = quantity_phrase(title_phrase(words, 60)) + " (" + std::to_string(matrix->size()) + " x " +
+    draft.title = quantity_phrase(title_phrase(words, kTitleQuantityChars)) + " (" + std::to_string(matrix->size()) + " x " +
                   std::to_string(matrix->front().size()) + ")";
     draft.description = "Each cell is one entry of " + o.name + " for your inputs (row by row; shade by size and sign).";
     return draft;

@@ -238,8 +238,8 @@ std::optional<FigureDraft> draw_range_plot(SampleBudget& budget, const FigureCon
   else if (axis.label_output)
     phrase = output_title(outputs, OutputPick{*axis.label_output, std::nullopt});
   // A plain input is named as a title names it; an entry of a list or matrix keeps the words that say which.
-  const std::string input = is_plain_axis(axis) ? title_phrase(input_phrase(axis.label), 50)
-                                                : shorten_at_word(input_phrase(axis.label), 50);
+  const std::string input = is_plain_axis(axis) ? title_phrase(input_phrase(axis.label), kTitleInputChars)
+                                                : shorten_at_word(input_phrase(axis.label), kTitleInputChars);
   draft.title = capitalize_first(phrase) + " as " + lowercase_first_word(input) + " varies";
 
   std::string description = capitalize_first(phrase) + " as " + name + " runs from " +

@@ -405,7 +405,7 @@ std::string drawn_notation(std::string_view text) {
   };
   static constexpr Spelling kSpellings[] = {{"Sigma", "\u03a3", true}, {"^T", "\u1d40", false},
                                             {"^2", "\u00b2", false},   {"^3", "\u00b3", false},
-                                            {"^4", "\u2074", false}};
+                                            {"^4", "\u2074", false},   {"^n", "\u207f", false}};
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const Spelling* found = nullptr;
@@ -459,7 +459,8 @@ std::string output_label(const std::vector<ResultOutput>& outputs, const OutputP
 std::string output_title(const std::vector<ResultOutput>& outputs, const OutputPick& pick) {
   const std::string entry = pick.index ? ", entry " + std::to_string(*pick.index + 1) : "";
   for (const auto& o : outputs)
-    if (o.name == pick.name && !o.meaning.empty()) return title_phrase(o.meaning, 60) + entry;
+    if (o.name == pick.name && !o.meaning.empty())
+      return title_phrase(o.title.empty() ? o.meaning : o.title, kTitleQuantityChars) + entry;
   return pick.name + entry;
 }
 
