@@ -510,7 +510,7 @@ TEST_F(AppFrame, EscClosesTheAboutWindow) {
   EXPECT_TRUE(app_->about_open);
   frame({{Key::Escape, false}});
   EXPECT_FALSE(app_->about_open);
-  app_->search_query = "beta";  // with About closed, Esc is the search box's again
+  app_->search_query = "credible";  // with About closed, Esc is the search box's again
   app_->focus_search = true;
   frame();
   frame();

@@ -46,6 +46,7 @@ DesktopApp::DesktopApp(std::pair<JobSender, JobReceiver> channel, bool dark_them
 
 DesktopApp::~DesktopApp() {
   if (runner) runner->close();
+  if (redraws) redraws->close();
 }
 
 CapabilityView* open_view(DesktopApp& app) { return std::get_if<CapabilityView>(&app.view); }
@@ -68,7 +69,7 @@ std::unique_ptr<DesktopApp> create_desktop_app(const StartOptions& options, Repa
   apply_theme(dark);
   auto app = std::make_unique<DesktopApp>(make_channel<JobMessage>(), dark, std::move(repaint));
   spawn(ask_warmup);  // a warm-up that cannot start leaves the building to the first search
-  app->spawn = spawn;
+  app->redraws = JobRunner::create(spawn);
   app->runner = JobRunner::create(std::move(spawn));
   if (options.ask) {
     app->ask_text = *options.ask;

@@ -115,8 +115,9 @@ struct DesktopApp {
 
   // Where computations run: each at once on a thread of its own, a few at a time, with at most one more waiting.
   std::shared_ptr<JobRunner> runner;
-  // Starts the other worker threads (the figure re-renders).
-  std::function<bool(std::function<void()>)> spawn;
+  // Where the figures are drawn again for a new theme, alike: however fast the theme is switched, a few redraws
+  // run at a time and one more waits, so their images in flight stay bounded.
+  std::shared_ptr<JobRunner> redraws;
   RepaintRequest repaint;
 
   DesktopApp(std::pair<JobSender, JobReceiver> channel, bool dark_theme, RepaintRequest repaint_request);

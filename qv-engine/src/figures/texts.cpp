@@ -443,6 +443,16 @@ std::string quantity_phrase(std::string_view quantity) {
   return "The computed " + lowercase_first_word(t);
 }
 
+namespace {
+
+// An output's meaning as a figure shows it apart from the others: its title where the meaning leans on
+// another output ("its posterior probability").
+const std::string& standing_meaning(const ResultOutput& output) {
+  return output.title.empty() ? output.meaning : output.title;
+}
+
+}  // namespace
+
 std::string output_label(const std::vector<ResultOutput>& outputs, const OutputPick& pick) {
   const std::string entry = pick.index ? ", entry " + std::to_string(*pick.index + 1) : "";
   const ResultOutput* found = nullptr;
@@ -451,7 +461,7 @@ std::string output_label(const std::vector<ResultOutput>& outputs, const OutputP
       found = &o;
       break;
     }
-  const std::string base = found && !found->meaning.empty() ? found->meaning : pick.name;
+  const std::string base = found && !found->meaning.empty() ? standing_meaning(*found) : pick.name;
   const std::string unit = found && !unit_is_plain(found->unit) ? " (" + found->unit + ")" : "";
   return shorten_at_word(capitalize_first(base), 48) + entry + unit;
 }
@@ -460,13 +470,13 @@ std::string output_title(const std::vector<ResultOutput>& outputs, const OutputP
   const std::string entry = pick.index ? ", entry " + std::to_string(*pick.index + 1) : "";
   for (const auto& o : outputs)
     if (o.name == pick.name && !o.meaning.empty())
-      return title_phrase(o.title.empty() ? o.meaning : o.title, kTitleQuantityChars) + entry;
+      return title_phrase(standing_meaning(o), kTitleQuantityChars) + entry;
   return pick.name + entry;
 }
 
 std::string output_label(const std::vector<ResultOutput>& outputs, std::string_view name) {
   for (const auto& o : outputs)
-    if (o.name == name) return o.meaning.empty() ? o.name : o.meaning;
+    if (o.name == name) return o.meaning.empty() ? o.name : standing_meaning(o);
   return std::string(name);
 }
 
