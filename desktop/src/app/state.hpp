@@ -64,7 +64,7 @@ struct CapabilityView {
   std::string title;
   std::string topic;
   CapabilityForm form;
-  std::vector<ShownFigure> figures;
+  std::vector<ShownFigure> figures;      // at most four (the builder draws no more), with their textures
   std::vector<FieldCheck> field_checks;  // one per form input, checked again when its text changes
   std::optional<ComputeResult> result;
   std::optional<std::string> request_text;

@@ -27,7 +27,8 @@ float copy_button_width() {
 }
 
 void copy_button(std::string_view text, const char* tooltip) {
-  // When it was last clicked lives in the toolkit's storage, under the button's own identity.
+  // When it was last clicked lives in the toolkit's storage, under the button's own identity: one number per
+  // output row, and the model's outputs are a bounded set.
   ImGuiStorage* storage = ImGui::GetStateStorage();
   const ImGuiID id = ImGui::GetID("##copy");
   const double since = ImGui::GetTime() - static_cast<double>(storage->GetFloat(id, -1000.0f));
