@@ -34,15 +34,15 @@ searches=(credible "bayes factor" "monte carlo" uncertainty "decision" sobol cov
 resident_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$program_pid/status"; }
 ask() {
   xdotool mousemove --window "$window" 500 21 click 1
-  sleep 0.2
-  xdotool key ctrl+a
+  sleep 0.5
+  select_all
   xdotool type --delay 5 "$1"
   xdotool key Return
 }
 search_and_open() {
   xdotool key ctrl+k
-  sleep 0.2
-  xdotool key ctrl+a
+  sleep 0.5
+  select_all
   xdotool type --delay 5 "$1"
   sleep 0.3
   xdotool key Down Return

@@ -98,8 +98,7 @@ std::optional<Key> shortcut_key(int key) {
 }
 
 // The same holds for the toolkit's own widgets: a key pressed and released within one poll would never be
-// seen down, so its release is held back until the frame after the press. So is any release that follows a
-// press in the same poll: Ctrl let go right after A must not leave the frame that sees A without Ctrl.
+// seen down, so its release is held back until the frame after the press.
 struct KeyEvent {
   GLFWwindow* window;
   int key, scancode, mods;
@@ -111,7 +110,7 @@ void count_key(GLFWwindow* window, int key, int scancode, int action, int mods) 
   if (action != GLFW_RELEASE)
     if (std::optional<Key> k = shortcut_key(key)) g_presses.add(*k, (mods & GLFW_MOD_CONTROL) != 0);
   if (action == GLFW_PRESS) g_down_this_frame.push_back(key);
-  if (action == GLFW_RELEASE && !g_down_this_frame.empty()) {
+  if (action == GLFW_RELEASE && std::ranges::find(g_down_this_frame, key) != g_down_this_frame.end()) {
     g_held_releases.push_back({window, key, scancode, mods});
     return;
   }

@@ -18,10 +18,10 @@ region_hash() {  # region_hash X,Y,W,H: the hash of that part of the window once
   "$probe" --title "$title" --timeout 10 --region "$1" | sed -n 's/^region=//p'
 }
 
-replace_field() {  # replace_field X Y TEXT: clicks into a field and replaces its text
+replace_field() {  # replace_field X Y TEXT: clicks into a field and, once it has the keyboard, replaces its text
   xdotool mousemove --window "$window" "$1" "$2" click 1
-  sleep 0.3
-  xdotool key ctrl+a
+  sleep 1
+  select_all
   xdotool type --delay 12 "$3"
 }
 

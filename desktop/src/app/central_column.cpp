@@ -72,7 +72,8 @@ struct RowLook {
   ImU32 outline = 0;
 };
 
-void output_row(const OutputRow& row, const Palette& palette, const RowLook& look) {
+// `alone`: the row is shown by itself, so a meaning that leans on the row before it gives way to its title.
+void output_row(const OutputRow& row, const Palette& palette, const RowLook& look, bool alone = false) {
   Card frame(CardStyle{look.fill, look.outline, {12.0f, 8.0f}, 8.0f, true});
   const float row_width = frame.content_width();
   const std::string shown = cut_display(row.display);
@@ -94,7 +95,8 @@ void output_row(const OutputRow& row, const Palette& palette, const RowLook& loo
   ImGui::SetCursorScreenPos(after);
   ImGui::Dummy(ImVec2(0.0f, 0.0f));
   ImGui::PopID();
-  if (!row.meaning.empty()) small_label(row.meaning, palette.muted);
+  const std::string& meaning = alone && !row.title.empty() ? row.title : row.meaning;
+  if (!meaning.empty()) small_label(meaning, palette.muted);
 }
 
 // `marked`: the symbol of the row the reading card shows as the answer, outlined here too.
@@ -257,7 +259,7 @@ void answer_block(const CapabilityView& view, bool named, const Palette& palette
   }
   caption_label(palette.good, "Answer");
   if (!named) small_label("Your question does not name a result, so this is the main one, " + row->symbol + ".", palette.muted);
-  output_row(*row, palette, RowLook{answer_fill(palette)});
+  output_row(*row, palette, RowLook{answer_fill(palette)}, true);
 }
 
 // Returns the other reading that was clicked.

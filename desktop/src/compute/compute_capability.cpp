@@ -122,10 +122,14 @@ std::string meaning_of_output(const CapabilityForm& form, const CapData* cap, st
   return {};
 }
 
-OutputRow output_row(const RawOutput& raw, const CapabilityForm& form, const CapData* cap) {
+OutputRow output_row(const RawOutput& raw, const CapabilityForm& form, const CapData* cap,
+                     const qv::Procedure* procedure) {
   OutputRow row;
   row.symbol = raw.name;
   row.meaning = meaning_of_output(form, cap, raw.name);
+  if (procedure)
+    for (const qv::ProcedureOutput& declared : procedure->outputs)
+      if (declared.symbol == raw.name) row.title = declared.title;
   if (raw.value.is_null()) row.display = "none";
   else if (raw.value.is_bool()) row.display = raw.value.as_bool() ? "true" : "false";
   else row.display = qv::format_result_value(raw.value).value_or(qv::json::write(raw.value));
@@ -244,7 +248,8 @@ ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm
   const bool builtin = model.id == "bayesian_statistics";
   const CapData* cap = builtin ? capability_data(model.id, form.key) : nullptr;
   const std::vector<RawOutput> outputs = raw_outputs(answer, form);
-  for (const RawOutput& raw : outputs) result.rows.push_back(output_row(raw, form, cap));
+  const qv::Procedure* procedure = qv::find_by_key(pack.procedures, form.key);
+  for (const RawOutput& raw : outputs) result.rows.push_back(output_row(raw, form, cap, procedure));
   result.label = formula_label(answer);
   result.assumptions = assumptions_of(answer);
   const Explain* explain = builtin ? capability_explain(model.id, form.key) : nullptr;

@@ -20,6 +20,9 @@ struct OutputRow {
   std::string display;  // as shown in the row
   std::string exact;    // every digit, for copying
   std::string unit;     // empty for a dimensionless output
+  // The output named standing alone, where its meaning leans on the row before it ("its posterior
+  // probability"); empty when the meaning stands alone. A row shown by itself shows this instead.
+  std::string title;
   friend bool operator==(const OutputRow&, const OutputRow&) = default;
 };
 
