@@ -228,8 +228,11 @@ std::size_t draw_frame(GLFWwindow* window, WindowApp& app, Show show = Show::Yes
   ImGui::NewFrame();
   app.update_frame(g_presses);
   g_presses.clear();
-  release_held_keys();
   ImGui::Render();
+  // Only once the frame has ended: a modifier let go inside the frame (Ctrl of Ctrl+A, typed just before a
+  // capital letter's Shift) would leave the frame's modifiers different from those it began with, which the
+  // toolkit refuses at the frame's end.
+  release_held_keys();
   int width = 0, height = 0;
   glfwGetFramebufferSize(window, &width, &height);
   glViewport(0, 0, width, height);
