@@ -1,10 +1,15 @@
 # Shared shape of the three components: sources found by glob (so parallel work never edits one list),
 # one GoogleTest binary per component from tests/*_test.cpp, one benchmark binary from bench/*.cpp.
 
-# Collects src/**/*.cpp of the current component, leaving out program entry points (*_main.cpp).
+# Collects src/**/*.cpp of the current component, leaving out program entry points (*_main.cpp) and the folders
+# named after EXCLUDE (built as libraries of their own).
 function(qv_component_sources out_var)
+  cmake_parse_arguments(S "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
   list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
+  foreach(folder IN LISTS S_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/src/${folder}/")
+  endforeach()
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
 

@@ -3,18 +3,22 @@
 #   extern "C" const unsigned char <symbol>[];  extern "C" const unsigned long long <symbol>_size;
 # The bytes are followed by one NUL, so text can also be read as a C string.
 #
-# qv_embed(<target> <symbol> <file> [JSON])
+# qv_embed(<target> <symbol> <file> [JSON] [CHECKER <tool>])
 #   JSON: the file is a readable JSON source; it is checked and written compactly before embedding.
+#   CHECKER: the tool that checks and compacts it (`<tool> <in> <out>`), json-compact unless named.
 function(qv_embed target symbol file)
-  cmake_parse_arguments(EMBED "JSON" "" "" ${ARGN})
+  cmake_parse_arguments(EMBED "JSON" "CHECKER" "" ${ARGN})
   get_filename_component(abs "${file}" ABSOLUTE)
   set(payload "${abs}")
   if(EMBED_JSON)
+    if(NOT EMBED_CHECKER)
+      set(EMBED_CHECKER json-compact)
+    endif()
     set(payload "${CMAKE_CURRENT_BINARY_DIR}/embed/${symbol}.json")
     add_custom_command(
       OUTPUT "${payload}"
-      COMMAND json-compact "${abs}" "${payload}"
-      DEPENDS json-compact "${abs}"
+      COMMAND ${EMBED_CHECKER} "${abs}" "${payload}"
+      DEPENDS ${EMBED_CHECKER} "${abs}"
       COMMENT "Checking and compacting ${file}"
       VERBATIM)
   endif()

@@ -267,6 +267,15 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "chance of success is 0.3 and of failure 0.7. What is the expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[90, -40], [20, 20]]"}, {"probabilities", "[0.3, 0.7]"}}},
+      // So is "in both cases", and "regardless".
+      {"We can invest (earning 90 if it succeeds, losing 40 if it fails) or keep the money (20 in both cases). The "
+       "chance of success is 0.3 and of failure 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[90, -40], [20, 20]]"}, {"probabilities", "[0.3, 0.7]"}}},
+      {"We can invest (earning 90 if it succeeds, losing 40 if it fails) or keep the money (20 regardless). The "
+       "chance of success is 0.3 and of failure 0.7. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[90, -40], [20, 20]]"}, {"probabilities", "[0.3, 0.7]"}}},
       // An action may tell the states in another order.
       {"Planting corn earns 60 if it rains and 20 if it is dry; planting beans earns 30 if it is dry and 40 if it "
        "rains. Using the maximin criterion, which option should we choose?",

@@ -24,6 +24,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"What is the lower limit of the equal-tailed credible interval of a Beta(4, 9) posterior that leaves 5% in "
        "each tail?",
        "beta_credible_interval", R"({"alpha":4.0,"beta":9.0,"level":0.9})", "SOLVED"},
+      {"What is the lower limit of the equal-tailed credible interval of a Beta(4, 9) posterior that leaves 5% on "
+       "either side?",
+       "beta_credible_interval", R"({"alpha":4.0,"beta":9.0,"level":0.9})", "SOLVED"},
       // A share written as a fraction, for a capability that takes no counts.
       {"Sensitivity 0.9, specificity 0.97, prevalence 1/500: what is the NPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.9,"specificity":0.97})",

@@ -484,6 +484,42 @@ TEST(ReadingAgainstCapability, AskedOutputAndOwnScore) {
 
 namespace {
 
+// A bound on a count is read by any of its wordings, word for word: the asked result is the one whose meaning
+// states the same bound, and a bound no result states is no result of the capability.
+TEST(ReadingAgainstCapability, AskedOutputByTheBoundOnACount) {
+  qv::Procedure p;
+  p.key = "binomial_probabilities";
+  p.name = "Binomial probabilities";
+  p.primary = "prob_exactly";
+  p.inputs = {declared("n", "integer", "number of trials"), declared("k", "integer", "number of successes"),
+              declared("p", "number", "success probability")};
+  p.outputs = {qv::ProcedureOutput{std::nullopt, "prob_exactly", "number", "probability of exactly k successes", {}},
+               qv::ProcedureOutput{std::nullopt, "prob_at_most", "number", "probability of at most k successes", {}}};
+  struct Case {
+    const char* question;
+    std::optional<std::string> target;
+  } cases[] = {
+      {"What is the probability of exactly 3 successes?", "prob_exactly"},
+      {"What is the probability of at most 3 successes?", "prob_at_most"},
+      {"What is the probability of no more than 3 successes?", "prob_at_most"},
+      {"What is the probability of 3 or fewer successes?", "prob_at_most"},
+      {"What is the probability of up to 3 successes?", "prob_at_most"},
+      {"What is the probability of at least 3 successes?", std::nullopt},
+      {"What is the probability of more than 3 successes?", std::nullopt},
+      {"What is the probability of 3 or more successes?", std::nullopt},
+      // Two bounds leave the asked one in doubt; a bound on a parameter bounds no count.
+      {"What is the probability of at most 3 and at least 1 successes?", std::nullopt},
+      {"Lambda is at most 3: what is the probability of at most 3 successes?", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qv::read_asked_output(p, qv::tokenize_question(c.question)), c.target) << c.question;
+
+  // Read at the first word of a wording only, and only where the whole wording is written.
+  const qv::Tokens t = qv::tokenize_question("no more than 3 or fewer than 5, not more 2");
+  const std::vector<bool> read_at = {true, true, false, false, true, true, false, false, false, false, false, false};
+  ASSERT_EQ(t.size(), read_at.size());
+  for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(qv::count_bound_read_at(p, t, i), read_at[i]) << t[i].raw;
+}
+
 TEST(ReadingAgainstCapability, PluralsInTheQuestionSayTheCapabilitysSpelledWords) {
   static const qv::ModelPack m = [] {
     qv::ModelPack pack;

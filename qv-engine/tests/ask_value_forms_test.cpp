@@ -61,6 +61,22 @@ TEST(AskValueForms, PercentWordsAndThousandsSeparators) {
   for (const Case& c : cases) EXPECT_EQ(token_text(qv::tokenize_question(c.text)), c.tokens) << c.text;
 }
 
+// The lexicon holds each fraction's number to the last bit, so that "one third" is read as 1/3 itself.
+TEST(AskValueForms, FractionsInWordsHoldTheirExactNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"one half", 1.0 / 2.0}, {"one quarter", 1.0 / 4.0}, {"three quarters", 3.0 / 4.0},
+      {"one third", 1.0 / 3.0}, {"two thirds", 2.0 / 3.0},
+  };
+  for (const Case& c : cases) {
+    const qv::Tokens tokens = qv::tokenize_question(c.text);
+    ASSERT_EQ(tokens.size(), 1u) << c.text;
+    EXPECT_EQ(tokens[0].value, c.value) << c.text;
+  }
+}
+
 TEST(AskValueForms, CountsInWords) {
   struct Case {
     const char* word;
@@ -69,7 +85,8 @@ TEST(AskValueForms, CountsInWords) {
       {"zero", 0},        {"one", 1},         {"twelve", 12},       {"nineteen", 19},     {"twenty", 20},       {"forty", 40},
       {"ninety", 90},     {"twenty-five", 25},  {"ninety-nine", 99},  {"thirty-one", 31},   {"fourty", std::nullopt},
       {"twenty-ten", std::nullopt},             {"five-twenty", std::nullopt},              {"hundred", std::nullopt},
-      {"single", std::nullopt},                 {"twenty-", std::nullopt},
+      {"single", std::nullopt},                 {"twenty-", std::nullopt},                  {"twenty-zero", std::nullopt},
+      {"-five", std::nullopt},                  {"ten-five", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(qv::number_in_words(c.word), c.value) << c.word;
 }

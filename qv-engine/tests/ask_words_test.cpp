@@ -1,9 +1,11 @@
 // Question tokens, word lists, the word normaliser, noun phrases and the distinctive-word helpers.
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_notation.hpp"
 #include "qv/ask_words.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -147,8 +149,8 @@ TEST(QuestionWords, TextWordsAndSplitWords) {
 }
 
 TEST(QuestionWords, WordTables) {
-  EXPECT_EQ(qv::STOP_WORDS.size(), 110u);
-  EXPECT_EQ(qv::GENERIC_WORDS.size(), 26u);
+  EXPECT_EQ(qv::lex(qv::Lex::stop_words).words().size(), 110u);
+  EXPECT_EQ(qv::lex(qv::Lex::generic_nouns).words().size(), 26u);
   EXPECT_TRUE(qv::is_stop_word("what's"));
   EXPECT_FALSE(qv::is_stop_word("What"));
   EXPECT_TRUE(qv::is_generic_noun("measurement"));
@@ -187,6 +189,28 @@ TEST(QuestionPhrases, AskedWordsAndTails) {
   EXPECT_EQ(joined(qv::phrase_words(many, 0, many.size()).tail), "b c d e f g");
 }
 
+// The exponential of one quantity, in notation or in words, and the words around it that make another function.
+TEST(QuestionPhrases, ExponentialStandingAlone) {
+  struct Case {
+    const char* question;
+    std::optional<bool> alone;
+  } cases[] = {
+      {"What is the uncertainty of e^x?", true},
+      {"Uncertainty of exp(x)?", true},
+      {"Uncertainty of e to the x?", true},
+      {"Uncertainty of e to the power of x?", true},
+      {"Uncertainty of e raised to the power x?", true},
+      {"Uncertainty of the exponential of x?", true},
+      {"Uncertainty of e to the x squared?", false},
+      {"Uncertainty of 2 e^x?", false},
+      {"Uncertainty of e^-x?", false},
+      {"Uncertainty of sin x?", std::nullopt},
+      {"Uncertainty of e to x?", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(qv::exponential_stands_alone(qv::tokenize_question(c.question)), c.alone) << c.question;
+}
+
 TEST(QuestionPhrases, OutputByWord) {
   std::vector<qv::ProcedureOutput> outputs(2);
   outputs[0].symbol = "prob_a_greater";
@@ -211,6 +235,12 @@ TEST(QuestionWords, ShortFormsSpelled) {
       {"sds doff dof_x sd2", "sds doff dof_x sd2"},
   };
   for (const Case& c : cases) EXPECT_EQ(qv::with_short_forms_spelled(c.text), c.spelled) << c.text;
+  // A question's short form stands for two of its words; one of more words does not.
+  using Two = std::array<std::string_view, 2>;
+  EXPECT_EQ(qv::words_of_short_form("sd"), (Two{"standard", "deviation"}));
+  EXPECT_EQ(qv::words_of_short_form("ev"), (Two{"expected", "value"}));
+  EXPECT_EQ(qv::words_of_short_form("dof"), std::nullopt);
+  EXPECT_EQ(qv::words_of_short_form("sds"), std::nullopt);
 }
 
 TEST(DistinctiveWords, Helpers) {

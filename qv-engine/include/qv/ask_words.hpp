@@ -1,6 +1,6 @@
 // The question reader's two views of a text: tokens (words, numbers, bracketed lists, single symbols) and
-// normalised words; the word tables; the noun phrases that say what a question asks for; and the small word
-// operations the readers share. Everything here is a pure function of its arguments and never fails.
+// normalised words; lookups in the lexicon's word tables; the noun phrases that say what a question asks for; and
+// the small word operations the readers share. Everything here is a pure function of its arguments and never fails.
 #pragma once
 
 #include <algorithm>
@@ -58,17 +58,18 @@ bool in(const std::array<std::string_view, N>& table, std::string_view w) {
   return std::find(table.begin(), table.end(), w) != table.end();
 }
 
-extern const std::array<std::string_view, 110> STOP_WORDS;
-extern const std::array<std::string_view, 26> GENERIC_WORDS;
-extern const std::array<std::string_view, 14> QUESTION_VERBS;
+// The word tables of the lexicon (qv/ask_lexicon.hpp): stop_words, generic_nouns, question_verbs.
 bool is_stop_word(std::string_view word);
 bool is_generic_noun(std::string_view word);
 bool is_question_verb(std::string_view word);
-// "next", "new", "future", "upcoming", "tomorrow": a word that speaks of an observation still to come.
+// "the next draw", "a new patient": a word that speaks of an observation still to come.
 bool speaks_of_what_is_coming(std::string_view word);
 
 // At most the first 2000 characters and 400 tokens of the text.
 Tokens tokenize_question(std::string_view text);
+// The number of tokens that write `phrase` (lower-case words between single blanks, as the lexicon holds them) as
+// words from token i; 0 when the phrase is not written there.
+std::size_t phrase_length_at(const Tokens& tokens, std::size_t i, std::string_view phrase);
 // The lower-cased words without apostrophes, spelled, without stop words; a hyphenated word is followed by
 // its parts. Duplicates kept.
 std::vector<std::string> text_words(std::string_view text);
@@ -137,7 +138,8 @@ std::optional<std::string> first_new_word(const WordSet& a, const WordSet& b);
 std::size_t count_common_words(const WordSet& a, const WordSet& b);
 // The text with its short forms written out ("exact sd of XY" -> "exact standard deviation of XY").
 std::string with_short_forms_spelled(std::string_view text);
-// The two words a question's "sd" or "ev" stands for ("standard deviation", "expected value").
+// The two words a short form stands for ("sd": "standard deviation"); none for a word that is no short form, or
+// one of more words ("dof").
 std::optional<std::array<std::string_view, 2>> words_of_short_form(std::string_view word);
 // The spelled words of the text whose initials are the letters of a lower-case acronym ("hdi" in "highest
 // density interval", "nig" in "normal-inverse-gamma"); stop words are passed over, marks and numbers break a

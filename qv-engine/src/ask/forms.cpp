@@ -9,6 +9,7 @@
 
 #include "py/py_str_case.hpp"
 #include "qv/ask_forms.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_values.hpp"
 #include "qv/decimal.hpp"
 #include "qv/utf8.hpp"
@@ -19,17 +20,6 @@ namespace {
 constexpr double kLocateTolerance = 1e-9;
 constexpr double kLargestWholeSlot = 9e15;
 constexpr std::size_t kMaxChecks = 32;
-
-struct LeadingPhrase {
-  std::string_view first, second;
-};
-constexpr LeadingPhrase kLeadingPhrases[] = {
-    {"please", {}}, {"can", "you"},  {"could", "you"}, {"what", "is"},    {"what", "are"}, {"what's", {}},
-    {"whats", {}},  {"find", {}},    {"compute", {}},  {"calculate", {}}, {"determine", {}}, {"evaluate", {}},
-    {"give", {}},   {"get", {}},     {"obtain", {}},   {"tell", "me"},    {"work", "out"}, {"me", {}},
-    {"the", {}}};
-
-bool is_word(const Token& t, std::string_view text) { return t.kind == TokenKind::Word && t.text == text; }
 
 bool is_final_mark(const Token& t) {
   return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!");
@@ -309,13 +299,14 @@ std::optional<InputValue> read_slot(const Slot& slot, const Token& f, const Toke
 }  // namespace
 
 std::pair<std::size_t, std::size_t> trim_question(const Tokens& tokens) {
+  const std::vector<std::string>& openers = lex(Lex::question_openers).words();
   std::size_t first = 0;
   for (bool cut = true; cut;) {
     cut = false;
-    for (const LeadingPhrase& p : kLeadingPhrases) {
-      const std::size_t w = p.second.empty() ? 1 : 2;
-      if (w >= tokens.size() - first) continue;
-      if (!is_word(tokens[first], p.first) || (w == 2 && !is_word(tokens[first + 1], p.second))) continue;
+    for (const std::string& opener : openers) {
+      // An opener is cut only while a token stays after it.
+      const std::size_t w = phrase_length_at(tokens, first, opener);
+      if (w == 0 || w >= tokens.size() - first) continue;
       first += w;
       cut = true;
       break;

@@ -7,58 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 
 namespace qv {
 namespace {
-
-// "Give me the HDI", "find us the mean": the one asked for is no part of what is asked.
-constexpr std::array<std::string_view, 31> kLeadingFillers = {
-    "a",      "is",     "an",      "be",      "are",     "was",       "the",       "its",
-    "new",    "were",   "this",    "that",    "will",    "much",      "many",      "their",
-    "these",  "would",  "value",   "exact",   "total",   "values",    "needed",    "required",
-    "expected", "resulting", "numerical", "approximate", "corresponding", "me", "us"};
-
-// Leading fillers that name a quantity when nothing but a boundary word follows them.
-constexpr std::array<std::string_view, 4> kNamingFillers = {"value", "values", "total", "expected"};
-
-// "upper limit please": a word of politeness ends the phrase, as a preposition does.
-constexpr std::array<std::string_view, 72> kBoundaryWords = {
-    "given", "with",   "when",   "if",     "where",  "using",  "that",   "which",  "whose",  "assuming", "for",
-    "from",  "of",     "in",     "at",     "to",     "by",     "on",     "after",  "before", "under",    "between",
-    "while", "as",     "than",   "and",    "or",     "is",     "are",    "am",     "was",    "were",     "be",
-    "will",
-    "does",  "do",     "would",  "should", "can",    "could",  "must",   "has",    "have",   "had",      "about",
-    "around", "over",  "across", "among",  "within", "per",    "versus", "vs",     "into",   "onto",     "through",
-    "please", "pls",   "plz",
-    // "the expected value there": a word pointing back to a point already stated ends the phrase.
-    "there",
-    // "Which action gives the highest expected payoff?": a verb saying what the asked thing is chosen by.
-    "gives", "yields", "maximises", "maximizes", "minimises", "minimizes", "maximise", "maximize", "minimise",
-    "minimize",
-    // "Draws needed for a 95% half-width", "the sample size required": what the asked thing is needed for follows.
-    "needed", "required"};
-
-constexpr std::array<std::string_view, 5> kConnectors = {"of", "in", "for", "about", "around"};
-
-constexpr std::array<std::string_view, 10> kTailFillers = {"a",   "an",   "of",   "the",   "its",
-                                                           "for", "this", "each", "these", "their"};
-
-// Words that a request's verb follows: "please estimate", "and find", "to compute".
-constexpr std::array<std::string_view, 12> kVerbLeads = {"please", "and",  "then", "now", "also", "to",
-                                                         "i",      "we",   "you",  "can", "so",   "just"};
-
-// The words that open a question and the auxiliaries that follow them ("how much ... does", "what ... will").
-constexpr std::array<std::string_view, 3> kQuestionWords = {"how", "what", "which"};
-constexpr std::array<std::string_view, 9> kAuxiliaries = {"does", "do",    "did",   "will", "would",
-                                                          "should", "could", "can", "must"};
-
-constexpr std::array<std::string_view, 50> kQuestionOpeners = {
-    "verify", "check", "show",  "prove", "decide", "test",    "confirm", "is",     "are",  "does",
-    "do",     "can",   "will",  "would", "should", "could",   "if",      "given",  "suppose", "assume",
-    "consider", "let", "use",   "using", "with",   "for",     "in",      "a",      "an",   "there",
-    "we",     "i",     "you",   "they",  "it",     "here",    "this",    "that",   "these", "those",
-    "imagine", "assess", "tell", "say",  "on",     "at",      "after",   "when",   "two",  "three"};
 
 constexpr std::size_t kMaxHeadWords = 8;
 constexpr std::size_t kMaxTailWords = 6;
@@ -124,7 +77,8 @@ std::optional<std::pair<std::size_t, std::size_t>> later_question_sentence(const
 // turns it into something ("odds 3 to probability").
 bool opens_with_a_statement(const Tokens& tokens, std::size_t first, std::size_t end) {
   std::size_t i = first;
-  while (i < end && tokens[i].kind == TokenKind::Word && !in(kBoundaryWords, tokens[i].text)) ++i;
+  const LexTable& boundaries = lex(Lex::phrase_boundaries);
+  while (i < end && tokens[i].kind == TokenKind::Word && !boundaries.contains(tokens[i].text)) ++i;
   if (i == first || i >= end) return false;
   if (tokens[i].kind == TokenKind::List) return true;
   if (tokens[i].kind != TokenKind::Number && tokens[i].raw != "=") return false;
@@ -141,11 +95,7 @@ std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size
   if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].raw != "(" ||
       tokens[i + 1].space_before)
     return std::nullopt;
-  const std::string& name = tokens[i].text;
-  if (name == "p" || name == "pr") return "probability";
-  if (name == "u") return "uncertainty";
-  if (name == "var") return "variance";
-  return std::nullopt;
+  return lex(Lex::quantity_calls).value_of(tokens[i].text);
 }
 
 std::vector<std::string> written_quantities(const Tokens& tokens) {
@@ -155,24 +105,40 @@ std::vector<std::string> written_quantities(const Tokens& tokens) {
   return words;
 }
 
-bool is_logarithm(std::string_view w) { return w == "log" || w == "ln" || w == "log10" || w == "logarithm"; }
+bool is_logarithm(std::string_view w) { return lex(Lex::logarithm_words).contains(w); }
 
 namespace {
 
-// Words that make another function of what they stand beside: "minus x", "twice e^x", "e^x squared".
-bool changes_a_function(std::string_view w) {
-  constexpr std::array<std::string_view, 16> kWords = {"minus",   "negative", "plus",  "times", "twice", "double",
-                                                       "triple",  "half",     "over",  "divided", "multiplied",
-                                                       "squared", "cubed",    "square", "power", "to"};
-  return in(kWords, w);
-}
+bool changes_a_function(std::string_view w) { return lex(Lex::function_changers).contains(w); }
 
 bool word_at(const Tokens& t, std::size_t i, std::string_view w) {
   return i < t.size() && t[i].kind == TokenKind::Word && t[i].text == w;
 }
 
+bool word_at(const Tokens& t, std::size_t i, Lex table) {
+  return i < t.size() && t[i].kind == TokenKind::Word && lex(table).contains(t[i].text);
+}
+
 bool symbol_at(const Tokens& t, std::size_t i, std::string_view s) {
   return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].raw == s;
+}
+
+bool phrase_at(const Tokens& t, std::size_t i, const std::vector<std::string>& phrase) {
+  for (std::size_t k = 0; k < phrase.size(); ++k)
+    if (!word_at(t, i + k, phrase[k])) return false;
+  return true;
+}
+
+// The exponential written in words ("exponential of", "e to the", "e raised to the"): the names written in full
+// for the choice exp, each as its words.
+const std::vector<std::vector<std::string>>& exponential_in_words() {
+  static const std::vector<std::vector<std::string>> phrases = [] {
+    std::vector<std::vector<std::string>> found;
+    for (const auto& [in_full, choice] : lex(Lex::choices_in_full).pairs())
+      if (choice == "exp") found.push_back(name_words(in_full));
+    return found;
+  }();
+  return phrases;
 }
 
 // The token after the words that write the exponential at `i`, where its argument starts; none when no
@@ -180,15 +146,15 @@ bool symbol_at(const Tokens& t, std::size_t i, std::string_view s) {
 std::optional<std::size_t> exponential_argument(const Tokens& t, std::size_t i) {
   if (word_at(t, i, "e") && symbol_at(t, i + 1, "^")) return i + 2;
   if (word_at(t, i, "exp") && symbol_at(t, i + 1, "(")) return i + 1;
-  if (word_at(t, i, "exponential") && word_at(t, i + 1, "of")) return i + 2;
-  std::size_t k = i + 1;
-  if (!word_at(t, i, "e")) return std::nullopt;
-  if (word_at(t, k, "raised")) ++k;
-  if (!word_at(t, k, "to") || !word_at(t, k + 1, "the")) return std::nullopt;
-  k += 2;
-  if (word_at(t, k, "power")) ++k;
-  if (word_at(t, k, "of")) ++k;
-  return k;
+  for (const std::vector<std::string>& phrase : exponential_in_words()) {
+    if (!phrase_at(t, i, phrase)) continue;
+    std::size_t k = i + phrase.size();
+    // "e to the power of x": after "to the" the power may be named, and an "of" lead to the argument.
+    if (phrase.back() == "the" && word_at(t, k, Lex::exponent_nouns)) ++k;
+    if (phrase.back() == "the" && word_at(t, k, "of")) ++k;
+    return k;
+  }
+  return std::nullopt;
 }
 
 // Whether token `i` ends the exponential's argument: the end, a mark or a word that starts what follows, after
@@ -232,8 +198,8 @@ namespace {
 // "how much weight", "how many draws".
 bool asks_how_much_of_a_noun(const Tokens& tokens, std::size_t start) {
   return start + 2 < tokens.size() && tokens[start].text == "how" &&
-         (tokens[start + 1].text == "much" || tokens[start + 1].text == "many") &&
-         tokens[start + 2].kind == TokenKind::Word && !in(kAuxiliaries, tokens[start + 2].text);
+         lex(Lex::amount_words).contains(tokens[start + 1].text) && tokens[start + 2].kind == TokenKind::Word &&
+         !lex(Lex::auxiliaries).contains(tokens[start + 2].text);
 }
 
 // The word at `i` is the "of" of "how much of".
@@ -253,29 +219,34 @@ std::size_t argument_end(const Tokens& tokens, std::size_t i, std::size_t end) {
 }  // namespace
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
+  const LexTable& noun_markers = lex(Lex::noun_markers);
+  const LexTable& verb_leads = lex(Lex::verb_leads);
+  const LexTable& naming_prepositions = lex(Lex::naming_prepositions);
+  const LexTable& auxiliaries = lex(Lex::auxiliaries);
   std::size_t start = 0;
   bool verb = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || !is_question_verb(tokens[i].text)) continue;
     // "state probs [0.3, 0.7]", "the probability of state 1": a verb's word that a value follows at once, or
     // that "of", "the", "each" or "per" puts before, is a noun.
     const bool names_a_value = i + 2 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
                                (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List);
-    const bool after_noun_mark = i > 0 && (tokens[i - 1].text == "of" || tokens[i - 1].text == "the" ||
-                                           tokens[i - 1].text == "each" || tokens[i - 1].text == "per");
+    const bool after_noun_mark = i > 0 && noun_markers.contains(tokens[i - 1].text);
     // "the MAP estimate of p", "stratified estimate?": a verb's word after another word and before "of", "for"
     // or the end of the sentence names a quantity.
     const bool named_by_a_word_before = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
-                                        !in(kVerbLeads, tokens[i - 1].text) && !is_question_verb(tokens[i - 1].text) &&
+                                        !verb_leads.contains(tokens[i - 1].text) &&
+                                        !is_question_verb(tokens[i - 1].text) &&
                                         (i + 1 >= tokens.size() || is_sentence_end(tokens[i + 1]) ||
-                                         tokens[i + 1].text == "of" || tokens[i + 1].text == "for");
+                                         naming_prepositions.contains(tokens[i + 1].text));
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before;
     // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
     // and an auxiliary, "give" is that question's own verb, not a new request.
     bool verb_of_question = false;
-    if (verb && asks_how_much_of_a_noun(tokens, start) && !in(kQuestionWords, tokens[i].text))
+    if (verb && asks_how_much_of_a_noun(tokens, start) && !lex(Lex::question_words).contains(tokens[i].text))
       for (std::size_t k = i; k-- > start + 2 && !verb_of_question && !is_sentence_end(tokens[k]);)
-        verb_of_question = in(kAuxiliaries, tokens[k].text);
-    if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun && !verb_of_question) {
+        verb_of_question = auxiliaries.contains(tokens[k].text);
+    if (!noun && !verb_of_question) {
       start = i;
       verb = true;
     }
@@ -295,6 +266,8 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
 }
 
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end) {
+  const LexTable& boundaries = lex(Lex::phrase_boundaries);
+  const LexTable& tail_fillers = lex(Lex::tail_fillers);
   PhraseWords words;
   std::vector<std::string> named_fillers;
   end = std::min(end, tokens.size());
@@ -315,12 +288,12 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       if (takes_part_of(tokens, i)) break;
       // "the expected value of each action", "value of the chosen action": fillers that name a quantity are the
       // head themselves when a boundary word follows them at once.
-      if (in(kBoundaryWords, w) && !named_fillers.empty()) {
+      if (boundaries.contains(w) && !named_fillers.empty()) {
         words.head = std::move(named_fillers);
         break;
       }
-      if (in(kLeadingFillers, w)) {
-        if (in(kNamingFillers, w)) named_fillers.push_back(w);
+      if (lex(Lex::leading_fillers).contains(w)) {
+        if (lex(Lex::naming_fillers).contains(w)) named_fillers.push_back(w);
         continue;
       }
       words.head.push_back(std::move(w));
@@ -344,32 +317,33 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       break;
     }
     std::string w = without_apostrophes(t.text);
-    if (in(kBoundaryWords, w)) break;
+    if (boundaries.contains(w)) break;
     words.head.push_back(std::move(w));
   }
-  if (i >= end || tokens[i].kind != TokenKind::Word || !in(kConnectors, without_apostrophes(tokens[i].text)))
+  if (i >= end || tokens[i].kind != TokenKind::Word ||
+      !lex(Lex::phrase_connectors).contains(without_apostrophes(tokens[i].text)))
     return words;
   words.connector = without_apostrophes(tokens[i].text);
   for (++i; i < end && words.tail.size() < kMaxTailWords && tokens[i].kind == TokenKind::Word; ++i) {
     std::string w = without_apostrophes(tokens[i].text);
-    if (in(kTailFillers, w)) continue;
-    if (in(kBoundaryWords, w)) break;
+    if (tail_fillers.contains(w)) continue;
+    if (boundaries.contains(w)) break;
     words.tail.push_back(std::move(w));
   }
   return words;
 }
 
-// "How big is the ratio", "how many draws": the degree word asks about the noun phrase after it.
-constexpr std::array<std::string_view, 15> kDegreeWords = {"big",  "large", "small", "high", "low",  "much", "many",
-                                                           "often", "far",  "wide",  "long", "strong", "strongly",
-                                                           "close", "uncertain"};
-constexpr std::array<std::string_view, 10> kLinkingVerbs = {"is",  "are",  "was",    "were",  "will",
-                                                            "would", "does", "should", "could", "do"};
+namespace {
 
+bool is_linking_verb(std::string_view w) { return lex(Lex::linking_verbs).contains(w); }
+
+}  // namespace
+
+// "How big is the ratio", "how many draws": the degree word asks about the noun phrase after it.
 std::size_t after_degree_words(const Tokens& tokens, std::size_t i, std::size_t end) {
-  if (i >= end || tokens[i].kind != TokenKind::Word || !in(kDegreeWords, tokens[i].text)) return i;
+  if (i >= end || tokens[i].kind != TokenKind::Word || !lex(Lex::degree_words).contains(tokens[i].text)) return i;
   std::size_t k = i + 1;
-  if (k < end && tokens[k].kind == TokenKind::Word && in(kLinkingVerbs, tokens[k].text)) ++k;
+  if (k < end && tokens[k].kind == TokenKind::Word && is_linking_verb(tokens[k].text)) ++k;
   return k < end && tokens[k].kind == TokenKind::Word ? k : i;
 }
 
@@ -377,29 +351,25 @@ std::size_t after_degree_words(const Tokens& tokens, std::size_t i, std::size_t 
 void add_probable_subject(const Tokens& tokens, std::size_t head_start, std::size_t end, PhraseWords& words) {
   if (words.head.size() != 1 || !words.tail.empty() || spell_symbol(words.head.front()) != "probability") return;
   std::size_t i = head_start + 1;
-  if (i >= end || tokens[i].kind != TokenKind::Word || !in(kLinkingVerbs, tokens[i].text)) return;
+  if (i >= end || tokens[i].kind != TokenKind::Word || !is_linking_verb(tokens[i].text)) return;
   for (++i; i < end && words.tail.size() < kMaxTailWords && tokens[i].kind == TokenKind::Word; ++i) {
     std::string w = without_apostrophes(tokens[i].text);
-    if (in(kTailFillers, w)) continue;
-    if (in(kBoundaryWords, w)) break;
+    if (lex(Lex::tail_fillers).contains(w)) continue;
+    if (lex(Lex::phrase_boundaries).contains(w)) break;
     words.tail.push_back(std::move(w));
   }
 }
 
 // "H1", "the null", "the alternative hypothesis": a word that names a hypothesis.
 bool names_a_hypothesis(std::string_view word) {
-  return word == "h0" || word == "h1" || word == "null" || word == "alternative" || word == "hypothesis";
+  return lex(Lex::hypothesis_names).contains(word) || lex(Lex::hypothesis_nouns).contains(word);
 }
 
 // "How wide is the interval" asks for its width, as "how long" asks for a length and "how uncertain" for an
 // uncertainty: a degree word that is a measure's adjective makes the measure the head, and what is measured its
 // tail.
 std::optional<std::string_view> measure_named_by(std::string_view degree_word) {
-  constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kMeasures = {
-      {{"wide", "width"}, {"long", "length"}, {"high", "height"}, {"deep", "depth"}, {"uncertain", "uncertainty"}}};
-  for (const auto& [adjective, noun] : kMeasures)
-    if (adjective == degree_word) return noun;
-  return std::nullopt;
+  return lex(Lex::measure_adjectives).value_of(degree_word);
 }
 
 std::optional<std::size_t> measured_phrase_start(const Tokens& tokens) {
@@ -415,17 +385,16 @@ std::optional<std::size_t> measured_phrase_start(const Tokens& tokens) {
 // names the way the asked value is come by, and its words before its own noun say which result that is; they go
 // before the words of the phrase after "what", if any. None when the question is not put that way.
 std::optional<PhraseWords> asked_of_a_way(const Tokens& tokens, std::size_t start, std::size_t end) {
-  constexpr std::array<std::string_view, 8> kGivingVerbs = {"give", "yield", "produce", "predict",
-                                                            "return", "say", "suggest", "estimate"};
-  if (tokens[start].text != "what" || end < start + 4 || !in(kGivingVerbs, tokens[end - 1].text)) return std::nullopt;
+  if (tokens[start].text != "what" || end < start + 4 || !lex(Lex::giving_verbs).contains(tokens[end - 1].text))
+    return std::nullopt;
   std::size_t aux = start + 1;
-  while (aux < end && tokens[aux].kind == TokenKind::Word && !in(kAuxiliaries, tokens[aux].text)) ++aux;
+  while (aux < end && tokens[aux].kind == TokenKind::Word && !lex(Lex::auxiliaries).contains(tokens[aux].text)) ++aux;
   if (aux + 2 >= end || tokens[aux].kind != TokenKind::Word) return std::nullopt;
   std::vector<std::string> way;
   for (std::size_t k = aux + 1; k + 1 < end; ++k) {
     if (tokens[k].kind != TokenKind::Word) return std::nullopt;
     // "the exact formula": only the articles and pointers are no words of the way.
-    if (!in(kTailFillers, tokens[k].text) && tokens[k].text != "that")
+    if (!lex(Lex::tail_fillers).contains(tokens[k].text) && tokens[k].text != "that")
       way.push_back(without_apostrophes(tokens[k].text));
   }
   if (way.size() < 2) return std::nullopt;
@@ -448,7 +417,7 @@ PhraseWords asked_phrase(const Tokens& tokens) {
     const bool one_of = tokens[start].text == "which" && head_start < end && tokens[head_start].text == "of";
     if (one_of) {
       ++head_start;
-      if (head_start < end && (tokens[head_start].text == "the" || tokens[head_start].text == "these")) ++head_start;
+      if (head_start < end && lex(Lex::one_of_fillers).contains(tokens[head_start].text)) ++head_start;
       if (head_start < end && number_in_words(tokens[head_start].text)) ++head_start;
     }
     PhraseWords words = phrase_words(tokens, head_start, end);
@@ -469,21 +438,22 @@ PhraseWords asked_phrase(const Tokens& tokens) {
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
     const bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ",";
     if (tokens[i].kind != TokenKind::Word || tokens[i].text != "where" || !opens ||
-        tokens[i + 1].kind != TokenKind::Word || !in(kLinkingVerbs, tokens[i + 1].text))
+        tokens[i + 1].kind != TokenKind::Word || !is_linking_verb(tokens[i + 1].text))
       continue;
     std::size_t stop = i + 2;
     while (stop < tokens.size() && !is_sentence_end(tokens[stop])) ++stop;
-    // "lie" says only that the phrase is placed somewhere; "begin" or "end" would say which limit is asked.
-    if (stop > i + 3 && (tokens[stop - 1].text == "lie" || tokens[stop - 1].text == "fall")) --stop;
+    // "where does the interval lie?": a verb that only places the phrase somewhere is no part of it.
+    if (stop > i + 3 && lex(Lex::placed_verbs).contains(tokens[stop - 1].text)) --stop;
     // "where does the sequence put the 5th point": what is put somewhere is asked, not what puts it.
     std::size_t first = i + 2;
     bool left = false;
-    for (std::size_t k = first; k + 1 < stop; ++k)
-      if (tokens[k].text == "put" || tokens[k].text == "place" || tokens[k].text == "leave") {
+    for (std::size_t k = first; k + 1 < stop; ++k) {
+      left = lex(Lex::leaving_verbs).contains(tokens[k].text);
+      if (left || lex(Lex::putting_verbs).contains(tokens[k].text)) {
         first = k + 1;
-        left = tokens[k].text == "leave";
         break;
       }
+    }
     PhraseWords words = phrase_words(tokens, first, stop);
     // "Where does that leave H1?" asks how the hypothesis stands now: how probable it is.
     if (left && words.tail.empty() && !words.head.empty() && names_a_hypothesis(words.head.back())) {
@@ -497,7 +467,8 @@ PhraseWords asked_phrase(const Tokens& tokens) {
   // "95% credible interval for ...": a level before the first word leaves that word the phrase's start.
   std::size_t first = 0;
   while (first < tokens.size() && (tokens[first].kind == TokenKind::Number || tokens[first].raw == "%")) ++first;
-  if (first < tokens.size() && tokens[first].kind == TokenKind::Word && !in(kQuestionOpeners, tokens[first].text) &&
+  if (first < tokens.size() && tokens[first].kind == TokenKind::Word &&
+      !lex(Lex::statement_openers).contains(tokens[first].text) &&
       !opens_with_a_statement(tokens, first, end))
     return phrase_words(tokens, start, end);
   return {};

@@ -1,21 +1,16 @@
 // The pieces of placing stated values on inputs by the words around them.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
 
 namespace qv {
 namespace {
 
-// The words that may stand between a label and its value: "the prevalence is 2%", "sd of 0.5", "centred at 0.15".
-constexpr std::string_view kLinkingWords[] = {"is", "are",    "was",   "were",   "of", "at",
-                                              "be", "equals", "about", "around", "to", "by"};
-
-bool is_linking_word(std::string_view w) {
-  return std::find(std::begin(kLinkingWords), std::end(kLinkingWords), w) != std::end(kLinkingWords);
-}
+// A word that may stand between a label and its value: "the prevalence is 2%", "sd of 0.5", "centred at 0.15".
+bool is_linking_word(std::string_view w) { return lex(Lex::label_links).contains(w); }
 
 bool stops_context(const Token& t) {
   if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
@@ -36,11 +31,7 @@ void add_parts(const Token& t, float weight, int& next_place, int step, std::vec
 
 // The small words that may stand between a list and the label before it: "the probabilities are 0.3 and
 // 0.7", "log evidences of -12.1 and -13.4".
-bool may_join_label(std::string_view word) {
-  constexpr std::string_view kJoining[] = {"is",  "are", "was", "were", "be",  "been",  "of", "the",
-                                           "a",   "an",  "its", "their", "our", "my",  "has", "have", "had"};
-  return std::find(std::begin(kJoining), std::end(kJoining), word) != std::end(kJoining);
-}
+bool may_join_label(std::string_view word) { return lex(Lex::list_label_joins).contains(word); }
 
 // A phrase is held in a word set as its kept parts joined by single blanks, which no single word contains.
 constexpr std::size_t kMaxPhraseWords = 4;
@@ -69,8 +60,7 @@ bool names_hypotheses(const Tokens& tokens, std::size_t i) {
     return k < tokens.size() && (tokens[k].text == "h0" || tokens[k].text == "h1");
   };
   if (hypothesis(i)) return true;
-  constexpr std::array<std::string_view, 5> kComparing = {"over", "against", "versus", "vs", "to"};
-  const bool compares = in(kComparing, tokens[i].text);
+  const bool compares = lex(Lex::hypothesis_comparisons).contains(tokens[i].text);
   return compares && i > 0 && hypothesis(i - 1) && hypothesis(i + 1);
 }
 
@@ -112,7 +102,7 @@ bool counts_for_a_later_value(const Tokens& tokens, std::size_t k) {
   const Token& noun = tokens[k + 1];
   if (noun.kind != TokenKind::Word || is_stop_word(noun.text)) return false;
   const Token& link = tokens[k + 2];
-  const bool links = link.text == "is" || link.text == "was" || link.raw == "=" || link.raw == ":";
+  const bool links = lex(Lex::head_value_verbs).contains(link.text) || link.raw == "=" || link.raw == ":";
   return links && tokens[k + 3].kind == TokenKind::Number;
 }
 
@@ -173,7 +163,7 @@ std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t fi
     const Token& t = tokens[i];
     // "the probabilities of high and low demand are 0.4 and 0.6": an "and" joining two words belongs to the
     // label; the six words counted are the label's own, the small words between them aside.
-    const bool joins_words = !nearest && (t.text == "and" || t.text == "or") && i > 0 && i + 1 < first &&
+    const bool joins_words = !nearest && lex(Lex::joining_words).contains(t.text) && i > 0 && i + 1 < first &&
                              tokens[i - 1].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word;
     if (stops_context(t) && !joins_words) break;
     // "with a control variate: simulated outputs [10, 12]": a colon ends the label before it.

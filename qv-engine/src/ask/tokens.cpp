@@ -1,18 +1,20 @@
 // Cutting a question into tokens. Characters are Unicode scalar values; the digits of numbers and lists are
 // ASCII only, so a number never depends on the reader's locale.
-#include <array>
+#include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 #include "qv/decimal.hpp"
+#include "qv/py_repr.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
@@ -186,38 +188,57 @@ std::size_t word_end(const std::u32string& s, std::size_t k) {
   return j;
 }
 
-// "one half", "two thirds", "three quarters": a fraction in words, as its decimal text, value and end.
-std::optional<std::pair<std::string, std::pair<double, std::size_t>>> fraction_in_words(const std::u32string& s,
-                                                                                      std::size_t k, std::size_t end) {
-  static constexpr std::array<std::tuple<std::string_view, std::string_view, std::string_view, double>, 5> kFractions = {{
-      {"one", "half", "0.5", 0.5},
-      {"one", "quarter", "0.25", 0.25},
-      {"three", "quarters", "0.75", 0.75},
-      {"one", "third", "0.333333333333333", 1.0 / 3.0},
-      {"two", "thirds", "0.666666666666667", 2.0 / 3.0},
-  }};
-  const std::string first = python_lower(encode(std::u32string_view(s).substr(k, end - k)));
+struct WordsEnd {
+  std::string words;  // lower-cased, between single blanks
+  std::size_t end;
+};
+
+// The word that follows the one ending at `end` after blanks, lower-cased; none when no letter follows.
+std::optional<WordsEnd> next_word(const std::u32string& s, std::size_t end) {
   std::size_t next = end;
   while (next < s.size() && is_unicode_space(s[next])) ++next;
   if (next == end || next >= s.size() || !is_unicode_alpha(s[next])) return std::nullopt;
   const std::size_t next_end = word_end(s, next);
-  const std::string second = python_lower(encode(std::u32string_view(s).substr(next, next_end - next)));
-  for (const auto& [count, part, text, value] : kFractions)
-    if (first == count && second == part) return std::pair{std::string(text), std::pair{value, next_end}};
-  return std::nullopt;
+  return WordsEnd{python_lower(encode(std::u32string_view(s).substr(next, next_end - next))), next_end};
 }
 
-// The end of a word for "percent" starting at k (the word ending at `end`), or k when it is none.
-std::size_t percent_word_end(const std::u32string& s, std::size_t k, std::size_t end) {
-  const std::string word = python_lower(encode(std::u32string_view(s).substr(k, end - k)));
-  if (word == "percent" || word == "pct") return end;
-  if (word != "per") return k;
-  std::size_t next = end;
-  while (next < s.size() && is_unicode_space(s[next])) ++next;
-  if (next == end || next >= s.size() || !is_unicode_alpha(s[next])) return k;
-  const std::size_t next_end = word_end(s, next);
-  return python_lower(encode(std::u32string_view(s).substr(next, next_end - next))) == "cent" ? next_end : k;
-}
+// A lexicon table of words and two-word phrases that the tokenizer reads as something else ("one half", "per
+// cent"). Every word of a question is tried, so the words that open the table's entries are noted once, and most
+// other words are told apart from them by their length and first letter alone.
+class WordsRead {
+ public:
+  explicit WordsRead(Lex table) : table_(lex(table)) {
+    for (const std::string& entry : table_.words()) {
+      const std::string opening = entry.substr(0, entry.find(' '));
+      lengths_.set(std::min(opening.size(), kLongest));
+      first_letters_.set(static_cast<unsigned char>(opening.front()));
+      openings_.push_back(opening);
+    }
+    std::sort(openings_.begin(), openings_.end());
+  }
+
+  const LexTable& table() const { return table_; }
+
+  // The entry that is the lower-cased word ending at `end`, or that the word opens with the word after it.
+  std::optional<WordsEnd> at(const std::u32string& s, std::string_view word, std::size_t end) const {
+    if (!lengths_.test(std::min(word.size(), kLongest)) || !first_letters_.test(static_cast<unsigned char>(word[0])) ||
+        !std::binary_search(openings_.begin(), openings_.end(), word))
+      return std::nullopt;
+    if (table_.contains(word)) return WordsEnd{std::string(word), end};
+    std::optional<WordsEnd> two = next_word(s, end);
+    if (!two) return std::nullopt;
+    two->words = std::string(word) + " " + two->words;
+    if (!table_.contains(two->words)) return std::nullopt;
+    return two;
+  }
+
+ private:
+  static constexpr std::size_t kLongest = 63;  // a longer opening word is noted as this long
+  const LexTable& table_;
+  std::bitset<kLongest + 1> lengths_;
+  std::bitset<256> first_letters_;
+  std::vector<std::string> openings_;  // sorted
+};
 
 Token make_token(std::string raw, TokenKind kind, bool space_before, double value = kNaN) {
   std::string text = python_lower(raw);
@@ -228,6 +249,7 @@ Token make_token(std::string raw, TokenKind kind, bool space_before, double valu
 
 Tokens tokenize_question(std::string_view text) {
   const std::u32string s = normalise(text);
+  static const WordsRead fractions(Lex::fraction_words), percent_words(Lex::percent_words);
   Tokens tokens;
   std::size_t k = 0;
   while (k < s.size() && tokens.size() < kMaxTokens) {
@@ -263,25 +285,25 @@ Tokens tokenize_question(std::string_view text) {
       continue;
     }
     if (c == '_' || is_unicode_alpha(c)) {
-      std::size_t end = word_end(s, k);
-      // Both read a word and the one after it: only a short first word can start either, and only "one", "two"
-      // or "three" a fraction; most words are told apart by their length and first letter alone.
-      const bool short_word = end - k <= 7;
-      const bool may_count = (end - k == 3 || end - k == 5) && (s[k] == 'o' || s[k] == 'O' || s[k] == 't' || s[k] == 'T');
-      if (auto fraction = may_count ? fraction_in_words(s, k, end) : std::nullopt) {
-        tokens.push_back(make_token(std::move(fraction->first), TokenKind::Number, space_before, fraction->second.first));
-        k = fraction->second.second;
+      const std::size_t end = word_end(s, k);
+      std::string raw = encode(std::u32string_view(s).substr(k, end - k));
+      std::string text = python_lower(raw);
+      // "one half", "two thirds": a fraction in words is its number, written with 15 significant digits.
+      if (const std::optional<WordsEnd> fraction = fractions.at(s, text, end)) {
+        const double value = *fractions.table().number_of(fraction->words);
+        tokens.push_back(make_token(format_sig(value, 15), TokenKind::Number, space_before, value));
+        k = fraction->end;
         continue;
       }
       // "20 percent", "20 per cent" and "20 pct" are "20%": a percentage reads as one whichever way it is written.
       const bool after_number = !tokens.empty() && tokens.back().kind == TokenKind::Number;
-      if (std::size_t sign_end = short_word && after_number ? percent_word_end(s, k, end) : k; sign_end != k) {
+      if (const std::optional<WordsEnd> percent =
+              after_number ? percent_words.at(s, text, end) : std::nullopt) {
         tokens.push_back(make_token("%", TokenKind::Symbol, space_before));
-        k = sign_end;
+        k = percent->end;
         continue;
       }
-      tokens.push_back(make_token(encode(std::u32string_view(s).substr(k, end - k)), TokenKind::Word,
-                                  space_before));
+      tokens.push_back(Token{std::move(text), std::move(raw), kNaN, space_before, TokenKind::Word});
       k = end;
       continue;
     }
@@ -289,6 +311,15 @@ Tokens tokenize_question(std::string_view text) {
     ++k;
   }
   return tokens;
+}
+
+std::size_t phrase_length_at(const Tokens& tokens, std::size_t i, std::string_view phrase) {
+  for (std::size_t k = i;; ++k) {
+    const std::size_t blank = phrase.find(' ');
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k].text != phrase.substr(0, blank)) return 0;
+    if (blank == std::string_view::npos) return k + 1 - i;
+    phrase.remove_prefix(blank + 1);
+  }
 }
 
 }  // namespace qv

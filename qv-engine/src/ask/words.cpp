@@ -1,66 +1,77 @@
-// Word tables, the word normaliser and the word lists of a text.
+// Lookups in the word tables, the word normaliser and the word lists of a text.
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <unordered_set>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 #include "qv/utf8.hpp"
 
 namespace qv {
 
-const std::array<std::string_view, 110> STOP_WORDS = {
-    "a",       "an",      "the",      "of",      "in",      "on",      "at",      "to",       "for",
-    "and",     "or",      "is",       "are",     "was",     "were",    "be",      "been",     "by",
-    "with",    "from",    "as",       "that",    "this",    "these",   "those",   "it",       "its",
-    "what",    "which",   "who",      "whom",    "find",    "compute", "calculate", "determine", "given",
-    "give",    "using",   "use",      "how",     "does",    "do",      "if",      "when",     "where",
-    "there",   "then",    "than",     "into",    "per",     "has",     "have",    "had",      "will",
-    "would",   "can",     "could",    "should",  "must",    "we",      "you",     "your",     "our",
-    "i",       "me",      "my",       "they",    "their",   "he",      "she",     "his",      "her",
-    "them",    "so",      "such",     "each",    "any",     "all",     "some",    "about",    "after",
-    "before",  "over",    "under",    "between", "through", "during",  "out",     "up",       "down",
-    "off",     "not",     "no",       "only",    "also",    "very",    "just",    "please",   "evaluate",
-    "obtain",  "get",     "whats",    "what's",  "let",     "suppose", "assume",  "consider", "value",
-    "result",  "answer"};
+namespace {
 
-const std::array<std::string_view, 26> GENERIC_WORDS = {
-    "set",    "data",   "list",   "item",   "value",   "given",   "score",  "point",     "these",
-    "those",  "above",  "below",  "entry",  "group",   "sample",  "number", "series",    "result",
-    "figure", "record", "dataset", "reading", "following", "collection", "observation", "measurement"};
+// A table the reader asks of nearly every word it compares, many times over for each question, answers through its
+// words grouped by first letter: a word is compared only with the few that share its first letter, and only when
+// its length and last letter agree, which costs less than a search or a hash.
+class LetterIndexedTable {
+ public:
+  explicit LetterIndexedTable(Lex name) {
+    const LexTable& table = lex(name);
+    if (table.shape() == LexShape::Pairs)
+      for (const auto& [word, value] : table.pairs()) by_first_letter_[first_byte(word)].push_back({word, value});
+    else
+      for (const std::string& word : table.words()) by_first_letter_[first_byte(word)].push_back({word, {}});
+  }
+  bool contains(std::string_view w) const { return find(w) != nullptr; }
+  // The word a pairs table gives for `w`.
+  std::optional<std::string_view> value_of(std::string_view w) const {
+    const Entry* entry = find(w);
+    if (!entry) return std::nullopt;
+    return entry->value;
+  }
 
-const std::array<std::string_view, 14> QUESTION_VERBS = {
-    "how",     "what",    "find",     "give",     "which",     "state",    "obtain",
-    "compute", "express", "predict",  "estimate", "evaluate",  "calculate", "determine"};
+ private:
+  struct Entry {
+    std::string_view word, value;
+  };
+  static unsigned char first_byte(std::string_view w) { return w.empty() ? 0 : static_cast<unsigned char>(w[0]); }
+  const Entry* find(std::string_view w) const {
+    for (const Entry& entry : by_first_letter_[first_byte(w)])
+      if (entry.word.size() == w.size() && entry.word.back() == w.back() && entry.word == w) return &entry;
+    return nullptr;
+  }
 
-// Membership is asked for every word of every reading step: a hash set of the table's words answers it.
+  std::array<std::vector<Entry>, 256> by_first_letter_;
+};
+
+}  // namespace
+
 bool is_stop_word(std::string_view word) {
-  static const std::unordered_set<std::string_view> words(STOP_WORDS.begin(), STOP_WORDS.end());
+  static const LetterIndexedTable words(Lex::stop_words);
   return words.contains(word);
 }
 bool is_generic_noun(std::string_view word) {
-  static const std::unordered_set<std::string_view> words(GENERIC_WORDS.begin(), GENERIC_WORDS.end());
+  static const LetterIndexedTable words(Lex::generic_nouns);
   return words.contains(word);
 }
 bool is_question_verb(std::string_view word) {
   // "what's" and "how's" ask as "what" and "how" do.
   if (word.ends_with("'s")) word.remove_suffix(2);
-  return std::find(QUESTION_VERBS.begin(), QUESTION_VERBS.end(), word) != QUESTION_VERBS.end();
+  static const LetterIndexedTable verbs(Lex::question_verbs);
+  return verbs.contains(word);
 }
 
-bool speaks_of_what_is_coming(std::string_view word) {
-  constexpr std::array<std::string_view, 5> kComing = {"next", "new", "future", "upcoming", "tomorrow"};
-  return in(kComing, word);
-}
+bool speaks_of_what_is_coming(std::string_view word) { return lex(Lex::new_observation_words).contains(word); }
 
 std::string without_apostrophes(std::string_view word) {
-  std::string out;
-  for (char c : word)
-    if (c != '\'') out += c;
+  std::string out(word);
+  std::erase(out, '\'');
   return out;
 }
 
@@ -88,6 +99,11 @@ std::string_view greek_name(std::string_view word) {
   }
 }
 
+// Compared from the end, where a word and an ending mostly differ at once.
+bool ends_in(std::string_view word, std::string_view ending) {
+  return word.size() >= ending.size() && std::equal(ending.rbegin(), ending.rend(), word.rbegin());
+}
+
 std::vector<std::string> split_at(std::string_view text, char sep, bool keep_empty) {
   std::vector<std::string> parts;
   for (;;) {
@@ -102,19 +118,6 @@ std::vector<std::string> split_at(std::string_view text, char sep, bool keep_emp
 
 }  // namespace
 
-// Everyday words that ask for a probability are read as the word itself, on both sides of every comparison
-// (the capabilities' texts are spelled as the questions are).
-// "prob" and "probs" are its short form in terse questions ("state probs", "posterior prob of H1").
-constexpr std::array<std::string_view, 7> kProbabilityWords = {"chance",   "chances",  "likely", "probable",
-                                                               "probably", "prob",     "probs"};
-
-// An interval's limits go by their bounds or ends as well ("lower bound", "upper end").
-constexpr std::array<std::string_view, 6> kLimitWords = {"bound", "bounds", "end", "ends", "endpoint", "endpoints"};
-
-// A decision's actions go by their everyday names as well ("which option", "the expected payoff of each strategy").
-constexpr std::array<std::string_view, 6> kActionWords = {"option",     "options", "strategy",
-                                                          "strategies", "choice",  "choices"};
-
 std::string spell_greek(std::string_view word) {
   std::size_t pos = 0;
   if (word.empty()) return {};
@@ -125,53 +128,39 @@ std::string spell_greek(std::string_view word) {
 }
 
 std::optional<std::int64_t> number_in_words(std::string_view word) {
-  static constexpr std::array<std::string_view, 19> kUnits = {
-      "one",    "two",    "three",  "four",    "five",     "six",      "seven",   "eight",     "nine",    "ten",
-      "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-  static constexpr std::array<std::string_view, 8> kTens = {"twenty", "thirty",  "forty",  "fifty",
-                                                            "sixty",  "seventy", "eighty", "ninety"};
-  auto find = [](const auto& names, std::string_view w) -> std::optional<std::int64_t> {
-    const auto it = std::find(names.begin(), names.end(), w);
-    if (it == names.end()) return std::nullopt;
-    return static_cast<std::int64_t>(it - names.begin());
+  const LexTable& numbers = lex(Lex::number_words);
+  const auto value = [&](std::string_view w) -> std::optional<std::int64_t> {
+    if (!numbers.contains(w)) return std::nullopt;
+    return static_cast<std::int64_t>(*numbers.number_of(w));
   };
   const std::size_t dash = word.find('-');
-  const std::optional<std::int64_t> tens = find(kTens, word.substr(0, dash));
-  if (dash == std::string_view::npos) {
-    if (word == "zero") return 0;
-    if (tens) return 20 + 10 * *tens;
-    if (std::optional<std::int64_t> unit = find(kUnits, word)) return *unit + 1;
-    return std::nullopt;
-  }
+  if (dash == std::string_view::npos) return value(word);
   // "twenty-five": a ten and a unit below ten.
-  const std::optional<std::int64_t> unit = find(kUnits, word.substr(dash + 1));
-  if (!tens || !unit || *unit >= 9) return std::nullopt;
-  return 20 + 10 * *tens + *unit + 1;
+  const std::optional<std::int64_t> tens = value(word.substr(0, dash));
+  const std::optional<std::int64_t> unit = value(word.substr(dash + 1));
+  if (!tens || *tens < 20 || !unit || *unit < 1 || *unit > 9) return std::nullopt;
+  return *tens + *unit;
 }
 
 std::string spell_symbol(std::string_view word) {
   if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);
-  if (in(kProbabilityWords, word)) return "probability";
-  if (in(kLimitWords, word)) return "limit";
-  if (in(kActionWords, word)) return "action";
-  if (word == "times") return std::string(word);
-  // A mean goes by its everyday name too ("the weighted average").
-  if (word == "average" || word == "averages") return "mean";
-  // "the next obs": the short form people write for an observation.
-  if (word == "obs") return "observation";
+  static const LetterIndexedTable read_as(Lex::words_read_as);
+  if (const std::optional<std::string_view> same = read_as.value_of(word)) return std::string(*same);
   const std::size_t n = utf8_length(word);
   if (n < 4) return std::string(word);
-  // British and American spellings are one word: "normalised" is "normalized", "linearisation" "linearization".
-  for (const auto& [british, american] : {std::pair<std::string_view, std::string_view>{"ised", "ized"},
-                                          {"ising", "izing"}, {"isation", "ization"}, {"isations", "izations"}})
-    if (n >= british.size() + 4 && word.ends_with(british))
-      return spell_symbol(std::string(word.substr(0, word.size() - british.size())) + std::string(american));
-  if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
-  // "successes", "losses": the plural of a word in "ss" drops its "es".
-  if (n >= 6 && word.ends_with("sses")) return std::string(word.substr(0, word.size() - 2));
-  // "hypotheses": a plural of a word in "esis", not of a "hypothese".
-  if (n >= 6 && word.ends_with("eses")) return std::string(word.substr(0, word.size() - 2)) + "is";
-  if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
+  // "normalised" is "normalized": both spellings are one word.
+  static const std::vector<std::pair<std::string, std::string>>& british_endings = lex(Lex::british_endings).pairs();
+  for (const auto& [british, american] : british_endings)
+    if (n >= british.size() + 4 && ends_in(word, british))
+      return spell_symbol(std::string(word.substr(0, word.size() - british.size())) + american);
+  // "probabilities" is probability, "priors" prior; "class" and "analysis" are no plurals.
+  static const std::vector<std::pair<std::string, std::string>>& plural_endings = lex(Lex::plural_endings).pairs();
+  for (const auto& [plural, singular] : plural_endings)
+    if (n >= plural.size() + 2 && ends_in(word, plural))
+      return std::string(word.substr(0, word.size() - plural.size())) + singular;
+  static const std::vector<std::string>& singular_endings = lex(Lex::singular_s_endings).words();
+  const auto singular = [&](const std::string& ending) { return ends_in(word, ending); };
+  if (word.ends_with('s') && std::none_of(singular_endings.begin(), singular_endings.end(), singular))
     return std::string(word.substr(0, word.size() - 1));
   return std::string(word);
 }
@@ -280,33 +269,36 @@ void sort_strings(std::vector<std::string>& strings) {
 }
 
 std::string with_short_forms_spelled(std::string_view text) {
-  // The model's texts write "sd", "dof" and "ev" where questions write "standard deviation", "degrees of freedom"
-  // and "expected value"; reading both as the long form lets either wording name the same result.
-  constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kShortForms = {
-      {{"sd", "standard deviation"}, {"dof", "degrees of freedom"}, {"ev", "expected value"}}};
+  // Reading both as the long form lets a text's "sd" and a question's "standard deviation" name the same result.
+  const std::vector<std::pair<std::string, std::string>>& short_forms = lex(Lex::short_forms).pairs();
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
     const bool starts = i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]));
-    bool spelled = false;
-    for (const auto& [short_form, long_form] : kShortForms) {
-      const std::size_t end = i + short_form.size();
-      const bool ends = end >= text.size() || (!std::isalnum(static_cast<unsigned char>(text[end])) && text[end] != '_');
-      if (!starts || !ends || text.substr(i, short_form.size()) != short_form) continue;
-      out += long_form;
-      i = end;
-      spelled = true;
-      break;
+    const auto written_here = [&](const std::pair<std::string, std::string>& form) {
+      const std::size_t end = i + form.first.size();
+      const bool ends =
+          end >= text.size() || (!std::isalnum(static_cast<unsigned char>(text[end])) && text[end] != '_');
+      return ends && text.substr(i, form.first.size()) == form.first;
+    };
+    const auto form = starts ? std::find_if(short_forms.begin(), short_forms.end(), written_here) : short_forms.end();
+    if (form == short_forms.end()) {
+      out += text[i++];
+      continue;
     }
-    if (!spelled) out += text[i++];
+    out += form->second;
+    i += form->first.size();
   }
   return out;
 }
 
 std::optional<std::array<std::string_view, 2>> words_of_short_form(std::string_view word) {
-  if (word == "sd") return std::array<std::string_view, 2>{"standard", "deviation"};
-  if (word == "ev") return std::array<std::string_view, 2>{"expected", "value"};
-  return std::nullopt;
+  // A question's short form is read in place of two of its words; a longer form ("dof") is not.
+  const std::optional<std::string_view> spelled = lex(Lex::short_forms).value_of(word);
+  if (!spelled) return std::nullopt;
+  const std::size_t blank = spelled->find(' ');
+  if (blank == std::string_view::npos || spelled->find(' ', blank + 1) != std::string_view::npos) return std::nullopt;
+  return std::array<std::string_view, 2>{spelled->substr(0, blank), spelled->substr(blank + 1)};
 }
 
 std::optional<std::vector<std::string>> initials_run(std::string_view acronym, std::string_view text) {

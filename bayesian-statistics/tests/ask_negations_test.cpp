@@ -1,0 +1,85 @@
+// Negations in a question: one that leaves the question as a capability reads it (it sets aside what the
+// capability does not speak of, names the other of two actions, says what is unknown, bounds a count or says a
+// complement event the capability gives) is read and the question answered; one that turns what is asked around
+// is doubted, and the question is not answered.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_support.hpp"
+
+namespace {
+
+using ask_support::ask;
+using ask_support::text_of;
+
+TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* target;
+  } cases[] = {
+      // "no further information": nothing more is known.
+      {"A resistor is specified as 100 ohm ± 0.5 ohm with no further information, so I assume a rectangular "
+       "distribution. What is its standard uncertainty?",
+       "type_b_standard_uncertainty", "standard_uncertainty"},
+      // What "rather than", "instead of" and "without" set aside is a way of working the capability does not
+      // speak of, or another of its results.
+      {"X is normal with mean 0.5 and sd 0.2. We approximated exp(X) to first order rather than with the exact "
+       "moments. What standard deviation does that first-order approach give?",
+       "lognormal_propagation", "first_order_sd"},
+      {"Inside my likelihood I need E[f(Z)] for Z ~ N(0, 1), and I want a cheap quadrature instead of sampling. "
+       "Give me the abscissas (nodes) of the 7-point Gauss-Hermite rule in the probabilists' form.",
+       "gauss_hermite_rule", "nodes"},
+      {"Without any simulation, what is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "beta_binomial_posterior", "posterior_mean"},
+      // "not known" says "unknown", as the capability's name does.
+      {"Neither the mean nor the variance of our assay is known. Our prior is normal-inverse-gamma with location "
+       "5, kappa 0.5, shape 2 and scale 1. Six new readings came in: 5.4, 4.9, 5.8, 5.1, 5.6 and 5.0. What is the "
+       "90% credible interval for the mean?",
+       "normal_inverse_gamma_posterior", "lower"},
+      // A negation beside "or" names the other of two actions.
+      {"loss of a missed case 30, needless treatment 3, probability of disease 0.2: treat or not?",
+       "treatment_threshold", "decision"},
+      // Probabilities said to be unknown are what a rule that takes none works with.
+      {"We don't know the probabilities of the three market states. Using the maximin rule, which action would I "
+       "pick from the payoff table [[30, 10, -5], [15, 15, 15], [50, -20, 0]]?",
+       "decision_criteria_under_uncertainty", "best_action"},
+      // "no more than" bounds the count whose probability is asked.
+      {"Posterior Beta(6, 4). Probability of no more than 3 successes in the next 5 trials?",
+       "beta_binomial_predictive", "prob_at_most"},
+      // A complement event: written in notation, or said of an event the capability gives the complement of.
+      {"With P(A) = 0.15, P(B|A) = 0.7 and P(B|not A) = 0.2, what is P(A|B)?", "bayes_theorem", "p_a_given_b"},
+      {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. What is the chance that A is not true if B occurs?",
+       "bayes_theorem", "p_not_a_given_b"},
+  };
+  for (const Case& c : cases) {
+    const qv::json::Value result = ask(c.question);
+    EXPECT_EQ(text_of(result, "outcome"), "SOLVED") << c.question << "\n" << text_of(result, "message");
+    EXPECT_EQ(text_of(result, "capability"), c.capability) << c.question;
+    EXPECT_EQ(text_of(result, "target"), c.target) << c.question;
+  }
+}
+
+TEST(AskNegations, NegationsThatTurnTheQuestionAroundAreDoubted) {
+  struct Case {
+    const char* question;
+    const char* word;
+  } cases[] = {
+      // The capability gives the exact moments the question sets aside.
+      {"Using the first-order formula rather than exact moments, what is the standard deviation of the product "
+       "for mean_x = 3, sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
+       "rather"},
+      // The condition is the complement of the event the likelihoods are given for.
+      {"P(A) = 0.4, P(B|A) = 0.7, P(B|not A) = 0.2. How likely is A if B does not occur?", "not"},
+  };
+  for (const Case& c : cases) {
+    const qv::json::Value result = ask(c.question);
+    EXPECT_NE(text_of(result, "outcome"), "SOLVED") << c.question;
+    EXPECT_NE(text_of(result, "message").find(std::string("the word '") + c.word + "' changes the meaning"),
+              std::string::npos)
+        << c.question << "\n" << text_of(result, "message");
+  }
+}
+
+}  // namespace

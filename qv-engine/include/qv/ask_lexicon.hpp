@@ -1,0 +1,366 @@
+// The question reader's English: named tables of words and phrases, kept in data (lexicon.json), checked when the
+// program is built and loaded once. The code names each table here and nowhere else, with its shape, so the
+// loader can check that the data holds exactly the tables the code asks for:
+//   words    a list of words or phrases ("no", "not", "rather than");
+//   groups   lists of words that say one thing ("times", "product", "multiplied");
+//   pairs    each word or phrase with the word it stands for ("cosine": "cos");
+//   numbers  each word with a number ("twelve": 12);
+//   keyed    each key with a list of words ("beta": "proportion", "rate", "share").
+// Every word is lower-case, as the reader compares the question's lower-cased words with them.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+namespace json {
+class Value;
+}
+
+enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
+
+// X(table name, shape). Keep the names in alphabetical order.
+#define QV_LEXICON_TABLES(X)                \
+  X(above_words, Words)                     \
+  X(absence_words, Words)                   \
+  X(acting_persons, Words)                  \
+  X(action_name_bounds, Words)              \
+  X(aggregate_words, Words)                 \
+  X(ahead_question_verbs, Words)            \
+  X(all_but_phrases, Words)                 \
+  X(all_of_several, Words)                  \
+  X(all_words, Words)                       \
+  X(amount_words, Words)                    \
+  X(articles, Words)                        \
+  X(asked_of_links, Words)                  \
+  X(auxiliaries, Words)                     \
+  X(averaging_words, Words)                 \
+  X(axis_links, Words)                      \
+  X(bayes_factor_symbols, Words)            \
+  X(being_verbs, Words)                     \
+  X(below_words, Words)                     \
+  X(better_choice_marks, Words)             \
+  X(better_end_words, Words)                \
+  X(better_when_high, Words)                \
+  X(better_when_low, Words)                 \
+  X(bound_names, Words)                     \
+  X(bound_subject_links, Words)             \
+  X(bound_words, Pairs)                     \
+  X(british_endings, Pairs)                 \
+  X(central_share_words, Words)             \
+  X(chance_adjectives, Words)               \
+  X(chance_fillers, Words)                  \
+  X(chance_meanings, Words)                 \
+  X(chance_nouns, Words)                    \
+  X(choices_in_full, Pairs)                 \
+  X(clause_joins, Words)                    \
+  X(clause_openers, Words)                  \
+  X(coefficient_meaning, Words)             \
+  X(column_nouns, Words)                    \
+  X(comparatives, Words)                    \
+  X(comparing_abbreviations, Words)         \
+  X(comparing_words, Words)                 \
+  X(comparison_links, Words)                \
+  X(complement_nouns, Words)                \
+  X(complement_words, Words)                \
+  X(condition_denials, Words)               \
+  X(condition_denials_after_verb, Words)    \
+  X(condition_nouns, Words)                 \
+  X(condition_result_words, Words)          \
+  X(condition_states, Words)                \
+  X(condition_words, Words)                 \
+  X(conjunctions, Words)                    \
+  X(constant_meaning, Words)                \
+  X(conversion_links, Words)                \
+  X(correlation_stems, Words)               \
+  X(count_bounds, Pairs)                    \
+  X(count_connectors, Words)                \
+  X(count_fillers, Words)                   \
+  X(count_meaning, Words)                   \
+  X(count_nouns, Words)                     \
+  X(course_verbs, Words)                    \
+  X(default_marks, Words)                   \
+  X(default_uncertainty_kinds, Pairs)       \
+  X(degree_words, Words)                    \
+  X(denying_words, Words)                   \
+  X(disease_names, Words)                   \
+  X(distance_words, Words)                  \
+  X(distribution_call_names, Words)         \
+  X(distribution_names, Pairs)              \
+  X(distribution_subjects, Keyed)           \
+  X(division_words, Words)                  \
+  X(each_side_phrases, Words)               \
+  X(each_words, Words)                      \
+  X(equal_tailed_words, Pairs)              \
+  X(equality_verbs, Words)                  \
+  X(equality_words, Words)                  \
+  X(even_odds_phrases, Words)               \
+  X(event_auxiliaries, Words)               \
+  X(event_falsity_words, Words)             \
+  X(event_introducers, Words)               \
+  X(event_truth_verbs, Words)               \
+  X(event_truth_words, Words)               \
+  X(every_group_words, Words)               \
+  X(every_state_phrases, Words)             \
+  X(expectation_words, Words)               \
+  X(exponent_meaning, Words)                \
+  X(exponent_meanings, Words)               \
+  X(exponent_nouns, Words)                  \
+  X(factor_phrases, Words)                  \
+  X(failure_nouns, Words)                   \
+  X(failure_words, Words)                   \
+  X(false_result_words, Words)              \
+  X(false_verdicts, Words)                  \
+  X(favour_fillers, Words)                  \
+  X(favour_stems, Words)                    \
+  X(favour_verb_forms, Words)               \
+  X(favour_verbs, Words)                    \
+  X(fraction_words, Numbers)                \
+  X(function_changers, Words)               \
+  X(functions_made_other, Words)            \
+  X(further_words, Words)                   \
+  X(future_count_meaning, Words)            \
+  X(future_words, Words)                    \
+  X(gain_verbs, Words)                      \
+  X(generic_nouns, Words)                   \
+  X(given_openers, Words)                   \
+  X(giving_verbs, Words)                    \
+  X(group_nouns, Words)                     \
+  X(group_openers, Words)                   \
+  X(half_width_meaning, Words)              \
+  X(half_width_meanings, Words)             \
+  X(half_words, Words)                      \
+  X(having_fillers, Words)                  \
+  X(having_words, Words)                    \
+  X(head_value_verbs, Words)                \
+  X(high_extremes, Words)                   \
+  X(highest_density_names, Words)           \
+  X(highest_density_words, Words)           \
+  X(hypothesis_comparisons, Words)          \
+  X(hypothesis_links, Words)                \
+  X(hypothesis_names, Pairs)                \
+  X(hypothesis_nouns, Words)                \
+  X(indefinite_articles, Words)             \
+  X(independence_words, Words)              \
+  X(information_units, Words)               \
+  X(input_values_meaning, Words)            \
+  X(interaction_coefficient_meaning, Words) \
+  X(interval_nouns, Words)                  \
+  X(interval_words, Words)                  \
+  X(item_links, Words)                      \
+  X(joining_words, Words)                   \
+  X(label_links, Words)                     \
+  X(labels_in_full, Pairs)                  \
+  X(leading_comparisons, Words)             \
+  X(leading_fillers, Words)                 \
+  X(leaving_verbs, Words)                   \
+  X(level_words, Words)                     \
+  X(likelihood_meanings, Words)             \
+  X(likely_of_another_kind, Words)          \
+  X(linking_verbs, Words)                   \
+  X(list_joiners, Words)                    \
+  X(list_label_joins, Words)                \
+  X(log_names, Pairs)                       \
+  X(logarithm_adjectives, Words)            \
+  X(logarithm_nouns, Words)                 \
+  X(logarithm_words, Words)                 \
+  X(loss_verbs, Words)                      \
+  X(low_extremes, Words)                    \
+  X(magnitude_nouns, Words)                 \
+  X(measure_adjectives, Pairs)              \
+  X(more_data_words, Words)                 \
+  X(name_synonyms, Pairs)                   \
+  X(naming_fillers, Words)                  \
+  X(naming_prepositions, Words)             \
+  X(negated_bounds, Pairs)                  \
+  X(negation_endings, Words)                \
+  X(negation_words, Words)                  \
+  X(new_observation_words, Words)           \
+  X(normal_call_names, Words)               \
+  X(normal_parameter_words, Words)          \
+  X(normal_statements, Words)               \
+  X(normal_words, Words)                    \
+  X(not_knowing_words, Words)               \
+  X(noun_markers, Words)                    \
+  X(number_like_words, Words)               \
+  X(number_words, Numbers)                  \
+  X(numbered_action_nouns, Words)           \
+  X(numbered_state_nouns, Words)            \
+  X(numbered_state_openers, Words)          \
+  X(odds_made_other, Words)                 \
+  X(odds_nouns, Words)                      \
+  X(one_of_fillers, Words)                  \
+  X(one_word_negations, Pairs)              \
+  X(one_word_short_forms, Pairs)            \
+  X(operation_kin, Groups)                  \
+  X(operation_nouns, Words)                 \
+  X(operation_words, Words)                 \
+  X(opposite_cases, Pairs)                  \
+  X(opposite_senses, Groups)                \
+  X(opposite_words, Words)                  \
+  X(ordinal_words, Numbers)                 \
+  X(other_quantity_words, Words)            \
+  X(outcome_report_words, Words)            \
+  X(parallel_words, Words)                  \
+  X(parameter_names, Keyed)                 \
+  X(parameter_words, Words)                 \
+  X(part_whole_links, Words)                \
+  X(payoff_table_meaning, Words)            \
+  X(people_nouns, Words)                    \
+  X(percent_meaning, Words)                 \
+  X(percent_words, Words)                   \
+  X(phrase_boundaries, Words)               \
+  X(phrase_connectors, Words)               \
+  X(placed_verbs, Words)                    \
+  X(plain_negations, Words)                 \
+  X(plural_endings, Pairs)                  \
+  X(polynomial_meaning, Words)              \
+  X(possessives, Words)                     \
+  X(posterior_words, Words)                 \
+  X(power_phrases, Words)                   \
+  X(power_words, Numbers)                   \
+  X(prediction_words, Words)                \
+  X(preference_words, Words)                \
+  X(presence_words, Words)                  \
+  X(prior_meanings, Words)                  \
+  X(prior_probability_words, Words)         \
+  X(prior_words, Words)                     \
+  X(probabilities_words, Words)             \
+  X(probability_list_meaning, Words)        \
+  X(probability_nouns, Words)               \
+  X(probability_stems, Words)               \
+  X(probable_words, Words)                  \
+  X(product_words, Words)                   \
+  X(putting_verbs, Words)                   \
+  X(quantity_calls, Pairs)                  \
+  X(quantity_transforms, Words)             \
+  X(question_openers, Words)                \
+  X(question_short_forms, Pairs)            \
+  X(question_verbs, Words)                  \
+  X(question_words, Words)                  \
+  X(range_bounds, Pairs)                    \
+  X(range_nouns, Words)                     \
+  X(range_openers, Words)                   \
+  X(range_prepositions, Words)              \
+  X(relative_pronouns, Words)               \
+  X(relative_words, Words)                  \
+  X(repeated_label_links, Words)            \
+  X(repeated_results, Words)                \
+  X(repetition_words, Numbers)              \
+  X(reported_result_links, Words)           \
+  X(reporting_links, Words)                 \
+  X(result_reporting_verbs, Words)          \
+  X(row_nouns, Words)                       \
+  X(sd_names, Words)                        \
+  X(seen_words, Words)                      \
+  X(share_fillers, Words)                   \
+  X(share_nouns, Words)                     \
+  X(share_words, Words)                     \
+  X(shared_chance_nouns, Words)             \
+  X(short_forms, Pairs)                     \
+  X(side_prepositions, Words)               \
+  X(sign_operations, Pairs)                 \
+  X(sign_words, Pairs)                      \
+  X(singular_s_endings, Words)              \
+  X(spread_words, Words)                    \
+  X(state_filler_words, Words)              \
+  X(state_openers, Words)                   \
+  X(state_probabilities_meaning, Words)     \
+  X(state_probability_after, Words)         \
+  X(state_probability_before, Words)        \
+  X(statement_openers, Words)               \
+  X(stating_verbs, Words)                   \
+  X(still_to_come_words, Words)             \
+  X(stop_words, Words)                      \
+  X(success_stems, Words)                   \
+  X(superlatives, Words)                    \
+  X(symbol_short_forms, Pairs)              \
+  X(tail_fillers, Words)                    \
+  X(term_coefficient_meaning, Words)        \
+  X(test_nouns, Words)                      \
+  X(test_results, Words)                    \
+  X(test_stems, Words)                      \
+  X(tested_condition_words, Words)          \
+  X(threshold_comparisons, Words)           \
+  X(threshold_negations, Words)             \
+  X(time_span_nouns, Words)                 \
+  X(trailing_comparisons, Words)            \
+  X(true_result_words, Words)               \
+  X(true_verdicts, Words)                   \
+  X(uncertainty_labels, Words)              \
+  X(uncertainty_meaning_stems, Words)       \
+  X(uncertainty_stems, Words)               \
+  X(uncertainty_words, Words)               \
+  X(updated_names, Pairs)                   \
+  X(updated_words, Words)                   \
+  X(value_joins, Words)                     \
+  X(value_nouns, Words)                     \
+  X(variance_words, Pairs)                  \
+  X(verb_endings, Words)                    \
+  X(verb_leads, Words)                      \
+  X(verdict_links, Words)                   \
+  X(whole_words, Words)                     \
+  X(width_words, Words)                     \
+  X(words_read_as, Pairs)                   \
+  X(words_said_alike, Pairs)                \
+  X(worse_end_words, Words)
+
+enum class Lex : std::uint16_t {
+#define QV_LEXICON_ENUM_(name, shape) name,
+  QV_LEXICON_TABLES(QV_LEXICON_ENUM_)
+#undef QV_LEXICON_ENUM_
+};
+
+// One table of the lexicon. Lookups of a word in a table of another shape find nothing.
+class LexTable {
+ public:
+  LexShape shape() const { return shape_; }
+  // A words or groups table holds the word; a pairs, numbers or keyed table holds it as a key.
+  bool contains(std::string_view word) const;
+  // The words in data order (the keys, for pairs and numbers).
+  const std::vector<std::string>& words() const { return words_; }
+  const std::vector<std::vector<std::string>>& groups() const { return groups_; }
+  // The group holding the word, or nullptr.
+  const std::vector<std::string>* group_of(std::string_view word) const;
+  // The word a pairs table gives for `key`.
+  std::optional<std::string_view> value_of(std::string_view key) const;
+  // Every (key, word) of a pairs table in data order.
+  const std::vector<std::pair<std::string, std::string>>& pairs() const { return pairs_; }
+  std::optional<double> number_of(std::string_view key) const;
+  // The words a keyed table gives for `key`, or nullptr.
+  const std::vector<std::string>* words_of(std::string_view key) const;
+
+ private:
+  friend class Lexicon;
+  LexShape shape_ = LexShape::Words;
+  std::vector<std::string> words_;
+  std::vector<std::string> sorted_;  // every word a lookup finds, sorted, for binary search
+  std::vector<std::vector<std::string>> groups_;  // beside words_, for a keyed table
+  std::vector<std::pair<std::string, std::string>> pairs_;
+  std::vector<double> numbers_;  // beside words_, for a numbers table
+};
+
+class Lexicon {
+ public:
+  // The lexicon from its JSON text, checked: every table the code names is present with its shape and an
+  // "about" text, no other table is, every word is a non-empty lower-case text without surrounding blanks, and no
+  // word appears twice in one table. The error names the table and the fault.
+  static std::expected<Lexicon, std::string> parse(std::string_view text);
+  const LexTable& operator[](Lex table) const { return tables_[static_cast<std::size_t>(table)]; }
+
+ private:
+  static std::expected<void, std::string> fill(LexTable& table, const json::Value& entry);
+  std::vector<LexTable> tables_;
+};
+
+// The built-in lexicon, parsed on first use; its check already passed when the program was built.
+const Lexicon& lexicon();
+inline const LexTable& lex(Lex table) { return lexicon()[table]; }
+
+}  // namespace qv

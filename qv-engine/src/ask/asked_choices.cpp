@@ -1,0 +1,214 @@
+// The result of a choice among actions, hypotheses or items: its better or worse end ("the lowest expected
+// value", "the most probable hypothesis"), one extreme of a list ("the smallest expected loss"), how probable the
+// chosen one is, and the case a choice holds in ("when P(state 1) exceeds it", "if we run the pilot").
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/asked_output.hpp"
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_reading.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv::asked {
+
+// "the smallest expected loss": one extreme value is asked, not the list of every action's expected loss. The
+// capability's main result answers it when it is no list and is the same quantity; otherwise none.
+std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p, const Tokens& tokens,
+                                                             const ProcedureOutput* chosen) {
+  const std::vector<std::string> asked = asked_words(tokens);
+  if (!chosen || !is_list_output(*chosen) || asked.empty() || !lex(Lex::superlatives).contains(asked.front()))
+    return std::nullopt;
+  const WordSet named = output_words(*chosen);
+  // "the maximum regret of each action": a superlative the list's own meaning says is part of its name when one
+  // value per item is asked.
+  if (named.contains(asked.front()) && asks_for_several(tokens)) return std::nullopt;
+  const ProcedureOutput* primary = primary_of(p);
+  if (!primary || is_list_output(*primary)) return nullptr;
+  const WordSet main = output_words(*primary);
+  const bool same_quantity = std::any_of(asked.begin(), asked.end(), [&](const std::string& w) {
+    return named.contains(spell_symbol(w)) && main.contains(spell_symbol(w));
+  });
+  return same_quantity ? primary : nullptr;
+}
+
+// "action preferred when P(state 1) exceeds it" holds only in the case its "when" states: a question that says
+// nothing of that case ("Which action should I choose?") is not answered by it. A "when" inside brackets only
+// notes when the result is missing.
+std::optional<const ProcedureOutput*> output_for_stated_case(const Procedure&, const Tokens& tokens,
+                                                            const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const Tokens meaning = tokenize_question(chosen->meaning);
+  std::size_t depth = 0, when = meaning.size();
+  for (std::size_t i = 0; i < meaning.size() && when == meaning.size(); ++i) {
+    if (meaning[i].raw == "(") ++depth;
+    if (meaning[i].raw == ")" && depth > 0) --depth;
+    if (depth == 0 && meaning[i].kind == TokenKind::Word && meaning[i].text == "when") when = i;
+  }
+  if (when == meaning.size()) return std::nullopt;
+  // A comparison is stated in any of its words: "exceeds it" is "above the break-even".
+  const auto compares = [](std::string_view w) { return lex(Lex::threshold_comparisons).contains(w); };
+  WordSet said;
+  bool said_comparison = false;
+  for (const std::string& w : split_words(tokens)) {
+    said.insert(spell_symbol(w));
+    said_comparison = said_comparison || compares(w);
+  }
+  for (std::size_t i = when + 1; i < meaning.size(); ++i) {
+    const Token& t = meaning[i];
+    if (t.kind != TokenKind::Word || utf8_length(t.text) < 2 || is_stop_word(t.text) || t.text == "it") continue;
+    if (said.contains(spell_symbol(t.text)) || (compares(t.text) && said_comparison)) return std::nullopt;
+  }
+  return nullptr;
+}
+
+namespace {
+
+enum class Merit { Best, Worst };
+
+// Which end of a choice the asked sentence speaks of: "best", "smallest expected loss" and "most probable" the
+// better one, "worst", "reject", "lowest expected value" and "largest expected loss" the worse. An extreme says it
+// only of a quantity whose better end is known, one of the next few words.
+std::optional<Merit> merit_asked(const Tokens& tokens) {
+  constexpr std::size_t kQuantityReach = 3;
+  const LexTable& low_extremes = lex(Lex::low_extremes);
+  const LexTable& high_extremes = lex(Lex::high_extremes);
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    const std::string& w = tokens[i].text;
+    if (lex(Lex::worse_end_words).contains(w)) return Merit::Worst;
+    if (lex(Lex::better_end_words).contains(w)) return Merit::Best;
+    const bool low = low_extremes.contains(w);
+    if (!low && !high_extremes.contains(w)) continue;
+    for (std::size_t k = i + 1; k < end && k <= i + kQuantityReach; ++k) {
+      if (lex(Lex::better_when_low).contains(tokens[k].text)) return low ? Merit::Best : Merit::Worst;
+      if (lex(Lex::better_when_high).contains(tokens[k].text)) return low ? Merit::Worst : Merit::Best;
+    }
+  }
+  return std::nullopt;
+}
+
+// "most probable", "most likely" at token `i`.
+bool says_most_probable(const Tokens& t, std::size_t i) {
+  return t[i].text == "most" && i + 1 < t.size() && lex(Lex::probable_words).contains(t[i + 1].text);
+}
+
+// A result that is the capability's choice at its better end (the best action, the most probable hypothesis, the
+// action with least expected loss), or the value of that choice ("its expected loss").
+bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
+  const auto chooses = [](const ProcedureOutput& o) {
+    const Tokens t = tokenize_question(o.meaning);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (lex(Lex::better_choice_marks).contains(t[i].text) || says_most_probable(t, i)) return true;
+    }
+    return false;
+  };
+  if (chooses(out)) return true;
+  const auto at = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) { return &o == &out; });
+  return out.meaning.starts_with("its ") && at != p.outputs.begin() && at != p.outputs.end() && chooses(*(at - 1));
+}
+
+}  // namespace
+
+// "Which option has the lowest expected value?", "the largest expected loss", "the least probable hypothesis":
+// the worse end of a choice is no result of a capability that gives its better end.
+std::optional<const ProcedureOutput*> output_for_merit(const Procedure& p, const Tokens& tokens,
+                                                       const ProcedureOutput* chosen) {
+  // The asked words first: the worse end is rarely asked, and the results' meanings need reading only then.
+  if (!chosen || merit_asked(tokens) != Merit::Worst || !is_the_better_choice(p, *chosen)) return std::nullopt;
+  return nullptr;
+}
+
+// "Which hypothesis is most likely a priori?", "most likely to be wrong", "most likely to produce the data": most
+// probable before the data, or at something else, is none of the capability's choices after the data.
+std::optional<const ProcedureOutput*> output_for_choice_of_another_kind(const Procedure& p, const Tokens& tokens,
+                                                                        const ProcedureOutput* chosen) {
+  if (!chosen || !is_the_better_choice(p, *chosen)) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i + 2 < end; ++i)
+    if (says_most_probable(tokens, i) && lex(Lex::likely_of_another_kind).contains(tokens[i + 2].text)) return nullptr;
+  return std::nullopt;
+}
+
+// "How probable is the most probable hypothesis?", "how likely is the winning model?": a choice asked how
+// probable it is asks for its probability, the result after it ("its posterior probability"), never for which
+// one is chosen.
+std::optional<const ProcedureOutput*> output_for_how_probable(const Procedure& p, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  if (!chosen || chosen->meaning.starts_with("its ") || !is_the_better_choice(p, *chosen)) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  const bool how_probable =
+      start + 1 < end && tokens[start].text == "how" && lex(Lex::probable_words).contains(tokens[start + 1].text);
+  if (!how_probable) return std::nullopt;
+  const auto at = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) { return &o == chosen; });
+  const auto next = at + 1;
+  const bool its_probability = next < p.outputs.end() && next->meaning.starts_with("its ") &&
+                               next->meaning.find("probability") != std::string::npos;
+  return its_probability ? &*next : nullptr;
+}
+
+// "What is the expected value if we run the pilot first?": a course taken in an "if we" clause ("run the
+// survey", "use the test") is the information the result is given with: the result whose meaning says "with
+// the …", not the one beside it that names the worth of that information.
+std::optional<const ProcedureOutput*> output_for_course_taken(const Procedure& p, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  if (!chosen || chosen->meaning.find(" with") != std::string::npos) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  bool taken = false;
+  for (std::size_t k = start; k + 2 < end; ++k)
+    taken = taken || (tokens[k].text == "if" && lex(Lex::acting_persons).contains(tokens[k + 1].text) &&
+                      lex(Lex::course_verbs).contains(tokens[k + 2].text));
+  if (!taken) return std::nullopt;
+  const ProcedureOutput* with = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::size_t at = out.meaning.find(" with the ");
+    if (at == std::string::npos || !chosen->meaning.starts_with(out.meaning.substr(0, at + 1))) continue;
+    if (with) return std::nullopt;
+    with = &out;
+  }
+  if (!with) return std::nullopt;
+  // "the expected value of sample information if we run the survey" names the worth itself.
+  WordSet said;
+  for (std::size_t k = start; k < end; ++k)
+    if (tokens[k].kind == TokenKind::Word) said.insert(spell_symbol(tokens[k].text));
+  const std::vector<std::string> own = text_words(with->meaning);
+  for (const std::string& w : text_words(chosen->meaning))
+    if (!is_stop_word(w) && std::find(own.begin(), own.end(), w) == own.end() && said.contains(w)) return std::nullopt;
+  return with;
+}
+
+}  // namespace qv::asked
+
+namespace qv {
+
+// "Which supplier is most likely responsible?", "which of the urns is the most probable source?": asked by "which"
+// and a noun, the item said to be most probable is the capability's choice of the most probable item (its number,
+// not its probability), whatever the items are called.
+const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens& tokens) {
+  using namespace asked;
+  constexpr std::size_t kItemWords = 4;
+  if (!asks_which(tokens)) return nullptr;
+  const LexTable& links = lex(Lex::item_links);
+  std::size_t k = question_span(tokens).first + 1;
+  const std::size_t item_end = k + kItemWords;
+  while (k < tokens.size() && k < item_end && tokens[k].kind == TokenKind::Word && !links.contains(tokens[k].text)) ++k;
+  if (k >= tokens.size() || !links.contains(tokens[k].text)) return nullptr;
+  ++k;
+  if (k < tokens.size() && tokens[k].text == "the") ++k;
+  if (k >= tokens.size() || !says_most_probable(tokens, k)) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    bool most_probable = false;
+    for (std::size_t i = 0; i < meaning.size() && !most_probable; ++i) most_probable = says_most_probable(meaning, i);
+    // "its posterior probability" after the most probable item is that item's value, not the item.
+    if (!most_probable || out.meaning.starts_with("its ")) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
+}  // namespace qv

@@ -1,0 +1,344 @@
+// The asked output by the head word of the asked phrase ("the posterior mean": mean), with the other asked words
+// to break ties, and the capability asked for by its own name ("the highest density interval", "odds to
+// probability").
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/asked_output.hpp"
+#include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_reading.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv::asked {
+
+namespace {
+
+// "odds to probability", "odds 3 to probability": the word after a "to" that follows the asked words (and the
+// value they state) is what they are turned into.
+std::optional<std::string> converted_into(const Tokens& tokens, const std::vector<std::string>& asked) {
+  if (asked.empty()) return std::nullopt;
+  auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i < end; ++i) {
+    if (tokens[i].text != asked.back()) continue;
+    std::size_t k = i + 1;
+    if (k < end && tokens[k].kind == TokenKind::Number) ++k;
+    if (k + 1 < end && tokens[k].text == "to" && tokens[k + 1].kind == TokenKind::Word)
+      return spell_symbol(tokens[k + 1].text);
+  }
+  return std::nullopt;
+}
+
+// The words of a capability's name, told by what they say: "Probability from odds" gives a probability and takes
+// odds; "Effective degrees of freedom and expanded uncertainty" gives two results, one on each side of "and".
+struct NameWords {
+  WordSet gives, takes, first_side, second_side;
+  bool joint = false;
+};
+
+NameWords name_words(const Procedure& p) {
+  const std::string_view name = p.name;
+  const std::string_view gives_text = name.substr(0, name.find(" from "));
+  NameWords words;
+  for (std::string& w : text_words(gives_text)) words.gives.insert(std::move(w));
+  for (std::string& w : text_words(name.substr(gives_text.size()))) words.takes.insert(std::move(w));
+  const std::size_t joint = gives_text.find(" and ");
+  words.joint = joint != std::string_view::npos;
+  if (words.joint) {
+    for (std::string& w : text_words(gives_text.substr(0, joint))) words.first_side.insert(std::move(w));
+    for (std::string& w : text_words(gives_text.substr(joint + 5))) words.second_side.insert(std::move(w));
+  }
+  return words;
+}
+
+// Which parts of a name the asked words have said: a word of what it gives, and each side of a joint name.
+struct NameSaid {
+  std::size_t of_result = 0;
+  bool first = false, second = false;
+  void add(const NameWords& name, const std::string& w) {
+    ++of_result;
+    first = first || name.first_side.contains(w);
+    second = second || name.second_side.contains(w);
+  }
+  // A joint name is named only by words of both sides: the words of one side ask for that result, which need
+  // not be the primary one.
+  bool names(const NameWords& name) const { return of_result > 0 && (!name.joint || (first && second)); }
+};
+
+}  // namespace
+
+// The asked phrase names the capability itself when every word of it is a word of the capability's name and one
+// of them is a word of what the name says it gives: "the odds" alone is no question for the probability of
+// "Probability from odds", while "odds to probability" is.
+bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
+  const NameWords name = name_words(p);
+  std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (std::optional<std::string> into = converted_into(tokens, asked_words(tokens))) asked.push_back(*into);
+  NameSaid said;
+  for (const std::string& w : asked) {
+    if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
+    if (name.gives.contains(w))
+      said.add(name, w);
+    else if (!name.takes.contains(w))
+      return false;
+  }
+  return said.names(name);
+}
+
+namespace {
+
+// The parts of an output's symbol without its group labels: kl_1_to_2 gives kl, to.
+std::vector<std::string> unlabelled_parts(const ProcedureOutput& out) {
+  std::vector<std::string> parts = symbol_parts(out.symbol);
+  std::erase_if(parts, [](const std::string& p) { return utf8_length(p) == 1; });
+  std::sort(parts.begin(), parts.end());
+  return parts;
+}
+
+// Operations written with letters around a sign and no blanks ("a/b", "x*y").
+std::vector<std::string> written_operations(const Tokens& tokens) {
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    const Token& sign = tokens[i + 1];
+    if (sign.kind != TokenKind::Symbol || (sign.raw != "/" && sign.raw != "*") || sign.space_before ||
+        tokens[i + 2].space_before || tokens[i].kind != TokenKind::Word || tokens[i + 2].kind != TokenKind::Word)
+      continue;
+    found.push_back(tokens[i].text + sign.raw + tokens[i + 2].text);
+  }
+  return found;
+}
+
+// Among outputs tied for the asked words, the only one whose meaning writes an operation the question writes
+// too ("u(a/b)" for a question about "a/b").
+const ProcedureOutput* output_by_written_operation(const std::vector<const ProcedureOutput*>& tied,
+                                                   const Tokens& tokens) {
+  const std::vector<std::string> written = written_operations(tokens);
+  if (written.empty()) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput* out : tied) {
+    const std::vector<std::string> own = written_operations(tokenize_question(out->meaning));
+    if (std::none_of(own.begin(), own.end(), [&](const std::string& op) {
+          return std::find(written.begin(), written.end(), op) != written.end();
+        }))
+      continue;
+    if (only) return nullptr;
+    only = out;
+  }
+  return only;
+}
+
+// "Mean and sd of exp(X)" of a capability whose main result is the exact sd, tied between the exact and the
+// first-order mean: the tied result worked the main result's way (a part of its symbol that the tied results do
+// not all share, "exact") is meant, unless the question says a word of another tied result's way ("first-order").
+const ProcedureOutput* worked_the_main_way(const std::vector<const ProcedureOutput*>& tied,
+                                           const ProcedureOutput& primary, const Tokens& tokens) {
+  const std::vector<std::string> main = symbol_parts(primary.symbol);
+  const std::vector<std::string> written = words_written(tokens);
+  const auto holds = [](const std::vector<std::string>& words, const std::string& w) {
+    return std::find(words.begin(), words.end(), w) != words.end();
+  };
+  const auto shared_by_all = [&](const std::string& part) {
+    return std::all_of(tied.begin(), tied.end(),
+                       [&](const ProcedureOutput* o) { return holds(symbol_parts(o->symbol), part); });
+  };
+  const ProcedureOutput* found = nullptr;
+  for (const ProcedureOutput* out : tied) {
+    std::vector<std::string> way = symbol_parts(out->symbol);
+    std::erase_if(way, shared_by_all);
+    // Ways are told apart by words; "bf10" and "bf01" are results in another order, which the question must say.
+    const auto is_word = [](const std::string& part) {
+      return part.size() >= 3 && std::all_of(part.begin(), part.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    if (way.empty() || !std::all_of(way.begin(), way.end(), is_word)) return nullptr;
+    if (std::any_of(way.begin(), way.end(), [&](const std::string& part) { return holds(main, part); })) {
+      if (found) return nullptr;
+      found = out;
+    } else if (std::any_of(way.begin(), way.end(), [&](const std::string& part) { return holds(written, part); })) {
+      return nullptr;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
+                                           const std::vector<const ProcedureOutput*>& among) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  std::optional<std::string> head;
+  if (asked.size() == 1 || (!asked.empty() && asks_which(tokens))) head = asked.front();
+  for (const std::string& w : asked)
+    if (asked.size() > 1 && utf8_length(w) >= 2 && !asks_which(tokens)) head = w;
+  if (!head) return nullptr;
+
+  // The outputs that the head word names most directly: by their meaning's head, else by their symbol, else all.
+  std::vector<WordItem<const ProcedureOutput*>> items;
+  std::vector<int> naming;
+  for (const ProcedureOutput* out : among) {
+    naming.push_back(names_head(*out, *head));
+    items.push_back({output_words(*out), out});
+  }
+  const int strongest = naming.empty() ? 0 : *std::max_element(naming.begin(), naming.end());
+  std::vector<std::size_t> positions;
+  for (std::size_t k = 0; k < items.size(); ++k)
+    if (naming[k] == strongest) positions.push_back(k);
+
+  // The outputs holding the head word, best by the asked words they hold; ties go to the primary output.
+  std::optional<std::size_t> best;
+  std::vector<const ProcedureOutput*> at_best;
+  while (!positions.empty()) {
+    auto found = first_entry_with_word(items, positions, *head, asked);
+    if (!found) break;
+    const auto [count, out] = *found;
+    std::erase_if(positions, [&](std::size_t k) { return items[k].data == *out; });
+    if (!best || count > *best) {
+      best = count;
+      at_best.clear();
+    }
+    if (count == *best) at_best.push_back(*out);
+  }
+  if (best) {
+    if (at_best.size() == 1) return at_best.front();
+    // "the Bayes factor in favour of H1", "... against the point null": the one tied factor that speaks for it.
+    if (const ProcedureOutput* favouring = output_favouring(at_best, tokens)) return favouring;
+    if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
+    // Asked for one value per item, the tie goes to the only list among the tied results.
+    if (asks_for_several(tokens)) {
+      const auto is_list = [](const ProcedureOutput* o) { return is_list_output(*o); };
+      if (std::count_if(at_best.begin(), at_best.end(), is_list) == 1)
+        return *std::find_if(at_best.begin(), at_best.end(), is_list);
+    }
+    const ProcedureOutput* primary = primary_of(procedure);
+    const bool primary_ties = std::find(at_best.begin(), at_best.end(), primary) != at_best.end();
+    // Mirror outputs (kl_1_to_2 and kl_2_to_1) differ only in their order: the question must state it.
+    const bool mirrored = std::any_of(at_best.begin(), at_best.end(), [&](const ProcedureOutput* o) {
+      return o != primary && unlabelled_parts(*o) == unlabelled_parts(*primary);
+    });
+    if (!primary_ties && primary) return worked_the_main_way(at_best, *primary, tokens);
+    return !mirrored ? primary : nullptr;
+  }
+  return nullptr;
+}
+
+// Some output's meaning ends in the asked head word ("likelihood ratio" is named by no meaning, only by a part
+// of the symbol diagnostic_odds_ratio).
+bool any_meaning_names_head(const Procedure& procedure, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (asked.empty()) return false;
+  const std::string& head = asked.back();
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const ProcedureOutput& out) { return names_head(out, head) == 2; });
+}
+
+// The asked phrase is the capability's name, said in two or more of its words or by its acronym, up to the
+// name's head ("highest density interval", "likelihood ratios", "HDI"); a lone "posterior" is too little to
+// ask for the main result.
+bool says_the_name(const Procedure& p, const Tokens& tokens) {
+  const std::optional<std::string> name_head = last_head_word(p.name);
+  const NameWords name = name_words(p);
+  NameSaid said;
+  std::size_t count = 0;
+  bool head = false;
+  for (const std::string& w : expanded_asked_words(tokens)) {
+    if (is_stop_word(w) || is_generic_noun(w) || w.find('-') != std::string::npos) continue;
+    // "the central interval" says the name of an equal-tailed one.
+    if (const std::optional<std::string_view> name_word = lex(Lex::name_synonyms).value_of(w);
+        name_word && holds_run(text_words(p.name), {std::string(*name_word)})) {
+      ++count;
+      continue;
+    }
+    if (name.gives.contains(w) || name.takes.contains(w)) {
+      ++count;
+      if (name.gives.contains(w)) said.add(name, w);
+      head = head || w == name_head;
+      continue;
+    }
+    const std::optional<std::vector<std::string>> run = initials_run(w, p.name);
+    if (!run) return false;
+    count += run->size();
+    for (const std::string& part : *run)
+      if (name.gives.contains(part)) said.add(name, part);
+    head = head || std::find(run->begin(), run->end(), name_head) != run->end();
+  }
+  return count >= 2 && head && said.names(name);
+}
+
+// The head word of the asked phrase is the head of the capability's name.
+bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  std::optional<std::string> head;
+  if (asked.size() == 1) head = asked.front();
+  for (const std::string& w : asked)
+    if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
+  if (!head || last_head_word(procedure.name) != head) return false;
+  // "min expected value" is another quantity than the "expected value of perfect information": the head names
+  // the capability only with the words of its name around it.
+  const std::vector<std::string> name = text_words(procedure.name);
+  return std::all_of(asked.begin(), asked.end(), [&](const std::string& w) {
+    return utf8_length(w) < 2 || is_stop_word(w) || std::find(name.begin(), name.end(), w) != name.end();
+  });
+}
+
+// The limit an interval is given from, when the asked phrase ends in "interval" and the capability gives both
+// limits of one: its main result when that is a limit, else the lower one.
+const ProcedureOutput* limit_of_interval_asked(const Procedure& p, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (asked.empty() || !lex(Lex::interval_nouns).contains(asked.back())) return nullptr;
+  const auto output = [&](std::string_view symbol) -> const ProcedureOutput* {
+    for (const ProcedureOutput& out : p.outputs)
+      if (out.symbol == symbol) return &out;
+    return nullptr;
+  };
+  if (!output("lower") || !output("upper")) return nullptr;
+  return p.primary == "upper" ? output("upper") : output("lower");
+}
+
+// Without an asked phrase: the output whose meaning shares the most words with the question's asked part.
+const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& tokens) {
+  auto [start, end] = question_span(tokens);
+  WordSet question;
+  for (std::size_t i = start; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string w = spell_symbol(without_apostrophes(tokens[i].text));
+    if (!is_stop_word(w) && !is_generic_noun(w)) question.insert(std::move(w));
+  }
+  std::vector<std::pair<std::size_t, const ProcedureOutput*>> counts;
+  for (const ProcedureOutput& out : p.outputs) {
+    WordSet set;
+    for (std::string& w : text_words(meaning_of(out))) set.insert(std::move(w));
+    set.insert(spell_symbol(python_lower(out.symbol)));
+    counts.emplace_back(count_common_words(question, set), &out);
+  }
+  if (counts.empty()) return nullptr;
+  if (counts.size() == 1) return counts[0].first >= 1 ? counts[0].second : nullptr;
+  std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (counts[0].first >= 1 && counts[0].first > counts[1].first) return counts[0].second;
+  // "type B divisor": among outputs that share as many words, the one the question names by its own symbol;
+  // the others only use that word in their formula.
+  const ProcedureOutput* by_symbol = nullptr;
+  for (std::size_t k = 0; k < counts.size() && counts[k].first == counts[0].first && counts[0].first >= 1; ++k) {
+    if (!question.contains(spell_symbol(python_lower(counts[k].second->symbol)))) continue;
+    if (by_symbol) return nullptr;
+    by_symbol = counts[k].second;
+  }
+  return by_symbol;
+}
+
+// "the posterior probabilities of the models" names the list of them, even where its words also name the
+// best model's own probability.
+const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens& tokens,
+                                              const ProcedureOutput* chosen) {
+  if (!chosen || is_plural(*chosen) || !asks_for_several(tokens)) return chosen;
+  const std::optional<std::string> head = last_head_word(meaning_of(*chosen));
+  const ProcedureOutput* list = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!is_plural(out) || last_head_word(meaning_of(out)) != head) continue;
+    if (list) return chosen;
+    list = &out;
+  }
+  return list ? list : chosen;
+}
+
+}  // namespace qv::asked

@@ -1,0 +1,533 @@
+// Outputs a question names outright: by their meaning's words, their symbol spelled out or its initials
+// ("positive predictive value", "PPV", "maximum likelihood estimate"), or by a call written as their meaning
+// writes it ("KL(N1 || N2)", "P(condition | positive)").
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ask/asked_output.hpp"
+#include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_reading.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv::asked {
+
+namespace {
+
+// A question's content words with the token each came from.
+struct QuestionWord {
+  std::string word;
+  std::size_t token;
+};
+
+// A sign written onto a symbol, "LR+" or "LR−", says positive or negative.
+std::optional<std::string> sign_after(const Tokens& tokens, std::size_t i) {
+  if (i + 1 >= tokens.size() || tokens[i + 1].space_before || tokens[i + 1].kind != TokenKind::Symbol) return {};
+  if (i + 2 < tokens.size() && !tokens[i + 2].space_before && tokens[i + 2].kind != TokenKind::Symbol) return {};
+  if (const std::optional<std::string_view> said = lex(Lex::sign_words).value_of(tokens[i + 1].raw))
+    return std::string(*said);
+  return {};
+}
+
+// The phrase at `i` that symbols write short ("degrees of freedom", "dof" in "effective_dof"), if any.
+const PhrasePair* symbol_short_form_at(const Tokens& tokens, std::size_t i) {
+  static const std::vector<PhrasePair> short_forms = phrase_pairs(lex(Lex::symbol_short_forms));
+  for (const PhrasePair& phrase : short_forms)
+    if (says_phrase_at(tokens, i, phrase.words)) return &phrase;
+  return nullptr;
+}
+
+std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
+  std::vector<QuestionWord> out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    if (const auto spelled = words_of_short_form(tokens[i].text)) {
+      for (std::string_view w : *spelled) out.push_back({std::string(w), i});
+      continue;
+    }
+    if (const PhrasePair* phrase = symbol_short_form_at(tokens, i)) {
+      out.push_back({std::string(phrase->value), i});
+      i += phrase->words.size() - 1;
+      continue;
+    }
+    for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
+      if (!part.empty() && !is_stop_word(part)) out.push_back({part, i});
+    if (std::optional<std::string> sign = sign_after(tokens, i)) out.push_back({*sign, i});
+  }
+  return out;
+}
+
+// The content words of one of the model's texts (a meaning, a part of one, an everyday name). The same texts are
+// read for every capability of every question, so their words are kept per thread; the model's texts are a
+// bounded set, and a kept entry never moves.
+const std::vector<std::string>& content_words_of(std::string_view text) {
+  thread_local std::unordered_map<std::string, std::vector<std::string>> kept;
+  auto [it, added] = kept.try_emplace(std::string(text));
+  if (added)
+    for (const QuestionWord& w : content_words_of(tokenize_question(text))) it->second.push_back(w.word);
+  return it->second;
+}
+
+std::vector<std::vector<std::string>> names_of_output(const ProcedureOutput& out);
+
+// The ways an output is named, kept per thread like the words of the model's texts: by the output's symbol,
+// meaning and everyday names, which are all its names depend on.
+const std::vector<std::vector<std::string>>& output_names(const ProcedureOutput& out) {
+  thread_local std::unordered_map<std::string, std::vector<std::vector<std::string>>> kept;
+  std::string key = out.symbol + '\x1f' + out.meaning;
+  for (const std::string& w : out.words) key += '\x1f' + w;
+  auto [it, added] = kept.try_emplace(std::move(key));
+  if (added) it->second = names_of_output(out);
+  return it->second;
+}
+
+// The ways an output is named: the head of its meaning, its meaning up to the first mark, its symbol's parts
+// and its symbol as one word.
+std::vector<std::vector<std::string>> names_of_output(const ProcedureOutput& out) {
+  std::vector<std::vector<std::string>> names;
+  const std::string meaning = meaning_of(out);
+  // Each part of the meaning between marks: "MAP estimate (posterior mode)" names it twice.
+  for (std::string_view rest = meaning;;) {
+    const std::size_t mark = rest.find_first_of(",()=:;");
+    names.push_back(content_words_of(rest.substr(0, mark)));
+    if (mark == std::string_view::npos) break;
+    rest.remove_prefix(mark + 1);
+  }
+  Tokens tokens = tokenize_question(meaning);
+  std::vector<std::string> head;
+  for (const std::string& w : phrase_words(tokens, 0, tokens.size()).head) {
+    std::string s = spell_symbol(w);
+    if (!is_stop_word(s)) head.push_back(std::move(s));
+  }
+  names.push_back(std::move(head));
+  // A symbol's parts name it only when each is a word, not a letter ("log10 bf10", not "p b").
+  std::vector<std::string> parts = symbol_parts(out.symbol);
+  if (std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return utf8_length(p) >= 2; })) {
+    // "effective_dof" is named "effective degrees of freedom" as well, where its meaning (a formula) does not
+    // say those words; a meaning that does ("exact sd of the product") names it in its own way.
+    std::string joined;
+    for (const std::string& p : parts) joined += (joined.empty() ? "" : " ") + p;
+    std::vector<std::string> spelled = content_words_of(with_short_forms_spelled(joined));
+    const bool meaning_says_them = std::any_of(names.begin(), names.end(), [&](const std::vector<std::string>& n) {
+      return std::any_of(spelled.begin(), spelled.end(), [&](const std::string& w) {
+        return std::find(parts.begin(), parts.end(), w) == parts.end() && std::find(n.begin(), n.end(), w) != n.end();
+      });
+    });
+    if (spelled != parts && !meaning_says_them) names.push_back(std::move(spelled));
+    names.push_back(std::move(parts));
+  }
+  names.push_back({spell_symbol(python_lower(out.symbol))});
+  // The everyday names people give the result ("sure amount" for a certainty equivalent).
+  for (const std::string& phrase : out.words) names.push_back(content_words_of(phrase));
+  std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });
+  return names;
+}
+
+// "its posterior probability" after "number of the most probable hypothesis": the result of what the result
+// before it names, "posterior probability of the most probable hypothesis".
+std::optional<std::string> its_meaning_in_full(const Procedure& p, const ProcedureOutput& out) {
+  const std::string meaning = meaning_of(out);
+  if (!meaning.starts_with("its ") || &out == &p.outputs.front()) return std::nullopt;
+  const std::string before = meaning_of(*(&out - 1));
+  const std::size_t of = before.find(" of ");
+  if (of == std::string::npos) return std::nullopt;
+  // Up to a mark: "of the best action (first if tied)" names the best action.
+  const std::size_t mark = before.find_first_of(",(", of);
+  return meaning.substr(4, meaning.find_first_of(",(") - 4) +
+         before.substr(of, mark == std::string::npos ? std::string::npos : mark - of);
+}
+
+// "probability that a new observation exceeds c" is named by "... exceeds 60": the names ending in a letter whose
+// word before it the question writes with a number after it, without the letter.
+std::vector<std::vector<std::string>> with_letters_stated(const std::vector<std::vector<std::string>>& names,
+                                                          const Tokens& tokens) {
+  std::vector<std::vector<std::string>> stated;
+  for (const std::vector<std::string>& name : names) {
+    if (name.size() < 3 || utf8_length(name.back()) != 1) continue;
+    const std::string& before = name[name.size() - 2];
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+      if (tokens[i].kind == TokenKind::Word && spell_symbol(tokens[i].text) == before &&
+          tokens[i + 1].kind == TokenKind::Number) {
+        stated.emplace_back(name.begin(), name.end() - 1);
+        break;
+      }
+  }
+  return stated;
+}
+
+// A one-word name counts only when written as a symbol: in capitals, with a digit or joined by "_" ("PPV",
+// "BF10", "beta_n").
+bool written_as_symbol(const Token& t) {
+  if (utf8_length(t.raw) < 2) return false;
+  if (t.raw.find('_') != std::string::npos) return true;
+  const bool digit = std::any_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool capitals = std::all_of(t.raw.begin(), t.raw.end(),
+                                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+  return digit || capitals;
+}
+
+// A phrase that states a value ("a posterior mean of 4") describes an input, not the asked result.
+bool states_a_value(const Tokens& tokens, std::size_t last) {
+  for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
+    // "posterior Beta(6, 4)": parameters written onto the name state the distribution it is.
+    const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || lex(Lex::value_joins).contains(tokens[k].text) ||
+                       (tokens[k].raw == "(" && !tokens[k].space_before);
+    if (!joins) return false;
+  }
+  return false;
+}
+
+// The number of words, from `i` on, whose initials spell the letters of a one-word symbol: "maximum
+// likelihood estimate" spells "mle", "expected value of perfect information" (stop words aside) "evpi".
+std::size_t spelled_out_at(const Tokens& tokens, const std::vector<QuestionWord>& q, std::size_t i,
+                           std::string_view symbol) {
+  std::string letters;
+  for (char c : symbol)
+    if (c >= 'a' && c <= 'z') letters += c;
+  if (letters.size() < 2 || symbol.find('_') != std::string_view::npos || i + letters.size() > q.size()) return 0;
+  for (std::size_t k = 0; k < letters.size(); ++k)
+    if (q[i + k].word.empty() || q[i + k].word.front() != letters[k]) return 0;
+  // Only "of" and articles stand between the spelled words: "expected value with perfect information" is
+  // another quantity than the expected value of perfect information.
+  for (std::size_t k = 1; k < letters.size(); ++k)
+    for (std::size_t between = q[i + k - 1].token + 1; between < q[i + k].token; ++between) {
+      const std::string& w = tokens[between].text;
+      if (w != "of" && !lex(Lex::articles).contains(w)) return 0;
+    }
+  return letters.size();
+}
+
+// A name that another output's meaning also says ("expected loss" of "its expected loss" and of "expected
+// loss of each action") does not tell the outputs apart.
+bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::vector<std::string>& name) {
+  // The output's own symbol, written out, is its name whatever the other meanings say.
+  if (name == symbol_parts(out.symbol) || name == std::vector<std::string>{spell_symbol(python_lower(out.symbol))})
+    return false;
+  return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
+    return &other != &out && holds_run(content_words_of(meaning_of(other)), name);
+  });
+}
+
+// "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about, as is one a
+// measure is asked of ("how uncertain is the product"). Articles and hyphened modifiers ("of the inverse-variance
+// weighted mean") stand between the "of" and the name.
+bool governed_by_of(const Tokens& tokens, std::size_t first) {
+  std::size_t k = first;
+  const auto passed_over = [](const Token& t) {
+    return lex(Lex::articles).contains(t.text) || lex(Lex::possessives).contains(t.text) ||
+           (t.kind == TokenKind::Word && t.text.find('-') != std::string::npos);
+  };
+  while (k > 0 && passed_over(tokens[k - 1])) --k;
+  // "the value of the quotient" is the quotient itself; "the expected value of the quotient" is not.
+  const bool plain_value_of = k >= 2 && lex(Lex::value_nouns).contains(tokens[k - 2].text) &&
+                              (k < 3 || tokens[k - 3].kind != TokenKind::Word || is_stop_word(tokens[k - 3].text));
+  return (k > 0 && tokens[k - 1].text == "of" && !plain_value_of) || measured_phrase_start(tokens) == k;
+}
+
+}  // namespace
+
+// "expected value with perfect information" of ev_with_perfect_information, "expected value at the break-even
+// point" of expected_value_at_break_even: the longest run of a symbol's parts, of three or more and holding a
+// small word, that the question writes word for word (articles aside, hyphenated words in parts).
+std::vector<std::string> words_written(const Tokens& tokens) {
+  std::vector<std::string> written;
+  for (const Token& t : tokens) {
+    if (t.kind != TokenKind::Word || lex(Lex::articles).contains(t.text)) continue;
+    for (std::string& part : split_spelled(t.text)) written.push_back(std::move(part));
+  }
+  return written;
+}
+
+namespace {
+
+// The words of a capability's inputs: their symbols' parts and meanings. Everyday names are left out: "test" of
+// "test accuracy" is also the test whose expected value is asked.
+WordSet input_words(const Procedure& p) {
+  WordSet words;
+  for (const ProcedureInput& in : p.inputs) {
+    words.extend(symbol_parts(in.symbol));
+    words.extend(text_words(in.meaning));
+  }
+  return words;
+}
+
+// A run that ends in its small word and goes on with an input's name ("expected value with payoffs …") says
+// what the data are, not which result is asked.
+std::size_t symbol_run_written(const std::vector<std::string>& written, std::string_view symbol,
+                               const Procedure& p) {
+  // "ev_with_information" is written "expected value with the test": a short form is read spelled out, though
+  // a small word of the spelling ("of" in "degrees of freedom") is none of the symbol's own. "Without" tells
+  // results apart as "with" does.
+  std::vector<std::string> parts;
+  std::vector<bool> small;
+  for (const std::string& part : symbol_parts(symbol)) {
+    const std::string spelled = with_short_forms_spelled(part);
+    if (spelled == part) {
+      parts.push_back(part);
+      small.push_back(is_stop_word(part) || part == "without");
+      continue;
+    }
+    for (const std::string& w : name_words(spelled)) {
+      parts.push_back(spell_symbol(w));
+      small.push_back(false);
+    }
+  }
+  constexpr std::size_t kShortestRun = 3;
+  if (parts.size() < kShortestRun) return 0;
+  std::size_t longest = 0;
+  for (std::size_t from = 0; from < parts.size(); ++from)
+    for (std::size_t to = parts.size(); to >= from + std::max(kShortestRun, longest + 1); --to) {
+      const bool small_word = std::any_of(small.begin() + static_cast<std::ptrdiff_t>(from),
+                                          small.begin() + static_cast<std::ptrdiff_t>(to), [](bool b) { return b; });
+      if (!small_word) continue;
+      const auto at = std::search(written.begin(), written.end(), parts.begin() + from, parts.begin() + to);
+      if (at == written.end()) continue;
+      const auto after = at + static_cast<std::ptrdiff_t>(to - from);
+      if (small[to - 1] && after != written.end() && input_words(p).contains(*after)) continue;
+      longest = to - from;
+      break;
+    }
+  return longest;
+}
+
+bool is_everyday_name(const ProcedureOutput& out, const std::string& word) {
+  return std::any_of(out.words.begin(), out.words.end(), [&](const std::string& phrase) {
+    const std::vector<std::string> words = content_words_of(phrase);
+    return words.size() == 1 && words.front() == word;
+  });
+}
+
+}  // namespace
+
+// The outputs named outright by the longest name the question holds.
+std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens) {
+  const std::vector<QuestionWord> q = content_words_of(tokens);
+  const std::vector<std::string> written = words_written(tokens);
+  std::size_t longest = 0;
+  std::vector<const ProcedureOutput*> named;
+  for (const ProcedureOutput& out : p.outputs) {
+    std::size_t length = 0;
+    const std::string symbol = python_lower(out.symbol);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+      const std::size_t n = spelled_out_at(tokens, q, i, symbol);
+      if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
+    }
+    length = std::max(length, symbol_run_written(written, symbol, p));
+    // "μ*" written for mu_star: a star on a symbol's name is part of the symbol.
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+      if (tokens[i].kind == TokenKind::Word && tokens[i + 1].raw == "*" && !tokens[i + 1].space_before &&
+          spell_symbol(tokens[i].text) + "_star" == symbol)
+        length = std::max<std::size_t>(length, 2);
+    // "theta_MAP", "p_MLE": a parameter's symbol subscripted with the result's one-word symbol.
+    if (symbol.find('_') == std::string::npos && utf8_length(symbol) >= 3)
+      for (const Token& t : tokens)
+        if (t.kind == TokenKind::Word && t.text.ends_with("_" + symbol)) length = std::max<std::size_t>(length, 1);
+    std::vector<std::vector<std::string>> names = output_names(out);
+    if (std::optional<std::string> full = its_meaning_in_full(p, out)) names.push_back(content_words_of(*full));
+    const std::vector<std::vector<std::string>> stated = with_letters_stated(names, tokens);
+    // An acronym of a name ("ESS" of "effective sample size") names the output as the words do.
+    for (const Token& t : tokens) {
+      if (t.kind != TokenKind::Word || !written_as_symbol(t)) continue;
+      for (const std::vector<std::string>& name : names) {
+        if (name.size() <= length || said_of_another(p, out, name)) continue;
+        std::string joined;
+        for (const std::string& w : name) joined += w + " ";
+        if (auto run = initials_run(t.text, joined); run && run->size() == name.size()) length = name.size();
+      }
+    }
+    // `ends_in_value`: the name's last word is followed by the value of its letter.
+    const auto find_name = [&](const std::vector<std::string>& name, bool ends_in_value) {
+      if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) return;
+      for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
+        bool same = true;
+        for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
+        // A name's words stand together: "uncertainties 0.5 and 0.3, values 7 and 9. Value of the sum" does not
+        // say "uncertainty of the sum" across the values between them.
+        for (std::size_t k = 1; k < name.size() && same; ++k)
+          for (std::size_t between = q[i + k - 1].token + 1; between < q[i + k].token && same; ++between)
+            same = tokens[between].kind != TokenKind::Number;
+        if (!same) continue;
+        // A lone word names a result when written as a symbol, or when it is one of the result's everyday names
+        // ("logit", "abscissas"); any other lone word ("mean", "value") is too common to name one result.
+        if (name.size() == 1 && !written_as_symbol(tokens[q[i].token]) && !is_everyday_name(out, name[0])) continue;
+        if ((!ends_in_value && states_a_value(tokens, q[i + name.size() - 1].token)) ||
+            governed_by_of(tokens, q[i].token))
+          continue;
+        length = name.size();
+        return;
+      }
+    };
+    for (const std::vector<std::string>& name : names) find_name(name, false);
+    for (const std::vector<std::string>& name : stated) find_name(name, true);
+    if (length == 0 || length < longest) continue;
+    if (length > longest) named.clear();
+    longest = length;
+    named.push_back(&out);
+  }
+  // "expected value with perfect information": a name written word for word, its small words too, tells its
+  // result from one whose name matches only with the small words left out ("expected value of perfect
+  // information").
+  std::vector<const ProcedureOutput*> literal;
+  for (const ProcedureOutput* out : named)
+    if (symbol_run_written(written, python_lower(out->symbol), p) == longest) literal.push_back(out);
+  return literal.size() == 1 ? literal : named;
+}
+
+namespace {
+
+// The two arguments of a divergence written between them ("KL(Q || P)", "KL(N2 || N1)"), as the call's
+// positions; none for any other call.
+std::optional<std::pair<std::size_t, std::size_t>> divergence_arguments(const std::vector<std::string>& call) {
+  if (call.size() != 7 || call[1] != "(" || call[3] != "|" || call[4] != "|" || call[6] != ")") return std::nullopt;
+  return std::pair<std::size_t, std::size_t>{2, 5};
+}
+
+// Where a text first names a letter outside its calls ("P is Beta(4, 4)"); a lower-case "a" is the article.
+std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std::string& letter) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind == TokenKind::Word && i + 1 < t.size() && t[i + 1].raw == "(" && !t[i + 1].space_before) {
+      for (int depth = 0; ++i < t.size();) {
+        if (t[i].raw == "(") ++depth;
+        if (t[i].raw == ")" && --depth == 0) break;
+      }
+      continue;
+    }
+    if (t[i].kind == TokenKind::Word && t[i].text == letter && t[i].raw != "a") return i;
+  }
+  return std::nullopt;
+}
+
+// A divergence between two letters ("KL(Q || P)") is between the distributions they name, numbered in the order
+// the text names the letters ("P is Beta(4, 4) and Q is Beta(1, 1)": KL(2 || 1)), as the distributions fill
+// numbered inputs in the order written. The letters stay when the text does not name both.
+void number_divergence_letters(const Tokens& t, std::vector<std::string>& call) {
+  const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(call);
+  if (!args) return;
+  std::string& first = call[args->first];
+  std::string& second = call[args->second];
+  const auto letter = [](const std::string& w) { return w.size() == 1 && w[0] >= 'a' && w[0] <= 'z'; };
+  if (!letter(first) || !letter(second) || first == second) return;
+  const std::optional<std::size_t> first_at = first_named_outside_calls(t, first);
+  const std::optional<std::size_t> second_at = first_named_outside_calls(t, second);
+  if (!first_at || !second_at) return;
+  first = *first_at < *second_at ? "1" : "2";
+  second = *first_at < *second_at ? "2" : "1";
+}
+
+}  // namespace
+
+// The calls written in a text ("KL(N1 || N2)"), each as its tokens' lower-cased texts from the name to the
+// closing bracket ("‖" as "||"). A call given a value ("P(A|B) = 0.3") states an input, and is left out.
+std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
+  std::vector<std::vector<std::string>> calls;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || t[i + 1].raw != "(" || t[i + 1].space_before) continue;
+    std::vector<std::string> call{t[i].text};
+    int depth = 0;
+    std::size_t k = i + 1;
+    for (; k < t.size(); ++k) {
+      if (t[k].raw == "‖") call.push_back("|");
+      call.push_back(t[k].raw == "‖" ? "|" : t[k].text.empty() ? t[k].raw : t[k].text);
+      if (t[k].raw == "(") ++depth;
+      if (t[k].raw == ")" && --depth == 0) break;
+    }
+    const bool given = k + 1 < t.size() && (t[k + 1].raw == "=" || t[k + 1].raw == ":" || t[k + 1].text == "is");
+    number_divergence_letters(t, call);
+    if (depth == 0 && !given) calls.push_back(std::move(call));
+  }
+  return calls;
+}
+
+std::optional<WrittenProbability> conditional_probability(const std::vector<std::string>& call) {
+  if (call.size() < 4 || !is_probability_call(call.front())) return std::nullopt;
+  WrittenProbability written;
+  std::vector<std::string>* part = &written.event;
+  bool value = false;
+  for (std::size_t k = 2; k + 1 < call.size(); ++k) {
+    const std::string& w = call[k];
+    if (w == "|") {
+      part = &written.given;
+      value = false;
+    } else if (w == "=") {
+      value = true;
+    } else if (w == ",") {
+      value = false;
+    } else if (!value) {
+      part->push_back(spell_symbol(w));
+    }
+  }
+  if (part != &written.given || written.event.empty() || written.given.empty()) return std::nullopt;
+  return written;
+}
+
+namespace {
+
+// "p(k = 17 | n = 30)" is the probability "P(k | n, alpha, beta)" that a meaning writes: the same event, given
+// some of its conditions.
+bool same_probability(const std::vector<std::string>& asked, const std::vector<std::string>& own) {
+  const std::optional<WrittenProbability> a = conditional_probability(asked);
+  const std::optional<WrittenProbability> o = conditional_probability(own);
+  return a && o && a->event == o->event && std::all_of(a->given.begin(), a->given.end(), [&](const std::string& w) {
+           return std::find(o->given.begin(), o->given.end(), w) != o->given.end();
+         });
+}
+
+// A call with its numbered arguments by their numbers alone: "KL(2 || 1)" is the "KL(N2 || N1)" a meaning
+// writes.
+std::vector<std::string> by_argument_numbers(std::vector<std::string> call) {
+  for (std::string& w : call) {
+    const std::size_t digits = w.find_first_of("0123456789");
+    const bool numbered = digits != std::string::npos && w.find_first_not_of("0123456789", digits) == std::string::npos;
+    if (numbered) w.erase(0, digits);
+  }
+  return call;
+}
+
+}  // namespace
+
+// The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2. `loosely`
+// takes a conditional probability given fewer of its conditions, with their values, for the same.
+const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens, bool loosely) {
+  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
+  if (asked.empty()) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
+    const bool written = std::any_of(own.begin(), own.end(), [&](const std::vector<std::string>& call) {
+      if (loosely)
+        return std::any_of(asked.begin(), asked.end(),
+                           [&](const std::vector<std::string>& a) { return same_probability(a, call); });
+      const auto written_as = [&](const std::vector<std::string>& form) {
+        return std::find(asked.begin(), asked.end(), form) != asked.end();
+      };
+      return call.size() > 3 && (written_as(call) || written_as(by_argument_numbers(call)));
+    });
+    if (!written) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
+// "KL(Q || P)" after "P is …, Q is …" takes the distributions the other way round from the order they are
+// written in, which fills the numbered inputs: only a result that states its own order can answer it.
+bool divergence_turned_round(const Procedure& p, const Tokens& tokens) {
+  const auto turned = [](const std::vector<std::string>& call) {
+    const std::vector<std::string> numbered = by_argument_numbers(call);
+    const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
+    return args && numbered[args->first] == "2" && numbered[args->second] == "1";
+  };
+  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
+  if (std::none_of(asked.begin(), asked.end(), turned)) return false;
+  return std::none_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) {
+    const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
+    return std::any_of(own.begin(), own.end(),
+                       [](const std::vector<std::string>& call) { return divergence_arguments(call).has_value(); });
+  });
+}
+
+}  // namespace qv::asked

@@ -1,0 +1,136 @@
+// The parts of finding which output a question asks for (find_asked_output), shared between the files that read
+// them: the output's own names (asked_named.cpp), the head word of the asked phrase and the capability's name
+// (asked_head_word.cpp), the qualifiers that turn the asked result into another one (asked_qualifiers.cpp), the
+// test results and conditions a question takes as given (asked_test_results.cpp) and the ends of a choice
+// (asked_choices.cpp).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_words.hpp"
+#include "qv/pack.hpp"
+
+namespace qv::asked {
+
+// ---- shared by every part (asked_output.cpp) ----
+
+// An output's meaning with its short forms written out, as questions say them.
+std::string meaning_of(const ProcedureOutput& out);
+// The head words of the asked phrase, short forms written out and symbols spelled.
+std::vector<std::string> expanded_asked_words(const Tokens& tokens);
+// The words of an output's meaning and symbol.
+WordSet output_words(const ProcedureOutput& out);
+// 2: the head of the output's meaning is the word; 1: a part of its symbol is; 0: neither.
+int names_head(const ProcedureOutput& out, const std::string& h);
+// The capability's main result, or its only one.
+const ProcedureOutput* primary_of(const Procedure& p);
+// A phrase of a pairs table ("no more than": "at most"), cut into its words, with the word it stands for.
+struct PhrasePair {
+  std::vector<std::string> words;
+  std::string_view value;
+};
+// Every phrase of a pairs table in data order.
+std::vector<PhrasePair> phrase_pairs(const LexTable& table);
+// Whether the tokens from `i` on are the phrase's words. Inline: it is asked at every token of every meaning.
+inline bool says_phrase_at(const Tokens& tokens, std::size_t i, const std::vector<std::string>& words) {
+  if (i + words.size() > tokens.size()) return false;
+  for (std::size_t k = 0; k < words.size(); ++k)
+    if (tokens[i + k].text != words[k]) return false;
+  return true;
+}
+// A word that ends in a negation: "isn't", "doesn't".
+bool ends_in_negation(std::string_view w);
+// "p" and "pr", which write a probability as a call ("P(A | B)").
+bool is_probability_call(std::string_view name);
+bool holds_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
+// "Which action minimises the loss" asks for an action: after "which" the first word is the head.
+bool asks_which(const Tokens& tokens);
+// The question asks for one value per item.
+bool asks_for_several(const Tokens& tokens);
+// An output whose meaning names its quantity in the plural is a list.
+bool is_plural(const ProcedureOutput& out);
+// A result given for each item is a list, as a plural one is.
+bool is_list_output(const ProcedureOutput& out);
+
+// ---- outputs named outright (asked_named.cpp) ----
+
+// The question's words, articles left out and hyphenated words in parts.
+std::vector<std::string> words_written(const Tokens& tokens);
+// The outputs named outright by the longest name the question holds.
+std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, const Tokens& tokens);
+// The calls written in a text ("KL(N1 || N2)"), each as its tokens' lower-cased texts from the name to the
+// closing bracket; a call given a value states an input, and is left out.
+std::vector<std::vector<std::string>> written_calls(const Tokens& t);
+// A conditional probability as written, "P(event | conditions)": the event's words and the names of the
+// conditions, values given with "=" left out ("p(k = 17 | n = 30)": event k, given n).
+struct WrittenProbability {
+  std::vector<std::string> event, given;
+};
+std::optional<WrittenProbability> conditional_probability(const std::vector<std::string>& call);
+// The one output whose meaning writes a call the question writes too; `loosely` takes a conditional probability
+// given fewer of its conditions, with their values, for the same.
+const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens, bool loosely);
+// A divergence written with its distributions the other way round from the order they fill the inputs in, which
+// no result of the capability states.
+bool divergence_turned_round(const Procedure& p, const Tokens& tokens);
+
+// ---- the head word of the asked phrase and the capability's name (asked_head_word.cpp) ----
+
+bool asks_for_capability(const Procedure& p, const Tokens& tokens);
+const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
+                                           const std::vector<const ProcedureOutput*>& among);
+bool any_meaning_names_head(const Procedure& procedure, const Tokens& tokens);
+bool says_the_name(const Procedure& p, const Tokens& tokens);
+bool names_capability_head(const Procedure& procedure, const Tokens& tokens);
+const ProcedureOutput* limit_of_interval_asked(const Procedure& p, const Tokens& tokens);
+const ProcedureOutput* output_by_shared_words(const Procedure& p, const Tokens& tokens);
+const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens& tokens,
+                                              const ProcedureOutput* chosen);
+
+// ---- qualifiers ----
+// Each takes the output chosen so far (or none) and says nothing (nullopt), that no output answers (nullptr), or
+// which output is asked instead.
+using Qualified = std::optional<const ProcedureOutput*>;
+
+// asked_qualifiers.cpp
+Qualified output_for_bound(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_favoured(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_true_hypothesis(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_complement(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_logarithm(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_information_unit(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_updated_parameter(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_odds_against(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_division_written(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_threshold_side(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_compared_variable(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+// asked_test_results.cpp
+Qualified output_for_opposite_case(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_condition_given(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_result_given(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+// asked_choices.cpp
+Qualified output_for_superlative(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_stated_case(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_merit(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_how_probable(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_choice_of_another_kind(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_course_taken(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+
+// ---- choosing among tied outputs, and the order of a comparison (asked_qualifiers.cpp) ----
+
+// The one tied Bayes factor that speaks for the hypothesis the question favours.
+const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens);
+// The group an output's meaning puts first in a comparison.
+std::optional<std::string> leader_of(const ProcedureOutput& out);
+// Among outputs that state a comparison, the one that puts first what the question puts first.
+const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+enum class Side { Above, Below };
+// The side of a threshold an output's symbol states: prob_above, prob_below.
+std::optional<Side> side_of(const ProcedureOutput& out);
+
+}  // namespace qv::asked

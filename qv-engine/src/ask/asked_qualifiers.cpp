@@ -1,0 +1,557 @@
+// Words around the asked result that turn it into another result of the capability, or into one it does not
+// give: the bound on a count ("at most 3"), the hypothesis a Bayes factor favours and the one said true, the
+// complement, a logarithm, a unit, an updated parameter, odds against, a division, the side of a threshold; and
+// the order of a stated comparison ("B beats A").
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/asked_output.hpp"
+#include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_notation.hpp"
+#include "qv/ask_reading.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv::asked {
+
+// ---- the bound on a count ----
+
+namespace {
+
+// "at most 3", "3 or fewer", "more than 3": the wordings of a bound on a count, each with the bound it states, which
+// tells which side of a count a probability is about.
+const std::vector<PhrasePair>& bound_wordings() {
+  static const std::vector<PhrasePair> wordings = phrase_pairs(lex(Lex::count_bounds));
+  return wordings;
+}
+
+// The bounds a text states, each once; a wording is read whole, and a shorter one inside it is not read again.
+std::vector<std::string_view> bounds_stated(const Tokens& tokens) {
+  std::vector<std::string_view> found;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    for (const PhrasePair& b : bound_wordings()) {
+      if (!says_phrase_at(tokens, i, b.words)) continue;
+      if (std::find(found.begin(), found.end(), b.value) == found.end()) found.push_back(b.value);
+      i += b.words.size() - 1;
+      break;
+    }
+  }
+  return found;
+}
+
+// The bound whose wording begins at `at`, if any.
+std::optional<std::string_view> bound_at(const Tokens& tokens, std::size_t at) {
+  for (const PhrasePair& b : bound_wordings())
+    if (says_phrase_at(tokens, at, b.words)) return b.value;
+  return std::nullopt;
+}
+
+// "the rate is at most 3", "lambda is no more than 2": a bound on a parameter of the distribution (a non-count
+// input, or the parameter by name) is a bound on no count of events, whatever its number would fill.
+bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    if (!bound_at(tokens, i)) continue;
+    std::size_t k = i - 1;
+    while (k > 0 && lex(Lex::bound_subject_links).contains(tokens[k].text)) --k;
+    if (tokens[k].kind != TokenKind::Word) continue;
+    const std::string subject = spell_symbol(tokens[k].text);
+    if (lex(Lex::parameter_words).contains(subject)) return true;
+    if (std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
+          return in.type != "integer" && spell_symbol(python_lower(in.symbol)) == subject;
+        }))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
+// "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives
+// ("at least 3") is no result of the capability. Nothing to say (nullopt) when the capability has no such
+// outputs, the question states no bound or it asks for another result; nullptr when no output answers it.
+std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const Tokens& tokens,
+                                                       const ProcedureOutput* chosen) {
+  std::vector<std::pair<std::string_view, const ProcedureOutput*>> bounded;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<std::string_view> b = bounds_stated(tokenize_question(out.meaning));
+    if (b.size() == 1) bounded.emplace_back(b.front(), &out);
+  }
+  const bool asks_another =
+      chosen && std::none_of(bounded.begin(), bounded.end(), [&](const auto& b) { return b.second == chosen; });
+  const std::vector<std::string_view> asked = bounds_stated(tokens);
+  if (bounded.empty() || asked.empty() || asks_another) return std::nullopt;
+  if (asked.size() > 1 || bounds_a_parameter(p, tokens)) return nullptr;
+  for (const auto& [bound, out] : bounded)
+    if (bound == asked.front()) return out;
+  return nullptr;
+}
+
+// ---- the hypothesis a Bayes factor favours, and the one said true ----
+
+namespace {
+
+enum class Hypothesis { Null, Alternative };
+
+std::optional<Hypothesis> hypothesis_named(const Token& t) {
+  const std::optional<std::string_view> symbol = lex(Lex::hypothesis_names).value_of(t.text);
+  if (symbol == "h0") return Hypothesis::Null;
+  if (symbol == "h1") return Hypothesis::Alternative;
+  return std::nullopt;
+}
+
+// "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for. "Against the (point) null"
+// speaks for the alternative, unless the question also says which one the factor favours ("Against the point
+// null …, what is the Bayes factor in favour of the null?": the test is named, the null favoured); "H0 against
+// H1" only names the test, and says nothing of the factor's direction.
+std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
+  std::optional<Hypothesis> against_null;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& w = tokens[i].text;
+    const bool against = w == "against";
+    if (!against && !lex(Lex::favour_verbs).contains(w)) continue;
+    std::size_t k = i + 1;
+    while (k < tokens.size() && lex(Lex::favour_fillers).contains(tokens[k].text)) ++k;
+    if (k >= tokens.size()) break;
+    const std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
+    if (against && named == Hypothesis::Null && !against_null) against_null = Hypothesis::Alternative;
+    if (!against && named) return named;
+  }
+  return against_null;
+}
+
+// BF10 speaks for H1 over H0, BF01 for H0.
+std::optional<Hypothesis> hypothesis_favoured_by(const ProcedureOutput& out) {
+  const std::string symbol = python_lower(out.symbol);
+  if (symbol.find("bf10") != std::string::npos) return Hypothesis::Alternative;
+  if (symbol.find("bf01") != std::string::npos) return Hypothesis::Null;
+  return std::nullopt;
+}
+
+}  // namespace
+
+const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens) {
+  const std::optional<Hypothesis> asked = favoured_hypothesis(tokens);
+  if (!asked) return nullptr;
+  // The factor's logarithm is another result unless a logarithm is asked.
+  const auto says_log = [](const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_logarithm(w); });
+  };
+  const bool log_asked = says_log(expanded_asked_words(tokens));
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput* out : tied) {
+    if (hypothesis_favoured_by(*out) != asked || says_log(text_words(out->meaning)) != log_asked) continue;
+    if (only) return nullptr;
+    only = out;
+  }
+  return only;
+}
+
+// A Bayes factor asked "in favour of the null" is BF01, whatever words chose BF10: the same factor turned the
+// other way, or no answer when the capability does not give it. Nothing to say (nullopt) when the question
+// favours no hypothesis or asks for a result that is no Bayes factor.
+std::optional<const ProcedureOutput*> output_for_favoured(const Procedure& p, const Tokens& tokens,
+                                                          const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const std::optional<Hypothesis> asked = favoured_hypothesis(tokens);
+  const std::optional<Hypothesis> given = hypothesis_favoured_by(*chosen);
+  if (!asked || !given || asked == given) return std::nullopt;
+  std::string turned = python_lower(chosen->symbol);
+  const std::size_t at = turned.find(*given == Hypothesis::Alternative ? "bf10" : "bf01");
+  turned.replace(at, 4, *given == Hypothesis::Alternative ? "bf01" : "bf10");
+  for (const ProcedureOutput& out : p.outputs)
+    if (python_lower(out.symbol) == turned) return &out;
+  return nullptr;
+}
+
+namespace {
+
+// "H0 is true", "the null hypothesis holds", "H1 is false": whether the word after token `i` and the linking words
+// that follow it ("is", "being", "hypothesis") is one of the verdicts (true_verdicts or false_verdicts).
+bool said_after(const Tokens& tokens, std::size_t i, Lex verdicts) {
+  std::size_t k = i + 1;
+  while (k < tokens.size() && lex(Lex::verdict_links).contains(tokens[k].text)) ++k;
+  return k < tokens.size() && lex(verdicts).contains(tokens[k].text);
+}
+
+// "Posterior P(H0)?", "P(H1 | data)": a probability of the hypothesis written without a value is the chance
+// that it is true; "P(H1) = 0.4" states a value instead.
+bool asked_probability_of(const Tokens& tokens, std::size_t i) {
+  const bool opens = i >= 2 && tokens[i - 1].raw == "(" && is_probability_call(tokens[i - 2].text);
+  if (!opens) return false;
+  std::size_t close = i + 1;
+  while (close < tokens.size() && tokens[close].raw != ")") ++close;
+  if (close >= tokens.size()) return false;
+  const std::size_t after = close + 1;
+  return after >= tokens.size() || (tokens[after].raw != "=" && tokens[after].kind != TokenKind::Number);
+}
+
+Hypothesis other_hypothesis(Hypothesis h) { return h == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null; }
+
+// "the probability that the null is true", "how likely is it that H0 holds": the hypothesis the question says
+// is true.
+std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
+  std::optional<Hypothesis> said;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
+    const bool said_false = named && said_after(tokens, i, Lex::false_verdicts);
+    const bool said_true = named && said_after(tokens, i, Lex::true_verdicts);
+    if (!named || !(said_true || said_false || asked_probability_of(tokens, i))) continue;
+    if (said_false) named = other_hypothesis(*named);
+    // "the opposite of H1 is true" says the other hypothesis is.
+    std::size_t before = i;
+    const auto passed_over = [](const Token& t) { return t.text == "the" || lex(Lex::hypothesis_nouns).contains(t.text); };
+    while (before > 0 && passed_over(tokens[before - 1])) --before;
+    if (before >= 2 && tokens[before - 1].text == "of" && lex(Lex::opposite_words).contains(tokens[before - 2].text))
+      named = other_hypothesis(*named);
+    if (said && said != named) return std::nullopt;
+    said = named;
+  }
+  return said;
+}
+
+// The one hypothesis an output's meaning speaks of ("posterior probability of H0"); none for both ("posterior
+// odds H1 : H0") or neither.
+std::optional<Hypothesis> hypothesis_of(const ProcedureOutput& out) {
+  std::optional<Hypothesis> found;
+  for (const Token& t : tokenize_question(out.meaning)) {
+    const std::optional<Hypothesis> named = hypothesis_named(t);
+    if (!named) continue;
+    if (found && found != named) return std::nullopt;
+    found = named;
+  }
+  return found;
+}
+
+}  // namespace
+
+// A result about one hypothesis asked of the other one that the question says is true is the same result for
+// that hypothesis (posterior_h0 for posterior), or none when the capability does not give it.
+std::optional<const ProcedureOutput*> output_for_true_hypothesis(const Procedure& p, const Tokens& tokens,
+                                                                 const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const std::optional<Hypothesis> own = hypothesis_of(*chosen);
+  const std::optional<Hypothesis> said = hypothesis_said_true(tokens);
+  if (!own || !said || own == said) return std::nullopt;
+  const auto without_hypothesis = [](const ProcedureOutput& out) {
+    std::vector<std::string> words;
+    for (const Token& t : tokenize_question(out.meaning))
+      if (t.kind == TokenKind::Word && !hypothesis_named(t)) words.push_back(t.text);
+    return words;
+  };
+  for (const ProcedureOutput& out : p.outputs)
+    if (hypothesis_of(out) == said && without_hypothesis(out) == without_hypothesis(*chosen)) return &out;
+  return nullptr;
+}
+
+// ---- the complement ----
+
+// "the complement probability": asked of a result that is no complement, the capability's one complement
+// (complement, p_not_a_given_b) is asked, or none.
+std::optional<const ProcedureOutput*> output_for_complement(const Procedure& p, const Tokens& tokens,
+                                                            const ProcedureOutput* chosen) {
+  const auto is_complement = [](const ProcedureOutput& out) {
+    const std::vector<std::string> parts = symbol_parts(out.symbol);
+    return std::find(parts.begin(), parts.end(), "complement") != parts.end() ||
+           std::find(parts.begin(), parts.end(), "not") != parts.end();
+  };
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  // "how likely is it that the opposite is true?" asks the complement in other words.
+  const auto opposite_said_true = [&] {
+    for (std::size_t i = 1; i < tokens.size(); ++i)
+      if (lex(Lex::opposite_words).contains(tokens[i].text) && tokens[i - 1].text == "the" &&
+          said_after(tokens, i, Lex::true_verdicts))
+        return true;
+    return false;
+  };
+  const auto complement_word = [](const std::string& w) { return lex(Lex::complement_words).contains(w); };
+  const bool asks_complement = std::any_of(asked.begin(), asked.end(), complement_word) || opposite_said_true();
+  if (!chosen || is_complement(*chosen) || !asks_complement) return std::nullopt;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!is_complement(out)) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
+// ---- the order of a comparison ----
+
+std::optional<std::string> leader_of(const ProcedureOutput& out) {
+  Tokens t = tokenize_question(out.meaning);
+  return comparison_leader(t, 0, t.size());
+}
+
+// Among outputs that state a comparison, the one that puts first what the question puts first.
+const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
+  if (chosen && !leader_of(*chosen)) return chosen;
+  std::optional<std::string> leader = comparison_leader(tokens, 0, tokens.size());
+  // "the control loses to the treatment": a comparison whose order is not read leaves the order in doubt.
+  if (!leader) return states_comparison(tokens) ? nullptr : chosen;
+  // "plant B" against outputs of groups 1 and 2: the group its letter numbers.
+  const bool named = std::any_of(p.outputs.begin(), p.outputs.end(),
+                                 [&](const ProcedureOutput& out) { return leader_of(out) == leader; });
+  if (!named)
+    if (std::optional<std::string> number = numbered_group(tokens, *leader)) leader = number;
+  const ProcedureOutput* found = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (leader_of(out) != leader) continue;
+    if (found) return chosen;
+    found = &out;
+  }
+  // The question puts a group first that no output's order names ("plant B" against outputs of groups 1 and 2):
+  // the order-stating output chosen by other words may be the wrong one of the two.
+  if (!found && chosen && leader_of(*chosen)) return nullptr;
+  return found ? found : chosen;
+}
+
+// ---- a logarithm, a unit, an updated parameter, odds against, a division ----
+
+namespace {
+
+// "log utility" of "Certainty equivalent with logarithmic utility": a logarithm word before the word it
+// qualifies in the capability's name says which capability is meant, not that a logarithm is asked.
+bool qualifies_as_in_name(const Procedure& p, const std::vector<std::string>& asked, std::size_t k) {
+  if (k + 1 >= asked.size()) return false;
+  const std::vector<std::string> name = text_words(p.name);
+  for (std::size_t i = 0; i + 1 < name.size(); ++i)
+    if ((is_logarithm(name[i]) || lex(Lex::logarithm_adjectives).contains(name[i])) && name[i + 1] == asked[k + 1])
+      return true;
+  return false;
+}
+
+}  // namespace
+
+// "the log evidence": a logarithm asked of a result that is no logarithm is the result that is one, or none.
+std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, const Tokens& tokens,
+                                                           const ProcedureOutput* chosen) {
+  const auto says_log = [](const WordSet& words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_logarithm(w); });
+  };
+  WordSet asked;
+  const std::vector<std::string> asked_words = expanded_asked_words(tokens);
+  for (std::size_t k = 0; k < asked_words.size(); ++k)
+    if (!is_logarithm(asked_words[k]) || !qualifies_as_in_name(p, asked_words, k)) asked.insert(asked_words[k]);
+  if (!chosen || !says_log(asked) || says_log(output_words(*chosen))) return std::nullopt;
+  const ProcedureOutput* logarithm = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!says_log(output_words(out))) continue;
+    if (logarithm) return nullptr;
+    logarithm = &out;
+  }
+  return logarithm;
+}
+
+// "KL divergence … in bits" of a result given in nats: the unit of information a question asks in must be the
+// result's own.
+std::optional<const ProcedureOutput*> output_for_information_unit(const Procedure&, const Tokens& tokens,
+                                                                 const ProcedureOutput* chosen) {
+  const auto unit_in = [&](const std::vector<std::string>& words) -> std::optional<std::string> {
+    for (const std::string& w : words)
+      if (std::string unit = spell_symbol(w); lex(Lex::information_units).contains(unit)) return unit;
+    return std::nullopt;
+  };
+  if (!chosen) return std::nullopt;
+  const std::optional<std::string> own = unit_in(text_words(chosen->meaning));
+  const std::optional<std::string> asked = unit_in(split_words(tokens));
+  if (!own || !asked || *own == *asked) return std::nullopt;
+  return nullptr;
+}
+
+// "updated alpha", "the posterior shape": a prior parameter asked after the data is the result that updates
+// it (post_alpha, alpha_n), never another result whose formula merely uses the parameter (the MAP estimate).
+std::optional<const ProcedureOutput*> output_for_updated_parameter(const Procedure& p, const Tokens& tokens,
+                                                                   const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  for (std::size_t i = 0; i + 1 < asked.size(); ++i) {
+    if (!lex(Lex::updated_words).contains(asked[i])) continue;
+    const std::string& parameter = asked[i + 1];
+    const bool is_input = std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
+      return spell_symbol(python_lower(in.symbol)) == parameter;
+    });
+    if (!is_input) continue;
+    const std::vector<std::string> parts = symbol_parts(chosen->symbol);
+    if (std::find(parts.begin(), parts.end(), parameter) == parts.end()) return nullptr;
+  }
+  return std::nullopt;
+}
+
+// "Posterior odds against H1", "the log of the odds against": odds against are the other side's, which a result of
+// odds in favour does not give.
+std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const LexTable& odds_nouns = lex(Lex::odds_nouns);
+  const std::vector<std::string> parts = symbol_parts(chosen->symbol);
+  // The parts are spelled: a word for odds among them reads as its spelling.
+  const bool odds = std::any_of(odds_nouns.words().begin(), odds_nouns.words().end(), [&](const std::string& w) {
+    return std::find(parts.begin(), parts.end(), spell_symbol(w)) != parts.end();
+  });
+  if (!odds || chosen->meaning.find("against") != std::string::npos) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i + 1 < end; ++i)
+    if (odds_nouns.contains(tokens[i].text) && tokens[i + 1].text == "against") return nullptr;
+  return std::nullopt;
+}
+
+// "Speed = distance / time … uncertainty of the time per metre": a question that writes a division and names
+// no product does not ask for a product's result.
+std::optional<const ProcedureOutput*> output_for_division_written(const Procedure&, const Tokens& tokens,
+                                                                  const ProcedureOutput* chosen) {
+  constexpr std::array<std::string_view, 2> kDivisionSigns = {"/", "÷"};
+  constexpr std::array<std::string_view, 3> kProductSigns = {"*", "×", "·"};
+  if (!chosen) return std::nullopt;
+  const std::vector<std::string> parts = symbol_parts(chosen->symbol);
+  if (std::find(parts.begin(), parts.end(), "product") == parts.end()) return std::nullopt;
+  const auto says = [&](Lex words, const auto& signs) {
+    return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {
+      return lex(words).contains(t.text) || lex(words).contains(t.raw) || in(signs, t.text) || in(signs, t.raw);
+    });
+  };
+  const bool division = says(Lex::division_words, kDivisionSigns) && !says(Lex::product_words, kProductSigns);
+  return division ? std::optional<const ProcedureOutput*>(nullptr) : std::nullopt;
+}
+
+// ---- the side of a threshold ----
+
+// The side of a threshold an output's symbol states: prob_above, prob_below.
+std::optional<Side> side_of(const ProcedureOutput& out) {
+  const std::vector<std::string> parts = symbol_parts(out.symbol);
+  const bool above = std::find(parts.begin(), parts.end(), "above") != parts.end();
+  const bool below = std::find(parts.begin(), parts.end(), "below") != parts.end();
+  if (above == below) return std::nullopt;
+  return above ? Side::Above : Side::Below;
+}
+
+namespace {
+
+// The sides the question's words put a value on: "at most", "less than", "<" below it, "at least", "exceeds",
+// ">" above it. A count's bound ("more than 3 successes") is read by the bound rule, and "no more than" is at
+// most.
+std::pair<bool, bool> sides_said(const Tokens& tokens) {
+  const LexTable& above_words = lex(Lex::above_words);
+  const LexTable& below_words = lex(Lex::below_words);
+  // "does not exceed", "isn't above": a negated side is the other one.
+  const auto negated = [&](std::size_t i) {
+    return i > 0 && (lex(Lex::threshold_negations).contains(tokens[i - 1].text) || ends_in_negation(tokens[i - 1].text));
+  };
+  bool above = false, below = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const std::string& w = t.kind == TokenKind::Symbol ? t.raw : t.text;
+    const bool after_at = i > 0 && tokens[i - 1].text == "at";
+    if (w == "least" && after_at) above = true;
+    if (w == "most" && !after_at) continue;
+    const bool says_above = w == ">" || above_words.contains(w);
+    const bool says_below = w == "<" || below_words.contains(w);
+    (says_above != negated(i) ? above : below) |= says_above;
+    (says_below != negated(i) ? below : above) |= says_below;
+  }
+  return {above, below};
+}
+
+// "the probability that the next measurement is above 60" of a capability giving the chance of a new
+// observation on each side: the asked head word names both, and the question speaks of what is still to come as
+// the results do.
+bool asks_either_chance_of_a_new_one(const ProcedureOutput& above, const ProcedureOutput& below,
+                                     const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (asked.empty() || names_head(above, asked.back()) != 2 || names_head(below, asked.back()) != 2) return false;
+  const auto coming = [](const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return speaks_of_what_is_coming(w); });
+  };
+  if (!coming(text_words(above.meaning)) || !coming(text_words(below.meaning))) return false;
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && speaks_of_what_is_coming(spell_symbol(without_apostrophes(t.text)));
+  });
+}
+
+// "the next two readings are both above 120", "the next 3 measurements all exceed 60", "more than 5 away from the
+// mean": from where the question asks on, a chance about several observations to come, or about a distance from
+// a value, is not the chance that one value falls on one side of the threshold.
+bool asks_of_several_or_a_distance(const Tokens& tokens) {
+  for (std::size_t i = question_span(tokens).first; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    if (lex(Lex::all_of_several).contains(t.text) || lex(Lex::distance_words).contains(t.text) ||
+        lex(Lex::aggregate_words).contains(t.text))
+      return true;
+    if (!speaks_of_what_is_coming(t.text) || i + 1 >= tokens.size()) continue;
+    const Token& count = tokens[i + 1];
+    const std::optional<std::int64_t> in_words =
+        count.kind == TokenKind::Word ? number_in_words(count.text) : std::nullopt;
+    if ((count.kind == TokenKind::Number && count.value >= 2) || (in_words && *in_words >= 2)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// "the probability that p is at most 0.35": where a capability gives the probability on each side of its
+// threshold, the side the question states is the asked one; a question that states both sides is answered by
+// neither.
+std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure& p, const Tokens& tokens,
+                                                               const ProcedureOutput* chosen) {
+  const ProcedureOutput* above = nullptr;
+  const ProcedureOutput* below = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::optional<Side> side = side_of(out);
+    if (side) (*side == Side::Above ? above : below) = &out;
+  }
+  if (!above || !below) return std::nullopt;
+  if (chosen != above && chosen != below && (chosen || !asks_either_chance_of_a_new_one(*above, *below, tokens)))
+    return std::nullopt;
+  if (asks_of_several_or_a_distance(tokens)) return nullptr;
+  const auto [says_above, says_below] = sides_said(tokens);
+  if (says_above && says_below) return nullptr;
+  if (says_above) return above;
+  if (says_below) return below;
+  return std::nullopt;
+}
+
+// "p ~ Beta(6, 14) … P(X > 4)": a result written as the chance that its variable passes a value ("P(p > c)") is
+// not what a written chance of another letter asks, when the question gives its variable a distribution by
+// name; that other letter is another quantity, such as a count to come.
+std::optional<const ProcedureOutput*> output_for_compared_variable(const Procedure&, const Tokens& tokens,
+                                                                  const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const auto compared = [](const std::vector<std::string>& call) -> std::optional<std::string> {
+    constexpr std::array<std::string_view, 4> kSigns = {">", "<", ">=", "<="};
+    if (call.size() != 6 || !is_probability_call(call[0])) return std::nullopt;
+    if (!in(kSigns, call[3])) return std::nullopt;
+    return call[2];
+  };
+  std::optional<std::string> own;
+  for (const std::vector<std::string>& call : written_calls(tokenize_question(chosen->meaning)))
+    if (!own) own = compared(call);
+  if (!own) return std::nullopt;
+  const auto distributed = [&](const std::string& letter) {
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+      if (tokens[i].text == letter && tokens[i + 1].raw == "~") return true;
+    return false;
+  };
+  if (!distributed(*own)) return std::nullopt;
+  for (const std::vector<std::string>& call : written_calls(tokens))
+    if (const std::optional<std::string> letter = compared(call); letter && *letter != *own && !distributed(*letter))
+      return nullptr;
+  return std::nullopt;
+}
+
+}  // namespace qv::asked
+
+namespace qv {
+
+bool count_bound_read_at(const Procedure& procedure, const Tokens& tokens, std::size_t at) {
+  using namespace asked;
+  if (!bound_at(tokens, at)) return false;
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [](const ProcedureOutput& out) {
+    return bounds_stated(tokenize_question(out.meaning)).size() == 1;
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,302 @@
+// What the question mentions: the capability's own words, operations and symbols.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+// The words of the everyday names its inputs go by ("heads", "items inspected"), cut on first use.
+const WordSet& ReadingSteps::everyday() {
+  if (everyday_.empty())
+    for (const WordSet& words : *input_words_)
+      for (const std::string& w : words)
+        for (std::string_view rest = w;;) {
+          const std::size_t at = rest.find(' ');
+          everyday_.insert(std::string(rest.substr(0, at)));
+          everyday_.insert(spell_symbol(rest.substr(0, at)));
+          if (at == std::string_view::npos) break;
+          rest.remove_prefix(at + 1);
+        }
+  return everyday_;
+}
+
+// "the prior mean" read as the posterior mean: an asked word that the result does not hold but another
+// quantity of the capability does asks for something else, and nothing may be taken as said for the result.
+// "the prior mean" from a capability that works with a posterior: what the prior was is none of its results,
+// unless the result itself says "prior".
+bool ReadingSteps::asks_for_a_prior_it_updates(const ProcedureOutput& target) const {
+  WordSet own;
+  own.extend(text_words(target.meaning));
+  own.extend(symbol_parts(target.symbol));
+  if (holds_any(own, Lex::prior_words)) return false;
+  WordSet capability;
+  capability.extend(text_words(p_.name));
+  capability.extend(text_words(p_.method));
+  for (const ProcedureInput& in : p_.inputs) capability.extend(text_words(in.meaning));
+  return holds_any(capability, Lex::posterior_words);
+}
+
+bool ReadingSteps::asks_another_quantity(const ProcedureOutput& target) const {
+  WordSet own;
+  own.extend(text_words(target.meaning));
+  own.extend(symbol_parts(target.symbol));
+  WordSet others;
+  for (const ProcedureOutput& out : p_.outputs) {
+    if (&out == &target) continue;
+    others.extend(text_words(out.meaning));
+    others.extend(symbol_parts(out.symbol));
+  }
+  for (const ProcedureInput& in : p_.inputs) {
+    others.extend(text_words(in.meaning));
+    others.extend(symbol_parts(in.symbol));
+  }
+  for (const std::string& w : asked_words(t_)) {
+    const std::string s = spell_symbol(without_apostrophes(w));
+    if (utf8_length(s) < 3 || is_stop_word(s) || is_generic_noun(s)) continue;
+    if (!own.contains(s) && others.contains(s)) return true;
+  }
+  return false;
+}
+
+// The words of the capability's own symbols ("expected" of expected_log_utility).
+const WordSet& ReadingSteps::own_symbol_parts() {
+  if (symbol_parts_.empty()) {
+    for (const ProcedureOutput& out : p_.outputs) symbol_parts_.extend(symbol_parts(out.symbol));
+    for (const ProcedureInput& in : p_.inputs) symbol_parts_.extend(symbol_parts(in.symbol));
+  }
+  return symbol_parts_;
+}
+
+// What the capability's distributions describe, cut on first use.
+const WordSet& ReadingSteps::subject() {
+  if (!subject_) subject_ = subject_words(p_);
+  return *subject_;
+}
+
+// The capability's own texts, the everyday words its inputs go by, or the everyday name of its subject.
+bool ReadingSteps::mentions(const std::string& word) {
+  if (spelled_acronyms_.contains(word)) return true;
+  if (entry_has_word(index_.entries, *entry_, word)) return true;
+  if (std::optional<std::string_view> h = hypothesis_symbol(word); h && *h != word && mentions(std::string(*h)))
+    return true;
+  // "sd" is mentioned by a capability that says "standard deviation".
+  if (const auto spelled = words_of_short_form(word))
+    if (mentions(std::string((*spelled)[0])) && mentions(std::string((*spelled)[1]))) return true;
+  return everyday().contains(word) || own_symbol_parts().contains(word) || subject().contains(word) ||
+         names_a_result(word) || assumed().contains(word);
+}
+
+// "for independent inputs": what the capability assumes of its inputs ("a and b independent") it speaks of.
+const WordSet& ReadingSteps::assumed() {
+  if (assumed_.empty())
+    for (const std::string& a : p_.assumptions) assumed_.extend(text_words(a));
+  return assumed_;
+}
+
+// A word of the everyday names of the capability's results ("effect" of "total-effect index of x3").
+bool ReadingSteps::names_a_result(const std::string& word) const {
+  return std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const ProcedureOutput& out) {
+    return std::any_of(out.words.begin(), out.words.end(), [&](const std::string& phrase) {
+      const std::vector<std::string> words = text_words(phrase);
+      return std::find(words.begin(), words.end(), word) != words.end();
+    });
+  });
+}
+
+// A capability that speaks of a product speaks of "times" as well.
+bool ReadingSteps::mentions_operation(std::string_view word) {
+  const std::vector<std::string_view> kin = operation_kin(word);
+  return std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return mentions(std::string(k)); });
+}
+
+bool ReadingSteps::says_operation(std::string_view word) const {
+  const std::vector<std::string_view> kin = operation_kin(word);
+  return std::any_of(kin.begin(), kin.end(),
+                     [&](std::string_view k) { return said_.contains(k) || q_.contains(k); });
+}
+
+// The operation of the chosen result that the question does not say, when it says the operation of another
+// result of this capability ("quotient" beside a product's uncertainty).
+std::optional<std::string> ReadingSteps::operation_another_result_names(const ProcedureOutput& chosen) const {
+  const auto operations = [](const ProcedureOutput& out) {
+    std::vector<std::string> words;
+    for (std::string& w : text_words(out.meaning))
+      if (is_operation_word(w) && operation_kin(w).size() > 1) words.push_back(std::move(w));
+    return words;
+  };
+  const std::vector<std::string> own = operations(chosen);
+  if (own.empty() || std::any_of(own.begin(), own.end(), [&](const std::string& w) { return says_operation(w); }))
+    return std::nullopt;
+  for (const ProcedureOutput& other : p_.outputs) {
+    if (&other == &chosen) continue;
+    for (const std::string& w : operations(other))
+      if (says_operation(w)) return own.front();
+  }
+  return std::nullopt;
+}
+
+bool ReadingSteps::is_everyday_input_word(const std::string& word) {
+  return !is_stop_word(word) && utf8_length(word) >= 3 && everyday().contains(word);
+}
+
+// A word in some capability's name or key names a subject of its own; any other word of the model's texts
+// is ordinary wording ("convert", "overall", "fair") that tells no capability apart. Keywords are the
+// everyday words people use for a capability ("goals", "cost", "pay"), which other questions use as well.
+bool ReadingSteps::names_a_capability(const std::string& word) const {
+  auto it = index_.postings.find(word);
+  if (it == index_.postings.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(), [](const Posting& p) { return p.weight >= 3.5f; });
+}
+
+// Within the brackets of a function written after its name ("KL(P || Q)", "Var(λ | y)", "p(k | n)"), a bar
+// belongs to the notation and asks for no operation.
+bool ReadingSteps::inside_call(std::size_t i) const {
+  int depth = 0;
+  for (std::size_t k = i; k-- > 0;) {
+    if (t_[k].raw == ")") ++depth;
+    if (t_[k].raw != "(") continue;
+    if (depth-- > 0) continue;
+    return !t_[k].space_before && k > 0 && t_[k - 1].kind == TokenKind::Word;
+  }
+  return false;
+}
+
+// "μ*", "x*": a star written onto a symbol's name marks the symbol, it multiplies nothing.
+bool ReadingSteps::marks_a_symbol(std::size_t i) const {
+  return i > 0 && !t_[i].space_before && t_[i - 1].kind == TokenKind::Word &&
+         (i + 1 == t_.size() || t_[i + 1].space_before || t_[i + 1].kind == TokenKind::Symbol);
+}
+
+// "for y = a1 x1 + a2 x2": a sign on the right of a named quantity's equation is part of the formula the
+// question states, not an operation it asks for.
+bool ReadingSteps::in_written_formula(std::size_t i) const {
+  for (std::size_t k = i; k-- > 1;) {
+    const std::string& raw = t_[k].raw;
+    if (raw == "," || raw == ";" || raw == "." || raw == "?" || raw == "!" || raw == ":") return false;
+    if (raw == "=") return t_[k - 1].kind == TokenKind::Word;
+  }
+  return false;
+}
+
+// "chi-square" written for the output chi_square is the output's own name, not an operation.
+bool ReadingSteps::names_an_own_symbol(const Token& t) const {
+  if (t.text.find('-') == std::string::npos) return false;
+  std::string joined = t.text;
+  std::replace(joined.begin(), joined.end(), '-', '_');
+  const auto same = [&](const std::string& symbol) { return python_lower(symbol) == joined; };
+  return std::any_of(p_.outputs.begin(), p_.outputs.end(),
+                     [&](const ProcedureOutput& o) { return same(o.symbol); }) ||
+         std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) { return same(in.symbol); });
+}
+
+// "The log of a particle size is normal with mean 1.2 …", "Daily sales are normally distributed": the words a
+// question names the variable it states normal by are its own names for it, asked about later ("the exact mean
+// particle size"); they speak of no other capability. A word that turns it into another quantity ("log") is
+// not one of them.
+const WordSet& ReadingSteps::stated_subject_words() {
+  if (stated_subject_) return *stated_subject_;
+  stated_subject_.emplace();
+  for (std::size_t j = 1; j < t_.size(); ++j) {
+    if (!phrase_before(t_, j + 1, Lex::normal_statements)) continue;
+    for (std::size_t k = j - 1; k-- > 0 && t_[k].kind == TokenKind::Word;) {
+      const std::string w = spell_symbol(without_apostrophes(t_[k].text));
+      if (!is_stop_word(w) && !changes_the_quantity(w)) stated_subject_->insert(w);
+    }
+  }
+  // "cost = 20 × labour hours + …": the name the sum is given.
+  if (named_sum_at_) stated_subject_->insert(spell_symbol(t_[*named_sum_at_ - 1].text));
+  return *stated_subject_;
+}
+
+// "conversion rate", "defect rate": a word right after one of the capability's own words is said of that
+// thing, not of a subject of another capability.
+bool ReadingSteps::said_of_a_mentioned_thing(std::size_t i) {
+  if (i == 0 || t_[i - 1].kind != TokenKind::Word || t_[i].raw.find('-') != std::string::npos) return false;
+  const std::string before = spell_symbol(without_apostrophes(t_[i - 1].text));
+  return !is_stop_word(before) && utf8_length(before) >= 3 && mentions(before);
+}
+
+// "length times width", "the side cubed": the words beside an operation the capability computes, or one its
+// notation reads, name what it operates on, the stated values.
+bool ReadingSteps::own_operation_at(std::size_t k) {
+  if (k >= t_.size() || t_[k].kind != TokenKind::Word) return false;
+  const std::string s = spell_symbol(t_[k].text);
+  return is_operation_word(s) && (notation_tokens_[k] || computes_operation(operation_kin(s)));
+}
+
+bool ReadingSteps::operand_of_own_operation(std::size_t i) { return (i > 0 && own_operation_at(i - 1)) || own_operation_at(i + 1); }
+
+// "the area, length times width", "its volume, the side cubed", "its length squared": a quantity beside the
+// operation, or followed by the operation that makes it of the stated values, is the capability's own result
+// by the question's name for it.
+bool ReadingSteps::set_beside_own_operation(const std::string& word) {
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != spell_symbol(word)) continue;
+    if (own_operation_at(k) || operand_of_own_operation(k)) return true;
+    if (k + 1 == t_.size() || t_[k + 1].raw != ",") continue;
+    for (std::size_t j = k + 2; j < t_.size() && j <= k + 5 && t_[j].kind == TokenKind::Word; ++j)
+      if (own_operation_at(j)) return true;
+  }
+  return false;
+}
+
+// The operation written around the sign at `i`, as one run of characters without blanks ("a/b", "lr+/lr-").
+std::string ReadingSteps::written_operation(std::size_t i) const {
+  std::size_t first = i, last = i;
+  while (first > 0 && !t_[first].space_before) --first;
+  while (last + 1 < t_.size() && !t_[last + 1].space_before) ++last;
+  std::string run;
+  for (std::size_t k = first; k <= last; ++k) run += t_[k].raw;
+  while (!run.empty() && std::string_view(".,;:?!").find(run.back()) != std::string_view::npos) run.pop_back();
+  return python_lower(run);
+}
+
+// "a/b" against a result meaning "quotient a/b", "X*Y" against "the product XY", or "E[λ1]/E[λ2]" in a
+// question that says "ratio" to a capability of ratios: the sign asks for the capability's own operation. A
+// sign between the capability's own inputs that no result writes ("sensitivity/specificity") asks for
+// another quantity.
+bool ReadingSteps::computes_operation(const std::vector<std::string_view>& kin) const {
+  if (kin.size() < 2) return false;
+  WordSet computed;
+  computed.extend(text_words(p_.name));
+  for (const ProcedureOutput& out : p_.outputs) computed.extend(text_words(out.meaning));
+  return std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return computed.contains(k); });
+}
+
+bool ReadingSteps::asks_own_operation(std::size_t i) {
+  const std::optional<std::string_view> op = operation_of_sign(t_[i].raw);
+  if (!op) return false;
+  const std::string written = written_operation(i);
+  // "X*Y" is the product a meaning writes as "XY".
+  std::string juxtaposed = t_[i].raw == "*" ? written : std::string();
+  std::erase(juxtaposed, '*');
+  // "(alpha + beta)": the words on each side of a sign written apart, as a meaning writes them.
+  std::string spaced;
+  if (i > 0 && i + 1 < t_.size() && t_[i - 1].kind == TokenKind::Word && t_[i + 1].kind == TokenKind::Word)
+    spaced = python_lower(t_[i - 1].raw + t_[i].raw + t_[i + 1].raw);
+  for (const ProcedureOutput& out : p_.outputs) {
+    std::string meaning = python_lower(out.meaning);
+    const Tokens words = tokenize_question(meaning);
+    if (juxtaposed.size() > 1 &&
+        std::any_of(words.begin(), words.end(), [&](const Token& w) { return w.text == juxtaposed; }))
+      return true;
+    std::erase(meaning, ' ');
+    if (written.size() > 1 && meaning.find(written) != std::string::npos) return true;
+    if (!spaced.empty() && meaning.find(spaced) != std::string::npos) return true;
+  }
+  const std::vector<std::string_view> kin = operation_kin(*op);
+  const auto mentioned = [&](std::string_view k) { return mentions(std::string(k)); };
+  const auto said = [&](std::string_view k) { return q_.contains(k) || spelled_q_.contains(k); };
+  // The question says the operation in words that the capability uses, or the capability's name or one of
+  // its results names the operation ("Uncertainty of a sum" for "a + b").
+  const bool said_in_words =
+      std::any_of(kin.begin(), kin.end(), mentioned) && std::any_of(kin.begin(), kin.end(), said);
+  if (!said_in_words && !computes_operation(kin)) return false;
+  const auto is_input = [&](const std::string& operand) {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      return python_lower(in.symbol) == operand || words_of(in).contains(spell_symbol(operand));
+    });
+  };
+  const std::size_t at = written.find(t_[i].raw);
+  return at == std::string::npos || (!is_input(written.substr(0, at)) && !is_input(written.substr(at + 1)));
+}
+
+}  // namespace qv::reader

@@ -1,0 +1,193 @@
+// The results of a diagnostic test and the condition a question takes as given ("if someone tests positive",
+// "for a healthy person", "what fraction of positives are false"), which decide whether a result about the test
+// or about the condition is asked.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/asked_output.hpp"
+#include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_reading.hpp"
+
+namespace qv::asked {
+
+// "the probability that she has the condition after both results were negative": a result that is about the
+// opposite case ("probability of a positive result") is not asked when the question says only the other one.
+std::optional<const ProcedureOutput*> output_for_opposite_case(const Procedure&, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  WordSet said;
+  for (const std::string& w : split_words(tokens)) said.insert(spell_symbol(w));
+  const WordSet own = output_words(*chosen);
+  for (const auto& [one, other] : lex(Lex::opposite_cases).pairs())
+    for (const auto& [word, opposite] : {std::pair<std::string_view, std::string_view>{one, other}, {other, one}})
+      if (own.contains(word) && !own.contains(opposite) && said.contains(opposite) && !said.contains(word))
+        return nullptr;
+  return std::nullopt;
+}
+
+namespace {
+
+// A clause of what is taken as given, opened by one of `openers` ("if", "who", "once" …), opens within a few words
+// before token `at`. Results counted as several ("after two positive tests") are no result of one test given.
+bool opened_as_given(const Tokens& tokens, std::size_t at, Lex openers) {
+  constexpr std::size_t kClauseWords = 5;
+  std::size_t seen = 0;
+  for (std::size_t k = at; k-- > 0 && seen < kClauseWords;) {
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (lex(Lex::repeated_results).contains(tokens[k].text)) return false;
+    if (lex(openers).contains(tokens[k].text)) return true;
+    ++seen;
+  }
+  return false;
+}
+
+}  // namespace
+
+// "If someone has the disease, how likely is a positive test?", "for a healthy person": a person's condition
+// taken as given makes the asked probability of a test result one given that condition (the sensitivity, or one
+// minus the specificity), which a result about the test alone is not.
+std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure&, const Tokens& tokens,
+                                                                const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const WordSet own = output_words(*chosen);
+  const auto about_the_condition = [&] {
+    const std::vector<std::string>& words = lex(Lex::condition_result_words).words();
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return own.contains(w); });
+  };
+  if (!own.contains("probability") || about_the_condition()) return std::nullopt;
+  std::size_t result = tokens.size();
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (lex(Lex::test_results).contains(tokens[i].text) && own.contains(tokens[i].text)) result = i;
+  // "We ran the test; how likely is it that they have the disease?": a condition asked about, with no test
+  // result said or one said before the question, is no test result's probability.
+  const auto [start, end] = question_span(tokens);
+  const bool result_before_question = result == tokens.size() || result < start;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::size_t stop = i < result ? result : tokens.size();
+    bool status = lex(Lex::condition_states).contains(tokens[i].text);
+    if (lex(Lex::having_words).contains(tokens[i].text)) {
+      std::size_t k = i + 1;
+      while (k < stop && lex(Lex::having_fillers).contains(tokens[k].text)) ++k;
+      status = k < stop && lex(Lex::condition_nouns).contains(tokens[k].text);
+    }
+    if (!status) continue;
+    // "For a healthy person", "among the sick": a group of people said by their condition is taken as given too.
+    const bool given = opened_as_given(tokens, i, Lex::given_openers) || opened_as_given(tokens, i, Lex::group_openers);
+    if (i < result && given) return nullptr;
+    if (result_before_question && i >= start && i < end) return nullptr;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free", "not sick".
+bool asks_about_absence(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i < end; ++i) {
+    if (lex(Lex::absence_words).contains(tokens[i].text)) return true;
+    const bool negated = tokens[i].text == "not" || ends_in_negation(tokens[i].text);
+    if (negated && i + 1 < end && lex(Lex::presence_words).contains(tokens[i + 1].text)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// "If someone screens positive, how likely is it that they have the condition?": a test result said in a clause
+// of what has happened ("if", "who", "once" …) is what the asked probability is given, not its event. A result
+// that is the probability of that test result is then not asked; the one written as given it
+// ("P(condition | positive)") is, when the capability has exactly one.
+std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  if (!chosen) return std::nullopt;
+  const WordSet own = output_words(*chosen);
+  const std::size_t asked_from = question_span(tokens).first;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& result = tokens[i].text;
+    if (!lex(Lex::test_results).contains(result)) continue;
+    // "A patient tests positive; what's the chance of strep?": a result reported before the question is given too.
+    const bool reported = i < asked_from && i > 0 && lex(Lex::result_reporting_verbs).contains(tokens[i - 1].text);
+    if (!own.contains(result) || !(reported || opened_as_given(tokens, i, Lex::given_openers))) continue;
+    // "He tested positive; how likely is he to be healthy?": the chance of the condition's absence, which the
+    // result written as given the test result is not.
+    if (asks_about_absence(tokens)) return nullptr;
+    const ProcedureOutput* given_it = nullptr;
+    for (const ProcedureOutput& out : p.outputs)
+      for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning))) {
+        const std::optional<WrittenProbability> written = conditional_probability(call);
+        if (!written || std::find(written->given.begin(), written->given.end(), result) == written->given.end())
+          continue;
+        if (given_it && given_it != &out) return nullptr;
+        given_it = &out;
+      }
+    return given_it;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qv::asked
+
+namespace qv {
+
+bool is_share_word(std::string_view w) { return lex(Lex::share_words).contains(w); }
+
+// "What fraction of positive tests are false positives?", "the share of negatives that are true": the part of one
+// test result that is true is the probability of the case given that result ("P(condition | positive)"), and the
+// part that is false the result written as one minus it ("1 - PPV"). Nothing to say (nullopt) when the question
+// does not ask so; nullptr when the capability gives no such result.
+std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p, const Tokens& tokens) {
+  using namespace asked;
+  // "positives" are positive results.
+  const auto side_of_word = [](const Token& t) -> std::optional<std::string> {
+    const std::string_view w = t.text;
+    if (lex(Lex::test_results).contains(w)) return t.text;
+    if (w.ends_with('s') && lex(Lex::test_results).contains(w.substr(0, w.size() - 1)))
+      return std::string(w.substr(0, w.size() - 1));
+    return std::nullopt;
+  };
+  const auto [start, end] = question_span(tokens);
+  std::optional<std::string> side;
+  std::size_t k = start;
+  // "the chance that a positive is real" asks as "the share of positives that are true" does.
+  const auto chance_of_one = [&](std::size_t i) {
+    return spell_symbol(tokens[i].text) == "probability" && lex(Lex::chance_fillers).contains(tokens[i + 1].text);
+  };
+  for (; k + 2 < end && !side; ++k) {
+    const bool share = is_share_word(tokens[k].text) && tokens[k + 1].text == "of";
+    if (tokens[k].kind != TokenKind::Word || !(share || chance_of_one(k))) continue;
+    std::size_t at = k + 1;
+    while (at < end && at <= k + 3 && lex(Lex::share_fillers).contains(tokens[at].text)) ++at;
+    if (at < end) side = side_of_word(tokens[at]);
+  }
+  if (!side) return std::nullopt;
+  std::optional<bool> truth;
+  for (; k < end && !truth; ++k) {
+    const bool is_false = lex(Lex::false_result_words).contains(tokens[k].text);
+    if (!is_false && !lex(Lex::true_result_words).contains(tokens[k].text)) continue;
+    truth = !is_false;
+    // "false negatives" among the positives is no part of the positives.
+    const std::optional<std::string> said = k + 1 < end ? side_of_word(tokens[k + 1]) : std::nullopt;
+    if (said && *said != *side) return nullptr;
+  }
+  if (!truth) return std::nullopt;
+  const ProcedureOutput* given_side = nullptr;
+  for (const ProcedureOutput& out : p.outputs)
+    for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning)))
+      if (const std::optional<WrittenProbability> w = conditional_probability(call);
+          w && w->given == std::vector<std::string>{*side})
+        given_side = &out;
+  if (!given_side || *truth) return given_side;
+  for (const ProcedureOutput& out : p.outputs) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    const bool one_minus = meaning.size() == 3 && meaning[0].kind == TokenKind::Number && meaning[0].value == 1.0 &&
+                           meaning[1].raw == "-" && python_lower(meaning[2].raw) == given_side->symbol;
+    if (one_minus) return &out;
+  }
+  return nullptr;
+}
+
+}  // namespace qv

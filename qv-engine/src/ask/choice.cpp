@@ -1,0 +1,217 @@
+// The choice among the readings of the candidate road: which complete reading answers the question, which
+// readings it cannot be told from (an ambiguous question), and which form to show when none reads it completely.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "candidates.hpp"
+#include "qv/ask.hpp"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kMaxAlternatives = 4;
+// Two readings whose scores are within this ratio are alike: the words alone do not tell them apart.
+constexpr float kAlikeScoreRatio = 1.5f;
+
+void remove_answer(json::Value& result) {
+  std::erase_if(result.members(), [](const json::Member& m) { return m.first == "answer"; });
+}
+
+std::vector<std::string> keys_of(const std::vector<const Reading*>& readings) {
+  std::vector<std::string> keys;
+  for (const Reading* r : readings) keys.push_back(r->key);
+  return keys;
+}
+
+// Among readings that give the asked result alike, a word of one capability's name that the question says and
+// the others' names lack ("exponential data" beside a gamma prior) tells which one the question means. It
+// decides only between results the question names outright.
+std::vector<const Reading*> readings_the_question_names(const ModelPack& model, std::vector<const Reading*> close,
+                                                        const WordSet& said) {
+  if (close.size() < 2) return close;
+  std::vector<WordSet> names;
+  for (const Reading* r : close) names.push_back(distinctive_word_set(capability_kind(model, r->key).first));
+  std::vector<std::size_t> named(close.size(), 0);
+  for (std::size_t i = 0; i < close.size(); ++i)
+    for (const std::string& w : names[i]) {
+      const bool own = std::none_of(names.begin(), names.end(), [&](const WordSet& other) {
+        return &other != &names[i] && other.contains(w);
+      });
+      if (own && said.contains(w)) ++named[i];
+    }
+  const std::size_t most = *std::max_element(named.begin(), named.end());
+  if (most == 0) return close;
+  std::vector<const Reading*> kept;
+  for (std::size_t i = 0; i < close.size(); ++i)
+    if (named[i] == most) kept.push_back(close[i]);
+  const bool outright = std::all_of(kept.begin(), kept.end(), [](const Reading* r) { return r->target_named; });
+  return outright ? kept : close;
+}
+
+// When nothing reads the question completely, its asker finishes it on a form. Of two capabilities whose
+// readings score alike, one that has no place for a word the question says ("the product" to a sum) is about
+// another question: the form shown is the best-scoring alike one that mentions every word and takes as many
+// of the stated values, when there is one.
+const Reading& form_to_show(const std::vector<Reading>& readings) {
+  const Reading& best = readings.front();
+  if (!best.mentions_a_foreign_word) return best;
+  const auto fitting = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
+    const bool alike = r.score > 0.0f && best.score < kAlikeScoreRatio * r.score;
+    return alike && !r.mentions_a_foreign_word && r.unread <= best.unread;
+  });
+  return fitting == readings.end() ? best : *fitting;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> target_head_words(const ModelPack& model, const Reading& reading) {
+  const Procedure* p = find_by_key(model.procedures, reading.key);
+  if (!p || p->outputs.empty() || !reading.target) return std::nullopt;
+  for (const ProcedureOutput& out : p->outputs) {
+    if (out.symbol != *reading.target) continue;
+    Tokens tokens = tokenize_question(out.meaning);
+    std::vector<std::string> words = phrase_words(tokens, 0, tokens.size()).head;
+    for (std::string& w : words) w = spell_symbol(w);
+    return words;
+  }
+  return std::nullopt;
+}
+
+// How plainly a reading's target is what the question asks: named by its own words, symbol or notation
+// first, then the result its capability exists to give. "What is the posterior mean?" names the posterior mean
+// of a conjugate update, its headline result, and of a MAP estimate, which gives it beside the mode.
+int how_plainly_asked(const ModelPack& model, const Reading& r) {
+  const Procedure* p = find_by_key(model.procedures, r.key);
+  const bool primary = p && r.target && *r.target == p->primary;
+  return (r.target_named ? 2 : 0) + (primary ? 1 : 0);
+}
+
+std::vector<const Reading*> plainest_readings(const ModelPack& model, std::vector<const Reading*> readings) {
+  int plainest = 0;
+  for (const Reading* r : readings) plainest = std::max(plainest, how_plainly_asked(model, *r));
+  std::erase_if(readings, [&](const Reading* r) { return how_plainly_asked(model, *r) < plainest; });
+  return readings;
+}
+
+std::vector<const Reading*> competing_readings(const ModelPack& model, const Reading& first,
+                                               const std::vector<const Reading*>& rest) {
+  std::vector<const Reading*> out;
+  for (const Reading* x : rest) {
+    const bool within_double = x->score + x->score >= first.score;
+    if (1.2f * x->score >= first.score) {
+      out.push_back(x);
+    } else if (x->target && first.target && *x->target == *first.target) {
+      if (within_double) out.push_back(x);
+    } else if (auto wx = target_head_words(model, *x)) {
+      auto wc = target_head_words(model, first);
+      if (wc && *wc == *wx && within_double) out.push_back(x);
+    }
+  }
+  return out;
+}
+
+namespace reader {
+
+void sort_readings(std::vector<Reading>& readings) {
+  std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
+    return a.score != b.score ? a.score > b.score : a.key < b.key;
+  });
+}
+
+// A capability that only its name tells from a rival is doubted while the rival could be what the question
+// means. A rival whose own reading of the question leaves a required input empty, or finds no result the
+// question asks where this capability finds one, reads another question: the doubt passes to the next
+// rival, or goes.
+void set_aside_unfit_rivals(const ModelPack& model, const CapabilityIndex& index, const Tokens& tokens,
+                            std::vector<Reading>& readings) {
+  struct RivalReading {
+    bool fills_inputs, finds_result;
+  };
+  std::unordered_map<std::string, RivalReading> rivals;
+  const auto rival_reading = [&](const std::string& key) {
+    if (auto known = rivals.find(key); known != rivals.end()) return known->second;
+    RivalReading found{true, true};
+    const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+    if (read != readings.end()) {
+      found = {read->needs.empty(), read->target.has_value()};
+    } else if (const Procedure* rival = find_by_key(model.procedures, key)) {
+      const Reading r = read_against_capability(model, index, *rival, tokens);
+      found = {r.needs.empty(), r.target.has_value()};
+    }
+    return rivals[key] = found;
+  };
+  for (Reading& r : readings) {
+    // Reading a rival costs as much as reading the question: it is done only where the rival's doubt is the
+    // one thing that keeps a reading from its answer.
+    if (r.rival_doubts.empty() || !r.needs.empty() || r.unread != 0 || r.doubts.size() != 1) continue;
+    const auto shown = std::find(r.doubts.begin(), r.doubts.end(), r.rival_doubts.front().second);
+    if (shown == r.doubts.end()) continue;
+    const auto fitting = std::find_if(r.rival_doubts.begin(), r.rival_doubts.end(), [&](const auto& rival) {
+      const RivalReading read = rival_reading(rival.first);
+      return read.fills_inputs && (read.finds_result || !r.target);
+    });
+    if (fitting == r.rival_doubts.end()) r.doubts.erase(shown);
+    else *shown = fitting->second;
+  }
+}
+
+json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
+                   const std::vector<ScoredDoc>& scored, const CapabilityIndex& index,
+                   const std::vector<std::string>& notes, const WordSet& said) {
+  if (readings.empty()) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < scored.size() && i < kMaxAlternatives; ++i)
+      keys.push_back(index.entries[scored[i].entry].key);
+    // The wording the formula reader could not read is the reason nothing read the question.
+    const std::string reasons = notes.empty() ? std::string() : " (" + join(notes, "; ") + ")";
+    json::Value result = ask_failure("OUT_OF_SCOPE", "No capability of this model reads this question" + reasons +
+                                                         ". Search the capabilities, or use a documented example.");
+    return set_entry(result, "alternatives", alternatives_list(model, keys));
+  }
+  const Reading& best = readings.front();
+  auto complete = std::find_if(readings.begin(), readings.end(), is_complete);
+  if (complete == readings.end()) {
+    const Reading& shown = form_to_show(readings);
+    std::vector<std::string> keys;
+    for (auto it = readings.begin(); it != readings.end() && keys.size() < kMaxAlternatives; ++it)
+      if (it->key != shown.key) keys.push_back(it->key);
+    return answer_reading(model, shown, "reader", alternatives_list(model, keys));
+  }
+  std::vector<const Reading*> rest;
+  for (auto it = complete + 1; it != readings.end(); ++it)
+    if (is_complete(*it)) rest.push_back(&*it);
+  // Among the complete readings that score alike, the question means those that give what it asks most
+  // plainly.
+  std::vector<const Reading*> close = competing_readings(model, *complete, rest);
+  close.insert(close.begin(), &*complete);
+  close = plainest_readings(model, std::move(close));
+  close = readings_the_question_names(model, std::move(close), said);
+  const Reading& c = *close.front();
+  const std::vector<const Reading*> rivals(close.begin() + 1, close.end());
+  if (!rivals.empty()) {
+    json::Value result = answer_reading(model, c, "reader", alternatives_list(model, keys_of(rivals)));
+    std::vector<std::string> all{c.key};
+    for (const std::string& k : keys_of(rivals)) all.push_back(k);
+    set_entry(result, "outcome", json::Value::string("AMBIGUOUS"));
+    remove_answer(result);
+    return set_entry(result, "message",
+                     json::Value::string("This question can be read by several capabilities (" + join(all, ", ") +
+                                         "): choose one."));
+  }
+  // A better-scoring reading that finds no asked result among its own and leaves a stated value unplaced is
+  // about another question than the complete one, which places every value and gives the asked result.
+  const bool best_reads_another = !best.target && best.unread > 0;
+  if (best.key == c.key || best.score < kAlikeScoreRatio * c.score || best_reads_another)
+    return answer_reading(model, c, "reader", json::Value::array());
+  json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));
+  set_entry(result, "outcome", json::Value::string("AMBIGUOUS"));
+  remove_answer(result);
+  return set_entry(result, "message",
+                   json::Value::string("This could be " + capability_kind(model, best.key).first + " or " +
+                                       capability_kind(model, c.key).first + ": choose one."));
+}
+
+}  // namespace reader
+}  // namespace qv

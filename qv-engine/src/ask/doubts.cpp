@@ -1,0 +1,282 @@
+// Doubts: words the capability has no place for, rivals, values still to come.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+// "they are correlated": a capability that takes its inputs as independent answers another question, however
+// well it reads the values. "uncorrelated", "no correlation" and "correlation 0" say independence.
+void ReadingSteps::independence_contradicted() {
+  const auto says_independent = [](const std::string& text) {
+    return text_holds_all(python_lower(text), Lex::independence_words);
+  };
+  if (!says_independent(p_.name) && std::none_of(p_.assumptions.begin(), p_.assumptions.end(), says_independent))
+    return;
+  const auto denies = [](std::string_view w) {
+    return lex(Lex::plain_negations).contains(w) || lex(Lex::denying_words).contains(w);
+  };
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (t_[i].kind != TokenKind::Word || !starts_with_any(t_[i].text, Lex::correlation_stems)) continue;
+    const bool negated = (i >= 1 && (denies(t_[i - 1].text) || is_negation(t_[i - 1].text))) ||
+                         (i >= 2 && denies(t_[i - 2].text));
+    const auto states_zero = [&](std::size_t k) {
+      return k < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 0.0;
+    };
+    const bool zero = states_zero(i + 1) || states_zero(i + 2) || states_zero(i + 3);
+    if (negated || zero) continue;
+    return doubt("the question says its quantities are correlated, which this capability takes as independent");
+  }
+}
+
+void ReadingSteps::unmentioned_words() {
+  if (!entry_) return;
+  auto doubt_word = [&](const std::string& w) {
+    r_.mentions_a_foreign_word = true;
+    unaccounted_word("the question asks about " + quoted(w) + ", which this capability does not mention");
+  };
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    const Token& t = t_[i];
+    if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) || labels_a_series(t_, t) ||
+        std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    std::string s = spell_symbol(t.text);
+    if (index_.idf.contains(s) && !mentions(s)) return doubt_word(s);
+  }
+  // "The product of 8.0 and 2.0: its uncertainty?": an operation named anywhere in the question is what
+  // the question is about. A kindred word only in the capability's method ("relative uncertainties add in
+  // quadrature") does not make a product's capability compute "the sum".
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (t_[i].kind != TokenKind::Word || notation_tokens_[i] || inside_call(i)) continue;
+    const std::string s = spell_symbol(without_apostrophes(t_[i].text));
+    if (is_operation_noun(s) && !mentions(s) && !computes_operation(operation_kin(s))) return doubt_word(s);
+  }
+  auto [start, end] = question_span(t_);
+  const bool as_share = asked_as_share_of_results();
+  for (std::size_t i = start; i < end; ++i) {
+    const Token& t = t_[i];
+    if (notation_tokens_[i] || (as_share && is_share_word(t.text))) continue;
+    if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
+    if (t.kind == TokenKind::Symbol && (t.raw == "*" || t.raw == "+") && marks_a_symbol(i)) continue;
+    if (t.kind == TokenKind::Symbol && in_written_formula(i)) continue;
+    // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
+    // question's own names for its arguments.
+    if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
+    if (const auto odds = odds_of_one_at(t_, i); odds && mentions(spell_symbol(*odds))) continue;
+    // "alpha - beta": a minus written apart between two words; a dash between clauses has a mark beside it
+    // or opens a new clause with a small word.
+    const bool minus = t.raw == "-" && i > start && i + 1 < end && t_[i - 1].kind == TokenKind::Word &&
+                       t_[i + 1].kind == TokenKind::Word && t.space_before && t_[i + 1].space_before &&
+                       !is_stop_word(t_[i + 1].text);
+    if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|" || minus)) {
+      // "a/b", "x*y": a sign asks for the operation its words name, which a capability of quotients or
+      // products speaks of.
+      if (!asks_own_operation(i)) return doubt_word(t.raw);
+      continue;
+    }
+    if (t.kind != TokenKind::Word) continue;
+    for (std::string_view rest = t.text;;) {
+      std::size_t at = rest.find('-');
+      std::string s = spell_symbol(without_apostrophes(rest.substr(0, at)));
+      if (!is_stop_word(s) && utf8_length(s) >= 2) {
+        const bool mentioned = mentions_operation(s);
+        if (is_number_word(s)) {
+        } else if (is_acronym(t) || is_operation_word(s)) {
+          if (!mentioned) return doubt_word(s);
+        } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
+                   !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !stated_subject_words().contains(s) &&
+                   !operand_of_own_operation(i)) {
+          return doubt_word(s);
+        }
+      }
+      if (at == std::string_view::npos) break;
+      rest.remove_prefix(at + 1);
+    }
+  }
+}
+
+void ReadingSteps::rival_capabilities() {
+  InputSignature all = input_signature(p_.inputs, false);
+  all.emplace_back("*", "all");
+  std::vector<std::string> rivals;
+  for (const InputSignature& sig : {all, input_signature(p_.inputs, true)}) {
+    auto it = index_.signature_groups.find(sig);
+    if (it == index_.signature_groups.end()) continue;
+    for (const std::string& k : it->second)
+      if (std::find(rivals.begin(), rivals.end(), k) == rivals.end()) rivals.push_back(k);
+  }
+  if (rivals.size() < 2) return;
+  const WordSet mine = distinctive_word_set(p_.name);
+  std::size_t examined = 0;
+  for (const std::string& key : rivals) {
+    if (key == p_.key) continue;
+    if (++examined > 64) return;
+    const Procedure* rival = find_by_key(model_.procedures, key);
+    if (!rival || !could_mean(*rival)) continue;
+    const WordSet theirs = distinctive_word_set(rival->name);
+    std::vector<std::string> d;
+    for (const std::string& w : mine)
+      if (!theirs.contains(w)) d.push_back(w);
+    if (d.empty()) continue;
+    sort_strings(d);
+    // The name's words are spelled ("odds" is "odd") and the question's are not: either form says it, and
+    // so does an acronym of them ("HDI").
+    const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
+      return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w);
+    }) || says_joined_name_word(*rival);
+    if (q_.empty() || !said) {
+      std::string text =
+          "the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name;
+      if (r_.rival_doubts.empty()) doubt(text);
+      r_.rival_doubts.emplace_back(key, std::move(text));
+    }
+  }
+}
+
+// "A Beta(3, 3) prior and 11 conversions from 40 visitors": counts told beside a prior, or told as seen, are
+// the data; a value is read as the trials or the events still to come only when the question then speaks of
+// what is to come.
+void ReadingSteps::values_still_to_come() {
+  const bool coming = holds_any(said_, Lex::still_to_come_words) || holds_any(said_, Lex::more_data_words) ||
+                      holds_any(said_, Lex::prediction_words);
+  if (coming || !holds_any(said_, Lex::seen_words)) return;
+  for (const auto& [symbol, value] : r_.inputs) {
+    const ProcedureInput* in = find_input(p_, symbol);
+    if (!in) continue;
+    if (!holds_any(text_words(in->meaning), Lex::still_to_come_words)) continue;
+    doubt("the question does not speak of what is still to come, which " + symbol + " counts");
+    return;
+  }
+}
+
+// "the central 90% interval" is the equal-tailed one, never a highest-density interval.
+void ReadingSteps::central_interval_asked() {
+  if (!holds_any(text_words(p_.name), Lex::highest_density_names)) return;
+  for (const auto& [central, equal_tailed] : lex(Lex::equal_tailed_words).pairs())
+    if (said_.contains(central)) {
+      unaccounted_word("the question asks for a " + quoted(central) + " interval, not a highest-density one");
+      return;
+    }
+  // "an 80% interval" says neither kind: a highest-density interval is asked only in words that say so, as
+  // an equal-tailed one is.
+  if (!holds_any(said_, Lex::highest_density_words))
+    doubt("the question does not say 'highest density', which this interval is");
+}
+
+// A joined word of the name that the rival's name lacks ("equal-tailed" against "highest-density") tells the
+// two apart when the question says it.
+bool ReadingSteps::says_joined_name_word(const Procedure& rival) const {
+  const std::vector<std::string> theirs = text_words(rival.name);
+  for (const std::string& w : text_words(p_.name))
+    if (w.find('-') != std::string::npos && said_.contains(w) &&
+        std::find(theirs.begin(), theirs.end(), w) == theirs.end())
+      return true;
+  return false;
+}
+
+// A rival is what the question might mean only when one of its outputs is the asked quantity and the
+// question speaks of every required input it does not share with this capability.
+bool ReadingSteps::could_mean(const Procedure& rival) {
+  const ProcedureOutput* asked = target_output();
+  if (!asked) return true;
+  WordSet asked_head;
+  Tokens meaning = tokenize_question(asked->meaning);
+  for (const std::string& w : phrase_words(meaning, 0, meaning.size()).head) add_distinctive_word(asked_head, w);
+  const bool holds = std::any_of(rival.outputs.begin(), rival.outputs.end(), [&](const ProcedureOutput& out) {
+    if (out.symbol == asked->symbol) return true;
+    WordSet words;
+    words.extend(text_words(out.meaning));
+    words.extend(symbol_parts(out.symbol));
+    return !asked_head.empty() && count_common_words(asked_head, words) == asked_head.size();
+  });
+  if (!holds) return false;
+  WordSet own;
+  for (const ProcedureInput& in : p_.inputs) own.extend(text_words(in.meaning)), own.extend(symbol_parts(in.symbol));
+  for (const ProcedureInput& in : rival.inputs) {
+    if (!in.required || find_input(p_, in.symbol)) continue;
+    bool spoken = false;
+    for (const std::string& w : words_of(in))
+      spoken = spoken || (!own.contains(w) && !is_generic_noun(w) && (q_.contains(w) || spelled_q_.contains(w)));
+    if (!spoken) return false;
+  }
+  return true;
+}
+
+const ProcedureInput* ReadingSteps::find_input(const Procedure& p, std::string_view symbol) {
+  for (const ProcedureInput& in : p.inputs)
+    if (in.symbol == symbol) return &in;
+  return nullptr;
+}
+
+void ReadingSteps::asked_words_and_own_score() {
+  asked_ = asked_phrase(t_);
+  if (asked_.head.empty()) asked_ = {};
+  if (asked_.head.empty() && !notation_asked_ && !named_outright_)
+    doubt("the question does not say which quantity it asks for");
+  WordSet a;
+  for (const std::string& w : asked_.head) add_distinctive_word(a, w);
+  for (const std::string& w : asked_.tail) add_distinctive_word(a, w);
+  auto shared_with = [&](const ProcedureOutput& out) {
+    WordSet b;
+    b.extend(text_words(out.meaning));
+    b.insert(spell_symbol(python_lower(out.symbol)));
+    return count_common_words(a, b);
+  };
+  if (!r_.target) {
+    // No output is singled out, and the reading is not answered; but a capability whose results hold the
+    // asked words ("posterior variances") still fits the question better than one whose results do not.
+    const ProcedureOutput* closest = nullptr;
+    std::size_t most = 0;
+    for (const ProcedureOutput& out : p_.outputs)
+      if (const std::size_t n = shared_with(out); n > most || (n == most && n > 0 && out.symbol == p_.primary)) {
+        most = n;
+        closest = &out;
+      }
+    if (closest) r_.own_score = static_cast<float>(most) + (closest->symbol == p_.primary ? 1.5f : 0.0f);
+    return;
+  }
+  std::size_t shared = 0;
+  WordSet target_words;
+  for (const ProcedureOutput& out : p_.outputs)
+    if (out.symbol == *r_.target) {
+      shared = shared_with(out);
+      target_words.extend(text_words(out.meaning));
+      target_words.extend(symbol_parts(out.symbol));
+    }
+  // "the scores for payoffs [...]": words after "for" or "in" say what the result is computed from; only "the
+  // mean of the prior" says whose quantity is asked.
+  // A choice named by its value ("Hurwicz scores") says how the result is computed, not what is asked.
+  WordSet asked_of;
+  const auto add_asked = [&](const std::string& w) {
+    if (!chosen_words_.contains(spell_symbol(w))) add_distinctive_word(asked_of, w);
+  };
+  for (const std::string& w : asked_.head) add_asked(w);
+  if (lex(Lex::asked_of_links).contains(asked_.connector))
+    for (const std::string& w : asked_.tail) add_asked(w);
+  // Values placed by notation say which inputs they are, as asked words say which output is meant.
+  r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
+  // An output named outright is what is asked. Otherwise an input's own meaning says what it is; the
+  // everyday words for it only help to place a stated value.
+  for (const ProcedureInput& in : p_.inputs) {
+    if (named_outright_) break;
+    // A choice the question names by its value is stated, not asked.
+    if (std::find(chosen_.begin(), chosen_.end(), &in) != chosen_.end()) continue;
+    WordSet own;
+    own.extend(text_words(in.meaning));
+    own.extend(symbol_parts(in.symbol));
+    // "the effective degrees of freedom" beside the input "degrees of freedom", "the combined standard
+    // uncertainty" beside "uncertainty components": a word before the input's own words that the result holds
+    // and the input does not makes them another quantity.
+    bool told_apart = false;
+    for (std::size_t k = 0; k + 1 < asked_.head.size() && !told_apart; ++k) {
+      const std::string w = spell_symbol(asked_.head[k]);
+      told_apart = target_words.contains(w) && !own.contains(w) &&
+                   std::any_of(asked_.head.begin() + k + 1, asked_.head.end(),
+                               [&](const std::string& later) { return own.contains(spell_symbol(later)); });
+    }
+    if (count_common_words(asked_of, own) > shared && !told_apart) {
+      doubt("the asked quantity is the input " + in.symbol);
+      return;
+    }
+  }
+}
+
+}  // namespace qv::reader

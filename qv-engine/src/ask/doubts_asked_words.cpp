@@ -1,0 +1,358 @@
+// Doubts on the asked words: words said against the capability and after the asked phrase.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+void ReadingSteps::asked_words_against_capability() {
+  if (notation_asked_) return;
+  // "Which supplier is most likely responsible?": the asked noun is what the question calls the items.
+  if (const ProcedureOutput* item = most_probable_item_asked(p_, t_); item && r_.target == item->symbol) return;
+  WordSet c;
+  c.extend(text_words(p_.name));
+  c.extend(text_words(p_.topic));
+  for (const std::string& k : p_.keywords) c.extend(text_words(k));
+  // "P(k | n, alpha, beta)" in a result's meaning: a probability is a word of the capability, whichever of its
+  // results (the probability or its log) is asked.
+  for (const ProcedureOutput& out : p_.outputs) c.extend(written_quantities(tokenize_question(out.meaning)));
+  if (const ProcedureOutput* out = target_output()) {
+    c.extend(text_words(with_short_forms_spelled(out->meaning)));
+    for (const std::string& phrase : out->words) c.extend(text_words(phrase));
+    c.extend(symbol_parts(out->symbol));
+    c.insert(spell_symbol(python_lower(out->symbol)));
+  }
+  // A "central" interval is an equal-tailed one.
+  for (const auto& [central, equal_tailed] : lex(Lex::equal_tailed_words).pairs())
+    if (c.contains(equal_tailed)) c.insert(central);
+  const WordSet name = distinctive_word_set(p_.name);
+  const std::vector<std::string>& head = asked_.head;
+  for (std::size_t k = 0; k < head.size(); ++k) {
+    const std::string& w = head[k];
+    const std::string s = spell_symbol(w);
+    if (is_stop_word(s) || is_generic_noun(s)) continue;
+    // "the mean power" of a power the question calls a product: its own name for the result it asks about.
+    if (is_own_name_for_result(w)) continue;
+    // "come back positive", "turned out negative": how an outcome is reported, not a quantity.
+    if (lex(Lex::outcome_report_words).contains(s)) continue;
+    // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
+    if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
+    if (coming_as_the_capability_speaks(s, c)) continue;
+    const auto spelled = words_of_short_form(s);
+    if (spelled && c.contains((*spelled)[0]) && c.contains((*spelled)[1])) continue;
+    // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
+    const std::optional<std::string_view> other_kind = lex(Lex::default_uncertainty_kinds).value_of(s);
+    if (other_kind && k + 1 < head.size() && starts_with_any(spell_symbol(head[k + 1]), Lex::uncertainty_stems) &&
+        !c.contains(*other_kind))
+      continue;
+    // "ln" or "log" of a result that is a natural logarithm.
+    if (is_logarithm(s) && std::any_of(c.begin(), c.end(), [](const std::string& x) { return is_logarithm(x); }))
+      continue;
+    // "failure rate", "treatment threshold": a word before one of the capability's name words says which
+    // one of that thing the question is about.
+    if (k + 1 < head.size() && w.find('-') == std::string::npos && utf8_length(s) >= 3 &&
+        name.contains(spell_symbol(head[k + 1])))
+      continue;
+    // "success rate", "conversion rate": a word after the everyday name of the capability's data is that
+    // data's own proportion or rate.
+    if (k > 0 && index_.idf.contains(s) && is_everyday_input_word(spell_symbol(without_apostrophes(head[k - 1]))))
+      continue;
+    // "k = 0, n = 25, ...: upper limit?", "λ ~ Gamma(20, 5). Upper end?": a symbol the question gives a value
+    // is stated, not asked.
+    if (assigned_words_.contains(s)) continue;
+    if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
+    bool parts_pass = w.find('-') != std::string::npos;
+    for (const std::string& part : split_spelled(w))
+      if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
+        parts_pass = false;
+    if (parts_pass) continue;
+    // "D_KL", "theta_MAP": a written symbol whose word parts are the capability's words names its result.
+    if (w.find('_') != std::string::npos) {
+      const std::vector<std::string> parts = symbol_parts(w);
+      // "λ_MAP", "θ̂_MAP": the estimated parameter's letter, with its hat or not, needs no word of its own.
+      const std::string letter = w.substr(0, w.find('_'));
+      const bool lettered = utf8_length(letter) == 1 || (utf8_length(letter) == 2 && letter.ends_with("\u0302"));
+      const auto is_word = [](const std::string& p) { return utf8_length(p) >= 2; };
+      const bool named = std::any_of(parts.begin(), parts.end(), is_word) &&
+                         std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+                           return !is_word(p) || c.contains(p) || spelled_acronyms_.contains(p) ||
+                                  (lettered && &p == &parts.front());
+                         });
+      if (named) continue;
+    }
+    // A word of the model's texts that names no subject and no other result ("share", "combine", "come")
+    // says how the question is put; an unknown word, or one that speaks of another result, tells against it.
+    if (index_.idf.contains(s) && !names_a_capability(s) && !names_another_output(s)) continue;
+    return unaccounted_word("the asked " + quoted(s) + " is not a word of this capability");
+  }
+}
+
+bool ReadingSteps::names_another_output(const std::string& word) const {
+  for (const ProcedureOutput& out : p_.outputs) {
+    if (r_.target && out.symbol == *r_.target) continue;
+    const std::vector<std::string> words = text_words(out.meaning);
+    const std::vector<std::string> parts = symbol_parts(out.symbol);
+    if (std::find(words.begin(), words.end(), word) != words.end() ||
+        std::find(parts.begin(), parts.end(), word) != parts.end())
+      return true;
+  }
+  return false;
+}
+
+// "the posterior mean of the true pressure" after "our prior for the true pressure is normal with mean 130":
+// a word said, before the question, in a clause whose values this reading placed names what those values
+// are about. An
+// operation word ("ratio") names another result whatever it is said with.
+bool ReadingSteps::describes_stated_values(const std::string& word, bool event) const {
+  if (is_operation_word(spell_symbol(word))) return false;
+  // The asked phrase's own clause does not count: "the mean of the glacier for alpha = 2" says nothing
+  // of what the glacier is.
+  const auto [start, end_of_question] = question_span(t_);
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Word || (k >= start && k < end_of_question)) continue;
+    const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
+    if (std::find(parts.begin(), parts.end(), spell_symbol(word)) == parts.end()) continue;
+    const auto is_mark = [&](std::size_t i) {
+      return t_[i].kind == TokenKind::Symbol &&
+             (t_[i].raw == "," || t_[i].raw == ";" || t_[i].raw == "." || t_[i].raw == "?" || t_[i].raw == "!" ||
+              t_[i].raw == ":");
+    };
+    std::size_t begin = k, end = k;
+    while (begin > 0 && !is_mark(begin - 1)) --begin;
+    while (end < t_.size() && !is_mark(end)) ++end;
+    // "Appendicitis: pre-test probability 35%": a topic before a colon is what the clause after it states.
+    while (end < t_.size() && t_[end].raw == ":")
+      for (++end; end < t_.size() && !is_mark(end);) ++end;
+    for (std::size_t i = begin; i < end; ++i)
+      if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) &&
+          (!event || states_a_prior(i) || states_the_asked_event(i)))
+        return true;
+  }
+  return false;
+}
+
+// The number at `token` is the value of an input that is a probability before the data ("disease prevalence
+// 2%", "pre-test probability 35%"): the words said with it name the event whose probability is asked after.
+bool ReadingSteps::states_a_prior(std::size_t token) const {
+  const bool percent = token + 1 < t_.size() && t_[token + 1].raw == "%";
+  const double stated = percent ? t_[token].value / 100 : t_[token].value;
+  for (const auto& [symbol, value] : r_.inputs) {
+    const ProcedureInput* in = find_input(p_, symbol);
+    // "urns chosen with prior chances 60%, 25% and 15%": one of a list of priors states it too.
+    const json::Value* list = std::get_if<json::Value>(&value);
+    if (!in || !(holds_number(value, stated) || (list && holds_entry(*list, stated)))) continue;
+    if (holds_any(text_words(in->meaning), Lex::prior_probability_words)) return true;
+  }
+  return false;
+}
+
+// The event of the first probability a text writes, "P(B)" or, `conditional`, "P(B | A_i)".
+std::optional<std::string> ReadingSteps::written_event(std::string_view text, bool conditional) {
+  const Tokens t = tokenize_question(text);
+  for (std::size_t k = 0; k + 3 < t.size(); ++k) {
+    if (t[k].text != "p" || t[k + 1].raw != "(" || t[k + 2].kind != TokenKind::Word) continue;
+    if ((t[k + 3].raw == "|") == conditional) return t[k + 2].text;
+  }
+  return std::nullopt;
+}
+
+// "defect rates 1%, 2% and 5% ... the overall probability of a defect": the value at `token` is a conditional
+// probability P(B | A_i) and the asked result is P(B): the words said with it name the asked event.
+bool ReadingSteps::states_the_asked_event(std::size_t token) const {
+  const ProcedureOutput* out = target_output();
+  if (!out) return false;
+  const std::optional<std::string> asked = written_event(out->meaning, false);
+  if (!asked) return false;
+  const std::optional<json::Value> written_list =
+      t_[token].kind == TokenKind::List ? parse_list_value(t_[token].raw) : std::nullopt;
+  const bool percent = token + 1 < t_.size() && t_[token + 1].raw == "%";
+  const double stated = percent ? t_[token].value / 100 : t_[token].value;
+  for (const auto& [symbol, value] : r_.inputs) {
+    const ProcedureInput* in = find_input(p_, symbol);
+    const json::Value* list = std::get_if<json::Value>(&value);
+    const bool holds = written_list ? list && values_close(*list, *written_list)
+                                    : holds_number(value, stated) || (list && holds_entry(*list, stated));
+    if (in && holds && written_event(in->meaning, true) == asked) return true;
+  }
+  return false;
+}
+
+// "a deal that pays 2500 with probability 0.4", "a proportion whose posterior is Beta(23, 77)": a word of the
+// asked phrase that a relative clause stating this reading's values follows names what those values are about.
+bool ReadingSteps::introduces_stated_values(const std::string& word) const {
+  const LexTable& relative = lex(Lex::relative_pronouns);
+  const auto [start, end] = question_span(t_);
+  for (std::size_t k = start; k < end; ++k) {
+    if (t_[k].kind != TokenKind::Word) continue;
+    const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
+    if (std::find(parts.begin(), parts.end(), spell_symbol(word)) == parts.end()) continue;
+    std::size_t r = k + 1;
+    while (r < end && r <= k + 2 && t_[r].kind == TokenKind::Word && !relative.contains(t_[r].text)) ++r;
+    if (r >= end || !relative.contains(t_[r].text)) continue;
+    for (std::size_t i = r + 1; i < end; ++i)
+      if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List)) return true;
+  }
+  return false;
+}
+
+// The asked phrase asks how probable something is: the words after it name the event, which must be the
+// capability's own or the one whose prior probability the question stated; other words said with stated
+// values do not make them so ("the probability of being healthy" after "specificity 0.8 among healthy
+// people" asks for another result).
+bool ReadingSteps::asks_a_probability() const {
+  return std::any_of(asked_.head.begin(), asked_.head.end(),
+                     [](const std::string& w) { return spell_symbol(w) == "probability"; });
+}
+
+// The asked result is about the capability's condition, not its absence ("P(condition | positive)", not
+// "P(no condition | negative)").
+bool ReadingSteps::target_is_about_the_condition() {
+  const ProcedureOutput* out = target_output();
+  if (!out) return false;
+  const Tokens meaning = tokenize_question(out->meaning);
+  const LexTable& conditions = lex(Lex::tested_condition_words);
+  for (std::size_t k = 0; k < meaning.size(); ++k)
+    if (conditions.contains(meaning[k].text))
+      return k == 0 || !lex(Lex::plain_negations).contains(meaning[k - 1].text);
+  return false;
+}
+
+// "Revenue is price times quantity", "the weight is normal with …": a name the question gives itself to the
+// arithmetic result or the normal variable it then asks about.
+bool ReadingSteps::is_own_name_for_result(const std::string& word) {
+  return names_an_operation(t_, word) || stated_subject_words().contains(spell_symbol(word));
+}
+
+// "the prediction for the next observation", "tomorrow's reading" of a capability that speaks of a new one.
+bool ReadingSteps::coming_as_the_capability_speaks(const std::string& word, const WordSet& capability_words) {
+  return speaks_of_what_is_coming(word) &&
+         std::any_of(capability_words.begin(), capability_words.end(),
+                     [](const std::string& w) { return speaks_of_what_is_coming(w); });
+}
+
+// A word after the asked phrase that the capability's texts do not hold, but that still names its own result.
+bool ReadingSteps::names_own_result(const std::vector<std::string>& tail, std::size_t k, const std::string& part,
+                                    const WordSet& d, bool event) {
+  const std::string s = spell_symbol(part);
+  // "the uncertainty of the total length", "the mean of X times Y": the words of one operation.
+  if (is_operation_word(s))
+    for (std::string_view kin : operation_kin(s))
+      if (d.contains(std::string(kin))) return true;
+  if (coming_as_the_capability_speaks(s, d)) return true;
+  // "the central 95% interval" of a capability of equal-tailed intervals.
+  const std::optional<std::string_view> interval = lex(Lex::equal_tailed_words).value_of(s);
+  if (interval && d.contains(*interval)) return true;
+  if (set_beside_own_operation(part)) return true;
+  // "the probability of disease": the everyday name of the condition a result is the probability of.
+  if (lex(Lex::disease_names).contains(s) && target_is_about_the_condition()) return true;
+  // "the interval for the hourly rate", "for a failure proportion": a word right before one of the words of
+  // the capability's name says which one of that thing it is, unless it makes another quantity of it ("the
+  // log rate"); an event is asked by all its words.
+  return !event && k + 1 < tail.size() && tail[k].find('-') == std::string::npos && utf8_length(s) >= 3 &&
+         !changes_the_quantity(s) && distinctive_word_set(p_.name).contains(spell_symbol(tail[k + 1]));
+}
+
+// "What fraction of positive mammograms are false positives?": the share word and the results it is taken of
+// say which result is asked, as its name would.
+bool ReadingSteps::asked_as_share_of_results() const {
+  const std::optional<const ProcedureOutput*> share = share_of_results_asked(p_, t_);
+  return share && *share && r_.target == (*share)->symbol;
+}
+
+void ReadingSteps::words_after_asked_phrase() {
+  if (asked_as_share_of_results()) return;
+  WordSet d;
+  d.extend(text_words(p_.name));
+  for (const ProcedureOutput& out : p_.outputs) {
+    d.extend(text_words(out.meaning));
+    d.insert(spell_symbol(python_lower(out.symbol)));
+  }
+  for (const ProcedureInput& in : p_.inputs) {
+    d.extend(text_words(in.meaning));
+    d.extend(symbol_parts(in.symbol));
+    d.insert(python_lower(in.symbol));
+  }
+  for (const std::string& k : p_.keywords) d.extend(text_words(k));
+  // "the uncertainty of the cosine": a chosen value says which result of the capability is asked of.
+  for (const std::string& w : chosen_words_) d.insert(w);
+  // "the interval for a proportion whose posterior is Beta(23, 77)": the everyday name of what the
+  // capability's distribution describes is the capability's own subject.
+  for (const std::string& w : subject()) d.insert(w);
+  const std::vector<std::string>& tail = asked_.tail;
+  // "how probable is the alternative": a hypothesis by its everyday name, when the asked result is about it.
+  WordSet target_words;
+  if (const ProcedureOutput* out = target_output()) {
+    target_words.extend(text_words(out->meaning));
+    // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning
+    // does.
+    for (const std::string& phrase : out->words) d.extend(text_words(phrase));
+    // "above what probability of high demand": a result about state 1 asked of that state by its name.
+    if (out->meaning.find("state 1") != std::string::npos)
+      for (const std::string& w : first_state_words_) d.insert(spell_symbol(w));
+  }
+  const auto names_target_hypothesis = [&](const std::string& part) {
+    const std::optional<std::string_view> h = hypothesis_symbol(part);
+    return h && target_words.contains(*h);
+  };
+  // "the posterior probability of the null" read as that of H1: the other hypothesis is another result, though
+  // the capability's texts speak of both.
+  const auto names_other_hypothesis = [&](const std::string& part) {
+    const std::optional<std::string_view> h = hypothesis_symbol(part);
+    const auto& hypotheses = lex(Lex::hypothesis_names).pairs();
+    return h && !target_words.contains(*h) && std::any_of(hypotheses.begin(), hypotheses.end(), [&](const auto& named) {
+             return target_words.contains(named.second);
+           });
+  };
+  const bool event = asks_a_probability();
+  // "the interval for the prior rate": the prior's quantity, which a result computed from a prior and data is
+  // not, unless the result says so itself.
+  const WordSet name = distinctive_word_set(p_.name);
+  const auto asks_for_the_prior = [&](std::size_t k) {
+    if (!lex(Lex::prior_words).contains(spell_symbol(tail[k])) || k + 1 >= tail.size() ||
+        holds_any(target_words, Lex::prior_words))
+      return false;
+    const std::string next = spell_symbol(tail[k + 1]);
+    return name.contains(next) || subject().contains(next);
+  };
+  // "the mean of the conversion rate": an everyday word of the inputs before the quantity it qualifies names
+  // the capability's own quantity.
+  auto everyday_pair_at = [&](std::size_t k) {
+    return k + 1 < tail.size() && tail[k].find('-') == std::string::npos && !is_stop_word(tail[k]) &&
+           !changes_the_quantity(spell_symbol(tail[k])) && mentions(spell_symbol(tail[k])) &&
+           names_a_capability(spell_symbol(tail[k + 1]));
+  };
+  for (std::size_t k = 0; k < tail.size(); ++k) {
+    const std::string& w = tail[k];
+    const bool in_everyday_pair = everyday_pair_at(k) || (k > 0 && everyday_pair_at(k - 1));
+    for (std::string_view rest = w;;) {
+      std::size_t at = rest.find('-');
+      std::string part(rest.substr(0, at));
+      // The capability's words are spelled ("odds" is "odd"); a part in either form is named.
+      // "the ratio a/b" names a result that is a quotient by another word for it.
+      const auto names_operation = [&] {
+        const std::vector<std::string_view> kin = operation_kin(part);
+        const auto in_target = [&](std::string_view kin_word) { return target_words.contains(kin_word); };
+        return kin.size() > 1 && std::any_of(kin.begin(), kin.end(), in_target);
+      };
+      // "the sd of revenue" for a revenue the question calls a product names that product.
+      const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair ||
+                         names_operation() || is_own_name_for_result(part);
+      // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
+      const bool letter = utf8_length(part) == 1;
+      // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
+      // "now" when.
+      const bool happening =
+          part == "now" || (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
+      // "the chance of zero events": a count in words is a value, not a result's name.
+      const bool count = number_in_words(part).has_value();
+      const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part));
+      if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
+          (!is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
+           !described && !names_target_hypothesis(part) && !names_own_result(tail, k, part, d, event)))
+        return unaccounted_word("the question asks about a result of " + quoted(part) +
+                                ", which this capability does not name");
+      if (at == std::string_view::npos) break;
+      rest.remove_prefix(at + 1);
+    }
+  }
+}
+
+}  // namespace qv::reader

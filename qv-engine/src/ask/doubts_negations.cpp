@@ -1,0 +1,249 @@
+// The doubts that negations raise: a negation the reader cannot account for ("not", "without", "rather than")
+// may turn the asked quantity around, so each reading it leaves unread is doubted. One that sets aside what the
+// capability does not speak of, names the other of two actions, says the probabilities or an input are unknown,
+// or says a complement event the reading asks for, leaves the reading as it is.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "candidates.hpp"
+#include "qv/ask_lexicon.hpp"
+
+namespace qv {
+namespace {
+
+// The words a capability's texts use: its name, topic, results and inputs, and the everyday words of its inputs.
+WordSet capability_words(const Procedure& p) {
+  WordSet words;
+  words.extend(text_words(p.name));
+  words.extend(text_words(p.topic));
+  for (const ProcedureOutput& out : p.outputs) {
+    words.extend(text_words(out.meaning));
+    words.extend(symbol_parts(out.symbol));
+  }
+  for (const ProcedureInput& in : p.inputs) {
+    words.extend(text_words(in.meaning));
+    words.extend(symbol_parts(in.symbol));
+    for (const std::string& w : in.words) words.extend(text_words(w));
+  }
+  return words;
+}
+
+bool prefers_another(std::string_view w) { return lex(Lex::preference_words).contains(w); }
+
+// "exact moments rather than linearisation", "instead of sampling", "without linearising": the content words
+// these words set aside (a way of working), up to the end of their clause; "no further information" adds
+// nothing. None when the word there sets nothing aside.
+std::optional<std::vector<std::string>> words_set_aside(const Tokens& tokens, std::size_t at) {
+  const std::string& w = tokens[at].text;
+  // "no further information", "no other data": nothing more is known, which changes nothing asked.
+  const bool nothing_more =
+      w == "no" && at + 1 < tokens.size() && lex(Lex::further_words).contains(tokens[at + 1].text);
+  if (!prefers_another(w) && w != "without" && !nothing_more) return std::nullopt;
+  std::size_t k = at + 1;
+  // "rather" may stand apart from its "than" ("rather the exact moments than a linearisation").
+  if (w == "rather")
+    while (k < tokens.size() && tokens[k].text != "than" && tokens[k].kind != TokenKind::Symbol) ++k;
+  if (k >= tokens.size() || (w == "rather" && tokens[k].text != "than")) return std::nullopt;
+  if (prefers_another(w)) ++k;  // "than", "of"
+  std::vector<std::string> words;
+  for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text != "and"; ++k)
+    for (const std::string& part : split_spelled(without_apostrophes(tokens[k].text)))
+      if (!part.empty() && !is_stop_word(part) && !is_generic_noun(part)) words.push_back(part);
+  return words;
+}
+
+// When what these words set aside is nothing the capability speaks of, the question still asks what the
+// capability gives; "not", "no" and the rest may turn the asked quantity around, and always doubt.
+bool sets_aside_only_other_things(const Tokens& tokens, std::size_t at, const WordSet& capability) {
+  const std::optional<std::vector<std::string>> words = words_set_aside(tokens, at);
+  if (!words) return false;
+  for (const std::string& part : *words)
+    if (capability.contains(part)) return false;
+  return !words->empty();
+}
+
+// "a first-order approximation instead of the exact moments": what is set aside is another result of the
+// capability, named by a word of its symbol that the asked result's symbol lacks, so the question asks the
+// result it reads.
+bool sets_aside_another_result(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at) {
+  const std::string& w = tokens[at].text;
+  if (!r.target || !prefers_another(w)) return false;
+  const std::optional<std::vector<std::string>> words = words_set_aside(tokens, at);
+  if (!words) return false;
+  const std::vector<std::string> asked = symbol_parts(*r.target);
+  bool names_another = false;
+  for (const std::string& part : *words) {
+    if (std::find(asked.begin(), asked.end(), part) != asked.end()) return false;
+    for (const ProcedureOutput& out : p.outputs) {
+      const std::vector<std::string> parts = symbol_parts(out.symbol);
+      if (std::find(parts.begin(), parts.end(), part) != parts.end()) names_another = true;
+    }
+  }
+  return names_another;
+}
+
+bool is_negation(std::string_view word) { return lex(Lex::negation_words).contains(word); }
+
+bool is_conjunction(const Token& t) { return lex(Lex::conjunctions).contains(t.text); }
+
+// The negation word a token holds ("don't" holds "dont"), if any.
+std::optional<std::string> negation_in(const Token& t) {
+  if (t.kind != TokenKind::Word) return std::nullopt;
+  for (const std::string& part : split_words(Tokens{t}))
+    if (is_negation(part)) return part;
+  return std::nullopt;
+}
+
+bool closes_clause(const Tokens& tokens, std::size_t at) {
+  return at >= tokens.size() || tokens[at].kind == TokenKind::Symbol || is_conjunction(tokens[at]);
+}
+
+// The word a negation is said of: the first word after it that is not a small word ("not drill", "don't
+// launch", "without the test", "do not treat"); when the negation closes its clause after "or", the word
+// before the "or" ("treat or not?").
+std::optional<std::string> negated_word(const Tokens& tokens, std::size_t at) {
+  for (std::size_t k = at + 1; k < tokens.size() && !closes_clause(tokens, k); ++k) {
+    const std::string w = without_apostrophes(tokens[k].text);
+    if (!is_stop_word(w)) return w;
+  }
+  if (at >= 2 && is_conjunction(tokens[at - 1]) && closes_clause(tokens, at + 1) &&
+      tokens[at - 2].kind == TokenKind::Word)
+    return without_apostrophes(tokens[at - 2].text);
+  return std::nullopt;
+}
+
+// "drilling" is the action "drill": words of one stem share their first letters.
+bool same_action(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  return a.size() >= 3 && b.starts_with(a) && (a.size() == b.size() || b.size() - a.size() <= 3);
+}
+
+// "drill or not drill", "launch and don't launch", "treat or not?": beside "or" or "and", a negation of the
+// action just named names the other of two actions, and says nothing against the question; so does the same
+// negation said again of either action ("not drilling earns 0").
+std::vector<std::string> actions_and_their_negation(const Tokens& tokens) {
+  std::vector<std::string> actions;
+  for (std::size_t i = 2; i < tokens.size(); ++i) {
+    if (!negation_in(tokens[i])) continue;
+    std::size_t conj = i - 1;
+    if (tokens[conj].text == "do" && conj > 0) --conj;
+    if (conj == 0 || !is_conjunction(tokens[conj])) continue;
+    if (tokens[conj - 1].kind != TokenKind::Word) continue;
+    const std::string action = without_apostrophes(tokens[conj - 1].text);
+    const std::optional<std::string> negated = negated_word(tokens, i);
+    if (negated && same_action(*negated, action)) actions.push_back(action);
+  }
+  return actions;
+}
+
+// The words that the capability's name and the asked result's meaning negate ("without information", "do not
+// treat"): where the question negates the same word, it says what the capability says. An input's meaning
+// ("no condition") does not count: said in the asked phrase, it asks for another result.
+WordSet negated_by_capability(const Procedure& p, const std::optional<std::string>& target) {
+  std::vector<std::string_view> texts{p.name};
+  for (const ProcedureOutput& out : p.outputs)
+    if (target && out.symbol == *target) texts.push_back(out.meaning);
+  WordSet negated;
+  for (std::string_view text : texts) {
+    const Tokens t = tokenize_question(text);
+    for (std::size_t i = 0; i < t.size(); ++i)
+      if (negation_in(t[i]))
+        if (std::optional<std::string> w = negated_word(t, i)) negated.insert(spell_symbol(*w));
+  }
+  return negated;
+}
+
+// "Neither the mean nor the variance is known": a negation whose clause ends in "known" says "unknown", as the
+// capability's name may say itself.
+bool says_unknown_as_named(const Procedure& p, const Tokens& tokens, std::size_t at) {
+  const LexTable& negated_in_one_word = lex(Lex::one_word_negations);
+  std::size_t k = at + 1;
+  while (!closes_clause(tokens, k) && !negated_in_one_word.contains(tokens[k].text)) ++k;
+  if (closes_clause(tokens, k)) return false;
+  const std::vector<std::string> name = text_words(p.name);
+  return std::find(name.begin(), name.end(), *negated_in_one_word.value_of(tokens[k].text)) != name.end();
+}
+
+// "the probability of not A given B", "that A is not true once B is seen": a negation of an event named by its
+// letter, or of its being true, says the complement event, which a reading asked for a complement reads.
+bool says_complement_event(const Reading& r, const Tokens& tokens, std::size_t at, const std::string& negated) {
+  if (!r.target) return false;
+  const std::vector<std::string> parts = symbol_parts(*r.target);
+  if (std::find(parts.begin(), parts.end(), "not") == parts.end()) return false;
+  const Token& next = tokens[at + 1];
+  const bool letter = next.raw.size() == 1 && next.raw[0] >= 'A' && next.raw[0] <= 'Z';
+  return letter || lex(Lex::event_truth_words).contains(negated);
+}
+
+// "She has no idea of the weather probabilities", "the chances are not known": a negation that says the
+// probabilities are unknown is what a capability taking no probabilities works with.
+bool says_probabilities_unknown(const Procedure& p, const Tokens& tokens, std::size_t at) {
+  const std::vector<std::string>& stems = lex(Lex::probability_stems).words();
+  const bool takes_probabilities = std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
+    return std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) {
+      return in.meaning.find(stem) != std::string::npos;
+    });
+  });
+  if (takes_probabilities) return false;
+  const LexTable& probabilities_named = lex(Lex::probabilities_words);
+  const LexTable& not_knowing = lex(Lex::not_knowing_words);
+  std::size_t first = at;
+  while (first > 0 && !closes_clause(tokens, first - 1)) --first;
+  bool probabilities = false;
+  bool unknown = false;
+  for (std::size_t k = first; !closes_clause(tokens, k); ++k) {
+    const std::string& w = tokens[k].text;
+    probabilities = probabilities || probabilities_named.contains(w);
+    unknown = unknown || not_knowing.contains(w);
+  }
+  return probabilities && unknown;
+}
+
+// Whether the negation at `at` leaves the question as this reading reads it.
+bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
+                      const std::vector<std::string>& actions) {
+  if (sets_aside_only_other_things(tokens, at, capability_words(p))) return true;
+  if (sets_aside_another_result(p, r, tokens, at)) return true;
+  if (says_unknown_as_named(p, tokens, at)) return true;
+  if (says_probabilities_unknown(p, tokens, at)) return true;
+  // "no more than 3 successes": a bound the asked result is chosen by.
+  if (count_bound_read_at(p, tokens, at)) return true;
+  const std::optional<std::string> negated = negated_word(tokens, at);
+  if (!negated) return false;
+  if (says_complement_event(r, tokens, at, *negated)) return true;
+  if (std::any_of(actions.begin(), actions.end(), [&](const std::string& a) { return same_action(*negated, a); }))
+    return true;
+  return negated_by_capability(p, r.target).contains(spell_symbol(*negated));
+}
+
+}  // namespace
+
+namespace reader {
+
+void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vector<Reading>& readings) {
+  std::vector<std::size_t> negations;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    // "P(B | not A)", "P(B given not A)" and "P(not A | B)" write a complement, not a negation of the question.
+    const bool complement = (i >= 1 && tokens[i - 1].raw == "|") ||
+                            (i >= 3 && tokens[i - 1].text == "given" && tokens[i - 3].raw == "(") ||
+                            (i >= 2 && tokens[i - 1].raw == "(" && !tokens[i - 1].space_before &&
+                             (tokens[i - 2].text == "p" || tokens[i - 2].text == "pr"));
+    if (!complement && negation_in(tokens[i])) negations.push_back(i);
+  }
+  if (negations.empty()) return;
+  const std::vector<std::string> actions = actions_and_their_negation(tokens);
+  for (Reading& r : readings) {
+    const Procedure* p = find_by_key(model.procedures, r.key);
+    for (std::size_t i : negations) {
+      if (p && negation_is_read(*p, r, tokens, i, actions)) continue;
+      r.doubts.push_back("the word '" + *negation_in(tokens[i]) +
+                         "' changes the meaning in a way this reader does not read");
+      break;
+    }
+  }
+}
+
+}  // namespace reader
+}  // namespace qv

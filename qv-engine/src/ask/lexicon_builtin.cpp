@@ -1,0 +1,26 @@
+// The lexicon built into the program: checked and compacted at build time, parsed once on first use.
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "qv/ask_lexicon.hpp"
+
+extern "C" const unsigned char qv_lexicon_json[];
+extern "C" const unsigned long long qv_lexicon_json_size;
+
+namespace qv {
+
+const Lexicon& lexicon() {
+  static const Lexicon built_in = [] {
+    const std::string_view text(reinterpret_cast<const char*>(qv_lexicon_json), qv_lexicon_json_size);
+    auto parsed = Lexicon::parse(text);
+    if (!parsed) {
+      std::fprintf(stderr, "the bundled lexicon is valid: %s\n", parsed.error().c_str());
+      std::abort();
+    }
+    return std::move(*parsed);
+  }();
+  return built_in;
+}
+
+}  // namespace qv

@@ -1,0 +1,109 @@
+// The order of a stated comparison ("B beats A", "A is worse than B", "P(p_B > p_A)"), and the groups a question
+// names by letters.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "ask/notation_steps.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv {
+namespace {
+
+using notation::ends_sentence;
+using notation::group_name;
+using notation::is_word_in;
+
+// Whether the token puts the group before it first ("B beats A", "B > A"), or with `leading` false the group after
+// it ("A is worse than B", "A < B").
+bool compares(const Token& t, bool leading) {
+  if (t.kind == TokenKind::Symbol) return t.raw == (leading ? ">" : "<");
+  return lex(leading ? Lex::leading_comparisons : Lex::trailing_comparisons).contains(t.text);
+}
+
+// A group written as one letter and its number ("λ1", "x2"), as well as the names group_name reads.
+std::optional<std::string> compared_group(const Token& tok) {
+  if (std::optional<std::string> g = group_name(tok)) return g;
+  if (tok.kind != TokenKind::Word || tok.text.size() < 2) return std::nullopt;
+  const char last = tok.text.back();
+  if (last < '1' || last > '9' || utf8_length(std::string_view(tok.text).substr(0, tok.text.size() - 1)) != 1)
+    return std::nullopt;
+  return std::string(1, last);
+}
+
+std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size_t begin, std::size_t end,
+                                      bool before) {
+  const LexTable& ordinals = lex(Lex::ordinal_words);
+  for (std::size_t step = 1, counted = 1; counted <= 4; ++step) {
+    if (before ? at < begin + step : at + step >= end) break;
+    const std::size_t k = before ? at - step : at + step;
+    const Token& tok = t[k];
+    if (ends_sentence(tok)) break;
+    if (is_word_in(t, k, Lex::comparison_links)) continue;
+    ++counted;
+    if (std::optional<std::string> g = compared_group(tok)) return g;
+    // "the second rate exceeds the first": ordinals name groups numbered 1 and 2, the two compared.
+    if (tok.kind == TokenKind::Word)
+      if (const std::optional<double> place = ordinals.number_of(tok.text); place == 1.0 || place == 2.0)
+        return std::string(place == 1.0 ? "1" : "2");
+  }
+  return std::nullopt;
+}
+
+// The letters a text names its groups by, in the order it first writes them ("plant A ... plant B").
+std::vector<std::string> group_letters(const Tokens& tokens) {
+  std::vector<std::string> letters;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    // "A Poisson rate ...": a capital A opening a sentence is the article.
+    const bool opens_sentence = i == 0 || ends_sentence(tokens[i - 1]);
+    if (opens_sentence && tokens[i].raw == "A") continue;
+    const std::optional<std::string> g = group_name(tokens[i]);
+    if (!g || g->front() < 'a' || g->front() > 'z') continue;
+    if (std::find(letters.begin(), letters.end(), *g) == letters.end()) letters.push_back(*g);
+  }
+  return letters;
+}
+
+// The group compared with `group`: the other of the two letters a text names, or of 1 and 2, or of A and B
+// ("A has ...": a capital A opening a sentence is not counted as a letter).
+std::optional<std::string> other_group(const Tokens& tokens, const std::string& group) {
+  if (group == "1" || group == "2") return std::string(group == "1" ? "2" : "1");
+  const std::vector<std::string> letters = group_letters(tokens);
+  if (letters.size() == 2 && letters[0] == group) return letters[1];
+  if (letters.size() == 2 && letters[1] == group) return letters[0];
+  if (letters.size() < 2 && (group == "a" || group == "b")) return std::string(group == "a" ? "b" : "a");
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end) {
+  end = std::min(end, tokens.size());
+  for (std::size_t i = begin; i < end; ++i) {
+    const bool leading = compares(tokens[i], true);
+    if (!leading && !compares(tokens[i], false)) continue;
+    // "B beats A" and "A is worse than B" both put B first.
+    if (std::optional<std::string> g = group_near(tokens, i, begin, end, leading)) return g;
+    // "Is rate 1 smaller?": a group falling behind with nothing after it puts the other group first.
+    std::size_t next = i + 1;
+    while (next < end && is_word_in(tokens, next, Lex::comparison_links)) ++next;
+    const bool clause_ends = next >= end || ends_sentence(tokens[next]);
+    if (leading || !clause_ends) continue;
+    if (std::optional<std::string> g = group_near(tokens, i, begin, end, true)) return other_group(tokens, *g);
+  }
+  return std::nullopt;
+}
+
+bool states_comparison(const Tokens& tokens) {
+  return std::any_of(tokens.begin(), tokens.end(),
+                     [](const Token& t) { return compares(t, true) || compares(t, false); });
+}
+
+std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter) {
+  const std::vector<std::string> letters = group_letters(tokens);
+  if (letters.size() != 2) return std::nullopt;
+  if (letters[0] == letter) return "1";
+  if (letters[1] == letter) return "2";
+  return std::nullopt;
+}
+}  // namespace qv

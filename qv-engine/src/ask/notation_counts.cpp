@@ -1,0 +1,236 @@
+// Counts ("7 successes in 10 trials", "12 of 15", "31/50", "k = 18 and n = 50"), averages ("x̄ = 14", "8
+// measurements averaging 54") and ranges ("between 2 and 5", "over [0, 3]").
+#include "ask/notation_steps.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "py/py_str_case.hpp"
+#include "qv/ask_values.hpp"
+
+namespace qv {
+namespace notation {
+
+// ---- counts ----
+
+NotationSteps::CountPair NotationSteps::count_pair(std::string_view qualifier) const {
+  CountPair pair;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    const InputRole& r = roles_[j];
+    if (r.qualifier != qualifier || !r.group.empty() || p_.inputs[j].type != "integer") continue;
+    if (r.base == "successes") pair.successes = j;
+    if (r.base == "trials") pair.trials = j;
+  }
+  return pair;
+}
+
+bool NotationSteps::has_symbol(std::string_view s) const {
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                     [&](const ProcedureInput& in) { return python_lower(in.symbol) == s; });
+}
+
+bool NotationSteps::assigned_by_name(std::size_t input) const {
+  const std::string symbol = python_lower(p_.inputs[input].symbol);
+  for (std::size_t i = 0; i + 1 < t_.size(); ++i)
+    if (t_[i].text == symbol && (is_symbol(t_, i + 1, "=") || is_symbol(t_, i + 1, ":"))) return true;
+  return false;
+}
+
+// "k = 18 and n = 50": the binomial's usual letters for successes and trials, unless the question also
+// names the inputs themselves.
+void NotationSteps::count_aliases() {
+  CountPair pair = count_pair("");
+  if (!pair.complete() || has_symbol("k") || has_symbol("n") || has_symbol("x")) return;
+  if (assigned_by_name(*pair.successes) || assigned_by_name(*pair.trials)) return;
+  for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+    if (used_[i] || used_[i + 2] || t_[i].kind != TokenKind::Word || !is_symbol(t_, i + 1, "=")) continue;
+    if (t_[i + 2].kind != TokenKind::Number || !is_whole(t_[i + 2].value) || t_[i + 2].value < 0) continue;
+    std::optional<std::size_t> j;
+    if (t_[i].text == "k" || t_[i].text == "x") j = pair.successes;
+    if (t_[i].text == "n") j = pair.trials;
+    if (!j || !free(*j)) continue;
+    give(*j, InputValue{static_cast<std::int64_t>(t_[i + 2].value)});
+    use(i, i + 2);
+  }
+}
+
+// The end of "k <words> in|of|among|out of <n>" or "k/n" starting at the number k; the position of n.
+std::optional<std::size_t> NotationSteps::count_total(std::size_t k) const {
+  if (is_symbol(t_, k + 1, "/") && !t_[k + 1].space_before && k + 2 < t_.size() &&
+      t_[k + 2].kind == TokenKind::Number && !t_[k + 2].space_before)
+    return k + 2;
+  const LexTable& connectors = lex(Lex::count_connectors);
+  const LexTable& joining = lex(Lex::joining_words);
+  std::size_t j = k + 1;
+  for (std::size_t words = 0; words < 3 && j < t_.size() && t_[j].kind == TokenKind::Word &&
+                              !connectors.contains(t_[j].text) && t_[j].text != "out" && !joining.contains(t_[j].text);
+       ++words)
+    ++j;
+  if (is_word(t_, j, "out") && is_word(t_, j + 1, "of")) ++j;
+  // "5 successes / 25 trials" writes the connector as a slash.
+  const bool slash = j > k + 1 && is_symbol(t_, j, "/");
+  if (!slash && !is_word_in(t_, j, Lex::count_connectors)) return std::nullopt;
+  ++j;
+  for (std::size_t words = 0; words < 2 && is_word_in(t_, j, Lex::count_fillers); ++words) ++j;
+  if (j < t_.size() && t_[j].kind == TokenKind::Number) return j;
+  return std::nullopt;
+}
+
+// "7 failures in 10 trials", "missed 6 of 40" in a question about the success probability count the other
+// outcome: their number is no count of successes. A question about the failure rate counts failures as its
+// successes, but only when it names the failures again outside the count ("the failure rate: 4 failures in
+// 60 tests"); "a proportion with 17 failures out of 20" does not say the proportion is one of failures.
+bool NotationSteps::counts_the_other_outcome(std::size_t k, std::size_t n) const {
+  const LexTable& failures = lex(Lex::failure_words);
+  const std::size_t from = k >= 2 ? k - 2 : 0;
+  const auto is_other = [&](const Token& tok) { return failures.contains(tok.text); };
+  const auto count_begin = t_.begin() + static_cast<std::ptrdiff_t>(from);
+  const auto count_end = t_.begin() + static_cast<std::ptrdiff_t>(n);
+  if (std::none_of(count_begin, count_end, is_other)) return false;
+  const auto names_success = [](const Token& tok) { return begins_with_stem(tok.text, Lex::success_stems); };
+  if (std::any_of(t_.begin(), t_.end(), names_success)) return true;
+  const bool named_elsewhere =
+      std::any_of(t_.begin(), count_begin, is_other) || std::any_of(count_end, t_.end(), is_other);
+  return !named_elsewhere;
+}
+
+bool NotationSteps::speaks_of_future(std::size_t from, std::size_t to) const {
+  for (std::size_t k = from >= 2 ? from - 2 : 0; k <= to && k < t_.size(); ++k)
+    if (is_word_in(t_, k, Lex::future_words)) return true;
+  return false;
+}
+
+void NotationSteps::counts() {
+  CountPair observed = count_pair(""), future = count_pair("future");
+  if (!observed.complete() && !future.complete()) return;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 0) continue;
+    if (is_symbol(t_, k + 1, "%")) continue;
+    std::optional<std::size_t> n = count_total(k);
+    if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < t_[k].value || t_[*n].value < 1 ||
+        is_symbol(t_, *n + 1, "%"))
+      continue;
+    if (counts_the_other_outcome(k, *n)) continue;
+    // Counts still to come are read only when the question says so ("in the next 20 trials").
+    const CountPair* pair = speaks_of_future(k, *n) ? &future : &observed;
+    if (!pair->complete() || !free(*pair->successes) || !free(*pair->trials)) continue;
+    give(*pair->successes, InputValue{static_cast<std::int64_t>(t_[k].value)});
+    give(*pair->trials, InputValue{static_cast<std::int64_t>(t_[*n].value)});
+    used_[k] = used_[*n] = true;
+    out_.read_tokens.push_back(k);
+    out_.read_tokens.push_back(*n);
+    for (std::size_t m = k + 1; m < *n; ++m)
+      if (is_symbol(t_, m, "/")) use(m, m);
+    k = *n;
+  }
+}
+
+// ---- "x̄ = 14": the sample mean ----
+
+void NotationSteps::sample_means() {
+  std::optional<std::size_t> mean;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+    if (python_lower(p_.inputs[j].symbol) == "sample_mean" && free(j)) mean = j;
+  if (!mean) return;
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Word) continue;
+    const bool macron = t_[k].text == "x" && is_symbol(t_, k + 1, "\u0304") && !t_[k + 1].space_before;
+    const bool written = t_[k].text == "x\u0304" || t_[k].text == "xbar" || t_[k].text == "x_bar";
+    const std::size_t eq = k + (macron ? 2 : 1);
+    if (!(macron || written) || !is_symbol(t_, eq, "=") || eq + 1 >= t_.size()) continue;
+    if (t_[eq + 1].kind != TokenKind::Number || used_[eq + 1]) continue;
+    give(*mean, number_for(p_.inputs[*mean], t_[eq + 1].value));
+    use(k, eq + 1);
+    return;
+  }
+  counted_average(*mean);
+}
+
+// "the last 20 days averaged 210", "8 measurements averaging 54": a count of things that average a value is the
+// sample size, whatever the things are called, and the value is their mean.
+void NotationSteps::counted_average(std::size_t mean) {
+  std::optional<std::size_t> size;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+    if (python_lower(p_.inputs[j].symbol) == "n" && free(j)) size = j;
+  if (!size) return;
+  const LexTable& averaging = lex(Lex::averaging_words);
+  for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+    const Token& count = t_[k];
+    if (used_[k] || count.kind != TokenKind::Number || !is_whole(count.value) || count.value < 1) continue;
+    if (is_symbol(t_, k + 1, "%") || t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text)) continue;
+    if (!averaging.contains(t_[k + 2].text)) continue;
+    if (t_[k + 3].kind != TokenKind::Number || used_[k + 3] || !ends_its_phrase(t_, k + 3)) continue;
+    give(*size, number_for(p_.inputs[*size], count.value));
+    give(mean, number_for(p_.inputs[mean], t_[k + 3].value));
+    use(k, k);
+    use(k + 3, k + 3);
+    return;
+  }
+}
+
+// ---- a range written "between 2 and 5", "from 0 to 3" or "over [0, 3]" ----
+
+// The range that starts at token `k`: "between 2 and 5", "from 0 to 3", or two numbers in brackets after a word
+// that makes them a range ("points in [0, 3]").
+std::optional<NotationSteps::StatedRange> NotationSteps::range_at(std::size_t k) const {
+  // "between 2 and 5", "from 0 to 3": the word before the lower end, and the one between the ends.
+  const std::optional<std::string_view> joins =
+      t_[k].kind == TokenKind::Word ? lex(Lex::range_bounds).value_of(t_[k].text) : std::nullopt;
+  if (joins && is_word(t_, k + 2, *joins)) {
+    if (k + 3 >= t_.size() || used_[k + 1] || used_[k + 3]) return std::nullopt;
+    if (t_[k + 1].kind != TokenKind::Number || t_[k + 3].kind != TokenKind::Number) return std::nullopt;
+    return StatedRange{t_[k + 1].value, t_[k + 3].value, k + 1, k + 3};
+  }
+  const std::size_t b = k + 1;
+  if (!is_word_in(t_, k, Lex::range_prepositions) || b >= t_.size() || used_[b] || t_[b].kind != TokenKind::List)
+    return std::nullopt;
+  std::optional<json::Value> ends = parse_list_value(t_[b].raw);
+  if (!ends || list_depth(*ends) != 1 || ends->items().size() != 2) return std::nullopt;
+  auto lower = json_finite_number(ends->items()[0]);
+  auto upper = json_finite_number(ends->items()[1]);
+  if (!lower || !upper) return std::nullopt;
+  return StatedRange{*lower, *upper, b, b};
+}
+
+void NotationSteps::ranges() {
+  std::optional<std::size_t> lower, upper;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    if (!roles_[j].qualifier.empty() || !roles_[j].group.empty() || !numeric(p_.inputs[j]) || !free(j)) continue;
+    if (roles_[j].base == "lower") lower = j;
+    if (roles_[j].base == "upper") upper = j;
+  }
+  if (!lower || !upper) return;
+  std::optional<StatedRange> placed;
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+    std::optional<StatedRange> range = range_at(k);
+    if (!range || !(range->lower < range->upper)) continue;
+    // "points in [0, 3] ... the integral from 0 to 3": the same range said again is read with the first; a
+    // different one stays unread, and doubts the reading.
+    if (placed && (range->lower != placed->lower || range->upper != placed->upper)) continue;
+    if (!placed) {
+      give(*lower, number_for(p_.inputs[*lower], range->lower));
+      give(*upper, number_for(p_.inputs[*upper], range->upper));
+      placed = range;
+    }
+    use(range->first, range->first);
+    if (range->last != range->first) use(range->last, range->last);
+  }
+}
+
+}  // namespace notation
+
+bool ends_its_phrase(const Tokens& tokens, std::size_t value) {
+  const auto ends_at = [&](std::size_t k) {
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return true;
+    return lex(Lex::clause_joins).contains(tokens[k].text);
+  };
+  std::size_t next = value + 1;
+  if (const std::optional<UnitReading> unit = read_unit_after(tokens, value)) next += unit->token_count;
+  if (ends_at(next)) return true;
+  // "averaging 497 ml." with a unit the reader does not know: one word that ends the phrase after it.
+  const bool other = lex(Lex::other_quantity_words).contains(tokens[next].text);
+  return !other && next == value + 1 && ends_at(next + 1);
+}
+
+}  // namespace qv

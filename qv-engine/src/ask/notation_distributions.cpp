@@ -1,0 +1,356 @@
+// Distributions written with their parameters ("Beta(2, 2)", "A ~ Gamma(shape 3, rate 2)", "N(0, 1)"), and the
+// labels that name the parameters of several groups ("rate 2", "one has mean 4 ..., the other has mean 2 ...").
+#include "ask/notation_steps.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "py/py_str_case.hpp"
+#include "qv/ask_values.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv::notation {
+
+namespace {
+
+// The families whose parameters the reader places, in the order distributions_taken gives them.
+constexpr std::array<FamilyInfo, 4> kFamilies = {{
+    {Family::Beta, "beta", 2, {"alpha", "beta"}},
+    {Family::Gamma, "gamma", 2, {"shape", "rate"}},
+    {Family::Normal, "normal", 2, {"mean", "sd"}},
+    {Family::Dirichlet, "dirichlet", 0, {"alpha", ""}},
+}};
+
+// The family a distribution's name stands for ("gaussian", "N", "dir").
+std::optional<FamilyInfo> family_of(std::string_view word) {
+  const std::optional<std::string_view> name = lex(Lex::distribution_names).value_of(word);
+  if (!name) return std::nullopt;
+  for (const FamilyInfo& f : kFamilies)
+    if (f.name == *name) return f;
+  return std::nullopt;
+}
+
+// The tokens of a label written in full for the parameter `base` at token k ("standard deviation" for sd); 0 when
+// none is written there.
+std::size_t label_in_full_at(const Tokens& t, std::size_t k, std::string_view base) {
+  for (const auto& [in_full, short_form] : lex(Lex::labels_in_full).pairs())
+    if (short_form == base)
+      if (const std::size_t length = phrase_length_at(t, k, in_full)) return length;
+  return 0;
+}
+
+// The position of a parameter written by name inside the call.
+std::optional<std::size_t> parameter_named(const FamilyInfo& f, std::string_view name) {
+  // A Dirichlet's parameters are one list, never named one by one.
+  if (f.family == Family::Dirichlet) return std::nullopt;
+  const std::string spelled = spell_symbol(name);
+  for (std::size_t k = 0; k < f.input_bases.size(); ++k) {
+    const std::vector<std::string>* names = lex(Lex::parameter_names).words_of(f.input_bases[k]);
+    if (names && std::find(names->begin(), names->end(), spelled) != names->end()) return k;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Call> call_at(const Tokens& t, std::size_t i) {
+  if (t[i].kind != TokenKind::Word) return std::nullopt;
+  std::optional<FamilyInfo> info = family_of(t[i].text);
+  if (!info || i + 1 >= t.size()) return std::nullopt;
+  // A one-letter name ("N") is a distribution only when the bracket follows it directly.
+  if (utf8_length(t[i].text) == 1 && t[i + 1].space_before) return std::nullopt;
+  Call call{*info, {}, i + 1};
+  const std::size_t wanted = info->parameters;
+  if (t[i + 1].kind == TokenKind::List && t[i + 1].raw.starts_with('(')) {
+    std::optional<json::Value> list = parse_list_value(t[i + 1].raw);
+    if (!list) return std::nullopt;
+    for (const json::Value& v : list->items()) {
+      if (!v.is_number()) return std::nullopt;
+      call.values.push_back(*json_finite_number(v));
+    }
+  } else if (is_symbol(t, i + 1, "(")) {
+    std::vector<std::optional<double>> slots(std::max<std::size_t>(wanted, 1));
+    std::size_t position = 0;
+    std::size_t k = i + 2;
+    for (;;) {
+      std::optional<std::size_t> named;
+      if (k < t.size() && t[k].kind == TokenKind::Word) {
+        named = parameter_named(*info, t[k].text);
+        if (!named) return std::nullopt;
+        ++k;
+        if (is_symbol(t, k, "=") || is_symbol(t, k, ":")) ++k;
+      }
+      if (k >= t.size() || t[k].kind != TokenKind::Number) return std::nullopt;
+      const std::size_t slot = named.value_or(position);
+      const double x = t[k++].value;
+      // A normal's spread written as a variance, "3²", states its standard deviation 3.
+      const bool squared = is_symbol(t, k, "²") || (is_symbol(t, k, "^") && k + 1 < t.size() && t[k + 1].text == "2");
+      if (squared && !(info->family == Family::Normal && slot == 1)) return std::nullopt;
+      k += squared ? (t[k].raw == "^" ? 2 : 1) : 0;
+      if (info->family == Family::Dirichlet) {
+        call.values.push_back(x);
+      } else {
+        if (slot >= slots.size() || slots[slot]) return std::nullopt;
+        slots[slot] = x;
+      }
+      ++position;
+      if (is_symbol(t, k, ",")) {
+        ++k;
+        continue;
+      }
+      if (!is_symbol(t, k, ")")) return std::nullopt;
+      call.last = k;
+      break;
+    }
+    if (info->family != Family::Dirichlet) {
+      for (const std::optional<double>& s : slots) {
+        if (!s) return std::nullopt;
+        call.values.push_back(*s);
+      }
+    }
+  } else {
+    return std::nullopt;
+  }
+  if (wanted == 0 ? call.values.size() < 2 : call.values.size() != wanted) return std::nullopt;
+  return call;
+}
+
+// The families whose parameters are inputs of the procedure, by the word that names them.
+std::vector<std::string_view> NotationSteps::families_taken() const {
+  std::vector<std::string_view> out;
+  for (const FamilyInfo& f : kFamilies)
+    if (!groups_of(f).empty()) out.push_back(f.name);
+  return out;
+}
+
+// The input holding parameter `k` of the family in `group`.
+std::optional<std::size_t> NotationSteps::parameter_input(const FamilyInfo& f, std::size_t k,
+                                                          const std::string& group) const {
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    const InputRole& r = roles_[j];
+    const ProcedureInput& in = p_.inputs[j];
+    // A hyperparameter marked 0 belongs to another family's prior ("alpha0" of an inverse gamma).
+    if (r.base != f.input_bases[k] || r.group != group || r.group == "0") continue;
+    if (!r.qualifier.empty() && r.qualifier != "prior") continue;
+    if (f.family == Family::Dirichlet ? in.type != "vector" : !numeric(in)) continue;
+    return j;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> NotationSteps::groups_of(const FamilyInfo& f) const {
+  std::vector<std::string> groups;
+  for (std::size_t j = 0; j < roles_.size(); ++j)
+    if (roles_[j].base == f.input_bases[0] && std::find(groups.begin(), groups.end(), roles_[j].group) == groups.end())
+      if (parameter_input(f, 0, roles_[j].group)) groups.push_back(roles_[j].group);
+  return groups;
+}
+
+// The group named just before the call ("A ~ Beta(...)", "B's posterior is Beta(...)").
+std::optional<std::string> NotationSteps::group_before(std::size_t i, const std::vector<std::string>& groups) const {
+  for (std::size_t k = i, seen = 0; k-- > 0 && seen < 6; ++seen) {
+    const Token& tok = t_[k];
+    if (ends_sentence(tok) || tok.kind == TokenKind::List) break;
+    std::optional<std::string> g = group_name(tok);
+    if (g && std::find(groups.begin(), groups.end(), *g) != groups.end()) return g;
+    if (tok.kind == TokenKind::Number) break;
+  }
+  return std::nullopt;
+}
+
+bool NotationSteps::takes_another_family(const FamilyInfo& f) const {
+  return std::any_of(kFamilies.begin(), kFamilies.end(), [&](const FamilyInfo& other) {
+    return other.family != f.family && !groups_of(other).empty();
+  });
+}
+
+void NotationSteps::place_call(std::size_t i, const Call& call) {
+  const FamilyInfo& f = call.info;
+  const std::vector<std::string> groups = groups_of(f);
+  if (groups.empty() && takes_another_family(f)) {
+    // "Gamma(alpha = 3, beta = 2)" read against a beta capability: its parameters are no values of it.
+    out_.foreign_values += call.values.size();
+    return use(i + 1, call.last);
+  }
+  if (groups.empty()) return place_centred_call(i, call);
+  const std::size_t count = f.family == Family::Dirichlet ? 1 : f.parameters;
+  auto group_free = [&](const std::string& g) {
+    for (std::size_t k = 0; k < count; ++k) {
+      std::optional<std::size_t> j = parameter_input(f, k, g);
+      if (!j || !free(*j)) return false;
+    }
+    return true;
+  };
+  std::optional<std::string> group = groups.size() == 1 ? std::optional(groups.front()) : group_before(i, groups);
+  if (!group)
+    for (const std::string& g : groups)
+      if (group_free(g)) {
+        group = g;
+        break;
+      }
+  if (!group || !group_free(*group)) return;
+  if (f.family == Family::Dirichlet) {
+    json::Value list = json::Value::array();
+    for (double x : call.values) list.push_back(json::Value::number(x));
+    give(*parameter_input(f, 0, *group), InputValue{std::move(list)});
+  } else {
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t j = *parameter_input(f, k, *group);
+      give(j, number_for(p_.inputs[j], call.values[k]));
+    }
+  }
+  use(i + 1, call.last);
+}
+
+// "H0: mu = 0 against mu ~ N(0, 0.5²)": a normal prior whose centre no input holds is centred where the
+// capability fixes it (the null value). Its spread is read when its centre is written elsewhere in the question
+// too, so that no stated value is dropped; a centre written only here stays a value this reading cannot place.
+void NotationSteps::place_centred_call(std::size_t i, const Call& call) {
+  if (call.info.family != Family::Normal) return;
+  const std::optional<std::size_t> sd = parameter_input(call.info, 1, "");
+  if (!sd || !free(*sd)) return;
+  const bool restated = std::any_of(t_.begin(), t_.end(), [&](const Token& tok) {
+    const std::size_t k = static_cast<std::size_t>(&tok - t_.data());
+    return (k < i || k > call.last) && tok.kind == TokenKind::Number && tok.value == call.values[0];
+  });
+  if (!restated) return;
+  give(*sd, number_for(p_.inputs[*sd], call.values[1]));
+  use(i + 1, call.last);
+}
+
+// "y_i | μ ~ N(μ, 1²)": a normal centred on the unknown mean, written as its letter, is how each observation
+// spreads around it; its spread is the known sigma of the observations.
+void NotationSteps::sampling_spreads() {
+  std::optional<std::size_t> sigma;
+  for (std::size_t j = 0; j < roles_.size(); ++j)
+    if (roles_[j].base == "sigma" && roles_[j].qualifier.empty() && roles_[j].group.empty() &&
+        numeric(p_.inputs[j]) && free(j))
+      sigma = j;
+  if (!sigma) return;
+  for (std::size_t i = 0; i + 5 < t_.size(); ++i) {
+    const std::optional<FamilyInfo> f = t_[i].kind == TokenKind::Word ? family_of(t_[i].text) : std::nullopt;
+    if (!f || f->family != Family::Normal || used_[i] || t_[i + 1].space_before || !is_symbol(t_, i + 1, "("))
+      continue;
+    if (t_[i + 2].kind != TokenKind::Word || !is_symbol(t_, i + 3, ",") || t_[i + 4].kind != TokenKind::Number)
+      continue;
+    std::size_t k = i + 5;
+    if (is_symbol(t_, k, "²")) ++k;
+    else if (is_symbol(t_, k, "^") && k + 1 < t_.size() && t_[k + 1].text == "2") k += 2;
+    if (!is_symbol(t_, k, ")")) continue;
+    give(*sigma, number_for(p_.inputs[*sigma], t_[i + 4].value));
+    return use(i, k);
+  }
+}
+
+// "rate 2", "group 1": a digit after a word names one of the groups the inputs come in, not a value. A digit
+// after an input's own word that is followed by another input's word and value ("x2 normal (mean 1, sd 0.5)")
+// is one of a run of values, each after its word.
+void NotationSteps::group_labels() {
+  std::vector<std::string> groups;
+  WordSet bases;
+  for (const InputRole& r : roles_) {
+    if (r.group.empty() || r.group.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (std::find(groups.begin(), groups.end(), r.group) == groups.end()) groups.push_back(r.group);
+    bases.insert(r.base);
+  }
+  if (groups.size() < 2) return;
+  const LexTable& group_nouns = lex(Lex::group_nouns);
+  for (std::size_t k = 1; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || t_[k - 1].kind != TokenKind::Word) continue;
+    if (std::find(groups.begin(), groups.end(), t_[k].raw) == groups.end()) continue;
+    const std::string word = spell_symbol(t_[k - 1].text);
+    const std::string next = k + 2 < t_.size() ? spell_symbol(t_[k + 2].text) : std::string();
+    const bool in_run_of_values = (is_symbol(t_, k + 1, ",") || is_word(t_, k + 1, "and")) && k + 3 < t_.size() &&
+                                  t_[k + 2].kind == TokenKind::Word && t_[k + 3].kind == TokenKind::Number &&
+                                  next != word && bases.contains(next);
+    if ((bases.contains(word) && !in_run_of_values) || group_nouns.contains(word)) use(k, k);
+  }
+}
+
+// ---- one label for the same parameter of several groups ----
+
+// The value labelled by the word at `k` ("mean 4", "sd of 0.5", "standard deviation 2", "rate = 3"), if `base`.
+std::optional<std::size_t> NotationSteps::labelled_value(std::size_t k, std::string_view base) const {
+  std::size_t at = k + 1;
+  if (const std::size_t in_full = label_in_full_at(t_, k, base)) {
+    at = k + in_full;
+  } else if (t_[k].kind != TokenKind::Word || spell_symbol(t_[k].text) != base) {
+    return std::nullopt;
+  }
+  if (is_word_in(t_, at, Lex::repeated_label_links) || is_symbol(t_, at, "=") || is_symbol(t_, at, ":")) ++at;
+  if (at >= t_.size() || used_[at] || t_[at].kind != TokenKind::Number || is_symbol(t_, at + 1, "%")) return std::nullopt;
+  // "rate 2 ~ Gamma(8, 4)" names a group.
+  if (is_symbol(t_, at + 1, "~")) return std::nullopt;
+  return at;
+}
+
+// The group a stretch of words before token `k` names ("plant B's", "x2", "the second"), as an order.
+std::optional<int> NotationSteps::group_order_before(std::size_t k) const {
+  const LexTable& ordinals = lex(Lex::ordinal_words);
+  for (std::size_t i = k, seen = 0; i-- > 0 && seen < 8; ++seen) {
+    const Token& tok = t_[i];
+    if (ends_sentence(tok)) break;
+    if (tok.kind != TokenKind::Word) continue;
+    if (const std::optional<double> place = ordinals.number_of(tok.text)) return static_cast<int>(*place) - 1;
+    if (tok.text == "other") return 1;
+    const char last = tok.text.back();
+    if (tok.text.size() == 2 && last >= '1' && last <= '9') return last - '1';  // "x1", "N2"
+    if (std::optional<std::string> g = group_name(tok); g && g->size() == 1 && (*g)[0] >= 'a' && (*g)[0] <= 'z')
+      return (*g)[0] - 'a';
+  }
+  return std::nullopt;
+}
+
+// "one has mean 4 and sd 0.5, the other has mean 2 and sd 0.3": when a parameter's label is written once
+// per group, the values go to the groups in the order written, unless the groups named say otherwise.
+void NotationSteps::repeated_labels() {
+  std::vector<std::string> bases;
+  for (std::size_t j = 0; j < roles_.size(); ++j)
+    if (!roles_[j].group.empty() && roles_[j].qualifier.empty() &&
+        std::find(bases.begin(), bases.end(), roles_[j].base) == bases.end())
+      bases.push_back(roles_[j].base);
+  for (const std::string& base : bases) {
+    std::vector<std::size_t> inputs;
+    for (std::size_t j = 0; j < roles_.size(); ++j)
+      if (roles_[j].base == base && !roles_[j].group.empty() && roles_[j].qualifier.empty() && numeric(p_.inputs[j]))
+        inputs.push_back(j);
+    if (inputs.size() < 2 || !std::all_of(inputs.begin(), inputs.end(), [&](std::size_t j) { return free(j); }))
+      continue;
+    // A group 0 is the null or the prior ("p0" against "p1"): the order written does not say which value is it
+    // ("the Bayes factor for p = 0.7 against p = 0.5" writes the alternative first).
+    if (std::any_of(inputs.begin(), inputs.end(), [&](std::size_t j) { return roles_[j].group == "0"; })) continue;
+    std::vector<std::size_t> values;
+    for (std::size_t k = 0; k < t_.size(); ++k)
+      if (std::optional<std::size_t> v = labelled_value(k, base)) values.push_back(*v);
+    // "X and Y, both normal with mean 1 and sd 1": one value said of every group.
+    if (values.size() == 1 && said_of_all(values.front())) values.assign(inputs.size(), values.front());
+    if (values.size() != inputs.size() || !named_in_order(values)) continue;
+    for (std::size_t g = 0; g < inputs.size(); ++g) {
+      give(inputs[g], number_for(p_.inputs[inputs[g]], t_[values[g]].value));
+      use(values[g], values[g]);
+    }
+  }
+}
+
+// Whether a word that speaks of every group ("both normal with mean 1") comes earlier in the value's sentence.
+bool NotationSteps::said_of_all(std::size_t k) const {
+  for (std::size_t i = k; i-- > 0;) {
+    if (ends_sentence(t_[i])) return false;
+    if (is_word_in(t_, i, Lex::every_group_words)) return true;
+  }
+  return false;
+}
+
+bool NotationSteps::named_in_order(const std::vector<std::size_t>& values) const {
+  std::optional<int> previous;
+  for (std::size_t v : values) {
+    std::optional<int> order = group_order_before(v);
+    if (!order) continue;
+    if (previous && *order < *previous) return false;
+    previous = order;
+  }
+  return true;
+}
+
+}  // namespace qv::notation

@@ -1,0 +1,456 @@
+// Probability notation ("P(B|A) = 0.8", "P(A|B)?", the same said in words), the values of hypotheses ("H0: p =
+// 0.5"), odds written "4 to 1", and outcomes stated with their chances ("2500 with probability 0.4").
+#include "ask/notation_steps.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "py/py_str_case.hpp"
+#include "qv/ask_values.hpp"
+
+namespace qv::notation {
+
+// ---- probability notation ----
+
+std::optional<NotationSteps::Event> NotationSteps::event_of_symbol(std::string_view symbol) {
+  std::vector<std::string> parts = split_at(python_lower(symbol), '_');
+  const bool complement = parts.size() > 2 && parts[0] == "p" && parts[1] == "not";
+  if (complement) parts.erase(parts.begin() + 1);
+  if (parts.size() < 2 || parts[0] != "p" || parts[1] == "not") return std::nullopt;
+  Event e{parts[1], "", false, complement};
+  std::size_t k = 2;
+  if (k < parts.size()) {
+    if (parts[k++] != "given" || k >= parts.size()) return std::nullopt;
+    if (parts[k] == "not") {
+      e.negated = true;
+      ++k;
+    }
+    if (k + 1 != parts.size()) return std::nullopt;
+    e.given = parts[k];
+  }
+  return e;
+}
+
+bool NotationSteps::is_negation(const Tokens& t, std::size_t k) {
+  return is_word(t, k, "not") || is_symbol(t, k, "~") || is_symbol(t, k, "¬");
+}
+
+// "complement of P(A|B)", "the complement of the posterior P(A|B)": "complement of" with at most a few words
+// naming the quantity between it and the term.
+bool NotationSteps::complement_said_before(const Tokens& t, std::size_t i) {
+  constexpr std::size_t kNamingWords = 3;
+  std::size_t k = i;
+  for (std::size_t seen = 0; k > 0 && seen < kNamingWords && t[k - 1].kind == TokenKind::Word && t[k - 1].text != "of";
+       ++seen)
+    --k;
+  return k >= 2 && is_word(t, k - 1, "of") && is_word_in(t, k - 2, Lex::complement_nouns);
+}
+
+// "P(A) = 0.3", "P(B | not A) = 5%", "P(B|~A)", "P(B|A')", and an asked "P(A|B)", "P(not A|B)" or
+// "1 - P(A|B)".
+std::optional<NotationSteps::Term> NotationSteps::term_at(std::size_t i) const {
+  if (!(is_word(t_, i, "p") || is_word(t_, i, "pr")) || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before)
+    return std::nullopt;
+  std::size_t k = i + 2;
+  const bool complement = is_negation(t_, k);
+  if (complement) ++k;
+  if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+  Term term{{t_[k++].text, "", false, complement}, std::nullopt, i, 0};
+  if (is_symbol(t_, k, "'")) {
+    term.e.complement = !term.e.complement;
+    ++k;
+  }
+  // "P(B given A)" is how many write the bar.
+  if (is_symbol(t_, k, "|") || is_word(t_, k, "given")) {
+    ++k;
+    if (is_negation(t_, k)) {
+      term.e.negated = true;
+      ++k;
+    }
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+    term.e.given = t_[k++].text;
+    if (is_symbol(t_, k, "'")) {
+      term.e.negated = !term.e.negated;
+      ++k;
+    }
+  }
+  if (!is_symbol(t_, k, ")")) return std::nullopt;
+  term.last = k++;
+  // "1 - P(A|B)" asks for the complement's probability.
+  if (i >= 2 && is_symbol(t_, i - 1, "-") && t_[i - 2].kind == TokenKind::Number && t_[i - 2].value == 1.0) {
+    term.e.complement = !term.e.complement;
+    term.first = i - 2;
+  }
+  // So does "the complement of (the posterior) P(A|B)".
+  if (complement_said_before(t_, i)) term.e.complement = !term.e.complement;
+  if (is_symbol(t_, k, "=") || is_word(t_, k, "is")) {
+    ++k;
+    if (k < t_.size() && t_[k].kind == TokenKind::Number && !used_[k]) {
+      const bool pct = is_symbol(t_, k + 1, "%");
+      term.value = t_[k].value / (pct ? 100.0 : 1.0);
+      term.last = k + (pct ? 1 : 0);
+    }
+  }
+  return term;
+}
+
+// An event named by a capital letter, as probability notation names it: "A", not the article "a".
+bool NotationSteps::is_event_letter(std::size_t k) const {
+  return k < t_.size() && t_[k].kind == TokenKind::Word && t_[k].raw.size() == 1 && t_[k].raw[0] >= 'A' &&
+         t_[k].raw[0] <= 'Z';
+}
+
+// "the probability that A is false once B is observed", "how likely is A given B", "the chance of not A if B
+// occurs": a conditional probability said in words, which asks for the term "P(not A|B)" or "P(A|B)". The
+// event's letter follows a word of chance a few words back, and the condition is a letter after a word of
+// condition.
+std::optional<NotationSteps::Term> NotationSteps::spoken_term_at(std::size_t i) const {
+  constexpr std::size_t kReach = 4;
+  if (!is_word_in(t_, i, Lex::event_introducers)) return std::nullopt;
+  bool chance_said = false;
+  for (std::size_t back = 1; back <= kReach && back <= i && !chance_said; ++back)
+    chance_said = is_word_in(t_, i - back, Lex::chance_nouns) || is_word_in(t_, i - back, Lex::chance_adjectives);
+  if (!chance_said) return std::nullopt;
+  std::size_t k = i + 1;
+  const bool negated_before = is_word(t_, k, "not");
+  if (negated_before) ++k;
+  if (!is_event_letter(k)) return std::nullopt;
+  Term term{{t_[k++].text, "", false, negated_before}, std::nullopt, i, 0};
+  // "A is true", "A holds", "A is false", "A is not true", "A does not hold".
+  if (is_word_in(t_, k, Lex::event_auxiliaries)) {
+    const bool verb_negated = is_word(t_, k + 1, "not");
+    const std::size_t said = k + 1 + (verb_negated ? 1 : 0);
+    const bool truth = is_word_in(t_, said, Lex::event_truth_words);
+    const bool falsity = !verb_negated && is_word_in(t_, said, Lex::event_falsity_words);
+    if (!truth && !falsity) return std::nullopt;
+    term.e.complement = term.e.complement != (verb_negated || falsity);
+    k = said + 1;
+  } else if (is_word_in(t_, k, Lex::event_truth_verbs)) {
+    ++k;
+  }
+  if (!is_word_in(t_, k, Lex::condition_words) || !is_event_letter(k + 1)) return std::nullopt;
+  term.e.given = t_[k + 1].text;
+  if (term.e.given == term.e.event) return std::nullopt;
+  // "if B does not occur", "when B fails to occur", "given B is absent": the condition is B's complement,
+  // which the capability's results are not given.
+  const std::size_t after = k + 2;
+  const bool denied =
+      is_word_in(t_, after, Lex::condition_denials) ||
+      (is_word_in(t_, after, Lex::event_auxiliaries) && is_word_in(t_, after + 1, Lex::condition_denials_after_verb));
+  if (denied) return std::nullopt;
+  // "given B and C", "given B or C": a condition of two events is none of the capability's.
+  const std::size_t joined = k + 2;
+  const bool joins = is_word_in(t_, joined, Lex::joining_words) || is_symbol(t_, joined, ",");
+  if (joins && (is_event_letter(joined + 1) || is_word(t_, joined + 1, "not"))) return std::nullopt;
+  term.last = k + 1;
+  return term;
+}
+
+std::optional<NotationSteps::Event> NotationSteps::renamed(const Term& term, const std::vector<std::string>& names,
+                                                          const std::vector<std::string>& map) {
+  auto rename = [&](const std::string& n) -> std::string {
+    if (n.empty()) return n;
+    return map[static_cast<std::size_t>(std::find(names.begin(), names.end(), n) - names.begin())];
+  };
+  return Event{rename(term.e.event), rename(term.e.given), term.e.negated, term.e.complement};
+}
+
+// What the term names among `named` (events with what each stands for) once its events are renamed.
+template <class Named>
+std::optional<Named> NotationSteps::named_by(const Term& term, const std::vector<std::string>& names,
+                                             const std::vector<std::string>& map,
+                                             const std::vector<std::pair<Event, Named>>& named) {
+  std::optional<Event> e = renamed(term, names, map);
+  for (const auto& [ev, what] : named)
+    if (ev == *e) return what;
+  return std::nullopt;
+}
+
+void NotationSteps::probability_terms() {
+  std::vector<std::pair<Event, std::size_t>> inputs;  // (event, input position)
+  std::vector<std::pair<Event, std::string>> outputs;
+  std::vector<std::string> letters;
+  auto note_letter = [&](const std::string& l) {
+    if (!l.empty() && std::find(letters.begin(), letters.end(), l) == letters.end()) letters.push_back(l);
+  };
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+    if (std::optional<Event> e = event_of_symbol(p_.inputs[j].symbol)) {
+      inputs.emplace_back(*e, j);
+      note_letter(e->event);
+      note_letter(e->given);
+    }
+  if (inputs.empty()) return;
+  for (const ProcedureOutput& out : p_.outputs)
+    if (std::optional<Event> e = event_of_symbol(out.symbol)) outputs.emplace_back(*e, out.symbol);
+  std::vector<Term> terms;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (used_[i]) continue;
+    std::optional<Term> term = term_at(i);
+    if (!term) term = spoken_term_at(i);
+    if (!term) continue;
+    for (const std::string& n : {term->e.event, term->e.given})
+      if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    terms.push_back(std::move(*term));
+    i = terms.back().last;
+  }
+  if (terms.empty() || names.size() > letters.size() || letters.size() > 4) return;
+  // The question may call the events anything (H and E): try each way of naming the procedure's events
+  // by the question's and keep the one that reads the most terms.
+  std::vector<std::string> best_map;
+  std::size_t best = 0;
+  std::vector<std::string> order = letters;
+  std::sort(order.begin(), order.end());
+  do {
+    std::vector<std::string> map(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(names.size()));
+    std::size_t score = 0;
+    for (const Term& term : terms)
+      if (named_by(term, names, map, inputs) || (!term.value && named_by(term, names, map, outputs))) ++score;
+    const bool same_names = map == names;
+    if (score > best || (score == best && score > 0 && same_names)) {
+      best = score;
+      best_map = map;
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+  if (best == 0) return;
+  for (const Term& term : terms) {
+    if (term.value) {
+      std::optional<std::size_t> j = named_by(term, names, best_map, inputs);
+      // "P(A) = 0.5" where the events' naming makes P(A) a result: a stated value this capability cannot
+      // take, which no other input may take in its place.
+      if (!j && named_by(term, names, best_map, outputs)) {
+        ++out_.foreign_values;
+        use(term.first, term.last);
+      }
+      if (!j || !free(*j)) continue;
+      give(*j, InputValue{*term.value});
+      use(term.first, term.last);
+    } else if (std::optional<std::string> o = named_by(term, names, best_map, outputs)) {
+      out_.asked = *o;
+      use(term.first, term.last);
+    }
+  }
+}
+
+// ---- probabilities of a partition written term by term ----
+
+// "a2" of "P(A2)" as ("a", 2).
+std::optional<std::pair<std::string, int>> NotationSteps::indexed_event(const std::string& name) {
+  const std::size_t digits = name.find_first_of("0123456789");
+  if (digits == 0 || digits == std::string::npos || name.size() - digits > 2) return std::nullopt;
+  if (name.find_first_not_of("0123456789", digits) != std::string::npos) return std::nullopt;
+  return std::pair{name.substr(0, digits), std::stoi(name.substr(digits))};
+}
+
+// "P(A1) = 0.2, P(A2) = 0.5, P(A3) = 0.3 and P(B|A1) = 0.9, P(B|A2) = 0.4, P(B|A3) = 0.1": the priors of the
+// parts and the probability of the evidence given each, as lists in the order of the parts.
+void NotationSteps::indexed_probabilities() {
+  if (!writes("p")) return;
+  std::optional<std::size_t> priors, conditionals;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (p_.inputs[j].type != "vector" || !free(j)) continue;
+    const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
+    if (any_word_in(words, Lex::prior_meanings) || python_lower(p_.inputs[j].symbol) == "priors") priors = j;
+    else if (any_word_in(words, Lex::likelihood_meanings)) conditionals = j;
+  }
+  if (!priors || !conditionals) return;
+  std::vector<Term> parts, given;
+  std::optional<std::string> letter, evidence;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (used_[i]) continue;
+    std::optional<Term> term = term_at(i);
+    if (!term) continue;
+    i = term->last;
+    if (!term->value) continue;  // the asked term, "P(B)?"
+    if (term->e.negated) return;
+    std::optional<std::pair<std::string, int>> part = indexed_event(term->e.given.empty() ? term->e.event : term->e.given);
+    if (!part || (letter && *letter != part->first)) return;
+    letter = part->first;
+    if (!term->e.given.empty()) {
+      if (evidence && *evidence != term->e.event) return;
+      evidence = term->e.event;
+    }
+    (term->e.given.empty() ? parts : given).push_back(*term);
+  }
+  if (parts.size() < 2 || parts.size() != given.size()) return;
+  json::Value prior_list = json::Value::array(), conditional_list = json::Value::array();
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    // The parts must come numbered 1, 2, 3, ... in both lists.
+    if (indexed_event(parts[k].e.event)->second != static_cast<int>(k + 1) ||
+        indexed_event(given[k].e.given)->second != static_cast<int>(k + 1))
+      return;
+    prior_list.push_back(json::Value::number(*parts[k].value));
+    conditional_list.push_back(json::Value::number(*given[k].value));
+  }
+  for (const std::vector<Term>* terms : {&parts, &given})
+    for (const Term& term : *terms) use(term.first, term.last);
+  give(*priors, InputValue{std::move(prior_list)});
+  give(*conditionals, InputValue{std::move(conditional_list)});
+}
+
+// ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
+
+void NotationSteps::hypotheses() {
+  for (std::size_t k = 0; k + 4 < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Word || (t_[k].text != "h0" && t_[k].text != "h1")) continue;
+    if (!is_symbol(t_, k + 1, ":") || t_[k + 2].kind != TokenKind::Word || !is_symbol(t_, k + 3, "=")) continue;
+    if (t_[k + 4].kind != TokenKind::Number || used_[k + 4]) continue;
+    const std::string group = t_[k].text.substr(1);
+    const std::string named = spell_symbol(t_[k + 2].text);
+    // The input of that hypothesis: the one named as written ("mu" of mu0), else the only one it has.
+    std::vector<std::size_t> candidates;
+    std::optional<std::size_t> by_name;
+    for (std::size_t j = 0; j < roles_.size(); ++j) {
+      if (roles_[j].group != group || !roles_[j].qualifier.empty() || !numeric(p_.inputs[j])) continue;
+      candidates.push_back(j);
+      if (roles_[j].base == named) by_name = j;
+    }
+    std::optional<std::size_t> input = by_name;
+    if (!input && candidates.size() == 1) input = candidates.front();
+    if (!input || !free(*input)) continue;
+    give(*input, number_for(p_.inputs[*input], t_[k + 4].value));
+    use(k + 2, k + 4);
+  }
+}
+
+// ---- odds written as "4 to 1" ----
+
+void NotationSteps::odds_ratios() {
+  std::optional<std::size_t> odds;
+  for (std::size_t j = 0; j < roles_.size(); ++j)
+    if (roles_[j].base == "odds" && roles_[j].qualifier.empty() && numeric(p_.inputs[j]) && free(j)) odds = j;
+  if (!odds) return;
+  const LexTable& odds_nouns = lex(Lex::odds_nouns);
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_word(t_, k + 1, "to")) continue;
+    if (t_[k + 2].kind != TokenKind::Number || used_[k + 2] || !(t_[k + 2].value > 0)) continue;
+    // "4 to 1 against" and "the odds against the horse are 9 to 1" state the odds of the other outcome;
+    // "the odds of A winning against B" are A's.
+    bool against = is_word(t_, k + 3, "against");
+    constexpr std::size_t kClauseWords = 12;
+    for (std::size_t back = 2; back <= kClauseWords && back <= k && t_[k - back + 1].kind == TokenKind::Word;
+         ++back)
+      against = against || (t_[k - back + 1].text == "against" && odds_nouns.contains(t_[k - back].text));
+    const double ratio = against ? t_[k + 2].value / t_[k].value : t_[k].value / t_[k + 2].value;
+    if (!std::isfinite(ratio)) continue;
+    give(*odds, InputValue{ratio});
+    use(k, k + 2);
+    return;
+  }
+}
+
+// ---- outcomes with their chances ----
+
+// The probability stated at `k` ("0.4", "30%"), with the token that ends it.
+std::optional<std::pair<double, std::size_t>> NotationSteps::probability_at(std::size_t k) const {
+  if (k >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number) return std::nullopt;
+  const bool pct = is_symbol(t_, k + 1, "%");
+  const double p = t_[k].value / (pct ? 100.0 : 1.0);
+  if (!(p >= 0 && p <= 1)) return std::nullopt;
+  return std::pair{p, k + (pct ? 1 : 0)};
+}
+
+// "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6", "1000 w.p. 0.5".
+std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i) const {
+  const bool abbreviated = is_word(t_, i + 1, "w") && is_symbol(t_, i + 2, ".") && is_word(t_, i + 3, "p") &&
+                           is_symbol(t_, i + 4, ".");
+  if (used_[i] || t_[i].kind != TokenKind::Number || !(is_word(t_, i + 1, "with") || abbreviated))
+    return std::nullopt;
+  const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
+  Chance c{i, i, loss ? -t_[i].value : t_[i].value, 0.0};
+  std::size_t k = abbreviated ? i + 5 : i + 2;
+  if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
+  const bool named_first = abbreviated || is_word_in(t_, k, Lex::chance_nouns);
+  if (named_first && !abbreviated) ++k;
+  std::optional<std::pair<double, std::size_t>> p = probability_at(k);
+  if (!p) return std::nullopt;
+  c.probability = p->first;
+  c.last = p->second;
+  if (!named_first) {
+    if (!is_word_in(t_, c.last + 1, Lex::chance_nouns)) return std::nullopt;
+    ++c.last;
+  }
+  return c;
+}
+
+// "pays 10000 with a 30% chance, 2000 with a 50% chance and -4000 with a 20% chance" fill the outcomes and
+// their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
+// are not a full lottery and stay unread here.
+void NotationSteps::outcome_chances() {
+  if (!writes("with") && !writes("w")) return;
+  std::optional<std::size_t> outcomes, probabilities;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (p_.inputs[j].type != "vector") continue;
+    const std::vector<std::string> words = text_words(p_.inputs[j].meaning);
+    const bool chances = any_word_in(words, Lex::chance_meanings);
+    std::optional<std::size_t>& slot = chances ? probabilities : outcomes;
+    if (slot) return;
+    slot = j;
+  }
+  if (!outcomes || !probabilities || !free(*outcomes) || !free(*probabilities)) return;
+  std::vector<Chance> run;
+  for (std::size_t i = 0; i < t_.size() && run.empty(); ++i) {
+    for (std::size_t k = i; k < t_.size();) {
+      // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome.
+      if (!run.empty() && t_[k].kind == TokenKind::Word) ++k;
+      std::optional<Chance> c = chance_at(k);
+      if (!c) break;
+      run.push_back(*c);
+      k = c->last + 1;
+      if (is_symbol(t_, k, ",")) ++k;
+      if (is_word(t_, k, "and")) ++k;
+    }
+    if (run.size() < 2) run.clear();
+  }
+  if (run.empty()) run = equal_chances();
+  double total = 0;
+  for (const Chance& c : run) total += c.probability;
+  if (run.size() < 2 || std::fabs(total - 1.0) > 1e-9) return;
+  json::Value values = json::Value::array(), chances = json::Value::array();
+  for (const Chance& c : run) {
+    values.push_back(json::Value::number(c.outcome));
+    chances.push_back(json::Value::number(c.probability));
+    use(c.first, c.last);
+  }
+  give(*outcomes, InputValue{std::move(values)});
+  give(*probabilities, InputValue{std::move(chances)});
+}
+
+// "20000 or 80000 with equal probability", "400 or 100 with probability 0.5 each".
+std::vector<NotationSteps::Chance> NotationSteps::equal_chances() const {
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    std::vector<std::size_t> values;
+    std::size_t k = i;
+    while (k < t_.size() && !used_[k] && t_[k].kind == TokenKind::Number) {
+      values.push_back(k++);
+      if (is_symbol(t_, k, ",")) ++k;
+      if (is_word(t_, k, "or")) ++k;
+    }
+    if (values.size() < 2 || !is_word(t_, values.back() + 1, "with")) continue;
+    const double share = 1.0 / static_cast<double>(values.size());
+    std::size_t last = values.back() + 2;
+    bool equal = false;
+    if (is_word_in(t_, last, Lex::equality_words) && is_word_in(t_, last + 1, Lex::chance_nouns)) {
+      equal = true;
+      ++last;
+    } else if (is_word_in(t_, last, Lex::shared_chance_nouns) && is_word(t_, last + 2, "each")) {
+      std::optional<std::pair<double, std::size_t>> p = probability_at(last + 1);
+      equal = p && p->second + 1 == last + 2 && std::fabs(p->first - share) < 1e-9;
+      last += 2;
+    }
+    if (!equal) continue;
+    // "(0.5 each)" says the same again.
+    if (is_symbol(t_, last + 1, "(") && is_word(t_, last + 3, "each") && is_symbol(t_, last + 4, ")"))
+      if (std::optional<std::pair<double, std::size_t>> p = probability_at(last + 2);
+          p && p->second == last + 2 && std::fabs(p->first - share) < 1e-9)
+        last += 4;
+    std::vector<Chance> run;
+    for (std::size_t v : values) run.push_back({v, v, t_[v].value, share});
+    run.back().last = last;
+    return run;
+  }
+  return {};
+}
+
+}  // namespace qv::notation

@@ -1,0 +1,218 @@
+// The steps of reading standard notation against one procedure, and what they share: the tokens, the tokens read
+// so far, the inputs given a value. Each family of notation lives in a file of its own: distributions written with
+// their parameters and values labelled per group (notation_distributions.cpp), probability notation and stated
+// chances (notation_probability.cpp), counts, averages, ranges and hypotheses (notation_counts.cpp), uncertainties
+// and powers (notation_uncertainty.cpp), and the order of a stated comparison (notation_comparisons.cpp).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_notation.hpp"
+
+namespace qv::notation {
+
+inline bool is_symbol(const Tokens& t, std::size_t i, std::string_view raw) {
+  return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].raw == raw;
+}
+inline bool is_word(const Tokens& t, std::size_t i, std::string_view text) {
+  return i < t.size() && t[i].kind == TokenKind::Word && t[i].text == text;
+}
+// Whether token i is a word of the lexicon's table.
+inline bool is_word_in(const Tokens& t, std::size_t i, Lex table) {
+  return i < t.size() && t[i].kind == TokenKind::Word && lex(table).contains(t[i].text);
+}
+// Whether any of the words is one of the lexicon's table.
+inline bool any_word_in(const std::vector<std::string>& words, Lex table) {
+  const LexTable& known = lex(table);
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return known.contains(w); });
+}
+// Whether the word begins with one of the lexicon table's stems ("success" of "successes").
+inline bool begins_with_stem(std::string_view word, Lex stems) {
+  const std::vector<std::string>& all = lex(stems).words();
+  return std::any_of(all.begin(), all.end(), [&](const std::string& stem) { return word.starts_with(stem); });
+}
+// The tokens of the first phrase of the lexicon's table, in its order, written from token k; 0 when none is.
+inline std::size_t table_phrase_at(const Tokens& t, std::size_t k, Lex phrases) {
+  for (const std::string& phrase : lex(phrases).words())
+    if (const std::size_t length = phrase_length_at(t, k, phrase)) return length;
+  return 0;
+}
+inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
+
+inline bool ends_sentence(const Token& t) {
+  return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+}
+
+std::vector<std::string> split_at(std::string_view text, char sep);
+
+// An input symbol read as (qualifier, base, group): "alpha_a" is (-, alpha, a), "shape1" is (-, shape, 1),
+// "prior_sd" is (prior, sd, -), "future_trials" is (future, trials, -).
+struct InputRole {
+  std::string qualifier, base, group;
+};
+
+InputRole role_of(std::string_view symbol);
+
+// The name of a group as written: "B", "B's", "p_B", "2".
+std::optional<std::string> group_name(const Token& t);
+
+enum class Family { Beta, Gamma, Normal, Dirichlet };
+
+struct FamilyInfo {
+  Family family;
+  std::string_view name;  // as the lexicon's distribution names give it
+  std::size_t parameters;  // 0: any number of them, read as one list
+  std::array<std::string_view, 2> input_bases;
+};
+
+struct Call {
+  FamilyInfo info;
+  std::vector<double> values;  // in parameter order
+  std::size_t last;  // the token that closes it
+};
+
+// "Beta(2, 2)", "Beta(alpha = 2, beta = 3)", "Gamma(shape 3, rate 2)", "N(500, 3²)", "Dirichlet(1, 1, 1)".
+std::optional<Call> call_at(const Tokens& t, std::size_t i);
+
+class NotationSteps {
+ public:
+  NotationSteps(const Procedure& p, const Tokens& t, const std::vector<bool>& consumed,
+                const std::vector<std::string>& taken);
+
+  // The families whose parameters are inputs of the procedure, by the word that names them.
+  std::vector<std::string_view> families_taken() const;
+
+  NotationReading run();
+
+ private:
+  bool free(std::size_t input) const;
+  void give(std::size_t input, InputValue v);
+  void use(std::size_t from, std::size_t to);
+  // Cheap tests of the question first: the steps below read the inputs' meanings only when it may matter.
+  bool writes(std::string_view raw) const;
+  bool writes_a_word_of(Lex words) const;
+  bool writes_a_phrase_of(Lex phrases) const;
+  bool numeric(const ProcedureInput& in) const;
+  InputValue number_for(const ProcedureInput& in, double x) const;
+
+  // ---- distributions written with their parameters ----
+  std::optional<std::size_t> parameter_input(const FamilyInfo& f, std::size_t k, const std::string& group) const;
+  std::vector<std::string> groups_of(const FamilyInfo& f) const;
+  std::optional<std::string> group_before(std::size_t i, const std::vector<std::string>& groups) const;
+  bool takes_another_family(const FamilyInfo& f) const;
+  void place_call(std::size_t i, const Call& call);
+  void place_centred_call(std::size_t i, const Call& call);
+  void sampling_spreads();
+  void group_labels();
+
+  // ---- one label for the same parameter of several groups ----
+  std::optional<std::size_t> labelled_value(std::size_t k, std::string_view base) const;
+  std::optional<int> group_order_before(std::size_t k) const;
+  void repeated_labels();
+  bool said_of_all(std::size_t k) const;
+  bool named_in_order(const std::vector<std::size_t>& values) const;
+
+  // ---- probability notation ----
+  struct Event {
+    std::string event, given;
+    bool negated = false;  // the condition is the complement
+    bool complement = false;  // the event is the complement: P(not A|B)
+    bool operator==(const Event&) const = default;
+  };
+  struct Term {
+    Event e;
+    std::optional<double> value;
+    std::size_t first, last;
+  };
+  static std::optional<Event> event_of_symbol(std::string_view symbol);
+  static bool is_negation(const Tokens& t, std::size_t k);
+  static bool complement_said_before(const Tokens& t, std::size_t i);
+  std::optional<Term> term_at(std::size_t i) const;
+  bool is_event_letter(std::size_t k) const;
+  std::optional<Term> spoken_term_at(std::size_t i) const;
+  void probability_terms();
+  static std::optional<Event> renamed(const Term& term, const std::vector<std::string>& names,
+                                      const std::vector<std::string>& map);
+  template <class Named>
+  static std::optional<Named> named_by(const Term& term, const std::vector<std::string>& names,
+                                       const std::vector<std::string>& map,
+                                       const std::vector<std::pair<Event, Named>>& named);
+  static std::optional<std::pair<std::string, int>> indexed_event(const std::string& name);
+  void indexed_probabilities();
+
+  // ---- odds written as "4 to 1" ----
+  void odds_ratios();
+
+  // ---- outcomes with their chances ----
+  struct Chance {
+    std::size_t first, last;
+    double outcome, probability;
+  };
+  std::optional<std::pair<double, std::size_t>> probability_at(std::size_t k) const;
+  std::optional<Chance> chance_at(std::size_t i) const;
+  void outcome_chances();
+  std::vector<Chance> equal_chances() const;
+
+  // ---- counts and averages ----
+  struct CountPair {
+    std::optional<std::size_t> successes, trials;
+    bool complete() const { return successes && trials; }
+  };
+  CountPair count_pair(std::string_view qualifier) const;
+  bool has_symbol(std::string_view s) const;
+  bool assigned_by_name(std::size_t input) const;
+  void count_aliases();
+  std::optional<std::size_t> count_total(std::size_t k) const;
+  bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
+  bool speaks_of_future(std::size_t from, std::size_t to) const;
+  void counts();
+  void sample_means();
+  void counted_average(std::size_t mean);
+
+  // ---- the values of the hypotheses, and ranges ----
+  void hypotheses();
+  struct StatedRange {
+    double lower, upper;
+    std::size_t first, last;  // the tokens that state it
+  };
+  std::optional<StatedRange> range_at(std::size_t k) const;
+  void ranges();
+
+  // ---- values with their uncertainties, and powers ----
+  struct StatedPair {
+    std::optional<std::string> name;  // "a" of "a = 15 ± 0.3"
+    std::size_t first, value, uncertainty, last;
+    double to_value_unit = 1.0;  // the uncertainty's unit in the value's ("2 mm" beside "2.5 m")
+  };
+  double uncertainty_of_pair(const StatedPair& pair) const;
+  std::optional<StatedPair> pair_at(std::size_t i) const;
+  std::optional<StatedPair> uncertainty_in_words(std::size_t v) const;
+  std::vector<StatedPair> pair_run(std::size_t i) const;
+  std::optional<std::size_t> uncertainty_of(std::size_t value) const;
+  bool takes_exponents() const;
+  std::optional<std::size_t> only_input_meaning(Lex words) const;
+  void half_widths();
+  void powers();
+  void named_uncertainties();
+  void uncertainty_pairs();
+  bool place_named_pairs(const std::vector<StatedPair>& run,
+                         const std::vector<std::pair<std::size_t, std::size_t>>& numbers);
+
+  const Procedure& p_;
+  const Tokens& t_;
+  std::vector<bool> used_;
+  std::vector<std::string> taken_;
+  std::vector<InputRole> roles_;
+  NotationReading out_;
+};
+
+}  // namespace qv::notation

@@ -1,0 +1,279 @@
+// Values with their uncertainties ("15 ± 0.3", "2.50 cm with a standard uncertainty of 0.02 cm", "u(x) = 0.3"),
+// the half-width of a stated interval, and powers ("x^1.5", "x to the power -2", "the side cubed").
+#include "ask/notation_steps.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "py/py_str_case.hpp"
+#include "qv/ask_values.hpp"
+
+namespace qv::notation {
+
+double NotationSteps::uncertainty_of_pair(const StatedPair& pair) const {
+  return t_[pair.uncertainty].value * pair.to_value_unit;
+}
+
+// "15 ± 0.3", "a = 15 ± 0.3" or "3.2 (u = 0.05)" at token `i`.
+std::optional<NotationSteps::StatedPair> NotationSteps::pair_at(std::size_t i) const {
+  StatedPair pair{std::nullopt, i, i, 0, 0};
+  if (i + 1 < t_.size() && t_[i].kind == TokenKind::Word && (is_symbol(t_, i + 1, "=") || is_symbol(t_, i + 1, ":"))) {
+    pair.name = t_[i].text;
+    pair.value = i + 2;
+  }
+  const std::size_t v = pair.value;
+  if (is_symbol(t_, v + 1, "±")) {
+    pair.uncertainty = pair.last = v + 2;
+  } else if (is_symbol(t_, v + 1, "(") && is_word(t_, v + 2, "u")) {
+    pair.uncertainty = v + (is_symbol(t_, v + 3, "=") ? 4 : 3);
+    pair.last = pair.uncertainty + 1;
+    if (!is_symbol(t_, pair.last, ")")) return std::nullopt;
+  } else if (std::optional<StatedPair> worded = uncertainty_in_words(v)) {
+    pair.uncertainty = worded->uncertainty;
+    pair.last = worded->last;
+    pair.to_value_unit = worded->to_value_unit;
+  } else {
+    return std::nullopt;
+  }
+  if (pair.last >= t_.size()) return std::nullopt;
+  for (std::size_t k = pair.first; k <= pair.last; ++k)
+    if (used_[k]) return std::nullopt;
+  if (t_[v].kind != TokenKind::Number || t_[pair.uncertainty].kind != TokenKind::Number) return std::nullopt;
+  return pair;
+}
+
+// "2.50 cm with a standard uncertainty of 0.02 cm", "2.5 m with a standard uncertainty of 2 mm", "0.25 A
+// (standard uncertainty 0.005 A)", "1.000 m (u = 0.002)", "2.50 cm, standard uncertainty 0.02 cm", "2.50 cm ±
+// 0.02 cm": the uncertainty
+// of the value at `v` said after the value's unit or in words, in a unit of the value's kind when the value has
+// one. An uncertainty not said to be the standard one may be an expanded one.
+std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std::size_t v) const {
+  const std::optional<UnitReading> unit = read_unit_after(t_, v);
+  std::size_t k = v + 1 + (unit ? unit->token_count : 0);
+  const bool bracketed = is_symbol(t_, k, "(");
+  if (is_symbol(t_, k, "±") && unit) {
+    ++k;
+  } else {
+    const bool with = is_word(t_, k, "with");
+    if (!with && !bracketed && !is_symbol(t_, k, ",")) return std::nullopt;
+    ++k;
+    if (with && is_word_in(t_, k, Lex::indefinite_articles)) ++k;
+    // "1.000 m (u = 0.002)": in brackets, "u" names the standard uncertainty as in "3.2 (u = 0.05)".
+    if (bracketed && is_word(t_, k, "u")) {
+      ++k;
+    } else if (const std::size_t label = table_phrase_at(t_, k, Lex::uncertainty_labels)) {
+      k += label;
+    } else {
+      return std::nullopt;
+    }
+    if (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":")) ++k;
+  }
+  if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
+  const std::optional<UnitReading> its_unit = read_unit_after(t_, k);
+  StatedPair pair{std::nullopt, v, v, k, k + (its_unit ? its_unit->token_count : 0)};
+  if (its_unit) {
+    if (!unit || unit->unit.dim != its_unit->unit.dim) return std::nullopt;
+    pair.to_value_unit = its_unit->unit.factor / unit->unit.factor;
+  }
+  if (bracketed && !is_symbol(t_, ++pair.last, ")")) return std::nullopt;
+  return pair;
+}
+
+// The pairs written one after another, joined by commas or "and".
+std::vector<NotationSteps::StatedPair> NotationSteps::pair_run(std::size_t i) const {
+  std::vector<StatedPair> run;
+  for (;;) {
+    std::optional<StatedPair> pair = pair_at(i);
+    // "length 3.2 (u = 0.05) and a width of 1.8 (u = 0.04)", "and, independently, a resistance of 120 ohm with
+    // standard uncertainty 1.5 ohm": words, and commas between them, may name each later value too.
+    for (std::size_t skip = 1; !pair && !run.empty() && skip <= 6 && i + skip < t_.size(); ++skip) {
+      if (t_[i + skip - 1].kind != TokenKind::Word && !is_symbol(t_, i + skip - 1, ",")) break;
+      pair = pair_at(i + skip);
+    }
+    if (!pair) return run;
+    run.push_back(*pair);
+    i = pair->last + 1;
+    if (is_symbol(t_, i, ",")) ++i;
+    if (is_word(t_, i, "and")) ++i;
+  }
+}
+
+// The input holding the uncertainty of input `value`: "ux" beside "x", the uncertainties beside the values.
+std::optional<std::size_t> NotationSteps::uncertainty_of(std::size_t value) const {
+  const ProcedureInput& v = p_.inputs[value];
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    const ProcedureInput& u = p_.inputs[j];
+    if (j == value || u.type != v.type) continue;
+    const std::vector<std::string> words = text_words(u.meaning);
+    const auto uncertain = [](const std::string& w) { return begins_with_stem(w, Lex::uncertainty_meaning_stems); };
+    if (std::none_of(words.begin(), words.end(), uncertain)) continue;
+    if (v.type == "vector" ? v.symbol == "values" : numeric(v) && u.symbol == "u" + v.symbol) return j;
+  }
+  return std::nullopt;
+}
+
+bool NotationSteps::takes_exponents() const {
+  const std::vector<std::string>& exponent_words = lex(Lex::exponent_meanings).words();
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+    if (in.type != "vector") return false;
+    const std::string meaning = python_lower(in.meaning);
+    return std::any_of(exponent_words.begin(), exponent_words.end(),
+                       [&](const std::string& w) { return meaning.find(w) != std::string::npos; });
+  });
+}
+
+// The one free number input whose meaning says `word` ("half-width", "exponent").
+std::optional<std::size_t> NotationSteps::only_input_meaning(Lex words) const {
+  std::optional<std::size_t> found;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (!numeric(p_.inputs[j]) || !any_word_in(text_words(p_.inputs[j].meaning), words)) continue;
+    if (found) return std::nullopt;
+    found = j;
+  }
+  if (!found || !free(*found)) return std::nullopt;
+  return found;
+}
+
+// "100 ohm ± 0.5 ohm", "±0.02": the half-width of the stated interval; the nominal value before it is read
+// with it, since no input of such a capability holds it.
+void NotationSteps::half_widths() {
+  if (!writes("±")) return;
+  std::optional<std::size_t> half_width = only_input_meaning(Lex::half_width_meanings);
+  if (!half_width) return;
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+    if (!is_symbol(t_, k, "±") || used_[k + 1] || t_[k + 1].kind != TokenKind::Number) continue;
+    std::size_t first = k, last = k + 1;
+    const bool same_unit = k >= 2 && k + 2 < t_.size() && t_[k - 1].kind == TokenKind::Word &&
+                           t_[k + 2].kind == TokenKind::Word && t_[k - 1].text == t_[k + 2].text;
+    if (k >= 1 && !used_[k - 1] && t_[k - 1].kind == TokenKind::Number) {
+      first = k - 1;
+    } else if (same_unit && !used_[k - 2] && t_[k - 2].kind == TokenKind::Number) {
+      first = k - 2;
+      last = k + 2;
+    }
+    give(*half_width, number_for(p_.inputs[*half_width], t_[k + 1].value));
+    use(first, last);
+    return;
+  }
+}
+
+// "x^1.5", "x to the power -2", "x to the power of 3", "the side cubed": the exponent of a capability with one.
+void NotationSteps::powers() {
+  if (!writes("^") && !writes_a_word_of(Lex::power_words) && !writes_a_phrase_of(Lex::power_phrases)) return;
+  std::optional<std::size_t> exponent = only_input_meaning(Lex::exponent_meanings);
+  if (!exponent) return;
+  // In "e to the x squared" or "exp(x)^2" the power is the exponential's or its argument's, not x's.
+  if (exponential_stands_alone(t_)) return;
+  const LexTable& power_words = lex(Lex::power_words);
+  for (std::size_t k = 1; k < t_.size(); ++k) {
+    const std::optional<double> power =
+        t_[k].kind == TokenKind::Word ? power_words.number_of(t_[k].text) : std::nullopt;
+    if (!power || used_[k] || t_[k - 1].kind != TokenKind::Word) continue;
+    give(*exponent, number_for(p_.inputs[*exponent], *power));
+    use(k, k);
+    return;
+  }
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+    std::size_t v = k + 1;
+    if (const std::size_t said = table_phrase_at(t_, k, Lex::power_phrases))
+      v = k + said;
+    else if (!is_symbol(t_, k, "^") || t_[k].space_before || k == 0 || t_[k - 1].kind != TokenKind::Word)
+      continue;
+    if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number) continue;
+    give(*exponent, number_for(p_.inputs[*exponent], t_[v].value));
+    use(k, v);
+    return;
+  }
+}
+
+// "u(x) = 0.3", "u(a) 0.2": the standard uncertainty of the input named in the brackets.
+void NotationSteps::named_uncertainties() {
+  if (!writes("u")) return;
+  for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
+    if (!is_word(t_, i, "u") || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before || !is_symbol(t_, i + 3, ")"))
+      continue;
+    const std::size_t v = i + (is_symbol(t_, i + 4, "=") || is_symbol(t_, i + 4, ":") ? 5 : 4);
+    if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number || t_[i + 2].kind != TokenKind::Word) continue;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      const ProcedureInput& in = p_.inputs[j];
+      if (python_lower(in.symbol) != "u" + t_[i + 2].text || !numeric(in) || !free(j)) continue;
+      give(j, number_for(in, t_[v].value));
+      use(i, v);
+      break;
+    }
+  }
+}
+
+// "6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004" fill the lists of values and of their uncertainties;
+// "a = 15 ± 0.3 and b = 5 ± 0.1" each value and its own uncertainty, by name or else in input order.
+void NotationSteps::uncertainty_pairs() {
+  if (!writes("±") && !writes("u") && !writes_a_phrase_of(Lex::uncertainty_labels)) return;
+  std::vector<std::pair<std::size_t, std::size_t>> lists, numbers;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+    if (std::optional<std::size_t> u = uncertainty_of(j); u && free(j) && free(*u))
+      (p_.inputs[j].type == "vector" ? lists : numbers).emplace_back(j, *u);
+  if (lists.size() + numbers.size() == 0) return;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    const std::vector<StatedPair> run = pair_run(i);
+    if (run.empty()) continue;
+    if (lists.size() == 1 && numbers.empty() && run.size() >= 2) {
+      // "3.5 cm ... and 1.5 mm ...": values in different units are no list to add up as written; a product of
+      // powers multiplies quantities of any units.
+      const auto unit_of = [&](const StatedPair& pair) {
+        const std::optional<UnitReading> unit = read_unit_after(t_, pair.value);
+        return unit ? unit->unit_text : std::string();
+      };
+      const std::string first_unit = unit_of(run.front());
+      const bool mixed = std::any_of(run.begin(), run.end(),
+                                     [&](const StatedPair& pair) { return unit_of(pair) != first_unit; });
+      if (mixed && !takes_exponents()) return;
+      json::Value values = json::Value::array(), uncertainties = json::Value::array();
+      for (const StatedPair& pair : run) {
+        values.push_back(json::Value::number(t_[pair.value].value));
+        uncertainties.push_back(json::Value::number(uncertainty_of_pair(pair)));
+      }
+      give(lists.front().first, InputValue{std::move(values)});
+      give(lists.front().second, InputValue{std::move(uncertainties)});
+    } else if (!place_named_pairs(run, numbers)) {
+      return;
+    }
+    use(run.front().first, run.back().last);
+    return;
+  }
+}
+
+bool NotationSteps::place_named_pairs(const std::vector<StatedPair>& run,
+                                      const std::vector<std::pair<std::size_t, std::size_t>>& numbers) {
+  if (run.size() > numbers.size()) return false;
+  std::vector<std::optional<std::size_t>> chosen(run.size());
+  std::vector<bool> taken(numbers.size(), false);
+  for (std::size_t k = 0; k < run.size(); ++k) {
+    if (!run[k].name) continue;
+    for (std::size_t n = 0; n < numbers.size(); ++n)
+      if (!taken[n] && python_lower(p_.inputs[numbers[n].first].symbol) == *run[k].name) {
+        chosen[k] = n;
+        taken[n] = true;
+      }
+    if (!chosen[k]) return false;
+  }
+  // One pair of two written without a name could be either value: only a full run gives them in input order.
+  const bool all_named =
+      std::all_of(run.begin(), run.end(), [](const StatedPair& pair) { return pair.name.has_value(); });
+  if (!all_named && run.size() < numbers.size()) return false;
+  for (std::size_t k = 0, n = 0; k < run.size(); ++k) {
+    if (chosen[k]) continue;
+    while (n < numbers.size() && taken[n]) ++n;
+    if (n == numbers.size()) return false;
+    chosen[k] = n;
+    taken[n] = true;
+  }
+  for (std::size_t k = 0; k < run.size(); ++k) {
+    const auto [value, uncertainty] = numbers[*chosen[k]];
+    give(value, number_for(p_.inputs[value], t_[run[k].value].value));
+    give(uncertainty, number_for(p_.inputs[uncertainty], uncertainty_of_pair(run[k])));
+  }
+  return true;
+}
+
+}  // namespace qv::notation

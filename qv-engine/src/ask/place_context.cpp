@@ -1,0 +1,486 @@
+// The context of a stated number: restatements, levels, shares of a group and result slots.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+// "Three runs of the test all came back positive", "two swabs, both negative": the result said of all the
+// counted things later in the sentence is what the count at `p` counts. Its word joins the count's words.
+void ReadingSteps::add_result_said_of_all(std::size_t p, std::vector<ContextWord>& context) const {
+  constexpr int kApart = 100;  // far from the count's own words, so that it joins no phrase of theirs
+  const auto ends_sentence = [](const Token& t) {
+    return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+  };
+  // "Five patients … all came back positive" are five people tested once each, not one tested five times.
+  if (p + 1 < t_.size() && lex(Lex::people_nouns).contains(t_[p + 1].text)) return;
+  const LexTable& all = lex(Lex::all_words);
+  std::size_t k = p + 1;
+  while (k < t_.size() && !ends_sentence(t_[k]) && !all.contains(t_[k].text)) ++k;
+  if (k >= t_.size() || ends_sentence(t_[k])) return;
+  // "all but one came back positive" says the result of all but some.
+  if (k + 1 < t_.size() && t_[k + 1].text == "but") return;
+  const LexTable& links = lex(Lex::reported_result_links);
+  for (++k; k < t_.size() && t_[k].kind == TokenKind::Word && links.contains(t_[k].text);) ++k;
+  if (k >= t_.size() || t_[k].kind != TokenKind::Word) return;
+  for (std::string& part : kept_parts(t_[k].text)) context.push_back({std::move(part), 1.0f, kApart});
+}
+
+// "twice", "thrice", and "once" where it ends its phrase ("negative once."), not "once B is observed".
+bool ReadingSteps::is_repetition(std::size_t p) const {
+  const std::optional<double> times = lex(Lex::repetition_words).number_of(t_[p].text);
+  if (!times) return false;
+  return *times > 1 || p + 1 >= t_.size() || t_[p + 1].kind != TokenKind::Word ||
+         lex(Lex::list_joiners).contains(t_[p + 1].text);
+}
+
+std::optional<std::int64_t> ReadingSteps::count_word(std::size_t p) const {
+  const Token& t = t_[p];
+  if (t.kind != TokenKind::Word) return std::nullopt;
+  // "all but one": the one is those left out, not a count of what is said of them.
+  if (phrase_before(t_, p, Lex::all_but_phrases)) return std::nullopt;
+  if (is_repetition(p)) return static_cast<std::int64_t>(*lex(Lex::repetition_words).number_of(t.text));
+  return number_in_words(t.text);
+}
+
+// "Gamma(2, 0.5) prior (shape 2, rate 0.5)": a value whose words fit an input that already holds that value,
+// at least as well as any open input, says that input's value again.
+bool ReadingSteps::restates_assigned(const StatedNumber& n, const std::vector<float>& row,
+                                     const std::vector<ContextWord>& context) {
+  if (n.pct || n.unit) return false;
+  const float best_open = row.empty() ? 0.0f : *std::max_element(row.begin(), row.end());
+  for (const ProcedureInput& in : p_.inputs) {
+    auto it = assigned_.find(in.symbol);
+    if (it == assigned_.end() || !in_family(in, Family::Number) || in.type == "integer") continue;
+    if (!holds_number(it->second, n.value)) continue;
+    const float fit = context_score(context, words_of(in), index_.idf);
+    if (fit > 0.0f && fit >= best_open) return true;
+  }
+  return false;
+}
+
+// "P(H1 | data) at prior odds 1": a number a result's meaning writes after the same word is part of that
+// result's name, not a value for an input.
+bool ReadingSteps::written_in_result(const StatedNumber& n) {
+  if (n.token == 0 || t_[n.token - 1].kind != TokenKind::Word || n.pct || n.unit) return false;
+  const std::string before = spell_symbol(t_[n.token - 1].text);
+  for (const ProcedureOutput& out : p_.outputs) {
+    const Tokens& meaning = meaning_tokens(out);
+    for (std::size_t k = 1; k < meaning.size(); ++k)
+      if (meaning[k].kind == TokenKind::Number && meaning[k].value == n.value &&
+          meaning[k - 1].kind == TokenKind::Word && spell_symbol(meaning[k - 1].text) == before)
+        return true;
+  }
+  return false;
+}
+
+// "if its response rate is above 0.3 ... the probability that the response rate is above 0.3": the same
+// value written again with words that fit the same input best is one stated value, not two rivals for it.
+// Counts are left out: "2 successes ... then 2 more successes" are two counts to add, not one written twice.
+std::vector<std::size_t> ReadingSteps::restatements(const std::vector<StatedNumber>& nums,
+                                                    const std::vector<const ProcedureInput*>& inputs,
+                                                    const std::vector<std::vector<float>>& s,
+                                                    const std::vector<std::vector<ContextWord>>& contexts) {
+  // The input the value's words clearly fit best, by the margin that places values.
+  auto best_input = [&](std::size_t a) -> std::optional<std::size_t> {
+    if (s[a].empty()) return std::nullopt;
+    const auto best = std::max_element(s[a].begin(), s[a].end());
+    if (*best <= 0.0f) return std::nullopt;
+    for (auto it = s[a].begin(); it != s[a].end(); ++it)
+      if (it != best && *it * kPlacingMargin > *best) return std::nullopt;
+    return static_cast<std::size_t>(best - s[a].begin());
+  };
+  auto same_value = [&](const StatedNumber& x, const StatedNumber& y) {
+    return x.value == y.value && x.pct == y.pct &&
+           (x.unit ? x.unit->unit_text : "") == (y.unit ? y.unit->unit_text : "");
+  };
+  std::vector<std::size_t> restated;
+  for (std::size_t b = 0; b < nums.size(); ++b) {
+    if (restates_assigned(nums[b], s[b], contexts[b]) || written_in_result(nums[b])) {
+      restated.push_back(b);
+      continue;
+    }
+    const std::optional<std::size_t> input = best_input(b);
+    if (input && inputs[*input]->type == "integer") continue;
+    for (std::size_t a = 0; input && a < b; ++a)
+      if (same_value(nums[a], nums[b]) && best_input(a) == input &&
+          std::find(restated.begin(), restated.end(), a) == restated.end()) {
+        restated.push_back(b);
+        break;
+      }
+  }
+  return restated;
+}
+
+// "Our rate has been 4% ... the null of 4%": a value no input's words fit, equal to a value placed by its
+// words, is that value written again. Only when every input left open is required: were it meant for one,
+// the reading still lacks that input and is not answered. A count equal to another may be more data.
+void ReadingSteps::unlabelled_repeats(const std::vector<StatedNumber>& nums,
+                                      const std::vector<const ProcedureInput*>& inputs,
+                                      const std::vector<std::vector<float>>& s, Assignment& placed) const {
+  for (std::size_t b : placed.free_columns)
+    if (!inputs[b]->required) return;
+  std::erase_if(placed.free_rows, [&](std::size_t a) {
+    if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return false;
+    return std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const std::pair<std::size_t, std::size_t>& pr) {
+      return nums[pr.first].value == nums[a].value && nums[pr.first].pct == nums[a].pct &&
+             inputs[pr.second]->type != "integer";
+    });
+  });
+}
+
+// One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it.
+void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                               const std::vector<std::vector<float>>& s,
+                               const std::vector<std::vector<ContextWord>>& contexts, Assignment& placed) {
+  if (placed.free_rows.size() != 1) return;
+  std::vector<std::size_t> required;
+  for (std::size_t b : placed.free_columns)
+    if (inputs[b]->required) required.push_back(b);
+  const std::size_t a = placed.free_rows.front();
+  if (required.size() != 1 || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+  const ProcedureInput& in = *inputs[required.front()];
+  const StatedNumber& n = nums[a];
+  const double x = n.value;
+  if (const QuantityKind* k = kind_of(in); k && !is_dimensionless(k->dim)) return;
+  if (in.type == "integer" && !(std::floor(x) == x && std::fabs(x) < 9.2e18)) return;
+  if (n.unit && !is_pure_number_unit(*n.unit)) return;
+  for (const std::string& w : text_words(in.meaning))
+    if (!is_generic_noun(w) && utf8_length(w) != 1) return;
+  for (const ProcedureOutput& out : p_.outputs) {
+    WordSet words;
+    words.extend(text_words(out.meaning));
+    if (context_score(contexts[a], words, index_.idf) != 0.0f) return;
+  }
+  placed.pairs.emplace_back(a, required.front());
+  placed.free_rows.clear();
+  std::erase(placed.free_columns, required.front());
+}
+
+// "a 95% half-width of 0.1", "the 99% margin = 2": the token of the value a percentage's words name, stated
+// right after them.
+std::optional<std::size_t> ReadingSteps::value_named_after(const StatedNumber& n) const {
+  if (!n.pct) return std::nullopt;
+  const std::size_t name = n.token + 2;
+  for (std::size_t k = name; k + 1 < t_.size() && k < name + 4; ++k) {
+    const bool states = t_[k].text == "of" || t_[k].raw == "=";
+    if (states && k > name && t_[k + 1].kind == TokenKind::Number) return k + 1;
+    if (t_[k].kind != TokenKind::Word) break;
+  }
+  return std::nullopt;
+}
+
+// "In a clinic where 20% of sore throats are strep", "12% of our visitors have the condition": the one
+// percentage left, said of a group that is or has something, is how common that is before any evidence: the
+// value of the one open input that is a prior, pre-test probability or prevalence. Only when no word of the
+// phrase is a word of the capability's inputs or results ("20% of positives are false" speaks of a result).
+void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
+                                    const std::vector<const ProcedureInput*>& inputs,
+                                    const std::vector<std::vector<float>>& s, Assignment& placed) {
+  constexpr std::size_t kGroupWords = 4;
+  if (placed.free_rows.size() != 1) return;
+  const std::size_t a = placed.free_rows.front();
+  const StatedNumber& n = nums[a];
+  if (!n.pct || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+  std::size_t k = n.token + 2;
+  if (k >= t_.size() || t_[k].text != "of") return;
+  const std::size_t group = ++k;
+  const LexTable& being = lex(Lex::being_verbs);
+  while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !being.contains(t_[k].text)) ++k;
+  if (k == group || k >= t_.size() || !being.contains(t_[k].text)) return;
+  // What the group is or has must be the condition: said so ("have the disease", "are infected"), or named as
+  // what the question's test is for ("a strep test … 20% of sore throats are strep"). Other shares ("are
+  // healthy", "are women", "are retested") say nothing of how common the condition is.
+  std::size_t what = k + 1;
+  const LexTable& articles = lex(Lex::indefinite_articles);
+  while (what < t_.size() && (t_[what].text == "the" || articles.contains(t_[what].text))) ++what;
+  if (what >= t_.size() || !names_the_condition(what)) return;
+  std::vector<ContextWord> phrase;
+  int place = 0;
+  for (std::size_t i = group; i < t_.size() && !is_clause_end(t_[i]) && t_[i].raw != ":"; ++i) {
+    if (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) return;
+    if (t_[i].kind == TokenKind::Word) add_parts_of(t_[i], place, phrase);
+  }
+  if (phrase.empty()) return;
+  for (const ProcedureInput& in : p_.inputs)
+    if (context_score(phrase, words_of(in), index_.idf) > 0.0f) return;
+  for (const ProcedureOutput& out : p_.outputs) {
+    WordSet words;
+    words.extend(text_words(out.meaning));
+    for (const std::string& name : out.words) words.extend(text_words(name));
+    if (context_score(phrase, words, index_.idf) > 0.0f) return;
+  }
+  std::optional<std::size_t> prior;
+  for (std::size_t b : placed.free_columns) {
+    if (!inputs[b]->required || !states_how_common(*inputs[b])) continue;
+    if (prior) return;
+    prior = b;
+  }
+  if (!prior) return;
+  placed.pairs.emplace_back(a, *prior);
+  placed.free_rows.clear();
+  std::erase(placed.free_columns, *prior);
+}
+
+// The word at `at` names a test's condition: a word for a condition, or the word a test is named by.
+bool ReadingSteps::names_the_condition(std::size_t at) const {
+  const std::string& w = t_[at].text;
+  if (lex(Lex::tested_condition_words).contains(w)) return true;
+  const LexTable& tests = lex(Lex::test_nouns);
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+    if (k != at && t_[k].text == w && tests.contains(t_[k + 1].text)) return true;
+  return false;
+}
+
+void ReadingSteps::add_parts_of(const Token& t, int& place, std::vector<ContextWord>& out) {
+  for (std::string& part : kept_parts(t.text)) out.push_back({std::move(part), 1.0f, place++});
+}
+
+// An input that is a probability before the evidence: a prior, a pre-test probability, a prevalence.
+bool ReadingSteps::states_how_common(const ProcedureInput& in) {
+  return holds_any(text_words(in.meaning), Lex::prior_probability_words);
+}
+
+// "the 95% highest density interval", "a 99% lower limit", "expanded uncertainty at 95%": a percentage beside
+// the name of a result (or of the capability), fitting no input by its words, is the level it is given at.
+// An input whose meaning makes it the level a result is given at.
+bool ReadingSteps::is_level(const ProcedureInput& in) const {
+  return holds_any(text_words(in.meaning), Lex::level_words) && !has_dimension(in);
+}
+
+void ReadingSteps::percent_level(const std::vector<StatedNumber>& nums,
+                                 const std::vector<const ProcedureInput*>& inputs,
+                                 const std::vector<std::vector<float>>& s,
+                                 const std::vector<std::vector<ContextWord>>& contexts, Assignment& placed) {
+  std::optional<std::size_t> level;
+  for (std::size_t b : placed.free_columns) {
+    if (!is_level(*inputs[b])) continue;
+    if (level) return;
+    level = b;
+  }
+  if (!level) return;
+  std::optional<std::size_t> stated;
+  for (std::size_t a : placed.free_rows) {
+    if (!nums[a].pct || nums[a].value <= 0 || nums[a].value >= 100) continue;
+    // "… with alpha 6 and beta 2 at 90%": a percentage a result is given "at" is its level whatever words
+    // stand before it.
+    const bool given_at = nums[a].token > 0 && t_[nums[a].token - 1].text == "at";
+    const bool names_a_value =
+        value_named_after(nums[a]) && std::all_of(s[a].begin(), s[a].end(), [](float v) { return v == 0.0f; });
+    if (!given_at && !names_a_value) {
+      if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
+      WordSet results;
+      results.extend(text_words(p_.name));
+      for (const ProcedureOutput& out : p_.outputs) {
+        results.extend(text_words(out.meaning));
+        results.extend(symbol_parts(out.symbol));
+      }
+      if (context_score(contexts[a], results, index_.idf) <= 0.0f) continue;
+    }
+    if (stated) return;
+    stated = a;
+  }
+  if (!stated) return;
+  placed.pairs.emplace_back(*stated, *level);
+  std::erase(placed.free_rows, *stated);
+  std::erase(placed.free_columns, *level);
+}
+
+// The outputs' meanings as tokens, cut once per reading: placing asks about them for every stated number.
+const Tokens& ReadingSteps::meaning_tokens(const ProcedureOutput& out) {
+  if (meaning_tokens_.empty())
+    for (const ProcedureOutput& o : p_.outputs) meaning_tokens_.push_back(tokenize_question(o.meaning));
+  return meaning_tokens_[static_cast<std::size_t>(&out - p_.outputs.data())];
+}
+
+// The letter an input's meaning names it by ("number of future successes j"), found once per reading.
+const std::optional<std::string>& ReadingSteps::letter_of(const ProcedureInput& in) {
+  if (letters_.empty()) {
+    for (const ProcedureInput& each : p_.inputs) {
+      std::optional<std::string> letter;
+      for (const Token& t : tokenize_question(each.meaning))
+        if (t.kind == TokenKind::Word && utf8_length(t.text) == 1 && !is_stop_word(t.text)) letter = t.text;
+      letters_.push_back(std::move(letter));
+    }
+  }
+  return letters_[static_cast<std::size_t>(&in - p_.inputs.data())];
+}
+
+// What is written before token `k` to state a value's place: the nearest word that is not a small word
+// ("at most", "more than", "is below"), or a comparison sign; the ways of writing one comparison read as one.
+std::optional<std::string> ReadingSteps::slot_before(const Tokens& t, std::size_t k) {
+  const LexTable& same = lex(Lex::bound_words);
+  for (std::size_t i = k, skipped = 0; i-- > 0 && skipped <= 2;) {
+    const Token& tok = t[i];
+    std::string said;
+    if (tok.kind == TokenKind::Symbol) {
+      said = tok.raw;
+    } else if (tok.kind == TokenKind::Word && is_stop_word(tok.text) && !same.contains(tok.text)) {
+      ++skipped;
+      continue;
+    } else if (tok.kind == TokenKind::Word && utf8_length(tok.text) > 1) {
+      said = spell_symbol(tok.text);
+    } else {
+      return std::nullopt;
+    }
+    if (const std::optional<std::string_view> read = same.value_of(said))
+      return negated_bound(t, i, std::string(*read));
+    // Only a bound states a place ("exactly k", "at most k"); "odds in favour p/(1-p)" is a formula.
+    return tok.kind == TokenKind::Word && lex(Lex::bound_names).contains(said) ? negated_bound(t, i, said)
+                                                                               : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// "no more than 0.3" is at most 0.3, "not less than 2" at least 2; any other bound negated states no place.
+std::optional<std::string> ReadingSteps::negated_bound(const Tokens& t, std::size_t at, std::string bound) {
+  if (at == 0 || !is_negation(t[at - 1].text)) return bound;
+  if (const std::optional<std::string_view> negated = lex(Lex::negated_bounds).value_of(bound))
+    return std::string(*negated);
+  return std::nullopt;
+}
+
+// What the output's meaning writes before `letter`.
+std::optional<std::string> ReadingSteps::slot_word(const ProcedureOutput& out, const std::string& letter) {
+  const Tokens& meaning = meaning_tokens(out);
+  for (std::size_t k = 1; k < meaning.size(); ++k)
+    if (meaning[k].kind == TokenKind::Word && meaning[k].text == letter)
+      if (std::optional<std::string> slot = slot_before(meaning, k)) return slot;
+  return std::nullopt;
+}
+
+// The output whose meaning writes before the input's letter what the question writes before the number.
+const ProcedureOutput* ReadingSteps::result_slot(const StatedNumber& n, const ProcedureInput& in) {
+  const std::optional<std::string>& before = n.slot;
+  if (!before) return nullptr;
+  const std::optional<std::string>& letter = letter_of(in);
+  if (!letter) return nullptr;
+  for (const ProcedureOutput& out : p_.outputs)
+    if (slot_word(out, *letter) == before) return &out;
+  return nullptr;
+}
+
+bool ReadingSteps::in_result_slot(const StatedNumber& n, const ProcedureInput& in) { return result_slot(n, in) != nullptr; }
+
+// "the chance that at most 17 come out good": among outputs that differ only in the word before the same
+// input's letter ("exactly k", "at most k"), the word the question writes before the value is the one asked.
+void ReadingSteps::asked_by_slot() {
+  const ProcedureOutput* asked = target_output();
+  if (!asked) return;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Number) continue;
+    const std::optional<std::string> slot = slot_before(t_, k);
+    if (!slot) continue;
+    // "below 25%" placed 0.25.
+    const bool percent = k + 1 < t_.size() && t_[k + 1].raw == "%";
+    const double stated = percent ? t_[k].value / 100 : t_[k].value;
+    for (const auto& [symbol, value] : r_.inputs) {
+      const ProcedureInput* in = find_input(p_, symbol);
+      const std::optional<std::string>& letter = letter_of(*in);
+      if (!letter || !slot_word(*asked, *letter) || !(holds_number(value, t_[k].value) || holds_number(value, stated)))
+        continue;
+      for (const ProcedureOutput& out : p_.outputs)
+        if (&out != asked && slot_word(out, *letter) == slot) r_.target = out.symbol;
+    }
+  }
+}
+
+bool ReadingSteps::holds_number(const InputValue& v, double x) {
+  if (const double* d = std::get_if<double>(&v)) return *d == x;
+  if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i) == x;
+  return false;
+}
+
+// "risk tolerance 100", "99% CI lower bound": the word right before a value or its written probability, or
+// the words written at once after a percentage, say which input the value is when they are words of that input and not of the result
+// the words around it describe. A word a value is converted to ("odds to probability for 3", "25% into
+// odds") is the result asked for, no label.
+// "prior" of "prior P(H1) = 10%": the word before a written call the value is given to.
+std::optional<std::string> ReadingSteps::word_before_written_call(const StatedNumber& n) const {
+  std::size_t k = n.token;
+  while (k > 0 && (t_[k - 1].raw == "=" || t_[k - 1].raw == ":")) --k;
+  if (k == 0 || t_[k - 1].raw != ")") return std::nullopt;
+  std::size_t open = k - 1;
+  while (open > 0 && t_[open].raw != "(") --open;
+  if (open < 2 || t_[open - 2].kind != TokenKind::Word) return std::nullopt;
+  return t_[open - 2].text;
+}
+
+bool ReadingSteps::labelled_as(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in,
+                               const WordSet& result) {
+  const auto names_input = [&](const std::string& w) { return words_of(in).contains(w) && !result.contains(w); };
+  const auto converted_to = [&](std::size_t k) {
+    return k > 0 && lex(Lex::conversion_links).contains(t_[k - 1].text);
+  };
+  // "coverage factor at 95%": a percentage a result is given "at" is its level.
+  if (n.pct && n.token > 0 && t_[n.token - 1].text == "at" && holds_any(text_words(in.meaning), Lex::level_words))
+    return true;
+  // "prior P(H1) = 10%": the word before a written probability labels the value given to it.
+  if (const std::optional<std::string> qualifier = word_before_written_call(n))
+    for (const std::string& w : kept_parts(*qualifier))
+      if (names_input(w)) return true;
+  for (const ContextWord& c : context) {
+    if (c.place != -1 || !names_input(c.word)) continue;
+    for (std::size_t k = n.token; k-- > 0;)
+      if (t_[k].kind == TokenKind::Word) {
+        const std::vector<std::string> parts = kept_parts(t_[k].text);
+        if (std::find(parts.begin(), parts.end(), c.word) == parts.end()) continue;
+        if (!converted_to(k)) return true;
+        break;
+      }
+  }
+  if (!n.pct) return false;
+  for (std::size_t k = n.token + 2; k < t_.size() && k <= n.token + 4; ++k) {
+    if (t_[k].kind != TokenKind::Word || is_stop_word(t_[k].text)) break;
+    for (const std::string& w : kept_parts(t_[k].text))
+      if (names_input(w)) return true;
+  }
+  return false;
+}
+
+void ReadingSteps::check_result_words(const StatedNumber& n, const std::vector<ContextWord>& stated,
+                                      const ProcedureInput& in) {
+  if (in_result_slot(n, in)) return;
+  const std::vector<ContextWord> context = is_variance_of(n.token, in) ? as_spread(stated) : stated;
+  // "the lower limit of the 90% interval": a level is stated beside the result it is the level of.
+  if (n.pct && is_level(in)) return;
+  const WordSet& own = words_of(in);
+  const float mine = context_score(context, own, index_.idf);
+  for (const ProcedureOutput& out : p_.outputs) {
+    WordSet words;
+    words.extend(text_words(out.meaning));
+    words.extend(symbol_parts(out.symbol));
+    // A result written as a formula of the inputs ("shape/rate") names those inputs, not itself.
+    for (const ProcedureInput& other : p_.inputs) words.erase(spell_symbol(python_lower(other.symbol)));
+    // A word the input's own words hold as well ("the null of 4%" beside "in favour of the null") tells
+    // nothing against the input.
+    WordSet result_only = words;
+    for (const std::string& w : own) result_only.erase(w);
+    // "posterior P(H1) = 0.3": a word of the result alone before the written probability makes the value
+    // that result, whatever the probability's own words say.
+    const std::optional<std::string> qualifier = word_before_written_call(n);
+    const auto result_word = [&](const std::string& w) { return result_only.contains(w); };
+    const bool qualified_as_result = qualifier && std::ranges::any_of(kept_parts(*qualifier), result_word);
+    if (qualified_as_result ||
+        (context_score(context, result_only, index_.idf) > mine && !labelled_as(n, context, in, words))) {
+      doubt("the words before " + t_[n.token].raw + " describe a result, not " + in.symbol);
+      return;
+    }
+  }
+}
+
+// A variance's words as a standard deviation's: "prior variance" names what "prior sd" names.
+std::vector<ContextWord> ReadingSteps::as_spread(std::vector<ContextWord> context) {
+  for (ContextWord& c : context)
+    if (const std::optional<std::string_view> sd = lex(Lex::variance_words).value_of(c.word)) c.word = std::string(*sd);
+  return context;
+}
+
+InputValue ReadingSteps::number_value(const StatedNumber& n, const ProcedureInput& in) const {
+  if (is_variance_of(n.token, in) && !n.pct && !n.unit) return InputValue{std::sqrt(n.value)};
+  const double x = n.value;
+  if (has_dimension(in)) return InputValue{t_[n.token].raw + " " + n.unit->unit_text};
+  if (n.pct && !text_holds_all(python_lower(in.meaning), Lex::percent_meaning)) return InputValue{x / 100};
+  if (in.type == "integer") return InputValue{static_cast<std::int64_t>(std::trunc(x))};
+  return InputValue{n.unit ? in_pure_number(x, *n.unit) : x};
+}
+
+}  // namespace qv::reader

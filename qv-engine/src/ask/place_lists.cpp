@@ -1,0 +1,679 @@
+// Placing lists: runs of numbers, intervals, the labels before a value, and the list placement.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+// The words name `in`, and clearly more than any other input of the capability.
+bool ReadingSteps::names_best(const std::vector<ContextWord>& context, const ProcedureInput& in) {
+  const float mine = context_score(context, words_of(in), index_.idf);
+  if (mine <= 0.0f) return false;
+  for (const ProcedureInput& other : p_.inputs)
+    if (&other != &in && context_score(context, words_of(other), index_.idf) * 1.5f >= mine) return false;
+  return true;
+}
+
+// Whether the words name an input still free, `except` aside.
+bool ReadingSteps::names_any(const std::vector<ContextWord>& context, const ProcedureInput* except) {
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+    return &in != except && !is_assigned(in) && context_score(context, words_of(in), index_.idf) > 0.0f;
+  });
+}
+
+bool ReadingSteps::takes_lists() const {
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                     [](const ProcedureInput& in) { return in_family(in, Family::List); });
+}
+
+bool ReadingSteps::starts_list_run(std::size_t j) const {
+  return t_[j].kind == TokenKind::Number && !consumed_[j] && takes_lists() && number_run(j).size() >= 3;
+}
+
+// The run's numbers as a list (a run of percentages as fractions), its tokens consumed.
+ReadingSteps::ListCandidate ReadingSteps::read_run(const std::vector<std::size_t>& run) {
+  json::Value values = json::Value::array();
+  for (std::size_t k : run) {
+    const bool pct = is_percent(k);
+    values.push_back(json::Value::number(pct ? t_[k].value / 100 : t_[k].value));
+    consumed_[k] = true;
+    if (pct) consumed_[k + 1] = true;
+  }
+  return {run.front(), run.back() + (is_percent(run.back()) ? 1 : 0), std::move(values)};
+}
+
+// "x = 1, 2, 3" for the input meaning "input values x_i": the run after the name is that input's list.
+void ReadingSteps::assign_named_run(const ProcedureInput& in, std::size_t name) {
+  ListCandidate list = read_run(number_run(name + 2));
+  if (list_depth(list.value) != depth_wanted(in)) {
+    ++r_.unread;
+    return;
+  }
+  if (is_assigned(in)) doubt(in.symbol + " is given twice");
+  assign(in.symbol, std::move(list.value));
+  consumed_[name] = consumed_[name + 1] = true;
+}
+
+// "corn 20, 60, 40; soybeans 35, 45, 30; wheat 25, 35, 50": runs of one length, each after a short label and
+// parted by semicolons, are the rows of a table, read only by a capability that takes one.
+std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size_t j) {
+  constexpr std::size_t kMaxLabelWords = 3;
+  const bool takes_table = std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+    return in_family(in, Family::List) && depth_wanted(in) == 2 && !is_assigned(in);
+  });
+  if (!takes_table) return std::nullopt;
+  std::vector<std::vector<std::size_t>> rows{number_run(j)};
+  for (;;) {
+    std::size_t p = rows.back().back() + 1;
+    if (p >= t_.size() || t_[p].raw != ";") break;
+    std::size_t labels = 0;
+    // "losses 10, 20; probabilities 0.3, 0.7": a label naming an input starts a list of its own.
+    for (++p; p < t_.size() && t_[p].kind == TokenKind::Word && labels <= kMaxLabelWords; ++p) {
+      if (names_an_input(t_[p])) return std::nullopt;
+      ++labels;
+    }
+    if (labels == 0 || labels > kMaxLabelWords || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p])
+      break;
+    std::vector<std::size_t> row = number_run(p);
+    if (row.size() != rows.front().size()) break;
+    rows.push_back(std::move(row));
+  }
+  if (rows.size() < 2 || rows.front().size() < 2) return std::nullopt;
+  json::Value table = json::Value::array();
+  for (const std::vector<std::size_t>& row : rows) {
+    json::Value values = json::Value::array();
+    for (std::size_t k : row) {
+      if (is_percent(k)) return std::nullopt;
+      values.push_back(json::Value::number(t_[k].value));
+    }
+    table.push_back(std::move(values));
+  }
+  for (const std::vector<std::size_t>& row : rows)
+    for (std::size_t k : row) consumed_[k] = true;
+  return ListCandidate{j, rows.back().back(), std::move(table)};
+}
+
+// "the outputs were [10, 11, 13], [8, 9.5, 9] and [12, 12, 15]", "payoffs [100, -20], [40, 30]": bracketed
+// lists of one length written one after another are the rows of a table, for a capability that takes a
+// table: where it also takes flat lists, only when the label before the first names a table best.
+void ReadingSteps::join_bracketed_rows(std::vector<ListCandidate>& candidates) {
+  std::vector<const ProcedureInput*> tables;
+  bool flat = false;
+  for (const ProcedureInput* in : unset_inputs(Family::List)) {
+    if (depth_wanted(*in) == 1) flat = true;
+    else tables.push_back(in);
+  }
+  if (tables.empty()) return;
+  auto names_table = [&](const ListCandidate& c) {
+    const std::vector<ContextWord> label = list_context_words(t_, c.token, c.token, true);
+    return std::any_of(tables.begin(), tables.end(), [&](const ProcedureInput* in) { return names_best(label, *in); });
+  };
+  auto is_row = [&](const ListCandidate& c) {
+    return t_[c.token].kind == TokenKind::List && list_depth(c.value) == 1 && c.value.items().size() >= 2;
+  };
+  auto follows = [&](const ListCandidate& a, const ListCandidate& b) {
+    std::size_t k = a.last + 1;
+    if (k < t_.size() && t_[k].raw == ",") ++k;
+    if (k < t_.size() && t_[k].text == "and") ++k;
+    return k == b.token && k > a.last + 1;
+  };
+  std::vector<ListCandidate> joined;
+  for (std::size_t a = 0; a < candidates.size();) {
+    std::size_t b = a + 1;
+    while (is_row(candidates[a]) && b < candidates.size() && is_row(candidates[b]) &&
+           candidates[b].value.items().size() == candidates[a].value.items().size() &&
+           follows(candidates[b - 1], candidates[b]))
+      ++b;
+    if (b - a < 2 || (flat && !names_table(candidates[a]))) {
+      joined.push_back(std::move(candidates[a++]));
+      continue;
+    }
+    json::Value rows = json::Value::array();
+    for (std::size_t k = a; k < b; ++k) rows.push_back(std::move(candidates[k].value));
+    joined.push_back({candidates[a].token, candidates[b - 1].last, std::move(rows)});
+    a = b;
+  }
+  candidates = std::move(joined);
+}
+
+// "points in [0, 3]", "uniform on (0, 1)": two numbers in brackets after "in", "on", "over", "within" or
+// "between" are the ends of a range, which no list input takes; they stay a value unread.
+bool ReadingSteps::is_interval(std::size_t j, const json::Value& list) const {
+  if (j == 0 || list_depth(list) != 1 || list.items().size() != 2) return false;
+  return lex(Lex::range_openers).contains(t_[j - 1].text);
+}
+
+// "uniform points in [0, 3]": the ends of a range are the values of a capability's lower and upper limits, when
+// it has one of each. Ends written twice ("over [0, 2] ... from 0 to 3") must agree.
+bool ReadingSteps::range_limits(double lo, double hi) {
+  const ProcedureInput* lower = only_limit("lower");
+  const ProcedureInput* upper = only_limit("upper");
+  if (!lower || !upper) return false;
+  for (const auto& [in, x] : {std::pair{lower, lo}, std::pair{upper, hi}}) {
+    if (is_assigned(*in) && !holds_number(assigned_.at(in->symbol), x)) doubt(in->symbol + " is given twice");
+    if (!is_assigned(*in)) assign(in->symbol, InputValue{x});
+  }
+  return true;
+}
+
+// The one pure-number input whose symbol is `word` ("lower", "upper").
+const ProcedureInput* ReadingSteps::only_limit(std::string_view word) const {
+  const ProcedureInput* found = nullptr;
+  for (const ProcedureInput& in : p_.inputs) {
+    if (python_lower(in.symbol) != word || !in_family(in, Family::Number) || has_dimension(in)) continue;
+    if (found) return nullptr;
+    found = &in;
+  }
+  return found;
+}
+
+// "E[Y]", "Var[X | y]": brackets written onto a word apply it, they state no list.
+bool ReadingSteps::is_applied_bracket(std::size_t j) const {
+  return j > 0 && !t_[j].space_before && t_[j - 1].kind == TokenKind::Word;
+}
+
+// "Gamma(12, 5)" that the notation did not read (a second posterior where the capability takes one) states a
+// distribution's parameters, never data.
+bool ReadingSteps::is_distribution_call(std::size_t j) const {
+  return is_applied_bracket(j) && lex(Lex::distribution_call_names).contains(t_[j - 1].text);
+}
+
+// "E[f(Z)] for Z ~ N(0, 1)" read against a rule for expectations under a normal distribution that takes none of
+// its parameters: the call names the standard normal the capability works under; it states no values.
+bool ReadingSteps::names_the_standard_normal_worked_under(std::size_t j, const json::Value& list) const {
+  if (!lex(Lex::normal_call_names).contains(t_[j - 1].text)) return false;
+  if (!values_close(list, json::Value::array({json::Value::number(0.0), json::Value::number(1.0)}))) return false;
+  if (!holds_any(text_words(p_.name), Lex::normal_words)) return false;
+  return std::none_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+    return holds_any(text_words(in.meaning), Lex::normal_parameter_words);
+  });
+}
+
+// Numbers separated by commas, or by "and" or "or" before the last one ("3, 5, 8 and 13"), or by blanks alone
+// ("counts 12 15 9 11").
+bool ReadingSteps::is_percent(std::size_t k) const { return k + 1 < t_.size() && t_[k + 1].raw == "%"; }
+
+// "probabilities 40% and 60%", "5 and 12 degrees of freedom": two values are a list when the words before
+// them, or else the label after them, name a list input of this capability and no number input. "50.2 g and
+// 49.8 g", one unit written after each, are two measurements of one kind: a list whatever its words.
+bool ReadingSteps::pair_names_a_list(const std::vector<std::size_t>& run) {
+  // "values 3, 5": the word before them is a list input's own name.
+  if (const std::size_t k = run.front(); k > 0 && t_[k - 1].kind == TokenKind::Word)
+    for (const ProcedureInput* in : unset_inputs(Family::List))
+      if (in->type == "vector" && python_lower(in->symbol) == t_[k - 1].text) return true;
+  const std::optional<UnitReading> unit = read_unit_after(t_, run.front());
+  if (unit && t_[run.front() + 1].kind == TokenKind::Word) {
+    const std::optional<UnitReading> other = read_unit_after(t_, run.back());
+    if (other && other->unit_text == unit->unit_text) return true;
+  }
+  const std::size_t last = run.back() + (is_percent(run.back()) ? 1 : 0);
+  for (const std::vector<ContextWord>& words :
+       {context_words(t_, run.front(), 0), list_context_words(t_, run.front(), last, false)}) {
+    bool list = false, number = false;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (is_assigned(in) || context_score(words, words_of(in), index_.idf) <= 0.0f) continue;
+      if (in.type == "vector") list = true;
+      else if (in_family(in, Family::Number)) number = true;
+    }
+    if (number) return false;
+    if (list) return true;
+  }
+  return false;
+}
+
+// A run of percentages ("25%, 45% and 30%") is a list of fractions; a run mixing them with plain numbers is
+// no list.
+std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
+  std::vector<std::size_t> run{j};
+  const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
+  const bool percents = is_percent(j);
+  const std::size_t width = percents ? 2 : 1;
+  // What each number may carry after it: a category word ("55% urban"), or one unit written after every
+  // number ("50.2 g, 49.8 g and 50.1 g").
+  const bool labelled = !by_blanks && separates_items(j + width + 1) && is_category_word(j + width);
+  std::optional<UnitReading> unit;
+  if (!by_blanks && !percents && !labelled && may_carry_unit(j)) {
+    unit = read_unit_after(t_, j);
+    if (unit && !separates_items(j + 1 + unit->token_count)) unit.reset();
+  }
+  const std::size_t step = width + (labelled ? 1 : 0) + (unit ? unit->token_count : 0);
+  auto item_fits = [&](std::size_t p) {
+    if (is_percent(p) != percents || (labelled && !is_category_word(p + width))) return false;
+    if (!unit) return true;
+    std::optional<UnitReading> own = read_unit_after(t_, p);
+    return own && own->unit_text == unit->unit_text;
+  };
+  for (std::size_t r = j; run.size() < 2000;) {
+    std::size_t p = r + step;
+    bool separated = by_blanks, last = false;
+    if (!by_blanks && p < t_.size() && t_[p].raw == ",") {
+      ++p;
+      separated = true;
+    }
+    if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && lex(Lex::list_joiners).contains(t_[p].text)) {
+      ++p;
+      separated = last = true;
+    }
+    if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p] || !item_fits(p)) break;
+    // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
+    if (last && p + step + 1 < t_.size() && t_[p + step].raw == "," && t_[p + step + 1].kind == TokenKind::Number)
+      break;
+    run.push_back(p);
+    r = p;
+    if (last) break;
+  }
+  return run;
+}
+
+bool ReadingSteps::separates_items(std::size_t k) const {
+  return k < t_.size() && (t_[k].raw == "," || lex(Lex::list_joiners).contains(t_[k].text));
+}
+
+// A unit may follow the number at j when a word or the degree sign does, and an item separator comes soon
+// after: the unit reader is not asked about every number.
+bool ReadingSteps::may_carry_unit(std::size_t j) const {
+  constexpr std::size_t kMaxUnitTokens = 7;
+  if (j + 1 >= t_.size() || (t_[j + 1].kind != TokenKind::Word && t_[j + 1].raw != "°")) return false;
+  for (std::size_t k = j + 2; k < t_.size() && k <= j + 1 + kMaxUnitTokens; ++k)
+    if (separates_items(k)) return k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Number;
+  return false;
+}
+
+bool ReadingSteps::names_an_input(const Token& t) const {
+  const std::string word = spell_symbol(without_apostrophes(t.text));
+  return std::any_of(input_words_->begin(), input_words_->end(),
+                     [&](const WordSet& words) { return words.contains(word); });
+}
+
+// "55% urban, 30% suburban and 15% rural", "12 red, 7 green and 1 blue": a word after each number of a run
+// names its category. A unit, a small word or a word of one of the capability's inputs names no category.
+bool ReadingSteps::is_category_word(std::size_t k) const {
+  if (k >= t_.size() || t_[k].kind != TokenKind::Word || lex(Lex::list_joiners).contains(t_[k].text)) return false;
+  const std::string word = spell_symbol(without_apostrophes(t_[k].text));
+  if (is_stop_word(word) || is_generic_noun(word) || names_an_input(t_[k])) return false;
+  return !read_unit_after(t_, k - 1);
+}
+
+// Lists go on the inputs their words name: first by the label next to each list, then by the longer
+// context; lists whose words name no input keep the order of the inputs.
+// Words that make a value another quantity than an input's meaning says: a "variance" written just before it is
+// no standard deviation, and "likelihoods" are no log-likelihoods unless the question says "log".
+bool ReadingSteps::states_another_quantity(std::size_t value_token, const std::vector<ContextWord>& context,
+                                           const ProcedureInput& in) const {
+  const LexTable& logs = lex(Lex::log_names);
+  const LexTable& logarithms = lex(Lex::logarithm_nouns);
+  const bool says_log = std::any_of(context.begin(), context.end(), [&](const ContextWord& c) {
+    return logs.contains(c.word) || logarithms.contains(c.word);
+  });
+  if (!says_log && meaning_says_any(in, Lex::log_names)) return true;
+  std::vector<std::string> label = label_before(value_token);
+  // "the log odds came out at 1.2", "an odds ratio of 3": a logarithm or a ratio of the input's quantity is
+  // another quantity than the input.
+  if (in.symbol == "odds" && names_log_or_ratio_of_odds(clause_words_before(value_token))) return true;
+  if (t_[value_token].kind == TokenKind::Number && names_another_input(label, in)) return true;
+  if (meaning_says_any(in, Lex::half_width_meaning) && states_a_whole_width(context)) return true;
+  if (is_part_of_a_magnitude(value_token) && !meaning_says_any(in, Lex::relative_words)) return true;
+  // "a standard deviation averaging 2": a mean of spreads that differ is not one spread known for every reading;
+  // "averaging 58 minutes apart" is an average of something else than the values.
+  const bool averaged = value_token > 0 && lex(Lex::averaging_words).contains(t_[value_token - 1].text);
+  if (averaged && (is_absolute_spread(in) || !ends_its_phrase(t_, value_token))) return true;
+  for (const std::string& w : label)
+    if (lex(Lex::variance_words).contains(w))
+      return !meaning_says_any(in, Lex::variance_words) && !is_variance_of(value_token, in);
+  // "a relative margin of error of 0.005": the word may stand farther back than the label's last words.
+  const LexTable& relatives = lex(Lex::relative_words);
+  const bool relative =
+      std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return relatives.contains(c.word); });
+  if (relative && is_absolute_spread(in)) return true;
+  // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it, or be said
+  // before it in its clause ("the data favour H0 over H1 by a factor of 5").
+  if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
+  if (std::optional<std::string> favoured = hypothesis_favoured_before(value_token)) label.push_back(*favoured);
+  // "a prior of 0.2 for H0", "0.3 on the null": the hypothesis a value is said of, right after it.
+  for (std::size_t k = value_token + 2; k < t_.size() && k <= value_token + 3; ++k) {
+    const bool of =
+        lex(Lex::hypothesis_links).contains(t_[k - 1].text) || (t_[k - 1].text == "the" && k == value_token + 3);
+    if (!of) break;
+    if (hypothesis_symbol(t_[k].text)) label.push_back(t_[k].text);
+  }
+  // "odds of 3 against.": the value is for the other side ("3 against H0" says whom it speaks against).
+  const std::size_t after = value_token + 1;
+  const bool against_alone = after < t_.size() && t_[after].text == "against" &&
+                             (after + 1 >= t_.size() || t_[after + 1].kind != TokenKind::Word);
+  if (against_alone) label.push_back("against");
+  keep_the_hypothesis_spoken_for(label);
+  return states_the_opposite(label, in);
+}
+
+// The words of the clause holding token `k`, up to it, spelled.
+std::vector<std::string> ReadingSteps::clause_words_before(std::size_t k) const {
+  std::vector<std::string> words;
+  for (std::size_t i = clause_start(k).first; i < k; ++i)
+    if (t_[i].kind == TokenKind::Word) words.push_back(spell_symbol(t_[i].text));
+  return words;
+}
+
+// "log odds", "odds ratio": words side by side, in either order, that make another quantity of the odds. The
+// words are spelled.
+bool ReadingSteps::names_log_or_ratio_of_odds(const std::vector<std::string>& words) {
+  for (std::string_view phrase : lex(Lex::odds_made_other).words()) {
+    const std::size_t blank = phrase.find(' ');
+    const std::string a = spell_symbol(phrase.substr(0, blank)), b = spell_symbol(phrase.substr(blank + 1));
+    for (std::size_t k = 0; k + 1 < words.size(); ++k)
+      if ((words[k] == a && words[k + 1] == b) || (words[k] == b && words[k + 1] == a)) return true;
+  }
+  return false;
+}
+
+// "the Bayes factor for H0 over H1 is 4": of two hypotheses compared in a label (read nearest word first), the
+// first written is the one the value speaks for.
+void ReadingSteps::keep_the_hypothesis_spoken_for(std::vector<std::string>& label) {
+  for (std::size_t k = 0; k + 2 < label.size(); ++k) {
+    const std::optional<std::string_view> later = hypothesis_symbol(label[k]);
+    const std::optional<std::string_view> first = hypothesis_symbol(label[k + 2]);
+    // "the Bayes factor of H1 to H0" compares them as well.
+    const bool compares = is_comparing(label[k + 1]) || label[k + 1] == "to";
+    if (later && first && later != first && compares) {
+      label.erase(label.begin() + static_cast<std::ptrdiff_t>(k), label.begin() + static_cast<std::ptrdiff_t>(k + 2));
+      return;
+    }
+  }
+}
+
+// "an interval of total width 0.8", "a band 0.6 wide", "a full range of 0.4": a width not said to be a half
+// spans both sides of the centre and is twice a half-width.
+bool ReadingSteps::states_a_whole_width(const std::vector<ContextWord>& context) {
+  const auto says = [&](Lex table) {
+    const LexTable& words = lex(table);
+    return std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return words.contains(c.word); });
+  };
+  const bool whole_range = says(Lex::range_nouns) && says(Lex::whole_words);
+  const bool whole_width = says(Lex::width_words) || whole_range;
+  return whole_width && !says(Lex::half_words);
+}
+
+// "a Bayes factor with prior 0.4": the word right before a number that is the symbol of another input of the
+// capability names that input, whatever words farther back say.
+bool ReadingSteps::names_another_input(const std::vector<std::string>& label, const ProcedureInput& in) const {
+  if (label.empty() || is_stop_word(label.front())) return false;
+  const std::string& nearest = label.front();
+  return nearest != in.symbol && std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& other) {
+           return other.symbol == nearest;
+         });
+}
+
+// "in favour of the null", "favouring H0" just after a value: the hypothesis word.
+std::optional<std::string> ReadingSteps::hypothesis_favoured_after(std::size_t value_token) const {
+  constexpr std::size_t kFollowingWords = 6;
+  std::optional<std::size_t> favour;
+  for (std::size_t k = value_token + 1; k < t_.size() && k <= value_token + kFollowingWords; ++k) {
+    if (t_[k].kind != TokenKind::Word) break;
+    const std::string& w = t_[k].text;
+    // "5 for H0 over H1" speaks for H0 as "5 in favour of H0" does.
+    const bool compared = w == "for" && k + 2 < t_.size() && lex(Lex::comparing_words).contains(t_[k + 2].text);
+    if (starts_with_any(w, Lex::favour_stems) || compared) favour = k;
+    if (favour && k > *favour && k <= *favour + 3 && hypothesis_symbol(w)) return w;
+  }
+  return std::nullopt;
+}
+
+// "the data favour H0 over H1 by a factor of 5": the hypothesis right after a verb of favouring earlier in the
+// value's clause.
+std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t value_token) const {
+  for (std::size_t k = clause_start(value_token).first; k + 1 < value_token; ++k) {
+    const std::string& w = t_[k].text;
+    if (!starts_with_any(w, Lex::favour_stems)) continue;
+    const std::string& next = t_[k + 1].text == "the" && k + 2 < value_token ? t_[k + 2].text : t_[k + 1].text;
+    if (hypothesis_symbol(next)) return next;
+  }
+  return std::nullopt;
+}
+
+// "2, 5 and 3 hours between failures" are durations: numbers written with a unit of measure, or a span of
+// time in words, are no counts.
+bool ReadingSteps::measured_not_counted(const ListCandidate& c, const ProcedureInput& in) const {
+  if (!meaning_says_any(in, Lex::count_meaning)) return false;
+  if (const std::optional<UnitReading> unit = read_unit_after(t_, c.last); unit && !is_dimensionless(unit->unit.dim))
+    return true;
+  const std::size_t next = c.last + 1;
+  return next < t_.size() && t_[next].kind == TokenKind::Word &&
+         lex(Lex::time_span_nouns).contains(spell_symbol(t_[next].text));
+}
+
+// "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.
+bool ReadingSteps::is_absolute_spread(const ProcedureInput& in) {
+  return !meaning_says_any(in, Lex::relative_words) && meaning_says_any(in, Lex::spread_words);
+}
+
+// "a half-width of 2% of the mean", "an sd of 0.05 of the estimate": a value stated as a part of a magnitude
+// the question does not give is relative to it, not the quantity itself in the magnitude's units.
+bool ReadingSteps::is_part_of_a_magnitude(std::size_t value_token) const {
+  constexpr std::size_t kWordsToMagnitude = 3;
+  std::size_t k = value_token + (is_percent(value_token) ? 2 : 1);
+  if (k >= t_.size() || t_[k].text != "of") return false;
+  for (std::size_t seen = 0; ++k < t_.size() && seen < kWordsToMagnitude && t_[k].kind == TokenKind::Word; ++seen)
+    if (lex(Lex::magnitude_nouns).contains(t_[k].text)) return true;
+  return false;
+}
+
+// Words of opposite sense: "payoffs [[60, 0], [20, 30]]" are what an action earns, which a loss matrix counts
+// the other way round; a Bayes factor for the null (BF01) is none for H1. A label that says one side only is
+// not placed on an input whose meaning says only the other. "Minimax regret for payoffs [[…]]" and "BF of H1
+// against H0" say both sides and decide nothing.
+bool ReadingSteps::states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in) {
+  using Side = std::vector<std::string>;
+  const auto label_says = [&](const Side& side) {
+    return std::any_of(label.begin(), label.end(),
+                       [&](const std::string& w) { return std::find(side.begin(), side.end(), w) != side.end(); });
+  };
+  // The meaning's words are read only for a label that says one side, which few do.
+  std::optional<WordSet> meaning;
+  const auto meaning_says_any = [&](const Side& side) {
+    if (!meaning) {
+      meaning.emplace();
+      meaning->extend(text_words(in.meaning));
+      meaning->extend(symbol_parts(in.symbol));
+    }
+    return std::any_of(side.begin(), side.end(), [&](const std::string& w) { return meaning->contains(w); });
+  };
+  const std::vector<Side>& senses = lex(Lex::opposite_senses).groups();
+  for (std::size_t s = 0; s + 1 < senses.size(); s += 2) {
+    const Side& one = senses[s];
+    const Side& other = senses[s + 1];
+    const bool says_one = label_says(one), says_other = label_says(other);
+    if (says_one == says_other) continue;
+    const Side& said = says_one ? one : other;
+    const Side& opposite = says_one ? other : one;
+    if (meaning_says_any(opposite) && !meaning_says_any(said)) return true;
+  }
+  return false;
+}
+
+// The label of a value: up to four words just before it, "=" and ":" passed over, spelled. A verb that states
+// the value stands for "=": the label is then the subject before it, which may be longer ("the variance of a
+// single draw is 0.25").
+std::vector<std::string> ReadingSteps::label_before(std::size_t value_token) const {
+  constexpr std::size_t kLabelTokens = 4;
+  constexpr std::size_t kSubjectTokens = 6;
+  const bool verb = is_stated_anew(value_token) && t_[value_token - 1].kind == TokenKind::Word;
+  const std::size_t label_tokens = verb ? kSubjectTokens : kLabelTokens;
+  const std::size_t end = verb ? value_token - 1 : value_token;
+  std::vector<std::string> label;
+  for (std::size_t k = end, seen = 0; k-- > 0 && seen < label_tokens;) {
+    if (!names_hypotheses(t_, k)) ++seen;
+    if (t_[k].raw == "=" || t_[k].raw == ":") continue;
+    // "P(H0) = 0.6": the one word a written probability is of labels the value, as the "P" before it does.
+    const bool written_call = t_[k].raw == ")" && k >= 2 && t_[k - 2].raw == "(" && t_[k - 1].kind == TokenKind::Word;
+    if (written_call) {
+      label.push_back(spell_symbol(t_[k - 1].text));
+      k -= 2;
+      continue;
+    }
+    if (t_[k].kind != TokenKind::Word) break;
+    label.push_back(spell_symbol(t_[k].text));
+  }
+  return label;
+}
+
+// "a variance of 4", "prior variance 25": the words just before the value call it a variance.
+bool ReadingSteps::labelled_variance(std::size_t value_token) const {
+  const std::vector<std::string> label = label_before(value_token);
+  return holds_any(label, Lex::variance_words);
+}
+
+// "measurement variance 4" for the input "known sampling sd": a variance stated for a pure number that is a
+// standard deviation gives it as the variance's square root.
+bool ReadingSteps::is_variance_of(std::size_t value_token, const ProcedureInput& in) const {
+  if (t_[value_token].kind != TokenKind::Number || t_[value_token].value < 0 || !labelled_variance(value_token))
+    return false;
+  return meaning_says_any(in, Lex::sd_names) && !meaning_says_any(in, Lex::variance_words) && !has_dimension(in);
+}
+
+// Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.
+bool ReadingSteps::meaning_says(const ProcedureInput& in, std::string_view word) {
+  if (in.meaning.find(word) == std::string::npos && in.symbol.find(word) == std::string::npos) return false;
+  WordSet words;
+  words.extend(text_words(in.meaning));
+  words.extend(symbol_parts(in.symbol));
+  return words.contains(std::string(word));
+}
+
+// Whether an input's meaning or symbol says a word or phrase of the table; a phrase's words may stand apart
+// ("standard" and "deviation").
+bool ReadingSteps::meaning_says_any(const ProcedureInput& in, Lex table) {
+  const std::vector<std::string>& said = lex(table).words();
+  return std::any_of(said.begin(), said.end(), [&](std::string_view phrase) {
+    for (std::size_t at = 0;;) {
+      const std::size_t blank = phrase.find(' ', at);
+      if (!meaning_says(in, phrase.substr(at, blank - at))) return false;
+      if (blank == std::string_view::npos) return true;
+      at = blank + 1;
+    }
+  });
+}
+
+void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
+  std::vector<const ProcedureInput*> inputs = unset_inputs(Family::List);
+  if (!candidates.empty() && inputs.size() >= 2) {
+    bool positive = false;
+    for (const bool nearest : {true, false}) {
+      std::vector<std::vector<float>> s(candidates.size(), std::vector<float>(inputs.size(), 0.0f));
+      for (std::size_t a = 0; a < candidates.size(); ++a) {
+        std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, nearest);
+        for (std::size_t b = 0; b < inputs.size(); ++b) {
+          if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
+          if (states_another_quantity(candidates[a].token, context, *inputs[b]) ||
+              measured_not_counted(candidates[a], *inputs[b]))
+            continue;
+          s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
+          positive = positive || s[a][b] > 0.0f;
+        }
+      }
+      Assignment placed = assign_values(s, 1.25f);
+      if (nearest) place_last_unnamed_list(candidates, inputs, s, placed);
+      if (placed.free_rows.empty() && placed.pairs.size() == candidates.size()) {
+        for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
+        return;
+      }
+      if (auto pairs = only_reading_by_best_words(s)) {
+        for (auto [a, b] : *pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
+        return;
+      }
+    }
+    if (positive) doubt("which list is which is not clear from the words before them");
+  }
+  std::size_t p = 0;
+  for (ListCandidate& c : candidates) {
+    for (;;) {
+      if (p >= inputs.size()) {
+        ++r_.unread;
+        break;
+      }
+      // Lists left to their order still keep off an input their label says they are not ("variances").
+      const std::vector<ContextWord> context = list_context_words(t_, c.token, c.last, true);
+      if (states_another_quantity(c.token, context, *inputs[p]) || measured_not_counted(c, *inputs[p])) {
+        ++r_.unread;
+        break;
+      }
+      if (list_depth(c.value) == depth_wanted(*inputs[p])) {
+        assign(inputs[p++]->symbol, std::move(c.value));
+        break;
+      }
+      if (inputs[p]->required) {
+        ++r_.unread;
+        break;
+      }
+      ++p;
+    }
+  }
+}
+
+// "components [1.2, 0.9], dof [5, 12]" where the degrees of freedom are "of each component": a list whose
+// words name two inputs alike is told apart when only one way puts every list on an input its words name
+// best.
+std::optional<std::vector<std::pair<std::size_t, std::size_t>>>
+ReadingSteps::only_reading_by_best_words( const std::vector<std::vector<float>>& s) {
+  constexpr std::size_t kMaxLists = 8;
+  if (s.empty() || s.size() > kMaxLists) return std::nullopt;
+  std::vector<std::vector<std::size_t>> best(s.size());
+  for (std::size_t a = 0; a < s.size(); ++a) {
+    const float top = *std::max_element(s[a].begin(), s[a].end());
+    if (top <= 0.0f) return std::nullopt;
+    for (std::size_t b = 0; b < s[a].size(); ++b)
+      if (s[a][b] == top) best[a].push_back(b);
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> current, found;
+  std::vector<bool> taken(s.front().size(), false);
+  std::size_t readings = 0;
+  auto match = [&](auto&& self, std::size_t a) -> void {
+    if (readings > 1) return;
+    if (a == s.size()) {
+      if (++readings == 1) found = current;
+      return;
+    }
+    for (std::size_t b : best[a]) {
+      if (taken[b]) continue;
+      taken[b] = true;
+      current.emplace_back(a, b);
+      self(self, a + 1);
+      current.pop_back();
+      taken[b] = false;
+    }
+  };
+  match(match, 0);
+  if (readings != 1) return std::nullopt;
+  return found;
+}
+
+// "Four thermometers read 20.3, 20.6 and 20.1 with standard uncertainties 0.2, 0.3 and 0.1": when the other
+// lists are placed by the labels next to them, the one list whose words name no input goes on the one
+// required input of its shape left. Words farther off say too little to leave the last list to elimination.
+bool ReadingSteps::is_share_input(const ProcedureInput& in) {
+  return holds_any(words_of(in), Lex::share_nouns);
+}
+
+void ReadingSteps::place_last_unnamed_list(const std::vector<ListCandidate>& candidates,
+                                           const std::vector<const ProcedureInput*>& inputs,
+                                           const std::vector<std::vector<float>>& s, Assignment& placed) {
+  if (placed.free_rows.size() != 1 || placed.pairs.empty()) return;
+  const std::size_t a = placed.free_rows.front();
+  if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+
+  std::optional<std::size_t> left;
+  for (std::size_t b : placed.free_columns) {
+    if (list_depth(candidates[a].value) != depth_wanted(*inputs[b]) || !inputs[b]->required) continue;
+    if (left) return;
+    left = b;
+  }
+  if (!left) return;
+  // Percentages are shares ("they contain 10%, 50% and 90% red balls"): left to elimination they go only on
+  // an input that is one.
+  if (t_[candidates[a].last].raw == "%" && !is_share_input(*inputs[*left])) return;
+  const std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, false);
+  if (states_another_quantity(candidates[a].token, context, *inputs[*left]) ||
+      measured_not_counted(candidates[a], *inputs[*left]))
+    return;
+  placed.pairs.emplace_back(a, *left);
+  placed.free_rows.clear();
+  std::erase(placed.free_columns, *left);
+}
+
+}  // namespace qv::reader

@@ -1,0 +1,479 @@
+// Placing single numbers: the words around each value decide the input it fills.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+// "a base rate of 1 in 100", "3 out of 20 customers", "prevalence 1/1000": a share, for a capability that takes
+// no counts (one that does reads "k in n" as its successes and trials). The token of the whole, if the number at
+// `p` starts one.
+std::optional<std::size_t> ReadingSteps::share_in_words(std::size_t p) const {
+  if (std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) { return in.type == "integer"; }))
+    return std::nullopt;
+  std::size_t q = p + 1;
+  const std::size_t link =
+      q < t_.size() && t_[q].kind == TokenKind::Word ? phrase_at(t_, q, Lex::part_whole_links) : 0;
+  if (q + 1 < t_.size() && t_[q].raw == "/" && !t_[q].space_before && !t_[q + 1].space_before) {
+    ++q;
+  } else if (link) {
+    q += link;
+  } else {
+    return std::nullopt;
+  }
+  if (q >= t_.size() || t_[q].kind != TokenKind::Number || consumed_[q] || is_percent(q)) return std::nullopt;
+  const double part = t_[p].value, whole = t_[q].value;
+  if (!is_whole_count(part) || !is_whole_count(whole) || part > whole || whole < 2) return std::nullopt;
+  return q;
+}
+
+// "2.5% in each tail", "5% per tail": the share left out on either side of an interval states the level
+// 100% less twice that, for a capability given a level. The last token of the phrase.
+std::optional<std::size_t> ReadingSteps::each_tail(std::size_t p) const {
+  if (!is_percent(p) || !std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+        return is_level(in);
+      }))
+    return std::nullopt;
+  const double x = t_[p].value;
+  if (!(x > 0 && x < 50)) return std::nullopt;
+  std::size_t q = p + 2;
+  if (q < t_.size() && lex(Lex::side_prepositions).contains(t_[q].text)) ++q;
+  const std::size_t phrase = phrase_at(t_, q, Lex::each_side_phrases);
+  if (!phrase) return std::nullopt;
+  return q + phrase - 1;
+}
+
+bool ReadingSteps::is_whole_count(double x) { return std::isfinite(x) && x >= 0 && std::floor(x) == x && x < 1e15; }
+
+// "a Beta(4, 6) prior and 10 successes in 20 trials": a question that states a prior and never speaks of what
+// is still to come gives the data already seen; none of its counts are future ones.
+bool ReadingSteps::states_past_data_only() const {
+  const auto says = [&](Lex table) {
+    const LexTable& words = lex(table);
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return words.contains(t.text); });
+  };
+  return says(Lex::prior_words) && !says(Lex::still_to_come_words) && !says(Lex::more_data_words);
+}
+
+bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) const {
+  const double x = n.value;
+  if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
+  if (n.unit && !is_pure_number_unit(*n.unit)) return false;
+  if (in.type != "integer") return true;
+  // A whole number beyond the 64-bit range cannot be an integer input: leaving it unplaced makes the
+  // reading doubt it, where saturating it would silently change the stated value.
+  return std::floor(x) == x && std::fabs(x) < 9.2e18 && !n.pct;
+}
+
+void ReadingSteps::numbers() {
+  std::vector<StatedNumber> nums;
+  for (std::size_t p = 0; p < t_.size(); ++p) {
+    if (t_[p].kind != TokenKind::Number || consumed_[p] || (p > 0 && t_[p - 1].raw == "^")) continue;
+    if (names_a_numbered_thing(p)) continue;
+    StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p),
+                   t_[p].value};
+    n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
+    if (std::optional<std::size_t> tail_end = each_tail(p)) {
+      n.value = 100 - 2 * t_[p].value;
+      n.span = *tail_end - p;
+      // The words of the phrase write the value; they ask about nothing.
+      for (std::size_t k = p; k <= *tail_end; ++k) notation_tokens_[k] = true;
+    }
+    if (std::optional<std::size_t> whole = share_in_words(p)) {
+      n.value = t_[p].value / t_[*whole].value;
+      n.span = *whole - p;
+      n.unit.reset();
+      consumed_[*whole] = true;
+      // "1/1000" writes a share: its slash asks for no division.
+      for (std::size_t k = p; k <= *whole; ++k) notation_tokens_[k] = true;
+    }
+    nums.push_back(std::move(n));
+  }
+  std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
+  std::vector<std::vector<float>> s(nums.size(), std::vector<float>(inputs.size(), 0.0f));
+  std::vector<std::vector<ContextWord>> contexts;
+  for (const StatedNumber& n : nums) {
+    contexts.push_back(context_words(t_, n.token, n.span));
+    if (!n.pct && !n.unit && n.value >= 1 && std::floor(n.value) == n.value)
+      add_result_said_of_all(n.token, contexts.back());
+  }
+  // "sample" is a word of the sample mean and of the sample size: it tells neither from the other.
+  std::vector<const WordSet*> competing;
+  for (const ProcedureInput* in : inputs) competing.push_back(&words_of(*in));
+  const WordShares shares = word_shares(competing);
+  if (!nums.empty() && !inputs.empty())
+    for (std::size_t a = 0; a < nums.size(); ++a)
+      for (std::size_t b = 0; b < inputs.size(); ++b)
+        if (allowed(nums[a], *inputs[b]) && !states_another_quantity(nums[a].token, contexts[a], *inputs[b]) &&
+            !(meaning_says_any(*inputs[b], Lex::future_count_meaning) && states_past_data_only()))
+          s[a][b] = context_score(is_variance_of(nums[a].token, *inputs[b]) ? as_spread(contexts[a]) : contexts[a],
+                                  words_of(*inputs[b]), index_.idf, &shares) +
+                    (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
+  subjects_tell_apart(nums, inputs, contexts, s, shares);
+  subject_of_unnamed_value(nums, inputs, contexts, s, shares);
+  counts_of_the_noun_after(nums, inputs, s);
+  std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
+  for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
+  // "a 95% half-width of 0.1": a percentage whose words fit the input the value named after it fits is the level
+  // that value is given at, when the capability takes one.
+  const bool takes_level =
+      std::any_of(inputs.begin(), inputs.end(), [&](const ProcedureInput* in) { return is_level(*in); });
+  for (std::size_t a = 0; a < nums.size() && takes_level; ++a) {
+    const std::optional<std::size_t> named = value_named_after(nums[a]);
+    const auto value =
+        std::find_if(nums.begin(), nums.end(), [&](const StatedNumber& n) { return named == n.token; });
+    if (value == nums.end()) continue;
+    const std::vector<float>& fits = s[static_cast<std::size_t>(value - nums.begin())];
+    bool fit_alike = false;
+    for (std::size_t b = 0; b < inputs.size(); ++b) fit_alike = fit_alike || (s[a][b] > 0.0f && fits[b] > 0.0f);
+    if (fit_alike) std::fill(s[a].begin(), s[a].end(), 0.0f);
+  }
+  Assignment placed = assign_values(s, kPlacingMargin);
+  for (std::size_t a : restated) std::erase(placed.free_rows, a);
+  lone_number(nums, inputs, s, contexts, placed);
+  share_of_a_group(nums, inputs, s, placed);
+  unlabelled_repeats(nums, inputs, s, placed);
+  for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
+  percent_level(nums, inputs, s, contexts, placed);
+  for (auto [a, b] : placed.pairs) {
+    consumed_[nums[a].token] = true;
+    // "x = 20 with a standard uncertainty of 5%": a measurement's uncertainty in percent is a share of its value,
+    // not the uncertainty in the value's units.
+    if (nums[a].pct && is_absolute_spread(*inputs[b]) && meaning_says_any(*inputs[b], Lex::uncertainty_words)) {
+      ++r_.unread;
+      continue;
+    }
+    assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
+  }
+  for (std::size_t a : placed.free_rows)
+    r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) ? 0 : 1;
+  counts_in_words(shares);
+}
+
+// "after raising input 2", "in state 1": a whole number after a word that the capability's meanings number two
+// or more things by ("input 1, 2, ...", "action 1 ... action 2") names one of those things; it is no value.
+bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
+  if (p == 0 || t_[p - 1].kind != TokenKind::Word || is_stop_word(t_[p - 1].text)) return false;
+  const double x = t_[p].value;
+  if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(p)) return false;
+  std::vector<double> numbered;
+  auto note = [&](const std::string& meaning) {
+    if (python_lower(meaning).find(t_[p - 1].text) == std::string::npos) return;
+    const Tokens words = tokenize_question(meaning);
+    for (std::size_t k = 1; k < words.size(); ++k) {
+      if (words[k - 1].text != t_[p - 1].text) continue;
+      // "input 1, 2, ...": each number of the run after the word.
+      for (std::size_t j = k; j < words.size() && words[j].kind == TokenKind::Number; j += 2) {
+        if (std::find(numbered.begin(), numbered.end(), words[j].value) == numbered.end())
+          numbered.push_back(words[j].value);
+        if (j + 1 >= words.size() || words[j + 1].raw != ",") break;
+      }
+    }
+  };
+  for (const ProcedureInput& in : p_.inputs) note(in.meaning);
+  for (const ProcedureOutput& out : p_.outputs) note(out.meaning);
+  return numbered.size() >= 2;
+}
+
+// "2 positives and 1 negative", "3 failures": a whole number written before a noun that names a count input
+// counts that noun. It is no probability or other quantity whose words happen to hold the noun too (the
+// sensitivity is "P(positive | condition)").
+void ReadingSteps::counts_of_the_noun_after(const std::vector<StatedNumber>& nums,
+                                            const std::vector<const ProcedureInput*>& inputs,
+                                            std::vector<std::vector<float>>& s) {
+  for (std::size_t a = 0; a < nums.size(); ++a) {
+    const StatedNumber& n = nums[a];
+    const std::size_t next = n.token + n.span + 1;
+    if (n.pct || n.unit || next >= t_.size() || t_[next].kind != TokenKind::Word) continue;
+    const std::vector<std::string> noun = kept_parts(t_[next].text);
+    if (noun.size() != 1) continue;
+    const bool counts = std::any_of(inputs.begin(), inputs.end(), [&](const ProcedureInput* in) {
+      return in->type == "integer" && allowed(n, *in) && words_of(*in).contains(noun.front());
+    });
+    if (!counts) continue;
+    for (std::size_t b = 0; b < inputs.size(); ++b)
+      if (inputs[b]->type != "integer") s[a][b] = 0.0f;
+  }
+}
+
+// "My prior for the height is normal with mean 170 ... A sample of 36 people has mean 168.5": where a value's
+// own words fit two inputs alike, the words its sentence opens with, which say what the sentence is about,
+// tell them apart. Only among the inputs the value's own words fit. In a sentence of several clauses ("giving
+// antibiotics unnecessarily has a loss of 2, while failing to treat a real case has a loss of 18") the words
+// the value's own clause opens with come first, since the sentence's opening speaks of its first clause.
+void ReadingSteps::subjects_tell_apart(const std::vector<StatedNumber>& nums,
+                                       const std::vector<const ProcedureInput*>& inputs,
+                                       const std::vector<std::vector<ContextWord>>& contexts,
+                                       std::vector<std::vector<float>>& s, const WordShares& shares) {
+  auto tell_apart_by = [&](auto opening_of) {
+    for (std::size_t a = 0; a < nums.size(); ++a) {
+      std::vector<float> sorted = s[a];
+      std::sort(sorted.begin(), sorted.end(), std::greater<>());
+      if (sorted.size() < 2 || sorted[1] <= 0.0f || sorted[1] * kPlacingMargin <= sorted[0]) continue;
+      std::vector<ContextWord> subject = opening_of(nums[a].token);
+      // What the value's own words say already is not said again.
+      std::erase_if(subject, [&](const ContextWord& w) {
+        return std::any_of(contexts[a].begin(), contexts[a].end(),
+                           [&](const ContextWord& c) { return c.word == w.word; });
+      });
+      for (std::size_t b = 0; b < inputs.size(); ++b)
+        if (s[a][b] > 0.0f) s[a][b] += context_score(subject, words_of(*inputs[b]), index_.idf, &shares);
+    }
+  };
+  tell_apart_by([&](std::size_t k) { return clause_opening(k); });
+  tell_apart_by([&](std::size_t k) {
+    // A clause opened by "while" or "but" speaks of something else than the sentence's opening.
+    return clause_start(k).second ? std::vector<ContextWord>{} : sentence_subject(k);
+  });
+}
+
+// "the Bayes factor for p = 0.6 against p = 0.5", "how strongly do the data favour the 5% hypothesis over the 2%
+// one": of two values written alike, the one a Bayes factor is for, or the data favour, is the alternative's and
+// the other the null's, for a capability that takes one value under each hypothesis. A test of one against the
+// other names the null first ("test p = 0.5 against p = 0.6"), so a question about a test is left to the words.
+void ReadingSteps::favoured_over_other() {
+  const std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> pair = inputs_under_hypotheses();
+  if (!pair) return;
+  // A hypothesis named in words ("the null p = 0.5", "in favour of the null") says for itself which value is whose.
+  for (const Token& t : t_)
+    if (starts_with_any(t.text, Lex::test_stems) || hypothesis_symbol(t.text) ||
+        lex(Lex::bayes_factor_symbols).contains(t.text))
+      return;
+  constexpr std::size_t kReach = 10;
+  for (std::size_t i = 1; i < t_.size(); ++i) {
+    const bool favours = lex(Lex::favour_verb_forms).contains(t_[i].text);
+    const bool factor_for = phrase_before(t_, i + 1, Lex::factor_phrases);
+    if (!favours && !factor_for) continue;
+    const std::optional<std::size_t> first = next_value(i + 1, kReach);
+    if (!first) return;
+    std::size_t c = *first + 1;
+    while (c < t_.size() && c < *first + 4 && !is_comparing(t_[c].text)) ++c;
+    if (c >= t_.size() || !is_comparing(t_[c].text)) return;
+    const std::optional<std::size_t> second = next_value(c + 1, kReach);
+    if (!second || !written_alike(*first, *second)) return;
+    assign(pair->first->symbol, number_value(stated_at(*first), *pair->first));
+    assign(pair->second->symbol, number_value(stated_at(*second), *pair->second));
+    consumed_[*first] = consumed_[*second] = true;
+    return;
+  }
+}
+
+// The number inputs meaning the same under H1 and under H0 ("success probability under H1"), H1's first.
+std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> ReadingSteps::inputs_under_hypotheses() const {
+  const auto without_hypothesis = [](const ProcedureInput& in, std::string_view h) {
+    std::vector<std::string> words;
+    bool says = false;
+    for (const Token& t : tokenize_question(in.meaning)) {
+      if (t.kind != TokenKind::Word) continue;
+      if (hypothesis_symbol(t.text) == h) says = true;
+      else words.push_back(t.text);
+    }
+    return says ? std::optional{words} : std::nullopt;
+  };
+  for (const ProcedureInput& h1 : p_.inputs)
+    for (const ProcedureInput& h0 : p_.inputs) {
+      if (h1.type != "number" || h0.type != "number" || is_assigned(h1) || is_assigned(h0)) continue;
+      const auto under_h1 = without_hypothesis(h1, "h1");
+      if (under_h1 && under_h1 == without_hypothesis(h0, "h0")) return std::pair{&h1, &h0};
+    }
+  return std::nullopt;
+}
+
+// The first number from token `from` on, within `reach` tokens and the sentence, not read yet.
+std::optional<std::size_t> ReadingSteps::next_value(std::size_t from, std::size_t reach) const {
+  for (std::size_t k = from; k < t_.size() && k < from + reach; ++k) {
+    if (t_[k].raw == "." || t_[k].raw == "?" || t_[k].raw == "!" || t_[k].raw == ";") return std::nullopt;
+    if (t_[k].kind == TokenKind::List) return std::nullopt;
+    if (t_[k].kind == TokenKind::Number) return consumed_[k] ? std::nullopt : std::optional{k};
+  }
+  return std::nullopt;
+}
+
+// "p = 0.6 ... p = 0.5", "P(heads) = 0.6 ... P(heads) = 0.5", "the 5% hypothesis ... the 2% one": two values
+// both percentages, or both written after the same name.
+bool ReadingSteps::written_alike(std::size_t a, std::size_t b) const {
+  const auto percent = [&](std::size_t k) { return k + 1 < t_.size() && t_[k + 1].raw == "%"; };
+  if (percent(a) != percent(b)) return false;
+  if (percent(a)) return true;
+  // The name before "=": a word, or a call such as "P(heads)".
+  const auto name = [&](std::size_t k) {
+    std::string written;
+    if (k < 2 || t_[k - 1].raw != "=") return written;
+    std::size_t i = k - 2;
+    if (t_[i].raw == ")") {
+      while (i > 0 && t_[i].raw != "(") written = t_[i--].raw + written;
+      if (i == 0) return std::string();
+      written = "(" + written;
+      --i;
+    }
+    if (t_[i].kind != TokenKind::Word) return std::string();
+    return t_[i].text + written;
+  };
+  const std::string named = name(a);
+  return !named.empty() && named == name(b);
+}
+
+ReadingSteps::StatedNumber ReadingSteps::stated_at(std::size_t k) const {
+  const bool pct = k + 1 < t_.size() && t_[k + 1].raw == "%";
+  return StatedNumber{k, std::nullopt, pct, pct ? 1u : 0u, std::nullopt, t_[k].value};
+}
+
+// "After all the evidence, my odds in favour of the new supplier came out at 1.5": a value a verb reports ("came
+// out at", "works out to"), its own words naming no input, alone in its clause, is what the clause opens with.
+void ReadingSteps::subject_of_unnamed_value(const std::vector<StatedNumber>& nums,
+                                            const std::vector<const ProcedureInput*>& inputs,
+                                            const std::vector<std::vector<ContextWord>>& contexts,
+                                            std::vector<std::vector<float>>& s, const WordShares& shares) {
+  for (std::size_t a = 0; a < nums.size(); ++a) {
+    if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
+    const std::size_t k = nums[a].token;
+    const bool reported =
+        k > 1 && lex(Lex::reporting_links).contains(t_[k - 1].text) && t_[k - 2].kind == TokenKind::Word;
+    if (!reported || !alone_in_clause(k)) continue;
+
+    // Words that make the value another quantity ("0.8 wide in total") still speak against the input.
+    const auto another_quantity = [&](const ProcedureInput* in) {
+      return states_another_quantity(k, contexts[a], *in);
+    };
+    if (std::any_of(inputs.begin(), inputs.end(), another_quantity)) continue;
+    const std::vector<ContextWord> subject = clause_opening(k);
+    for (std::size_t b = 0; b < inputs.size(); ++b)
+      if (allowed(nums[a], *inputs[b])) s[a][b] = context_score(subject, words_of(*inputs[b]), index_.idf, &shares);
+  }
+}
+
+// Whether the clause holding token `k` states no other value.
+bool ReadingSteps::alone_in_clause(std::size_t k) const {
+  const auto states_a_value = [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::List; };
+  for (std::size_t i = clause_start(k).first; i < k; ++i)
+    if (states_a_value(t_[i])) return false;
+  for (std::size_t i = k + 1; i < t_.size() && !is_clause_end(t_[i]); ++i)
+    if (states_a_value(t_[i])) return false;
+  return true;
+}
+
+// The first words of the clause holding token `k`: from the sentence's start, a comma, or a word that opens a
+// clause ("that", "while", "whereas", "but"), up to the clause's first value or verb.
+std::vector<ContextWord> ReadingSteps::clause_opening(std::size_t k) const { return opening_words(clause_start(k).first, k); }
+
+// Where the clause holding token `k` starts, and whether a word that opens a clause starts it.
+std::pair<std::size_t, bool> ReadingSteps::clause_start(std::size_t k) const {
+  const LexTable& openers = lex(Lex::clause_openers);
+  std::size_t start = k;
+  while (start > 0) {
+    const Token& t = t_[start - 1];
+    if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.raw == ",") return {start, false};
+    if (t.kind == TokenKind::Word && openers.contains(t.text)) return {start, true};
+    --start;
+  }
+  return {start, false};
+}
+
+// The first words of the sentence holding token `k`, up to its first value or verb.
+std::vector<ContextWord> ReadingSteps::sentence_subject(std::size_t k) const {
+  std::size_t start = k;
+  while (start > 0 && t_[start - 1].raw != "." && t_[start - 1].raw != "?" && t_[start - 1].raw != "!" &&
+         t_[start - 1].raw != ";")
+    --start;
+  return opening_words(start, k);
+}
+
+// The words from token `start` on, before token `k`, up to the first value or verb: what the sentence or clause
+// is about.
+std::vector<ContextWord> ReadingSteps::opening_words(std::size_t start, std::size_t k) const {
+  const LexTable& verbs = lex(Lex::being_verbs);
+  std::vector<ContextWord> words;
+  int place = 1;
+  for (std::size_t i = start; i < k && words.size() < 3; ++i) {
+    const Token& t = t_[i];
+    if (t.kind != TokenKind::Word || verbs.contains(t.text)) break;
+    for (std::string& part : kept_parts(t.text)) words.push_back({std::move(part), 1.0f, place++});
+  }
+  return words;
+}
+
+// "ship 0 or 40, rework 10 or 10, i.e. losses [[0, 40], [10, 10]]", "earns 500 if there is oil and loses 150
+// if it is dry, so the payoffs are [[500, -150], [0, 0]]": a table told in words and then written out in
+// brackets says its numbers twice. A number left over in the sentence of a placed bracketed list that is one
+// of its entries, sign aside, is not a value unread.
+bool ReadingSteps::restates_a_list(std::size_t token) const {
+  if (std::none_of(t_.begin(), t_.end(), [](const Token& t) { return t.kind == TokenKind::List; })) return false;
+  // The stops of "i.e." and "e.g." end no sentence.
+  auto ends_sentence = [&](std::size_t k) {
+    const bool abbreviation = k > 0 && t_[k - 1].kind == TokenKind::Word && utf8_length(t_[k - 1].raw) == 1;
+    return t_[k].raw == "?" || t_[k].raw == "!" || (t_[k].raw == "." && !abbreviation);
+  };
+  std::size_t first = token, last = token;
+  while (first > 0 && !ends_sentence(first - 1)) --first;
+  while (last + 1 < t_.size() && !ends_sentence(last + 1)) ++last;
+  const double x = std::fabs(t_[token].value);
+  for (std::size_t k = first; k <= last; ++k) {
+    if (t_[k].kind != TokenKind::List) continue;
+    std::optional<json::Value> list = parse_list_value(t_[k].raw);
+    if (list && holds_entry(*list, x) && is_placed_list(*list)) return true;
+  }
+  return false;
+}
+
+// "f at 6 uniform points gave 2.1, 0.7, ...", "three trajectories ... [10, 11, 13], [8, 9.5, 9] and [12, 12,
+// 15]": a whole number before a noun that is the length of a list read says how many items the list holds.
+bool ReadingSteps::counts_a_list(const StatedNumber& n) const {
+  const std::size_t next = n.token + 1;
+  if (n.pct || n.unit || !is_whole_count(n.value) || next >= t_.size() || t_[next].kind != TokenKind::Word ||
+      is_stop_word(t_[next].text))
+    return false;
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+    auto it = assigned_.find(in.symbol);
+    if (!in_family(in, Family::List) || it == assigned_.end()) return false;
+    const auto* value = std::get_if<json::Value>(&it->second);
+    return value && value->is_array() && static_cast<double>(value->items().size()) == n.value;
+  });
+}
+
+bool ReadingSteps::is_placed_list(const json::Value& list) const {
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+    auto it = assigned_.find(in.symbol);
+    if (!in_family(in, Family::List) || it == assigned_.end()) return false;
+    const auto* value = std::get_if<json::Value>(&it->second);
+    return value && values_close(*value, list);
+  });
+}
+
+bool ReadingSteps::holds_entry(const json::Value& list, double x) {
+  if (!list.is_array()) return false;
+  for (const json::Value& e : list.items()) {
+    if (e.is_array() ? holds_entry(e, x) : close_within(std::fabs(json_finite_number(e).value_or(std::nan(""))), x, 1e-9))
+      return true;
+  }
+  return false;
+}
+
+// "one positive and two negative results", "three successes in ten trials": a count written as a word goes to
+// a whole-number input its words fit. Most counts in words only describe ("two actions", "one standard
+// deviation"), so one that fits no input is not a value left unread, and none takes an input a figure took.
+// A repetition ("positive twice and negative once") always states a count: one no input takes is unread.
+void ReadingSteps::counts_in_words(const WordShares& shares) {
+  std::vector<std::pair<std::size_t, std::int64_t>> counts;
+  for (std::size_t p = 0; p < t_.size(); ++p)
+    if (std::optional<std::int64_t> k = count_word(p); k && !consumed_[p]) counts.emplace_back(p, *k);
+  if (counts.empty()) return;
+  std::vector<const ProcedureInput*> open = unset_inputs(Family::Number);
+  std::erase_if(open, [](const ProcedureInput* in) { return in->type != "integer"; });
+  // Among themselves the counts read as figures: "three successes in ten trials" gives each its own words.
+  Tokens as_figures = t_;
+  for (const auto& [p, k] : counts) as_figures[p].kind = TokenKind::Number;
+  std::vector<std::vector<float>> s(counts.size(), std::vector<float>(open.size(), 0.0f));
+  for (std::size_t a = 0; a < counts.size(); ++a) {
+    std::vector<ContextWord> context = context_words(as_figures, counts[a].first, 0);
+    add_result_said_of_all(counts[a].first, context);
+    for (std::size_t b = 0; b < open.size(); ++b)
+      s[a][b] = context_score(context, words_of(*open[b]), index_.idf, &shares);
+  }
+  if (!open.empty())
+    for (auto [a, b] : assign_values(s, kPlacingMargin).pairs) {
+      consumed_[counts[a].first] = true;
+      assign(open[b]->symbol, InputValue{counts[a].second});
+    }
+  for (const auto& [p, k] : counts)
+    if (!consumed_[p] && is_repetition(p)) ++r_.unread;
+}
+
+}  // namespace qv::reader

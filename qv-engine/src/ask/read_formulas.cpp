@@ -1,0 +1,616 @@
+// Formulas written out: linear sums, polynomials, named terms and power-law products.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+// "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
+// one list input of coefficients. Anything more than such a sum (a constant, a power, a product of inputs)
+// leaves the whole expression unread.
+void ReadingSteps::linear_coefficients() {
+  const ProcedureInput* target = coefficients_input();
+  if (!target) return;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (term_index(i).value_or(0) != 1) continue;
+    std::vector<std::size_t> numbers;
+    std::optional<json::Value> coefficients = read_linear_sum(i, numbers);
+    if (!coefficients) continue;
+    for (std::size_t k : numbers) consumed_[k] = true;
+    assign(target->symbol, std::move(*coefficients));
+    return;
+  }
+  // "x^2 + y^2", "sqrt(x^2 + y^2)", "2x - y": a function of letters written, but not read as numbered terms, is
+  // another one than the plain sum the default coefficients make; "a + b" is that sum.
+  if (writes_more_than_a_plain_sum()) doubt("the question writes a function of its values that is not read");
+  // "resistors … in parallel": combined through their reciprocals, which is no sum of the values.
+  const LexTable& parallel = lex(Lex::parallel_words);
+  if (std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return parallel.contains(t.text); }))
+    doubt("the question combines its values in parallel, which is no sum of them");
+  // "speed = distance / time": a quotient of named quantities (longer than a unit's letters, as in "m/s").
+  const auto named = [&](std::size_t k) {
+    return k < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) >= 3;
+  };
+  for (std::size_t k = 1; k + 1 < t_.size(); ++k)
+    if (t_[k].raw == "/" && named(k - 1) && named(k + 1))
+      return doubt("the question divides the quantities it names, which is no sum of them");
+}
+
+bool ReadingSteps::writes_more_than_a_plain_sum() const {
+  const auto letter = [&](std::size_t k) {
+    return k < t_.size() && t_[k].kind == TokenKind::Word && (utf8_length(t_[k].raw) == 1 || term_index(k));
+  };
+  // A term ends in its letter, in a power of it ("x^2", "x²"), or in a bracket.
+  const auto ends_term = [&](std::size_t k) {
+    if (letter(k) || t_[k].raw == ")") return true;
+    if ((t_[k].raw == "²" || t_[k].raw == "³") && k >= 1) return letter(k - 1);
+    return k >= 2 && t_[k - 1].raw == "^" && letter(k - 2);
+  };
+  // A term starts with its letter, or with a number or a function written before it ("2x", "sqrt(y)").
+  const auto starts_term = [&](std::size_t k) { return letter(k) || letter(k + 1) || letter(k + 2); };
+  // A token beside a bare letter that makes more of it: a coefficient, a power, a bracket, another operation.
+  const auto adds_to_term = [&](std::size_t k) {
+    if (k >= t_.size() || t_[k].raw == "+") return false;
+    return continues_expression(t_[k]) || t_[k].raw == "(" || t_[k].raw == ")";
+  };
+  // "V = π r^2 h", "Q = k A / d", "F = m a": a power of a letter, a letter divided by one, or letters written
+  // side by side after "=" make a product, no sum. A unit after a number ("m/s", "m^2") is none of these.
+  const auto variable = [&](std::size_t k) { return letter(k) && (k == 0 || t_[k - 1].kind != TokenKind::Number); };
+  for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+    const bool power = t_[i].raw == "^" || t_[i].raw == "²" || t_[i].raw == "³";
+    if (power && variable(i - 1) && !t_[i].space_before) return true;
+    if ((t_[i].raw == "/" || is_times(t_[i])) && variable(i - 1) && letter(i + 1)) return true;
+    if (t_[i].raw == "=" && letter(i + 1) && letter(i + 2)) return true;
+  }
+  for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+    // "x^y", "x*y": letters raised to or multiplied by each other are no sum at all.
+    const bool joins_letters = (t_[i].raw == "^" || is_times(t_[i])) && letter(i - 1) && letter(i + 1);
+    if (joins_letters) return true;
+    if (!is_sign(t_[i]) || !ends_term(i - 1) || !starts_term(i + 1)) continue;
+    const bool plain = t_[i].raw == "+" && letter(i - 1) && letter(i + 1) && (i < 2 || !adds_to_term(i - 2)) &&
+                       !adds_to_term(i + 2);
+    if (!plain) return true;
+  }
+  return false;
+}
+
+// The one list input, still empty, that takes the coefficients of a sum; a polynomial's, which hold its
+// constant, are not those.
+const ProcedureInput* ReadingSteps::coefficients_input() const {
+  const ProcedureInput* found = nullptr;
+  for (const ProcedureInput* in : unset_inputs(Family::List)) {
+    const std::string meaning = python_lower(in->meaning);
+    if (in->type != "vector" || !text_holds_all(meaning, Lex::coefficient_meaning) ||
+        text_holds_all(meaning, Lex::constant_meaning))
+      continue;
+    if (found) return nullptr;
+    found = in;
+  }
+  return found;
+}
+
+// "Y = 3 + 2X - X^3": a polynomial in one letter, written out, states its coefficients (constant first, 0 for
+// a power not written) for the list input of a polynomial's coefficients. Asked of ("the sd of 0.5 + 4x^2") it
+// states them as well. Written again as a list ("coefficients 3, 2, 0, -1") it is read once; a list that
+// differs from it leaves the polynomial unread.
+void ReadingSteps::polynomial_coefficients() {
+  const ProcedureInput* target = polynomial_input();
+  if (!target) return;
+  for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+    const bool named = t_[i].raw == "=" && t_[i - 1].kind == TokenKind::Word;
+    if (!named && t_[i].text != "of") continue;
+    std::vector<std::size_t> numbers;
+    std::size_t end = i + 1;
+    std::optional<json::Value> coefficients = read_polynomial(i + 1, numbers, &end);
+    if (!coefficients) continue;
+    // Its signs write the polynomial; they ask for no operation.
+    for (std::size_t k = i + 1; k < end; ++k) notation_tokens_[k] = true;
+    if (auto it = assigned_.find(target->symbol); it != assigned_.end()) {
+      const auto* stated = std::get_if<json::Value>(&it->second);
+      if (!stated || !values_close(*stated, *coefficients)) return;
+    } else {
+      assign(target->symbol, std::move(*coefficients));
+    }
+    for (std::size_t k : numbers) consumed_[k] = true;
+    return;
+  }
+}
+
+const ProcedureInput* ReadingSteps::polynomial_input() const {
+  return input_meaning("vector", Lex::polynomial_meaning);
+}
+
+// Whether the capability takes the exponents and the constant of a product of powers, both still empty.
+bool ReadingSteps::takes_power_product(const ProcedureInput** exponents, const ProcedureInput** constant) const {
+  const ProcedureInput* e = nullptr;
+  const ProcedureInput* c = nullptr;
+  for (const ProcedureInput* in : unset_inputs(Family::List))
+    if (in->type == "vector" && text_holds_all(python_lower(in->meaning), Lex::exponent_meaning)) e = in;
+  for (const ProcedureInput* in : unset_inputs(Family::Number))
+    if (text_holds_all(python_lower(in->meaning), Lex::constant_meaning)) c = in;
+  if (exponents) *exponents = e;
+  if (constant) *constant = c;
+  return e && c;
+}
+
+// "y = 3 + 2x - x^3", "y = 3 x1^2 x2": the numbers after "=" belong to a formula read as a whole.
+bool ReadingSteps::starts_formula(std::size_t k) const {
+  std::vector<std::size_t> numbers;
+  return (polynomial_input() && read_polynomial(k, numbers)) ||
+         (takes_power_product() && read_power_product(k, numbers)) ||
+         (takes_term_coefficients() && read_terms(k, numbers));
+}
+
+// "y = 2 x1 + 3 x2 + 1.5 x1 x2": a sum of numbered variables and their products states each term's
+// coefficient, for a capability with a number input for each ("coefficient of x1", "interaction
+// coefficient"). A term no input takes, or an input no term fills ("y = 2 x1 + x2" has no interaction),
+// leaves the sum unread: it is another model's.
+void ReadingSteps::term_coefficients() {
+  if (!takes_term_coefficients()) return;
+  for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    std::vector<std::size_t> numbers;
+    std::optional<std::vector<Term>> terms = read_terms(i + 1, numbers);
+    if (!terms) continue;
+    std::vector<const ProcedureInput*> inputs;
+    for (const Term& term : *terms) {
+      const ProcedureInput* in = coefficient_input_of(term);
+      if (!in || std::find(inputs.begin(), inputs.end(), in) != inputs.end()) return;
+      inputs.push_back(in);
+    }
+    const auto coefficient_inputs = std::count_if(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+      return is_term_coefficient(in);
+    });
+    if (static_cast<std::size_t>(coefficient_inputs) != inputs.size()) return;
+    for (std::size_t k = 0; k < inputs.size(); ++k) assign(inputs[k]->symbol, InputValue{(*terms)[k].coefficient});
+    for (std::size_t k : numbers) consumed_[k] = true;
+    return;
+  }
+}
+
+// A meaning that opens with a phrase of the table and a blank: "coefficient of x1". The meaning lower-cased.
+bool ReadingSteps::names_a_term(const std::string& meaning, std::string_view variable) {
+  const std::vector<std::string>& openings = lex(Lex::term_coefficient_meaning).words();
+  return std::any_of(openings.begin(), openings.end(), [&](const std::string& opening) {
+    return meaning.size() > opening.size() && meaning.starts_with(opening) && meaning[opening.size()] == ' ' &&
+           (variable.empty() || std::string_view(meaning).substr(opening.size() + 1) == variable);
+  });
+}
+
+bool ReadingSteps::is_term_coefficient(const ProcedureInput& in) {
+  const std::string meaning = python_lower(in.meaning);
+  return in_family(in, Family::Number) &&
+         (names_a_term(meaning, {}) || lex(Lex::interaction_coefficient_meaning).contains(meaning));
+}
+
+bool ReadingSteps::takes_term_coefficients() const {
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+    return in_family(in, Family::Number) && names_a_term(python_lower(in.meaning), {});
+  });
+}
+
+// The free number input meaning "coefficient of x1" for a term of x1 alone, "interaction coefficient" for a
+// product of two variables.
+const ProcedureInput* ReadingSteps::coefficient_input_of(const Term& term) const {
+  const std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
+  for (const ProcedureInput* in : inputs) {
+    const std::string meaning = python_lower(in->meaning);
+    if (term.variables.size() == 1 && names_a_term(meaning, term.variables.front())) return in;
+    if (term.variables.size() == 2 && term.variables[0] != term.variables[1] &&
+        lex(Lex::interaction_coefficient_meaning).contains(meaning))
+      return in;
+  }
+  return nullptr;
+}
+
+// The terms of the sum written from token `k`: each a coefficient (1 where none is written) and one or two
+// numbered variables; a constant or a power makes it more than such a sum.
+std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_terms(std::size_t k,
+                                                                        std::vector<std::size_t>& numbers) const {
+  std::vector<Term> terms;
+  while (k < t_.size()) {
+    double sign = 1.0;
+    if (is_sign(t_[k])) {
+      sign = t_[k].raw == "-" ? -1.0 : 1.0;
+      ++k;
+    } else if (!terms.empty()) {
+      break;
+    }
+    Term term{sign, {}};
+    if (k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k]) {
+      term.coefficient = sign * t_[k].value;
+      numbers.push_back(k++);
+      if (k < t_.size() && is_times(t_[k])) ++k;
+    }
+    while (term.variables.size() < 2 && term_index(k)) {
+      term.variables.push_back(t_[k++].text);
+      if (k + 1 < t_.size() && is_times(t_[k]) && term_index(k + 1)) ++k;
+    }
+    if (term.variables.empty()) return std::nullopt;
+    terms.push_back(std::move(term));
+  }
+  if (terms.size() < 2 || (k < t_.size() && continues_expression(t_[k]))) return std::nullopt;
+  return terms;
+}
+
+// "cost = 20 × labour hours + 5 × material units": a sum of terms, each a number times a thing named in words,
+// states the coefficients for the one list input of a sum's coefficients. A value said later of each thing by
+// its name ("labour hours vary with standard deviation 2 and material units with standard deviation 10") goes,
+// in the terms' order, to the one other list input the words between name and value speak of; the values are
+// read only when every term has one.
+void ReadingSteps::named_terms() {
+  const ProcedureInput* target = coefficients_input();
+  if (!target) return;
+  for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    std::vector<std::size_t> numbers;
+    std::size_t end = i + 1;
+    std::optional<std::vector<Term>> terms = read_named_terms(i + 1, numbers, end);
+    if (!terms) continue;
+    json::Value coefficients = json::Value::array();
+    for (const Term& term : *terms) coefficients.push_back(json::Value::number(term.coefficient));
+    for (std::size_t k : numbers) consumed_[k] = true;
+    assign(target->symbol, std::move(coefficients));
+    named_sum_at_ = i;
+    values_of_named_terms(*terms, end);
+    return;
+  }
+}
+
+// The terms from token `k` on, each a signed number, a times sign or none, and one to three words; none when
+// the sum holds anything else before its clause ends. `end` is set to the token after it.
+std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_named_terms(std::size_t k,
+                                                                              std::vector<std::size_t>& numbers,
+                                                                              std::size_t& end) const {
+  constexpr std::size_t kMaxNameWords = 3;
+  std::vector<Term> terms;
+  while (k < t_.size() && !is_clause_end(t_[k])) {
+    double sign = 1.0;
+    if (is_sign(t_[k])) {
+      sign = t_[k].raw == "-" ? -1.0 : 1.0;
+      ++k;
+    } else if (!terms.empty()) {
+      return std::nullopt;
+    }
+    if (k >= t_.size() || t_[k].kind != TokenKind::Number || consumed_[k] || is_percent(k)) return std::nullopt;
+    Term term{sign * t_[k].value, {}};
+    numbers.push_back(k++);
+    if (k < t_.size() && is_times(t_[k])) ++k;
+    for (; k < t_.size() && t_[k].kind == TokenKind::Word && !is_clause_end(t_[k]) &&
+           term.variables.size() < kMaxNameWords;
+         ++k)
+      term.variables.push_back(t_[k].text);
+    if (term.variables.empty() || is_stop_word(term.variables.front())) return std::nullopt;
+    terms.push_back(std::move(term));
+  }
+  end = k;
+  if (terms.size() < 2) return std::nullopt;
+  return terms;
+}
+
+// The value said of each named term after token `from`, with the words between name and value.
+void ReadingSteps::values_of_named_terms(const std::vector<Term>& terms, std::size_t from) {
+  const auto name_at = [&](std::size_t k, const Term& term) {
+    for (std::size_t w = 0; w < term.variables.size(); ++w)
+      if (k + w >= t_.size() || t_[k + w].text != term.variables[w]) return false;
+    return true;
+  };
+  const auto any_name_at = [&](std::size_t k) {
+    return std::any_of(terms.begin(), terms.end(), [&](const Term& term) { return name_at(k, term); });
+  };
+  std::vector<std::size_t> values;
+  std::vector<WordSet> between(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    std::size_t k = from;
+    while (k < t_.size() && !name_at(k, terms[i])) ++k;
+    if (k >= t_.size()) return;
+    std::size_t v = k + terms[i].variables.size();
+    const auto stops = [&](std::size_t j) {
+      return t_[j].kind == TokenKind::Number || t_[j].raw == "." || t_[j].raw == ";" || any_name_at(j);
+    };
+    for (; v < t_.size() && !stops(v); ++v)
+      if (t_[v].kind == TokenKind::Word) add_spelled(between[i], t_[v].text);
+    if (v >= t_.size() || t_[v].kind != TokenKind::Number || consumed_[v] || is_percent(v)) return;
+    values.push_back(v);
+  }
+  // Each value must be said with words of the same input.
+  const ProcedureInput* named = nullptr;
+  for (const ProcedureInput* in : unset_inputs(Family::List)) {
+    WordSet own;
+    for (const std::string& w : text_words(in->meaning)) add_spelled(own, w);
+    for (const std::string& phrase : in->words)
+      for (const std::string& w : text_words(phrase)) add_spelled(own, w);
+    const bool said_of_each = std::all_of(between.begin(), between.end(),
+                                          [&](const WordSet& words) { return count_common_words(words, own) > 0; });
+    if (in->type != "vector" || !said_of_each) continue;
+    if (named) return;
+    named = in;
+  }
+  if (!named) return;
+  json::Value list = json::Value::array();
+  for (std::size_t v : values) {
+    list.push_back(json::Value::number(t_[v].value));
+    consumed_[v] = true;
+  }
+  assign(named->symbol, std::move(list));
+}
+
+// A content word in its spelled form, a short form ("sd") as its words.
+void ReadingSteps::add_spelled(WordSet& set, const std::string& word) {
+  if (is_stop_word(word) || is_generic_noun(word)) return;
+  if (const auto spelled = words_of_short_form(word)) {
+    for (std::string_view w : *spelled) set.insert(std::string(w));
+    return;
+  }
+  set.insert(spell_symbol(word));
+}
+
+// The coefficients of the polynomial written from token `k`, by power, with the number tokens that state them
+// and, in `end`, the token after it.
+std::optional<json::Value> ReadingSteps::read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
+                                                         std::size_t* end) const {
+  constexpr int kMaxDegree = 6;
+  std::vector<std::optional<double>> by_power(kMaxDegree + 1);
+  std::string letter;
+  std::size_t terms = 0;
+  for (; k < t_.size(); ++terms) {
+    double sign = 1.0;
+    const bool signed_number = t_[k].kind == TokenKind::Number && (t_[k].raw[0] == '+' || t_[k].raw[0] == '-');
+    if (is_sign(t_[k])) {
+      sign = t_[k].raw == "-" ? -1.0 : 1.0;
+      ++k;
+    } else if (terms > 0 && !signed_number) {
+      break;
+    }
+    double c = 1.0;
+    const bool written = k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k];
+    if (written) {
+      c = t_[k].value;
+      numbers.push_back(k++);
+    }
+    if (k < t_.size() && is_times(t_[k])) {
+      if (!written) return std::nullopt;
+      ++k;
+    }
+    int power = 0;
+    if (k < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) == 1) {
+      if (!letter.empty() && t_[k].text != letter) return std::nullopt;
+      letter = t_[k++].text;
+      power = 1;
+      if (k + 1 < t_.size() && t_[k].raw == "^" && t_[k + 1].kind == TokenKind::Number) {
+        const double p = t_[k + 1].value;
+        if (p != std::floor(p) || p < 0 || p > kMaxDegree) return std::nullopt;
+        power = static_cast<int>(p);
+        k += 2;
+      } else if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) {
+        power = t_[k++].raw == "²" ? 2 : 3;
+      }
+    } else if (!written) {
+      return std::nullopt;
+    }
+    if (by_power[power]) return std::nullopt;
+    by_power[power] = sign * c;
+  }
+  // More than a polynomial in one letter: a product, a quotient, a power of a sum, another letter.
+  if (k < t_.size() && (is_times(t_[k]) || t_[k].raw == "/" || t_[k].raw == "^" ||
+                        (t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) == 1 && !t_[k].space_before)))
+    return std::nullopt;
+  if (letter.empty() || terms < 2) return std::nullopt;
+  if (end) *end = k;
+  std::size_t degree = by_power.size();
+  while (degree > 0 && !by_power[degree - 1]) --degree;
+  json::Value coefficients = json::Value::array();
+  for (std::size_t p = 0; p < degree; ++p) coefficients.push_back(json::Value::number(by_power[p].value_or(0.0)));
+  return coefficients;
+}
+
+// "y = 3 × x1² × x2^(-0.5)": a product of powers of numbered variables states the exponents, by the
+// variables' numbers, and the constant in front (1 where none is written), for a capability that takes
+// both. The values go with the exponents by the same numbers, so values named out of order ("x2 = 4 and
+// x1 = 1.2") leave the product unread.
+void ReadingSteps::power_law_product() {
+  const ProcedureInput* exponents = nullptr;
+  const ProcedureInput* constant = nullptr;
+  if (!takes_power_product(&exponents, &constant)) return;
+  for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    std::vector<std::size_t> numbers;
+    std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
+    if (!product) continue;
+    const bool named_in_order = product->factors.empty() ? values_named_in_order(product->letters)
+                                                         : values_named_in_formula_order(product->factors);
+    if (!named_in_order || !as_many_values_as_factors(*product)) continue;
+    for (std::size_t k : numbers) consumed_[k] = true;
+    assign(constant->symbol, InputValue{product->constant});
+    assign(exponents->symbol, std::move(product->exponents));
+    return;
+  }
+}
+
+// The product written from token `k`, with the number tokens that state it.
+std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_power_product(std::size_t k,
+                                                                           std::vector<std::size_t>& numbers) const {
+  double constant = 1.0;
+  if (k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k]) {
+    constant = t_[k].value;
+    numbers.push_back(k++);
+    if (k < t_.size() && is_times(t_[k])) ++k;
+  }
+  if (!term_index(k)) return read_letter_product(k, constant, numbers);
+  std::vector<std::optional<double>> by_index;
+  std::string letters;
+  for (;;) {
+    std::optional<std::size_t> index = term_index(k, letters);
+    if (!index || *index == 0 || *index > 9) return std::nullopt;
+    if (letters.empty()) letters = t_[k].text.substr(0, t_[k].text.find_first_of("_0123456789"));
+    ++k;
+    const std::optional<double> power = power_written_at(k, numbers);
+    if (!power) return std::nullopt;
+    if (by_index.size() < *index) by_index.resize(*index);
+    if (by_index[*index - 1]) return std::nullopt;
+    by_index[*index - 1] = *power;
+    // The next factor: "×" or a blank, then a numbered variable; anything else ends the product.
+    std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
+    if (!term_index(next, letters)) {
+      if (next != k || (k < t_.size() && (is_sign(t_[k]) || t_[k].raw == "/" || t_[k].raw == "^")))
+        return std::nullopt;
+      break;
+    }
+    k = next;
+  }
+  if (by_index.size() < 2) return std::nullopt;
+  json::Value exponents = json::Value::array();
+  for (const std::optional<double>& p : by_index) {
+    if (!p) return std::nullopt;
+    exponents.push_back(json::Value::number(*p));
+  }
+  return PowerProduct{constant, std::move(exponents), letters};
+}
+
+// The power written at `k` after a factor ("²", "³", "^2", "^(-2)"), 1 when none is; `k` moves past it. None
+// when a "^" is followed by no exponent read.
+std::optional<double> ReadingSteps::power_written_at(std::size_t& k, std::vector<std::size_t>& numbers) const {
+  if (k < t_.size() && (t_[k].raw == "²" || t_[k].raw == "³")) return t_[k++].raw == "²" ? 2.0 : 3.0;
+  if (k < t_.size() && t_[k].raw == "^") return exponent_at(k + 1, k, numbers);
+  return 1.0;
+}
+
+// "E = 0.5 m v^2", "P = I² R": a product of powers of single letters, each named once, with their exponents in
+// the order written.
+std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_letter_product(std::size_t k, double constant,
+                                                                            std::vector<std::size_t>& numbers) const {
+  const auto letter_at = [&](std::size_t at) {
+    return at < t_.size() && t_[at].kind == TokenKind::Word && utf8_length(t_[at].raw) == 1;
+  };
+  std::vector<std::string> factors;
+  json::Value exponents = json::Value::array();
+  while (letter_at(k)) {
+    if (std::find(factors.begin(), factors.end(), t_[k].text) != factors.end()) return std::nullopt;
+    factors.push_back(t_[k].text);
+    ++k;
+    const std::optional<double> power = power_written_at(k, numbers);
+    if (!power) return std::nullopt;
+    exponents.push_back(json::Value::number(*power));
+    const std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
+    if (!letter_at(next) && (next != k || (k < t_.size() && continues_expression(t_[k])))) return std::nullopt;
+    k = next;
+  }
+  if (factors.size() < 2) return std::nullopt;
+  return PowerProduct{constant, std::move(exponents), std::string(), std::move(factors)};
+}
+
+// Whether the letters of a product are each given a value ("m = 1.5 ...", "v = 4.0 ..."), in the order the
+// product writes them, as the values are listed.
+bool ReadingSteps::values_named_in_formula_order(const std::vector<std::string>& factors) const {
+  std::vector<std::string> named;
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+    if (t_[k].kind == TokenKind::Word && (t_[k + 1].raw == "=" || t_[k + 1].raw == ":") &&
+        std::find(factors.begin(), factors.end(), t_[k].text) != factors.end())
+      named.push_back(t_[k].text);
+  return named == factors;
+}
+
+// A product with more factors than the values listed ("g = k L T^-2" with k stated another way) is not read.
+bool ReadingSteps::as_many_values_as_factors(const PowerProduct& product) const {
+  const ProcedureInput* values = input_meaning("vector", Lex::input_values_meaning);
+  if (!values) return true;
+  auto it = assigned_.find(values->symbol);
+  const auto* stated = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);
+  return !stated || !stated->is_array() || stated->items().size() == product.exponents.items().size();
+}
+
+// The exponent written from token `k` after "^": "2", "-0.5", "- 0.5" or "(-0.5)"; `end` moves past it.
+std::optional<double> ReadingSteps::exponent_at(std::size_t k, std::size_t& end,
+                                                std::vector<std::size_t>& numbers) const {
+  const bool bracketed = k < t_.size() && t_[k].raw == "(";
+  if (bracketed) ++k;
+  double sign = 1.0;
+  if (k < t_.size() && is_sign(t_[k])) {
+    sign = t_[k].raw == "-" ? -1.0 : 1.0;
+    ++k;
+  }
+  if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
+  const double power = sign * t_[k].value;
+  numbers.push_back(k++);
+  if (bracketed) {
+    if (k >= t_.size() || t_[k].raw != ")") return std::nullopt;
+    ++k;
+  }
+  end = k;
+  return power;
+}
+
+// Whether the values written by name ("x1 = 1.2", "x2 = 4") come in the order of their numbers.
+bool ReadingSteps::values_named_in_order(const std::string& letters) const {
+  std::size_t previous = 0;
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+    if (t_[k + 1].raw != "=" && t_[k + 1].raw != ":") continue;
+    std::optional<std::size_t> index = term_index(k, letters);
+    if (!index) continue;
+    if (*index <= previous) return false;
+    previous = *index;
+  }
+  return true;
+}
+
+// The index of a numbered variable ("x1", "x_2"), written with the letters of the first one's.
+std::optional<std::size_t> ReadingSteps::term_index(std::size_t k, std::string_view letters) const {
+  if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+  const std::string& w = t_[k].text;
+  std::size_t digits = w.size();
+  while (digits > 0 && w[digits - 1] >= '0' && w[digits - 1] <= '9') --digits;
+  std::size_t name = digits > 0 && w[digits - 1] == '_' ? digits - 1 : digits;
+  if (digits == w.size() || name == 0 || w.size() - digits > 2) return std::nullopt;
+  if (!std::all_of(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(name), [](char c) { return c >= 'a' && c <= 'z'; }))
+    return std::nullopt;
+  if (!letters.empty() && w.substr(0, name) != letters) return std::nullopt;
+  return static_cast<std::size_t>(std::stoi(w.substr(digits)));
+}
+
+bool ReadingSteps::is_times(const Token& t) { return t.raw == "*" || t.raw == "×" || t.raw == "·"; }
+
+bool ReadingSteps::is_sign(const Token& t) { return t.kind == TokenKind::Symbol && (t.raw == "+" || t.raw == "-"); }
+
+bool ReadingSteps::continues_expression(const Token& t) {
+  return is_sign(t) || is_times(t) || t.raw == "^" || t.raw == "²" || t.raw == "³" || t.raw == "/" ||
+         t.kind == TokenKind::Number;
+}
+
+// The coefficients of the sum whose first variable is at `first`, with the number tokens that state them.
+std::optional<json::Value> ReadingSteps::read_linear_sum(std::size_t first, std::vector<std::size_t>& numbers) const {
+  const std::string letters = t_[first].text.substr(0, t_[first].text.find_first_of("_0123456789"));
+  json::Value coefficients = json::Value::array();
+  std::size_t var = first;
+  for (std::size_t index = 1;; ++index) {
+    // The coefficient before the variable, and the sign before it.
+    std::size_t k = var;
+    double c = 1.0;
+    if (k > 0 && is_times(t_[k - 1])) --k;
+    if (k > 0 && t_[k - 1].kind == TokenKind::Number && !consumed_[k - 1]) {
+      c = t_[k - 1].value;
+      numbers.push_back(--k);
+    } else if (k != var) {
+      return std::nullopt;
+    }
+    if (k > 0 && is_sign(t_[k - 1])) {
+      if (t_[k - 1].raw == "-") c = -c;
+      --k;
+    } else if (index > 1) {
+      return std::nullopt;
+    }
+    // Before the first term only a name and "=" may stand: "y = 1 + 2 x1" has a constant.
+    if (index == 1 && k > 0 && continues_expression(t_[k - 1])) return std::nullopt;
+    coefficients.push_back(json::Value::number(c));
+    // The next term: a sign, maybe a number and "×", and the next numbered variable.
+    std::size_t next = var + 1;
+    if (next >= t_.size() || !continues_expression(t_[next])) break;
+    if (!is_sign(t_[next])) return std::nullopt;
+    std::size_t v = next + 1;
+    if (v < t_.size() && t_[v].kind == TokenKind::Number) ++v;
+    if (v < t_.size() && is_times(t_[v])) ++v;
+    if (term_index(v, letters) != index + 1) return std::nullopt;
+    var = v;
+  }
+  if (coefficients.items().size() < 2) return std::nullopt;
+  return coefficients;
+}
+
+}  // namespace qv::reader

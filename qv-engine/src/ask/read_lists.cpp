@@ -1,0 +1,265 @@
+// Lists: bracketed lists, items told one by one, functions written per index, probabilities told one by one.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+void ReadingSteps::lists() {
+  payoffs_by_numbers();
+  payoffs_by_stated_states();
+  payoffs_by_stated_actions();
+  indexed_function_values();
+  const bool reads_runs = takes_lists();
+  // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets.
+  auto is_pair = [&](std::size_t j) {
+    if (consumed_[j] || t_[j].kind != TokenKind::List || !t_[j].raw.starts_with('(')) return false;
+    std::optional<json::Value> list = parse_list_value(t_[j].raw);
+    return list && list->items().size() == 2;
+  };
+  std::size_t pairs = 0;
+  for (std::size_t j = 0; j < t_.size(); ++j) pairs += is_pair(j) ? 1 : 0;
+  std::vector<ListCandidate> candidates;
+  for (std::size_t j = 0; j < t_.size(); ++j) {
+    if (consumed_[j]) continue;
+    if (t_[j].kind == TokenKind::List) {
+      if (pairs >= 2 && is_pair(j))
+        doubt("points written as pairs are read only by a documented form");
+      std::optional<json::Value> list = parse_list_value(t_[j].raw);
+      if (list && is_interval(j, *list)) {
+        const std::optional<double> lo = json_finite_number(list->items()[0]);
+        const std::optional<double> hi = json_finite_number(list->items()[1]);
+        if (!lo || !hi || !range_limits(*lo, *hi)) ++r_.unread;
+      } else if (list && is_distribution_call(j)) {
+        if (!names_the_standard_normal_worked_under(j, *list)) ++r_.unread;
+      } else if (list) {
+        candidates.push_back({j, j, std::move(*list)});
+      } else if (!is_applied_bracket(j)) {
+        doubt("a list that is not a list of numbers");
+      }
+      consumed_[j] = true;
+    } else if (t_[j].kind == TokenKind::Number && reads_runs) {
+      if (auto rows = rows_in_words(j)) {
+        candidates.push_back(std::move(*rows));
+        j = candidates.back().last;
+        continue;
+      }
+      std::vector<std::size_t> run = number_run(j);
+      if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(run))) candidates.push_back(read_run(run));
+      j = run.back();
+    }
+  }
+  for (ListCandidate& c : told_by_item_) candidates.push_back(std::move(c));
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const ListCandidate& a, const ListCandidate& b) { return a.token < b.token; });
+  join_bracketed_rows(candidates);
+  place_lists(candidates);
+  linear_coefficients();
+  named_terms();
+  polynomial_coefficients();
+  power_law_product();
+  term_coefficients();
+  for (const ProcedureInput* in : unset_inputs(Family::List))
+    if (in->type == "vector" && text_holds_all(in->meaning, Lex::probability_list_meaning)) {
+      probabilities_one_by_one(*in);
+      if (!is_assigned(*in)) one_of_two_states(*in);
+    }
+}
+
+// "payoffs [[120, -30], [40, 40]] if state 1 has probability 0.35", "the probability of state 2 is 0.6": with
+// two states, the one probability stated of a state named by its number gives the other as what is left.
+void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
+  const ProcedureInput* table = payoff_table();
+  auto it = table ? assigned_.find(table->symbol) : assigned_.end();
+  const auto* payoffs = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);
+  if (!payoffs || !payoffs->is_array() || payoffs->items().empty() ||
+      !std::all_of(payoffs->items().begin(), payoffs->items().end(),
+                   [](const json::Value& row) { return row.is_array() && row.items().size() == 2; }))
+    return;
+  std::optional<std::pair<std::size_t, std::size_t>> stated;  // the state's number, the probability's token
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+    std::optional<std::size_t> state = index_after(k, Lex::numbered_state_nouns);
+    if (!state) continue;
+    std::size_t p = k + 2;
+    if (const std::size_t said = phrase_at(t_, p, Lex::state_probability_after)) {
+      p += said;
+    } else if (phrase_before(t_, k, Lex::state_probability_before) && p < t_.size() &&
+               (t_[p].text == "is" || t_[p].raw == "=")) {
+      ++p;
+    } else {
+      continue;
+    }
+    if (p >= t_.size() || !is_free_probability(p) || *state > 2) continue;
+    if (stated) return;  // two statements: the one-by-one reading's business
+    stated = std::pair{*state, p};
+  }
+  if (!stated) return;
+  const double x = probability_at(stated->second);
+  json::Value values = json::Value::array();
+  values.push_back(json::Value::number(stated->first == 1 ? x : 1.0 - x));
+  values.push_back(json::Value::number(stated->first == 1 ? 1.0 - x : x));
+  for (std::size_t c = stated->second; c <= stated_end(stated->second); ++c) consumed_[c] = true;
+  assign(in.symbol, std::move(values));
+}
+
+// The number of "action 2", "state 1", after a noun of the table: a name, not a value.
+std::optional<std::size_t> ReadingSteps::index_after(std::size_t k, Lex nouns) const {
+  if (k + 1 >= t_.size() || t_[k].kind != TokenKind::Word || !lex(nouns).contains(t_[k].text) ||
+      t_[k + 1].kind != TokenKind::Number)
+    return std::nullopt;
+  const double x = t_[k + 1].value;
+  if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(k + 1)) return std::nullopt;
+  return static_cast<std::size_t>(x);
+}
+
+std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a) const {
+  auto free_number = [&](std::size_t k) {
+    return k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k);
+  };
+  auto word_at = [&](std::size_t k) -> std::string {
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return {};
+    std::vector<std::string> parts = kept_parts(t_[k].text);
+    return parts.empty() ? std::string() : parts.front();
+  };
+  // "4.0 cm with ...": one unit after each item's value, the same for every item.
+  auto unit_after = [&](std::size_t k) -> std::pair<std::string, std::size_t> {
+    if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return {};
+    std::optional<UnitReading> unit = read_unit_after(t_, k);
+    return unit ? std::pair{unit->unit_text, unit->token_count} : std::pair<std::string, std::size_t>{};
+  };
+  if (!free_number(a) || a + 1 >= t_.size()) return std::nullopt;
+  const auto [unit, unit_tokens] = unit_after(a);
+  std::size_t k = a + 1 + unit_tokens;
+  if (k >= t_.size()) return std::nullopt;
+  if (t_[k].text == "with") {
+    ++k;
+    if (k < t_.size() && lex(Lex::indefinite_articles).contains(t_[k].text)) ++k;
+    // "0.4 with 6 degrees of freedom": the label after the second value.
+    if (std::string label = word_at(k + 1); free_number(k) && !label.empty() && unit_after(k).first.empty())
+      return ItemPair{a, k, k + 1, unit + "|" + label};
+    // "4.0 cm with a standard uncertainty of 0.12": the label before it.
+    constexpr std::size_t kMaxLabelWords = 4;
+    std::string label;
+    std::size_t b = k;
+    for (; b < t_.size() && b < k + kMaxLabelWords && t_[b].kind == TokenKind::Word; ++b)
+      if (std::string w = word_at(b); !w.empty()) label += " " + w;
+    if (b < t_.size() && (t_[b].raw == "=" || t_[b].raw == ":")) ++b;
+    if (label.empty() || !free_number(b)) return std::nullopt;
+    const auto [other_unit, other_tokens] = unit_after(b);
+    return ItemPair{a, b, b + other_tokens, unit + "|" + label + "|" + other_unit};
+  }
+  if (t_[k].raw != "(") return std::nullopt;
+  const std::string label = word_at(k + 1);
+  std::size_t b = k + 2;
+  if (b < t_.size() && (t_[b].raw == "=" || t_[b].raw == ":")) ++b;
+  if (label.empty() || !free_number(b) || b + 1 >= t_.size() || t_[b + 1].raw != ")") return std::nullopt;
+  return ItemPair{a, b, b + 1, unit + "|" + label};
+}
+
+void ReadingSteps::item_lists() {
+  if (unset_inputs(Family::List).size() < 2) return;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    std::vector<ItemPair> items;
+    for (std::size_t k = i; k < t_.size();) {
+      std::optional<ItemPair> item = item_pair_at(k);
+      if (!item || (!items.empty() && item->label != items.front().label)) break;
+      items.push_back(std::move(*item));
+      // The next item starts at the next number of the sentence.
+      for (k = items.back().last + 1; k < t_.size() && t_[k].kind != TokenKind::Number; ++k)
+        if (t_[k].kind == TokenKind::List || t_[k].raw == "." || t_[k].raw == "?" || t_[k].raw == "!" ||
+            t_[k].raw == ";")
+          break;
+    }
+    if (items.size() < 2) continue;
+    json::Value values = json::Value::array(), others = json::Value::array();
+    for (const ItemPair& item : items) {
+      values.push_back(json::Value::number(t_[item.value].value));
+      others.push_back(json::Value::number(t_[item.other].value));
+      consumed_[item.value] = consumed_[item.other] = true;
+    }
+    told_by_item_.push_back({items.front().value, items.front().value, std::move(values)});
+    told_by_item_.push_back({items.front().other, items.front().other, std::move(others)});
+    i = items.back().last;
+  }
+}
+
+// "sd(x1) = 1, sd(x2) = 3", "u(x1) = 0.02 and u(x2) = 0.05": a quantity written of each numbered variable is
+// the list of the input that quantity names, in the variables' order, when every number from 1 up is given.
+void ReadingSteps::indexed_function_values() {
+  struct Entry {
+    std::size_t index, value, first;
+  };
+  std::map<std::string, std::vector<Entry>> by_name;
+  for (std::size_t k = 0; k + 5 < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Word || t_[k + 1].raw != "(" || t_[k + 1].space_before || t_[k + 3].raw != ")")
+      continue;
+    std::optional<std::size_t> index = term_index(k + 2);
+    const std::size_t v = k + 4 + (t_[k + 4].raw == "=" || t_[k + 4].raw == ":" ? 1 : 0);
+    if (!index || v >= t_.size() || t_[v].kind != TokenKind::Number || consumed_[v] || is_percent(v)) continue;
+    by_name[t_[k].text].push_back({*index, v, k});
+  }
+  for (auto& [name, entries] : by_name) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.index < b.index; });
+    bool numbered = entries.size() >= 2;
+    for (std::size_t e = 0; e < entries.size(); ++e) numbered = numbered && entries[e].index == e + 1;
+    if (!numbered) continue;
+    const ProcedureInput* target = list_input_written_as(t_[entries.front().first]);
+    if (!target || target->type != "vector" || is_assigned(*target)) continue;
+    json::Value values = json::Value::array();
+    for (const Entry& e : entries) {
+      values.push_back(json::Value::number(t_[e.value].value));
+      for (std::size_t k = e.first; k <= e.value; ++k) consumed_[k] = true;
+    }
+    assign(target->symbol, std::move(values));
+  }
+}
+
+// "The probabilities are 0.8 that the lot is good and 0.2 that it is bad", "the chance of oil is 0.25 (and of
+// a dry well 0.75)", "a 25% chance of rain and a 75% chance of sun": probabilities written one by one, the
+// first named as the input's, the others in the same sentence naming no other input, are its list when
+// together they make 1. Percentages naming no input that split the whole ("rain comes 30% of the time and
+// sun 70%") are shares of the states as well.
+void ReadingSteps::probabilities_one_by_one(const ProcedureInput& in) {
+  for (std::size_t j = 0; j < t_.size(); ++j) {
+    if (!is_free_probability(j)) continue;
+    const std::vector<ContextWord> context = list_context_words(t_, j, stated_end(j), false);
+    const bool named = names_best(context, in);
+    if (!named && !(is_percent(j) && !names_any(context))) continue;
+    std::vector<std::size_t> parts{j};
+    double sum = probability_at(j);
+    for (std::size_t k = stated_end(j) + 1; k < t_.size() && !close_within(sum, 1.0, 1e-9); ++k) {
+      const Token& t = t_[k];
+      if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.kind == TokenKind::List) break;
+      if (t.kind != TokenKind::Number || consumed_[k]) continue;  // "state 2 0.6": a name already read
+      if (!is_free_probability(k) || (!named && !is_percent(k)) || is_stated_anew(k)) break;
+      if (names_any(context_words(t_, k, stated_end(k) - k), &in)) break;
+      parts.push_back(k);
+      sum += probability_at(k);
+    }
+    if (parts.size() < 2 || !close_within(sum, 1.0, 1e-9)) continue;
+    json::Value values = json::Value::array();
+    for (std::size_t k : parts) {
+      values.push_back(json::Value::number(probability_at(k)));
+      for (std::size_t c = k; c <= stated_end(k); ++c) consumed_[c] = true;
+    }
+    assign(in.symbol, std::move(values));
+    return;
+  }
+}
+
+// "... and the budget is 0.7": a number with its own verb or sign before it starts a statement of its own.
+bool ReadingSteps::is_stated_anew(std::size_t k) const {
+  if (k == 0) return false;
+  const Token& before = t_[k - 1];
+  return before.raw == "=" || before.raw == ":" || lex(Lex::stating_verbs).contains(before.text);
+}
+
+std::size_t ReadingSteps::stated_end(std::size_t k) const { return is_percent(k) ? k + 1 : k; }
+
+double ReadingSteps::probability_at(std::size_t k) const { return is_percent(k) ? t_[k].value / 100 : t_[k].value; }
+
+bool ReadingSteps::is_free_probability(std::size_t k) const {
+  if (t_[k].kind != TokenKind::Number || consumed_[k] || (k > 0 && t_[k - 1].raw == "^")) return false;
+  const double x = probability_at(k);
+  return x > 0.0 && x < 1.0 && (is_percent(k) || !read_unit_after(t_, k));
+}
+
+}  // namespace qv::reader

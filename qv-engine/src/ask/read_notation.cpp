@@ -1,0 +1,307 @@
+// Notation, written formulas and explicit assignments ("k = 7", "Beta(2, 3)", "7 successes in 10 trials").
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+// Standard notation first: it states which input a number is for, where words around it only suggest it.
+void ReadingSteps::notation() {
+  const std::optional<Tokens> figures = counts_as_figures();
+  NotationReading read = read_notation(p_, figures ? *figures : t_, consumed_, {});
+  for (auto& [symbol, value] : read.values) assign(symbol, std::move(value));
+  notation_tokens_.assign(t_.size(), false);
+  for (std::size_t k : read.read_tokens) consumed_[k] = notation_tokens_[k] = true;
+  notation_asked_ = std::move(read.asked);
+  notation_values_ = read.values.size();
+  r_.unread += read.foreign_values;
+}
+
+// A text's formula tokens; `open_brackets` reads inside square brackets ("E[1 - exp(-x/R)]"), which in a
+// question hold a list.
+std::vector<ReadingSteps::FormulaToken> ReadingSteps::formula_tokens(const Tokens& tokens, bool open_brackets) {
+  std::vector<FormulaToken> out;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const Token& t = tokens[k];
+    if (open_brackets && t.kind == TokenKind::List && t.raw.size() > 2 && t.raw.front() == '[') {
+      for (FormulaToken& inner : formula_tokens(tokenize_question(t.raw.substr(1, t.raw.size() - 2)), true))
+        out.push_back({std::move(inner.token), k, std::move(inner.key)});
+      continue;
+    }
+    if (t.kind == TokenKind::Word && t.text == "e" && k + 1 < tokens.size() && tokens[k + 1].raw == "^") {
+      out.push_back({t, k, "exp"});
+      ++k;
+      continue;
+    }
+    out.push_back({t, k, t.kind == TokenKind::Number ? std::string() : t.text});
+  }
+  return out;
+}
+
+// "u(x) = 1 - exp(-x/5000)", "logit(p) = ln(p/(1 - p))": a formula the capability's texts write, written out
+// in the question. A number where the texts write an input's letter is that input's value; a number the texts
+// write too ("1 - p") is part of the formula, not a value to place. Three tokens written alike beside the
+// number, one of them an operation, tell a formula from a number that happens to stand near a bracket.
+void ReadingSteps::written_formulas() {
+  // Only texts that write an operation can hold a formula; most questions and meanings write none.
+  auto writes_operation = [](std::string_view text) { return text.find_first_of("+-*/^") != std::string_view::npos; };
+  if (std::none_of(t_.begin(), t_.end(), [&](const Token& t) { return t.kind == TokenKind::Symbol && writes_operation(t.raw); }))
+    return;
+  const std::vector<FormulaToken> q = formula_tokens(t_, false);
+  std::vector<std::vector<FormulaToken>> texts;
+  for (const ProcedureOutput& out : p_.outputs)
+    if (writes_operation(out.meaning)) texts.push_back(formula_tokens(meaning_tokens(out), true));
+  for (const ProcedureInput& in : p_.inputs)
+    if (writes_operation(in.meaning)) texts.push_back(formula_tokens(tokenize_question(in.meaning), true));
+  for (std::size_t a = 0; a < q.size(); ++a) {
+    if (q[a].token.kind != TokenKind::Number || consumed_[q[a].source]) continue;
+    for (const std::vector<FormulaToken>& text : texts)
+      for (std::size_t m = 0; m < text.size(); ++m)
+        if (read_formula_at(q, a, text, m)) break;
+  }
+}
+
+// The input whose name letter the formula token is, if any.
+const ProcedureInput* ReadingSteps::letter_input(const FormulaToken& f) {
+  if (f.token.kind != TokenKind::Word) return nullptr;
+  const ProcedureInput* found = nullptr;
+  for (const ProcedureInput& in : p_.inputs) {
+    const std::optional<std::string>& letter = name_letter(in);
+    if (!letter || *letter != f.token.raw || !in_family(in, Family::Number) || has_dimension(in) ||
+        in.type == "integer")
+      continue;
+    if (found) return nullptr;
+    found = &in;
+  }
+  return found;
+}
+
+// Whether a question token and a text token are written alike in a formula: a number the text writes too or
+// writes an input's letter for, or the same word or sign.
+bool ReadingSteps::alike(const FormulaToken& q, const FormulaToken& text) {
+  if (q.token.kind == TokenKind::Number)
+    return text.token.kind == TokenKind::Number ? text.token.value == q.token.value : letter_input(text) != nullptr;
+  return q.token.kind == text.token.kind && q.key == text.key;
+}
+
+// The question's number at `a` against the text's token at `m`: when the formula around them is written alike,
+// the numbers in it are read (each once) and true is returned.
+bool ReadingSteps::read_formula_at(const std::vector<FormulaToken>& q, std::size_t a,
+                                   const std::vector<FormulaToken>& text, std::size_t m) {
+  if (!alike(q[a], text[m])) return false;
+  std::size_t first = 0, last = 0;  // how far the formula reaches before and after the number
+  while (first < a && first < m && alike(q[a - first - 1], text[m - first - 1])) ++first;
+  while (a + last + 1 < q.size() && m + last + 1 < text.size() && alike(q[a + last + 1], text[m + last + 1])) ++last;
+  std::size_t beside = first + last, operations = 0;
+  for (std::size_t k = a - first; k <= a + last; ++k)
+    if (q[k].token.kind == TokenKind::Symbol && std::string_view("+-*/^").find(q[k].key) != std::string_view::npos)
+      ++operations;
+  if (beside < 3 || operations == 0) return false;
+  // The formula's signs and words are the capability's own: they ask for no other operation.
+  for (std::size_t k = a - first; k <= a + last; ++k) notation_tokens_[q[k].source] = true;
+  for (std::size_t k = a - first, j = m - first; k <= a + last; ++k, ++j) {
+    if (q[k].token.kind != TokenKind::Number || consumed_[q[k].source]) continue;
+    consumed_[q[k].source] = true;
+    const ProcedureInput* in = text[j].token.kind == TokenKind::Word ? letter_input(text[j]) : nullptr;
+    if (!in) continue;
+    if (is_assigned(*in) && !holds_number(assigned_.at(in->symbol), q[k].token.value))
+      doubt(in->symbol + " is given twice");
+    else
+      assign(in->symbol, InputValue{q[k].token.value});
+  }
+  return true;
+}
+
+// The input a name written before "=" stands for: its symbol ("mu0", or "μ0" spelled out), or the letter its
+// meaning names it by ("risk tolerance R", "lower limit a") when no other input goes by that letter.
+const ProcedureInput* ReadingSteps::input_named(const Token& name) {
+  const std::string spelled = spell_greek(name.text);
+  for (const ProcedureInput& cand : p_.inputs)
+    if (python_lower(cand.symbol) == name.text || python_lower(cand.symbol) == spelled) return &cand;
+  const ProcedureInput* named = nullptr;
+  for (const ProcedureInput& cand : p_.inputs) {
+    const std::optional<std::string>& letter = name_letter(cand);
+    if (!letter || *letter != name.raw) continue;
+    if (named) return nullptr;
+    named = &cand;
+  }
+  return named;
+}
+
+// The letter an input's meaning gives as its name: a single letter right after a word of its meaning
+// ("risk tolerance R", "exponent n", "half-width a of the interval"), not one that says whose it is ("mean of
+// X"), nor a function's name ("P(positive | condition)").
+const std::optional<std::string>& ReadingSteps::name_letter(const ProcedureInput& in) {
+  if (name_letters_.empty()) {
+    for (const ProcedureInput& each : p_.inputs) {
+      const Tokens meaning = tokenize_question(each.meaning);
+      std::optional<std::string> letter;
+      for (std::size_t k = 1; k < meaning.size() && !letter; ++k) {
+        const Token& t = meaning[k];
+        const Token& before = meaning[k - 1];
+        const bool function = k + 1 < meaning.size() && meaning[k + 1].raw == "(" && !meaning[k + 1].space_before;
+        if (t.kind == TokenKind::Word && utf8_length(t.raw) == 1 && !function && before.kind == TokenKind::Word &&
+            utf8_length(before.text) > 1 && !is_stop_word(before.text))
+          letter = t.raw;
+      }
+      name_letters_.push_back(std::move(letter));
+    }
+  }
+  return name_letters_[static_cast<std::size_t>(&in - p_.inputs.data())];
+}
+
+// "2 failures and 8 successes": for a capability that takes successes and trials, the failures stated beside
+// the successes make up the trials with them. The failure counts, kept from the placing of the other values.
+std::vector<std::size_t> ReadingSteps::stated_failures() {
+  std::vector<std::size_t> found;
+  const ProcedureInput* trials = find_input(p_, "trials");
+  if (!find_input(p_, "successes") || !trials || trials->type != "integer") return found;
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+    const Token& t = t_[k];
+    if (t.kind != TokenKind::Number || consumed_[k] || is_percent(k) || !(t.value >= 0) ||
+        std::floor(t.value) != t.value || t.value > 1e15)
+      continue;
+    if (!lex(Lex::failure_nouns).contains(spell_symbol(t_[k + 1].text))) continue;
+    consumed_[k] = true;
+    found.push_back(k);
+  }
+  return found;
+}
+
+void ReadingSteps::trials_from_failures(const std::vector<std::size_t>& failures) {
+  if (failures.empty()) return;
+  const ProcedureInput* trials = find_input(p_, "trials");
+  const auto successes = assigned_.find("successes");
+  const std::int64_t* k = successes == assigned_.end() ? nullptr : std::get_if<std::int64_t>(&successes->second);
+  if (failures.size() != 1 || !k || is_assigned(*trials)) {
+    r_.unread += failures.size();
+    return;
+  }
+  assign(trials->symbol, InputValue{*k + static_cast<std::int64_t>(t_[failures.front()].value)});
+}
+
+// "twelve of forty patients", "3 out of twenty": a count in words that states a part of a whole, or the
+// whole of a part, reads as its figure; the notation reads the pair as it reads "12 of 40".
+std::optional<Tokens> ReadingSteps::counts_as_figures() const {
+  std::optional<Tokens> figures;
+  auto is_count = [&](std::size_t k) {
+    return k < t_.size() && (t_[k].kind == TokenKind::Number || (t_[k].kind == TokenKind::Word && count_word(k)));
+  };
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+    const std::size_t link = t_[k + 1].text == "of" ? 1 : phrase_at(t_, k + 1, Lex::part_whole_links);
+    if (!link) continue;
+    std::size_t whole = k + 1 + link;
+    // "four of the next eight attempts".
+    if (whole < t_.size() && t_[whole].text == "the") ++whole;
+    if (whole < t_.size() && lex(Lex::still_to_come_words).contains(t_[whole].text)) ++whole;
+    if (!is_count(k) || !is_count(whole)) continue;
+    for (std::size_t c : {k, whole}) {
+      if (t_[c].kind == TokenKind::Number) continue;
+      if (!figures) figures = t_;
+      Token& figure = (*figures)[c];
+      figure.kind = TokenKind::Number;
+      figure.value = static_cast<double>(*count_word(c));
+      figure.raw = std::to_string(*count_word(c));
+    }
+  }
+  return figures;
+}
+
+void ReadingSteps::explicit_assignments() {
+  for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+    if (consumed_[i] || consumed_[i + 2]) continue;
+    const Token& name = t_[i];
+    if (name.kind != TokenKind::Word || (t_[i + 1].raw != "=" && t_[i + 1].raw != ":")) continue;
+    const ProcedureInput* in = input_named(name);
+    const Token& v = t_[i + 2];
+    const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2);
+    if (!in && starts_list) in = list_input_written_as(name);
+    if (!in && v.kind == TokenKind::Number) in = number_input_lettered(name);
+    if (in && in_family(*in, Family::List) && v.kind == TokenKind::Number && starts_list) {
+      assign_named_run(*in, i);
+      continue;
+    }
+    if (!in) {
+      // "prices: 104, 95, 112": a run of numbers after another capability's symbol is still a list to read,
+      // and "y = 3 x1 + x2" a sum whose coefficients are.
+      const bool one_value = v.kind == TokenKind::List ||
+                             (v.kind == TokenKind::Number && !starts_list &&
+                              !(term_index(i + 3).value_or(0) == 1 && coefficients_input()) &&
+                              !starts_formula(i + 2));
+      if (index_.symbols.contains(name.text) && one_value) {
+        consumed_[i + 2] = true;
+        ++r_.unread;
+      }
+      continue;
+    }
+    std::optional<UnitReading> unit = read_unit_after(t_, i + 2);
+    std::optional<InputValue> value;
+    if (v.kind == TokenKind::Word && (in->type == "choice" || in->type == "text")) {
+      const bool ends = i + 3 == t_.size() || is_clause_end(t_[i + 3]);
+      if (ends) value = InputValue{v.raw};
+      else doubt(in->symbol + " is written as an expression this reader does not read");
+    } else if (v.kind == TokenKind::Number && in_family(*in, Family::Number)) {
+      if (has_dimension(*in)) {
+        if (!unit || !same_dimensions(unit->unit.dim, kind_of(*in)->dim)) {
+          doubt(in->symbol + " needs a unit of its kind");
+        } else {
+          for (std::size_t k = 0; k < unit->token_count && i + 3 + k < t_.size(); ++k) consumed_[i + 3 + k] = true;
+          value = InputValue{v.raw + " " + unit->unit_text};
+        }
+      } else if (!unit || is_pure_number_unit(*unit)) {
+        if (i + 3 < t_.size() && t_[i + 3].raw == "%") {
+          consumed_[i + 3] = true;
+          value = InputValue{v.value / 100};
+        } else {
+          value = InputValue{unit ? in_pure_number(v.value, *unit) : v.value};
+        }
+      } else {
+        doubt(in->symbol + " is a pure number, but a unit is written after it");
+      }
+    } else if (v.kind == TokenKind::List && !in_family(*in, Family::Number)) {
+      if (auto list = parse_list_value(v.raw)) value = InputValue{std::move(*list)};
+    }
+    if (!value) continue;
+    if (is_assigned(*in)) doubt(in->symbol + " is given twice");
+    assign(in->symbol, std::move(*value));
+    consumed_[i] = consumed_[i + 1] = consumed_[i + 2] = true;
+  }
+}
+
+// "A = [[2, -1], [0.5, 1]]" for the input meaning "sensitivity matrix A", "u = (0.1, 0.2)" for "standard
+// uncertainties u_i", "R = [[1, 0.6], [0.6, 1]]" for an input people call "r": the one list input whose
+// meaning writes that letter or name for it, or whose words hold it alone.
+const ProcedureInput* ReadingSteps::list_input_written_as(const Token& name) const {
+  const ProcedureInput* found = nullptr;
+  for (const ProcedureInput& in : p_.inputs) {
+    if (!in_family(in, Family::List) || !writes_name(in, name)) continue;
+    if (found) return nullptr;
+    found = &in;
+  }
+  return found;
+}
+
+// "a = -1, b = 1" for the inputs meaning "lower limit a" and "upper limit b (> a)": the one number input whose
+// meaning ends on that letter as the name of what it holds. "mean of X" names X, not its mean, by the letter.
+const ProcedureInput* ReadingSteps::number_input_lettered(const Token& name) const {
+  if (name.kind != TokenKind::Word || utf8_length(name.raw) != 1) return nullptr;
+  const ProcedureInput* found = nullptr;
+  for (const ProcedureInput& in : p_.inputs) {
+    if (!in_family(in, Family::Number)) continue;
+    const Tokens meaning = tokenize_question(in.meaning.substr(0, in.meaning.find('(')));
+    if (meaning.size() < 2 || meaning.back().raw != name.raw) continue;
+    const Token& before = meaning[meaning.size() - 2];
+    if (before.kind != TokenKind::Word || is_stop_word(before.text)) continue;
+    if (found) return nullptr;
+    found = &in;
+  }
+  return found;
+}
+
+// The name as written: the meaning's "A" is a name where its "a" is an article; "sd" names the list "sds".
+bool ReadingSteps::writes_name(const ProcedureInput& in, const Token& name) {
+  if (python_lower(in.symbol) == name.text + "s") return true;
+  for (const Token& t : tokenize_question(in.meaning))
+    if (t.kind == TokenKind::Word && (t.raw == name.raw || t.text.starts_with(name.text + "_"))) return true;
+  return std::find(in.words.begin(), in.words.end(), name.text) != in.words.end();
+}
+
+}  // namespace qv::reader

@@ -1,0 +1,368 @@
+// Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+// The input of `type` whose meaning says every word of a table: "payoff matrix: one row per action", a
+// polynomial's "coefficients c0, c1, ... (constant first)".
+const ProcedureInput* ReadingSteps::input_meaning(std::string_view type, Lex says) const {
+  for (const ProcedureInput& in : p_.inputs)
+    if (in.type == type && text_holds_all(python_lower(in.meaning), says)) return &in;
+  return nullptr;
+}
+
+const ProcedureInput* ReadingSteps::payoff_table() const { return input_meaning("matrix", Lex::payoff_table_meaning); }
+
+bool ReadingSteps::is_payoff_verb(std::string_view w) {
+  return lex(Lex::gain_verbs).contains(w) || lex(Lex::loss_verbs).contains(w);
+}
+
+bool ReadingSteps::is_loss_verb(std::string_view w) { return lex(Lex::loss_verbs).contains(w); }
+
+// "action 1 gives 100 if state 1 and loses 40 if state 2; action 2 gives 20 in state 1 and 10 in state 2":
+// payoffs told cell by cell, each action and state named by its number, fill the payoff table when every
+// cell of it is told once. The numbers that name actions and states are read as names.
+void ReadingSteps::payoffs_by_numbers() {
+  const ProcedureInput* table = payoff_table();
+  if (!table) return;
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+    if (index_after(k, Lex::numbered_action_nouns) || index_after(k, Lex::numbered_state_nouns))
+      consumed_[k + 1] = true;
+  if (is_assigned(*table)) return;
+  std::map<std::pair<std::size_t, std::size_t>, double> cells;
+  std::vector<std::size_t> read;
+  std::optional<std::size_t> row;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (std::optional<std::size_t> r = index_after(k, Lex::numbered_action_nouns)) {
+      row = r;
+      ++k;
+      continue;
+    }
+    if (t_[k].kind != TokenKind::Number || consumed_[k] || k + 2 >= t_.size()) continue;
+    std::size_t c = k + 1;
+    if (t_[c].kind != TokenKind::Word || !lex(Lex::numbered_state_openers).contains(t_[c].text)) continue;
+    if (++c < t_.size() && t_[c].text == "the") ++c;
+    std::optional<std::size_t> column = index_after(c, Lex::numbered_state_nouns);
+    if (!column) continue;
+    // A cell outside a named action, or told twice, leaves the table unread.
+    if (!row || cells.contains({*row, *column})) return;
+    const bool loss = k > 0 && t_[k - 1].kind == TokenKind::Word && is_loss_verb(t_[k - 1].text);
+    cells[{*row, *column}] = loss ? -t_[k].value : t_[k].value;
+    read.push_back(k);
+    k = c + 1;
+  }
+  const std::size_t rows = cells.empty() ? 0 : cells.rbegin()->first.first;
+  std::size_t columns = 0;
+  for (const auto& [at, value] : cells) columns = std::max(columns, at.second);
+  if (rows < 2 || columns < 2 || cells.size() != rows * columns) return;
+  json::Value payoffs = json::Value::array();
+  for (std::size_t r = 1; r <= rows; ++r) {
+    json::Value values = json::Value::array();
+    for (std::size_t c = 1; c <= columns; ++c) values.push_back(json::Value::number(cells.at({r, c})));
+    payoffs.push_back(std::move(values));
+  }
+  for (std::size_t k : read) consumed_[k] = true;
+  assign(table->symbol, std::move(payoffs));
+}
+
+// "With high demand the large order earns 120 and the small one 60; with low demand the large order loses 40
+// and the small one earns 20": payoffs told state by state, each clause naming its state and then each action
+// with its value. Columns follow the clauses and rows the actions in the order the question first names them;
+// the table is read only when every clause names the same actions, each once, and every later mention of a
+// state (its probability, the asked one) keeps the columns' order, all states named when the capability
+// takes their probabilities.
+void ReadingSteps::payoffs_by_stated_states() {
+  const ProcedureInput* table = payoff_table();
+  if (!table || is_assigned(*table)) return;
+  auto ends_clause = [&](std::size_t k) { return t_[k].raw == ";" || t_[k].raw == "." || t_[k].raw == "?"; };
+  struct Cell {
+    std::vector<std::string> action;
+    double value;
+    std::size_t token;
+  };
+  struct Column {
+    std::vector<std::string> state;
+    std::vector<Cell> cells;
+    bool open = false;  // no "the" or comma ends the state's words: they run on into the first action's
+  };
+  std::vector<Column> columns;
+  std::size_t first = t_.size(), last = 0;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    const bool opens = k == 0 || t_[k - 1].raw == ";" || t_[k - 1].raw == ".";
+    if (!opens || !lex(Lex::state_openers).contains(t_[k].text)) continue;
+    Column column;
+    std::size_t j = k + 1;
+    for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the" && !is_payoff_verb(t_[j].text); ++j)
+      if (!is_stop_word(t_[j].text) && t_[j].text != "is") column.state.push_back(t_[j].text);
+    column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
+    if (j < t_.size() && t_[j].raw == ",") ++j;
+    // Each item: [the] action words [verb] value, items parted by "and" or ",".
+    std::vector<std::string> action;
+    bool loss = false;
+    for (; j < t_.size() && !ends_clause(j); ++j) {
+      const Token& t = t_[j];
+      if (t.kind == TokenKind::Number) {
+        if ((action.empty() && !(column.open && column.cells.empty())) || consumed_[j] || is_percent(j)) return;
+        column.cells.push_back({action, loss ? -t.value : t.value, j});
+        action.clear();
+        loss = false;
+        const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].text == "and" || t_[j + 1].raw == ",");
+        if (!parted) return;
+        if (!ends_clause(j + 1)) ++j;
+      } else if (t.kind != TokenKind::Word) {
+        return;
+      } else if (is_payoff_verb(t.text)) {
+        loss = is_loss_verb(t.text);
+      } else if (!is_stop_word(t.text)) {
+        action.push_back(t.text);
+      }
+    }
+    if (column.state.empty() || column.cells.size() < 2 || !action.empty()) return;
+    first = std::min(first, k);
+    last = j;
+    columns.push_back(std::move(column));
+    k = j;
+  }
+  if (columns.size() < 2) return;
+  // "In a good market launching now earns 300 …; in a bad market launching now loses 100 …": the state's words
+  // end on the first word after its first one that every clause says in the same place ("market"); the words
+  // after it are the first action's.
+  if (std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.open != columns.front().open; }))
+    return;
+  if (columns.front().open) {
+    std::size_t cut = 1;
+    auto shared_at = [&](std::size_t i) {
+      return std::all_of(columns.begin(), columns.end(), [&](const Column& c) {
+        return i < c.state.size() && c.state[i] == columns.front().state[i];
+      });
+    };
+    while (cut < columns.front().state.size() && !shared_at(cut)) ++cut;
+    for (Column& column : columns) {
+      if (cut + 1 >= column.state.size()) return;
+      std::vector<std::string>& action = column.cells.front().action;
+      action.insert(action.begin(), column.state.begin() + static_cast<std::ptrdiff_t>(cut + 1), column.state.end());
+      column.state.resize(cut + 1);
+    }
+  }
+  std::vector<std::vector<std::string>> actions, states;
+  for (const Cell& cell : columns.front().cells) actions.push_back(cell.action);
+  for (const Column& column : columns) states.push_back(column.state);
+  const std::optional<std::vector<std::string>> action_keys = told_keys(actions);
+  const std::optional<std::vector<std::string>> state_keys = told_keys(states);
+  if (!action_keys || !state_keys) return;
+  // "the large inventory" in one clause is "the large one" in the next: an action goes by its key word, which
+  // each clause must say once for one value.
+  std::vector<std::vector<ToldCell>> rows(actions.size());
+  for (const Column& column : columns) {
+    if (column.cells.size() != actions.size()) return;
+    for (std::size_t a = 0; a < actions.size(); ++a) {
+      const std::string& key = (*action_keys)[a];
+      auto says_key = [&](const Cell& c) { return std::find(c.action.begin(), c.action.end(), key) != c.action.end(); };
+      if (std::count_if(column.cells.begin(), column.cells.end(), says_key) != 1) return;
+      const Cell& cell = *std::find_if(column.cells.begin(), column.cells.end(), says_key);
+      rows[a].push_back({cell.value, cell.token});
+    }
+  }
+  assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state);
+}
+
+// "We can invest (earning 90 if the project succeeds, losing 40 if it fails) or hold cash (20 either way)",
+// "drilling earns 500 if there is oil and loses 150 if the well is dry": payoffs told action by action, each
+// value with the state it is earned in, or "either way" for every state. An action's values follow one
+// another, parted by commas, "and" and verbs; its name is the words before its first value. Each action must
+// tell every state once, or one value for all.
+void ReadingSteps::payoffs_by_stated_actions() {
+  const ProcedureInput* table = payoff_table();
+  if (!table || is_assigned(*table)) return;
+  struct Cell {
+    std::vector<std::string> state;  // empty: every state
+    double value;
+    std::size_t token;
+  };
+  struct Row {
+    std::vector<std::string> action;
+    std::vector<Cell> cells;
+  };
+  std::vector<Row> rows;
+  std::size_t first = t_.size(), last = 0, previous_end = 0;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Number || consumed_[k]) continue;
+    std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
+    if (!said) continue;
+    if (is_percent(k)) return;
+    const bool verb = k > 0 && is_payoff_verb(t_[k - 1].text);
+    const bool loss = verb && is_loss_verb(t_[k - 1].text);
+    bool joined = !rows.empty();
+    for (std::size_t j = previous_end; joined && j < k; ++j)
+      joined = t_[j].raw == "," || t_[j].text == "and" || is_payoff_verb(t_[j].text);
+    if (!joined) {
+      std::size_t b = verb ? k - 1 : k;
+      if (b > 0 && t_[b - 1].raw == "(") --b;
+      std::vector<std::string> action;
+      const LexTable& bounds = lex(Lex::action_name_bounds);
+      for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !bounds.contains(t_[b - 1].text); --b)
+        if (!is_stop_word(t_[b - 1].text)) action.insert(action.begin(), t_[b - 1].text);
+      if (action.empty()) return;
+      first = std::min(first, b);
+      rows.push_back({std::move(action), {}});
+    }
+    rows.back().cells.push_back({std::move(said->first), loss ? -t_[k].value : t_[k].value, k});
+    previous_end = said->second;
+    last = said->second;
+    k = said->second - 1;
+  }
+  if (rows.size() < 2) return;
+  // A state goes by the last word of its clause that not every clause says ("succeeds", "fails"; "high" of
+  // "demand is high"), in any form of its stem; columns in the order the states are first told.
+  std::vector<const std::vector<std::string>*> clauses;
+  for (const Row& row : rows)
+    for (const Cell& cell : row.cells)
+      if (!cell.state.empty()) clauses.push_back(&cell.state);
+  auto key_of = [&](const std::vector<std::string>& state) -> std::optional<std::string> {
+    for (auto w = state.rbegin(); w != state.rend(); ++w)
+      if (!std::all_of(clauses.begin(), clauses.end(), [&](const std::vector<std::string>* c) {
+            return std::find(c->begin(), c->end(), *w) != c->end();
+          }))
+        return *w;
+    return std::nullopt;
+  };
+  std::vector<std::string> state_keys;
+  std::vector<std::string> first_state;
+  for (const std::vector<std::string>* clause : clauses) {
+    const std::optional<std::string> key = key_of(*clause);
+    if (!key) return;
+    if (std::none_of(state_keys.begin(), state_keys.end(), [&](const std::string& s) { return same_stem(s, *key); })) {
+      if (state_keys.empty()) first_state = *clause;
+      state_keys.push_back(*key);
+    }
+  }
+  if (state_keys.size() < 2) return;
+  std::vector<std::vector<ToldCell>> grid;
+  std::vector<std::vector<std::string>> actions;
+  for (const Row& row : rows) {
+    actions.push_back(row.action);
+    std::vector<ToldCell> cells;
+    if (row.cells.size() == 1 && row.cells.front().state.empty()) {
+      cells.assign(state_keys.size(), ToldCell{row.cells.front().value, row.cells.front().token});
+    } else {
+      if (row.cells.size() != state_keys.size()) return;
+      for (const std::string& key : state_keys) {
+        auto in_state = [&](const Cell& c) {
+          const std::optional<std::string> own = c.state.empty() ? std::nullopt : key_of(c.state);
+          return own && same_stem(*own, key);
+        };
+        if (std::count_if(row.cells.begin(), row.cells.end(), in_state) != 1) return;
+        const Cell& cell = *std::find_if(row.cells.begin(), row.cells.end(), in_state);
+        cells.push_back({cell.value, cell.token});
+      }
+    }
+    grid.push_back(std::move(cells));
+  }
+  const std::optional<std::vector<std::string>> action_keys = told_keys(actions);
+  if (!action_keys) return;
+  assign_told_payoffs(*table, *action_keys, state_keys, grid, {first, last}, first_state);
+}
+
+// The state a value is told in, from token `at`: "if the project succeeds", "in a boom", or "either way",
+// "in both cases", "regardless" for every state (an empty phrase); with the token after the clause. A clause
+// of a probability ("with probability 0.4") tells no state.
+std::optional<std::pair<std::vector<std::string>, std::size_t>> ReadingSteps::state_told_after(std::size_t at) const {
+  if (const std::size_t every = phrase_at(t_, at, Lex::every_state_phrases))
+    return std::pair{std::vector<std::string>{}, at + every};
+  if (at >= t_.size() || !lex(Lex::state_openers).contains(t_[at].text)) return std::nullopt;
+  const LexTable& joiners = lex(Lex::list_joiners);
+  const LexTable& fillers = lex(Lex::state_filler_words);
+  std::vector<std::string> state;
+  std::size_t k = at + 1;
+  for (; k < t_.size() && t_[k].kind == TokenKind::Word && !joiners.contains(t_[k].text); ++k) {
+    const std::string& w = t_[k].text;
+    if (lex(Lex::probability_nouns).contains(w)) return std::nullopt;
+    if (!is_stop_word(w) && !fillers.contains(w)) state.push_back(w);
+  }
+  if (state.empty() || (k < t_.size() && t_[k].kind == TokenKind::Number)) return std::nullopt;
+  return std::pair{std::move(state), k};
+}
+
+// Two forms of one stem: "succeeds" and "success", "fails" and "failure".
+bool ReadingSteps::same_stem(std::string_view a, std::string_view b) {
+  if (a == b || std::string(a) + "s" == b || std::string(b) + "s" == a) return true;
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t common = 0;
+  while (common < shorter && a[common] == b[common]) ++common;
+  return common >= 4 && common + 3 >= shorter;
+}
+
+// The word that tells one action (state) from the others: the first one their phrases do not share.
+std::optional<std::vector<std::string>> ReadingSteps::told_keys(const std::vector<std::vector<std::string>>& phrases) {
+  std::vector<std::string> keys;
+  for (const std::vector<std::string>& phrase : phrases) {
+    auto shared = [&](const std::string& w) {
+      return std::all_of(phrases.begin(), phrases.end(), [&](const std::vector<std::string>& other) {
+        return std::find(other.begin(), other.end(), w) != other.end();
+      });
+    };
+    auto key = std::find_if_not(phrase.begin(), phrase.end(), shared);
+    if (key == phrase.end() || utf8_length(*key) < 2 || std::find(keys.begin(), keys.end(), *key) != keys.end())
+      return std::nullopt;
+    keys.push_back(*key);
+  }
+  return keys;
+}
+
+// The key word of a told action or state at token `k`, in any form of its stem: "succeeds" is named again by
+// "success", "fails" by "failure".
+bool ReadingSteps::says_told_key(std::size_t k, const std::string& key) const {
+  return t_[k].kind == TokenKind::Word && same_stem(t_[k].text, key);
+}
+
+// A payoff table told in words: rows in the order the actions are first named, which the telling must keep;
+// every state named outside the telling (its probability, the asked one) in the columns' order, from the
+// first column on, and all of them when the capability takes the states' probabilities.
+void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::vector<std::string>& action_keys,
+                                       const std::vector<std::string>& state_keys,
+                                       const std::vector<std::vector<ToldCell>>& rows,
+                                       std::pair<std::size_t, std::size_t> told,
+                                       const std::vector<std::string>& first_state) {
+  auto first_named = [&](const std::string& key) {
+    std::size_t k = 0;
+    while (k < t_.size() && !says_told_key(k, key)) ++k;
+    return k;
+  };
+  for (std::size_t a = 0; a + 1 < action_keys.size(); ++a)
+    if (first_named(action_keys[a]) >= first_named(action_keys[a + 1])) return;
+  std::vector<std::size_t> mentioned;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (k >= told.first && k <= told.second) continue;
+    for (std::size_t s = 0; s < state_keys.size(); ++s)
+      if (says_told_key(k, state_keys[s]) && std::find(mentioned.begin(), mentioned.end(), s) == mentioned.end())
+        mentioned.push_back(s);
+  }
+  for (std::size_t s = 0; s < mentioned.size(); ++s)
+    if (mentioned[s] != s) return;
+  const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+    return in.type == "vector" && text_holds_all(in.meaning, Lex::state_probabilities_meaning);
+  });
+  if (takes_probabilities && mentioned.size() != state_keys.size()) return;
+  // "…, so the payoffs are [[500, -150], [60, 60]]": a table written out after its telling is read from the
+  // brackets.
+  for (const Token& t : t_) {
+    if (t.kind != TokenKind::List) continue;
+    std::optional<json::Value> list = parse_list_value(t.raw);
+    const bool restates = list && std::all_of(rows.begin(), rows.end(), [&](const std::vector<ToldCell>& row) {
+      return std::all_of(row.begin(), row.end(), [&](const ToldCell& c) { return holds_entry(*list, std::fabs(c.value)); });
+    });
+    if (restates) return;
+  }
+  json::Value payoffs = json::Value::array();
+  for (const std::vector<ToldCell>& row : rows) {
+    json::Value values = json::Value::array();
+    for (const ToldCell& cell : row) values.push_back(json::Value::number(cell.value));
+    payoffs.push_back(std::move(values));
+  }
+  for (const std::vector<ToldCell>& row : rows)
+    for (const ToldCell& cell : row) consumed_[cell.token] = true;
+  first_state_words_ = first_state;
+  assign(table.symbol, std::move(payoffs));
+}
+
+}  // namespace qv::reader

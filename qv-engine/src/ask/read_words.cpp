@@ -1,0 +1,249 @@
+// Choices, the question's own words, assembling the inputs, and the asked result.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+void ReadingSteps::choices() {
+  std::vector<std::string> words = split_words(t_);
+  // "e^x" writes the exponential as "exp(x)" does.
+  for (const FormulaToken& f : formula_tokens(t_, false))
+    if (f.key == "exp" && f.token.text == "e") words.push_back("exp");
+  for (const ProcedureInput* in : unset_inputs(Family::Choice)) {
+    std::vector<const std::string*> found;
+    for (const std::string& choice : in->choices) {
+      const auto written = [&](const std::vector<std::string>& phrase) {
+        if (phrase.empty()) return false;
+        const auto at = std::search(words.begin(), words.end(), phrase.begin(), phrase.end());
+        if (at == words.end()) return false;
+        // "the hyperbolic sine", "the inverse tangent": another function than the one named.
+        if (at != words.begin() && makes_another_function(*(at - 1)))
+          doubt("the question names another function than " + choice);
+        return true;
+      };
+      const std::vector<std::vector<std::string>> phrases = choice_phrases(choice);
+      if (std::any_of(phrases.begin(), phrases.end(), written)) found.push_back(&choice);
+    }
+    // "2 e^x", "e^-x", "e to the x squared": the exponential with more around it is another function.
+    if (found.size() == 1 && *found.front() == "exp" && exponential_stands_alone(t_) == false)
+      doubt("the question names another function than exp");
+    if (found.size() == 1) {
+      assign(in->symbol, InputValue{*found.front()});
+      chosen_.push_back(in);
+      for (const std::vector<std::string>& phrase : choice_phrases(*found.front()))
+        for (const std::string& w : phrase) chosen_words_.insert(spell_symbol(w));
+    }
+    else if (found.size() > 1) doubt("several values of " + in->symbol + " are written");
+  }
+}
+
+void ReadingSteps::question_words() {
+  q_.extend(split_words(t_));
+  for (const std::string& w : q_) spelled_q_.insert(spell_symbol(w));
+  said_ = q_;
+  for (const std::string& w : spelled_q_) said_.insert(w);
+  // "sd" is said as "standard deviation" (and the other way round), "ev" as "expected value".
+  std::vector<std::string> spelled_out;
+  for (const std::string& w : said_)
+    if (const auto spelled = words_of_short_form(w))
+      spelled_out.insert(spelled_out.end(), spelled->begin(), spelled->end());
+  said_.extend(spelled_out);
+  // "standard deviation" says "sd", "Var g(X)" says "variance" as "Var(Y)" does, and a "central" interval leaves
+  // equal tails: it says "equal-tailed".
+  for (Lex alike : {Lex::words_said_alike, Lex::equal_tailed_words})
+    for (const auto& [phrase, word] : lex(alike).pairs())
+      if (says_every_word(said_, phrase)) said_.insert(word);
+  // "Var(λ | y)" says "variance", "P(H1 | data)" says "probability".
+  said_.extend(written_quantities(t_));
+  // "Hurwicz scores": a choice named by its value says which input it is a value of ("criterion").
+  for (const ProcedureInput* in : chosen_) said_.extend(symbol_parts(in->symbol));
+  for (std::size_t i = 0; i + 1 < t_.size(); ++i)
+    if (t_[i].kind == TokenKind::Word && (t_[i + 1].raw == "=" || t_[i + 1].raw == "~"))
+      assigned_words_.insert(spell_symbol(without_apostrophes(t_[i].text)));
+  // An acronym whose letters begin the words of one of the capability's texts ("HDI", "ESS", "NIG") says
+  // those words.
+  std::vector<std::string> texts{p_.name, p_.topic};
+  for (const ProcedureOutput& out : p_.outputs) texts.push_back(out.meaning);
+  for (const ProcedureInput& in : p_.inputs) texts.push_back(in.meaning);
+  for (const Token& t : t_) {
+    if (!is_acronym(t)) continue;
+    for (const std::string& text : texts) {
+      std::optional<std::vector<std::string>> run = initials_run(t.text, text);
+      if (!run) continue;
+      spelled_acronyms_.insert(t.text);
+      for (std::string& w : *run) said_.insert(std::move(w));
+      break;
+    }
+  }
+  thr_ = static_cast<float>(std::log(static_cast<double>(static_cast<float>(index_.entries.size()) / 15.0f + 1.0f)));
+}
+
+float ReadingSteps::idf_or(const std::string& w, float missing) const {
+  auto it = index_.idf.find(w);
+  return it == index_.idf.end() ? missing : it->second;
+}
+
+// What the rows (or columns) of tables are, as a text says it: "one row per action", "rows are states", "a row
+// for each signal".
+std::vector<std::string> ReadingSteps::axes_named(const Tokens& t, Lex axis) {
+  std::vector<std::string> named;
+  for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || !lex(axis).contains(spell_symbol(t[i].text))) continue;
+    const std::size_t link = t[i + 1].raw == "=" ? 1 : phrase_at(t, i + 1, Lex::axis_links);
+    if (!link) continue;
+    const std::size_t k = i + 1 + link;
+    if (k < t.size() && t[k].kind == TokenKind::Word) named.push_back(spell_symbol(t[k].text));
+  }
+  return named;
+}
+
+// "a payoff table with one row per state" written for an input with one row per action and one column per
+// state is that table turned round: its numbers cannot be placed as they stand.
+void ReadingSteps::table_orientation(const ProcedureInput& in) {
+  if (!in_family(in, Family::List)) return;
+  const Tokens meaning = tokenize_question(in.meaning);
+  const std::vector<std::string> rows = axes_named(meaning, Lex::row_nouns);
+  const std::vector<std::string> columns = axes_named(meaning, Lex::column_nouns);
+  if (rows.size() != 1 || columns.size() != 1) return;
+  const auto holds = [](const std::vector<std::string>& words, const std::string& w) {
+    return std::find(words.begin(), words.end(), w) != words.end();
+  };
+  const std::vector<std::string> said_rows = axes_named(t_, Lex::row_nouns);
+  const std::vector<std::string> said_columns = axes_named(t_, Lex::column_nouns);
+  const bool turned = (holds(said_rows, columns.front()) && !holds(said_rows, rows.front())) ||
+                      (holds(said_columns, rows.front()) && !holds(said_columns, columns.front()));
+  if (turned)
+    doubt("the question's table has one row per " + columns.front() + ", where " + in.symbol + " has one per " +
+          rows.front());
+}
+
+void ReadingSteps::assemble() {
+  for (const ProcedureInput& in : p_.inputs) {
+    if (auto it = assigned_.find(in.symbol); it != assigned_.end()) {
+      table_orientation(in);
+      r_.inputs.emplace_back(in.symbol, std::move(it->second));
+      assigned_.erase(it);
+    } else if (in.required) {
+      r_.needs.push_back(in.symbol);
+    } else if (in.type != "choice") {
+      // The words the optional input shares with the capability's name ("model" of "prior model
+      // probabilities" in "Posterior model probabilities ...") speak of the capability, and the words of its
+      // default ("default equal") say what is used when it is not given.
+      std::size_t default_at = std::string::npos;
+      for (const std::string& w : lex(Lex::default_marks).words())
+        default_at = std::min(default_at, in.meaning.find(w));
+      const std::string meaning = in.meaning.substr(0, default_at);
+      const WordSet name = distinctive_word_set(p_.name);
+      for (const std::string& w : text_words(meaning)) {
+        if (is_generic_noun(w) || !q_.contains(w) || !index_.idf.contains(w) || idf_or(w, 0.0f) < thr_) continue;
+        if (name.contains(w)) continue;
+        doubt("the question mentions " + quoted(w) + " of the optional input " + in.symbol + ", which is not read");
+        break;
+      }
+    }
+  }
+}
+
+const ProcedureOutput* ReadingSteps::target_output() const {
+  if (!r_.target) return nullptr;
+  for (const ProcedureOutput& out : p_.outputs)
+    if (out.symbol == *r_.target) return &out;
+  return nullptr;
+}
+
+// "treat / do not treat (if p given)": a result given only with an optional input ("p", the probability) is
+// asked of a question that must state that input.
+void ReadingSteps::optional_input_the_result_needs() {
+  const ProcedureOutput* out = target_output();
+  if (!out) return;
+  const Tokens& meaning = meaning_tokens(*out);
+  for (std::size_t k = 0; k + 2 < meaning.size(); ++k) {
+    if (meaning[k].text != "if" || meaning[k + 2].text != "given" || meaning[k + 1].kind != TokenKind::Word) continue;
+    const std::string& named = meaning[k + 1].text;
+    for (const ProcedureInput& in : p_.inputs) {
+      const bool stated = std::any_of(r_.inputs.begin(), r_.inputs.end(),
+                                      [&](const auto& input) { return input.first == in.symbol; });
+      if (!in.required && !stated && python_lower(in.symbol).starts_with(named)) r_.needs.push_back(in.symbol);
+    }
+  }
+}
+
+void ReadingSteps::asked_quantity() {
+  // An output asked in probability notation is named exactly: no word of the asked phrase needs checking.
+  if (notation_asked_) {
+    r_.target = notation_asked_;
+    r_.target_named = true;
+    named_outright_ = true;
+    return;
+  }
+  const AskedOutput asked = find_asked_output(p_, t_);
+  r_.target = asked.symbol;
+  named_outright_ = asked.named_outright;
+  r_.target_named = asked.named_by_its_words;
+  if (!named_outright_) asked_by_slot();
+  if (!r_.target) {
+    doubt("the question does not name a result this capability gives");
+    return;
+  }
+  const ProcedureOutput* out = target_output();
+  // "The quotient of 8.0 by 2.0: its uncertainty?": the question names another result's operation.
+  if (out && !r_.target_named)
+    if (const std::optional<std::string> unsaid = operation_another_result_names(*out)) {
+      doubt("the result is the " + quoted(*unsaid) + " one, which the question does not say");
+      return;
+    }
+  if (!out || asked.named_outright) return;
+  // "halton point": an asked word that is the output's own one-word symbol names it as its meaning would.
+  const std::vector<std::string> asked_head = asked_words(t_);
+  const std::string own = spell_symbol(python_lower(out->symbol));
+  if (std::any_of(asked_head.begin(), asked_head.end(), [&](const std::string& w) { return spell_symbol(w) == own; }))
+    return;
+  Tokens meaning = tokenize_question(with_short_forms_spelled(out->meaning));
+  // A word of the capability's name is said of every result it gives ("posterior" of the mode of a
+  // posterior's approximation).
+  WordSet known = said_;
+  if (!asks_another_quantity(*out)) known.extend(text_words(p_.name));
+  // What a stated prior becomes once the data are in is its posterior: "prior" says "posterior" too, and a
+  // "pre-test" probability says "post-test".
+  // The asked phrase itself saying "prior" asks for the prior quantity.
+  const PhraseWords asked_phrase_words = asked_phrase(t_);
+  const auto asked_says = [&](std::string_view w) {
+    for (const std::vector<std::string>* part : {&asked_phrase_words.head, &asked_phrase_words.tail})
+      for (const std::string& a : *part)
+        for (const std::string& piece : split_spelled(a))
+          if (piece == w) return true;
+    return false;
+  };
+  for (const auto& [before, after] : lex(Lex::updated_names).pairs())
+    if (said_.contains(before) && !asked_says(before) && !asks_another_quantity(*out)) known.insert(after);
+  // A logarithm is the natural one unless a base is written.
+  for (const auto& [log, kind] : lex(Lex::log_names).pairs())
+    if (said_.contains(log)) known.insert(kind);
+  const std::vector<std::string> heads = phrase_words(meaning, 0, meaning.size()).head;
+  // "sqrt(3)": a function written into the meaning is notation, not a word a question would say.
+  for (std::size_t k = 0; k + 1 < meaning.size(); ++k)
+    if (meaning[k].kind == TokenKind::Word && meaning[k + 1].raw == "(" && !meaning[k + 1].space_before)
+      known.insert(spell_symbol(meaning[k].text));
+  for (const std::string& head : heads) {
+    // "prime bases used": a participle after the noun says how the result came about, not which one it is.
+    if (heads.size() > 1 && &head == &heads.back() && head.ends_with("ed")) continue;
+    // A symbol written into the meaning ("nodes x_i") is notation, not a word a question would say.
+    if (head.find_first_of("_0123456789") != std::string::npos) continue;
+    std::vector<std::string> parts;
+    for (std::string_view rest = head;;) {
+      std::size_t at = rest.find('-');
+      parts.push_back(spell_symbol(rest.substr(0, at)));
+      if (at == std::string_view::npos) break;
+      rest.remove_prefix(at + 1);
+    }
+    std::size_t next = 0;
+    if (auto w = first_distinctive_word(parts, next, known)) {
+      doubt("the result is the " + quoted(*w) + " one, which the question does not say");
+      return;
+    }
+  }
+  const std::vector<std::string>& prior = lex(Lex::prior_words).words();
+  if (std::any_of(prior.begin(), prior.end(), asked_says) && asks_for_a_prior_it_updates(*out))
+    doubt("the asked 'prior' quantity comes before the posterior this capability works with");
+}
+
+}  // namespace qv::reader

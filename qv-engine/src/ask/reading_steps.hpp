@@ -1,0 +1,485 @@
+// The steps of reading a question against one procedure, and what they share: the tokens, the values assigned so
+// far, the reading being built. Each step lives in a file of its own; this class is the working state they pass on.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "py/py_str_case.hpp"
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_notation.hpp"
+#include "qv/ask_reading.hpp"
+#include "qv/ask_values.hpp"
+#include "qv/utf8.hpp"
+
+namespace qv::reader {
+
+enum class Family { Number, List, Choice };
+
+bool in_family(const ProcedureInput& in, Family f);
+
+std::size_t depth_wanted(const ProcedureInput& in);
+
+// The phrases, as words, that choose `choice` when the question holds one of them: its own name, and the names
+// people write in full for it ("the cosine of 0.9 rad" chooses "cos").
+std::vector<std::vector<std::string>> choice_phrases(const std::string& choice);
+
+// "inverse sine", "hyperbolic cosine": a word that makes another function of a named one.
+bool makes_another_function(std::string_view w);
+
+bool is_operation_word(std::string_view w);
+
+// The nouns that name an arithmetic result ("the product of", "their ratio"), unlike "times" or "total",
+// which also count and sum up.
+bool is_operation_noun(std::string_view w);
+
+// The words for the operation a word names: a capability that speaks of a product also speaks of "times", one of a
+// sum of a "total". The word alone when it names no operation.
+std::vector<std::string_view> operation_kin(std::string_view w);
+
+// The operation a written sign stands for; "|" stands for none.
+std::optional<std::string_view> operation_of_sign(std::string_view sign);
+
+// "the log rate", "the ratio rate", "the relative error": a word before a quantity that makes another quantity
+// of it.
+bool changes_the_quantity(std::string_view w);
+
+// Counts written as words ("the two states") name no subject.
+bool is_number_word(std::string_view w);
+
+// The everyday names of what the procedure's distributions describe: a beta posterior is the posterior of a
+// proportion ("the defect rate", "the share who respond"), a gamma posterior that of a rate of events.
+WordSet subject_words(const Procedure& p);
+
+// "the alternative", "the null": the hypotheses H1 and H0 by their everyday names.
+std::optional<std::string_view> hypothesis_symbol(std::string_view word);
+
+// "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself. The word for
+// the odds, when the tokens from `i` on say so.
+std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i);
+
+// "over", "against", "versus", "vs": a word that sets one value or hypothesis against another.
+bool is_comparing(std::string_view w);
+
+// "no", "not", "isn't": a word that denies what follows.
+bool is_negation(std::string_view w);
+
+bool is_acronym(const Token& t);
+
+// "Hypotheses H1, H2, H3", "models M1 to M4", "0.5 x1 + 0.3 x2 + 0.2 x3": a letter numbered three times or more
+// labels the items of a list, and names no subject of its own.
+bool labels_a_series(const Tokens& tokens, const Token& t);
+
+// What may follow a word value of an explicit assignment: the end of a clause.
+bool is_clause_end(const Token& t);
+
+std::string quoted(std::string_view text);
+
+// A plane angle is a pure number in radians: "x = 0.3 rad" or "30 deg" gives a number input its value.
+bool is_plane_angle(const Dimension& d);
+
+bool is_pure_number_unit(const UnitReading& u);
+
+double in_pure_number(double x, const UnitReading& u);
+
+// Lookups of the question's words in the lexicon's tables.
+
+// The number of tokens from `k` on that write a phrase of the table ("out of", "in either case"), the longest
+// one; 0 when they write none.
+std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
+
+// Whether the tokens just before `end` write a phrase of the table ("probability of" before "state 2").
+bool phrase_before(const Tokens& t, std::size_t end, Lex table);
+
+// Whether the word begins with a stem of the table ("favour" of "favouring", "correlat" of "correlated").
+bool starts_with_any(std::string_view w, Lex stems);
+
+// Whether one of the words is a word of the table.
+bool holds_any(const std::vector<std::string>& words, Lex table);
+bool holds_any(const WordSet& words, Lex table);
+
+// Whether the words hold every word of the phrase, wherever they stand: a question that says "standard" and
+// "deviation" says "standard deviation".
+bool says_every_word(const WordSet& words, std::string_view phrase);
+
+// Whether the text holds every word or phrase of the table, each anywhere and as part of a longer word too
+// ("payoff" of "payoffs").
+bool text_holds_all(std::string_view text, Lex table);
+
+class ReadingSteps {
+ public:
+  ReadingSteps(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure, const Tokens& tokens);
+  Reading run();
+
+ private:
+  // A formula token: "e^" reads as "exp", so that "1 - e^(-x/R)" and "1 - exp(-x/R)" are one formula.
+  struct FormulaToken {
+    Token token;
+    std::size_t source;  // its index among the tokens it was cut from
+    std::string key;     // what must be written alike: a symbol or word as it is written
+  };
+  struct ListCandidate {
+    std::size_t token;
+    std::size_t last;  // its last token: the closing bracket, or the last number of a run (or its "%")
+    json::Value value;
+  };
+  // "the repeatability component is 0.4 with 6 degrees of freedom and the reference standard 0.3 with 20
+  // degrees of freedom", "components 1.2 (nu = 4) and 0.8 (nu = 9)": values told item by item, each with a
+  // second value under one label, are two lists in the order of the items, placed as other lists are.
+  struct ItemPair {
+    std::size_t value, other, last;
+    std::string label;
+  };
+  struct ToldCell {
+    double value;
+    std::size_t token;
+  };
+  struct Term {
+    double coefficient;
+    std::vector<std::string> variables;
+  };
+  struct PowerProduct {
+    double constant;
+    json::Value exponents;  // by the variables' numbers
+    std::string letters;    // the variables' name before their numbers
+    std::vector<std::string> factors;  // single letters ("E = 0.5 m v^2"), in the order written
+  };
+  static constexpr float kPlacingMargin = 1.5f;
+  struct StatedNumber {
+    std::size_t token;
+    std::optional<UnitReading> unit;
+    bool pct;
+    std::size_t span;
+    std::optional<std::string> slot;  // what is written before it to state its place in a result
+    double value;  // the number, or the share "1 in 100" states
+  };
+  // An output's meaning may write an input's letter after a word: "P(at most k events)", "chance that p is below
+  // c". A number written straight after that word ("at most 3", "is below 0.25") is that input's value, and
+  // the words before it name the result only because the result is defined by it.
+  static constexpr float kSlotScore = 3.0f;
+
+  // reading.cpp
+  const QuantityKind* kind_of(const ProcedureInput& in) const;
+  bool has_dimension(const ProcedureInput& in) const;
+  void doubt(std::string text);
+  void unaccounted_word(std::string text);
+  const WordSet& words_of(const ProcedureInput& in);
+  void assign(const std::string& symbol, InputValue v);
+  bool is_assigned(const ProcedureInput& in) const;
+  std::vector<const ProcedureInput*> unset_inputs(Family f) const;
+
+  // read_notation.cpp: Notation, written formulas and explicit assignments ("k = 7", "Beta(2, 3)", "7 successes in 10 trials").
+  void notation();
+  static std::vector<FormulaToken> formula_tokens(const Tokens& tokens, bool open_brackets);
+  void written_formulas();
+  const ProcedureInput* letter_input(const FormulaToken& f);
+  bool alike(const FormulaToken& q, const FormulaToken& text);
+  bool read_formula_at(const std::vector<FormulaToken>& q, std::size_t a, const std::vector<FormulaToken>& text,
+                       std::size_t m);
+  const ProcedureInput* input_named(const Token& name);
+  const std::optional<std::string>& name_letter(const ProcedureInput& in);
+  std::vector<std::size_t> stated_failures();
+  void trials_from_failures(const std::vector<std::size_t>& failures);
+  std::optional<Tokens> counts_as_figures() const;
+  void explicit_assignments();
+  const ProcedureInput* list_input_written_as(const Token& name) const;
+  const ProcedureInput* number_input_lettered(const Token& name) const;
+  static bool writes_name(const ProcedureInput& in, const Token& name);
+
+  // read_lists.cpp: Lists: bracketed lists, items told one by one, functions written per index, probabilities told one by one.
+  void lists();
+  void one_of_two_states(const ProcedureInput& in);
+  std::optional<ItemPair> item_pair_at(std::size_t a) const;
+  void item_lists();
+  void indexed_function_values();
+  std::optional<std::size_t> index_after(std::size_t k, Lex nouns) const;
+  void probabilities_one_by_one(const ProcedureInput& in);
+  bool is_stated_anew(std::size_t k) const;
+  std::size_t stated_end(std::size_t k) const;
+  double probability_at(std::size_t k) const;
+  bool is_free_probability(std::size_t k) const;
+
+  // read_payoffs.cpp: Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
+  const ProcedureInput* input_meaning(std::string_view type, Lex says) const;
+  const ProcedureInput* payoff_table() const;
+  static bool is_payoff_verb(std::string_view w);
+  static bool is_loss_verb(std::string_view w);
+  void payoffs_by_numbers();
+  void payoffs_by_stated_states();
+  void payoffs_by_stated_actions();
+  std::optional<std::pair<std::vector<std::string>, std::size_t>> state_told_after(std::size_t at) const;
+  static bool same_stem(std::string_view a, std::string_view b);
+  static std::optional<std::vector<std::string>> told_keys(const std::vector<std::vector<std::string>>& phrases);
+  bool says_told_key(std::size_t k, const std::string& key) const;
+  void assign_told_payoffs(const ProcedureInput& table, const std::vector<std::string>& action_keys,
+                           const std::vector<std::string>& state_keys, const std::vector<std::vector<ToldCell>>& rows,
+                           std::pair<std::size_t, std::size_t> told, const std::vector<std::string>& first_state);
+
+  // read_formulas.cpp: Formulas written out: linear sums, polynomials, named terms and power-law products.
+  void linear_coefficients();
+  bool writes_more_than_a_plain_sum() const;
+  const ProcedureInput* coefficients_input() const;
+  void polynomial_coefficients();
+  const ProcedureInput* polynomial_input() const;
+  bool takes_power_product(const ProcedureInput** exponents = nullptr, const ProcedureInput** constant = nullptr) const;
+  bool starts_formula(std::size_t k) const;
+  void term_coefficients();
+  static bool names_a_term(const std::string& meaning, std::string_view variable);
+  static bool is_term_coefficient(const ProcedureInput& in);
+  bool takes_term_coefficients() const;
+  const ProcedureInput* coefficient_input_of(const Term& term) const;
+  std::optional<std::vector<Term>> read_terms(std::size_t k, std::vector<std::size_t>& numbers) const;
+  void named_terms();
+  std::optional<std::vector<Term>> read_named_terms(std::size_t k, std::vector<std::size_t>& numbers,
+                                                    std::size_t& end) const;
+  void values_of_named_terms(const std::vector<Term>& terms, std::size_t from);
+  static void add_spelled(WordSet& set, const std::string& word);
+  std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
+                                             std::size_t* end = nullptr) const;
+  void power_law_product();
+  std::optional<PowerProduct> read_power_product(std::size_t k, std::vector<std::size_t>& numbers) const;
+  std::optional<double> power_written_at(std::size_t& k, std::vector<std::size_t>& numbers) const;
+  std::optional<PowerProduct> read_letter_product(std::size_t k, double constant,
+                                                  std::vector<std::size_t>& numbers) const;
+  bool values_named_in_formula_order(const std::vector<std::string>& factors) const;
+  bool as_many_values_as_factors(const PowerProduct& product) const;
+  std::optional<double> exponent_at(std::size_t k, std::size_t& end, std::vector<std::size_t>& numbers) const;
+  bool values_named_in_order(const std::string& letters) const;
+  std::optional<std::size_t> term_index(std::size_t k, std::string_view letters = {}) const;
+  static bool is_times(const Token& t);
+  static bool is_sign(const Token& t);
+  static bool continues_expression(const Token& t);
+  std::optional<json::Value> read_linear_sum(std::size_t first, std::vector<std::size_t>& numbers) const;
+
+  // place_lists.cpp: Placing lists: runs of numbers, intervals, the labels before a value, and the list placement.
+  bool names_best(const std::vector<ContextWord>& context, const ProcedureInput& in);
+  bool names_any(const std::vector<ContextWord>& context, const ProcedureInput* except = nullptr);
+  bool takes_lists() const;
+  bool starts_list_run(std::size_t j) const;
+  ListCandidate read_run(const std::vector<std::size_t>& run);
+  void assign_named_run(const ProcedureInput& in, std::size_t name);
+  std::optional<ListCandidate> rows_in_words(std::size_t j);
+  void join_bracketed_rows(std::vector<ListCandidate>& candidates);
+  bool is_interval(std::size_t j, const json::Value& list) const;
+  bool range_limits(double lo, double hi);
+  const ProcedureInput* only_limit(std::string_view word) const;
+  bool is_applied_bracket(std::size_t j) const;
+  bool is_distribution_call(std::size_t j) const;
+  bool names_the_standard_normal_worked_under(std::size_t j, const json::Value& list) const;
+  bool is_percent(std::size_t k) const;
+  bool pair_names_a_list(const std::vector<std::size_t>& run);
+  std::vector<std::size_t> number_run(std::size_t j) const;
+  bool separates_items(std::size_t k) const;
+  bool may_carry_unit(std::size_t j) const;
+  bool names_an_input(const Token& t) const;
+  bool is_category_word(std::size_t k) const;
+  bool states_another_quantity(std::size_t value_token, const std::vector<ContextWord>& context,
+                               const ProcedureInput& in) const;
+  std::vector<std::string> clause_words_before(std::size_t k) const;
+  static bool names_log_or_ratio_of_odds(const std::vector<std::string>& words);
+  static void keep_the_hypothesis_spoken_for(std::vector<std::string>& label);
+  static bool states_a_whole_width(const std::vector<ContextWord>& context);
+  bool names_another_input(const std::vector<std::string>& label, const ProcedureInput& in) const;
+  std::optional<std::string> hypothesis_favoured_after(std::size_t value_token) const;
+  std::optional<std::string> hypothesis_favoured_before(std::size_t value_token) const;
+  bool measured_not_counted(const ListCandidate& c, const ProcedureInput& in) const;
+  static bool is_absolute_spread(const ProcedureInput& in);
+  bool is_part_of_a_magnitude(std::size_t value_token) const;
+  static bool states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in);
+  std::vector<std::string> label_before(std::size_t value_token) const;
+  bool labelled_variance(std::size_t value_token) const;
+  bool is_variance_of(std::size_t value_token, const ProcedureInput& in) const;
+  static bool meaning_says(const ProcedureInput& in, std::string_view word);
+  static bool meaning_says_any(const ProcedureInput& in, Lex table);
+  void place_lists(std::vector<ListCandidate>& candidates);
+  static std::optional<std::vector<std::pair<std::size_t, std::size_t>>> only_reading_by_best_words(const std::vector<std::vector<float>>& s);
+  bool is_share_input(const ProcedureInput& in);
+  void place_last_unnamed_list(const std::vector<ListCandidate>& candidates,
+                               const std::vector<const ProcedureInput*>& inputs, const std::vector<std::vector<float>>& s,
+                               Assignment& placed);
+
+  // place_numbers.cpp: Placing single numbers: the words around each value decide the input it fills.
+  std::optional<std::size_t> share_in_words(std::size_t p) const;
+  std::optional<std::size_t> each_tail(std::size_t p) const;
+  static bool is_whole_count(double x);
+  bool states_past_data_only() const;
+  bool allowed(const StatedNumber& n, const ProcedureInput& in) const;
+  void numbers();
+  bool names_a_numbered_thing(std::size_t p) const;
+  void counts_of_the_noun_after(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                                std::vector<std::vector<float>>& s);
+  void subjects_tell_apart(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                           const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
+                           const WordShares& shares);
+  void favoured_over_other();
+  std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> inputs_under_hypotheses() const;
+  std::optional<std::size_t> next_value(std::size_t from, std::size_t reach) const;
+  bool written_alike(std::size_t a, std::size_t b) const;
+  StatedNumber stated_at(std::size_t k) const;
+  void subject_of_unnamed_value(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                                const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
+                                const WordShares& shares);
+  bool alone_in_clause(std::size_t k) const;
+  std::vector<ContextWord> clause_opening(std::size_t k) const;
+  std::pair<std::size_t, bool> clause_start(std::size_t k) const;
+  std::vector<ContextWord> sentence_subject(std::size_t k) const;
+  std::vector<ContextWord> opening_words(std::size_t start, std::size_t k) const;
+  bool restates_a_list(std::size_t token) const;
+  bool counts_a_list(const StatedNumber& n) const;
+  bool is_placed_list(const json::Value& list) const;
+  static bool holds_entry(const json::Value& list, double x);
+  void counts_in_words(const WordShares& shares);
+
+  // place_context.cpp: The context of a stated number: restatements, levels, shares of a group and result slots.
+  void add_result_said_of_all(std::size_t p, std::vector<ContextWord>& context) const;
+  bool is_repetition(std::size_t p) const;
+  std::optional<std::int64_t> count_word(std::size_t p) const;
+  bool restates_assigned(const StatedNumber& n, const std::vector<float>& row, const std::vector<ContextWord>& context);
+  bool written_in_result(const StatedNumber& n);
+  std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums,
+                                        const std::vector<const ProcedureInput*>& inputs,
+                                        const std::vector<std::vector<float>>& s,
+                                        const std::vector<std::vector<ContextWord>>& contexts);
+  void unlabelled_repeats(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                          const std::vector<std::vector<float>>& s, Assignment& placed) const;
+  void lone_number(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                   const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
+                   Assignment& placed);
+  std::optional<std::size_t> value_named_after(const StatedNumber& n) const;
+  void share_of_a_group(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                        const std::vector<std::vector<float>>& s, Assignment& placed);
+  bool names_the_condition(std::size_t at) const;
+  static void add_parts_of(const Token& t, int& place, std::vector<ContextWord>& out);
+  static bool states_how_common(const ProcedureInput& in);
+  bool is_level(const ProcedureInput& in) const;
+  void percent_level(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                     const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
+                     Assignment& placed);
+  const Tokens& meaning_tokens(const ProcedureOutput& out);
+  const std::optional<std::string>& letter_of(const ProcedureInput& in);
+  static std::optional<std::string> slot_before(const Tokens& t, std::size_t k);
+  static std::optional<std::string> negated_bound(const Tokens& t, std::size_t at, std::string bound);
+  std::optional<std::string> slot_word(const ProcedureOutput& out, const std::string& letter);
+  const ProcedureOutput* result_slot(const StatedNumber& n, const ProcedureInput& in);
+  bool in_result_slot(const StatedNumber& n, const ProcedureInput& in);
+  void asked_by_slot();
+  static bool holds_number(const InputValue& v, double x);
+  std::optional<std::string> word_before_written_call(const StatedNumber& n) const;
+  bool labelled_as(const StatedNumber& n, const std::vector<ContextWord>& context, const ProcedureInput& in,
+                   const WordSet& result);
+  void check_result_words(const StatedNumber& n, const std::vector<ContextWord>& stated, const ProcedureInput& in);
+  static std::vector<ContextWord> as_spread(std::vector<ContextWord> context);
+  InputValue number_value(const StatedNumber& n, const ProcedureInput& in) const;
+
+  // read_words.cpp: Choices, the question's own words, assembling the inputs, and the asked result.
+  void choices();
+  void question_words();
+  float idf_or(const std::string& w, float missing) const;
+  static std::vector<std::string> axes_named(const Tokens& t, Lex axis);
+  void table_orientation(const ProcedureInput& in);
+  void assemble();
+  const ProcedureOutput* target_output() const;
+  void optional_input_the_result_needs();
+  void asked_quantity();
+
+  // asked_result.cpp: What the question mentions: the capability's own words, operations and symbols.
+  const WordSet& everyday();
+  bool asks_for_a_prior_it_updates(const ProcedureOutput& target) const;
+  bool asks_another_quantity(const ProcedureOutput& target) const;
+  const WordSet& own_symbol_parts();
+  const WordSet& subject();
+  bool mentions(const std::string& word);
+  const WordSet& assumed();
+  bool names_a_result(const std::string& word) const;
+  bool mentions_operation(std::string_view word);
+  bool says_operation(std::string_view word) const;
+  std::optional<std::string> operation_another_result_names(const ProcedureOutput& chosen) const;
+  bool is_everyday_input_word(const std::string& word);
+  bool names_a_capability(const std::string& word) const;
+  bool inside_call(std::size_t i) const;
+  bool marks_a_symbol(std::size_t i) const;
+  bool in_written_formula(std::size_t i) const;
+  bool names_an_own_symbol(const Token& t) const;
+  const WordSet& stated_subject_words();
+  bool said_of_a_mentioned_thing(std::size_t i);
+  bool own_operation_at(std::size_t k);
+  bool operand_of_own_operation(std::size_t i);
+  bool set_beside_own_operation(const std::string& word);
+  std::string written_operation(std::size_t i) const;
+  bool computes_operation(const std::vector<std::string_view>& kin) const;
+  bool asks_own_operation(std::size_t i);
+
+  // doubts.cpp: Doubts: words the capability has no place for, rivals, values still to come.
+  void independence_contradicted();
+  void unmentioned_words();
+  void rival_capabilities();
+  void values_still_to_come();
+  void central_interval_asked();
+  bool says_joined_name_word(const Procedure& rival) const;
+  bool could_mean(const Procedure& rival);
+  static const ProcedureInput* find_input(const Procedure& p, std::string_view symbol);
+  void asked_words_and_own_score();
+
+  // doubts_asked_words.cpp: Doubts on the asked words: words said against the capability and after the asked phrase.
+  void asked_words_against_capability();
+  bool names_another_output(const std::string& word) const;
+  bool describes_stated_values(const std::string& word, bool event) const;
+  bool states_a_prior(std::size_t token) const;
+  static std::optional<std::string> written_event(std::string_view text, bool conditional);
+  bool states_the_asked_event(std::size_t token) const;
+  bool introduces_stated_values(const std::string& word) const;
+  bool asks_a_probability() const;
+  bool target_is_about_the_condition();
+  bool is_own_name_for_result(const std::string& word);
+  static bool coming_as_the_capability_speaks(const std::string& word, const WordSet& capability_words);
+  bool names_own_result(const std::vector<std::string>& tail, std::size_t k, const std::string& part, const WordSet& d,
+                        bool event);
+  bool asked_as_share_of_results() const;
+  void words_after_asked_phrase();
+
+  const ModelPack& model_;
+  const CapabilityIndex& index_;
+  const Procedure& p_;
+  const Tokens& t_;
+  Reading r_;
+  std::optional<std::size_t> entry_;
+  std::vector<bool> consumed_;
+  std::unordered_map<std::string, InputValue> assigned_;
+  std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
+  const std::vector<WordSet>* input_words_ = nullptr;
+  WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
+  WordSet assumed_;   // the words of the capability's assumptions, cut on first use
+  WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
+  std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
+  std::optional<std::size_t> named_sum_at_;  // the "=" of a sum of named terms read ("cost = 20 × labour hours …")
+  std::optional<WordSet> stated_subject_;  // the question's own names for the variable it states normal
+  std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
+  std::vector<std::string> first_state_words_;  // the words of a payoff table's first state, told in words
+  WordSet chosen_words_;                       // and the words of those values
+  WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
+  std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
+  WordSet q_, spelled_q_;
+  WordSet said_;  // the question's words as written and spelled, and the words its acronyms stand for
+  WordSet spelled_acronyms_;  // the question's acronyms that stand for words of the capability's texts
+  float thr_ = 0.0f;
+  PhraseWords asked_;
+  std::optional<std::string> notation_asked_;
+  std::vector<bool> notation_tokens_;  // the tokens that notation read
+  std::size_t notation_values_ = 0;
+  std::vector<ListCandidate> told_by_item_;  // lists told one item at a time, placed with the others
+  std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
+  std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
+  std::vector<std::optional<std::string>> name_letters_;  // the letters the inputs' meanings name them by
+  bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
+};
+
+}  // namespace qv::reader
