@@ -88,6 +88,13 @@ TEST(WorkedExampleFigures, TitlesNameTheirQuantitiesInWholeWords) {
       // Brackets close, but for an interval written as such ("in [0, 1)").
       if (f.title.find("[0, 1)") == std::string::npos)
         EXPECT_EQ(std::ranges::count(f.title, '('), std::ranges::count(f.title, ')'));
+      // The axes name what they show standing alone too.
+      static const std::regex axis_title(R"re(<text class="qvp-l"[^>]*>([^<]*)</text>)re");
+      for (auto it = std::sregex_iterator(f.svg.begin(), f.svg.end(), axis_title); it != std::sregex_iterator(); ++it) {
+        const std::string axis = (*it)[1];
+        EXPECT_EQ(axis.find(" its "), std::string::npos) << axis;
+        EXPECT_FALSE(axis.starts_with("Its ")) << axis;
+      }
     }
 
   struct Case {

@@ -147,9 +147,14 @@ FigureDraft entry_plot(const FigureContext& context, const std::vector<ListOutpu
   const ResultOutput& first = *lists.front().output;
   if (series.size() == 1) {
     y_title = output_label(context.outputs, OutputPick{first.name, std::nullopt});
-    if (text_width(y_title, kAxisTitleText) > kTurnedTitleWidth && !first.meaning.empty())
-      y_title = capitalize_first(without_entry_kind(strip_parenthetical(first.meaning))) +
+    if (text_width(y_title, kAxisTitleText) > kTurnedTitleWidth && !first.meaning.empty()) {
+      // Too long for the turned axis: the words without their remarks and their "of each action", and when even
+      // those do not fit, the output's name, which the answer line over the plot shows too.
+      const std::string shorter =
+          capitalize_first(without_entry_kind(strip_parenthetical(output_label(context.outputs, first.name))));
+      y_title = (text_width(shorter, kAxisTitleText) <= kTurnedTitleWidth ? shorter : first.name) +
                 (unit_is_plain(first_unit) ? "" : " (" + first_unit + ")");
+    }
   } else {
     y_title = first_unit.empty() || first_unit == "1" ? "Value" : "Value (" + first_unit + ")";
   }
