@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Driven like a person, with xdotool, in both themes: a question is read and answered, and the column scrolled
 # down; then a question the program cannot read gets the "Not read" card in view at the top of the column (its
-# message in the theme's red), and the earlier answer no longer shows as if it answered it. Opening a capability from the search list then makes the "Not read" card
-# go: no red is left on screen. Screenshots are kept.
+# message in the theme's red), and the earlier answer no longer shows as if it answered it. Opening a capability
+# from the search list then makes the "Not read" card go: no red is left on screen. Screenshots are kept.
 #   gui_not_read.sh PROGRAM PROBE SCREENSHOT_DIR
 set -euo pipefail
 program=$1 probe=$2 shots=$3
