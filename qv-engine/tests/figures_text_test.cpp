@@ -165,6 +165,7 @@ TEST(FigureTexts, LabelsAndPhrases) {
       output("pct", Value::number(50.0), "%", "probability that A is better"),
       output("w", Value::array({Value::number(1.0), Value::number(2.0), Value::number(3.0)}), "1"),
       output("long", Value::number(1.0), "1", std::string(60, 'm')),
+      output("ppv", Value::number(0.27), "1", "positive predictive value, P(condition | positive) of the test"),
   };
   EXPECT_EQ(output_label(outputs, OutputPick{"prob", {}}), "Probability that A is better");
   EXPECT_EQ(output_label(outputs, OutputPick{"pct", {}}), "Probability that A is better (%)");
@@ -172,6 +173,8 @@ TEST(FigureTexts, LabelsAndPhrases) {
   EXPECT_EQ(output_label(outputs, OutputPick{"nope", {}}), "Nope");
   // One word too long: cut within it, with the ellipsis, to 48 characters.
   EXPECT_EQ(output_label(outputs, OutputPick{"long", {}}), "M" + std::string(46, 'm') + "\u2026");
+  // A name with its formula after it, too long for an axis: the name whole, the formula gone.
+  EXPECT_EQ(output_label(outputs, OutputPick{"ppv", {}}), "Positive predictive value");
   EXPECT_EQ(shorten_at_word("Lower limit (quantile of the posterior at alpha/2)", 30), "Lower limit\u2026");
   EXPECT_EQ(shorten_at_word("Probability of state 1 at which the expected values are equal", 48),
             "Probability of state 1 at which the expected\u2026");

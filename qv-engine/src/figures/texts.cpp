@@ -461,9 +461,12 @@ std::string output_label(const std::vector<ResultOutput>& outputs, const OutputP
       found = &o;
       break;
     }
-  const std::string base = found && !found->meaning.empty() ? standing_meaning(*found) : pick.name;
+  constexpr std::size_t kLabelChars = 48;
+  const std::string words = found && !found->meaning.empty() ? standing_meaning(*found) : pick.name;
+  // Too long for an axis: the name alone, without the formula or remark after it, before any cut.
+  const std::string base = code_points(words).size() > kLabelChars ? title_phrase(words, kLabelChars) : words;
   const std::string unit = found && !unit_is_plain(found->unit) ? " (" + found->unit + ")" : "";
-  return shorten_at_word(capitalize_first(base), 48) + entry + unit;
+  return capitalize_first(base) + entry + unit;
 }
 
 std::string output_title(const std::vector<ResultOutput>& outputs, const OutputPick& pick) {
