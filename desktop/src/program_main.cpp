@@ -1,4 +1,6 @@
 // Program entry: console options answer on the inherited standard streams; otherwise the window opens.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
     case Action::OpenWindow:
       break;
   }
+
+  // Every computation makes images of a few megabytes on a thread of its own, which the window frees later.
+  // After the first such block goes back, glibc would raise its mmap threshold and serve the next ones from
+  // its per-thread arenas, where the freed pages stay resident in pieces and the process grows by the hour.
+  // A fixed threshold takes each image from the system and gives it back whole.
+  mallopt(M_MMAP_THRESHOLD, 512 * 1024);
 
   WindowSettings settings;
   settings.title = app_title();

@@ -126,17 +126,27 @@ void release_held_keys() {
   glfwPostEmptyEvent();
 }
 
+// A figure is drawn at twice its size and shown smaller than that: without smaller copies to sample from, its
+// thin strokes (an underscore, a grid line) fall between the pixels that are read and vanish.
+// Returns whether the copies were made (an OpenGL 3 context has the call).
+bool generate_mipmaps() {
+  using GenerateMipmap = void (*)(GLenum);
+  static const auto generate = reinterpret_cast<GenerateMipmap>(glfwGetProcAddress("glGenerateMipmap"));
+  if (generate) generate(GL_TEXTURE_2D);
+  return generate != nullptr;
+}
+
 ImTextureID upload_gl_texture(const FigureImage& image) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
                GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, generate_mipmaps() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
 }
 
@@ -218,8 +228,11 @@ std::size_t draw_frame(GLFWwindow* window, WindowApp& app, Show show = Show::Yes
   ImGui::NewFrame();
   app.update_frame(g_presses);
   g_presses.clear();
-  release_held_keys();
   ImGui::Render();
+  // Only once the frame has ended: a modifier let go inside the frame (Ctrl of Ctrl+A, typed just before a
+  // capital letter's Shift) would leave the frame's modifiers different from those it began with, which the
+  // toolkit refuses at the frame's end.
+  release_held_keys();
   int width = 0, height = 0;
   glfwGetFramebufferSize(window, &width, &height);
   glViewport(0, 0, width, height);
@@ -232,11 +245,14 @@ std::size_t draw_frame(GLFWwindow* window, WindowApp& app, Show show = Show::Yes
   return frame_fingerprint(*ImGui::GetDrawData());
 }
 
-// Sleeps until an event or a repaint request arrives. While something animates the loop keeps polling;
-// while a text field has the keyboard its cursor blinks (half a second on, half off).
+// Sleeps until an event or a repaint request arrives, or until something on screen is due to change. While
+// something animates the loop keeps polling; while a text field has the keyboard its cursor blinks (half a
+// second on, half off).
 void wait_for_events(const WindowApp& app) {
-  if (app.animating()) glfwWaitEventsTimeout(1.0 / 60.0);
-  else if (ImGui::GetIO().WantTextInput) glfwWaitEventsTimeout(0.5);
+  std::optional<double> timeout = app.redraw_due();
+  if (app.animating()) timeout = 1.0 / 60.0;
+  else if (ImGui::GetIO().WantTextInput) timeout = std::min(timeout.value_or(0.5), 0.5);
+  if (timeout) glfwWaitEventsTimeout(*timeout);
   else glfwWaitEvents();
 }
 

@@ -37,6 +37,8 @@ class WindowApp {
   virtual void update_frame(FramePresses& presses) = 0;
   // Something moves on screen: the loop keeps drawing frames instead of waiting for events.
   virtual bool animating() const { return false; }
+  // Seconds until something on screen changes by itself: the loop draws a frame then, if no event came first.
+  virtual std::optional<double> redraw_due() const { return std::nullopt; }
 };
 
 using AppCreator = std::function<std::unique_ptr<WindowApp>()>;

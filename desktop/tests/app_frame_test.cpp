@@ -11,12 +11,14 @@
 #include <imgui.h>
 
 #include "app/app.hpp"
+#include "app/central_column.hpp"
 #include "app/jobs.hpp"
 #include "app/open_capability.hpp"
 #include "search/capability_search.hpp"
 #include "app/theme.hpp"
 #include "app/top_bar.hpp"
 #include "app/update.hpp"
+#include "app/widgets/fitted_text.hpp"
 
 namespace desktop {
 namespace {
@@ -432,6 +434,147 @@ TEST_F(AppFrame, OpeningAReadingFillsTheFormAndComputesOnlyWhenItCan) {
     frame();  // the reading card draws, and the note is taken
     EXPECT_FALSE(app_->reading_note);
   }
+}
+
+// A question shows its answer at the top of the column: every question scrolls there, and the opened form
+// carries the asked result, which its request names, so the figures follow it and the cards show it.
+TEST_F(AppFrame, AQuestionOpensWithTheResultItAsksFor) {
+  struct Case {
+    const char* question;
+    const char* key;
+    const char* asked;
+  };
+  const Case cases[] = {
+      {"A test has sensitivity 90% and specificity 95%; prevalence is 2%. What is the positive predictive value?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"What is the probability that B beats A when alpha_a = 21, beta_a = 81, alpha_b = 31, beta_b = 71?",
+       "ab_test_probability_beta", "prob_b_greater"},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    frame();
+    EXPECT_FALSE(app_->scroll_to_top);
+    app_->ask_text = c.question;
+    submit_question(*app_);
+    EXPECT_TRUE(app_->scroll_to_top);
+    ASSERT_EQ(view().key, c.key);
+    EXPECT_EQ(view().form.asked_output, c.asked);
+    EXPECT_EQ(answer_output(view().form), c.asked);
+    run_newest_task();
+    frame();
+    ASSERT_TRUE(view().request_text);
+    EXPECT_NE(view().request_text->find(std::string(R"("target":")") + c.asked + "\""), std::string::npos);
+    ASSERT_TRUE(view().result && view().result->solved);
+  }
+  // Opened by its path, a capability has no asked result: the cards show and mark its main one.
+  open_by_path(*app_, "bayesian_statistics", "ab_test_probability_beta", true);
+  EXPECT_FALSE(view().form.asked_output);
+  EXPECT_EQ(answer_output(view().form), "prob_a_greater");
+}
+
+// A question that is not read scrolls to the top too, and leaves the open page as it was, with no reading over
+// it; the "Not read" card goes when a capability is opened, by its path as from the search list.
+TEST_F(AppFrame, AQuestionNotReadLeavesNoReadingAndGoesWithTheNextOpening) {
+  start();
+  app_->ask_text = kBayesQuestion;
+  submit_question(*app_);
+  ASSERT_TRUE(app_->asked);
+  frame();
+  app_->ask_text = "What is the capital of France?";
+  submit_question(*app_);
+  EXPECT_TRUE(app_->scroll_to_top);
+  EXPECT_FALSE(app_->asked);
+  ASSERT_TRUE(app_->not_understood);
+  EXPECT_EQ(view().key, "bayes_theorem");  // still open, shown as open before the question
+  frame();
+  EXPECT_TRUE(app_->not_understood);
+  open_by_path(*app_, "bayesian_statistics", "beta_binomial_posterior", true);
+  EXPECT_FALSE(app_->not_understood);
+}
+
+// The ask field offers as its example a question this program reads, names the result of and answers.
+TEST_F(AppFrame, TheAskFieldsExampleIsAnswered) {
+  const QuestionReading reading = read_question(kAskExample);
+  ASSERT_TRUE(std::holds_alternative<AskReading>(reading));
+  const AskReading& read = std::get<AskReading>(reading);
+  EXPECT_EQ(read.outcome, "SOLVED");
+  EXPECT_TRUE(read.answered);
+  EXPECT_TRUE(read.target_named);
+}
+
+TEST_F(AppFrame, EscClosesTheAboutWindow) {
+  start();
+  app_->about_open = true;
+  frame();
+  EXPECT_TRUE(app_->about_open);
+  frame({{Key::Escape, false}});
+  EXPECT_FALSE(app_->about_open);
+  app_->search_query = "credible";  // with About closed, Esc is the search box's again
+  app_->focus_search = true;
+  frame();
+  frame();
+  frame({{Key::Escape, false}});
+  EXPECT_EQ(app_->search_query, "");
+}
+
+// Every field whose text a computation would refuse before computing is marked at once, each with its reason;
+// an empty field and a good one are not, and a field is checked again when its text changes.
+TEST_F(AppFrame, EveryBadFieldIsMarkedAtOnce) {
+  start(StartOptions{"bayesian_statistics/ab_test_probability_beta", std::nullopt, std::nullopt});
+  std::vector<FormInput>& inputs = view().form.inputs;
+  ASSERT_EQ(inputs.size(), 4u);
+  inputs[0].value = "abc";      // alpha_a: not a number
+  inputs[1].value = "2e9";      // beta_a: above its range
+  inputs[2].value = "200000";   // alpha_b: above its range
+  inputs[3].value = "";         // beta_b: missing, which the computation reports
+  frame();
+  const std::vector<FieldCheck>& checks = view().field_checks;
+  ASSERT_EQ(checks.size(), 4u);
+  ASSERT_TRUE(checks[0].problem);
+  EXPECT_NE(checks[0].problem->find("alpha_a"), std::string::npos) << *checks[0].problem;
+  ASSERT_TRUE(checks[1].problem);
+  EXPECT_NE(checks[1].problem->find("at most 100000000"), std::string::npos) << *checks[1].problem;
+  ASSERT_TRUE(checks[2].problem);
+  EXPECT_NE(checks[2].problem->find("at most 100000"), std::string::npos) << *checks[2].problem;
+  EXPECT_FALSE(checks[3].problem);
+  view().form.inputs[0].value = "21";
+  frame();
+  EXPECT_FALSE(view().field_checks[0].problem);
+  EXPECT_TRUE(view().field_checks[1].problem);
+}
+
+// The fills the window test scripts look for on screen: the answer of a question, in each theme.
+TEST_F(AppFrame, TheAnswerHasAFillOfItsOwn) {
+  EXPECT_EQ(answer_fill(palette_for(false)), IM_COL32(0xe3, 0xf1, 0xec, 255));
+  EXPECT_EQ(answer_fill(palette_for(true)), IM_COL32(0x21, 0x32, 0x33, 255));
+}
+
+TEST_F(AppFrame, SideListNamesAreCutAtAWord) {
+  start();
+  ImGui::NewFrame();
+  const std::string name = "Bayes' theorem and conditional probability";
+  const float room = ImGui::CalcTextSize("Bayes' theorem and condit").x;
+  struct Case {
+    std::string text;
+    float width;
+    std::string shown;
+    bool cut;
+  };
+  const Case cases[] = {
+      {name, room, "Bayes' theorem and\u2026", true},
+      {name, ImGui::CalcTextSize(name.c_str()).x, name, false},
+      {"Supercalifragilistic", ImGui::CalcTextSize("Supercal").x, "", true},  // one word: cut inside it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const FittedText fitted = fit_to_width(c.text, c.width);
+    EXPECT_EQ(fitted.cut, c.cut);
+    if (!c.shown.empty()) EXPECT_EQ(fitted.text, c.shown);
+    EXPECT_TRUE(fitted.text.ends_with(c.cut ? "\u2026" : c.text));
+    EXPECT_LE(ImGui::CalcTextSize(fitted.text.c_str()).x, c.width);
+  }
+  ImGui::EndFrame();
 }
 
 TEST_F(AppFrame, SearchListKeys) {

@@ -114,6 +114,29 @@ TEST(Asking, AQuestionNothingReadsKeepsOnlyAnAmbiguousMessage) {
   EXPECT_EQ(std::get<NotUnderstood>(read_question("   ")).message, "Type a question, e.g. one of the worked examples.");
 }
 
+// The result shown as the answer comes from the result object's "target"; "target_named" says whether the
+// question named it. Without a "target" the request's serves (a formula's quantity to find).
+TEST(Asking, TheAnswerShownAndWhetherTheQuestionNamedIt) {
+  struct Case {
+    const char* result;
+    std::optional<std::string> target;
+    bool named;
+  };
+  const Case cases[] = {
+      {R"({"capability": "rule_of_succession", "target": "p_next", "target_named": true, "request": {"target": null}})",
+       "p_next", true},
+      {R"({"capability": "rule_of_succession", "target": "p_next", "target_named": false})", "p_next", false},
+      {R"({"capability": "rule_of_succession", "target": null, "target_named": true})", std::nullopt, false},
+      {R"({"capability": "rule_of_succession", "request": {"target": "x"}})", "x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    const AskReading reading = std::get<AskReading>(reading_of_result(json(c.result), 0.0f));
+    EXPECT_EQ(reading.target, c.target);
+    EXPECT_EQ(reading.target_named, c.named);
+  }
+}
+
 TEST(CapabilitySearch, HitsAreSortedByScoreThenKey) {
   const std::vector<CapabilityHit> hits = hits_from_json(R"([
       {"key": "rule_of_succession", "score": 0.5},

@@ -110,6 +110,7 @@ TEST(ComputeCapability, RowsThatTakePartInTheRequest) {
     const char* kind_unit_of_alpha_a;
     std::optional<std::string> target;
     const char* request;
+    std::optional<std::string> asked = std::nullopt;
   };
   const Case cases[] = {
       {"blank rows are left out", {{"alpha_a", "  2 "}, {"beta_a", " \t"}}, "", "1", std::nullopt,
@@ -122,6 +123,9 @@ TEST(ComputeCapability, RowsThatTakePartInTheRequest) {
        R"({"key":"ab_test_probability_beta","inputs":{"alpha_a":"3"},"target":null})"},
       {"the target's row is left out", {{"alpha_a", "3"}, {"beta_a", "4"}}, "", "1", "alpha_a",
        R"({"key":"ab_test_probability_beta","inputs":{"beta_a":"4"},"target":"alpha_a"})"},
+      {"the result a question asked for goes as the target, so the figures follow it", {{"alpha_a", "3"}}, "", "1",
+       std::nullopt, R"({"key":"ab_test_probability_beta","inputs":{"alpha_a":"3"},"target":"prob_b_greater"})",
+       "prob_b_greater"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,6 +137,7 @@ TEST(ComputeCapability, RowsThatTakePartInTheRequest) {
     form.inputs[0].unit = c.unit_of_alpha_a;
     form.inputs[0].kind_unit = c.kind_unit_of_alpha_a;
     form.target = c.target;
+    form.asked_output = c.asked;
     EXPECT_EQ(compute_capability(model(), form).request_text, c.request);
   }
 }

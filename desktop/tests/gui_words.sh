@@ -37,14 +37,14 @@ run_theme() {
   # Its first field, the prior shape, becomes -1: Enter computes again and the result refuses it.
   xdotool mousemove --window "$window" 590 534 click 1
   sleep 0.3
-  xdotool key ctrl+a
+  select_all
   xdotool type --delay 15 -- "-1"
   xdotool key Return
   look "changed-value-$theme" --wait-colour "$bad"
 
   xdotool mousemove --window "$window" 500 21 click 1
   sleep 0.3
-  xdotool key ctrl+a
+  select_all
   xdotool type --delay 15 "What is the posterior?"
   xdotool key Return
   sleep 1

@@ -3,7 +3,8 @@
 // screenshot as PNG and asks the window to close (WM_DELETE_WINDOW).
 //
 //   x11_probe --title TEXT [--timeout SECONDS] [--size WxH] [--wait-colour RRGGBB] [--pixel X,Y,RRGGBB]...
-//             [--pixels-within SECONDS] [--region X,Y,W,H] [--screenshot FILE] [--close] [--times]
+//             [--pixels-within SECONDS] [--region X,Y,W,H] [--find-colour RRGGBB] [--no-fill RRGGBB]
+//             [--absent-colour RRGGBB] [--clipboard] [--screenshot FILE] [--close] [--times]
 //
 // --wait-colour waits (bounded by the timeout) until some pixel of the window has that colour, give or take
 // 2 per channel: a way to wait for something drawn in a colour of its own, such as a result's heading.
@@ -13,6 +14,15 @@
 //
 // --region waits until the pixels of that rectangle stay the same for 0.2 s, then prints "region=HASH", a
 // hash of them: two regions with the same hash look the same.
+//
+// --find-colour prints "box=X,Y,W,H", the smallest rectangle that holds the pixels of that colour (the same
+// tolerance) on rows where it fills at least 40 of them, after the waits; none such fails. --no-fill fails while
+// such a fill of that colour shows, and --absent-colour while any pixel of it does, after the waits (with
+// --pixels-within, once that long has passed with it still there). They look at the window as it is on
+// screen, so what they find is in view.
+//
+// --clipboard prints "clipboard=TEXT", the text the CLIPBOARD selection holds (asked for as UTF-8 from its
+// owner, the program), or fails when no owner answers within 10 seconds.
 //
 // --times prints "mapped_ns=N frame_ns=N" (CLOCK_REALTIME) when the window was first seen viewable and when
 // its first frame was seen. Exit code 0 when every requested check passed, 1 otherwise (reason on stderr).
@@ -25,6 +35,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +67,10 @@ struct Options {
     int x, y, width, height;
   };
   std::optional<Region> region;
+  std::optional<std::uint32_t> find_colour;
+  std::optional<std::uint32_t> absent_colour;
+  std::optional<std::uint32_t> no_fill;
+  bool clipboard = false;
 };
 
 
@@ -96,6 +111,10 @@ Options parse_options(int argc, char** argv) {
     else if (a == "--close") o.close = true;
     else if (a == "--times") o.times = true;
     else if (a == "--wait-colour") o.wait_colour = parse_colour(value());
+    else if (a == "--find-colour") o.find_colour = parse_colour(value());
+    else if (a == "--absent-colour") o.absent_colour = parse_colour(value());
+    else if (a == "--no-fill") o.no_fill = parse_colour(value());
+    else if (a == "--clipboard") o.clipboard = true;
     else if (a == "--pixel") {
       int x = 0, y = 0;
       char hex[7] = {};
@@ -221,6 +240,61 @@ bool has_colour(const Rgb& image, std::uint32_t colour) {
   return false;
 }
 
+// The smallest rectangle holding the pixels of the colour that belong to a fill (x, y, width, height): only rows
+// with at least 40 of them count, so the odd pixel of a smoothed edge elsewhere that happens to match does not.
+std::optional<std::array<int, 4>> colour_box(const Rgb& image, std::uint32_t colour) {
+  constexpr int kFillRow = 40;
+  int left = image.width, top = image.height, right = -1, bottom = -1;
+  for (int y = 0; y < image.height; ++y) {
+    int count = 0, row_left = image.width, row_right = -1;
+    for (int x = 0; x < image.width; ++x)
+      if (near(&image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3], colour)) {
+        ++count;
+        row_left = std::min(row_left, x);
+        row_right = std::max(row_right, x);
+      }
+    if (count < kFillRow) continue;
+    left = std::min(left, row_left);
+    right = std::max(right, row_right);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  if (right < 0) return std::nullopt;
+  return std::array<int, 4>{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The CLIPBOARD selection as UTF-8 text: asked of its owner into a property of a window of our own.
+std::optional<std::string> clipboard_text(Display* d, std::chrono::steady_clock::time_point deadline) {
+  const Window own = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Atom property = XInternAtom(d, "X11_PROBE_CLIPBOARD", False);
+  XConvertSelection(d, clipboard, utf8, property, own, CurrentTime);
+  XFlush(d);
+  std::optional<std::string> text;
+  while (std::chrono::steady_clock::now() < deadline) {
+    XEvent e;
+    if (!XCheckTypedWindowEvent(d, own, SelectionNotify, &e)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    if (e.xselection.property == None) break;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, own, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+      text = std::string(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+    break;
+  }
+  XDestroyWindow(d, own);
+  return text;
+}
+
 void write_png(const std::string& path, const Rgb& image) {
   png_image p{};
   p.version = PNG_IMAGE_VERSION;
@@ -337,6 +411,45 @@ int main(int argc, char** argv) {
       previous = std::exchange(hash, region_hash());
     }
     std::printf("region=%016llx\n", static_cast<unsigned long long>(hash));
+  }
+  if (o.find_colour) {
+    std::optional<Rgb> shot = capture(d, *window);
+    if (!shot) fail("could not read the window's pixels");
+    if (const auto box = colour_box(*shot, *o.find_colour)) {
+      std::printf("box=%d,%d,%d,%d\n", (*box)[0], (*box)[1], (*box)[2], (*box)[3]);
+    } else {
+      std::fprintf(stderr, "x11_probe: no pixel of colour %06x to find\n", *o.find_colour);
+      ok = false;
+    }
+  }
+  // Waits (bounded by --pixels-within) until the window shows nothing that `shows` finds.
+  const auto expect_gone = [&](const char* what, std::uint32_t colour, bool (*shows)(const Rgb&, std::uint32_t)) {
+    const auto gone_deadline = std::chrono::steady_clock::now() +
+                               std::chrono::milliseconds(static_cast<long long>(o.pixels_within_s * 1000));
+    bool present = true;
+    do {
+      std::optional<Rgb> shot = capture(d, *window);
+      if (!shot) fail("could not read the window's pixels");
+      present = shows(*shot, colour);
+      if (present) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (present && std::chrono::steady_clock::now() < gone_deadline);
+    if (present) {
+      std::fprintf(stderr, "x11_probe: %s of colour %06x is on screen\n", what, colour);
+      ok = false;
+    }
+  };
+  if (o.no_fill)
+    expect_gone("a fill", *o.no_fill, [](const Rgb& shot, std::uint32_t c) { return colour_box(shot, c).has_value(); });
+  if (o.absent_colour) expect_gone("a pixel", *o.absent_colour, has_colour);
+  if (o.clipboard) {
+    // The owner answers from its event loop, at once unless it is busy drawing.
+    const auto asked_until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (const std::optional<std::string> text = clipboard_text(d, asked_until)) {
+      std::printf("clipboard=%s\n", text->c_str());
+    } else {
+      std::fprintf(stderr, "x11_probe: the clipboard gave no text\n");
+      ok = false;
+    }
   }
   if (!o.screenshot.empty()) {
     // A moment later the frame is complete even if the first look caught it half drawn.

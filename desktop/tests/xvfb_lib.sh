@@ -56,3 +56,48 @@ look() {
     echo "$name did not pass; the program's standard error:"; cat "$work/err"; exit 1
   fi
 }
+
+# select_all: Ctrl+A as a person presses it, Ctrl held down while A goes down and up, so the window sees both
+# together in one frame however busy the machine is.
+select_all() {
+  xdotool keydown ctrl
+  sleep 0.2
+  xdotool key a
+  sleep 0.2
+  xdotool keyup ctrl
+  sleep 0.2
+}
+
+# ask_in_words WINDOW QUESTION: clicks into the ask box of the top bar, replaces its text with the question and
+# sends it with Enter, as a person would: after the click, a moment for the field to take the keyboard (a busy
+# machine draws the frame that gives it late).
+ask_in_words() {
+  xdotool mousemove --window "$1" 500 21 click 1
+  sleep 1
+  select_all
+  xdotool type --delay 12 "$2"
+  xdotool key Return
+}
+
+# copy_answer NAME FILL EXPECTED: waits (bounded) until the answer of a question shows on screen as it is, a box
+# filled with FILL, with nothing scrolled; clicks its "Copy" and checks that the clipboard then holds EXPECTED,
+# the asked value with every digit. The answer of an earlier question may still show for a moment, so a Copy
+# that gives another value is tried again, for at most ten seconds. Keeps $shots/NAME.png (the answer) and
+# $shots/NAME-copied.png ("Copied"). Uses $probe, $title, $shots and $window of the calling script.
+copy_answer() {
+  local name=$1 fill=$2 expected=$3 found x y w h clip=""
+  for _ in $(seq 10); do
+    look "$name" --wait-colour "$fill"
+    found=$("$probe" --title "$title" --timeout 10 --find-colour "$fill") || {
+      echo "$name: no answer box on screen"; cat "$work/err"; exit 1; }
+    IFS=, read -r x y w h <<<"${found#box=}"
+    # "Copy" sits at the box's top right, inside its margins of 12 and 8 points.
+    xdotool mousemove --window "$window" $((x + w - 50)) $((y + 15)) click 1
+    sleep 0.3
+    clip=$("$probe" --title "$title" --timeout 10 --clipboard --screenshot "$shots/$name-copied.png") || {
+      echo "$name: the clipboard gave nothing"; cat "$work/err"; exit 1; }
+    [ "${clip#clipboard=}" = "$expected" ] && return 0
+    sleep 1
+  done
+  echo "$name: the answer's Copy gave '${clip#clipboard=}', expected '$expected'"; exit 1
+}

@@ -18,6 +18,8 @@ TEST(FigureFrame, StyleSheetHasThirtyRulesAndTheThreeGreysVerbatim) {
   EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '}'), 30);
   EXPECT_EQ(sheet.find(' '), std::string_view::npos);
   for (const char* grey : {"#85828f", "#7f7c8a", "#8a8794"}) EXPECT_NE(sheet.find(grey), std::string_view::npos) << grey;
+  // The heat map's values, which the dark theme turns white.
+  EXPECT_NE(sheet.find(".qvp-ht{fill:#000001;"), std::string_view::npos);
 }
 
 TEST(FigureFrame, WholeDocumentIsByteExact) {

@@ -30,7 +30,7 @@ TEST(OutputSeries, PairedPlotAgainstAnIncreasingList) {
   const auto draft = draw_output_series(with_outputs({out("x", numbers({0, 1, 2, 3})), out("density", numbers({0.1, 0.4, 0.4, 0.1}))}));
   ASSERT_TRUE(draft);
   EXPECT_EQ(draft->description, "The computed density plotted against x (4 points, from your inputs).");
-  EXPECT_EQ(draft->title, "Density against X");  // a one-letter word keeps its capital
+  EXPECT_EQ(draft->title, "Density against x");  // an output without a meaning is named by its name
   EXPECT_EQ(std::count(draft->body.begin(), draft->body.end(), '\n'), 0);
   EXPECT_NE(draft->body.find("<line class=\"qvp-g\" x1="), std::string::npos);  // stems of a short series
   EXPECT_NE(draft->body.find("r=\"3.5\""), std::string::npos);

@@ -267,12 +267,18 @@ TEST(HeatMap, CellsShadesAndLabels) {
   figures_test::expect_golden("heat_map.svg", figures_test::framed(body));
   for (const char* opacity : {"0.32", "0.51", "0.70", "0.90"})
     EXPECT_NE(body.find(std::string("fill-opacity=\"") + opacity + "\""), std::string::npos) << opacity;
-  EXPECT_NE(body.find("x=\"237.0\" y=\"52.0\" width=\"69.0\""), std::string::npos);
+  // Two rows fill the 254 units under the answer line: cells of 127, the grid centred on x = 307.
+  EXPECT_NE(body.find("x=\"180.0\" y=\"52.0\" width=\"126.0\""), std::string::npos);
+  EXPECT_NE(body.find("font-size=\"24\">4</text>"), std::string::npos);  // values grow with their cells
   const std::string signs = draw_heat_map({{-2.0, 0.0}, {1.0, 2.0}}, {}, {}, "");
-  EXPECT_NE(signs.find("class=\"qvp-hn\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\""),
+  EXPECT_NE(signs.find("class=\"qvp-hn\" x=\"180.0\" y=\"52.0\" width=\"126.0\" height=\"126.0\" fill-opacity=\"0.90\""),
             std::string::npos);
-  EXPECT_NE(signs.find("class=\"qvp-hp\" x=\"307.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.12\""),
+  EXPECT_NE(signs.find("class=\"qvp-hp\" x=\"307.0\" y=\"52.0\" width=\"126.0\" height=\"126.0\" fill-opacity=\"0.12\""),
             std::string::npos);
+  // One row of two is as wide as the box allows; long values get a smaller size that fits their cell.
+  EXPECT_NE(draw_heat_map({{1.0, 2.0}}, {}, {}, "").find("width=\"196.0\" height=\"196.0\""), std::string::npos);
+  const std::string narrow = draw_heat_map({std::vector<std::optional<double>>(12, -1.23456e-5)}, {}, {}, "");
+  EXPECT_NE(narrow.find("font-size=\"8\">-1.23e-05</text>"), std::string::npos) << narrow;
   std::vector<std::vector<std::optional<double>>> big(13, std::vector<std::optional<double>>(12, 1.0));
   EXPECT_EQ(draw_heat_map(big, {}, {}, "").find("qvp-ht"), std::string::npos);
   big.pop_back();

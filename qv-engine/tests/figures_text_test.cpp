@@ -165,6 +165,7 @@ TEST(FigureTexts, LabelsAndPhrases) {
       output("pct", Value::number(50.0), "%", "probability that A is better"),
       output("w", Value::array({Value::number(1.0), Value::number(2.0), Value::number(3.0)}), "1"),
       output("long", Value::number(1.0), "1", std::string(60, 'm')),
+      output("ppv", Value::number(0.27), "1", "positive predictive value, P(condition | positive) of the test"),
   };
   EXPECT_EQ(output_label(outputs, OutputPick{"prob", {}}), "Probability that A is better");
   EXPECT_EQ(output_label(outputs, OutputPick{"pct", {}}), "Probability that A is better (%)");
@@ -172,6 +173,8 @@ TEST(FigureTexts, LabelsAndPhrases) {
   EXPECT_EQ(output_label(outputs, OutputPick{"nope", {}}), "Nope");
   // One word too long: cut within it, with the ellipsis, to 48 characters.
   EXPECT_EQ(output_label(outputs, OutputPick{"long", {}}), "M" + std::string(46, 'm') + "\u2026");
+  // A name with its formula after it, too long for an axis: the name whole, the formula gone.
+  EXPECT_EQ(output_label(outputs, OutputPick{"ppv", {}}), "Positive predictive value");
   EXPECT_EQ(shorten_at_word("Lower limit (quantile of the posterior at alpha/2)", 30), "Lower limit\u2026");
   EXPECT_EQ(shorten_at_word("Probability of state 1 at which the expected values are equal", 48),
             "Probability of state 1 at which the expected\u2026");
@@ -194,6 +197,46 @@ TEST(FigureTexts, LabelsAndPhrases) {
   EXPECT_EQ(quantity_phrase("posterior mean"), "The computed posterior mean");
   EXPECT_EQ(quantity_phrase("The Bayes factor"), "The Bayes factor, as computed");
   EXPECT_EQ(choice_value_texts({"a", "b"}, {0.5, std::nullopt}, 0, 2), (std::vector<std::string>{"a: 0.5", "b: no answer"}));
+}
+
+// A title names a quantity in words that stand alone: no bracket left open, no ellipsis inside, no formula
+// after the name, notation drawn as symbols; only a name still too long is cut, at its end.
+TEST(FigureTexts, TitlePhrases) {
+  struct Case {
+    const char* description;
+    const char* title;
+  };
+  const Case cases[] = {
+      // The remark's brackets nest: the whole remark goes, not half of it.
+      {"lower limit (quantile (1 - level)/2)", "lower limit"},
+      {"positive predictive value, P(condition | positive)", "positive predictive value"},
+      {"probability that A beats B, P(p_A > p_B)", "probability that A beats B"},
+      {"MAP estimate (posterior mode), (alpha + k - 1)/(alpha + beta + n - 2)", "MAP estimate"},
+      {"exact sd of exp(X), sqrt(exp(sigma^2) - 1) exp(mu + sigma^2/2)", "exact sd of exp(X)"},
+      {"standard uncertainties, square roots of the diagonal of A Sigma A^T", "standard uncertainties"},
+      {"A Sigma A^T", "A \u03a3 A\u1d40"},
+      {"posterior mean of sigma^2 (null unless alpha_n > 1)", "posterior mean of sigma\u00b2"},
+      // A single word before the comma is no name: the list stays whole.
+      {"sqrt(3), sqrt(6) or sqrt(2)", "sqrt(3), sqrt(6) or sqrt(2)"},
+      // A formula's own brackets stay.
+      {"loss_fp / (loss_fp + loss_fn)", "loss_fp / (loss_fp + loss_fn)"},
+      {"f(x)", "f(x)"},
+      {"posterior predictive probability that the next trial succeeds",
+       "posterior predictive probability that the next trial\u2026"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(title_phrase(c.description, 60), c.title) << c.description;
+
+  struct Notation {
+    const char* written;
+    const char* drawn;
+  };
+  const Notation notations[] = {{"Sigma", "\u03a3"},          {"A^T B", "A\u1d40 B"},      {"x^2 + y^3", "x\u00b2 + y\u00b3"},
+                                {"u_c^4", "u_c\u2074"},        {"Sigmas", "Sigmas"},       {"x_Sigma", "x_Sigma"},
+                                {"x^20", "x^20"},  {"x^n y", "x\u207f y"},              {"x^Tx", "x^Tx"},           {"x^(n-1)", "x^(n-1)"}};
+  for (const Notation& n : notations) EXPECT_EQ(drawn_notation(n.written), n.drawn) << n.written;
+  EXPECT_EQ(strip_parenthetical("lower limit (quantile (1 - level)/2)"), "lower limit");
+  EXPECT_EQ(strip_parenthetical("g(x) (scaled (twice))"), "g(x)");
+  EXPECT_EQ(strip_parenthetical("(alpha + k)/(n)"), "(alpha + k)/(n)");
 }
 
 TEST(FigureTexts, ComplexAndMatrixReaders) {

@@ -1,6 +1,7 @@
 // Every capability's worked example gets 1 to 4 figures within the time budget; every figure is a document that
 // librsvg reads and draws, with no NaN or infinity in its text. The PNGs land in the build tree for people to
 // look at (build/tools/figures).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "bayes/model.hpp"
 #include "figures/example_figures.hpp"
+#include "qv/figures_text.hpp"
 #include "figures/svg_raster.hpp"
 #include "figures/text_layout.hpp"
 
@@ -52,6 +54,120 @@ TEST(WorkedExampleFigures, EveryTextFitsItsFrameAndOverprintsNone) {
       for (const std::string& fault : tools::text_layout_faults(f.svg)) ADD_FAILURE() << f.slug << ": " << fault;
     }
   }
+}
+
+// The figures of a request with `target` as the result asked for, drawn with the sampling clock stopped, so
+// a loaded machine never cuts their sampling short.
+std::vector<qv::Figure> figures_of(std::string_view key, const qv::RequestInputs& inputs,
+                                   std::optional<std::string> target = std::nullopt) {
+  qv::set_sample_clock([] { return qv::SampleClock::time_point{}; });
+  std::vector<qv::Figure> figures =
+      qv::draw_figures(bayes::bundled_model(), key, inputs, target, std::nullopt, std::nullopt, std::nullopt);
+  qv::set_sample_clock(nullptr);
+  return figures;
+}
+
+qv::RequestInputs texts(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+  qv::RequestInputs inputs;
+  for (const auto& [name, value] : pairs) inputs.emplace_back(name, std::string(value));
+  return inputs;
+}
+
+// Titles name their quantities in whole words: no ellipsis inside, no bracket left open, no "its" that names
+// nothing, the notation drawn. Every worked example's figures, and the cases people met.
+TEST(WorkedExampleFigures, TitlesNameTheirQuantitiesInWholeWords) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  for (const qv::Procedure& p : model.procedures)
+    for (const qv::Figure& f : tools::draw_example_figures(model, p).figures) {
+      SCOPED_TRACE(f.slug + ": " + f.title);
+      EXPECT_EQ(f.title.find("\u2026"), std::string::npos);
+      EXPECT_EQ(f.title.find(" its "), std::string::npos);
+      EXPECT_FALSE(f.title.starts_with("Its "));
+      EXPECT_EQ(f.title.find("Sigma"), std::string::npos);
+      EXPECT_EQ(f.title.find("^T"), std::string::npos);
+      // Brackets close, but for an interval written as such ("in [0, 1)").
+      if (f.title.find("[0, 1)") == std::string::npos)
+        EXPECT_EQ(std::ranges::count(f.title, '('), std::ranges::count(f.title, ')'));
+      // The axes name what they show standing alone too.
+      static const std::regex axis_title(R"re(<text class="qvp-l"[^>]*>([^<]*)</text>)re");
+      for (auto it = std::sregex_iterator(f.svg.begin(), f.svg.end(), axis_title); it != std::sregex_iterator(); ++it) {
+        const std::string axis = (*it)[1];
+        EXPECT_EQ(axis.find(" its "), std::string::npos) << axis;
+        EXPECT_FALSE(axis.starts_with("Its ")) << axis;
+      }
+    }
+
+  struct Case {
+    const char* what;
+    const char* key;
+    qv::RequestInputs inputs;
+    std::optional<std::string> target;
+    std::size_t figure;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"a remark in nested brackets goes whole", "beta_credible_interval",
+       texts({{"alpha", "2"}, {"beta", "3"}, {"level", "0.95"}}), std::nullopt, 0, "Lower limit as beta alpha varies"},
+      {"a name before its formula, no ellipsis", "diagnostic_test_predictive_values",
+       texts({{"sensitivity", "0.9"}, {"specificity", "0.95"}, {"prevalence", "0.02"}}), std::nullopt, 0,
+       "Positive predictive value as specificity P(negative | no condition) varies"},
+      {"the result asked for, not the main one", "ab_test_probability_beta",
+       texts({{"alpha_a", "21"}, {"beta_a", "81"}, {"alpha_b", "31"}, {"beta_b", "71"}}), "prob_b_greater", 0,
+       "Chance that B beats A as posterior beta of B varies"},
+      {"a matrix named with its symbols", "covariance_propagation_linear",
+       texts({{"matrix", "[[1, 0.5], [0, 1]]"}, {"covariance", "[[0.1, -0.05], [-0.05, 0.11]]"}}), std::nullopt, 2,
+       "The computed A \u03a3 A\u1d40 (2 x 2)"},
+      {"\"square roots of its diagonal\" named standing alone", "covariance_propagation_linear",
+       texts({{"matrix", "[[1, 0.5], [0, 1]]"}, {"covariance", "[[0.1, -0.05], [-0.05, 0.11]]"}}), std::nullopt, 1,
+       "The computed standard uncertainties of the outputs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<qv::Figure> figures = figures_of(c.key, c.inputs, c.target);
+    ASSERT_GT(figures.size(), c.figure);
+    EXPECT_EQ(figures[c.figure].title, c.title);
+  }
+}
+
+// The line of answers over a plot starts over the plot's left edge and moves into the margin rather than be cut
+// while the frame has room: the A/B test's two answers, the asked one first, both whole.
+TEST(WorkedExampleFigures, TheAnswerLineIsWholeWhileTheFrameHasRoom) {
+  const std::vector<qv::Figure> figures =
+      figures_of("ab_test_probability_beta", texts({{"alpha_a", "21"}, {"beta_a", "81"}, {"alpha_b", "31"}, {"beta_b", "71"}}),
+                 "prob_b_greater");
+  ASSERT_FALSE(figures.empty());
+  for (const qv::Figure& f : figures) {
+    SCOPED_TRACE(f.slug);
+    EXPECT_NE(f.svg.find(">prob_b_greater = 0.9476;  prob_a_greater = 0.0524</text>"), std::string::npos);
+    EXPECT_TRUE(tools::text_layout_faults(f.svg).empty());
+  }
+}
+
+// alpha_b of the A/B test, which the procedure takes only whole, is swept over whole numbers: every whole number
+// from 11 to 51 around the entered 31, each one answered, none left out.
+TEST(WorkedExampleFigures, AWholeNumberInputIsSweptOverWholeNumbers) {
+  const qv::ModelPack& model = bayes::bundled_model();
+  const std::string key = "ab_test_probability_beta";
+  const qv::RequestInputs inputs = texts({{"alpha_a", "21"}, {"beta_a", "81"}, {"alpha_b", "31"}, {"beta_b", "71"}});
+  qv::set_sample_clock([] { return qv::SampleClock::time_point{}; });
+  qv::FigureContext context;
+  context.outputs = qv::result_outputs(model, key, qv::solve(model, key, inputs, std::nullopt));
+  context.primary = "prob_b_greater";
+  context.picks = {qv::OutputPick{"prob_b_greater", std::nullopt}};
+  context.inputs = qv::figure_input_infos(model, key);
+  context.request_inputs = inputs;
+  qv::SampleBudget budget = qv::make_sample_budget(model, key, std::nullopt, std::nullopt, std::nullopt);
+  const std::vector<qv::SampleAxis> axes = qv::rank_sample_axes(budget, context);
+  const auto alpha_b = std::ranges::find(axes, std::string("alpha_b"), &qv::SampleAxis::name);
+  ASSERT_NE(alpha_b, axes.end());
+  EXPECT_TRUE(alpha_b->whole);
+  const std::optional<qv::FigureDraft> draft = qv::draw_range_plot(budget, context, *alpha_b, 50);
+  qv::set_sample_clock(nullptr);
+  ASSERT_TRUE(draft);
+  EXPECT_NE(draft->description.find("as alpha_b runs from 11 to 51, every other input as you entered it (41 solutions)"),
+            std::string::npos)
+      << draft->description;
+  EXPECT_EQ(draft->description.find("left out"), std::string::npos) << draft->description;
 }
 
 // The measure behind the test above: anchors, the rotated axis title, entities and the overlap rule.

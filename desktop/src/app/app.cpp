@@ -4,7 +4,7 @@
 #include "app/open_capability.hpp"
 #include "app/theme.hpp"
 #include "app/update.hpp"
-#include "app/widgets/spinner.hpp"
+#include "app/widgets/frame_schedule.hpp"
 #include "bayes/model.hpp"
 #include "qv/ask_index.hpp"
 
@@ -15,13 +15,15 @@ class WindowedApp final : public WindowApp {
  public:
   explicit WindowedApp(std::unique_ptr<DesktopApp> app) : app_(std::move(app)) {}
   void update_frame(FramePresses& presses) override {
-    reset_spinner_flag();
     desktop::update_frame(*app_, presses);
+    schedule_ = take_frame_schedule();
   }
-  bool animating() const override { return spinner_shown_this_frame(); }
+  bool animating() const override { return schedule_.animating; }
+  std::optional<double> redraw_due() const override { return schedule_.redraw_in; }
 
  private:
   std::unique_ptr<DesktopApp> app_;
+  FrameSchedule schedule_;
 };
 
 // "--open model/capability": only the first "/" splits.
@@ -44,6 +46,7 @@ DesktopApp::DesktopApp(std::pair<JobSender, JobReceiver> channel, bool dark_them
 
 DesktopApp::~DesktopApp() {
   if (runner) runner->close();
+  if (redraws) redraws->close();
 }
 
 CapabilityView* open_view(DesktopApp& app) { return std::get_if<CapabilityView>(&app.view); }
@@ -66,7 +69,7 @@ std::unique_ptr<DesktopApp> create_desktop_app(const StartOptions& options, Repa
   apply_theme(dark);
   auto app = std::make_unique<DesktopApp>(make_channel<JobMessage>(), dark, std::move(repaint));
   spawn(ask_warmup);  // a warm-up that cannot start leaves the building to the first search
-  app->spawn = spawn;
+  app->redraws = JobRunner::create(spawn);
   app->runner = JobRunner::create(std::move(spawn));
   if (options.ask) {
     app->ask_text = *options.ask;

@@ -9,6 +9,7 @@
 #include "app/jobs.hpp"
 #include "app/open_capability.hpp"
 #include "app/widgets/card.hpp"
+#include "app/widgets/copy_button.hpp"
 #include "app/widgets/flow_row.hpp"
 #include "app/widgets/link.hpp"
 #include "app/widgets/styled_text.hpp"
@@ -65,8 +66,15 @@ void heading_card(const CapabilityView& view, const Palette& palette) {
   }
 }
 
-void output_row(const OutputRow& row, const Palette& palette) {
-  Card frame(CardStyle{palette.inset, 0, {12.0f, 8.0f}, 8.0f, true});
+// How one output row is framed: the result card's plain rows, its asked row, and the reading card's answer.
+struct RowLook {
+  ImU32 fill;
+  ImU32 outline = 0;
+};
+
+// `alone`: the row is shown by itself, so a meaning that leans on the row before it gives way to its title.
+void output_row(const OutputRow& row, const Palette& palette, const RowLook& look, bool alone = false) {
+  Card frame(CardStyle{look.fill, look.outline, {12.0f, 8.0f}, 8.0f, true});
   const float row_width = frame.content_width();
   const std::string shown = cut_display(row.display);
   const FontChoice symbol = family_font(Family::Monospace, 17.0f, row.symbol);
@@ -82,26 +90,24 @@ void output_row(const OutputRow& row, const Palette& palette) {
   ImGui::PushID(row.symbol.c_str());
   if (styled_text(runs, row_width - 60.0f)) ImGui::SetTooltip("%s", row.exact.c_str());
   const ImVec2 after = ImGui::GetCursorScreenPos();
-  push_font(style_font(TextStyle::Small));
-  const float button_width = ImGui::CalcTextSize("Copy").x + 2.0f * ImGui::GetStyle().FramePadding.x;
-  ImGui::SetCursorScreenPos(ImVec2(top.x + row_width - button_width, top.y));
-  if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copy_text(row).c_str());
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
-  ImGui::PopFont();
+  ImGui::SetCursorScreenPos(ImVec2(top.x + row_width - copy_button_width(), top.y));
+  copy_button(copy_text(row), "Copy every digit");
   ImGui::SetCursorScreenPos(after);
   ImGui::Dummy(ImVec2(0.0f, 0.0f));
   ImGui::PopID();
-  if (!row.meaning.empty()) small_label(row.meaning, palette.muted);
+  const std::string& meaning = alone && !row.title.empty() ? row.title : row.meaning;
+  if (!meaning.empty()) small_label(meaning, palette.muted);
 }
 
-void result_card(const ComputeResult& result, const Palette& palette) {
+// `marked`: the symbol of the row the reading card shows as the answer, outlined here too.
+void result_card(const ComputeResult& result, const std::optional<std::string>& marked, const Palette& palette) {
   bold_label(outcome_heading(result.outcome), 17.0f, result.solved ? palette.good : palette.bad);
   if (!result.solved) {
     label(result.message);
     return;
   }
   for (const OutputRow& row : result.rows) {
-    output_row(row, palette);
+    output_row(row, palette, RowLook{palette.inset, marked == row.symbol ? palette.accent : 0});
     space(2.0f);
   }
   if (!result.label.empty()) small_label(result.label, palette.muted);
@@ -231,6 +237,31 @@ bool same_capability(const CapabilityHit& hit, const CapabilityView& view) {
   return hit.model_id == view.model->id && hit.key == view.key;
 }
 
+// The answer to the question as the open capability's result gives it: the asked result, or the main one
+// when the question names none (and the card says so).
+void answer_block(const CapabilityView& view, bool named, const Palette& palette) {
+  if (!view.result) {
+    if (view.busy) small_label("Computing the answer\u2026", palette.muted);
+    return;
+  }
+  const ComputeResult& result = *view.result;
+  space(6.0f);
+  if (!result.solved) {
+    bold_label(outcome_heading(result.outcome), 15.0f, palette.bad);
+    label(result.message);
+    return;
+  }
+  auto row = std::ranges::find(result.rows, answer_output(view.form), &OutputRow::symbol);
+  if (row == result.rows.end()) {
+    if (result.rows.empty()) return;
+    row = result.rows.begin();
+    named = false;
+  }
+  caption_label(palette.good, "Answer");
+  if (!named) small_label("Your question does not name a result, so this is the main one, " + row->symbol + ".", palette.muted);
+  output_row(*row, palette, RowLook{answer_fill(palette)}, true);
+}
+
 // Returns the other reading that was clicked.
 std::optional<CapabilityHit> reading_card(const DesktopApp& app, const AskReading& reading, const CapabilityView& view,
                                           const Palette& palette) {
@@ -258,6 +289,7 @@ std::optional<CapabilityHit> reading_card(const DesktopApp& app, const AskReadin
     }
     small_label(text + ".", palette.muted);
   }
+  answer_block(view, chosen && reading.target_named, palette);
   std::vector<CapabilityHit> others;
   if (!chosen) others.push_back(reading.hit);
   for (const CapabilityHit& alternative : reading.alternatives)
@@ -281,8 +313,10 @@ bool shows_reading(const DesktopApp& app, const CapabilityView& view) {
 void capability_page(DesktopApp& app, CapabilityView& view, const Palette& palette, const FramePresses& presses) {
   const std::optional<std::string> focus = std::exchange(app.reading_note, std::nullopt);
   std::optional<CapabilityHit> reading_to_open;
+  std::optional<std::string> answer_row;
   if (shows_reading(app, view)) {
     reading_to_open = reading_card(app, *app.asked, view, palette);
+    answer_row = answer_output(view.form);
     space(10.0f);
   }
   {
@@ -299,7 +333,7 @@ void capability_page(DesktopApp& app, CapabilityView& view, const Palette& palet
   if (view.result) {
     {
       Card card(column_card(palette.card, palette.border));
-      result_card(*view.result, palette);
+      result_card(*view.result, answer_row, palette);
     }
     space(10.0f);
     if (view.result->solved && view.result->explanation) {
@@ -332,6 +366,10 @@ void column_content(DesktopApp& app, const Palette& palette, const FramePresses&
     if (closest) {
       app.not_understood.reset();
       open_by_path(app, closest->model_id, closest->key, true);
+    } else if (std::holds_alternative<CapabilityView>(app.view)) {
+      // The page below answers nothing that was asked: it is the capability that was open before.
+      caption_label(palette.muted, "Open before your question");
+      space(4.0f);
     }
   }
   if (std::holds_alternative<CapabilityView>(app.view)) {
@@ -392,6 +430,15 @@ std::string cut_display(std::string_view display) {
 }
 
 std::string copy_text(const OutputRow& row) { return row.unit.empty() ? row.exact : row.exact + " " + row.unit; }
+
+ImU32 answer_fill(const Palette& palette) {
+  const auto channel = [&](int shift) {
+    const float card = static_cast<float>((palette.card >> shift) & 0xFFu);
+    const float good = static_cast<float>((palette.good >> shift) & 0xFFu);
+    return static_cast<ImU32>(std::lround(card + (good - card) * 0.12f)) << shift;
+  };
+  return channel(IM_COL32_R_SHIFT) | channel(IM_COL32_G_SHIFT) | channel(IM_COL32_B_SHIFT) | IM_COL32_A_MASK;
+}
 
 void central_column(DesktopApp& app, const Palette& palette, const FramePresses& presses) {
   ImGui::BeginChild("##central-scroll", ImVec2(0.0f, 0.0f), false);

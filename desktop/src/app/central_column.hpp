@@ -32,5 +32,7 @@ std::string elapsed_text(double ms);
 std::string cut_display(std::string_view display);
 // What "Copy" puts on the clipboard: every digit, then the unit.
 std::string copy_text(const OutputRow& row);
+// The fill of the reading card's answer: the card's colour tinted with `good`, a colour of its own on screen.
+ImU32 answer_fill(const Palette& palette);
 
 }  // namespace desktop

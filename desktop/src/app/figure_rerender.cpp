@@ -1,5 +1,6 @@
 #include "app/figure_rerender.hpp"
 
+#include "app/jobs.hpp"
 #include "compute/figure_raster.hpp"
 
 namespace desktop {
@@ -19,7 +20,7 @@ void start_figure_rerender(DesktopApp& app) {
   FigureRerenderJob job{app.job_tx, {}, app.repaint, app.job_no, view->figures_generation, app.dark};
   for (const ShownFigure& shown : view->figures) job.figures.push_back(shown.figure);
   // A re-render that cannot start leaves the figures in their old colours; nothing else depends on it.
-  if (app.spawn) app.spawn([job = std::move(job)]() mutable { rerender_figures_worker(std::move(job)); });
+  app.redraws->submit([job = std::move(job)]() mutable { rerender_figures_worker(std::move(job)); });
 }
 
 }  // namespace desktop

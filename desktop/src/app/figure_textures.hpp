@@ -12,7 +12,7 @@
 namespace desktop {
 
 struct TextureBackend {
-  // Straight-alpha RGBA, linear filtering both ways, clamped edges, no mipmaps.
+  // Straight-alpha RGBA, linear filtering both ways (from smaller copies when shown smaller), clamped edges.
   ImTextureID (*upload)(const FigureImage& image) = nullptr;
   void (*release)(ImTextureID texture) = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "app/widgets/flow_row.hpp"
@@ -71,19 +72,35 @@ void dropdown(FormInput& input, std::size_t position, float width) {
   ImGui::PopID();
 }
 
-void input_field(FormInput& input, std::size_t position, const std::optional<std::string>& focus_symbol,
-                 const FramePresses& presses, FormRequests& requests) {
+// The frame of a field whose text a computation would refuse is drawn in `bad`, and the reason shows under
+// it once the field is left; while it is being typed into, neither shows.
+bool marks_problem(const FieldCheck& check, std::string_view widget) {
+  return check.problem && ImGui::GetActiveID() != ImGui::GetID(widget.data(), widget.data() + widget.size());
+}
+
+void input_field(FormInput& input, std::size_t position, const FieldCheck& check, const Palette& palette,
+                 const std::optional<std::string>& focus_symbol, const FramePresses& presses, FormRequests& requests) {
   const float unit_width = has_unit(input) ? 96.0f : 0.0f;
   const float available = ImGui::GetContentRegionAvail().x;
   const float width = std::isnan(available) ? 60.0f : std::max(available - unit_width - 8.0f, 60.0f);
+  bool marked = false;
   if (input.input_type == "boolean" || input.input_type == "choice") {
     dropdown(input, position, width);
   } else {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6.0f, 4.0f));
     ImGui::PushID(static_cast<int>(position));
+    marked = marks_problem(check, "##value");
+    if (marked) {
+      ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.5f);
+      ImGui::PushStyleColor(ImGuiCol_Border, palette.bad);
+    }
     ImGui::SetNextItemWidth(width);
     const std::string hint(field_hint(input));
     ImGui::InputTextWithHint("##value", hint.c_str(), &input.value);
+    if (marked) {
+      ImGui::PopStyleColor();
+      ImGui::PopStyleVar();
+    }
     if (focus_symbol == input.symbol) take_keyboard_focus();
     if (lost_focus_with_enter(presses)) requests.compute = true;
     ImGui::PopID();
@@ -101,6 +118,7 @@ void input_field(FormInput& input, std::size_t position, const std::optional<std
     ImGui::PopID();
     ImGui::PopStyleVar();
   }
+  if (marked) label(*check.problem, palette.bad, style_font(TextStyle::Small));
 }
 
 void form_buttons(bool busy, const Palette& palette, FormRequests& requests) {
@@ -169,6 +187,15 @@ void form_card(CapabilityView& view, const Palette& palette, const std::optional
   std::vector<std::size_t> shown;
   for (std::size_t i = 0; i < form.inputs.size(); ++i)
     if (!form.target || form.inputs[i].symbol != *form.target) shown.push_back(i);
+  // Every field is checked as a computation would take it, again only when its text changed.
+  view.field_checks.resize(form.inputs.size());
+  for (std::size_t i : shown) {
+    FieldCheck& check = view.field_checks[i];
+    std::string text = request_input_text(form.inputs[i]);
+    if (text == check.text) continue;
+    check.problem = field_problem(*view.model, form, form.inputs[i]);
+    check.text = std::move(text);
+  }
   const int columns = form_columns(ImGui::GetContentRegionAvail().x);
   for (std::size_t first = 0; first < shown.size(); first += static_cast<std::size_t>(columns)) {
     if (ImGui::BeginTable("##row", columns, ImGuiTableFlags_SizingStretchSame, ImVec2(0, 0))) {
@@ -178,7 +205,8 @@ void form_card(CapabilityView& view, const Palette& palette, const std::optional
         const std::size_t position = shown[first + c];
         ImGui::PushID(static_cast<int>(position));
         input_caption(form.inputs[position], palette);
-        input_field(form.inputs[position], position, focus_symbol, presses, requests);
+        input_field(form.inputs[position], position, view.field_checks[position], palette, focus_symbol, presses,
+                    requests);
         ImGui::PopID();
       }
       ImGui::EndTable();

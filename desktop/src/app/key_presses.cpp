@@ -12,5 +12,8 @@ int FramePresses::take_command(Key key) {
   return static_cast<int>(std::erase_if(presses_, [&](const KeyPress& p) { return p.key == key && p.command; }));
 }
 
+int FramePresses::take(Key key) {
+  return static_cast<int>(std::erase_if(presses_, [&](const KeyPress& p) { return p.key == key; }));
+}
 
 }  // namespace desktop

@@ -21,6 +21,8 @@ class FramePresses {
   int count(Key key) const;
   // Removes every press of `key` made with the command modifier; returns how many there were.
   int take_command(Key key);
+  // Removes every press of `key`, whatever the modifiers; returns how many there were.
+  int take(Key key);
 
  private:
   std::vector<KeyPress> presses_;

@@ -42,6 +42,8 @@ void open_by_path(DesktopApp& app, std::string_view model_id, std::string_view k
   app.view = std::move(view);
   app.opened_path = ModelCapability{std::string(model_id), std::string(key)};
   app.reading_capability.reset();
+  // A question that was not read is answered by nothing on the new page.
+  app.not_understood.reset();
   app.scroll_to_top = true;
   if (start) start_compute(app);
 }
@@ -61,6 +63,8 @@ void open_capability(DesktopApp& app, std::string_view model_id, std::string_vie
   if (form.is_formula && reading.target &&
       std::ranges::any_of(form.inputs, [&](const FormInput& row) { return row.symbol == *reading.target; }))
     form.target = reading.target;
+  // The answer the reading card shows: the asked result of the capability read, else its main one.
+  form.asked_output = same && reading.target ? reading.target : std::optional(form.main_output);
   const auto is_target = [&](const FormInput& row) { return form.target && row.symbol == *form.target; };
   const auto read_value = [&](const FormInput& row) -> const ReadInput* {
     for (const ReadInput& input : reading.inputs)
@@ -100,6 +104,8 @@ void open_capability(DesktopApp& app, std::string_view model_id, std::string_vie
 void submit_question(DesktopApp& app) {
   if (qv::trim_unicode_space(app.ask_text).empty()) return;
   QuestionReading reading = read_question(app.ask_text);
+  // Whatever the question gives, read or not, shows at the top of the column.
+  app.scroll_to_top = true;
   if (NotUnderstood* failure = std::get_if<NotUnderstood>(&reading)) {
     app.asked.reset();
     app.not_understood = std::move(*failure);

@@ -1,5 +1,7 @@
 // The one result channel between the computing threads and the GUI thread: unbounded, many senders, one
-// receiver. Once the receiving end is gone (the window closed), a send fails and the message is dropped.
+// receiver. Once the receiving end is gone (the window closed), a send fails and the message is dropped. What
+// it holds is bounded by its senders: each job sends one message, at most a few jobs run at once (JobRunner),
+// and every frame takes all that has arrived.
 #pragma once
 
 #include <deque>

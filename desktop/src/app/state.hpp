@@ -53,12 +53,19 @@ struct ShownFigure {
   std::shared_ptr<const FigureTexture> texture;  // none when the figure has no image or no window shows it
 };
 
+// A form field's request text as it was last checked, and why a computation would refuse it.
+struct FieldCheck {
+  std::string text;
+  std::optional<std::string> problem;
+};
+
 struct CapabilityView {
   std::string key;
   std::string title;
   std::string topic;
   CapabilityForm form;
-  std::vector<ShownFigure> figures;
+  std::vector<ShownFigure> figures;      // at most four (the builder draws no more), with their textures
+  std::vector<FieldCheck> field_checks;  // one per form input, checked again when its text changes
   std::optional<ComputeResult> result;
   std::optional<std::string> request_text;
   const BuiltinModel* model = nullptr;
@@ -108,8 +115,9 @@ struct DesktopApp {
 
   // Where computations run: each at once on a thread of its own, a few at a time, with at most one more waiting.
   std::shared_ptr<JobRunner> runner;
-  // Starts the other worker threads (the figure re-renders).
-  std::function<bool(std::function<void()>)> spawn;
+  // Where the figures are drawn again for a new theme, alike: however fast the theme is switched, a few redraws
+  // run at a time and one more waits, so their images in flight stay bounded.
+  std::shared_ptr<JobRunner> redraws;
   RepaintRequest repaint;
 
   DesktopApp(std::pair<JobSender, JobReceiver> channel, bool dark_theme, RepaintRequest repaint_request);

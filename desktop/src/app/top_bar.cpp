@@ -7,6 +7,7 @@
 #include <imgui_stdlib.h>
 
 #include "app/open_capability.hpp"
+#include "app/widgets/fitted_text.hpp"
 #include "app/widgets/styled_text.hpp"
 #include "command_line.hpp"
 #include "qv/utf8.hpp"
@@ -38,6 +39,22 @@ bool brand_button(const Palette& palette) {
   return clicked;
 }
 
+// A name as the side list shows it: cut after a word with "…" when the row is too narrow, and whole in a
+// tooltip then. Returns the label to draw: the shown text, then the whole name as its identity.
+struct TreeLabel {
+  std::string label;
+  bool cut;
+};
+
+TreeLabel tree_label(const std::string& name, float width) {
+  const FittedText fitted = fit_to_width(name, width);
+  return {fitted.text + "###" + name, fitted.cut};
+}
+
+void whole_name_tooltip(const TreeLabel& shown, const std::string& name) {
+  if (shown.cut && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", name.c_str());
+}
+
 float button_width(const char* text) {
   return ImGui::CalcTextSize(text).x + 2.0f * ImGui::GetStyle().FramePadding.x;
 }
@@ -46,8 +63,8 @@ void ask_field(DesktopApp& app, const FramePresses& presses) {
   const float width = std::max(ImGui::GetContentRegionAvail().x - 190.0f, 160.0f) - 70.0f;
   ImGui::SetNextItemWidth(width);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
-  ImGui::InputTextWithHint("##ask", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?",
-                           &app.ask_text);
+  static const std::string hint = "Ask in words, e.g. " + std::string(kAskExample);
+  ImGui::InputTextWithHint("##ask", hint.c_str(), &app.ask_text);
   ImGui::PopStyleVar();
   const bool entered = ImGui::IsItemDeactivated() && presses.count(Key::Enter) > 0;
   ImGui::SameLine();
@@ -138,12 +155,19 @@ void model_tree(DesktopApp& app, const Palette& palette) {
     if (reveals) ImGui::SetNextItemOpen(true);
     push_font(row_font);
     ImGui::PushStyleColor(ImGuiCol_Text, palette.muted);
-    const bool open = ImGui::CollapsingHeader(topic.name.c_str());
+    // A header's name starts after its arrow and ends before its right padding.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const TreeLabel header =
+        tree_label(topic.name, ImGui::GetContentRegionAvail().x - ImGui::GetFontSize() - 4.0f * style.FramePadding.x);
+    const bool open = ImGui::CollapsingHeader(header.label.c_str());
     ImGui::PopStyleColor();
+    whole_name_tooltip(header, topic.name);
     if (open) {
       for (const IndexCapability& cap : topic.caps) {
         const bool selected = current && current->model->id == model->id && current->key == cap.key;
-        if (ImGui::Selectable(cap.title.c_str(), selected)) chosen = cap.key;
+        const TreeLabel row = tree_label(cap.title, ImGui::GetContentRegionAvail().x);
+        if (ImGui::Selectable(row.label.c_str(), selected)) chosen = cap.key;
+        whole_name_tooltip(row, cap.title);
         if (selected && reveal) ImGui::SetScrollHereY(0.5f);
       }
     }

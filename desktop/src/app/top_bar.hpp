@@ -4,12 +4,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/key_presses.hpp"
 #include "app/state.hpp"
 #include "app/theme.hpp"
 
 namespace desktop {
+
+// The question the empty ask field offers as an example: one this program reads and answers.
+inline constexpr std::string_view kAskExample =
+    "Prior Beta(2, 3) and 7 successes in 10 trials: what is the posterior mean?";
 
 void top_bar(DesktopApp& app, const Palette& palette, const FramePresses& presses);
 void about_contents(const Palette& palette);

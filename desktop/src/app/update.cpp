@@ -134,6 +134,11 @@ void drain_results(DesktopApp& app) {
 // Ctrl+K, Ctrl+Enter and Enter with nothing focused. `widget_focused`: a widget held the keyboard focus
 // before this frame's panels ran.
 void read_shortcuts(DesktopApp& app, FramePresses& presses, bool widget_focused) {
+  // Esc closes the About window first; the field under it keeps its text.
+  if (app.about_open && presses.take(Key::Escape) > 0) {
+    hide_key_from_widgets(ImGuiKey_Escape);
+    app.about_open = false;
+  }
   // Ctrl+K types nothing into a field, so only our own count of it is taken.
   if (presses.take_command(Key::K) > 0) app.focus_search = true;
   if (presses.take_command(Key::Enter) > 0) {

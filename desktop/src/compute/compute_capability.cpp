@@ -122,10 +122,14 @@ std::string meaning_of_output(const CapabilityForm& form, const CapData* cap, st
   return {};
 }
 
-OutputRow output_row(const RawOutput& raw, const CapabilityForm& form, const CapData* cap) {
+OutputRow output_row(const RawOutput& raw, const CapabilityForm& form, const CapData* cap,
+                     const qv::Procedure* procedure) {
   OutputRow row;
   row.symbol = raw.name;
   row.meaning = meaning_of_output(form, cap, raw.name);
+  if (procedure)
+    for (const qv::ProcedureOutput& declared : procedure->outputs)
+      if (declared.symbol == raw.name) row.title = declared.title;
   if (raw.value.is_null()) row.display = "none";
   else if (raw.value.is_bool()) row.display = raw.value.as_bool() ? "true" : "false";
   else row.display = qv::format_result_value(raw.value).value_or(qv::json::write(raw.value));
@@ -167,6 +171,20 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
+std::string request_input_text(const FormInput& row) {
+  const std::string_view value = qv::trim_unicode_space(row.value);
+  const std::string_view unit = is_dimensionless(row.kind_unit) ? std::string_view() : qv::trim_unicode_space(row.unit);
+  std::string text(value);
+  if (!value.empty() && !unit.empty()) text.append(" ").append(unit);
+  return text;
+}
+
+std::optional<std::string> field_problem(const BuiltinModel& model, const CapabilityForm& form, const FormInput& row) {
+  std::string text = request_input_text(row);
+  if (text.empty()) return std::nullopt;
+  return qv::input_refusal(model.model(), form.key, row.symbol, qv::InputValue(std::move(text)));
+}
+
 std::optional<LastSolve>& last_solve_slot() { return t_last_solve; }
 
 ComputeResult stopped_unexpectedly_result() {
@@ -187,13 +205,12 @@ ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm
     if (value.empty()) continue;
     const std::string_view unit =
         is_dimensionless(row.kind_unit) ? std::string_view() : qv::trim_unicode_space(row.unit);
-    std::string text(value);
-    if (!unit.empty()) text.append(" ").append(unit);
-    inputs.set(row.symbol, Value::string(std::move(text)));
+    inputs.set(row.symbol, Value::string(request_input_text(row)));
     explained_inputs.set(row.symbol, Value::object({{"value", typed_value(value, row.input_type)},
                                                     {"unit", Value::string(std::string(unit))}}));
   }
-  const Value target = form.target ? Value::string(*form.target) : Value();
+  const std::optional<std::string>& asked = request_target(form);
+  const Value target = asked ? Value::string(*asked) : Value();
   ComputeOutput out;
   out.request_text =
       qv::json::write(Value::object({{"key", Value::string(form.key)}, {"inputs", inputs}, {"target", target}}));
@@ -231,7 +248,8 @@ ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm
   const bool builtin = model.id == "bayesian_statistics";
   const CapData* cap = builtin ? capability_data(model.id, form.key) : nullptr;
   const std::vector<RawOutput> outputs = raw_outputs(answer, form);
-  for (const RawOutput& raw : outputs) result.rows.push_back(output_row(raw, form, cap));
+  const qv::Procedure* procedure = qv::find_by_key(pack.procedures, form.key);
+  for (const RawOutput& raw : outputs) result.rows.push_back(output_row(raw, form, cap, procedure));
   result.label = formula_label(answer);
   result.assumptions = assumptions_of(answer);
   const Explain* explain = builtin ? capability_explain(model.id, form.key) : nullptr;

@@ -20,6 +20,9 @@ struct OutputRow {
   std::string display;  // as shown in the row
   std::string exact;    // every digit, for copying
   std::string unit;     // empty for a dimensionless output
+  // The output named standing alone, where its meaning leans on the row before it ("its posterior
+  // probability"); empty when the meaning stands alone. A row shown by itself shows this instead.
+  std::string title;
   friend bool operator==(const OutputRow&, const OutputRow&) = default;
 };
 
@@ -51,6 +54,13 @@ struct LastSolve {
 qv::json::Value typed_value(std::string_view text, std::string_view input_type);
 
 ComputeOutput compute_capability(const BuiltinModel& model, const CapabilityForm& form);
+
+// The text a form row gives its input in a request: the trimmed value, then the trimmed unit for a quantity
+// with a unit; empty when the value is.
+std::string request_input_text(const FormInput& row);
+// Why a computation would refuse this row's text before computing (not a number, outside its range, ...), in
+// the computation's own words; none for an empty row or one that would be taken.
+std::optional<std::string> field_problem(const BuiltinModel& model, const CapabilityForm& form, const FormInput& row);
 
 // The slot of the calling thread; empty when this thread has solved nothing or its last solve failed.
 std::optional<LastSolve>& last_solve_slot();

@@ -128,6 +128,8 @@ std::string recolour_for_dark(std::string svg) {
   replace_all(svg, "#85828f", "#b4b1bf");
   replace_all(svg, "#7f7c8a", "#b9b6c4");
   replace_all(svg, "#8a8794", "#a19eac");
+  // The values of a heat map, black on the light card, white on the dark one.
+  replace_all(svg, "#000001", "#ffffff");
   return svg;
 }
 

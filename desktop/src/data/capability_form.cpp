@@ -41,6 +41,7 @@ CapabilityForm procedure_form(const qv::Procedure& procedure, const CapData* cap
     row.required = input.required;
     form.inputs.push_back(std::move(row));
   }
+  form.main_output = procedure.primary;
   return form;
 }
 
@@ -67,6 +68,14 @@ CapabilityForm formula_form(const qv::Relation& relation, const CapData* cap) {
 }
 
 }  // namespace
+
+std::string answer_output(const CapabilityForm& form) {
+  return form.target.value_or(form.asked_output.value_or(form.main_output));
+}
+
+const std::optional<std::string>& request_target(const CapabilityForm& form) {
+  return form.target ? form.target : form.asked_output;
+}
 
 std::string kind_unit_of(std::string_view kind) {
   const qv::ModelPack& model = bayes::bundled_model();

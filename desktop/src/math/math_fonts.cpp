@@ -16,10 +16,10 @@ namespace desktop {
 namespace {
 
 // What every text font bakes: plain Latin, Greek, general punctuation (primes, dashes, bullets), super- and
-// subscripts, letterlike symbols (ℓ ℝ), arrows, mathematical operators, floor and ceiling brackets and the
-// angle brackets. The sun and the crescent moon label the theme toggle.
+// subscripts and the transpose sign (ᵀ), letterlike symbols (ℓ ℝ), arrows, mathematical operators, floor and
+// ceiling brackets and the angle brackets. The sun and the crescent moon label the theme toggle.
 constexpr ImWchar kEveryTextRanges[] = {
-    0x0020, 0x00FF, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F,
+    0x0020, 0x00FF, 0x0370, 0x03FF, 0x1D40, 0x1D40, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F,
     0x2190, 0x21FF, 0x2200, 0x22FF, 0x2300, 0x230B, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27EB, 0,
 };
 // The families that show what users type (questions, searches, form values) also get the other letters

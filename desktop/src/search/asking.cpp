@@ -53,8 +53,10 @@ AskReading reading_from(const Value& result, const std::string& key, float score
       auto [text, unit] = input_texts(value);
       reading.inputs.push_back({name, std::move(text), std::move(unit)});
     }
-  if (request)
-    if (const std::string* target = request->find_string("target")) reading.target = *target;
+  if (const std::string* target = result.find_string("target")) reading.target = *target;
+  else if (const std::string* asked = request ? request->find_string("target") : nullptr) reading.target = *asked;
+  const Value* named = result.find("target_named");
+  reading.target_named = reading.target && named && named->is_bool() && named->as_bool();
   reading.hit = make_hit("bayesian_statistics", key, result.string_member("name"), "", score);
   for (CapabilityHit& alternative : alternative_hits(result)) {
     const auto same = [&](const CapabilityHit& h) { return h.model_id == alternative.model_id && h.key == alternative.key; };

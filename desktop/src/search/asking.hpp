@@ -28,7 +28,10 @@ struct AskReading {
   std::string outcome;
   std::string message;
   std::vector<std::string> needs;
+  // The result shown as the answer: the one the question names, or the capability's main result that the
+  // reader chose when the question names none (`target_named` false).
   std::optional<std::string> target;
+  bool target_named = false;
   bool answered = false;
 };
 

@@ -17,6 +17,7 @@ namespace {
 
 using qv::json::Value;
 
+// One entry, the last query and its hits (at most the limit, 60): replaced on every miss.
 struct SearchCache {
   std::string query;
   std::uint64_t limit = 0;

@@ -28,6 +28,8 @@ struct ResultOutput {
   std::string unit;     // as the answer carries it; may be empty
   std::string meaning;  // from the procedure's declaration; empty when it declares none of that name
   json::Value value;
+  std::string title;  // the declaration's name of it standing alone, where its meaning leans on another output;
+                      // a figure's titles, axes and legends name it so
 };
 
 // Which number `output_number` reads: a whole output, or one element of a list output.

@@ -51,11 +51,26 @@ std::string entry_phrase(std::string_view meaning, std::size_t entry);
 // The same for one cell of a matrix input: "payoff matrix: one row per action, one column per state" at row 2,
 // column 1 gives "payoff matrix, action 2, state 1".
 std::string cell_phrase(std::string_view meaning, std::size_t row, std::size_t column);
+// Written notation as the figures draw it: the matrix name "Sigma" as "Σ", a transpose "^T" as "ᵀ" and the
+// powers "^2", "^3", "^4" and "^n" as superscripts ("A Sigma A^T" reads "A Σ Aᵀ").
+std::string drawn_notation(std::string_view text);
+// A quantity's description as a figure's title names it: a remark in brackets at its end goes, and so does what
+// follows its first comma when the words before it name the quantity ("positive predictive value, P(condition |
+// positive)" gives "positive predictive value"); the notation is drawn. Only a phrase still longer than
+// `max_chars` is cut, at a word, with "…".
+std::string title_phrase(std::string_view description, std::size_t max_chars);
 // "The computed posterior mean"; "The Bayes factor, as computed".
 std::string quantity_phrase(std::string_view quantity);
 
 // The words for one output (or entry of a list output) on an axis or in a legend, with its unit.
 std::string output_label(const std::vector<ResultOutput>& outputs, const OutputPick& pick);
+// The longest a title's name of a quantity and of an input may be before it is cut: whole names, as long as
+// the ones the model's outputs and inputs have.
+inline constexpr std::size_t kTitleQuantityChars = 72;
+inline constexpr std::size_t kTitleInputChars = 64;
+// The words a figure's title names one output (or entry of a list output) by: its meaning (its title, where the
+// meaning leans on another output) as `title_phrase` gives it, or its name; without its unit.
+std::string output_title(const std::vector<ResultOutput>& outputs, const OutputPick& pick);
 // The meaning of the output of that name, or the name.
 std::string output_label(const std::vector<ResultOutput>& outputs, std::string_view name);
 // "p" for a whole output, "p[3]" for its third entry.

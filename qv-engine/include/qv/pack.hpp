@@ -31,6 +31,8 @@ struct ProcedureInput {
   std::vector<std::string> words;  // what people call it besides its meaning: "heads", "sample size"
   bool required = true;
   std::string type;  // number, integer, vector, matrix, choice, text, boolean, edges
+  // A "number" that the procedure takes only when it is whole (it words its own refusal of other values).
+  bool whole = false;
   std::vector<std::string> choices;
   std::optional<InputBound> min, max;
   std::optional<std::uint64_t> min_length, max_length;
@@ -42,6 +44,9 @@ struct ProcedureOutput {
   std::string kind;
   std::string meaning;
   std::vector<std::string> words;  // what people call it besides its meaning: "sure amount", "apparent prevalence"
+  // Its name standing alone, for an output whose meaning leans on the one before it ("its posterior
+  // probability"); a figure's title names it so. Empty when the meaning stands alone.
+  std::string title;
 };
 
 struct Condition {

@@ -20,6 +20,12 @@ using RequestInputs = std::vector<std::pair<std::string, InputValue>>;
 Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
              const std::optional<std::string>& target);
 
+// Why `solve` would refuse this one input of a procedure before computing anything (not a number, outside its
+// declared range, not one of its choices, a list or matrix it cannot read), in solve's own words; none when
+// the input would be taken, or the capability is no procedure.
+std::optional<std::string> input_refusal(const ModelPack& model, std::string_view key, std::string_view name,
+                                         const InputValue& value);
+
 // The path of a formula capability: binds the given quantities with their units, adds defaults, decides the
 // target, solves for it with the relation's forms and checks the value against the relation.
 Answer solve_relation(const ModelPack& model, const Relation& relation, std::string_view key,

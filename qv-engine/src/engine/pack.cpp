@@ -82,6 +82,7 @@ ProcedureInput read_input(const Value& v) {
   in.words = read_text_list(v, "words");
   in.required = read_bool(v, "required", true);
   in.type = read_text_field(v, "type");
+  in.whole = read_bool(v, "whole", false);
   in.choices = read_text_list(v, "choices");
   in.min = read_bound(member(v, "min"));
   in.max = read_bound(member(v, "max"));
@@ -100,6 +101,7 @@ Load<ProcedureOutput> read_output(const Value& v) {
   out.kind = read_text_field(v, "kind");
   out.meaning = read_text_field(v, "meaning");
   out.words = read_text_list(v, "words");
+  out.title = read_text_field(v, "title");
   return out;
 }
 

@@ -303,6 +303,16 @@ Answer solve_interactive(const ModelPack& model, std::string_view key, const Req
                                             " million steps); try smaller inputs.");
 }
 
+std::optional<std::string> input_refusal(const ModelPack& model, std::string_view key, std::string_view name,
+                                         const InputValue& value) {
+  const Procedure* p = find_by_key(model.procedures, key);
+  if (!p) return std::nullopt;
+  Bound b;
+  std::optional<Answer> refused = bind_item(model, *p, std::string(name), value, b);
+  if (!refused) return std::nullopt;
+  return std::move(refused->message);
+}
+
 Answer solve(const ModelPack& model, std::string_view key, const RequestInputs& inputs,
              const std::optional<std::string>& target) {
   // Procedures always solve for their primary output; only a relation reads the target.

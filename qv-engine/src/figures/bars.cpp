@@ -165,6 +165,13 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
   return body;
 }
 
+namespace {
+
+// " (kg)" after the name of a quantity with a unit; nothing for a plain number.
+std::string unit_suffix(std::string_view unit) { return unit_is_plain(unit) ? "" : " (" + std::string(unit) + ")"; }
+
+}  // namespace
+
 std::optional<FigureDraft> draw_entry_bars(const FigureContext& context, std::size_t min_entries) {
   for (const ResultOutput& o : context.outputs) {
     if (!o.value.is_object()) continue;
@@ -186,7 +193,8 @@ std::optional<FigureDraft> draw_entry_bars(const FigureContext& context, std::si
     }
     FigureDraft draft;
     draft.body = draw_bars(categories, {bars}, {}, "", label, context.reading);
-    draft.title = quantity_phrase(lowercase_first_word(label));
+    draft.title = quantity_phrase(lowercase_first_word(output_title(context.outputs, OutputPick{o.name, std::nullopt})) +
+                                  unit_suffix(o.unit));
     draft.description = capitalize_first(lowercase_first_word(label)) + " for your inputs: " + join_texts(described, ", ") + ".";
     return draft;
   }
@@ -226,7 +234,8 @@ std::optional<FigureDraft> draw_answer_bars(const FigureContext& context, std::s
   draft.body = draw_bars(categories, {bars}, {}, "", y_title, context.reading);
   std::string prefix;
   if (best == 1) {
-    draft.title = quantity_phrase(lowercase_first_word(output_label(context.outputs, OutputPick{first->name, std::nullopt})));
+    draft.title = quantity_phrase(
+        lowercase_first_word(output_title(context.outputs, OutputPick{first->name, std::nullopt})) + unit_suffix(unit));
     prefix = "The answer";
   } else {
     draft.title = "The computed values side by side";

@@ -97,6 +97,16 @@ std::string make_reading(const std::vector<ResultOutput>& outputs, const std::st
   return truncate_text(reading, 64);
 }
 
+// A whole-number input is swept over every whole number of its range, rather than every second or third, when
+// that takes at most three quarters of the samples left, so the figures after it keep some.
+std::uint64_t whole_number_points(const SampleAxis& axis, std::uint64_t points, std::uint64_t left) {
+  if (!axis.whole || axis.whole_wide || axis.step || axis.points) return points;
+  const auto [lo, hi] = input_range(axis);
+  const double every = std::floor(hi - lo) + 1.0;
+  if (!(every >= 1.0) || every > static_cast<double>(left) * 0.75) return points;
+  return std::max(points, static_cast<std::uint64_t>(every));
+}
+
 std::string make_caption_suffix(const RequestInputs& inputs) {
   if (inputs.empty()) return {};
   std::vector<std::string> items;
@@ -179,9 +189,15 @@ std::optional<FigureDraft> draw_choice_figure(SampleBudget& budget, const Figure
   FigureDraft draft;
   draft.body = draw_bars(options, {BarSeries{"", numbers}}, highlights,
                          capitalize_first(input_phrase(info->meaning)), label, context.reading);
-  draft.title = shorten_at_word(strip_parenthetical(label), 60) + " for each choice of " +
-                lowercase_first_word(shorten_at_word(input_phrase(info->meaning), 50));
-  draft.description = lowercase_first_word(strip_parenthetical(label)) + " for every choice of " + name +
+  const std::string phrase = capitalize_first(output_title(context.outputs, pick));
+  // A meaning that lists the choices themselves ("maximin, maximax, ... or hurwicz") is no name for the input.
+  std::string input = title_phrase(input_phrase(info->meaning), kTitleInputChars);
+  if (std::ranges::any_of(options, [&](const std::string& o) { return input.find(o) != std::string::npos; })) {
+    input = name;
+    std::replace(input.begin(), input.end(), '_', ' ');
+  }
+  draft.title = phrase + " for each choice of " + lowercase_first_word(input);
+  draft.description = lowercase_first_word(phrase) + " for every choice of " + name +
                       ", every other input as you entered it (highlighted: your choice). " +
                       join_texts(choice_value_texts(options, numbers, 0, options.size()), "; ") + ".";
   return draft;
@@ -212,9 +228,12 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
   FigureContext context;
   context.outputs = result_outputs(model, key, *base);
   if (context.outputs.empty()) return {};
-  if (const Procedure* p = find_by_key(model.procedures, key))
-    context.primary = p->primary;
-  else
+  if (const Procedure* p = find_by_key(model.procedures, key)) {
+    // A procedure gives all its outputs at once; the figures follow the one a question asked for, else the
+    // procedure's main one.
+    const bool asked = target && std::ranges::any_of(p->outputs, [&](const ProcedureOutput& o) { return o.symbol == *target; });
+    context.primary = asked ? *target : p->primary;
+  } else
     context.primary = base->solved_for.value_or("");
   base.reset();
   context.picks = choose_picks(context.outputs, context.primary);
@@ -234,7 +253,8 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
   bool ranges_allowed = sample_admits_solve(budget) && !axes.empty();
   if (ranges_allowed) {
     const std::uint64_t n = samples_left(budget);
-    const std::uint64_t points = std::min<std::uint64_t>(std::max<std::uint64_t>(n * 2 / 5, std::min<std::uint64_t>(n, 9)), 41);
+    const std::uint64_t points = whole_number_points(
+        axes.front(), std::min<std::uint64_t>(std::max<std::uint64_t>(n * 2 / 5, std::min<std::uint64_t>(n, 9)), 41), n);
     auto draft = draw_range_plot(budget, context, axes.front(), points);
     first_plot_drawn = draft.has_value();
     frame(std::move(draft));
@@ -278,7 +298,7 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
       const std::uint64_t left = samples_left(budget);
       const std::uint64_t p = std::max<std::uint64_t>(left * 3 / 5, std::min<std::uint64_t>(left, 9));
       if (p < 5) break;
-      auto draft = draw_range_plot(budget, context, axes[next], std::min<std::uint64_t>(p, 29));
+      auto draft = draw_range_plot(budget, context, axes[next], whole_number_points(axes[next], std::min<std::uint64_t>(p, 29), left));
       const bool drawn = draft.has_value();
       frame(std::move(draft));
       if (drawn) break;

@@ -8,7 +8,9 @@ namespace qv {
 namespace {
 
 // The three greys #85828f, #7f7c8a and #8a8794 are written exactly so: the desktop's dark theme replaces
-// their text wherever it occurs, alpha suffix or not.
+// their text wherever it occurs, alpha suffix or not. It also turns the heat map's values, #000001, from
+// black to white: a cell is the card tinted by its shade, and of black and white, black stands out more from
+// every shade of either sign on the light card (at least 5.4:1) and white on the dark card (at least 5:1).
 constexpr std::string_view kStyleSheet =
     ".qvp-g{stroke:#8a879455;stroke-width:1}"
     ".qvp-f{fill:none;stroke:#8a8794}"
@@ -39,7 +41,7 @@ constexpr std::string_view kStyleSheet =
     ".qvp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
     ".qvp-hp{fill:#e0306f}"
     ".qvp-hn{fill:#7a5cf0}"
-    ".qvp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
+    ".qvp-ht{fill:#000001;font-family:ui-monospace,Menlo,Consolas,monospace}";
 
 constexpr std::size_t kMaxFigures = 4;
 

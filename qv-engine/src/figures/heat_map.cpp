@@ -25,14 +25,22 @@ std::string draw_heat_map(const std::vector<std::vector<std::optional<double>>>&
   const std::size_t c = r ? std::max<std::size_t>(rows.front().size(), 1) : 1;
   const double rd = static_cast<double>(std::max<std::size_t>(r, 1));
   const double cd = static_cast<double>(c);
-  const double s = std::min({394.0 / cd, 254.0 / rd, 70.0});
+  // The grid fills the box under the answer line, as high or as wide as that allows, however few its cells.
+  const double s = std::min(394.0 / cd, 254.0 / rd);
   const double x0 = (394.0 - s * cd) / 2.0 + 110.0;
-  const double vf = std::min(std::max(0.32 * s, 8.0), 14.0);
-  const double lf = std::max(std::min(0.6 * s, 12.0), 8.0);
   double g = 0.0;
+  std::size_t longest = 1;
   for (const auto& row : rows)
     for (const auto& v : row)
-      if (v && std::isfinite(*v)) g = std::max(g, std::fabs(*v));
+      if (v && std::isfinite(*v)) {
+        g = std::max(g, std::fabs(*v));
+        longest = std::max(longest, format_sig(*v, 3).size());
+      }
+  // Values grow with their cells, as long as the longest still fits inside one (a monospace digit is 0.6 em);
+  // sizes go to a tenth of a unit.
+  const double fits = (s - 4.0) / (0.6 * static_cast<double>(longest));
+  const double vf = std::round(std::max(std::min({0.32 * s, 24.0, fits}), 8.0) * 10.0) / 10.0;
+  const double lf = std::max(std::min(0.6 * s, 14.0), 8.0);
   std::string body;
   draw_note(body, note);
   const bool value_texts = r * c <= 144;
@@ -85,7 +93,7 @@ std::optional<FigureDraft> draw_output_heat_map(const FigureContext& context) {
     FigureDraft draft;
     draft.body = draw_heat_map(rows, row_labels, column_labels, context.reading);
     const std::string words = o.meaning.empty() ? o.name : o.meaning;
-    draft.title = quantity_phrase(truncate_text(words, 60)) + " (" + std::to_string(matrix->size()) + " x " +
+    draft.title = quantity_phrase(title_phrase(words, kTitleQuantityChars)) + " (" + std::to_string(matrix->size()) + " x " +
                   std::to_string(matrix->front().size()) + ")";
     draft.description = "Each cell is one entry of " + o.name + " for your inputs (row by row; shade by size and sign).";
     return draft;

@@ -99,8 +99,11 @@ FigureDraft paired_plot(const FigureContext& context, const ListOutput& x, const
     for (std::size_t i = 0; i < ys.size(); ++i) entries.push_back({ys[i]->output->name, series_class(SeriesPart::Swatch, i)});
     draw_legend(draft.body, entries);
   }
-  draft.title = shorten_at_word(strip_parenthetical(y_title), 50) + " against " +
-                lowercase_first_word(shorten_at_word(strip_parenthetical(x_title), 50));
+  const std::string y_words =
+      ys.size() == 1 ? capitalize_first(output_title(context.outputs, OutputPick{ys.front()->output->name, std::nullopt}))
+                     : "Value";
+  draft.title = y_words + " against " +
+                lowercase_first_word(output_title(context.outputs, OutputPick{x.output->name, std::nullopt}));
   std::vector<std::string> names;
   for (const ListOutput* y : ys) names.push_back(y->output->name);
   draft.description = "The computed " + join_texts(names, " and ") + " plotted against " + x.output->name + " (" +
@@ -144,9 +147,14 @@ FigureDraft entry_plot(const FigureContext& context, const std::vector<ListOutpu
   const ResultOutput& first = *lists.front().output;
   if (series.size() == 1) {
     y_title = output_label(context.outputs, OutputPick{first.name, std::nullopt});
-    if (text_width(y_title, kAxisTitleText) > kTurnedTitleWidth && !first.meaning.empty())
-      y_title = capitalize_first(without_entry_kind(strip_parenthetical(first.meaning))) +
+    if (text_width(y_title, kAxisTitleText) > kTurnedTitleWidth && !first.meaning.empty()) {
+      // Too long for the turned axis: the words without their remarks and their "of each action", and when even
+      // those do not fit, the output's name, which the answer line over the plot shows too.
+      const std::string shorter =
+          capitalize_first(without_entry_kind(strip_parenthetical(output_label(context.outputs, first.name))));
+      y_title = (text_width(shorter, kAxisTitleText) <= kTurnedTitleWidth ? shorter : first.name) +
                 (unit_is_plain(first_unit) ? "" : " (" + first_unit + ")");
+    }
   } else {
     y_title = first_unit.empty() || first_unit == "1" ? "Value" : "Value (" + first_unit + ")";
   }
@@ -169,7 +177,9 @@ FigureDraft entry_plot(const FigureContext& context, const std::vector<ListOutpu
     draft.body = draw_plot_frame(plots, {}, 1.0, static_cast<double>(n), x_title, y_title, std::nullopt, "",
                                  context.reading, true, false);
   }
-  draft.title = series.size() == 1 ? quantity_phrase(strip_parenthetical(y_title)) : "The computed " + join_texts(names, ", ");
+  draft.title = series.size() == 1
+                    ? quantity_phrase(lowercase_first_word(output_title(context.outputs, OutputPick{first.name, std::nullopt})))
+                    : "The computed " + join_texts(names, ", ");
   std::vector<std::string> shown;
   for (std::size_t k = 0; k < std::min<std::size_t>(n, 8); ++k) shown.push_back(format_sig(lists.front().values[k], 4));
   draft.description = "Every entry of " + join_texts(names, ", ") + " as computed for your inputs (" + std::to_string(n) +

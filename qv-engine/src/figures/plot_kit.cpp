@@ -17,6 +17,9 @@ constexpr double kLeft = 96.0, kRight = 504.0, kTop = 44.0, kBottom = 278.0;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // The reading line runs from the plot's left edge to the frame's right.
 constexpr double kReadingWidth = 520.0 - kLeft - 4.0;
+// Where the answer line above the plot may start when it does not fit over the plot, and its widest.
+constexpr double kNoteLeft = 6.0;
+constexpr double kNoteWidth = 520.0 - kNoteLeft - 4.0;
 constexpr double kMarkerGap = 10.0;
 
 
@@ -379,7 +382,10 @@ std::string curve_path_data(const std::vector<PlotPoint>& points, const PlotAxis
 
 void draw_note(std::string& body, std::string_view text) {
   if (text.empty()) return;
-  body += text_element("class=\"qvp-mt\" x=\"96\" y=\"20\"", fit_text(text, kMarkText, kReadingWidth));
+  // The line starts over the plot's left edge; a longer one moves left into the margin before it is cut.
+  const std::string shown = fit_text(text, kMarkText, kNoteWidth);
+  const double x = std::max(kNoteLeft, kLeft + kReadingWidth - text_width(shown, kMarkText));
+  body += text_element("class=\"qvp-mt\" x=\"" + (x >= kLeft ? std::string("96") : svg_num(x)) + "\" y=\"20\"", shown);
 }
 
 void open_plot_clip(std::string& body) {

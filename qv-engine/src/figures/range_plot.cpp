@@ -234,13 +234,15 @@ std::optional<FigureDraft> draw_range_plot(SampleBudget& budget, const FigureCon
                                context.reading, axis.whole || axis.step.has_value(), axis.decades, axis.value);
   std::string phrase;
   if (!axis.picks.empty() && !flat)
-    phrase = output_label(outputs, axis.picks.front());
+    phrase = output_title(outputs, axis.picks.front());
   else if (axis.label_output)
-    phrase = output_label(outputs, *axis.label_output);
-  draft.title = capitalize_first(shorten_at_word(strip_parenthetical(phrase), 60)) + " as " +
-                lowercase_first_word(shorten_at_word(input_phrase(axis.label), 50)) + " varies";
+    phrase = output_title(outputs, OutputPick{*axis.label_output, std::nullopt});
+  // A plain input is named as a title names it; an entry of a list or matrix keeps the words that say which.
+  const std::string input = is_plain_axis(axis) ? title_phrase(input_phrase(axis.label), kTitleInputChars)
+                                                : shorten_at_word(input_phrase(axis.label), kTitleInputChars);
+  draft.title = capitalize_first(phrase) + " as " + lowercase_first_word(input) + " varies";
 
-  std::string description = capitalize_first(strip_parenthetical(phrase)) + " as " + name + " runs from " +
+  std::string description = capitalize_first(phrase) + " as " + name + " runs from " +
                             format_sig(xmin, 4) + " to " + format_sig(xmax, 4) + unit_part +
                             ", every other input as you entered it (" + std::to_string(n_answered) + " solutions).";
   const auto unanswered = static_cast<std::size_t>(

@@ -63,7 +63,8 @@ void collect_input(const FigureContext& context, const std::string& name, const 
     axis.min = info->min;
     axis.max = info->max;
     axis.label = label;
-    if (type == "integer") {
+    // A number the procedure takes only whole is swept over whole numbers, as an integer input is.
+    if (type == "integer" || (info->declaration && info->declaration->whole)) {
       if (!split->second.empty() || std::fabs(split->first) > 1e15 || split->first != std::trunc(split->first)) return;
       axis.whole = true;
     } else {

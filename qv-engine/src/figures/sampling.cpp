@@ -137,13 +137,14 @@ std::vector<ResultOutput> result_outputs(const ModelPack& model, std::string_vie
   std::vector<ResultOutput> out;
   if (const Procedure* p = find_by_key(model.procedures, key)) {
     for (const OutputItem& item : answer.values) {
-      std::string meaning;
-      for (const ProcedureOutput& declared : p->outputs)
-        if (declared.symbol == item.name) {
-          meaning = declared.meaning;
+      const ProcedureOutput* declared = nullptr;
+      for (const ProcedureOutput& o : p->outputs)
+        if (o.symbol == item.name) {
+          declared = &o;
           break;
         }
-      out.push_back(ResultOutput{item.name, item.unit, std::move(meaning), item.value});
+      out.push_back(ResultOutput{item.name, item.unit, declared ? declared->meaning : std::string(), item.value,
+                                 declared ? declared->title : std::string()});
     }
     return out;
   }

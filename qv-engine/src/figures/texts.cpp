@@ -274,8 +274,18 @@ std::string lowercase_first_word(std::string_view text) {
 
 std::string strip_parenthetical(std::string_view text) {
   if (text.empty() || text.back() != ')') return std::string(text);
-  const std::size_t at = text.rfind(" (");
-  if (at == std::string_view::npos) return std::string(text);
+  // The bracket that the last one closes: "lower limit (quantile (1 - level)/2)" drops all of its remark.
+  std::size_t at = std::string_view::npos;
+  int depth = 0;
+  for (std::size_t i = text.size(); i-- > 0;) {
+    if (text[i] == ')') ++depth;
+    if (text[i] == '(' && --depth == 0) {
+      at = i;
+      break;
+    }
+  }
+  if (at == std::string_view::npos || at == 0 || text[at - 1] != ' ') return std::string(text);
+  --at;
   // A bracket that is part of a formula ("loss_fp / (loss_fp + loss_fn)") is no remark to drop.
   const std::string_view before = text.substr(0, at);
   if (before.empty() || std::string_view("/*+-=^").find(before.back()) != std::string_view::npos) return std::string(text);
@@ -369,12 +379,79 @@ std::string cell_phrase(std::string_view meaning, std::size_t row, std::size_t c
          std::to_string(column);
 }
 
+namespace {
+
+// The position of the first ", " outside brackets, or npos.
+std::size_t top_level_comma(std::string_view text) {
+  int depth = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '(' || text[i] == '[') ++depth;
+    else if ((text[i] == ')' || text[i] == ']') && depth > 0) --depth;
+    else if (depth == 0 && text[i] == ',' && text[i + 1] == ' ') return i;
+  }
+  return std::string_view::npos;
+}
+
+bool is_word_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+std::string drawn_notation(std::string_view text) {
+  struct Spelling {
+    std::string_view written, drawn;
+    bool whole_word;  // written must stand alone, not inside a longer name
+  };
+  static constexpr Spelling kSpellings[] = {{"Sigma", "\u03a3", true}, {"^T", "\u1d40", false},
+                                            {"^2", "\u00b2", false},   {"^3", "\u00b3", false},
+                                            {"^4", "\u2074", false},   {"^n", "\u207f", false}};
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const Spelling* found = nullptr;
+    for (const Spelling& s : kSpellings) {
+      if (text.substr(i, s.written.size()) != s.written) continue;
+      const std::size_t end = i + s.written.size();
+      const bool ends_word = end == text.size() || !is_word_char(text[end]);
+      const bool starts_word = i == 0 || !is_word_char(text[i - 1]);
+      if (ends_word && (!s.whole_word || starts_word)) found = &s;
+    }
+    if (found) {
+      out += found->drawn;
+      i += found->written.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+std::string title_phrase(std::string_view description, std::size_t max_chars) {
+  std::string phrase = strip_parenthetical(description);
+  const std::size_t comma = top_level_comma(phrase);
+  const std::string_view head = std::string_view(phrase).substr(0, comma);
+  // "positive predictive value, P(condition | positive)": the words before the comma name the quantity, and
+  // what follows is its formula or a second name. A single word there ("sqrt(3), sqrt(6) or sqrt(2)") is no name.
+  if (comma != std::string::npos && head.find(' ') != std::string_view::npos) phrase = strip_parenthetical(head);
+  return shorten_at_word(drawn_notation(phrase), max_chars);
+}
+
 std::string quantity_phrase(std::string_view quantity) {
   const std::string t = truncate_text(quantity, 70);
   const std::string lower = python_lower(t);
   if (lower.size() >= 4 && lower.starts_with("the ")) return capitalize_first(t) + ", as computed";
   return "The computed " + lowercase_first_word(t);
 }
+
+namespace {
+
+// An output's meaning as a figure shows it apart from the others: its title where the meaning leans on
+// another output ("its posterior probability").
+const std::string& standing_meaning(const ResultOutput& output) {
+  return output.title.empty() ? output.meaning : output.title;
+}
+
+}  // namespace
 
 std::string output_label(const std::vector<ResultOutput>& outputs, const OutputPick& pick) {
   const std::string entry = pick.index ? ", entry " + std::to_string(*pick.index + 1) : "";
@@ -384,14 +461,25 @@ std::string output_label(const std::vector<ResultOutput>& outputs, const OutputP
       found = &o;
       break;
     }
-  const std::string base = found && !found->meaning.empty() ? found->meaning : pick.name;
+  constexpr std::size_t kLabelChars = 48;
+  const std::string words = found && !found->meaning.empty() ? standing_meaning(*found) : pick.name;
+  // Too long for an axis: the name alone, without the formula or remark after it, before any cut.
+  const std::string base = code_points(words).size() > kLabelChars ? title_phrase(words, kLabelChars) : words;
   const std::string unit = found && !unit_is_plain(found->unit) ? " (" + found->unit + ")" : "";
-  return shorten_at_word(capitalize_first(base), 48) + entry + unit;
+  return capitalize_first(base) + entry + unit;
+}
+
+std::string output_title(const std::vector<ResultOutput>& outputs, const OutputPick& pick) {
+  const std::string entry = pick.index ? ", entry " + std::to_string(*pick.index + 1) : "";
+  for (const auto& o : outputs)
+    if (o.name == pick.name && !o.meaning.empty())
+      return title_phrase(standing_meaning(o), kTitleQuantityChars) + entry;
+  return pick.name + entry;
 }
 
 std::string output_label(const std::vector<ResultOutput>& outputs, std::string_view name) {
   for (const auto& o : outputs)
-    if (o.name == name) return o.meaning.empty() ? o.name : o.meaning;
+    if (o.name == name) return o.meaning.empty() ? o.name : standing_meaning(o);
   return std::string(name);
 }
 

@@ -95,7 +95,8 @@ std::optional<FigureDraft> draw_two_input_grid(SampleBudget& budget, const Figur
   draw_legend(body, legend);
 
   const std::string label = capitalize_first(output_label(context.outputs, OutputPick{*first.label_output, std::nullopt}));
-  draft.title = truncate_text(label, 50) + " over " + input_display_name(first) + " and " + input_display_name(second);
+  draft.title = capitalize_first(output_title(context.outputs, OutputPick{*first.label_output, std::nullopt})) + " over " +
+                input_display_name(first) + " and " + input_display_name(second);
   draft.description = label + " for " + std::to_string(cells.size()) + " " + std::to_string(xs.size()) + " x " +
                       std::to_string(ys.size()) + " combinations of " + input_display_name(first) + " and " +
                       input_display_name(second) +

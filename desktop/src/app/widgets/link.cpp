@@ -16,7 +16,8 @@ float link_width(std::string_view text, FontChoice font) {
 
 bool link(std::string_view text, ImU32 colour, FontChoice font) {
   // Whether the pointer was over the link is known once it is laid out, so the underline follows the last
-  // frame's answer.
+  // frame's answer. It is kept in the toolkit's storage, one flag per link: the links are the catalog's
+  // titles, so their number is bounded.
   ImGuiStorage* storage = ImGui::GetStateStorage();
   const ImGuiID id = ImGui::GetID(text.data(), text.data() + text.size());
   const TextRun run{std::string(text), font.font, font.pixels, colour, RunAlign::Baseline, false,
