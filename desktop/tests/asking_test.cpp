@@ -137,6 +137,15 @@ TEST(Asking, TheAnswerShownAndWhetherTheQuestionNamedIt) {
   }
 }
 
+// The optional inputs a question names without a value are listed, as the inputs it still needs are.
+TEST(Asking, InputsLeftToTheirDefaultsAndInputsStillNeeded) {
+  const AskReading reading = std::get<AskReading>(reading_of_result(
+      json(R"({"capability": "posterior_from_bayes_factor", "defaults": ["prior"], "needs": ["bayes_factor", 3]})"),
+      0.0f));
+  EXPECT_EQ(reading.defaults, std::vector<std::string>{"prior"});
+  EXPECT_EQ(reading.needs, std::vector<std::string>{"bayes_factor"});
+}
+
 TEST(CapabilitySearch, HitsAreSortedByScoreThenKey) {
   const std::vector<CapabilityHit> hits = hits_from_json(R"([
       {"key": "rule_of_succession", "score": 0.5},

@@ -28,6 +28,8 @@ struct AskReading {
   std::string outcome;
   std::string message;
   std::vector<std::string> needs;
+  // Optional inputs the question names without a value, left to their defaults.
+  std::vector<std::string> defaults;
   // The result shown as the answer: the one the question names, or the capability's main result that the
   // reader chose when the question names none (`target_named` false).
   std::optional<std::string> target;
