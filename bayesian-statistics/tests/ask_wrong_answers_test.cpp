@@ -265,6 +265,13 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       {"P(A) = 0.3, P(B|A) = 0.8, P(B|not A) = 0.1: complement of P(A|B)?", "bayes_theorem", "p_not_a_given_b"},
       {"P(H) = 0.1, P(E|H) = 0.7, P(E|not H) = 0.2. What is the complement of the posterior P(H|E)?",
        "bayes_theorem", "p_not_a_given_b"},
+      // "what's" opens the question even when a percentage follows its article.
+      {"Using a Beta(1, 1) prior with 212 of 480 saying yes, what's the 95% credible interval for the share?",
+       "beta_binomial_credible_interval", "lower"},
+      // A divergence written between names takes the distributions in the order the names are given them.
+      {"kl(posterior||prior), where the posterior is normal with mean 2.5 and sd 0.4 and the prior normal with mean 0 "
+       "and sd 5",
+       "kl_divergence_normal", "kl_1_to_2"},
   };
   const char* interval = "Laplace approximation of Beta(12, 8): 95% interval?";
   EXPECT_NE(text_of(ask(interval), "target"), "laplace_sd") << interval;
@@ -374,6 +381,7 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"KL(p || q) where q = Beta(2, 2) and p = Beta(3, 3)?", ""},
       {"The prior is P = Beta(1, 1) and the posterior is Q = Beta(6, 4). How many nats is KL(Q ‖ P)?", ""},
       {"KL(B2 || B1) for B1 = Beta(2, 2) and B2 = Beta(3, 3)?", ""},
+      {"The prior is Beta(1, 1) and the posterior Beta(6, 4). KL(posterior ‖ prior)?", ""},
       {"A = Beta(2, 2) and B = Beta(3, 1). KL(A || B)?", "kl"},
       // The action preferred above the break-even probability answers only a question about that case.
       {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},

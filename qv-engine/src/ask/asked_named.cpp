@@ -401,15 +401,18 @@ std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std:
   return std::nullopt;
 }
 
-// A divergence between two letters ("KL(Q || P)") is between the distributions they name, numbered in the order
-// the text names the letters ("P is Beta(4, 4) and Q is Beta(1, 1)": KL(2 || 1)), as the distributions fill
-// numbered inputs in the order written. The letters stay when the text does not name both.
+// A divergence between two letters or names ("KL(Q || P)", "KL(posterior || prior)") is between the
+// distributions they name, numbered in the order the text names them ("P is Beta(4, 4) and Q is Beta(1, 1)":
+// KL(2 || 1)), as the distributions fill numbered inputs in the order written. The letters stay when the text
+// does not name both.
 void number_divergence_letters(const Tokens& t, std::vector<std::string>& call) {
   const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(call);
   if (!args) return;
   std::string& first = call[args->first];
   std::string& second = call[args->second];
-  const auto letter = [](const std::string& w) { return w.size() == 1 && w[0] >= 'a' && w[0] <= 'z'; };
+  const auto letter = [](const std::string& w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  };
   if (!letter(first) || !letter(second) || first == second) return;
   const std::optional<std::size_t> first_at = first_named_outside_calls(t, first);
   const std::optional<std::size_t> second_at = first_named_outside_calls(t, second);

@@ -229,7 +229,11 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     if (tokens[i].kind != TokenKind::Word || !is_question_verb(tokens[i].text)) continue;
     // "state probs [0.3, 0.7]", "the probability of state 1": a verb's word that a value follows at once, or
     // that "of", "the", "each" or "per" puts before, is a noun.
-    const bool names_a_value = i + 2 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
+    // "what's the 95% interval": a question word is never a noun.
+    std::string_view word = tokens[i].text;
+    if (word.ends_with("'s")) word.remove_suffix(2);
+    const bool names_a_value = !lex(Lex::question_words).contains(word) && i + 2 < tokens.size() &&
+                               tokens[i + 1].kind == TokenKind::Word &&
                                (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List);
     const bool after_noun_mark = i > 0 && noun_markers.contains(tokens[i - 1].text);
     // "the MAP estimate of p", "stratified estimate?": a verb's word after another word and before "of", "for"
