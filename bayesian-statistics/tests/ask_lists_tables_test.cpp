@@ -186,6 +186,14 @@ TEST(AskListsTables, PercentagesLeftOverGoOnAShareInput) {
                    {{"priors", "[0.6, 0.25, 0.15]"}, {"likelihoods", "[0.2, 0.4, 0.7]"}}});
 }
 
+// A currency sign says nothing of the amount: a loss in dollars or euros is a negative outcome as a bare one is.
+TEST(AskListsTables, AmountsWithACurrencySign) {
+  expect_answered({"A wager wins €800 with probability 0.25 and loses €150 with probability 0.75. Risk tolerance "
+                   "2000: certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[800, -150]"}, {"probabilities", "[0.25, 0.75]"}}});
+}
+
 TEST(AskListsTables, PayoffsToldCellByCell) {
   const Answered cases[] = {
       {"Option 1 earns 80 in state 1 and loses 20 in state 2, while option 2 earns 30 in state 1 and 15 in state 2. "

@@ -85,6 +85,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(count_meaning, Words)                   \
   X(count_nouns, Words)                     \
   X(course_verbs, Words)                    \
+  X(currency_signs, Words)                  \
   X(default_marks, Words)                   \
   X(default_uncertainty_kinds, Pairs)       \
   X(degree_words, Words)                    \

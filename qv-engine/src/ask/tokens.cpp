@@ -240,6 +240,11 @@ class WordsRead {
   std::vector<std::string> openings_;  // sorted
 };
 
+// "$120", "€5": a sign written before an amount of money.
+bool is_currency_sign(const std::u32string& s, std::size_t k) {
+  return k < s.size() && lex(Lex::currency_signs).contains(encode(std::u32string_view(s).substr(k, 1)));
+}
+
 Token make_token(std::string raw, TokenKind kind, bool space_before, double value = kNaN) {
   std::string text = python_lower(raw);
   return Token{std::move(text), std::move(raw), value, space_before, kind};
@@ -275,12 +280,19 @@ Tokens tokenize_question(std::string_view text) {
         continue;
       }
     }
+    // A currency sign says nothing of the amount after it: "loses $120" is a loss of 120 as "loses 120" is.
+    if (is_currency_sign(s, k) && starts_number(s, k + 1)) {
+      ++k;
+      continue;
+    }
     if (starts_number(s, k)) {
       std::size_t end = number_end(s, k);
       std::string raw = encode(std::u32string_view(s).substr(k, end - k));
       std::erase(raw, ',');
       double value = number_value(raw);
-      tokens.push_back(make_token(std::move(raw), TokenKind::Number, space_before, value));
+      const bool after_sign = k > 0 && is_currency_sign(s, k - 1);
+      const bool spaced = after_sign ? k < 2 || is_unicode_space(s[k - 2]) : space_before;
+      tokens.push_back(make_token(std::move(raw), TokenKind::Number, spaced, value));
       k = end;
       continue;
     }
