@@ -388,6 +388,9 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       // The action preferred above the break-even probability answers only a question about that case.
       {"Two actions with payoffs [[50, 0], [10, 30]]. Which one should we take?", ""},
       {"Payoffs [[50, 0], [10, 30]]: which action is preferred above the break-even probability?", "preferred_above"},
+      // "state" opening a call is the state the call is of, not a request to state something.
+      {"Payoffs [[60, -10], [20, 15]]. Which action wins once P(state 1) is beyond the break-even point?",
+       "preferred_above"},
       // Counts told beside a prior, or told as seen, are the data, not trials still to come.
       {"Beta(3, 3) prior, 11 conversions from 40 visitors: what is the probability?", ""},
       {"We observed 7 defects in 90 units and the posterior is Beta(8, 84). What is the chance of that?", ""},

@@ -243,7 +243,9 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
                                         !is_question_verb(tokens[i - 1].text) &&
                                         (i + 1 >= tokens.size() || is_sentence_end(tokens[i + 1]) ||
                                          naming_prepositions.contains(tokens[i + 1].text));
-    const bool noun = names_a_value || after_noun_mark || named_by_a_word_before;
+    // "P(state 1)": a word a call opens with is what the call is of.
+    const bool in_call = i > 0 && tokens[i - 1].raw == "(";
+    const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call;
     // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
     // and an auxiliary, "give" is that question's own verb, not a new request.
     bool verb_of_question = false;
