@@ -265,6 +265,10 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       {"P(A) = 0.3, P(B|A) = 0.8, P(B|not A) = 0.1: complement of P(A|B)?", "bayes_theorem", "p_not_a_given_b"},
       {"P(H) = 0.1, P(E|H) = 0.7, P(E|not H) = 0.2. What is the complement of the posterior P(H|E)?",
        "bayes_theorem", "p_not_a_given_b"},
+      // A qualifier that is another result's own name says which estimate is asked.
+      {"f values [2, 4, 6], target densities [0.2, 0.5, 0.3], proposal densities [0.3, 0.3, 0.4]: unnormalized "
+       "importance sampling estimate?",
+       "importance_sampling_estimate", "unnormalized_estimate"},
       // "what's" opens the question even when a percentage follows its article.
       {"Using a Beta(1, 1) prior with 212 of 480 saying yes, what's the 95% credible interval for the share?",
        "beta_binomial_credible_interval", "lower"},

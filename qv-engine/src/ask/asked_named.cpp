@@ -309,8 +309,10 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
   const std::vector<std::string> written = words_written(tokens);
   std::size_t longest = 0;
   std::vector<const ProcedureOutput*> named;
+  std::optional<std::size_t> named_at;  // where the name of the one output named by the longest name starts
   for (const ProcedureOutput& out : p.outputs) {
     std::size_t length = 0;
+    std::optional<std::size_t> at;
     const std::string symbol = python_lower(out.symbol);
     for (std::size_t i = 0; i < q.size(); ++i) {
       const std::size_t n = spelled_out_at(tokens, q, i, symbol);
@@ -358,6 +360,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
             governed_by_of(tokens, q[i].token))
           continue;
         length = name.size();
+        at = i;
         return;
       }
     };
@@ -367,6 +370,17 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
     if (length > longest) named.clear();
     longest = length;
     named.push_back(&out);
+    named_at = at;
+  }
+  // "the unnormalised importance sampling estimate": a word right before the name that is the one-word name of
+  // another result of the same kind ("unnormalised" of the unnormalised estimate) says which of them is asked.
+  if (named.size() == 1 && named_at && *named_at > 0) {
+    const QuestionWord& before = q[*named_at - 1];
+    const std::string& kind = q[*named_at + longest - 1].word;
+    for (const ProcedureOutput& other : p.outputs)
+      if (&other != named.front() && before.token + 1 == q[*named_at].token && is_everyday_name(other, before.word) &&
+          last_head_word(meaning_of(other)) == kind)
+        return {&other};
   }
   // "expected value with perfect information": a name written word for word, its small words too, tells its
   // result from one whose name matches only with the small words left out ("expected value of perfect
