@@ -32,6 +32,11 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"The test flags 5% of healthy people and 90% of sick people. 1% of people are sick. What is the negative "
        "predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", "SOLVED"},
+      // "correctly" as written (the spelling mends would take it for "corrected"), said once of both groups: the
+      // positive verdict on the condition's, the negative one on the others'.
+      {"The kit correctly identifies 80% of contaminated wells and 96% of uncontaminated wells. 5% of wells are "
+       "contaminated. What is the positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.96})", "SOLVED"},
       // "wrongly flags" the "uninfected": a positive verdict on the others, the complement of the specificity.
       {"A rapid swab detects 85% of infected children and wrongly flags 6% of uninfected ones. What are the "
        "likelihood ratios?",

@@ -72,6 +72,8 @@ struct ConditionalRole {
 };
 
 std::optional<ConditionalRole> conditional_role(const std::string& meaning) {
+  // Most meanings write no conditional probability: no need to read them.
+  if (meaning.find('|') == std::string::npos) return std::nullopt;
   const Tokens t = tokenize_question(meaning);
   for (std::size_t k = 0; k + 1 < t.size(); ++k) {
     if (t[k].text != "p" || t[k + 1].raw != "(") continue;
@@ -101,8 +103,9 @@ Verdict verdict_told(const Tokens& t, std::size_t first, std::size_t end, bool o
     if (lex(Lex::negative_verdict_words).contains(t[k].text)) return Verdict::Negative;
     if (lex(Lex::positive_verdict_words).contains(t[k].text)) return Verdict::Positive;
   }
+  // The word as written: the reader's spelling mends take "correctly" for "corrected".
   for (std::size_t k = first; k < end && manners; ++k)
-    if (const std::optional<std::string_view> manner = lex(Lex::verdict_manners).value_of(t[k].text))
+    if (const std::optional<std::string_view> manner = lex(Lex::verdict_manners).value_of(python_lower(t[k].raw)))
       return (*manner == "right") == of_condition ? Verdict::Positive : Verdict::Negative;
   return Verdict::Untold;
 }
@@ -214,21 +217,29 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
   return shares;
 }
 
+// The words naming `a`'s group that `b`'s does not say: a word both say ("wells" of "contaminated wells" and
+// "clean wells") tells neither group apart.
+std::vector<std::string> own_group_words(const ToldShare& a, const ToldShare& b) {
+  std::vector<std::string> own;
+  for (const std::string& w : a.group)
+    if (!holds_stem(b.group, w)) own.push_back(w);
+  return own;
+}
+
 // How the words tell two shares told in parallel apart as the condition's group and the others': the number of
 // signs that `c` is the condition's and `o` the others'.
 int signs_of_roles(const ToldShare& c, const ToldShare& o, const std::vector<std::string>& told) {
+  const std::vector<std::string> c_own = own_group_words(c, o);
+  const std::vector<std::string> o_own = own_group_words(o, c);
   int signs = 0;
   // "the rest", "everyone else" speak of the group just named.
   if (o.others && o.token > c.token) ++signs;
   // "non-buyers" against "real buyers", "unaffected ones" against "affected babies".
   if (holds_any_stem(c.group, o.denied)) ++signs;
-  if (holds_any(o.group, Lex::absence_words)) ++signs;
-  if (holds_any(c.group, Lex::tested_condition_words)) ++signs;
+  if (holds_any(o_own, Lex::absence_words)) ++signs;
+  if (holds_any(c_own, Lex::tested_condition_words)) ++signs;
   // The rest of the question names the condition by a word of `c`'s group that `o`'s does not say.
-  const bool names_c = std::any_of(c.group.begin(), c.group.end(), [&](const std::string& w) {
-    return !holds_stem(o.group, w) && holds_stem(told, w);
-  });
-  if (names_c && !o.others && o.denied.empty()) ++signs;
+  if (holds_any_stem(told, c_own) && !o.others && o.denied.empty()) ++signs;
   return signs;
 }
 
