@@ -68,4 +68,20 @@ TEST(AskGroupShares, SharesWhoseGroupsOrVerdictsAreNotToldStayUnread) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// "without" in the phrase naming the others' group is read with the shares; one anywhere else still stops the
+// answer.
+TEST(AskGroupShares, ANegationNamingTheOthersGroupIsRead) {
+  const Case cases[] = {
+      // The verdict said after each group ("... test positive").
+      {"93% of divers with the bends test positive, and 6% of divers without the bends also test positive. 4% of "
+       "divers have the bends. What is the positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.93,"specificity":0.94})", "SOLVED"},
+      {"93% of divers with the bends test positive, and 6% of divers without the bends also test positive. 4% of "
+       "divers have the bends. What share of divers without the bends test negative?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.93,"specificity":0.94})",
+       "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

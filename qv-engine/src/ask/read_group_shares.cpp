@@ -123,6 +123,7 @@ struct ToldShare {
   std::vector<std::string> group;   // the words naming the group
   std::vector<std::string> denied;  // the words it denies: "affected" of "unaffected", "buyers" of "non-buyers"
   bool others = false;              // told as the others: "the rest", "everyone else", "when it doesn't"
+  std::vector<std::size_t> others_told_by;  // the tokens that tell it so
   std::size_t clause_first = 0, clause_end = 0;
   std::vector<std::string> clause;  // the words of the clause it stands in
   std::size_t sentence = 0;         // the number of the sentence or part it stands in
@@ -187,7 +188,7 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
     if (ends_sentence(t[k])) ++sentence;
     if (t[k].kind != TokenKind::Number || consumed[k] || t[k + 1].raw != "%") continue;
     if (!(t[k].value >= 0 && t[k].value <= 100)) continue;
-    ToldShare s{k, t[k].value / 100, GroupForm::Of, {}, {}, false, k, k + 1, {}, sentence};
+    ToldShare s{k, t[k].value / 100, GroupForm::Of, {}, {}, false, {}, k, k + 1, {}, sentence};
     while (s.clause_first > 0 && !bounds_clause(t[s.clause_first - 1])) --s.clause_first;
     while (s.clause_end < t.size() && !bounds_clause(t[s.clause_end])) ++s.clause_end;
     s.clause = kept_words(t, s.clause_first, s.clause_end);
@@ -201,10 +202,14 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
     bool denying = false;
     for (std::size_t i = first; i < end; ++i) {
       if (t[i].kind != TokenKind::Word) continue;
-      if (tells_the_others(t[i].text)) s.others = denying = true;
+      const auto tells_others = [&] {
+        s.others = denying = true;
+        if (s.others_told_by.empty() || s.others_told_by.back() != i) s.others_told_by.push_back(i);
+      };
+      if (tells_the_others(t[i].text)) tells_others();
       for (std::string& part : kept_parts(t[i].text)) {
         if (tells_the_others(part)) {
-          s.others = denying = true;
+          tells_others();
           continue;
         }
         if (denying) s.denied.push_back(part);
@@ -316,6 +321,8 @@ void ReadingSteps::group_shares() {
   }
   for (const auto& [i, value] : values) assign(p_.inputs[i].symbol, InputValue{value});
   consumed_[in_condition.token] = consumed_[in_others.token] = true;
+  // "6% of divers without the bends": the negation names the others' group, as read.
+  r_.negations_read.insert(r_.negations_read.end(), in_others.others_told_by.begin(), in_others.others_told_by.end());
 
   // The share of the whole said of the condition: "About 3% of laptops we ship are faulty", "a condition found
   // in 0.5% of babies".
