@@ -943,6 +943,8 @@ TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
       {"Turn a chance of 40% into odds in favour.", "probability_to_odds", "odds", false, "<absent>"},
       // Words said with their values ("index 20") are inputs, and "halton" is said only by the main result.
       {"Halton index 20 dimension 3", "halton_point", "point", false, "<absent>"},
+      {"A screening test has sensitivity 98% and specificity 97%, and the prevalence is 1%. What should I report?",
+       "diagnostic_test_predictive_values", "ppv", false, "<absent>"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);
@@ -984,6 +986,11 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question does not say which quantity it asks for"},
       {"What is the prior mean for prior sd 1, sigma 2, sample mean 3 and n = 4?",
        "the asked quantity is the input prior_mean"},
+      // A sentence before the asked one speaks of another result ("false alarms" among the flagged): the
+      // headline result is no answer to it.
+      {"A screening test has sensitivity 98% and specificity 97%, and the prevalence is 1%. My manager keeps asking "
+       "how many flagged donors turn out to be false alarms. What should I report?",
+       "the question speaks of another result without asking for it plainly"},
       // "specificity of 0.9" labels its value; the 8 left for the sensitivity is labelled by a result.
       {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",
        "the words before 8 describe a result, not sensitivity"},

@@ -61,6 +61,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(choices_in_full, Pairs)                 \
   X(clause_joins, Words)                    \
   X(clause_openers, Words)                  \
+  X(clause_subject_words, Words)            \
   X(coefficient_meaning, Words)             \
   X(column_nouns, Words)                    \
   X(comparatives, Words)                    \
@@ -135,6 +136,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(giving_verbs, Words)                    \
   X(group_nouns, Words)                     \
   X(group_openers, Words)                   \
+  X(group_phrase_ends, Words)               \
   X(half_width_meaning, Words)              \
   X(half_width_meanings, Words)             \
   X(half_words, Words)                      \
@@ -181,8 +183,10 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(naming_fillers, Words)                  \
   X(naming_prepositions, Words)             \
   X(negated_bounds, Pairs)                  \
+  X(negating_prefixes, Words)               \
   X(negation_endings, Words)                \
   X(negation_words, Words)                  \
+  X(negative_verdict_words, Words)          \
   X(new_observation_words, Words)           \
   X(normal_call_names, Words)               \
   X(normal_parameter_words, Words)          \
@@ -196,6 +200,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(numbered_action_nouns, Words)           \
   X(numbered_state_nouns, Words)            \
   X(numbered_state_openers, Words)          \
+  X(occasion_nouns, Words)                  \
   X(odds_made_other, Words)                 \
   X(odds_nouns, Words)                      \
   X(one_of_fillers, Words)                  \
@@ -208,6 +213,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(opposite_senses, Groups)                \
   X(opposite_words, Words)                  \
   X(ordinal_words, Numbers)                 \
+  X(other_group_words, Words)               \
   X(other_quantity_words, Words)            \
   X(outcome_report_words, Words)            \
   X(parallel_words, Words)                  \
@@ -224,6 +230,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(plain_negations, Words)                 \
   X(plural_endings, Pairs)                  \
   X(polynomial_meaning, Words)              \
+  X(positive_verdict_words, Words)          \
   X(possessives, Words)                     \
   X(posterior_words, Words)                 \
   X(power_phrases, Words)                   \
@@ -310,6 +317,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(verb_endings, Words)                    \
   X(verb_leads, Words)                      \
   X(verdict_links, Words)                   \
+  X(verdict_manners, Pairs)                 \
   X(whole_words, Words)                     \
   X(width_words, Words)                     \
   X(words_read_as, Pairs)                   \

@@ -237,6 +237,7 @@ void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vecto
   for (Reading& r : readings) {
     const Procedure* p = find_by_key(model.procedures, r.key);
     for (std::size_t i : negations) {
+      if (std::find(r.negations_read.begin(), r.negations_read.end(), i) != r.negations_read.end()) continue;
       if (p && negation_is_read(*p, r, tokens, i, actions)) continue;
       r.doubts.push_back("the word '" + *negation_in(tokens[i]) +
                          "' changes the meaning in a way this reader does not read");

@@ -320,6 +320,32 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     if (!notation_tokens_[k] && !(k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Number)) asked.push_back(t_[k]);
   if (const std::vector<const ProcedureOutput*> other = other_outputs_mentioned(p_, asked); !other.empty())
     return "the question speaks of the " + other.front()->symbol + " result without asking for it plainly";
+  // "The nurses keep asking what fraction of positive screens are false alarms. What should I tell them?": a
+  // sentence before the asked one that states no value and says a word only other results' names say asks
+  // for one of them in words the reader does not take as the asked phrase.
+  const std::size_t primary = static_cast<std::size_t>(
+      std::find_if(p_.outputs.begin(), p_.outputs.end(), [&](const auto& out) { return out.symbol == p_.primary; }) -
+      p_.outputs.begin());
+  const auto names_another_result = [&](const std::string& w) {
+    const std::string s = spell_symbol(w);
+    if (is_stop_word(s) || is_generic_noun(s) || utf8_length(s) < 3 || names_the_whole(s)) return false;
+    if (primary < results.size() && results[primary].contains(s)) return false;
+    return std::any_of(results.begin(), results.end(), [&](const WordSet& r) { return r.contains(s); });
+  };
+  bool states_a_value = false, speaks_of_another = false;
+  for (std::size_t k = 0; k < start; ++k) {
+    const Token& tok = t_[k];
+    if (tok.kind == TokenKind::Symbol && (tok.raw == "." || tok.raw == "?" || tok.raw == "!")) {
+      if (speaks_of_another && !states_a_value)
+        return "the question speaks of another result without asking for it plainly";
+      states_a_value = speaks_of_another = false;
+      continue;
+    }
+    states_a_value = states_a_value || tok.kind == TokenKind::Number || tok.kind == TokenKind::List;
+    if (tok.kind != TokenKind::Word) continue;
+    for (const std::string& part : kept_parts(tok.text))
+      speaks_of_another = speaks_of_another || names_another_result(part);
+  }
   return std::nullopt;
 }
 

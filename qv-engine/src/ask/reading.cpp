@@ -208,6 +208,7 @@ Reading ReadingSteps::run() {
   written_formulas();
   lists();
   const std::vector<std::size_t> failures = stated_failures();
+  group_shares();
   favoured_over_other();
   numbers();
   trials_from_failures(failures);

@@ -208,6 +208,9 @@ class ReadingSteps {
   double probability_at(std::size_t k) const;
   bool is_free_probability(std::size_t k) const;
 
+  // read_group_shares.cpp: Shares told of groups: "3% of laptops are faulty; the test flags 92% of faulty ones and 4% of good ones".
+  void group_shares();
+
   // read_payoffs.cpp: Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
   const ProcedureInput* input_meaning(std::string_view type, Lex says) const;
   const ProcedureInput* payoff_table() const;

@@ -1,0 +1,87 @@
+// Shares told of groups ("flags 95% of cracked bolts and 3% of sound ones"): placed on the chance of an event
+// within a condition's group and within the others, and on how common the condition is, when the words tell the
+// two groups apart and say which verdict each share is of; left unread when they do not.
+#include "ask_read_case.hpp"
+
+namespace {
+
+using ask_read_case::Case;
+using ask_read_case::expect_read;
+
+TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
+  const Case cases[] = {
+      // The verdict said once, of the first group; "sound" is the others by the rest of the question naming
+      // "cracked".
+      {"Roughly 2% of the bolts from this line are cracked. An ultrasound check flags 95% of cracked bolts and 3% "
+       "of sound ones. If a bolt is flagged, what is the positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.97})",
+       "SOLVED"},
+      // "everything else" is the others; the share of the whole comes after the pair.
+      {"A spam filter catches 88% of junk messages and 2% of everything else; 30% of messages are junk. What is the "
+       "positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.3,"sensitivity":0.88,"specificity":0.98})", "SOLVED"},
+      // "correctly clears" the group "without" the condition: the negative verdict, as told.
+      {"A metal detector alarms on 97% of bags with a knife and correctly clears 99% of bags without one; 0.1% of "
+       "bags hold a knife. Positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.001,"sensitivity":0.97,"specificity":0.99})",
+       "SOLVED"},
+      // A verdict that misses the condition's group is the complement of its sensitivity.
+      {"A test misses 10% of sick people and flags 5% of healthy people; 2% are sick. Positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", "SOLVED"},
+      // The others' group told first.
+      {"The test flags 5% of healthy people and 90% of sick people. 1% of people are sick. What is the negative "
+       "predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", "SOLVED"},
+      // "correctly" as written (the spelling mends would take it for "corrected"), said once of both groups: the
+      // positive verdict on the condition's, the negative one on the others'.
+      {"The kit correctly identifies 80% of contaminated wells and 96% of uncontaminated wells. 5% of wells are "
+       "contaminated. What is the positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.96})", "SOLVED"},
+      // "wrongly flags" the "uninfected": a positive verdict on the others, the complement of the specificity.
+      {"A rapid swab detects 85% of infected children and wrongly flags 6% of uninfected ones. What are the "
+       "likelihood ratios?",
+       "likelihood_ratios", R"({"sensitivity":0.85,"specificity":0.94})", "SOLVED"},
+      // An event that is no test's verdict: P(B|A) and P(B|not A) as told.
+      {"10% of the orders are rushed. Late delivery happens for 40% of rushed orders and 5% of the others. Given a "
+       "late delivery, what is the posterior probability the order was rushed?",
+       "bayes_theorem", R"({"p_a":0.1,"p_b_given_a":0.4,"p_b_given_not_a":0.05})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskGroupShares, SharesWhoseGroupsOrVerdictsAreNotToldStayUnread) {
+  const Case cases[] = {
+      // Two groups that neither is the condition's nor the others'.
+      {"A sensor flags 70% of parts from line A and 20% of parts from line B; 10% of parts are bad. Positive "
+       "predictive value?",
+       "diagnostic_test_predictive_values", "{}", "NEEDS_INPUT"},
+      // No verdict said of either group.
+      {"A clinic sees 90% of sick people and 30% of healthy ones, and 5% of the town is sick. Positive predictive "
+       "value?",
+       "diagnostic_test_predictive_values", "{}", "NEEDS_INPUT"},
+      // The shares of the two groups stand in two parts of the sentence: the second is of the whole, not of the
+      // others.
+      {"A detector misses 8% of the smugglers and alerts on 4% of innocent travellers; 1% of travellers smuggle. "
+       "Positive predictive value?",
+       "diagnostic_test_predictive_values", "{}", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// "without" in the phrase naming the others' group is read with the shares; one anywhere else still stops the
+// answer.
+TEST(AskGroupShares, ANegationNamingTheOthersGroupIsRead) {
+  const Case cases[] = {
+      // The verdict said after each group ("... test positive").
+      {"93% of divers with the bends test positive, and 6% of divers without the bends also test positive. 4% of "
+       "divers have the bends. What is the positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.93,"specificity":0.94})", "SOLVED"},
+      {"93% of divers with the bends test positive, and 6% of divers without the bends also test positive. 4% of "
+       "divers have the bends. What share of divers without the bends test negative?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.93,"specificity":0.94})",
+       "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+}  // namespace

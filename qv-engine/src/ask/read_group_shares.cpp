@@ -1,0 +1,346 @@
+// Shares told of groups: "About 3% of laptops we ship are faulty. Our burn-in test flags 92% of faulty ones and 4%
+// of good ones." A capability that takes how common a condition is and the chance of an event within the
+// condition's group and within the others' (P(B|A) and P(B|not A); a test's sensitivity and specificity) reads
+// those values from the groups the shares are said of: a pair of shares said of two groups that the words tell
+// apart as the condition's and the others', and a share of the whole that names the condition.
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+namespace {
+
+// The end of a sentence, or of a part of one set off by ";": shares told in parallel are told in one of them.
+bool ends_sentence(const Token& t) {
+  return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+}
+
+// A mark or word after which the words speak of something else than the group before it.
+bool ends_group_phrase(const Token& t) {
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
+  if (t.kind == TokenKind::Symbol) return t.raw != "-" && t.raw != "'";
+  return lex(Lex::group_phrase_ends).contains(t.text);
+}
+
+bool bounds_clause(const Token& t) {
+  return ends_sentence(t) || (t.kind == TokenKind::Symbol && (t.raw == "," || t.raw == ":")) ||
+         (t.kind == TokenKind::Word && lex(Lex::group_phrase_ends).contains(t.text));
+}
+
+// "doesn't", "the rest", "everyone else", "non-buyers": a word that makes a group the others.
+bool tells_the_others(std::string_view word) {
+  return lex(Lex::other_group_words).contains(without_apostrophes(word)) || is_negation(word);
+}
+
+// "unaffected" of "affected": the word the prefix negates, when `w` begins with one.
+std::optional<std::string> negated_by_prefix(const std::string& w) {
+  for (const std::string& prefix : lex(Lex::negating_prefixes).words())
+    if (w.size() > prefix.size() + 3 && w.starts_with(prefix)) return w.substr(prefix.size());
+  return std::nullopt;
+}
+
+// Two forms of one word: "rain" and "rains", "north" and "northern", "guesses" and "guessing".
+bool same_word_stem(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t common = 0;
+  while (common < shorter && a[common] == b[common]) ++common;
+  return common >= 4 && common + 3 >= shorter;
+}
+
+bool holds_stem(const std::vector<std::string>& words, std::string_view w) {
+  return std::any_of(words.begin(), words.end(), [&](const std::string& x) { return same_word_stem(x, w); });
+}
+
+bool holds_any_stem(const std::vector<std::string>& words, const std::vector<std::string>& of) {
+  return std::any_of(of.begin(), of.end(), [&](const std::string& w) { return holds_stem(words, w); });
+}
+
+std::vector<std::string> kept_words(const Tokens& t, std::size_t first, std::size_t end) {
+  std::vector<std::string> words;
+  for (std::size_t k = first; k < end; ++k)
+    if (t[k].kind == TokenKind::Word)
+      for (std::string& part : kept_parts(t[k].text)) words.push_back(std::move(part));
+  return words;
+}
+
+// The part a conditional probability written in an input's meaning plays: "likelihood P(B|not A)" is the chance
+// of the event among the others, "specificity P(negative | no condition)" the chance of the negative verdict among
+// them. A verdict ("positive", "negative") must be told as one; an event named by a letter is any event told.
+struct ConditionalRole {
+  bool verdict = false;           // the event is a test's verdict
+  bool event_denied = false;      // "not B", "negative"
+  bool condition_denied = false;  // "not A", "no condition"
+};
+
+std::optional<ConditionalRole> conditional_role(const std::string& meaning) {
+  // Most meanings write no conditional probability: no need to read them.
+  if (meaning.find('|') == std::string::npos) return std::nullopt;
+  const Tokens t = tokenize_question(meaning);
+  for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+    if (t[k].text != "p" || t[k + 1].raw != "(") continue;
+    std::size_t bar = k + 2;
+    while (bar < t.size() && t[bar].raw != "|" && t[bar].raw != ")") ++bar;
+    if (bar >= t.size() || t[bar].raw != "|") return std::nullopt;
+    ConditionalRole role;
+    for (std::size_t i = k + 2; i < bar; ++i) {
+      role.verdict = role.verdict || lex(Lex::test_results).contains(t[i].text);
+      role.event_denied = role.event_denied || is_negation(t[i].text) ||
+                          lex(Lex::negative_verdict_words).contains(t[i].text);
+    }
+    for (std::size_t i = bar + 1; i < t.size() && t[i].raw != ")"; ++i)
+      role.condition_denied = role.condition_denied || is_negation(t[i].text);
+    return role;
+  }
+  return std::nullopt;
+}
+
+enum class Verdict { Positive, Negative, Untold };
+
+// The verdict the words from `first` to `end` give: a verdict word, or, for a test's verdict, "correctly" or
+// "wrongly" said of a group (the condition's when `of_condition`).
+Verdict verdict_told(const Tokens& t, std::size_t first, std::size_t end, bool of_condition, bool manners) {
+  for (std::size_t k = first; k < end; ++k) {
+    if (t[k].kind != TokenKind::Word) continue;
+    if (lex(Lex::negative_verdict_words).contains(t[k].text)) return Verdict::Negative;
+    if (lex(Lex::positive_verdict_words).contains(t[k].text)) return Verdict::Positive;
+  }
+  // The word as written: the reader's spelling mends take "correctly" for "corrected".
+  for (std::size_t k = first; k < end && manners; ++k)
+    if (const std::optional<std::string_view> manner = lex(Lex::verdict_manners).value_of(python_lower(t[k].raw)))
+      return (*manner == "right") == of_condition ? Verdict::Positive : Verdict::Negative;
+  return Verdict::Untold;
+}
+
+// How a share names its group: "92% of faulty ones", "Of the late ones, 60% ...", "if she guesses she is right
+// 25% of the time", "partner leads close 40% of the time". Two shares told alike in one sentence are told in
+// parallel, of two groups.
+enum class GroupForm { Of, OfBefore, Given, Subject };
+
+// A share stated as a percentage, with the group it is said of.
+struct ToldShare {
+  std::size_t token;
+  double value;  // as a probability
+  GroupForm form;
+  std::vector<std::string> group;   // the words naming the group
+  std::vector<std::string> denied;  // the words it denies: "affected" of "unaffected", "buyers" of "non-buyers"
+  bool others = false;              // told as the others: "the rest", "everyone else", "when it doesn't"
+  std::vector<std::size_t> others_told_by;  // the tokens that tell it so
+  std::size_t clause_first = 0, clause_end = 0;
+  std::vector<std::string> clause;  // the words of the clause it stands in
+  std::size_t sentence = 0;         // the number of the sentence or part it stands in
+};
+
+// The group phrase from token `k` on ("spam emails", "the days when it does rain", "people who have it"): up to
+// the end of its clause, or to a verb of being outside a clause that qualifies it.
+std::size_t group_phrase_end(const Tokens& t, std::size_t k) {
+  const LexTable& being = lex(Lex::being_verbs);
+  bool qualified = false;
+  std::size_t end = k;
+  for (; end < t.size() && !ends_group_phrase(t[end]); ++end) {
+    if (t[end].kind != TokenKind::Word) continue;
+    if (!qualified && being.contains(t[end].text)) break;
+    qualified = qualified || lex(Lex::given_openers).contains(t[end].text) ||
+                lex(Lex::relative_pronouns).contains(t[end].text);
+  }
+  return end;
+}
+
+// The tokens naming the group a share at `k` (its number) is said of, and how they name it.
+std::optional<std::tuple<std::size_t, std::size_t, GroupForm>> group_of_share(const Tokens& t, std::size_t k,
+                                                                             std::size_t clause_first) {
+  const std::size_t of = k + 2;
+  if (of + 1 < t.size() && t[of].text == "of") {
+    const std::size_t end = group_phrase_end(t, of + 1);
+    const std::vector<std::string> words = kept_words(t, of + 1, end);
+    const bool occasions = std::all_of(words.begin(), words.end(), [](const std::string& w) {
+      return lex(Lex::occasion_nouns).contains(w);
+    });
+    if (!occasions) return std::tuple{of + 1, end, GroupForm::Of};
+  }
+  // "Of the late ones, 60% ...": the group opens the sentence part before the share's clause.
+  if (clause_first >= 2 && t[clause_first - 1].raw == ",") {
+    std::size_t open = clause_first - 1;
+    while (open > 0 && !ends_sentence(t[open - 1]) && t[open - 1].raw != ",") --open;
+    if (t[open].text == "of") return std::tuple{open + 1, clause_first - 1, GroupForm::OfBefore};
+  }
+  // "if she knows it she answers correctly 100% of the time", "when it's late there's a 0.7 chance": the group an
+  // "if" or "when" clause names, up to its comma or the subject of the main clause.
+  std::size_t start = k;
+  while (start > 0 && !ends_sentence(t[start - 1])) --start;
+  for (std::size_t i = start; i < k; ++i) {
+    if (!lex(Lex::given_openers).contains(t[i].text)) continue;
+    std::size_t stop = i + 1;
+    bool content = false;
+    for (; stop < k && !ends_group_phrase(t[stop]); ++stop) {
+      if (content && lex(Lex::clause_subject_words).contains(without_apostrophes(t[stop].text))) break;
+      content = content || !kept_parts(t[stop].text).empty();
+    }
+    if (content) return std::tuple{i + 1, stop, GroupForm::Given};
+  }
+  // "partner leads close 40% of the time", "the rest close 12%": the subject of the share's own clause.
+  if (clause_first < k) return std::tuple{clause_first, k, GroupForm::Subject};
+  return std::nullopt;
+}
+
+std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& consumed) {
+  std::vector<ToldShare> shares;
+  std::size_t sentence = 0;
+  for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+    if (ends_sentence(t[k])) ++sentence;
+    if (t[k].kind != TokenKind::Number || consumed[k] || t[k + 1].raw != "%") continue;
+    if (!(t[k].value >= 0 && t[k].value <= 100)) continue;
+    ToldShare s{k, t[k].value / 100, GroupForm::Of, {}, {}, false, {}, k, k + 1, {}, sentence};
+    while (s.clause_first > 0 && !bounds_clause(t[s.clause_first - 1])) --s.clause_first;
+    while (s.clause_end < t.size() && !bounds_clause(t[s.clause_end])) ++s.clause_end;
+    s.clause = kept_words(t, s.clause_first, s.clause_end);
+    const auto group = group_of_share(t, k, s.clause_first);
+    if (!group) {
+      shares.push_back(std::move(s));
+      continue;
+    }
+    const auto [first, end, form] = *group;
+    s.form = form;
+    bool denying = false;
+    for (std::size_t i = first; i < end; ++i) {
+      if (t[i].kind != TokenKind::Word) continue;
+      const auto tells_others = [&] {
+        s.others = denying = true;
+        if (s.others_told_by.empty() || s.others_told_by.back() != i) s.others_told_by.push_back(i);
+      };
+      if (tells_the_others(t[i].text)) tells_others();
+      for (std::string& part : kept_parts(t[i].text)) {
+        if (tells_the_others(part)) {
+          tells_others();
+          continue;
+        }
+        if (denying) s.denied.push_back(part);
+        if (const std::optional<std::string> rest = negated_by_prefix(part)) s.denied.push_back(*rest);
+        s.group.push_back(std::move(part));
+      }
+    }
+    shares.push_back(std::move(s));
+  }
+  return shares;
+}
+
+// The words naming `a`'s group that `b`'s does not say: a word both say ("wells" of "contaminated wells" and
+// "clean wells") tells neither group apart.
+std::vector<std::string> own_group_words(const ToldShare& a, const ToldShare& b) {
+  std::vector<std::string> own;
+  for (const std::string& w : a.group)
+    if (!holds_stem(b.group, w)) own.push_back(w);
+  return own;
+}
+
+// How the words tell two shares told in parallel apart as the condition's group and the others': the number of
+// signs that `c` is the condition's and `o` the others'.
+int signs_of_roles(const ToldShare& c, const ToldShare& o, const std::vector<std::string>& told) {
+  const std::vector<std::string> c_own = own_group_words(c, o);
+  const std::vector<std::string> o_own = own_group_words(o, c);
+  int signs = 0;
+  // "the rest", "everyone else" speak of the group just named.
+  if (o.others && o.token > c.token) ++signs;
+  // "non-buyers" against "real buyers", "unaffected ones" against "affected babies".
+  if (holds_any_stem(c.group, o.denied)) ++signs;
+  if (holds_any(o_own, Lex::absence_words)) ++signs;
+  if (holds_any(c_own, Lex::tested_condition_words)) ++signs;
+  // The rest of the question names the condition by a word of `c`'s group that `o`'s does not say.
+  if (holds_any_stem(told, c_own) && !o.others && o.denied.empty()) ++signs;
+  return signs;
+}
+
+}  // namespace
+
+void ReadingSteps::group_shares() {
+  std::optional<std::size_t> common;
+  std::vector<std::pair<std::size_t, ConditionalRole>> conditionals;
+  for (std::size_t i = 0; i < p_.inputs.size(); ++i) {
+    const ProcedureInput& in = p_.inputs[i];
+    if (in.type != "number" || is_assigned(in)) continue;
+    if (const std::optional<ConditionalRole> role = conditional_role(in.meaning)) {
+      conditionals.emplace_back(i, *role);
+    } else if (in.required && states_how_common(in)) {
+      if (common) return;
+      common = i;
+    }
+  }
+  const auto among = [&](bool denied) {
+    return std::any_of(conditionals.begin(), conditionals.end(),
+                       [&](const auto& c) { return c.second.condition_denied == denied; });
+  };
+  if (!among(true) || !among(false)) return;
+  const std::vector<ToldShare> shares = told_shares(t_, consumed_);
+
+  // The pair of shares told in parallel whose words tell the condition's group from the others' most plainly.
+  struct Roles {
+    std::size_t condition, others;
+    int signs;
+  };
+  std::optional<Roles> best;
+  bool tie = false;
+  for (std::size_t a = 0; a + 1 < shares.size(); ++a) {
+    const ToldShare& x = shares[a];
+    const ToldShare& y = shares[a + 1];
+    if (x.sentence != y.sentence || x.form != y.form || (x.group.empty() && !x.others) ||
+        (y.group.empty() && !y.others))
+      continue;
+    std::vector<std::string> told;
+    for (std::size_t c = 0; c < shares.size(); ++c)
+      if (c != a && c != a + 1) told.insert(told.end(), shares[c].clause.begin(), shares[c].clause.end());
+    const int forward = signs_of_roles(x, y, told);
+    const int backward = signs_of_roles(y, x, told);
+    if ((forward > 0) == (backward > 0)) continue;
+    const Roles roles = forward > 0 ? Roles{a, a + 1, forward} : Roles{a + 1, a, backward};
+    if (best && best->signs == roles.signs) tie = true;
+    if (!best || roles.signs > best->signs) {
+      best = roles;
+      tie = false;
+    }
+  }
+  if (!best || tie) return;
+  const ToldShare& in_condition = shares[best->condition];
+  const ToldShare& in_others = shares[best->others];
+
+  // A verdict not said again ("flags 92% of faulty ones and 4% of good ones") is the one said of the first group.
+  const auto verdict_of = [&](const ToldShare& s, const ConditionalRole& role) {
+    const bool of_condition = !role.condition_denied;
+    const Verdict own = verdict_told(t_, s.clause_first, s.clause_end, of_condition, role.verdict);
+    const ToldShare& lead = in_condition.token < in_others.token ? in_condition : in_others;
+    if (own != Verdict::Untold || &s == &lead) return own;
+    return verdict_told(t_, lead.clause_first, lead.clause_end, of_condition, role.verdict);
+  };
+  std::vector<std::pair<std::size_t, double>> values;
+  for (const auto& [i, role] : conditionals) {
+    const ToldShare& s = role.condition_denied ? in_others : in_condition;
+    Verdict verdict = verdict_of(s, role);
+    if (verdict == Verdict::Untold) {
+      if (role.verdict) return;
+      verdict = Verdict::Positive;
+    }
+    const bool as_told = (verdict == Verdict::Positive) != role.event_denied;
+    values.emplace_back(i, as_told ? s.value : 1 - s.value);
+  }
+  for (const auto& [i, value] : values) assign(p_.inputs[i].symbol, InputValue{value});
+  consumed_[in_condition.token] = consumed_[in_others.token] = true;
+  // "6% of divers without the bends": the negation names the others' group, as read.
+  r_.negations_read.insert(r_.negations_read.end(), in_others.others_told_by.begin(), in_others.others_told_by.end());
+
+  // The share of the whole said of the condition: "About 3% of laptops we ship are faulty", "a condition found
+  // in 0.5% of babies".
+  if (!common) return;
+  std::vector<std::string> condition_words = in_others.denied;
+  for (const std::string& w : in_condition.group)
+    if (!holds_stem(in_others.group, w)) condition_words.push_back(w);
+  std::optional<std::size_t> whole;
+  for (std::size_t c = 0; c < shares.size(); ++c) {
+    const ToldShare& s = shares[c];
+    if (c == best->condition || c == best->others || s.others) continue;
+    if (!holds_any_stem(s.clause, condition_words) && !holds_any(s.clause, Lex::tested_condition_words)) continue;
+    if (whole) return;
+    whole = c;
+  }
+  if (!whole) return;
+  assign(p_.inputs[*common].symbol, InputValue{shares[*whole].value});
+  consumed_[shares[*whole].token] = true;
+}
+
+}  // namespace qv::reader
