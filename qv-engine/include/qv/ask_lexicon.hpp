@@ -214,6 +214,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(opposite_words, Words)                  \
   X(ordinal_words, Numbers)                 \
   X(other_group_words, Words)               \
+  X(other_methods, Words)                   \
   X(other_quantity_words, Words)            \
   X(outcome_report_words, Words)            \
   X(parallel_words, Words)                  \

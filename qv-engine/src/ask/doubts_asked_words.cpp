@@ -29,6 +29,9 @@ void ReadingSteps::asked_words_against_capability() {
     const std::string& w = head[k];
     const std::string s = spell_symbol(w);
     if (is_stop_word(s) || is_generic_noun(s)) continue;
+    // "the 95% Wald interval": a method of classical statistics asks for another result than this one's.
+    if (lex(Lex::other_methods).contains(s) && !mentions(s))
+      return unaccounted_word("the question asks for the " + quoted(s) + " method, which this program does not use");
     // "the mean power" of a power the question calls a product: its own name for the result it asks about.
     if (is_own_name_for_result(w)) continue;
     // "come back positive", "turned out negative": how an outcome is reported, not a quantity.
