@@ -34,6 +34,13 @@ void BM_AskQuestion(benchmark::State& state, const std::string& question) {
 }
 BENCHMARK_CAPTURE(BM_AskQuestion, short, std::string("Posterior mean for 7 successes in 10 trials?"))
     ->Unit(benchmark::kMicrosecond);
+// About 300 characters, the length of a question told as a short story.
+BENCHMARK_CAPTURE(BM_AskQuestion, three_hundred_characters,
+                  std::string("We ran a small survey of our customers about the new export feature before the quarterly "
+                              "review. Out of the people we asked, 7 said they would use it every week and the other 3 "
+                              "said they would not use it at all. What is the posterior mean of the share of customers "
+                              "who would use it every week, and how sure can we be?"))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AskQuestion, long,
                   [] {
                     std::string q = "We ran a trial with a beta prior, alpha 2 and beta 3, ";

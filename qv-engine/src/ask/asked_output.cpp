@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ask/asked_output.hpp"
@@ -33,7 +34,14 @@ bool names_an_operation(const Tokens& tokens, const std::string& name) {
 namespace qv::asked {
 
 // An output's meaning with its short forms written out, as questions say them.
-std::string meaning_of(const ProcedureOutput& out) { return with_short_forms_spelled(out.meaning); }
+// The model's meanings are a bounded set and are read for every capability of every question: each is spelled out
+// once per thread.
+const std::string& meaning_of(const ProcedureOutput& out) {
+  thread_local std::unordered_map<std::string, std::string> spelled;
+  auto [it, added] = spelled.try_emplace(out.meaning);
+  if (added) it->second = with_short_forms_spelled(out.meaning);
+  return it->second;
+}
 
 std::vector<std::string> expanded_asked_words(const Tokens& tokens) {
   std::vector<std::string> out;

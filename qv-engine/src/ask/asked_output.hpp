@@ -20,7 +20,7 @@ namespace qv::asked {
 // ---- shared by every part (asked_output.cpp) ----
 
 // An output's meaning with its short forms written out, as questions say them.
-std::string meaning_of(const ProcedureOutput& out);
+const std::string& meaning_of(const ProcedureOutput& out);
 // The head words of the asked phrase, short forms written out and symbols spelled.
 std::vector<std::string> expanded_asked_words(const Tokens& tokens);
 // The words of an output's meaning and symbol.

@@ -92,13 +92,11 @@ const WordSet& ReadingSteps::assumed() {
 }
 
 // A word of the everyday names of the capability's results ("effect" of "total-effect index of x3").
-bool ReadingSteps::names_a_result(const std::string& word) const {
-  return std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const ProcedureOutput& out) {
-    return std::any_of(out.words.begin(), out.words.end(), [&](const std::string& phrase) {
-      const std::vector<std::string> words = text_words(phrase);
-      return std::find(words.begin(), words.end(), word) != words.end();
-    });
-  });
+bool ReadingSteps::names_a_result(const std::string& word) {
+  if (result_names_.empty())
+    for (const ProcedureOutput& out : p_.outputs)
+      for (const std::string& phrase : out.words) result_names_.extend(text_words(phrase));
+  return result_names_.contains(word);
 }
 
 // A capability that speaks of a product speaks of "times" as well.

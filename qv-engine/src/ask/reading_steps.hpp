@@ -403,7 +403,7 @@ class ReadingSteps {
   const WordSet& subject();
   bool mentions(const std::string& word);
   const WordSet& assumed();
-  bool names_a_result(const std::string& word) const;
+  bool names_a_result(const std::string& word);
   bool mentions_operation(std::string_view word);
   bool says_operation(std::string_view word) const;
   std::optional<std::string> operation_another_result_names(const ProcedureOutput& chosen) const;
@@ -464,6 +464,7 @@ class ReadingSteps {
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
   WordSet assumed_;   // the words of the capability's assumptions, cut on first use
+  WordSet result_names_;  // the words of the results' everyday names, cut on first use
   WordSet symbol_parts_;  // the words of the outputs' and inputs' symbols, cut on first use
   std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
   std::optional<std::size_t> named_sum_at_;  // the "=" of a sum of named terms read ("cost = 20 × labour hours …")
