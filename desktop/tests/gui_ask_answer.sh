@@ -6,13 +6,8 @@
 # Screenshots are kept.
 #   gui_ask_answer.sh PROGRAM PROBE SCREENSHOT_DIR
 set -euo pipefail
-program=$1 probe=$2 shots=$3
-mkdir -p "$shots"
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/ensure-deps installs it)"; exit 1; }
-
 source "$(dirname "$0")/xvfb_lib.sh"
-start_xvfb
-title="Zumbel Bayesian Statistics"
+begin_window_test "$@"
 
 run_theme() {  # run_theme THEME ANSWER_FILL
   local theme=$1 fill=$2

@@ -5,14 +5,8 @@
 # Screenshots are kept.
 #   gui_ask_notation.sh PROGRAM PROBE SCREENSHOT_DIR
 set -euo pipefail
-program=$1 probe=$2 shots=$3
-mkdir -p "$shots"
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/ensure-deps installs it)"; exit 1; }
-
 source "$(dirname "$0")/xvfb_lib.sh"
-start_xvfb
-
-title="Zumbel Bayesian Statistics"
+begin_window_test "$@"
 ask() {  # ask WINDOW QUESTION: types the question into the ask box in the top bar and sends it
   xdotool mousemove --window "$1" 500 21 click 1
   sleep 0.3

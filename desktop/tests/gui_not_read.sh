@@ -5,13 +5,8 @@
 # from the search list then makes the "Not read" card go: no red is left on screen. Screenshots are kept.
 #   gui_not_read.sh PROGRAM PROBE SCREENSHOT_DIR
 set -euo pipefail
-program=$1 probe=$2 shots=$3
-mkdir -p "$shots"
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/ensure-deps installs it)"; exit 1; }
-
 source "$(dirname "$0")/xvfb_lib.sh"
-start_xvfb
-title="Zumbel Bayesian Statistics"
+begin_window_test "$@"
 
 run_theme() {  # run_theme THEME ANSWER_FILL BAD
   local theme=$1 fill=$2 bad=$3

@@ -6,13 +6,8 @@
 # Screenshots are kept.
 #   gui_window_details.sh PROGRAM PROBE SCREENSHOT_DIR
 set -euo pipefail
-program=$1 probe=$2 shots=$3
-mkdir -p "$shots"
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/ensure-deps installs it)"; exit 1; }
-
 source "$(dirname "$0")/xvfb_lib.sh"
-start_xvfb
-title="Zumbel Bayesian Statistics"
+begin_window_test "$@"
 
 region_hash() {  # region_hash X,Y,W,H: the hash of that part of the window once it stays still
   "$probe" --title "$title" --timeout 10 --region "$1" | sed -n 's/^region=//p'

@@ -4,14 +4,8 @@
 # (refused) result; a question with several readings and its "Or read as:" choice. Screenshots are kept.
 #   gui_words.sh PROGRAM PROBE SCREENSHOT_DIR
 set -euo pipefail
-program=$1 probe=$2 shots=$3
-mkdir -p "$shots"
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/ensure-deps installs it)"; exit 1; }
-
 source "$(dirname "$0")/xvfb_lib.sh"
-start_xvfb
-
-title="Zumbel Bayesian Statistics"
+begin_window_test "$@"
 run_theme() {
   local theme=$1 good=$2 bad=$3
   start_program "$program" --theme "$theme"

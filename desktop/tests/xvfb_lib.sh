@@ -25,6 +25,16 @@ start_xvfb() {
   export LIBGL_ALWAYS_SOFTWARE=1
 }
 
+# begin_window_test PROGRAM PROBE SHOTS: the start of a test that drives the window with xdotool, as a person
+# would: sets $program, $probe, $shots and $title, makes the screenshot folder and starts the display.
+begin_window_test() {
+  program=$1 probe=$2 shots=$3
+  mkdir -p "$shots"
+  command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/ensure-deps installs it)"; exit 1; }
+  start_xvfb
+  title="Zumbel Bayesian Statistics"
+}
+
 start_program() {
   "$@" >"$work/out" 2>"$work/err" &
   program_pid=$!
