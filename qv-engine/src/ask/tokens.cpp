@@ -281,7 +281,7 @@ Tokens tokenize_question(std::string_view text) {
       }
     }
     // A currency sign says nothing of the amount after it: "loses $120" is a loss of 120 as "loses 120" is.
-    if (is_currency_sign(s, k) && starts_number(s, k + 1)) {
+    if (starts_number(s, k + 1) && is_currency_sign(s, k)) {
       ++k;
       continue;
     }
