@@ -300,4 +300,24 @@ TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, AShareOfPlacedValuesSaysThemAgain) {
+  const Case cases[] = {
+      // The prior's mean, 2 / (2 + 18), and the share of the counts, 45 / 300, are told beside their values.
+      {"Our prior for the defect rate is Beta(2, 18), a belief of about 10% defective. We tested 50 parts and 4 "
+       "were defective. What is the posterior mean?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":18.0,"successes":4,"trials":50})", "SOLVED"},
+      {"Flat Beta(1, 1) prior; 45 of 300 users (15%) clicked. What is the posterior mean click rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":300})", "SOLVED"},
+      // A threshold is a value of its own, even where it equals the prior's mean.
+      {"We started from a Beta(1, 19) prior and then saw 27 conversions from 420 visitors. What's the posterior "
+       "probability that the true rate is above 5%?",
+       "beta_posterior_tail_probability",
+       R"({"alpha":1.0,"beta":19.0,"threshold":0.05,"successes":27,"trials":420})", "SOLVED"},
+      // A share that no two placed values make is a value unread.
+      {"Flat Beta(1, 1) prior; 45 of 300 users (25%) clicked. What is the posterior mean click rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":300})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

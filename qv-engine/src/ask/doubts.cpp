@@ -178,22 +178,24 @@ bool ReadingSteps::says_joined_name_word(const Procedure& rival) const {
   return false;
 }
 
-// A rival is what the question might mean only when one of its outputs is the asked quantity and the
-// question speaks of every required input it does not share with this capability.
-bool ReadingSteps::could_mean(const Procedure& rival) {
-  const ProcedureOutput* asked = target_output();
-  if (!asked) return true;
+bool ReadingSteps::gives_alike_result(const Procedure& rival, const ProcedureOutput& asked) {
   WordSet asked_head;
-  Tokens meaning = tokenize_question(asked->meaning);
+  Tokens meaning = tokenize_question(asked.meaning);
   for (const std::string& w : phrase_words(meaning, 0, meaning.size()).head) add_distinctive_word(asked_head, w);
-  const bool holds = std::any_of(rival.outputs.begin(), rival.outputs.end(), [&](const ProcedureOutput& out) {
-    if (out.symbol == asked->symbol) return true;
+  return std::any_of(rival.outputs.begin(), rival.outputs.end(), [&](const ProcedureOutput& out) {
+    if (out.symbol == asked.symbol) return true;
     WordSet words;
     words.extend(text_words(out.meaning));
     words.extend(symbol_parts(out.symbol));
     return !asked_head.empty() && count_common_words(asked_head, words) == asked_head.size();
   });
-  if (!holds) return false;
+}
+
+// A rival is what the question might mean only when one of its outputs is the asked quantity and the
+// question speaks of every required input it does not share with this capability; a question that names
+// no result is judged by the inputs alone.
+bool ReadingSteps::could_mean(const Procedure& rival) {
+  if (const ProcedureOutput* asked = target_output(); asked && !gives_alike_result(rival, *asked)) return false;
   WordSet own;
   for (const ProcedureInput& in : p_.inputs) own.extend(text_words(in.meaning)), own.extend(symbol_parts(in.symbol));
   for (const ProcedureInput& in : rival.inputs) {

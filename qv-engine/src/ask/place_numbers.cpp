@@ -145,7 +145,10 @@ void ReadingSteps::numbers() {
   }
   // A count written in words that no input takes was said in passing ("the two hypotheses").
   for (std::size_t a : placed.free_rows)
-    r_.unread += restates_a_list(nums[a].token) || counts_a_list(nums[a]) || t_[nums[a].token].spelled ? 0 : 1;
+    r_.unread +=
+        restates_a_list(nums[a].token) || counts_a_list(nums[a]) || restates_a_share(nums[a]) || t_[nums[a].token].spelled
+            ? 0
+            : 1;
   counts_in_words(shares);
 }
 
@@ -427,6 +430,44 @@ bool ReadingSteps::counts_a_list(const StatedNumber& n) const {
     const auto* value = std::get_if<json::Value>(&it->second);
     return value && value->is_array() && static_cast<double>(value->items().size()) == n.value;
   });
+}
+
+// "24 of 200 recipients clicked (12%)", "a Beta(1, 9) prior, a belief of roughly 10% defective": a share that
+// two placed values already make says them again: counts as k/n, shapes or other measures as a/(a + b). A value
+// set against a threshold ("above 5%") is the threshold, whatever it equals.
+bool ReadingSteps::restates_a_share(const StatedNumber& n) const {
+  // Only a percentage: "the posterior mean is 0.4" beside 4 successes in 10 is a result's value, not a share.
+  const double share = n.value / 100.0;
+  if (!n.pct || !(share > 0.0 && share < 1.0) || follows_a_comparison(n.token)) return false;
+  // Rounded to the digits written: "about 33%" of 40 in 120.
+  const std::string& raw = t_[n.token].raw;
+  const std::size_t point = raw.find('.');
+  const std::size_t decimals = point == std::string::npos ? 0 : raw.size() - point - 1;
+  const double tolerance = 0.005 * std::pow(10.0, -static_cast<double>(decimals));
+  std::vector<double> counts, measures;
+  for (const auto& [symbol, value] : assigned_) {
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&value); i && *i > 0) counts.push_back(static_cast<double>(*i));
+    if (const double* d = std::get_if<double>(&value); d && *d > 0.0) measures.push_back(*d);
+  }
+  for (double k : counts)
+    for (double total : counts)
+      if (std::fabs(k / total - share) <= tolerance) return true;
+  for (double a : measures)
+    for (double b : measures)
+      if (std::fabs(a / (a + b) - share) <= tolerance) return true;
+  return false;
+}
+
+bool ReadingSteps::follows_a_comparison(std::size_t token) const {
+  const LexTable& comparisons = lex(Lex::threshold_comparisons);
+  for (std::size_t back = 1; back <= 2 && back <= token; ++back) {
+    const Token& before = t_[token - back];
+    if (before.kind == TokenKind::Symbol && (before.raw == ">" || before.raw == "<" || before.raw == "≥" || before.raw == "≤"))
+      return true;
+    if (before.kind == TokenKind::Word && comparisons.contains(spell_symbol(before.text))) return true;
+    if (before.text != "than") return false;
+  }
+  return false;
 }
 
 bool ReadingSteps::is_placed_list(const json::Value& list) const {

@@ -338,6 +338,8 @@ class ReadingSteps {
   std::vector<ContextWord> opening_words(std::size_t start, std::size_t k) const;
   bool restates_a_list(std::size_t token) const;
   bool counts_a_list(const StatedNumber& n) const;
+  bool restates_a_share(const StatedNumber& n) const;
+  bool follows_a_comparison(std::size_t token) const;
   bool is_placed_list(const json::Value& list) const;
   static bool holds_entry(const json::Value& list, double x);
   void counts_in_words(const WordShares& shares);
@@ -430,6 +432,7 @@ class ReadingSteps {
   void central_interval_asked();
   bool says_joined_name_word(const Procedure& rival) const;
   bool could_mean(const Procedure& rival);
+  bool gives_alike_result(const Procedure& rival, const ProcedureOutput& asked);
   static const ProcedureInput* find_input(const Procedure& p, std::string_view symbol);
   void asked_words_and_own_score();
 
