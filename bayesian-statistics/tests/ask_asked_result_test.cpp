@@ -348,6 +348,23 @@ TEST(AskAskedResult, WhichItemIsMostLikely) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskAskedResult, WhichItemIsChosen) {
+  const Case cases[] = {
+      // "which" and a word no result is named by, or a person choosing, asks for the chosen item.
+      {"maximax, payoffs [[40, -10], [15, 12], [25, 5]], which row wins", "decision_criteria_under_uncertainty",
+       "best_action"},
+      {"Three projects pay [[200, -50], [80, 60], [120, 10]] in a boom and a slump. With the maximin rule, which "
+       "project do we fund?",
+       "decision_criteria_under_uncertainty", "best_action"},
+      {"Payoffs [[30, 5], [12, 14]] over two states. By the minimax regret rule, which should we choose?",
+       "decision_criteria_under_uncertainty", "best_action"},
+      // A relative "which" after the values asks nothing.
+      {"Laplace criterion for payoffs [[30, 5], [12, 14]], which are profits: what is the criterion value?",
+       "decision_criteria_under_uncertainty", "criterion_value"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskAskedResult, ProbabilityCallThatNamesNoResultIsNotAnswered) {
   const char* questions[] = {
       // P(n | k) turns the evidence's event and condition round.

@@ -52,6 +52,10 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"With P(A) = 0.15, P(B|A) = 0.7 and P(B|not A) = 0.2, what is P(A|B)?", "bayes_theorem", "p_a_given_b"},
       {"P(A) = 0.2, P(B|A) = 0.7, P(B|not A) = 0.1. What is the chance that A is not true if B occurs?",
        "bayes_theorem", "p_not_a_given_b"},
+      // A sentence of the story that states no value and negates none of the capability's words.
+      {"Our buyer has no idea which way the market will go. Payoffs are [[90, -20], [35, 30]] for the two orders. "
+       "Under the maximin rule, which order does she place?",
+       "decision_criteria_under_uncertainty", "best_action"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = ask(c.question);
@@ -72,6 +76,10 @@ TEST(AskNegations, NegationsThatTurnTheQuestionAroundAreDoubted) {
        "rather"},
       // The condition is the complement of the event the likelihoods are given for.
       {"P(A) = 0.4, P(B|A) = 0.7, P(B|not A) = 0.2. How likely is A if B does not occur?", "not"},
+      // A story sentence that negates the test result the question is about.
+      {"A test has sensitivity 0.9 and specificity 0.95, and the prevalence is 2%. The patient did not test "
+       "positive. What is the probability she has the disease?",
+       "not"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = ask(c.question);

@@ -211,4 +211,35 @@ const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens
   return only;
 }
 
+// "minimax regret, payoffs [[…]], which row?", "which bet do I take?", "which should I pick?": a clause opened by
+// "which" and a word that names none of the capability's results asks which item is chosen, whatever the items are called. The result
+// people ask for with "which …" (its everyday names say so) answers it.
+const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& tokens) {
+  using namespace asked;
+  const auto [start, end] = question_span(tokens);
+  bool asked = false;
+  for (std::size_t k = start; k + 1 < end && !asked; ++k) {
+    const bool opens_clause = k == start || tokens[k - 1].kind == TokenKind::Symbol;
+    if (!opens_clause || tokens[k].text != "which" || tokens[k + 1].kind != TokenKind::Word) continue;
+    const std::string item = spell_symbol(tokens[k + 1].text);
+    // "which should I pick?": a person who chooses, after the verb, says it as plainly as a noun would.
+    if (is_stop_word(item)) {
+      asked = k + 2 < end && lex(Lex::acting_persons).contains(tokens[k + 2].text);
+      continue;
+    }
+    asked = std::none_of(p.outputs.begin(), p.outputs.end(),
+                         [&](const ProcedureOutput& out) { return names_head(out, item) != 0; });
+  }
+  if (!asked) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const bool which = std::any_of(out.words.begin(), out.words.end(),
+                                   [](const std::string& phrase) { return phrase.starts_with("which "); });
+    if (!which) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 }  // namespace qv

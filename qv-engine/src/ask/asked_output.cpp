@@ -296,6 +296,11 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
       chosen = item;
       outright = true;
     }
+  if (!chosen && !outright)
+    if (const ProcedureOutput* item = choice_asked_by_which(procedure, tokens)) {
+      chosen = item;
+      outright = true;
+    }
   // No output holds the asked head word: the question may ask for the capability itself by its name.
   if (!chosen && !outright && asks_for_capability(procedure, tokens)) {
     chosen = primary_of(procedure);
