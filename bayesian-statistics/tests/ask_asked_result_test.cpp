@@ -282,6 +282,13 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"Prevalence 10%, sensitivity 0.8, specificity 0.9. After both tests came back positive, what is the chance "
        "of disease?",
        "", ""},
+      // A verdict given on the thing is its test result, and the "that" of the event's clause may be left out.
+      {"A screening rule flags 90% of faulty units and passes 95% of good ones; 4% of units are faulty. If a unit "
+       "gets flagged, what's the chance it's really faulty?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"A test has sensitivity 0.9 and specificity 0.95; 2% of people have the disease. If a patient tests "
+       "positive, what is the probability she has the disease?",
+       "diagnostic_test_predictive_values", "ppv"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -344,6 +351,20 @@ TEST(AskAskedResult, WhichItemIsMostLikely) {
       {"Which supplier is least likely responsible, with priors [0.5, 0.3, 0.2] and likelihoods [0.1, 0.4, 0.7]?",
        "", ""},
       {"Which supplier is more likely responsible, with priors [0.5, 0.5] and likelihoods [0.1, 0.4]?", "", ""},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskAskedResult, TheEventsClauseWithoutItsThat) {
+  const Case cases[] = {
+      {"Posterior Beta(30, 12). What's the probability the true rate is above 0.6?",
+       "beta_posterior_tail_probability", "prob_above"},
+      {"My posterior for the open rate is Beta(8, 2). What's the chance the open rate is below 70%?",
+       "beta_posterior_tail_probability", "prob_below"},
+      // A truth said of neither hypothesis by name leaves open which one is asked.
+      {"Bayes factor 6 in favour of the new drug model, prior 0.3 on it. What's the chance that the old model is "
+       "right after all?",
+       "", ""},
   };
   for (const Case& c : cases) expect_read(c);
 }

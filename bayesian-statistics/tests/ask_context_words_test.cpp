@@ -168,7 +168,7 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       // Probabilities said to be unknown are ones an expected value needs.
       {"I have no idea what the chances of each state are. With payoffs [[30, 10, -5], [15, 15, 15], [50, -20, 0]], "
        "which action has the highest expected value?",
-       "the word 'no'"},
+       "it needs: probabilities"},
       // The event asked about is not the one whose prior probability was stated.
       {"Three machines make 50%, 30% and 20% of the parts with defect rates 1%, 2% and 5%. What is the overall "
        "probability of a delay?",

@@ -55,6 +55,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(british_endings, Pairs)                 \
   X(central_share_words, Words)             \
   X(chance_adjectives, Words)               \
+  X(chance_compounds, Words)                \
   X(chance_fillers, Words)                  \
   X(chance_meanings, Words)                 \
   X(chance_nouns, Words)                    \
@@ -62,6 +63,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(clause_joins, Words)                    \
   X(clause_openers, Words)                  \
   X(clause_subject_words, Words)            \
+  X(clause_verbs, Words)                    \
   X(coefficient_meaning, Words)             \
   X(column_nouns, Words)                    \
   X(comparatives, Words)                    \
@@ -291,6 +293,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(stating_verbs, Words)                   \
   X(still_to_come_words, Words)             \
   X(stop_words, Words)                      \
+  X(subject_openers, Words)                 \
   X(success_stems, Words)                   \
   X(superlatives, Words)                    \
   X(symbol_short_forms, Pairs)              \

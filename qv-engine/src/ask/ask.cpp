@@ -12,6 +12,7 @@
 #include <optional>
 #include <ranges>
 #include <string>
+#include <tuple>
 
 #include "candidates.hpp"
 #include "qv/ask_forms.hpp"
@@ -188,17 +189,20 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
   return mended;
 }
 
+// A word written into the question where `like` stands, as if the user had typed it.
+Token written_word(const Token& like, std::string text) {
+  Token t = like;
+  t.text = t.raw = std::move(text);
+  t.space_before = true;
+  t.kind = TokenKind::Word;
+  t.value = std::numeric_limits<double>::quiet_NaN();
+  return t;
+}
+
 // Shorthand for an interval is read written out: "95% CrI", the short form of "credible interval", which no word
 // of the model's texts writes, and "the central 95% of the posterior", a share said without its noun.
 Tokens with_shorthand_written_out(const Tokens& tokens) {
-  const auto word = [](const Token& like, std::string text) {
-    Token t = like;
-    t.text = t.raw = std::move(text);
-    t.space_before = true;
-    t.kind = TokenKind::Word;
-    t.value = std::numeric_limits<double>::quiet_NaN();
-    return t;
-  };
+  const auto word = written_word;
   const LexTable& short_forms = lex(Lex::question_short_forms);
   const LexTable& central_share = lex(Lex::central_share_words);
   const LexTable& interval_named = lex(Lex::interval_words);
@@ -216,6 +220,38 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     const bool named = i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
                        interval_named.contains(tokens[i + 1].text);
     if (share && !named) out.push_back(word(t, "interval"));
+  }
+  return out;
+}
+
+// "What's the chance it's spam?", "the probability the rate is above 5%", "the chance they have strep": after a
+// noun of chance the "that" opening the event's clause is often left out. It is written back when a subject and
+// then a verb follow within a few words, so the clause reads as said in full.
+Tokens with_left_out_that_restored(const Tokens& tokens) {
+  constexpr std::size_t kSubjectWords = 4;
+  const LexTable& chance = lex(Lex::chance_nouns);
+  const LexTable& compounds = lex(Lex::chance_compounds);
+  const LexTable& openers = lex(Lex::subject_openers);
+  const LexTable& verbs = lex(Lex::clause_verbs);
+  // "it's", "they're": a subject and its verb in one word.
+  const auto says_its_verb = [](const Token& t) { return t.text.ends_with("'s") || t.text.ends_with("'re"); };
+  Tokens out;
+  out.reserve(tokens.size() + 1);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    out.push_back(tokens[i]);
+    if (tokens[i].kind != TokenKind::Word || !chance.contains(spell_symbol(tokens[i].text))) continue;
+    const std::size_t first = i + 1;
+    if (first >= tokens.size() || tokens[first].kind != TokenKind::Word) continue;
+    const Token& opener = tokens[first];
+    if (compounds.contains(opener.text) || (is_stop_word(opener.text) && !openers.contains(opener.text) && !says_its_verb(opener)))
+      continue;
+    bool clause = says_its_verb(opener);
+    for (std::size_t k = first + 1; !clause && k < tokens.size() && k <= first + kSubjectWords; ++k) {
+      if (tokens[k].kind != TokenKind::Word) break;
+      clause = verbs.contains(tokens[k].text);
+      if (!clause && is_stop_word(tokens[k].text)) break;
+    }
+    if (clause) out.push_back(written_word(tokens[i], "that"));
   }
   return out;
 }
@@ -473,7 +509,10 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
     if (matches.size() == kMaxFormMatches) break;
   }
   if (!matches.empty()) return form_road(model, matches, tokens);
-  return read_candidates(model, *index, with_number_words_read(with_spelling_mended(*index, tokens)), first, end);
+  // Words are written back only for the reader: a documented form is matched as the user typed it.
+  const Tokens restored = with_left_out_that_restored(tokens);
+  std::tie(first, end) = trim_question(restored);
+  return read_candidates(model, *index, with_number_words_read(with_spelling_mended(*index, restored)), first, end);
 }
 
 }  // namespace qv

@@ -213,6 +213,18 @@ std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   return said;
 }
 
+// "What's the chance that the old model is still the right one?": the asked sentence says something is true or
+// false without naming either hypothesis, so which one it speaks of is not read.
+bool truth_said_of_an_unnamed_one(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  bool verdict = false;
+  for (std::size_t i = start; i < end; ++i) {
+    if (hypothesis_named(tokens[i])) return false;
+    verdict = verdict || lex(Lex::true_verdicts).contains(tokens[i].text) || lex(Lex::false_verdicts).contains(tokens[i].text);
+  }
+  return verdict;
+}
+
 // The one hypothesis an output's meaning speaks of ("posterior probability of H0"); none for both ("posterior
 // odds H1 : H0") or neither.
 std::optional<Hypothesis> hypothesis_of(const ProcedureOutput& out) {
@@ -234,6 +246,7 @@ std::optional<const ProcedureOutput*> output_for_true_hypothesis(const Procedure
                                                                  const ProcedureOutput* chosen) {
   if (!chosen) return std::nullopt;
   const std::optional<Hypothesis> own = hypothesis_of(*chosen);
+  if (own && truth_said_of_an_unnamed_one(tokens)) return nullptr;
   const std::optional<Hypothesis> said = hypothesis_said_true(tokens);
   if (!own || !said || own == said) return std::nullopt;
   const auto without_hypothesis = [](const ProcedureOutput& out) {

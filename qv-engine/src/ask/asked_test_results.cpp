@@ -107,10 +107,16 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
   const WordSet own = output_words(*chosen);
   const std::size_t asked_from = question_span(tokens).first;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const std::string& result = tokens[i].text;
-    if (!lex(Lex::test_results).contains(result)) continue;
+    const std::string& said = tokens[i].text;
+    // "If a transaction gets flagged", "once a part is cleared": a verdict given on the thing is its test result.
+    const bool flagged = lex(Lex::positive_verdict_words).contains(said);
+    const bool cleared = lex(Lex::negative_verdict_words).contains(said);
+    const bool named = lex(Lex::test_results).contains(said);
+    if (!named && !flagged && !cleared) continue;
+    const std::string result = named ? said : flagged ? "positive" : "negative";
     // "A patient tests positive; what's the chance of strep?": a result reported before the question is given too.
-    const bool reported = i < asked_from && i > 0 && lex(Lex::result_reporting_verbs).contains(tokens[i - 1].text);
+    const bool reported =
+        named && i < asked_from && i > 0 && lex(Lex::result_reporting_verbs).contains(tokens[i - 1].text);
     if (!own.contains(result) || !(reported || opened_as_given(tokens, i, Lex::given_openers))) continue;
     // "He tested positive; how likely is he to be healthy?": the chance of the condition's absence, which the
     // result written as given the test result is not.

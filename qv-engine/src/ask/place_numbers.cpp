@@ -432,29 +432,48 @@ bool ReadingSteps::counts_a_list(const StatedNumber& n) const {
   });
 }
 
-// "24 of 200 recipients clicked (12%)", "a Beta(1, 9) prior, a belief of roughly 10% defective": a share that
-// two placed values already make says them again: counts as k/n, shapes or other measures as a/(a + b). A value
-// set against a threshold ("above 5%") is the threshold, whatever it equals.
+// "24 of 200 recipients clicked (12%)", "a Beta(1, 9) prior, a belief of roughly 10% defective": a percentage
+// written near two placed values that already make it says them again: counts as k/n, shapes or other measures
+// as a/(a + b). Not a threshold ("above 5%"), and not where an optional input is still open for it: "18 of 20 at
+// 90%" may state a level.
 bool ReadingSteps::restates_a_share(const StatedNumber& n) const {
-  // Only a percentage: "the posterior mean is 0.4" beside 4 successes in 10 is a result's value, not a share.
+  constexpr std::size_t kNear = 10;  // tokens between the share and a value it restates
   const double share = n.value / 100.0;
   if (!n.pct || !(share > 0.0 && share < 1.0) || follows_a_comparison(n.token)) return false;
+  const bool open_for_it = std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+    return !in.required && !is_assigned(in) && in_family(in, Family::Number) && allowed(n, in);
+  });
+  if (open_for_it) return false;
   // Rounded to the digits written: "about 33%" of 40 in 120.
   const std::string& raw = t_[n.token].raw;
   const std::size_t point = raw.find('.');
   const std::size_t decimals = point == std::string::npos ? 0 : raw.size() - point - 1;
   const double tolerance = 0.005 * std::pow(10.0, -static_cast<double>(decimals));
+  // A value is written as a number or inside the brackets of a distribution ("Beta(2, 18)").
+  const auto written_near = [&](double x) {
+    const std::size_t from = n.token > kNear ? n.token - kNear : 0;
+    for (std::size_t k = from; k < t_.size() && k <= n.token + kNear; ++k) {
+      if (k != n.token && t_[k].kind == TokenKind::Number && t_[k].value == x) return true;
+      if (t_[k].kind != TokenKind::List) continue;
+      if (const std::optional<json::Value> list = parse_list_value(t_[k].raw); list && holds_entry(*list, x))
+        return true;
+    }
+    return false;
+  };
   std::vector<double> counts, measures;
   for (const auto& [symbol, value] : assigned_) {
     if (const std::int64_t* i = std::get_if<std::int64_t>(&value); i && *i > 0) counts.push_back(static_cast<double>(*i));
     if (const double* d = std::get_if<double>(&value); d && *d > 0.0) measures.push_back(*d);
   }
+  const auto restates = [&](double x, double y, double made) {
+    return std::fabs(made - share) <= tolerance && (written_near(x) || written_near(y));
+  };
   for (double k : counts)
     for (double total : counts)
-      if (std::fabs(k / total - share) <= tolerance) return true;
+      if (restates(k, total, k / total)) return true;
   for (double a : measures)
     for (double b : measures)
-      if (std::fabs(a / (a + b) - share) <= tolerance) return true;
+      if (restates(a, b, a / (a + b))) return true;
   return false;
 }
 
