@@ -300,6 +300,30 @@ TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
+  const Case cases[] = {
+      {"We germinated 120 seeds and 87 sprouted. With a Beta(2, 2) prior, what is the posterior mean germination "
+       "rate?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":87,"trials":120})", "SOLVED"},
+      {"Out of 75 users, 51 preferred the new design. Using a Beta(1, 1) prior, what is the posterior mean "
+       "preference rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":51,"trials":75})", "SOLVED"},
+      {"We checked 40 nests and found eggs in 26 of them. Prior Beta(1, 1). What is the 90% credible interval for "
+       "the nesting rate?",
+       "beta_binomial_credible_interval",
+       R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":40,"level":0.9})", "SOLVED"},
+      // The count written beside the share, or the whole count the share makes.
+      {"Prior Beta(3, 3). 35% of 80 patients (28 patients) responded. What is the posterior mean response rate?",
+       "beta_binomial_posterior", R"({"alpha":3.0,"beta":3.0,"successes":28,"trials":80})", "SOLVED"},
+      {"Prior Beta(1, 1). 6.5% of 400 visitors converted. What is the posterior mean conversion rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":400})", "SOLVED"},
+      // A share that makes no whole count is no count.
+      {"Prior Beta(1, 1). 6.3% of 400 visitors converted. What is the posterior mean conversion rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"trials":400})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, AShareOfPlacedValuesSaysThemAgain) {
   const Case cases[] = {
       // The prior's mean, 2 / (2 + 18), and the share of the counts, 45 / 300, are told beside their values.

@@ -42,6 +42,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(auxiliaries, Words)                     \
   X(averaging_words, Words)                 \
   X(axis_links, Words)                      \
+  X(back_references, Words)                 \
   X(bayes_factor_symbols, Words)            \
   X(being_verbs, Words)                     \
   X(below_words, Words)                     \
@@ -223,6 +224,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(parameter_names, Keyed)                 \
   X(parameter_words, Words)                 \
   X(part_whole_links, Words)                \
+  X(past_tense_verbs, Words)                \
   X(payoff_table_meaning, Words)            \
   X(people_nouns, Words)                    \
   X(percent_meaning, Words)                 \

@@ -81,6 +81,8 @@ NotationReading NotationSteps::run() {
   indexed_probabilities();
   count_aliases();
   counts();
+  shares_of_a_total();
+  counts_after_their_total();
   odds_ratios();
   ranges();
   sample_means();

@@ -126,6 +126,76 @@ void NotationSteps::counts() {
   }
 }
 
+// "30% of 60 patients responded (18 patients)", "4.8% of 1,000 visitors": a share of a whole total is that many
+// of it. A count written beside the share is the one read; else the share must make a whole count.
+void NotationSteps::shares_of_a_total() {
+  constexpr std::size_t kReach = 8;  // tokens after the total where the count may be written out
+  const CountPair observed = count_pair("");
+  if (!observed.complete() || !free(*observed.successes) || !free(*observed.trials)) return;
+  for (std::size_t p = 0; p + 3 < t_.size(); ++p) {
+    if (used_[p] || t_[p].kind != TokenKind::Number || !is_symbol(t_, p + 1, "%") || !is_word(t_, p + 2, "of")) continue;
+    std::size_t n = p + 3;
+    for (std::size_t words = 0; words < 2 && is_word_in(t_, n, Lex::count_fillers); ++words) ++n;
+    if (n >= t_.size() || used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) || t_[n].value < 1 ||
+        is_symbol(t_, n + 1, "%"))
+      continue;
+    if (counts_the_other_outcome(p, n) || speaks_of_future(p, n)) continue;
+    const double made = t_[p].value * t_[n].value / 100.0;
+    std::optional<std::size_t> written;
+    for (std::size_t k = n + 1; k < t_.size() && k <= n + kReach && !ends_sentence(t_[k]); ++k)
+      if (t_[k].kind == TokenKind::Number && !used_[k] && is_whole(t_[k].value) && !is_symbol(t_, k + 1, "%") &&
+          std::fabs(t_[k].value - made) <= 0.5 && t_[k].value <= t_[n].value) {
+        written = k;
+        break;
+      }
+    if (!written && std::fabs(made - std::round(made)) > 1e-9) continue;
+    give(*observed.successes, InputValue{static_cast<std::int64_t>(written ? t_[*written].value : std::round(made))});
+    give(*observed.trials, InputValue{static_cast<std::int64_t>(t_[n].value)});
+    use(p, p + 1);
+    use(n, n);
+    if (written) use(*written, *written);
+    return;
+  }
+}
+
+// "We germinated 80 seeds and 61 sprouted", "out of 60 users, 39 preferred it", "we surveyed 80 ponds and found
+// frogs in 23 of them": the total told first, then in the same sentence the count of those that did something.
+void NotationSteps::counts_after_their_total() {
+  constexpr std::size_t kReach = 8;  // tokens between the total and its count
+  const CountPair observed = count_pair("");
+  if (!observed.complete() || !free(*observed.successes) || !free(*observed.trials)) return;
+  const auto did_something = [&](std::size_t k) {
+    if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return false;
+    const std::string& next = t_[k + 1].text;
+    return is_word_in(t_, k + 1, Lex::being_verbs) || is_word_in(t_, k + 1, Lex::past_tense_verbs) ||
+           (next.size() > 4 && next.ends_with("ed")) || (next == "of" && is_word_in(t_, k + 2, Lex::back_references));
+  };
+  for (std::size_t n = 0; n < t_.size(); ++n) {
+    if (used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) || t_[n].value < 1 ||
+        is_symbol(t_, n + 1, "%"))
+      continue;
+    const bool out_of = n >= 2 && is_word(t_, n - 2, "out") && is_word(t_, n - 1, "of");
+    std::optional<std::size_t> count;
+    for (std::size_t k = n + 1; k < t_.size() && k <= n + kReach && !ends_sentence(t_[k]); ++k)
+      if (t_[k].kind == TokenKind::Number || t_[k].kind == TokenKind::List) {
+        count = k;
+        break;
+      }
+    if (!count || used_[*count] || t_[*count].kind != TokenKind::Number || !is_whole(t_[*count].value) ||
+        t_[*count].value > t_[n].value || is_symbol(t_, *count + 1, "%"))
+      continue;
+    const bool joined = is_word(t_, *count - 1, "and") || is_symbol(t_, *count - 1, ",");
+    const bool back = is_word(t_, *count + 1, "of") && is_word_in(t_, *count + 2, Lex::back_references);
+    if (!(back || (did_something(*count) && (joined || out_of)))) continue;
+    if (counts_the_other_outcome(*count, *count + 1) || speaks_of_future(n, *count)) continue;
+    give(*observed.successes, InputValue{static_cast<std::int64_t>(t_[*count].value)});
+    give(*observed.trials, InputValue{static_cast<std::int64_t>(t_[n].value)});
+    use(n, n);
+    use(*count, *count);
+    return;
+  }
+}
+
 // ---- "x̄ = 14": the sample mean ----
 
 void NotationSteps::sample_means() {

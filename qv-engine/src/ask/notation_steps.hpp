@@ -175,6 +175,8 @@ class NotationSteps {
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
   bool speaks_of_future(std::size_t from, std::size_t to) const;
   void counts();
+  void shares_of_a_total();
+  void counts_after_their_total();
   void sample_means();
   void counted_average(std::size_t mean);
 
