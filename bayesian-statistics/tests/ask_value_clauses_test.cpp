@@ -45,4 +45,26 @@ TEST(AskValueClauses, TheValueAFactorIsForIsTheAlternatives) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// Counts told with a prior, for a capability that takes each group's posterior: the prior plus the counts, alpha + k
+// and beta + n - k. The prior alone fills no posterior.
+TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
+  const Case cases[] = {
+      {"Version A: 30 of 400 users signed up. Version B: 45 of 410 signed up. With flat priors on both rates, what is "
+       "the probability that B beats A?",
+       "ab_test_probability_beta", R"({"alpha_a":31.0,"beta_a":371.0,"alpha_b":46.0,"beta_b":366.0})", "SOLVED"},
+      {"A converted 8% of 500 visitors and B converted 10% of 500. Beta(2, 2) priors on both. What's the probability "
+       "that B is better than A?",
+       "ab_test_probability_beta", R"({"alpha_a":42.0,"beta_a":462.0,"alpha_b":52.0,"beta_b":452.0})", "SOLVED"},
+      // One posterior: the prior and the counts seen, beside counts still to come.
+      {"With a Beta(2, 2) prior and 7 successes in 10 trials so far, what is the probability of exactly 3 successes "
+       "in the next 5 trials?",
+       "beta_binomial_predictive", R"({"alpha":9.0,"beta":5.0,"future_trials":5,"future_successes":3})", "SOLVED"},
+      // Counts told for no named group keep the prior off the posterior inputs.
+      {"Beta(1, 1) priors on both pages; one page converted 31 of 400 visitors and the other 45 of 410. What is the "
+       "probability that B beats A?",
+       "ab_test_probability_beta", "{}", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

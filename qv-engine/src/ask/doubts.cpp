@@ -193,9 +193,16 @@ bool ReadingSteps::gives_alike_result(const Procedure& rival, const ProcedureOut
 
 // A rival is what the question might mean only when one of its outputs is the asked quantity and the
 // question speaks of every required input it does not share with this capability; a question that names
-// no result is judged by the inputs alone.
+// no result is judged by the inputs alone. A question that names a distribution only this one works with means
+// this one.
 bool ReadingSteps::could_mean(const Procedure& rival) {
   if (const ProcedureOutput* asked = target_output(); asked && !gives_alike_result(rival, *asked)) return false;
+  // "Flat Beta(1, 1) priors on both": a distribution named that this capability works with and the rival does not.
+  const std::vector<std::string_view> rivals_families = distributions_taken(rival);
+  for (std::string_view family : distributions_taken(p_))
+    if (said_.contains(std::string(family)) &&
+        std::find(rivals_families.begin(), rivals_families.end(), family) == rivals_families.end())
+      return false;
   WordSet own;
   for (const ProcedureInput& in : p_.inputs) own.extend(text_words(in.meaning)), own.extend(symbol_parts(in.symbol));
   for (const ProcedureInput& in : rival.inputs) {

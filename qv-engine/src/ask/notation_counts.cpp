@@ -196,6 +196,134 @@ void NotationSteps::counts_after_their_total() {
   }
 }
 
+// ---- counts with a prior, for a capability that takes each group's posterior ----
+
+// An input whose meaning says it is a posterior's parameter ("posterior alpha of A").
+bool NotationSteps::takes_posterior(std::size_t input) const {
+  const std::vector<std::string> meaning = text_words(p_.inputs[input].meaning);
+  return std::any_of(meaning.begin(), meaning.end(),
+                     [](const std::string& w) { return lex(Lex::posterior_words).contains(w); });
+}
+
+// Whether the question tells a count already seen ("24 of 200"), not one still to come.
+bool NotationSteps::tells_counts_seen() const {
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (t_[k].kind == TokenKind::Number)
+      if (const std::optional<std::pair<double, std::size_t>> count = count_told_at(k);
+          count && !speaks_of_future(k, count->second))
+        return true;
+  return false;
+}
+
+// "prior", "priors".
+bool NotationSteps::says_prior(std::size_t k) const {
+  return k < t_.size() && t_[k].kind == TokenKind::Word && lex(Lex::prior_words).contains(spell_symbol(t_[k].text));
+}
+
+// Whether the call at `i` (its name) to `last` is said to be a prior: "a Beta(2, 3) prior", "prior Beta(1, 1)",
+// "Beta(1,1) priors on both".
+bool NotationSteps::called_a_prior(std::size_t i, std::size_t last) const {
+  const auto prior = [&](std::size_t k) { return says_prior(k); };
+  return prior(last + 1) || (i >= 1 && prior(i - 1)) || (i >= 2 && prior(i - 2) && t_[i - 1].kind == TokenKind::Word);
+}
+
+// The count k of a total n told from token `k` on, "24 of 200", "120 signups / 2400 visits", or as a share of the
+// total that makes a whole count, "4.8% of 1,000": k and the token of n.
+std::optional<std::pair<double, std::size_t>> NotationSteps::count_told_at(std::size_t k) const {
+  const Token& first = t_[k];
+  if (is_symbol(t_, k + 1, "%")) {
+    if (!is_word(t_, k + 2, "of")) return std::nullopt;
+    std::size_t n = k + 3;
+    for (std::size_t words = 0; words < 2 && is_word_in(t_, n, Lex::count_fillers); ++words) ++n;
+    if (n >= t_.size() || used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value)) return std::nullopt;
+    const double made = first.value * t_[n].value / 100.0;
+    if (std::fabs(made - std::round(made)) > 1e-9) return std::nullopt;
+    return std::pair{std::round(made), n};
+  }
+  if (!is_whole(first.value)) return std::nullopt;
+  const std::optional<std::size_t> n = count_total(k);
+  if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < first.value || is_symbol(t_, *n + 1, "%"))
+    return std::nullopt;
+  return std::pair{first.value, *n};
+}
+
+// The Beta prior stated for every group: a Beta call said to be a prior, or a flat prior (Beta(1, 1)).
+std::optional<std::pair<double, double>> NotationSteps::stated_beta_prior() const {
+  std::optional<std::pair<double, double>> prior;
+  const auto agree = [&](std::pair<double, double> p) {
+    if (prior && *prior != p) return false;
+    prior = p;
+    return true;
+  };
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (const std::optional<Call> call = call_at(t_, i)) {
+      if (call->info.family != Family::Beta || !called_a_prior(i, call->last)) continue;
+      if (!agree({call->values[0], call->values[1]})) return std::nullopt;
+      i = call->last;
+      continue;
+    }
+    const bool flat = is_word_in(t_, i, Lex::flat_prior_words) && (says_prior(i + 1) || says_prior(i + 2));
+    if (flat && !agree({1.0, 1.0})) return std::nullopt;
+  }
+  return prior;
+}
+
+// "Version A: 24 of 200 clicked. Version B: 27 of 300. Flat Beta(1, 1) priors on both.", "a Beta(2, 2) prior and 7
+// successes in 10 trials; the chance of 3 in the next 5?": a capability that takes posterior Beta parameters gets
+// them from the stated prior and the counts seen, alpha + k and beta + n - k, when every group has one count
+// told after its name (or, of one posterior, one count in all).
+void NotationSteps::posteriors_from_counts() {
+  constexpr std::size_t kShareReach = 5;  // tokens after a count where the share it makes may be written
+  struct Group {
+    std::string name;
+    std::size_t alpha, beta;
+    std::optional<std::pair<double, double>> count;  // k and n
+    std::vector<std::size_t> tokens;                 // that state them
+  };
+  std::vector<Group> groups;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    if (roles_[j].base != "alpha" || !roles_[j].qualifier.empty() || !free(j) || !takes_posterior(j)) continue;
+    for (std::size_t b = 0; b < roles_.size(); ++b)
+      if (roles_[b].base == "beta" && roles_[b].qualifier.empty() && roles_[b].group == roles_[j].group && free(b))
+        groups.push_back({roles_[j].group, j, b, std::nullopt, {}});
+  }
+  if (groups.empty()) return;
+  const std::optional<std::pair<double, double>> prior = stated_beta_prior();
+  if (!prior) return;
+  std::vector<std::string> names;
+  for (const Group& g : groups) names.push_back(g.name);
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number) continue;
+    const std::optional<std::pair<double, std::size_t>> count = count_told_at(k);
+    if (!count || speaks_of_future(k, count->second)) continue;
+    // One posterior takes every count told; several take each the one told after their name.
+    const std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
+    if (!name) return;
+    Group& g = *std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
+    if (g.count) return;
+    g.count = {count->first, t_[count->second].value};
+    for (std::size_t m = k; m <= count->second; ++m)
+      if (m == k || m == count->second || is_symbol(t_, m, "/")) g.tokens.push_back(m);
+    // "24 of 200 clicked (12%)": the share the count makes, written beside it, says it again.
+    for (std::size_t m = count->second + 1; m < t_.size() && m <= count->second + kShareReach; ++m)
+      if (t_[m].kind == TokenKind::Number && is_symbol(t_, m + 1, "%") && !used_[m] &&
+          std::fabs(t_[m].value - 100.0 * count->first / t_[count->second].value) <= 0.5) {
+        g.tokens.push_back(m);
+        break;
+      }
+    k = count->second;
+  }
+  if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; })) return;
+  for (const Group& g : groups) {
+    const auto [successes, trials] = *g.count;
+    give(g.alpha, number_for(p_.inputs[g.alpha], prior->first + successes));
+    give(g.beta, number_for(p_.inputs[g.beta], prior->second + trials - successes));
+    for (std::size_t k : g.tokens) use(k, k);
+  }
+  for (std::size_t i = 0; i < t_.size(); ++i)
+    if (const std::optional<Call> call = call_at(t_, i); call && called_a_prior(i, call->last)) use(i + 1, call->last);
+}
+
 // ---- "x̄ = 14": the sample mean ----
 
 void NotationSteps::sample_means() {

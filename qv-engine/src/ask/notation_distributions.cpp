@@ -190,6 +190,13 @@ void NotationSteps::place_call(std::size_t i, const Call& call) {
         break;
       }
   if (!group || !group_free(*group)) return;
+  // "Beta(1, 1) priors on both" to a capability that takes posteriors, with data that update them: a prior's
+  // parameters are no posterior's. Without data the prior is all that is believed ("with a Beta(2, 3) prior, how
+  // likely are two successes in the next five trials?").
+  if (called_a_prior(i, call.last) && takes_posterior(*parameter_input(f, 0, *group)) && tells_counts_seen()) {
+    out_.foreign_values += call.values.size();
+    return use(i + 1, call.last);
+  }
   if (f.family == Family::Dirichlet) {
     json::Value list = json::Value::array();
     for (double x : call.values) list.push_back(json::Value::number(x));

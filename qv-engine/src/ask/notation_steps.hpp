@@ -175,6 +175,13 @@ class NotationSteps {
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
   bool speaks_of_future(std::size_t from, std::size_t to) const;
   void counts();
+  bool takes_posterior(std::size_t input) const;
+  bool says_prior(std::size_t k) const;
+  bool tells_counts_seen() const;
+  bool called_a_prior(std::size_t i, std::size_t last) const;
+  std::optional<std::pair<double, std::size_t>> count_told_at(std::size_t k) const;
+  std::optional<std::pair<double, double>> stated_beta_prior() const;
+  void posteriors_from_counts();
   void shares_of_a_total();
   void counts_after_their_total();
   void sample_means();
