@@ -1,5 +1,8 @@
 // Stated values placed on a capability's inputs when the words right before two values are the same: the
 // clause each value stands in tells them apart, and where nothing does, the values stay unread.
+#include <string>
+#include <vector>
+
 #include "ask_read_case.hpp"
 
 namespace {
@@ -65,6 +68,19 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
        "ab_test_probability_beta", "{}", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
+}
+
+// The answer says which inputs it worked out, and how.
+TEST(AskValueClauses, APosteriorFromCountsSaysHowItWasWorkedOut) {
+  const qv::json::Value result = ask_support::ask(
+      "Version A: 30 of 400 users signed up. Version B: 45 of 410 signed up. With flat priors on both rates, what is "
+      "the probability that B beats A?");
+  const qv::json::Value* worked_out = result.find("worked_out");
+  ASSERT_TRUE(worked_out && worked_out->is_array());
+  std::vector<std::string> lines;
+  for (const qv::json::Value& line : worked_out->items()) lines.push_back(line.as_string());
+  EXPECT_EQ(lines, (std::vector<std::string>{"alpha_a = 1 + 30 = 31", "beta_a = 1 + 400 - 30 = 371",
+                                             "alpha_b = 1 + 45 = 46", "beta_b = 1 + 410 - 45 = 366"}));
 }
 
 }  // namespace

@@ -137,13 +137,16 @@ TEST(Asking, TheAnswerShownAndWhetherTheQuestionNamedIt) {
   }
 }
 
-// The optional inputs a question names without a value are listed, as the inputs it still needs are.
-TEST(Asking, InputsLeftToTheirDefaultsAndInputsStillNeeded) {
+// The optional inputs a question names without a value are listed, as the inputs it still needs and the inputs
+// worked out from its values are.
+TEST(Asking, InputsLeftToTheirDefaultsWorkedOutAndStillNeeded) {
   const AskReading reading = std::get<AskReading>(reading_of_result(
-      json(R"({"capability": "posterior_from_bayes_factor", "defaults": ["prior"], "needs": ["bayes_factor", 3]})"),
+      json(R"({"capability": "posterior_from_bayes_factor", "defaults": ["prior"], "needs": ["bayes_factor", 3],)"
+           R"( "worked_out": ["alpha_a = 1 + 30 = 31"]})"),
       0.0f));
   EXPECT_EQ(reading.defaults, std::vector<std::string>{"prior"});
   EXPECT_EQ(reading.needs, std::vector<std::string>{"bayes_factor"});
+  EXPECT_EQ(reading.worked_out, std::vector<std::string>{"alpha_a = 1 + 30 = 31"});
 }
 
 TEST(CapabilitySearch, HitsAreSortedByScoreThenKey) {

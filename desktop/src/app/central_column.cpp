@@ -289,6 +289,11 @@ std::optional<CapabilityHit> reading_card(const DesktopApp& app, const AskReadin
     }
     small_label(text + ".", palette.muted);
   }
+  if (chosen && !reading.worked_out.empty()) {
+    std::string text = "Worked out from the prior and the counts: ";
+    for (std::size_t i = 0; i < reading.worked_out.size(); ++i) text += (i ? ", " : "") + reading.worked_out[i];
+    small_label(text + ".", palette.muted);
+  }
   if (chosen && !reading.defaults.empty()) {
     std::string text = "Named without a value, so left to the default: ";
     for (std::size_t i = 0; i < reading.defaults.size(); ++i) text += (i ? ", " : "") + reading.defaults[i];

@@ -68,7 +68,8 @@ AskReading reading_from(const Value& result, const std::string& key, float score
   const Value* answer = result.find("answer");
   reading.answered = reading.outcome != "AMBIGUOUS" && answer && !answer->is_null();
   reading.message = result.string_member("message");
-  for (const auto& [member, list] : {std::pair{"needs", &reading.needs}, std::pair{"defaults", &reading.defaults}})
+  for (const auto& [member, list] : {std::pair{"needs", &reading.needs}, std::pair{"defaults", &reading.defaults},
+                                     std::pair{"worked_out", &reading.worked_out}})
     if (const Value* items = result.find(member); items && items->is_array())
       for (const Value& item : items->items())
         if (item.is_string()) list->push_back(item.as_string());

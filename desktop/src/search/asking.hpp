@@ -30,6 +30,8 @@ struct AskReading {
   std::vector<std::string> needs;
   // Optional inputs the question names without a value, left to their defaults.
   std::vector<std::string> defaults;
+  // Inputs worked out from the stated values ("alpha_a = 1 + 24 = 25"), such as a posterior from a prior and counts.
+  std::vector<std::string> worked_out;
   // The result shown as the answer: the one the question names, or the capability's main result that the
   // reader chose when the question names none (`target_named` false).
   std::optional<std::string> target;

@@ -22,6 +22,8 @@ struct NotationReading {
   // Parameters of a distribution of another family than the capability's ("Gamma(3, 2)" to a beta capability):
   // values stated that this capability cannot take.
   std::size_t foreign_values = 0;
+  // Values worked out from others rather than read ("alpha_a = 1 + 24 = 25"), to be shown with the reading.
+  std::vector<std::string> worked_out;
 };
 
 // `taken` holds the inputs already given a value: notation never places a second value on them.

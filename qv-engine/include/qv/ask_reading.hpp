@@ -32,6 +32,8 @@ struct Reading {
   // The optional inputs the question names without a value ("the prior probability of H1" with none stated): the
   // answer uses their defaults.
   std::vector<std::string> defaults;
+  // Inputs worked out from the stated values rather than read as stated ("alpha_a = 1 + 24 = 25").
+  std::vector<std::string> worked_out;
   // The capabilities with these inputs whose names the question does not tell from this one, in the order
   // checked, each with its doubt; the first one's doubt is among `doubts`.
   std::vector<std::pair<std::string, std::string>> rival_doubts;

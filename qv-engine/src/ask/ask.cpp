@@ -457,6 +457,7 @@ json::Value answer_reading(const ModelPack& model, const Reading& reading, std::
                                             {"reading", json::Value::string(std::string(source))}});
   if (!alternatives.items().empty()) result.set("alternatives", std::move(alternatives));
   if (!reading.defaults.empty()) result.set("defaults", strings_to_json(reading.defaults));
+  if (!reading.worked_out.empty()) result.set("worked_out", strings_to_json(reading.worked_out));
 
   if (!is_complete(reading)) {
     std::vector<std::string> parts;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "py/py_str_case.hpp"
+#include "qv/py_repr.hpp"
 #include "qv/ask_values.hpp"
 
 namespace qv {
@@ -314,11 +315,17 @@ void NotationSteps::posteriors_from_counts() {
     k = count->second;
   }
   if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; })) return;
+  const auto shown = [](double x) { return format_sig(x, 12); };
   for (const Group& g : groups) {
     const auto [successes, trials] = *g.count;
-    give(g.alpha, number_for(p_.inputs[g.alpha], prior->first + successes));
-    give(g.beta, number_for(p_.inputs[g.beta], prior->second + trials - successes));
+    const double alpha = prior->first + successes, beta = prior->second + trials - successes;
+    give(g.alpha, number_for(p_.inputs[g.alpha], alpha));
+    give(g.beta, number_for(p_.inputs[g.beta], beta));
     for (std::size_t k : g.tokens) use(k, k);
+    out_.worked_out.push_back(p_.inputs[g.alpha].symbol + " = " + shown(prior->first) + " + " + shown(successes) +
+                              " = " + shown(alpha));
+    out_.worked_out.push_back(p_.inputs[g.beta].symbol + " = " + shown(prior->second) + " + " + shown(trials) +
+                              " - " + shown(successes) + " = " + shown(beta));
   }
   for (std::size_t i = 0; i < t_.size(); ++i)
     if (const std::optional<Call> call = call_at(t_, i); call && called_a_prior(i, call->last)) use(i + 1, call->last);

@@ -13,6 +13,7 @@ void ReadingSteps::notation() {
   notation_asked_ = std::move(read.asked);
   notation_values_ = read.values.size();
   r_.unread += read.foreign_values;
+  r_.worked_out = std::move(read.worked_out);
 }
 
 // A text's formula tokens; `open_brackets` reads inside square brackets ("E[1 - exp(-x/R)]"), which in a
