@@ -7,6 +7,8 @@ namespace {
 
 using ask_read_case::Case;
 using ask_read_case::expect_read;
+using ask_support::ask;
+using ask_support::text_of;
 
 TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
   const Case cases[] = {
@@ -82,6 +84,32 @@ TEST(AskGroupShares, ANegationNamingTheOthersGroupIsRead) {
        "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
+}
+
+// A story of a condition and an event is read by the capabilities of conditional chances whatever its words, and
+// the asked sentence names the group whose chance is asked: the condition's, the others', or the others' by a
+// negation of the condition's.
+TEST(AskGroupShares, TheGroupTheQuestionAsksAboutChoosesTheResult) {
+  struct Case {
+    const char* question;
+    const char* target;
+  } cases[] = {
+      {"About 30% of our app users are on iOS. 80% of iOS users turn push notifications on, versus 10% of Android "
+       "users. If a user has push on, what's the probability they're on iOS?",
+       "p_a_given_b"},
+      {"40% of our site visits come from mobile. 55% of mobile visits bounce, versus 30% of desktop visits. Given "
+       "that a visit bounced, what's the chance it was from desktop?",
+       "p_not_a_given_b"},
+      {"15% of our leads come from partners. 40% of partner leads close, versus 12% of the other leads. A deal just "
+       "closed: what's the chance it was not a partner lead?",
+       "p_not_a_given_b"},
+  };
+  for (const Case& c : cases) {
+    const qv::json::Value result = ask(c.question);
+    EXPECT_EQ(text_of(result, "outcome"), "SOLVED") << c.question << "\n" << text_of(result, "message");
+    EXPECT_EQ(text_of(result, "capability"), "bayes_theorem") << c.question;
+    EXPECT_EQ(text_of(result, "target"), c.target) << c.question;
+  }
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ struct CapabilityIndex {
   std::vector<std::string> result_name_words;
   // Every word that names a result of some capability: its meaning's, its symbol's and its everyday names'.
   WordSet output_words;
+  // The procedures that take two or more chances written as conditional probabilities ("P(B|A)", "sensitivity
+  // P(positive | condition)"): the ones a story of shares told of groups may be for, whatever its words.
+  std::vector<std::string> conditional_keys;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
   std::unordered_map<std::string, std::vector<Posting>> postings;

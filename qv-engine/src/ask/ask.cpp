@@ -327,6 +327,18 @@ Answer answer_for_output(const Procedure& p, Answer answer, const std::string& s
 }
 
 // The candidate road: the best-scoring capabilities read against the question, then the choice among them.
+// Three or more percentages, at least two of them said "of" something ("80% of iOS users", "10% of the others"):
+// the shape of a story of a condition and an event.
+bool tells_shares_of_groups(const Tokens& tokens) {
+  std::size_t shares = 0, of_groups = 0;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Number || tokens[k + 1].raw != "%") continue;
+    ++shares;
+    if (k + 2 < tokens.size() && tokens[k + 2].text == "of") ++of_groups;
+  }
+  return shares >= 3 && of_groups >= 2;
+}
+
 json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index, const Tokens& tokens,
                             std::size_t first, std::size_t end) {
   const std::vector<ScoredDoc> scored = score_capabilities(index, question_words(tokens, first, end));
@@ -356,6 +368,17 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
       if (note.size() >= 11 && note.starts_with("the wording")) r.doubts.push_back(note);
     readings.push_back(std::move(r));
   }
+  // "30% of users are on iOS; 80% of iOS users and 10% of the others have push on": shares told of groups are read
+  // by the capabilities of conditional chances, whatever the story's words.
+  if (tells_shares_of_groups(tokens))
+    for (const std::string& key : index.conditional_keys) {
+      const bool read = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+      const Procedure* p = find_by_key(model.procedures, key);
+      if (read || !p) continue;
+      Reading r = read_against_capability(model, index, *p, tokens);
+      r.score = r.own_score - fit_cost(r) + kSpokenInputGain * static_cast<float>(spoken_inputs(index, *p, r, said));
+      readings.push_back(std::move(r));
+    }
   reader::set_aside_unfit_rivals(model, index, tokens, readings);
   if (readings.size() >= 2) reader::sort_readings(readings);
   reader::add_negation_doubt(model, tokens, readings);

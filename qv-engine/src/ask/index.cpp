@@ -218,6 +218,10 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
   }
 
   for (const Procedure& p : model.procedures) {
+    const auto conditional = [](const ProcedureInput& in) {
+      return in.type == "number" && in.meaning.find('|') != std::string::npos;
+    };
+    if (std::count_if(p.inputs.begin(), p.inputs.end(), conditional) >= 2) index.conditional_keys.push_back(p.key);
     index.signature_groups[input_signature(p.inputs, true)].push_back(p.key);
     InputSignature all = input_signature(p.inputs, false);
     all.emplace_back("*", "all");

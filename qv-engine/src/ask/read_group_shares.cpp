@@ -248,7 +248,70 @@ int signs_of_roles(const ToldShare& c, const ToldShare& o, const std::vector<std
   return signs;
 }
 
+// The conditional probability an output's meaning writes, "P(A|B)": its event's words and its condition's.
+std::optional<std::pair<std::vector<std::string>, std::vector<std::string>>> written_conditional(
+    const std::string& meaning) {
+  if (meaning.find('|') == std::string::npos) return std::nullopt;
+  const Tokens t = tokenize_question(meaning);
+  for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+    if (t[k].text != "p" || t[k + 1].raw != "(") continue;
+    std::vector<std::string> event, given;
+    bool after_bar = false;
+    for (std::size_t i = k + 2; i < t.size() && t[i].raw != ")"; ++i) {
+      if (t[i].raw == "|") after_bar = true;
+      else (after_bar ? given : event).push_back(t[i].text);
+    }
+    if (!after_bar) return std::nullopt;
+    return std::pair{event, given};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+// "If I pick a user who has push enabled, what's the probability they're on iOS?", "... that it was NOT a partner
+// lead": the asked sentence names one of the two groups the shares were told of, the condition's or the others'
+// (a negation turns it round, and is read).
+void ReadingSteps::group_asked_of(const std::vector<std::string>& condition_words,
+                                  const std::vector<std::string>& others_words) {
+  const auto [start, end] = question_span(t_);
+  const std::vector<std::string> asked = kept_words(t_, start, end);
+  const bool condition = holds_any_stem(asked, condition_words);
+  const bool others = holds_any_stem(asked, others_words);
+  if (condition == others) return;
+  std::vector<std::size_t> negations;
+  for (std::size_t k = start; k < end; ++k)
+    if (t_[k].kind == TokenKind::Word && is_negation(t_[k].text)) negations.push_back(k);
+  if (negations.size() > 1) return;
+  asks_of_the_others_ = others != !negations.empty();
+  r_.negations_read.insert(r_.negations_read.end(), negations.begin(), negations.end());
+}
+
+// The asked group's event given the told one: of the two results that write the chance of an event and of its
+// complement under one condition ("P(A|B)", "P(not A|B)"), the one of the group asked about.
+bool ReadingSteps::event_of_the_asked_group() {
+  if (!asks_of_the_others_ || named_outright_ || notation_asked_) return false;
+  const ProcedureOutput* of_event = nullptr;
+  const ProcedureOutput* of_complement = nullptr;
+  std::optional<std::vector<std::string>> condition;
+  for (const ProcedureOutput& out : p_.outputs) {
+    const auto written = written_conditional(out.meaning);
+    if (!written) continue;
+    if (condition && written->second != *condition) return false;
+    condition = written->second;
+    const bool denied = std::any_of(written->first.begin(), written->first.end(),
+                                    [](const std::string& w) { return is_negation(w); });
+    (denied ? of_complement : of_event) = &out;
+  }
+  if (!of_event || !of_complement) return false;
+  const ProcedureOutput* asked = *asks_of_the_others_ ? of_complement : of_event;
+  if (r_.target && *r_.target != of_event->symbol && *r_.target != of_complement->symbol) return false;
+  r_.target = asked->symbol;
+  r_.target_named = true;
+  r_.target_by_default = false;
+  named_outright_ = true;
+  return true;
+}
 
 void ReadingSteps::group_shares() {
   std::optional<std::size_t> common;
@@ -321,6 +384,9 @@ void ReadingSteps::group_shares() {
   }
   for (const auto& [i, value] : values) assign(p_.inputs[i].symbol, InputValue{value});
   consumed_[in_condition.token] = consumed_[in_others.token] = true;
+  std::vector<std::string> of_condition = own_group_words(in_condition, in_others);
+  of_condition.insert(of_condition.end(), in_others.denied.begin(), in_others.denied.end());
+  group_asked_of(of_condition, own_group_words(in_others, in_condition));
   // "6% of divers without the bends": the negation names the others' group, as read.
   r_.negations_read.insert(r_.negations_read.end(), in_others.others_told_by.begin(), in_others.others_told_by.end());
 

@@ -181,6 +181,7 @@ void ReadingSteps::asked_quantity() {
   named_outright_ = asked.named_outright;
   r_.target_named = asked.named_by_its_words;
   if (!named_outright_) asked_by_slot();
+  if (event_of_the_asked_group()) return;
   if (!r_.target && asked.not_given) {
     doubt("the question does not name a result this capability gives");
     return;

@@ -210,6 +210,8 @@ class ReadingSteps {
 
   // read_group_shares.cpp: Shares told of groups: "3% of laptops are faulty; the test flags 92% of faulty ones and 4% of good ones".
   void group_shares();
+  void group_asked_of(const std::vector<std::string>& condition_words, const std::vector<std::string>& others_words);
+  bool event_of_the_asked_group();
 
   // read_payoffs.cpp: Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
   const ProcedureInput* input_meaning(std::string_view type, Lex says) const;
@@ -489,7 +491,10 @@ class ReadingSteps {
   std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
   std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
   std::vector<std::optional<std::string>> name_letters_;  // the letters the inputs' meanings name them by
-  bool named_outright_ = false;  // the asked output is named by its own words or chosen by a comparison
+  // The asked output is named by its own words, or chosen by a comparison or by the group the question asks about.
+  bool named_outright_ = false;
+  // Of shares told of groups, whether the asked sentence speaks of the others' group (true) or the condition's.
+  std::optional<bool> asks_of_the_others_;
 };
 
 }  // namespace qv::reader
