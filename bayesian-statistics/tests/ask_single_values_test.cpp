@@ -300,6 +300,24 @@ TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, FunctionsPowersAndFractionsWrittenAsSigns) {
+  const Case cases[] = {
+      // The root sign and the words for a function choose it.
+      {"y = √x with x = 16.0 ± 0.4 (standard uncertainty). u(y)?", "uncertainty_function",
+       R"({"x":16.0,"ux":0.4,"function":"sqrt"})", "SOLVED"},
+      {"I measured x = 2.5 with a standard uncertainty of 0.05. What is the uncertainty of one over x?",
+       "uncertainty_function", R"({"x":2.5,"ux":0.05,"function":"reciprocal"})", "SOLVED"},
+      // A half and a power in superscripts are written as "0.5" and "^2" are.
+      {"E = ½ m v², m = 1.5 ± 0.01 kg, v = 4.0 ± 0.1 m/s, independent. Standard uncertainty of E?",
+       "uncertainty_power_law",
+       R"({"coefficient":0.5,"values":[1.5,4.0],"exponents":[1.0,2.0],"uncertainties":[0.01,0.1]})", "SOLVED"},
+      // The prior a capability is named after, written out, says nothing more.
+      {"0 successes in 25 trials, Jeffreys Beta(½, ½) prior: upper 95% limit?", "jeffreys_interval",
+       R"({"successes":0,"trials":25,"level":0.95})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
   const Case cases[] = {
       {"We germinated 120 seeds and 87 sprouted. With a Beta(2, 2) prior, what is the posterior mean germination "

@@ -184,6 +184,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(measure_adjectives, Pairs)              \
   X(more_data_words, Words)                 \
   X(name_synonyms, Pairs)                   \
+  X(named_beta_priors, Numbers)             \
   X(naming_fillers, Words)                  \
   X(naming_prepositions, Words)             \
   X(negated_bounds, Pairs)                  \

@@ -47,6 +47,7 @@ void ReadingSteps::unmentioned_words() {
   for (std::size_t i = 0; i < t_.size(); ++i) {
     if (t_[i].kind != TokenKind::Word || notation_tokens_[i] || inside_call(i)) continue;
     const std::string s = spell_symbol(without_apostrophes(t_[i].text));
+    if (chosen_words_.contains(s)) continue;
     if (is_operation_noun(s) && !mentions(s) && !computes_operation(operation_kin(s))) return doubt_word(s);
   }
   auto [start, end] = question_span(t_);
@@ -60,6 +61,8 @@ void ReadingSteps::unmentioned_words() {
     // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the
     // question's own names for its arguments.
     if (t.kind == TokenKind::Word && (inside_call(i) || names_an_own_symbol(t))) continue;
+    // "the square root of x": the words that chose a value ("sqrt") are said of it.
+    if (t.kind == TokenKind::Word && chosen_words_.contains(spell_symbol(without_apostrophes(t.text)))) continue;
     if (const auto odds = odds_of_one_at(t_, i); odds && mentions(spell_symbol(*odds))) continue;
     // "alpha - beta": a minus written apart between two words; a dash between clauses has a mark beside it
     // or opens a new clause with a small word.

@@ -173,6 +173,7 @@ void NotationSteps::place_call(std::size_t i, const Call& call) {
     out_.foreign_values += call.values.size();
     return use(i + 1, call.last);
   }
+  if (groups.empty() && restates_the_named_prior(call)) return use(i, call.last);
   if (groups.empty()) return place_centred_call(i, call);
   const std::size_t count = f.family == Family::Dirichlet ? 1 : f.parameters;
   auto group_free = [&](const std::string& g) {
@@ -208,6 +209,14 @@ void NotationSteps::place_call(std::size_t i, const Call& call) {
     }
   }
   use(i + 1, call.last);
+}
+
+// "k = 0, n = 25, Jeffreys Beta(½, ½) prior": the Beta(a, a) prior a capability is named after, written out.
+bool NotationSteps::restates_the_named_prior(const Call& call) const {
+  if (call.info.family != Family::Beta || call.values[0] != call.values[1]) return false;
+  for (const std::string& w : split_words(tokenize_question(p_.name)))
+    if (lex(Lex::named_beta_priors).number_of(w) == call.values[0]) return true;
+  return false;
 }
 
 // "H0: mu = 0 against mu ~ N(0, 0.5²)": a normal prior whose centre no input holds is centred where the

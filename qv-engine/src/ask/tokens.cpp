@@ -27,13 +27,38 @@ constexpr std::size_t kMaxListPieces = 2000;
 
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
-// The first 2000 characters, with typographic dashes, quotes, products and comparisons in their ASCII form.
+// The digit or sign a superscript character writes ("⁻¹" is "-1"), or 0.
+char32_t superscript_of(char32_t c) {
+  switch (c) {
+    case 0x00B9: return U'1';
+    case 0x00B2: return U'2';
+    case 0x00B3: return U'3';
+    case 0x207A: return U'+';
+    case 0x207B: return U'-';
+    default: return c >= 0x2070 && c <= 0x2079 && c != 0x2071 && c != 0x2072 && c != 0x2073 ? U'0' + (c - 0x2070) : 0;
+  }
+}
+
+// The first 2000 characters, with typographic dashes, quotes, products and comparisons in their ASCII form, powers
+// written in superscripts as "^" and the exponent ("v²" is "v^2", "b⁻¹" is "b^-1"), halves and quarters as numbers
+// ("½ m v²" is "0.5 m v^2") and the root sign as the function it writes ("√x" is "sqrt x").
 std::u32string normalise(std::string_view text) {
   std::u32string out;
   std::size_t pos = 0;
+  bool in_power = false;
   for (std::size_t n = 0; pos < text.size() && n < kMaxQuestionChars; ++n) {
     char32_t c = utf8_next(text, pos);
+    if (const char32_t power = superscript_of(c)) {
+      if (!in_power) out += U'^';
+      out += power;
+      in_power = true;
+      continue;
+    }
+    in_power = false;
     switch (c) {
+      case 0x00BD: out += U" 0.5 "; break;
+      case 0x00BC: out += U" 0.25 "; break;
+      case 0x00BE: out += U" 0.75 "; break;
       case 0x00A0: out += U' '; break;
       case 0x00B7: case 0x00D7: case 0x22C5: out += U'*'; break;
       case 0x2013: case 0x2014: case 0x2212: out += U'-'; break;
@@ -41,6 +66,7 @@ std::u32string normalise(std::string_view text) {
       case 0x201C: case 0x201D: out += U'"'; break;
       case 0x2264: out += U"<="; break;
       case 0x2265: out += U">="; break;
+      case 0x221A: out += U" sqrt "; break;
       default: out += c;
     }
   }
