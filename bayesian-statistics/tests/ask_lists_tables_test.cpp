@@ -186,12 +186,33 @@ TEST(AskListsTables, PercentagesLeftOverGoOnAShareInput) {
                    {{"priors", "[0.6, 0.25, 0.15]"}, {"likelihoods", "[0.2, 0.4, 0.7]"}}});
 }
 
-// A currency sign says nothing of the amount: a loss in dollars or euros is a negative outcome as a bare one is.
+// A currency sign says nothing of the amount: a loss in dollars or euros is a negative outcome as a bare one is;
+// a letter after the amount multiplies it.
 TEST(AskListsTables, AmountsWithACurrencySign) {
   expect_answered({"A wager wins €800 with probability 0.25 and loses €150 with probability 0.75. Risk tolerance "
                    "2000: certainty equivalent?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[800, -150]"}, {"probabilities", "[0.25, 0.75]"}}});
+  expect_answered({"A venture returns $80k with a 40% chance and loses $15k with a 60% chance. With exponential "
+                   "utility and a risk tolerance of $50k, what is the certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[80000, -15000]"}, {"probabilities", "[0.4, 0.6]"}, {"risk_tolerance", "50000"}}});
+}
+
+// A lottery told outcome by outcome: the chance named once and then only given, "w/" for "with", and "nothing" for
+// an outcome of 0.
+TEST(AskListsTables, LotteryToldOutcomeByOutcome) {
+  expect_answered({"A raffle pays $0 with 60% probability, $300 with 30% and $1,000 with 10%. With exponential "
+                   "utility and a risk tolerance of $500, what is its certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[0, 300, 1000]"}, {"probabilities", "[0.6, 0.3, 0.1]"}}});
+  expect_answered({"exp utility, risk tolerance 2000, bet is +900 w/ 40% or -300 w/ 60%, certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[900, -300]"}, {"probabilities", "[0.4, 0.6]"}}});
+  expect_answered({"With exponential utility and a risk tolerance of 800, what is the certainty equivalent of a bet "
+                   "that pays 1500 with a 25% chance and nothing with a 75% chance?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[1500, 0]"}, {"probabilities", "[0.25, 0.75]"}}});
 }
 
 TEST(AskListsTables, PayoffsToldCellByCell) {

@@ -182,6 +182,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(low_extremes, Words)                    \
   X(magnitude_nouns, Words)                 \
   X(measure_adjectives, Pairs)              \
+  X(money_multipliers, Numbers)             \
   X(more_data_words, Words)                 \
   X(name_synonyms, Pairs)                   \
   X(named_beta_priors, Numbers)             \
@@ -198,6 +199,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(normal_statements, Words)               \
   X(normal_words, Words)                    \
   X(not_knowing_words, Words)               \
+  X(nothing_words, Words)                   \
   X(noun_markers, Words)                    \
   X(number_like_words, Words)               \
   X(number_scales, Numbers)                 \

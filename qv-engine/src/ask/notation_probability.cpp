@@ -351,15 +351,20 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::probability_at(std:
   return std::pair{p, k + (pct ? 1 : 0)};
 }
 
-// "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6", "1000 w.p. 0.5".
-std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i) const {
+// "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6", "1000 w.p. 0.5", "+100000
+// w/ 50%", "nothing with a 70% chance"; after the first, the chance need not be named again ("$500 with 50%").
+std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, bool named_before) const {
   const bool abbreviated = is_word(t_, i + 1, "w") && is_symbol(t_, i + 2, ".") && is_word(t_, i + 3, "p") &&
                            is_symbol(t_, i + 4, ".");
-  if (used_[i] || t_[i].kind != TokenKind::Number || !(is_word(t_, i + 1, "with") || abbreviated))
+  const bool with_slash = is_word(t_, i + 1, "w") && is_symbol(t_, i + 2, "/");
+  const bool nothing = is_word_in(t_, i, Lex::nothing_words);
+  if (used_[i] || (t_[i].kind != TokenKind::Number && !nothing) ||
+      !(is_word(t_, i + 1, "with") || abbreviated || with_slash))
     return std::nullopt;
   const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
-  Chance c{i, i, loss ? -t_[i].value : t_[i].value, 0.0};
-  std::size_t k = abbreviated ? i + 5 : i + 2;
+  const double amount = nothing ? 0.0 : t_[i].value;
+  Chance c{i, i, loss ? -amount : amount, 0.0};
+  std::size_t k = abbreviated ? i + 5 : with_slash ? i + 3 : i + 2;
   if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
   const bool named_first = abbreviated || is_word_in(t_, k, Lex::chance_nouns);
   if (named_first && !abbreviated) ++k;
@@ -367,10 +372,8 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i) con
   if (!p) return std::nullopt;
   c.probability = p->first;
   c.last = p->second;
-  if (!named_first) {
-    if (!is_word_in(t_, c.last + 1, Lex::chance_nouns)) return std::nullopt;
-    ++c.last;
-  }
+  if (!named_first && is_word_in(t_, c.last + 1, Lex::chance_nouns)) ++c.last;
+  else if (!named_first && !named_before && !with_slash) return std::nullopt;
   return c;
 }
 
@@ -393,8 +396,8 @@ void NotationSteps::outcome_chances() {
   for (std::size_t i = 0; i < t_.size() && run.empty(); ++i) {
     for (std::size_t k = i; k < t_.size();) {
       // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome.
-      if (!run.empty() && t_[k].kind == TokenKind::Word) ++k;
-      std::optional<Chance> c = chance_at(k);
+      if (!run.empty() && t_[k].kind == TokenKind::Word && !is_word_in(t_, k, Lex::nothing_words)) ++k;
+      std::optional<Chance> c = chance_at(k, !run.empty());
       if (!c) break;
       run.push_back(*c);
       k = c->last + 1;

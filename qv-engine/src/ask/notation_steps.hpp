@@ -158,7 +158,7 @@ class NotationSteps {
     double outcome, probability;
   };
   std::optional<std::pair<double, std::size_t>> probability_at(std::size_t k) const;
-  std::optional<Chance> chance_at(std::size_t i) const;
+  std::optional<Chance> chance_at(std::size_t i, bool named_before) const;
   void outcome_chances();
   std::vector<Chance> equal_chances() const;
 
