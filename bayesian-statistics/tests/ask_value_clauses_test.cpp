@@ -83,4 +83,16 @@ TEST(AskValueClauses, APosteriorFromCountsSaysHowItWasWorkedOut) {
                                              "alpha_b = 1 + 45 = 46", "beta_b = 1 + 410 - 45 = 366"}));
 }
 
+// A label in brackets right after a value is that value's, not the next one's; a phrase before a colon is no symbol.
+TEST(AskValueClauses, ABracketAfterAValueLabelsIt) {
+  const Case cases[] = {
+      {"Hypotheses: 0.1 (null) and 0.05 (alternative). We found 2 defects in 60 items. What is the Bayes factor?",
+       "bayes_factor_binomial_simple", R"({"successes":2,"trials":60,"p0":0.1,"p1":0.05})", "SOLVED"},
+      {"Two simple hypotheses for the defect rate: 10% (null) versus 5% (alternative). In a batch of 60 items we "
+       "found 2 defects. What is the Bayes factor?",
+       "bayes_factor_binomial_simple", R"({"successes":2,"trials":60,"p0":0.1,"p1":0.05})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

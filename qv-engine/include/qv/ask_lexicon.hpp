@@ -127,6 +127,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(favour_stems, Words)                    \
   X(favour_verb_forms, Words)               \
   X(favour_verbs, Words)                    \
+  X(finding_verbs, Words)                   \
   X(flat_prior_words, Words)                \
   X(fraction_words, Numbers)                \
   X(function_changers, Words)               \

@@ -160,7 +160,8 @@ void NotationSteps::shares_of_a_total() {
 }
 
 // "We germinated 80 seeds and 61 sprouted", "out of 60 users, 39 preferred it", "we surveyed 80 ponds and found
-// frogs in 23 of them": the total told first, then in the same sentence the count of those that did something.
+// frogs in 23 of them", "in a batch of 200 parts we found 8 defective": the total told first, then in the same
+// sentence the count of those that did something, or that were found.
 void NotationSteps::counts_after_their_total() {
   constexpr std::size_t kReach = 8;  // tokens between the total and its count
   const CountPair observed = count_pair("");
@@ -187,7 +188,8 @@ void NotationSteps::counts_after_their_total() {
       continue;
     const bool joined = is_word(t_, *count - 1, "and") || is_symbol(t_, *count - 1, ",");
     const bool back = is_word(t_, *count + 1, "of") && is_word_in(t_, *count + 2, Lex::back_references);
-    if (!(back || (did_something(*count) && (joined || out_of)))) continue;
+    const bool found = is_word_in(t_, *count - 1, Lex::finding_verbs);
+    if (!(back || found || (did_something(*count) && (joined || out_of)))) continue;
     if (counts_the_other_outcome(*count, *count + 1) || speaks_of_future(n, *count)) continue;
     give(*observed.successes, InputValue{static_cast<std::int64_t>(t_[*count].value)});
     give(*observed.trials, InputValue{static_cast<std::int64_t>(t_[n].value)});

@@ -106,6 +106,16 @@ bool counts_for_a_later_value(const Tokens& tokens, std::size_t k) {
   return links && tokens[k + 3].kind == TokenKind::Number;
 }
 
+// Whether token `close` ends a bracket opened right after a value ("10% (null)", "0.5 (the fair coin)").
+bool labels_the_value_before(const Tokens& tokens, std::size_t close) {
+  if (tokens[close].raw != ")") return false;
+  std::size_t open = close;
+  while (open > 0 && tokens[open].raw != "(") --open;
+  if (open == 0 || tokens[open].raw != "(") return false;
+  const Token& before = tokens[open - 1];
+  return before.kind == TokenKind::Number || before.raw == "%";
+}
+
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span) {
   std::vector<ContextWord> words;
   std::size_t taken = 0;
@@ -128,6 +138,8 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
       continue;
     }
     if (stops_context(t)) break;
+    // "10% (null) versus 5% (alternative)": words in brackets right after an earlier value label that value.
+    if (labels_the_value_before(tokens, i)) break;
     if (t.kind != TokenKind::Word) {
       may_label = may_label && (t.raw == "=" || t.raw == ":");
       continue;
