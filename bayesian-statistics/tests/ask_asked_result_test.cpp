@@ -369,6 +369,17 @@ TEST(AskAskedResult, TheEventsClauseWithoutItsThat) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
+  const Case cases[] = {
+      // The distributions written inside the call are numbered in the order written, as their parameters are.
+      {"KL(N(0, 1) || N(1, 2²)) = ?", "kl_divergence_normal", "kl_1_to_2"},
+      {"KL(N(3, 1) || N(0, 2)) in nats?", "kl_divergence_normal", "kl_1_to_2"},
+      // A quantity written as a call that names another result is not answered with the main one.
+      {"θ ~ Dir(1, 1, 1), counts n = (4, 6, 10). Posterior Var(θ_i) for each i?", "", ""},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskAskedResult, WhichItemIsChosen) {
   const Case cases[] = {
       // "which" and a word no result is named by, or a person choosing, asks for the chosen item.

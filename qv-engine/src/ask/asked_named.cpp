@@ -446,13 +446,31 @@ std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
     std::vector<std::string> call{t[i].text};
     int depth = 0;
     std::size_t k = i + 1;
+    std::size_t distributions = 0;
     for (; k < t.size(); ++k) {
+      // "KL(N(0, 1) || N(1, 2²))": a distribution written with its parameters is one argument, numbered in the
+      // order written, as its parameters fill the numbered inputs.
+      const bool opens = k + 1 < t.size() && !t[k + 1].space_before &&
+                         (t[k + 1].kind == TokenKind::List || t[k + 1].raw == "(");
+      if (depth == 1 && opens && lex(Lex::distribution_call_names).contains(t[k].text)) {
+        call.push_back(std::to_string(++distributions));
+        ++k;
+        for (int inner = t[k].raw == "(" ? 1 : 0; inner > 0 && k + 1 < t.size();) {
+          ++k;
+          if (t[k].raw == "(") ++inner;
+          if (t[k].raw == ")") --inner;
+        }
+        continue;
+      }
       if (t[k].raw == "‖") call.push_back("|");
       call.push_back(t[k].raw == "‖" ? "|" : t[k].text.empty() ? t[k].raw : t[k].text);
       if (t[k].raw == "(") ++depth;
       if (t[k].raw == ")" && --depth == 0) break;
     }
-    const bool given = k + 1 < t.size() && (t[k + 1].raw == "=" || t[k + 1].raw == ":" || t[k + 1].text == "is");
+    // "KL(N1 || N2) = ?" asks for the call's value.
+    const bool asked_for = k + 2 < t.size() && t[k + 2].raw == "?";
+    const bool given =
+        k + 1 < t.size() && (t[k + 1].raw == "=" || t[k + 1].raw == ":" || t[k + 1].text == "is") && !asked_for;
     number_divergence_letters(t, call);
     if (depth == 0 && !given) calls.push_back(std::move(call));
   }

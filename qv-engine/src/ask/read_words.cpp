@@ -313,6 +313,16 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const std::vector<std::string> head = asked_phrase(t_).head;
   if (std::any_of(head.begin(), head.end(), names_a_result) || has_mirror(p_, p_.primary))
     return "the question does not name a result this capability gives";
+  // "Posterior Var(θ_i) for each i?": a quantity written as a call names a result as its word would, unless the
+  // main result is named so too ("Q ± u(Q)").
+  const auto named_by_another = [&](const std::string& w) {
+    for (std::size_t k = 0; k < p_.outputs.size(); ++k)
+      if (p_.outputs[k].symbol == p_.primary && results[k].contains(w)) return false;
+    return names_a_result(w);
+  };
+  const std::vector<std::string> written = written_quantities(t_);
+  if (std::any_of(written.begin(), written.end(), named_by_another))
+    return "the question does not name a result this capability gives";
   // Only the asked part of the question counts, without the values its notation states ("Beta(2, 2)" says no
   // "beta" result) or the words it states a value with ("dimension 3").
   const auto [start, end] = question_span(t_);
