@@ -182,9 +182,12 @@ bool ReadingSteps::says_joined_name_word(const Procedure& rival) const {
 }
 
 bool ReadingSteps::gives_alike_result(const Procedure& rival, const ProcedureOutput& asked) {
-  WordSet asked_head;
-  Tokens meaning = tokenize_question(asked.meaning);
-  for (const std::string& w : phrase_words(meaning, 0, meaning.size()).head) add_distinctive_word(asked_head, w);
+  if (!asked_head_words_) {
+    asked_head_words_.emplace();
+    Tokens meaning = tokenize_question(asked.meaning);
+    for (const std::string& w : phrase_words(meaning, 0, meaning.size()).head) add_distinctive_word(*asked_head_words_, w);
+  }
+  const WordSet& asked_head = *asked_head_words_;
   return std::any_of(rival.outputs.begin(), rival.outputs.end(), [&](const ProcedureOutput& out) {
     if (out.symbol == asked.symbol) return true;
     WordSet words;
@@ -201,13 +204,22 @@ bool ReadingSteps::gives_alike_result(const Procedure& rival, const ProcedureOut
 bool ReadingSteps::could_mean(const Procedure& rival) {
   if (const ProcedureOutput* asked = target_output(); asked && !gives_alike_result(rival, *asked)) return false;
   // "Flat Beta(1, 1) priors on both": a distribution named that this capability works with and the rival does not.
-  const std::vector<std::string_view> rivals_families = distributions_taken(rival);
-  for (std::string_view family : distributions_taken(p_))
-    if (said_.contains(std::string(family)) &&
-        std::find(rivals_families.begin(), rivals_families.end(), family) == rivals_families.end())
-      return false;
-  WordSet own;
-  for (const ProcedureInput& in : p_.inputs) own.extend(text_words(in.meaning)), own.extend(symbol_parts(in.symbol));
+  if (!families_said_) {
+    families_said_.emplace();
+    for (std::string_view family : distributions_taken(p_))
+      if (said_.contains(std::string(family))) families_said_->push_back(family);
+  }
+  if (!families_said_->empty()) {
+    const std::vector<std::string_view> rivals_families = distributions_taken(rival);
+    for (std::string_view family : *families_said_)
+      if (std::find(rivals_families.begin(), rivals_families.end(), family) == rivals_families.end()) return false;
+  }
+  if (!own_input_texts_) {
+    own_input_texts_.emplace();
+    for (const ProcedureInput& in : p_.inputs)
+      own_input_texts_->extend(text_words(in.meaning)), own_input_texts_->extend(symbol_parts(in.symbol));
+  }
+  const WordSet& own = *own_input_texts_;
   for (const ProcedureInput& in : rival.inputs) {
     if (!in.required || find_input(p_, in.symbol)) continue;
     bool spoken = false;

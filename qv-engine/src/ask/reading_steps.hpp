@@ -495,6 +495,11 @@ class ReadingSteps {
   bool named_outright_ = false;
   // Of shares told of groups, whether the asked sentence speaks of the others' group (true) or the condition's.
   std::optional<bool> asks_of_the_others_;
+  // Found once for judging every rival: the asked result's head words, the distributions this capability works
+  // with that the question names, and the words of its inputs' meanings and symbols.
+  std::optional<WordSet> asked_head_words_;
+  std::optional<std::vector<std::string_view>> families_said_;
+  std::optional<WordSet> own_input_texts_;
 };
 
 }  // namespace qv::reader
