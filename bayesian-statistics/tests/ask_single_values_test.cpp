@@ -342,6 +342,19 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// Counts told one place after another, in figures or in words, each with its ordinal.
+TEST(AskSingleValues, CountsToldPlaceByPlace) {
+  const Case cases[] = {
+      {"Twelve customers arrived in the first hour, nine in the second and fifteen in the third. With a Gamma(2, 1) "
+       "prior on the hourly rate, what's the posterior mean rate?",
+       "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[12.0,9.0,15.0]})", "SOLVED"},
+      {"With a Gamma(3, 1) prior on the daily rate: 4 faults on the first day, 2 on the second day, 5 on the third "
+       "day and 3 on the fourth. Posterior mean?",
+       "gamma_poisson_posterior", R"({"shape":3.0,"rate":1.0,"counts":[4.0,2.0,5.0,3.0]})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, AShareOfPlacedValuesSaysThemAgain) {
   const Case cases[] = {
       // The prior's mean, 2 / (2 + 18), and the share of the counts, 45 / 300, are told beside their values.

@@ -84,6 +84,7 @@ NotationReading NotationSteps::run() {
   counts();
   shares_of_a_total();
   counts_after_their_total();
+  counts_by_place();
   odds_ratios();
   ranges();
   sample_means();

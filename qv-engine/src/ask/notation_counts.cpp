@@ -333,6 +333,41 @@ void NotationSteps::posteriors_from_counts() {
     if (const std::optional<Call> call = call_at(t_, i); call && called_a_prior(i, call->last)) use(i + 1, call->last);
 }
 
+// "Twelve customers arrived in the first hour, nine in the second and fifteen in the third": counts told one place
+// after another, each with its ordinal, are the counts of a capability that takes a list of counts.
+void NotationSteps::counts_by_place() {
+  constexpr std::size_t kOrdinalReach = 5;  // tokens between a count and its ordinal
+  std::optional<std::size_t> counts;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (p_.inputs[j].type != "vector" || !free(j)) continue;
+    const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);
+    if (std::find(meaning.begin(), meaning.end(), "count") == meaning.end()) continue;
+    if (counts) return;
+    counts = j;
+  }
+  if (!counts) return;
+  std::vector<std::size_t> told;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (ends_sentence(t_[k]) && told.size() < 2) told.clear();
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 0 ||
+        is_symbol(t_, k + 1, "%"))
+      continue;
+    std::optional<double> place;
+    for (std::size_t m = k + 1; m < t_.size() && m <= k + kOrdinalReach && !place; ++m) {
+      if (t_[m].kind != TokenKind::Word) break;
+      place = lex(Lex::ordinal_words).number_of(t_[m].text);
+    }
+    if (place && *place == static_cast<double>(told.size() + 1)) told.push_back(k);
+  }
+  if (told.size() < 2) return;
+  json::Value list = json::Value::array();
+  for (std::size_t k : told) {
+    list.push_back(json::Value::number(t_[k].value));
+    use(k, k);
+  }
+  give(*counts, InputValue{std::move(list)});
+}
+
 // ---- "x̄ = 14": the sample mean ----
 
 void NotationSteps::sample_means() {

@@ -185,6 +185,7 @@ class NotationSteps {
   void posteriors_from_counts();
   void shares_of_a_total();
   void counts_after_their_total();
+  void counts_by_place();
   void sample_means();
   void counted_average(std::size_t mean);
 
