@@ -226,17 +226,24 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
   const bool by_blanks = j + 1 < t_.size() && t_[j + 1].kind == TokenKind::Number && t_[j + 1].space_before;
   const bool percents = is_percent(j);
   const std::size_t width = percents ? 2 : 1;
-  // What each number may carry after it: a category word ("55% urban"), or one unit written after every
-  // number ("50.2 g, 49.8 g and 50.1 g").
+  // What each number may carry after it: a category word ("55% urban"), the same verb before it in every item
+  // ("45 said Python, 30 said R and 5 said Julia"), or one unit written after every number ("50.2 g, 49.8 g and
+  // 50.1 g").
   const bool labelled = !by_blanks && separates_items(j + width + 1) && is_category_word(j + width);
+  const bool verb_labelled = !by_blanks && !labelled && j + width < t_.size() &&
+                             t_[j + width].kind == TokenKind::Word && separates_items(j + width + 2) &&
+                             is_category_word(j + width + 1);
+  const std::string verb = verb_labelled ? t_[j + width].text : std::string();
   std::optional<UnitReading> unit;
-  if (!by_blanks && !percents && !labelled && may_carry_unit(j)) {
+  if (!by_blanks && !percents && !labelled && !verb_labelled && may_carry_unit(j)) {
     unit = read_unit_after(t_, j);
     if (unit && !separates_items(j + 1 + unit->token_count)) unit.reset();
   }
-  const std::size_t step = width + (labelled ? 1 : 0) + (unit ? unit->token_count : 0);
+  const std::size_t step = width + (labelled ? 1 : 0) + (verb_labelled ? 2 : 0) + (unit ? unit->token_count : 0);
   auto item_fits = [&](std::size_t p) {
     if (is_percent(p) != percents || (labelled && !is_category_word(p + width))) return false;
+    if (verb_labelled && (p + width + 1 >= t_.size() || t_[p + width].text != verb || !is_category_word(p + width + 1)))
+      return false;
     if (!unit) return true;
     std::optional<UnitReading> own = read_unit_after(t_, p);
     return own && own->unit_text == unit->unit_text;
