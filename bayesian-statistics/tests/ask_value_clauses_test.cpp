@@ -91,6 +91,10 @@ TEST(AskValueClauses, ABracketAfterAValueLabelsIt) {
       {"Two simple hypotheses for the defect rate: 10% (null) versus 5% (alternative). In a batch of 60 items we "
        "found 2 defects. What is the Bayes factor?",
        "bayes_factor_binomial_simple", R"({"successes":2,"trials":60,"p0":0.1,"p1":0.05})", "SOLVED"},
+      // One hypothesis's value placed by its words, the other's is the one value left.
+      {"A coin is either fair (p = 0.5) or biased with p = 0.65 of heads. We tossed it 40 times and got 27 heads. "
+       "What is the Bayes factor for the biased coin against the fair one?",
+       "bayes_factor_binomial_simple", R"({"successes":27,"trials":40,"p0":0.5,"p1":0.65})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -155,6 +155,37 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   std::erase(placed.free_columns, required.front());
 }
 
+// "A coin is either fair (p = 0.5) or biased with p = 0.7": of a capability that takes one value under each of two
+// hypotheses (p0 and p1), the one value left when the other hypothesis's value is placed is this one's, when it
+// is of the same kind and its words name no other input.
+void ReadingSteps::other_hypothesis_value(const std::vector<StatedNumber>& nums,
+                                          const std::vector<const ProcedureInput*>& inputs,
+                                          const std::vector<std::vector<float>>& s, Assignment& placed) {
+  if (placed.free_rows.size() != 1) return;
+  std::vector<std::size_t> required;
+  for (std::size_t b : placed.free_columns)
+    if (inputs[b]->required) required.push_back(b);
+  if (required.size() != 1) return;
+  const std::size_t a = placed.free_rows.front();
+  const std::size_t b = required.front();
+  const std::string& symbol = inputs[b]->symbol;
+  if (symbol.size() < 2 || (symbol.back() != '0' && symbol.back() != '1')) return;
+  const std::string sibling = symbol.substr(0, symbol.size() - 1) + (symbol.back() == '0' ? "1" : "0");
+  std::optional<double> other;
+  for (auto [row, column] : placed.pairs)
+    if (inputs[column]->symbol == sibling) other = nums[row].pct ? nums[row].value / 100 : nums[row].value;
+  if (const auto it = assigned_.find(sibling); !other && it != assigned_.end())
+    if (const double* d = std::get_if<double>(&it->second)) other = *d;
+  const double x = nums[a].pct ? nums[a].value / 100 : nums[a].value;
+  const bool same_kind = other && ((*other > 0 && *other < 1) == (x > 0 && x < 1));
+  if (!same_kind || !allowed(nums[a], *inputs[b])) return;
+  for (std::size_t c = 0; c < inputs.size(); ++c)
+    if (c != b && s[a][c] > 0.0f) return;
+  placed.pairs.emplace_back(a, b);
+  placed.free_rows.clear();
+  std::erase(placed.free_columns, b);
+}
+
 // "a 95% half-width of 0.1", "the 99% margin = 2": the token of the value a percentage's words name, stated
 // right after them.
 std::optional<std::size_t> ReadingSteps::value_named_after(const StatedNumber& n) const {

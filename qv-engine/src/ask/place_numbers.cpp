@@ -129,6 +129,7 @@ void ReadingSteps::numbers() {
   Assignment placed = assign_values(s, kPlacingMargin);
   for (std::size_t a : restated) std::erase(placed.free_rows, a);
   lone_number(nums, inputs, s, contexts, placed);
+  other_hypothesis_value(nums, inputs, s, placed);
   share_of_a_group(nums, inputs, s, placed);
   unlabelled_repeats(nums, inputs, s, placed);
   for (auto [a, b] : placed.pairs) check_result_words(nums[a], contexts[a], *inputs[b]);
