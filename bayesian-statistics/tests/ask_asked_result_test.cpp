@@ -361,6 +361,9 @@ TEST(AskAskedResult, TheEventsClauseWithoutItsThat) {
        "beta_posterior_tail_probability", "prob_above"},
       {"My posterior for the open rate is Beta(8, 2). What's the chance the open rate is below 70%?",
        "beta_posterior_tail_probability", "prob_below"},
+      // An acronym no capability knows, used as a noun, names what the values are of.
+      {"Our posterior for the churn rate is Beta(12, 88). What's the probability that the MRR churn is above 15%?",
+       "beta_posterior_tail_probability", "prob_above"},
       // A truth said of neither hypothesis by name leaves open which one is asked.
       {"Bayes factor 6 in favour of the new drug model, prior 0.3 on it. What's the chance that the old model is "
        "right after all?",

@@ -52,6 +52,8 @@ void ReadingSteps::unmentioned_words() {
   }
   auto [start, end] = question_span(t_);
   const bool as_share = asked_as_share_of_results();
+  WordSet asked_head;
+  for (const std::string& w : asked_phrase(t_).head) asked_head.insert(spell_symbol(w));
   for (std::size_t i = start; i < end; ++i) {
     const Token& t = t_[i];
     if (notation_tokens_[i] || (as_share && is_share_word(t.text))) continue;
@@ -82,6 +84,10 @@ void ReadingSteps::unmentioned_words() {
       if (!is_stop_word(s) && utf8_length(s) >= 2) {
         const bool mentioned = mentions_operation(s);
         if (is_number_word(s)) {
+        } else if (is_acronym(t) && !index_.idf.contains(s) && !asked_head.contains(s) && i > 0 &&
+                   lex(Lex::subject_openers).contains(t_[i - 1].text)) {
+          // "the probability that the CTR is above 5%": an acronym no capability knows, used as a noun outside the
+          // asked phrase's head, is the user's name for what the values are of; "(HPD)" may name a result.
         } else if (is_acronym(t) || is_operation_word(s)) {
           if (!mentioned) return doubt_word(s);
         } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
