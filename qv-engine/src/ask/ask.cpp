@@ -356,17 +356,19 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   }
   const float threshold = scored.front().score * 0.3f;
   const WordSet said = question_phrases(tokens);
-  for (std::size_t i = 0; i < scored.size() && i < kMaxCandidates; ++i) {
-    if (scored[i].score < threshold) break;
-    const Procedure* p = find_by_key(model.procedures, index.entries[scored[i].entry].key);
-    if (!p) continue;
-    Reading r = read_against_capability(model, index, *p, tokens);
-    r.score = scored[i].score + r.own_score - fit_cost(r) +
-              kSpokenInputGain * static_cast<float>(spoken_inputs(index, *p, r, said));
+  const auto read_candidate = [&](const Procedure& p, float search_score) {
+    Reading r = read_against_capability(model, index, p, tokens);
+    r.score = search_score + r.own_score - fit_cost(r) +
+              kSpokenInputGain * static_cast<float>(spoken_inputs(index, p, r, said));
     // Wording that the model's terms mark as unread concerns every capability, not only the formulas.
     for (const std::string& note : notes)
       if (note.size() >= 11 && note.starts_with("the wording")) r.doubts.push_back(note);
     readings.push_back(std::move(r));
+  };
+  for (std::size_t i = 0; i < scored.size() && i < kMaxCandidates; ++i) {
+    if (scored[i].score < threshold) break;
+    if (const Procedure* p = find_by_key(model.procedures, index.entries[scored[i].entry].key))
+      read_candidate(*p, scored[i].score);
   }
   // "30% of users are on iOS; 80% of iOS users and 10% of the others have push on": shares told of groups are read
   // by the capabilities of conditional chances, whatever the story's words.
@@ -374,10 +376,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     for (const std::string& key : index.conditional_keys) {
       const bool read = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
       const Procedure* p = find_by_key(model.procedures, key);
-      if (read || !p) continue;
-      Reading r = read_against_capability(model, index, *p, tokens);
-      r.score = r.own_score - fit_cost(r) + kSpokenInputGain * static_cast<float>(spoken_inputs(index, *p, r, said));
-      readings.push_back(std::move(r));
+      if (!read && p) read_candidate(*p, 0.0f);
     }
   reader::set_aside_unfit_rivals(model, index, tokens, readings);
   if (readings.size() >= 2) reader::sort_readings(readings);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/notation_steps.hpp"
 #include "candidates.hpp"
 #include "qv/ask_lexicon.hpp"
 
@@ -204,17 +205,13 @@ bool says_probabilities_unknown(const Procedure& p, const Tokens& tokens, std::s
 // "He has no idea how likely each season is, so he averages across them.": a sentence before the asked one
 // that states no value tells the story around the question; its negation turns round neither a value nor the
 // asked quantity, unless it negates a word of the capability ("she did not test positive").
-bool in_a_told_sentence_without_values(const Procedure& p, const Tokens& tokens, std::size_t at) {
+bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& tokens, std::size_t at) {
   if (const std::optional<std::string> negated = negated_word(tokens, at);
-      negated && capability_words(p).contains(spell_symbol(*negated)))
+      negated && capability.contains(spell_symbol(*negated)))
     return false;
-  const auto ends_sentence = [&](std::size_t k) {
-    return tokens[k].kind == TokenKind::Symbol &&
-           (tokens[k].raw == "." || tokens[k].raw == "?" || tokens[k].raw == "!" || tokens[k].raw == ";");
-  };
   std::size_t first = at, last = at;
-  while (first > 0 && !ends_sentence(first - 1)) --first;
-  while (last < tokens.size() && !ends_sentence(last)) ++last;
+  while (first > 0 && !notation::ends_sentence(tokens[first - 1])) --first;
+  while (last < tokens.size() && !notation::ends_sentence(tokens[last])) ++last;
   if (last >= question_span(tokens).first) return false;
   for (std::size_t k = first; k < last; ++k)
     if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return false;
@@ -224,8 +221,9 @@ bool in_a_told_sentence_without_values(const Procedure& p, const Tokens& tokens,
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
-  if (in_a_told_sentence_without_values(p, tokens, at)) return true;
-  if (sets_aside_only_other_things(tokens, at, capability_words(p))) return true;
+  const WordSet capability = capability_words(p);
+  if (in_a_told_sentence_without_values(capability, tokens, at)) return true;
+  if (sets_aside_only_other_things(tokens, at, capability)) return true;
   if (sets_aside_another_result(p, r, tokens, at)) return true;
   if (says_unknown_as_named(p, tokens, at)) return true;
   if (says_probabilities_unknown(p, tokens, at)) return true;

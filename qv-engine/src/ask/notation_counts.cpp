@@ -134,14 +134,11 @@ void NotationSteps::shares_of_a_total() {
   const CountPair observed = count_pair("");
   if (!observed.complete() || !free(*observed.successes) || !free(*observed.trials)) return;
   for (std::size_t p = 0; p + 3 < t_.size(); ++p) {
-    if (used_[p] || t_[p].kind != TokenKind::Number || !is_symbol(t_, p + 1, "%") || !is_word(t_, p + 2, "of")) continue;
-    std::size_t n = p + 3;
-    for (std::size_t words = 0; words < 2 && is_word_in(t_, n, Lex::count_fillers); ++words) ++n;
-    if (n >= t_.size() || used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) || t_[n].value < 1 ||
-        is_symbol(t_, n + 1, "%"))
-      continue;
-    if (counts_the_other_outcome(p, n) || speaks_of_future(p, n)) continue;
-    const double made = t_[p].value * t_[n].value / 100.0;
+    if (used_[p] || t_[p].kind != TokenKind::Number) continue;
+    const std::optional<std::pair<double, std::size_t>> share = share_of_total_at(p);
+    if (!share) continue;
+    const auto [made, n] = *share;
+    if (t_[n].value < 1 || counts_the_other_outcome(p, n) || speaks_of_future(p, n)) continue;
     std::optional<std::size_t> written;
     for (std::size_t k = n + 1; k < t_.size() && k <= n + kReach && !ends_sentence(t_[k]); ++k)
       if (t_[k].kind == TokenKind::Number && !used_[k] && is_whole(t_[k].value) && !is_symbol(t_, k + 1, "%") &&
@@ -230,18 +227,26 @@ bool NotationSteps::called_a_prior(std::size_t i, std::size_t last) const {
   return prior(last + 1) || (i >= 1 && prior(i - 1)) || (i >= 2 && prior(i - 2) && t_[i - 1].kind == TokenKind::Word);
 }
 
+// "30% of 60 patients", "4.8% of the 1,000 visitors": the count a percentage at `p` makes of the whole total
+// after it (not yet whole: "about 33% of 120"), and the total's token.
+std::optional<std::pair<double, std::size_t>> NotationSteps::share_of_total_at(std::size_t p) const {
+  if (!is_symbol(t_, p + 1, "%") || !is_word(t_, p + 2, "of")) return std::nullopt;
+  std::size_t n = p + 3;
+  for (std::size_t words = 0; words < 2 && is_word_in(t_, n, Lex::count_fillers); ++words) ++n;
+  if (n >= t_.size() || used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) ||
+      is_symbol(t_, n + 1, "%"))
+    return std::nullopt;
+  return std::pair{t_[p].value * t_[n].value / 100.0, n};
+}
+
 // The count k of a total n told from token `k` on, "24 of 200", "120 signups / 2400 visits", or as a share of the
 // total that makes a whole count, "4.8% of 1,000": k and the token of n.
 std::optional<std::pair<double, std::size_t>> NotationSteps::count_told_at(std::size_t k) const {
   const Token& first = t_[k];
   if (is_symbol(t_, k + 1, "%")) {
-    if (!is_word(t_, k + 2, "of")) return std::nullopt;
-    std::size_t n = k + 3;
-    for (std::size_t words = 0; words < 2 && is_word_in(t_, n, Lex::count_fillers); ++words) ++n;
-    if (n >= t_.size() || used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value)) return std::nullopt;
-    const double made = first.value * t_[n].value / 100.0;
-    if (std::fabs(made - std::round(made)) > 1e-9) return std::nullopt;
-    return std::pair{std::round(made), n};
+    const std::optional<std::pair<double, std::size_t>> share = share_of_total_at(k);
+    if (!share || std::fabs(share->first - std::round(share->first)) > 1e-9) return std::nullopt;
+    return std::pair{std::round(share->first), share->second};
   }
   if (!is_whole(first.value)) return std::nullopt;
   const std::optional<std::size_t> n = count_total(k);

@@ -1,4 +1,5 @@
 // The context of a stated number: restatements, levels, shares of a group and result slots.
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -7,9 +8,7 @@ namespace qv::reader {
 // counted things later in the sentence is what the count at `p` counts. Its word joins the count's words.
 void ReadingSteps::add_result_said_of_all(std::size_t p, std::vector<ContextWord>& context) const {
   constexpr int kApart = 100;  // far from the count's own words, so that it joins no phrase of theirs
-  const auto ends_sentence = [](const Token& t) {
-    return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
-  };
+  using notation::ends_sentence;
   // "Five patients … all came back positive" are five people tested once each, not one tested five times.
   if (p + 1 < t_.size() && lex(Lex::people_nouns).contains(t_[p + 1].text)) return;
   const LexTable& all = lex(Lex::all_words);

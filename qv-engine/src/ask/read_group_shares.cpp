@@ -3,15 +3,14 @@
 // condition's group and within the others' (P(B|A) and P(B|not A); a test's sensitivity and specificity) reads
 // those values from the groups the shares are said of: a pair of shares said of two groups that the words tell
 // apart as the condition's and the others', and a share of the whole that names the condition.
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
 namespace {
 
 // The end of a sentence, or of a part of one set off by ";": shares told in parallel are told in one of them.
-bool ends_sentence(const Token& t) {
-  return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
-}
+using notation::ends_sentence;
 
 // A mark or word after which the words speak of something else than the group before it.
 bool ends_group_phrase(const Token& t) {
@@ -71,26 +70,39 @@ struct ConditionalRole {
   bool condition_denied = false;  // "not A", "no condition"
 };
 
-std::optional<ConditionalRole> conditional_role(const std::string& meaning) {
+// The first conditional probability a meaning writes, "P(A|B)": its event's words and its condition's.
+struct WrittenConditional {
+  std::vector<std::string> event, given;
+};
+
+std::optional<WrittenConditional> written_conditional(const std::string& meaning) {
   // Most meanings write no conditional probability: no need to read them.
   if (meaning.find('|') == std::string::npos) return std::nullopt;
   const Tokens t = tokenize_question(meaning);
   for (std::size_t k = 0; k + 1 < t.size(); ++k) {
     if (t[k].text != "p" || t[k + 1].raw != "(") continue;
-    std::size_t bar = k + 2;
-    while (bar < t.size() && t[bar].raw != "|" && t[bar].raw != ")") ++bar;
-    if (bar >= t.size() || t[bar].raw != "|") return std::nullopt;
-    ConditionalRole role;
-    for (std::size_t i = k + 2; i < bar; ++i) {
-      role.verdict = role.verdict || lex(Lex::test_results).contains(t[i].text);
-      role.event_denied = role.event_denied || is_negation(t[i].text) ||
-                          lex(Lex::negative_verdict_words).contains(t[i].text);
+    WrittenConditional written;
+    bool after_bar = false;
+    for (std::size_t i = k + 2; i < t.size() && t[i].raw != ")"; ++i) {
+      if (t[i].raw == "|") after_bar = true;
+      else (after_bar ? written.given : written.event).push_back(t[i].text);
     }
-    for (std::size_t i = bar + 1; i < t.size() && t[i].raw != ")"; ++i)
-      role.condition_denied = role.condition_denied || is_negation(t[i].text);
-    return role;
+    if (!after_bar) return std::nullopt;
+    return written;
   }
   return std::nullopt;
+}
+
+std::optional<ConditionalRole> conditional_role(const std::string& meaning) {
+  const std::optional<WrittenConditional> written = written_conditional(meaning);
+  if (!written) return std::nullopt;
+  ConditionalRole role;
+  for (const std::string& w : written->event) {
+    role.verdict = role.verdict || lex(Lex::test_results).contains(w);
+    role.event_denied = role.event_denied || is_negation(w) || lex(Lex::negative_verdict_words).contains(w);
+  }
+  for (const std::string& w : written->given) role.condition_denied = role.condition_denied || is_negation(w);
+  return role;
 }
 
 enum class Verdict { Positive, Negative, Untold };
@@ -248,25 +260,6 @@ int signs_of_roles(const ToldShare& c, const ToldShare& o, const std::vector<std
   return signs;
 }
 
-// The conditional probability an output's meaning writes, "P(A|B)": its event's words and its condition's.
-std::optional<std::pair<std::vector<std::string>, std::vector<std::string>>> written_conditional(
-    const std::string& meaning) {
-  if (meaning.find('|') == std::string::npos) return std::nullopt;
-  const Tokens t = tokenize_question(meaning);
-  for (std::size_t k = 0; k + 1 < t.size(); ++k) {
-    if (t[k].text != "p" || t[k + 1].raw != "(") continue;
-    std::vector<std::string> event, given;
-    bool after_bar = false;
-    for (std::size_t i = k + 2; i < t.size() && t[i].raw != ")"; ++i) {
-      if (t[i].raw == "|") after_bar = true;
-      else (after_bar ? given : event).push_back(t[i].text);
-    }
-    if (!after_bar) return std::nullopt;
-    return std::pair{event, given};
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 // "If I pick a user who has push enabled, what's the probability they're on iOS?", "... that it was NOT a partner
@@ -295,11 +288,11 @@ bool ReadingSteps::event_of_the_asked_group() {
   const ProcedureOutput* of_complement = nullptr;
   std::optional<std::vector<std::string>> condition;
   for (const ProcedureOutput& out : p_.outputs) {
-    const auto written = written_conditional(out.meaning);
+    const std::optional<WrittenConditional> written = written_conditional(out.meaning);
     if (!written) continue;
-    if (condition && written->second != *condition) return false;
-    condition = written->second;
-    const bool denied = std::any_of(written->first.begin(), written->first.end(),
+    if (condition && written->given != *condition) return false;
+    condition = written->given;
+    const bool denied = std::any_of(written->event.begin(), written->event.end(),
                                     [](const std::string& w) { return is_negation(w); });
     (denied ? of_complement : of_event) = &out;
   }

@@ -35,7 +35,8 @@ char32_t superscript_of(char32_t c) {
     case 0x00B3: return U'3';
     case 0x207A: return U'+';
     case 0x207B: return U'-';
-    default: return c >= 0x2070 && c <= 0x2079 && c != 0x2071 && c != 0x2072 && c != 0x2073 ? U'0' + (c - 0x2070) : 0;
+    case 0x2070: return U'0';
+    default: return c >= 0x2074 && c <= 0x2079 ? U'4' + (c - 0x2074) : 0;
   }
 }
 
