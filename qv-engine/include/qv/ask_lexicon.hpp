@@ -37,6 +37,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(all_of_several, Words)                  \
   X(all_words, Words)                       \
   X(amount_words, Words)                    \
+  X(apostrophes_left_out, Pairs)            \
   X(articles, Words)                        \
   X(asked_of_links, Words)                  \
   X(auxiliaries, Words)                     \
@@ -290,6 +291,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(sign_operations, Pairs)                 \
   X(sign_words, Pairs)                      \
   X(singular_s_endings, Words)              \
+  X(slash_short_forms, Pairs)               \
   X(spread_words, Words)                    \
   X(state_filler_words, Words)              \
   X(state_openers, Words)                   \

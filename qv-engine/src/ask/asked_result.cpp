@@ -204,12 +204,14 @@ const WordSet& ReadingSteps::stated_subject_words() {
   return *stated_subject_;
 }
 
-// "conversion rate", "defect rate": a word right after one of the capability's own words is said of that
-// thing, not of a subject of another capability.
+// "conversion rate", "defect rate": a word right after one of the capability's own words, or after a word the
+// question's story counted ("Zero failures in 45 tests … the failure rate"), is said of that thing, not of a
+// subject of another capability.
 bool ReadingSteps::said_of_a_mentioned_thing(std::size_t i) {
   if (i == 0 || t_[i - 1].kind != TokenKind::Word || t_[i].raw.find('-') != std::string::npos) return false;
   const std::string before = spell_symbol(without_apostrophes(t_[i - 1].text));
-  return !is_stop_word(before) && utf8_length(before) >= 3 && mentions(before);
+  return !is_stop_word(before) && utf8_length(before) >= 3 &&
+         (mentions(before) || describes_stated_values(before, false));
 }
 
 // "length times width", "the side cubed": the words beside an operation the capability computes, or one its

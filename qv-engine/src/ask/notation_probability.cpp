@@ -356,15 +356,15 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::probability_at(std:
 std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, bool named_before) const {
   const bool abbreviated = is_word(t_, i + 1, "w") && is_symbol(t_, i + 2, ".") && is_word(t_, i + 3, "p") &&
                            is_symbol(t_, i + 4, ".");
-  const bool with_slash = is_word(t_, i + 1, "w") && is_symbol(t_, i + 2, "/");
+  const bool with_slash = is_word(t_, i + 1, "with") && t_[i + 1].raw == "w/";
   const bool nothing = is_word_in(t_, i, Lex::nothing_words);
   if (used_[i] || (t_[i].kind != TokenKind::Number && !nothing) ||
-      !(is_word(t_, i + 1, "with") || abbreviated || with_slash))
+      !(is_word(t_, i + 1, "with") || abbreviated))
     return std::nullopt;
   const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
   const double amount = nothing ? 0.0 : t_[i].value;
   Chance c{i, i, loss ? -amount : amount, 0.0};
-  std::size_t k = abbreviated ? i + 5 : with_slash ? i + 3 : i + 2;
+  std::size_t k = abbreviated ? i + 5 : i + 2;
   if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
   const bool named_first = abbreviated || is_word_in(t_, k, Lex::chance_nouns);
   if (named_first && !abbreviated) ++k;

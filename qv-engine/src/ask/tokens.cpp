@@ -277,6 +277,21 @@ Token make_token(std::string raw, TokenKind kind, bool space_before, double valu
   return Token{std::move(text), std::move(raw), value, space_before, kind};
 }
 
+// The word a short form written with a slash stands for ("w/" is "with", "w/o" "without"), with where the form
+// ends, for the word `text` that ends at `end`.
+std::optional<std::pair<std::string, std::size_t>> slash_short_form_at(const std::u32string& s, const std::string& text,
+                                                                       std::size_t end) {
+  if (end >= s.size() || s[end] != '/') return std::nullopt;
+  const LexTable& forms = lex(Lex::slash_short_forms);
+  if (end + 1 < s.size() && is_unicode_alpha(s[end + 1])) {
+    const std::size_t after = word_end(s, end + 1);
+    const std::string longer = text + "/" + python_lower(encode(std::u32string_view(s).substr(end + 1, after - end - 1)));
+    if (const std::optional<std::string_view> word = forms.value_of(longer)) return std::pair{std::string(*word), after};
+  }
+  if (const std::optional<std::string_view> word = forms.value_of(text + "/")) return std::pair{std::string(*word), end + 1};
+  return std::nullopt;
+}
+
 }  // namespace
 
 Tokens tokenize_question(std::string_view text) {
@@ -337,6 +352,9 @@ Tokens tokenize_question(std::string_view text) {
       const std::size_t end = word_end(s, k);
       std::string raw = encode(std::u32string_view(s).substr(k, end - k));
       std::string text = python_lower(raw);
+      // "whats the value", "dont": a contraction typed without its apostrophe is the contraction.
+      if (const std::optional<std::string_view> contraction = lex(Lex::apostrophes_left_out).value_of(text))
+        text = *contraction;
       // "one half", "two thirds": a fraction in words is its number, written with 15 significant digits.
       if (const std::optional<WordsEnd> fraction = fractions.at(s, text, end)) {
         const double value = *fractions.table().number_of(fraction->words);
@@ -350,6 +368,13 @@ Tokens tokenize_question(std::string_view text) {
               after_number ? percent_words.at(s, text, end) : std::nullopt) {
         tokens.push_back(make_token("%", TokenKind::Symbol, space_before));
         k = percent->end;
+        continue;
+      }
+      // "w/ 2 components", "w/o a prior": a word written short with a slash is the word it stands for.
+      if (const std::optional<std::pair<std::string, std::size_t>> written = slash_short_form_at(s, text, end)) {
+        tokens.push_back(Token{written->first, encode(std::u32string_view(s).substr(k, written->second - k)), kNaN,
+                               space_before, TokenKind::Word});
+        k = written->second;
         continue;
       }
       tokens.push_back(Token{std::move(text), std::move(raw), kNaN, space_before, TokenKind::Word});
