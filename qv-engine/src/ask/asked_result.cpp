@@ -299,4 +299,29 @@ bool ReadingSteps::asks_own_operation(std::size_t i) {
   return at == std::string::npos || (!is_input(written.substr(0, at)) && !is_input(written.substr(at + 1)));
 }
 
+// A sign that asks for no operation on named quantities: one beside a number is part of a value or a count
+// ("5/20 successes", "(1/n) Σ", "mode + 95% interval"); a bar between two names is "given" ("SD of λ | t",
+// "EV|PI"); a plus beside the name of one of this capability's results joins two asked results
+// ("estimate + std error").
+bool ReadingSteps::sign_joins_not_operates(std::size_t i) {
+  // An exponent ("x^3 + x") or a coefficient ("x^2 + 3x") is part of a term the sign does operate on.
+  const auto number_at = [&](std::size_t k) {
+    if (k >= t_.size() || t_[k].kind != TokenKind::Number) return false;
+    const bool exponent = k > 0 && t_[k - 1].raw == "^";
+    const bool coefficient = k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word && !t_[k + 1].space_before;
+    return !exponent && !coefficient;
+  };
+  if ((i > 0 && number_at(i - 1)) || number_at(i + 1)) return true;
+  const auto named_at = [&](std::size_t k) {
+    return k < t_.size() && (t_[k].kind == TokenKind::Word || t_[k].raw == ")");
+  };
+  if (t_[i].raw == "|") return i > 0 && named_at(i - 1) && named_at(i + 1);
+  if (t_[i].raw != "+") return false;
+  const auto names_own_result = [&](std::size_t k) {
+    return k < t_.size() && t_[k].kind == TokenKind::Word &&
+           names_a_result(spell_symbol(without_apostrophes(t_[k].text)));
+  };
+  return (i > 0 && names_own_result(i - 1)) || names_own_result(i + 1);
+}
+
 }  // namespace qv::reader

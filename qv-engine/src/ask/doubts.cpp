@@ -74,7 +74,7 @@ void ReadingSteps::unmentioned_words() {
     if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|" || minus)) {
       // "a/b", "x*y": a sign asks for the operation its words name, which a capability of quotients or
       // products speaks of.
-      if (!asks_own_operation(i)) return doubt_word(t.raw);
+      if (!asks_own_operation(i) && !sign_joins_not_operates(i)) return doubt_word(t.raw);
       continue;
     }
     if (t.kind != TokenKind::Word) continue;
