@@ -110,7 +110,8 @@ std::optional<std::size_t> ReadingSteps::index_after(std::size_t k, Lex nouns) c
   return static_cast<std::size_t>(x);
 }
 
-std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a) const {
+// `first`: the first item of the run, whose label the later items may leave out.
+std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a, const ItemPair* first) const {
   auto free_number = [&](std::size_t k) {
     return k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k);
   };
@@ -135,6 +136,10 @@ std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a) 
     // "0.4 with 6 degrees of freedom": the label after the second value.
     if (std::string label = word_at(k + 1); free_number(k) && !label.empty() && unit_after(k).first.empty())
       return ItemPair{a, k, k + 1, unit + "|" + label};
+    // "0.12 with 5 degrees of freedom, 0.08 with 12 and 0.05 with 50": once said, the label is understood.
+    const bool label_left_out = k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text);
+    if (first && free_number(k) && label_left_out && first->label == unit + "|" + word_at(first->other + 1))
+      return ItemPair{a, k, k, first->label};
     // "4.0 cm with a standard uncertainty of 0.12": the label before it.
     constexpr std::size_t kMaxLabelWords = 4;
     std::string label;
@@ -159,7 +164,7 @@ void ReadingSteps::item_lists() {
   for (std::size_t i = 0; i < t_.size(); ++i) {
     std::vector<ItemPair> items;
     for (std::size_t k = i; k < t_.size();) {
-      std::optional<ItemPair> item = item_pair_at(k);
+      std::optional<ItemPair> item = item_pair_at(k, items.empty() ? nullptr : &items.front());
       if (!item || (!items.empty() && item->label != items.front().label)) break;
       items.push_back(std::move(*item));
       // The next item starts at the next number of the sentence.

@@ -198,7 +198,7 @@ class ReadingSteps {
   // read_lists.cpp: Lists: bracketed lists, items told one by one, functions written per index, probabilities told one by one.
   void lists();
   void one_of_two_states(const ProcedureInput& in);
-  std::optional<ItemPair> item_pair_at(std::size_t a) const;
+  std::optional<ItemPair> item_pair_at(std::size_t a, const ItemPair* first) const;
   void item_lists();
   void indexed_function_values();
   std::optional<std::size_t> index_after(std::size_t k, Lex nouns) const;
