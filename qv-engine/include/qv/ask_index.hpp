@@ -67,6 +67,9 @@ struct CapabilityIndex {
   // The procedures that take two or more chances written as conditional probabilities ("P(B|A)", "sensitivity
   // P(positive | condition)"): the ones a story of shares told of groups may be for, whatever its words.
   std::vector<std::string> conditional_keys;
+  // The procedures whose name writes the formula they compute ("y = k x1^p1 x2^p2 ..."): the ones a question that
+  // writes a formula of letters may be for, whatever its words.
+  std::vector<std::string> formula_keys;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
   std::unordered_map<std::string, std::vector<Posting>> postings;

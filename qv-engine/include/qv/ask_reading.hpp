@@ -40,6 +40,8 @@ struct Reading {
   // The question says a word that nothing of this capability mentions ("product" to a sum), not only a word
   // of its asked phrase.
   bool mentions_a_foreign_word = false;
+  // The question writes a function of the values ("½ m v²") that this capability does not read.
+  bool function_unread = false;
   // The tokens of negations a step of the reading has read ("6% of divers without the bends" names the others'
   // group): they raise no doubt.
   std::vector<std::size_t> negations_read;

@@ -339,6 +339,20 @@ bool tells_shares_of_groups(const Tokens& tokens) {
   return shares >= 3 && of_groups >= 2;
 }
 
+// "E = ½ m v²", "V = π r² h": a name set equal to letters, a formula the question writes.
+bool writes_a_formula_of_letters(const Tokens& tokens) {
+  for (std::size_t k = 1; k + 2 < tokens.size(); ++k)
+    if (tokens[k].raw == "=" && tokens[k - 1].kind == TokenKind::Word && tokens[k + 1].kind != TokenKind::List) {
+      std::size_t letters = 0;
+      for (std::size_t j = k + 1; j < tokens.size() && tokens[j].raw != "," && tokens[j].raw != "=" &&
+                                  tokens[j].raw != "." && tokens[j].raw != ";";
+           ++j)
+        if (tokens[j].kind == TokenKind::Word && utf8_length(tokens[j].raw) <= 2) ++letters;
+      if (letters >= 2) return true;
+    }
+  return false;
+}
+
 json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index, const Tokens& tokens,
                             std::size_t first, std::size_t end) {
   const std::vector<ScoredDoc> scored = score_capabilities(index, question_words(tokens, first, end));
@@ -372,12 +386,16 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   }
   // "30% of users are on iOS; 80% of iOS users and 10% of the others have push on": shares told of groups are read
   // by the capabilities of conditional chances, whatever the story's words.
-  if (tells_shares_of_groups(tokens))
-    for (const std::string& key : index.conditional_keys) {
+  const auto read_too = [&](const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
       const bool read = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
       const Procedure* p = find_by_key(model.procedures, key);
       if (!read && p) read_candidate(*p, 0.0f);
     }
+  };
+  if (tells_shares_of_groups(tokens)) read_too(index.conditional_keys);
+  // A formula written with letters is read by the capabilities that compute a formula of that kind.
+  if (writes_a_formula_of_letters(tokens)) read_too(index.formula_keys);
   reader::set_aside_unfit_rivals(model, index, tokens, readings);
   if (readings.size() >= 2) reader::sort_readings(readings);
   reader::add_negation_doubt(model, tokens, readings);

@@ -222,6 +222,7 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
       return in.type == "number" && in.meaning.find('|') != std::string::npos;
     };
     if (std::count_if(p.inputs.begin(), p.inputs.end(), conditional) >= 2) index.conditional_keys.push_back(p.key);
+    if (p.name.find(" = ") != std::string::npos) index.formula_keys.push_back(p.key);
     index.signature_groups[input_signature(p.inputs, true)].push_back(p.key);
     InputSignature all = input_signature(p.inputs, false);
     all.emplace_back("*", "all");

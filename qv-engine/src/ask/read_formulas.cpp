@@ -1,4 +1,6 @@
 // Formulas written out: linear sums, polynomials, named terms and power-law products.
+#include <numbers>
+
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -20,7 +22,10 @@ void ReadingSteps::linear_coefficients() {
   }
   // "x^2 + y^2", "sqrt(x^2 + y^2)", "2x - y": a function of letters written, but not read as numbered terms, is
   // another one than the plain sum the default coefficients make; "a + b" is that sum.
-  if (writes_more_than_a_plain_sum()) doubt("the question writes a function of its values that is not read");
+  if (writes_more_than_a_plain_sum()) {
+    r_.function_unread = true;
+    doubt("the question writes a function of its values that is not read");
+  }
   // "resistors … in parallel": combined through their reciprocals, which is no sum of the values.
   const LexTable& parallel = lex(Lex::parallel_words);
   if (std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return parallel.contains(t.text); }))
@@ -477,12 +482,20 @@ std::optional<double> ReadingSteps::power_written_at(std::size_t& k, std::vector
 // the order written.
 std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_letter_product(std::size_t k, double constant,
                                                                             std::vector<std::size_t>& numbers) const {
+  // "V = π r² h": pi is a constant factor, not a letter given a value.
+  const auto pi_at = [&](std::size_t at) { return at < t_.size() && (t_[at].text == "π" || t_[at].text == "pi"); };
   const auto letter_at = [&](std::size_t at) {
-    return at < t_.size() && t_[at].kind == TokenKind::Word && utf8_length(t_[at].raw) == 1;
+    return at < t_.size() && t_[at].kind == TokenKind::Word && (utf8_length(t_[at].raw) == 1 || pi_at(at));
   };
   std::vector<std::string> factors;
   json::Value exponents = json::Value::array();
   while (letter_at(k)) {
+    if (pi_at(k)) {
+      constant *= std::numbers::pi;
+      ++k;
+      if (k < t_.size() && is_times(t_[k])) ++k;
+      continue;
+    }
     if (std::find(factors.begin(), factors.end(), t_[k].text) != factors.end()) return std::nullopt;
     factors.push_back(t_[k].text);
     ++k;
