@@ -48,6 +48,11 @@ std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
       for (std::string_view w : *spelled) out.push_back({std::string(w), i});
       continue;
     }
+    // "Cov(y)" names the covariance of y.
+    if (const std::optional<std::string_view> word = lex(Lex::one_word_short_forms).value_of(tokens[i].text)) {
+      out.push_back({std::string(*word), i});
+      continue;
+    }
     if (const PhrasePair* phrase = symbol_short_form_at(tokens, i)) {
       out.push_back({std::string(phrase->value), i});
       i += phrase->words.size() - 1;
@@ -334,6 +339,9 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
     // An acronym of a name ("ESS" of "effective sample size") names the output as the words do.
     for (const Token& t : tokens) {
       if (t.kind != TokenKind::Word || !written_as_symbol(t)) continue;
+      // "SE" is the standard error's own short name, though "stratified estimate" has the same initials.
+      const auto owned_by_another = [&](const ProcedureOutput& o) { return &o != &out && is_everyday_name(o, t.text); };
+      if (std::any_of(p.outputs.begin(), p.outputs.end(), owned_by_another)) continue;
       for (const std::vector<std::string>& name : names) {
         if (name.size() <= length || said_of_another(p, out, name)) continue;
         std::string joined;
