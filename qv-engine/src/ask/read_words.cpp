@@ -302,9 +302,35 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
       if (results[k].contains(s) != (p_.outputs[k].symbol == p_.primary)) return false;
     return true;
   };
+  // "the overall defect rate" of a law of total probability: an everyday name of the primary result ("overall
+  // rate") said whole in the asked phrase, with the question's words between, asks for it when no other result
+  // says the asked word.
+  WordSet asked_words_said;
+  const PhraseWords asked_phrase_words = asked_phrase(t_);
+  for (const std::vector<std::string>* part : {&asked_phrase_words.head, &asked_phrase_words.tail})
+    for (const std::string& w : *part) asked_words_said.insert(spell_symbol(w));
+  const auto named_whole = [&](const std::string& s) {
+    for (const ProcedureOutput& out : p_.outputs)
+      if (out.symbol == p_.primary)
+        for (const std::string& phrase : out.words) {
+          const std::vector<std::string> words = text_words(phrase);
+          const auto said = [&](const std::string& w) { return is_stop_word(w) || asked_words_said.contains(w); };
+          if (words.size() >= 2 && std::find(words.begin(), words.end(), s) != words.end() &&
+              std::all_of(words.begin(), words.end(), said))
+            return true;
+        }
+    return false;
+  };
+  const auto said_by_the_primary_alone = [&](const std::string& s) {
+    if (!named_whole(s)) return false;
+    for (std::size_t k = 0; k < p_.outputs.size(); ++k)
+      if (p_.outputs[k].symbol != p_.primary && results[k].contains(s)) return false;
+    return true;
+  };
   const auto names_a_result = [&](const std::string& w) {
     const std::string s = spell_symbol(w);
-    if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s) || stated.contains(s) || only_the_primary_says(s))
+    if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s) || stated.contains(s) || only_the_primary_says(s) ||
+        said_by_the_primary_alone(s))
       return false;
     // "glacier_depth", "p_hat": a written symbol names a quantity of its own.
     const bool symbol = w.find_first_of("_0123456789") != std::string::npos;
