@@ -48,7 +48,10 @@ void ReadingSteps::unmentioned_words() {
     if (t_[i].kind != TokenKind::Word || notation_tokens_[i] || inside_call(i)) continue;
     const std::string s = spell_symbol(without_apostrophes(t_[i].text));
     if (chosen_words_.contains(s)) continue;
-    if (is_operation_noun(s) && !mentions(s) && !computes_operation(operation_kin(s))) return doubt_word(s);
+    // "three product lines", "a sum insured": a noun that names the next one's kind is no operation.
+    const bool names_a_kind = i + 1 < t_.size() && t_[i + 1].kind == TokenKind::Word && !is_stop_word(t_[i + 1].text);
+    if (is_operation_noun(s) && !names_a_kind && !mentions(s) && !computes_operation(operation_kin(s)))
+      return doubt_word(s);
   }
   auto [start, end] = question_span(t_);
   const bool as_share = asked_as_share_of_results();

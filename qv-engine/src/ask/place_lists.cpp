@@ -52,35 +52,73 @@ void ReadingSteps::assign_named_run(const ProcedureInput& in, std::size_t name) 
   consumed_[name] = consumed_[name + 1] = true;
 }
 
-// "corn 20, 60, 40; soybeans 35, 45, 30; wheat 25, 35, 50": runs of one length, each after a short label and
-// parted by semicolons, are the rows of a table, read only by a capability that takes one.
+// "corn 20, 60, 40; soybeans 35, 45, 30; wheat 25, 35, 50", "A1: 50, 20, -10; A2: 30, 25, 15", "plan 1: 20, 40,
+// 60, plan 2: 30, 35, 40", "line 1 earns 4, 2 or -1, line 2 earns 7, 1 or -3": runs of one length, each after a
+// short label, are the rows of a table, read only by a capability that takes one. A label may end in the row's
+// number, a colon or a verb; one value said of every state ("cash returns 2 in every scenario") fills its row.
 std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size_t j) {
-  constexpr std::size_t kMaxLabelWords = 3;
-  const bool takes_table = std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+  constexpr std::size_t kMaxLabelWords = 4;
+  const auto table_input = std::find_if(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
     return in_family(in, Family::List) && depth_wanted(in) == 2 && !is_assigned(in);
   });
-  if (!takes_table) return std::nullopt;
+  if (table_input == p_.inputs.end()) return std::nullopt;
+  const WordSet& table_words = words_of(*table_input);
+  std::vector<std::size_t> names;  // the rows' numbers in their labels ("plan 2"): names, not values
+  // The end of a label before `p`, from `p`: the row's number after a word, a colon, verbs and small words.
+  const auto past_label_end = [&](std::size_t& p) {
+    const bool after_noun = p > 0 && t_[p - 1].kind == TokenKind::Word && !is_payoff_verb(t_[p - 1].text) &&
+                            !is_stop_word(t_[p - 1].text);
+    const bool before_value = p + 1 < t_.size() && (t_[p + 1].raw == ":" || t_[p + 1].raw == "=" ||
+                                                    (t_[p + 1].kind == TokenKind::Word && is_payoff_verb(t_[p + 1].text)));
+    const bool numbered = after_noun && before_value && t_[p].kind == TokenKind::Number && t_[p].value >= 1 &&
+                          t_[p].value <= 9 && std::floor(t_[p].value) == t_[p].value;
+    if (numbered) names.push_back(p++);
+    if (p < t_.size() && (t_[p].raw == ":" || t_[p].raw == "=")) ++p;
+    while (p < t_.size() && t_[p].kind == TokenKind::Word && (is_payoff_verb(t_[p].text) || is_stop_word(t_[p].text)))
+      ++p;
+  };
+  // The first row's own number: "plan 1: 20, 40, 60", "line 1 earns 4, 2 or -1".
+  std::size_t label_end = j;
+  while (label_end > 0 && t_[label_end - 1].kind == TokenKind::Word &&
+         (is_payoff_verb(t_[label_end - 1].text) || is_stop_word(t_[label_end - 1].text)))
+    --label_end;
+  if (label_end > 0 && (t_[label_end - 1].raw == ":" || t_[label_end - 1].raw == "=")) --label_end;
+  if (label_end > 0) {
+    std::size_t from = label_end - 1;
+    past_label_end(from);
+    if (from != j) names.clear();
+  }
   std::vector<std::vector<std::size_t>> rows{number_run(j)};
+  std::vector<std::optional<std::size_t>> every_state{std::nullopt};  // a row's one value said of every state
   for (;;) {
     std::size_t p = rows.back().back() + 1;
-    if (p >= t_.size() || t_[p].raw != ";") break;
+    if (every_state.back()) p = *every_state.back();
+    if (p >= t_.size() || (t_[p].raw != ";" && t_[p].raw != ",")) break;
+    ++p;
+    if (p < t_.size() && lex(Lex::list_joiners).contains(t_[p].text)) ++p;
     std::size_t labels = 0;
-    // "losses 10, 20; probabilities 0.3, 0.7": a label naming an input starts a list of its own.
-    for (++p; p < t_.size() && t_[p].kind == TokenKind::Word && labels <= kMaxLabelWords; ++p) {
-      if (names_an_input(t_[p])) return std::nullopt;
-      ++labels;
+    // "losses 10, 20; probabilities 0.3, 0.7": a label naming another input starts a list of its own; one
+    // naming the table's rows ("option b") does not.
+    for (; p < t_.size() && t_[p].kind == TokenKind::Word && labels <= kMaxLabelWords; ++p) {
+      if (names_an_input(t_[p]) && !table_words.contains(spell_symbol(without_apostrophes(t_[p].text))))
+        return std::nullopt;
+      if (!is_stop_word(t_[p].text) && !is_payoff_verb(t_[p].text)) ++labels;
     }
-    if (labels == 0 || labels > kMaxLabelWords || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p])
-      break;
+    if (labels == 0 || labels > kMaxLabelWords) break;
+    past_label_end(p);
+    if (p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p]) break;
     std::vector<std::size_t> row = number_run(p);
-    if (row.size() != rows.front().size()) break;
+    const std::size_t every = row.size() == 1 ? phrase_at(t_, p + 1, Lex::every_state_phrases) : 0;
+    if (row.size() != rows.front().size() && !every) break;
     rows.push_back(std::move(row));
+    every_state.push_back(every ? std::optional<std::size_t>(p + 1 + every) : std::nullopt);
   }
   if (rows.size() < 2 || rows.front().size() < 2) return std::nullopt;
   json::Value table = json::Value::array();
   for (const std::vector<std::size_t>& row : rows) {
     json::Value values = json::Value::array();
-    for (std::size_t k : row) {
+    for (std::size_t c = 0; c < rows.front().size(); ++c) {
+      const std::size_t k = row.size() == 1 ? row.front() : row[c];
       if (is_percent(k)) return std::nullopt;
       values.push_back(json::Value::number(t_[k].value));
     }
@@ -88,7 +126,26 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
   }
   for (const std::vector<std::size_t>& row : rows)
     for (std::size_t k : row) consumed_[k] = true;
-  return ListCandidate{j, rows.back().back(), std::move(table)};
+  for (std::size_t k : names) consumed_[k] = true;
+  // "ship 0 or 40, rework 10 or 10, i.e. losses [[0, 40], [10, 10]]": a table written out after its rows is
+  // read from the brackets.
+  const auto same_rows = [&](const json::Value& written) {
+    if (!written.is_array() || written.items().size() != rows.size()) return false;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const json::Value& row = written.items()[r];
+      if (!row.is_array() || row.items().size() != table.items()[r].items().size()) return false;
+      for (std::size_t c = 0; c < row.items().size(); ++c)
+        if (json_finite_number(row.items()[c]) != json_finite_number(table.items()[r].items()[c])) return false;
+    }
+    return true;
+  };
+  const bool written_out = std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
+    if (t.kind != TokenKind::List) return false;
+    const std::optional<json::Value> written = parse_list_value(t.raw);
+    return written && same_rows(*written);
+  });
+  if (written_out) return std::nullopt;
+  return ListCandidate{j, every_state.back() ? *every_state.back() - 1 : rows.back().back(), std::move(table)};
 }
 
 // "the outputs were [10, 11, 13], [8, 9.5, 9] and [12, 12, 15]", "payoffs [100, -20], [40, 30]": bracketed

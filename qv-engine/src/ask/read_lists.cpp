@@ -64,6 +64,26 @@ void ReadingSteps::lists() {
     }
 }
 
+// The told state whose key word stands in the clause of the probability at `k`, within a few words of it.
+std::optional<std::size_t> ReadingSteps::told_state_said_near(std::size_t k) const {
+  constexpr std::size_t kNear = 7;
+  const auto ends_clause = [&](std::size_t j) { return t_[j].raw == "." || t_[j].raw == ";" || t_[j].raw == "?"; };
+  std::optional<std::size_t> said;
+  const auto look = [&](std::size_t j) {
+    for (std::size_t s = 0; s < told_state_keys_.size(); ++s)
+      if (says_told_key(j, told_state_keys_[s])) {
+        if (said && *said != s) return false;
+        said = s;
+      }
+    return true;
+  };
+  for (std::size_t j = k + 1; j < t_.size() && j <= k + kNear && !ends_clause(j); ++j)
+    if (!look(j)) return std::nullopt;
+  for (std::size_t j = k; j-- > 0 && j + kNear >= k && !ends_clause(j);)
+    if (!look(j)) return std::nullopt;
+  return said;
+}
+
 // "payoffs [[120, -30], [40, 40]] if state 1 has probability 0.35", "the probability of state 2 is 0.6": with
 // two states, the one probability stated of a state named by its number gives the other as what is left.
 void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
@@ -75,6 +95,16 @@ void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
                    [](const json::Value& row) { return row.is_array() && row.items().size() == 2; }))
     return;
   std::optional<std::pair<std::size_t, std::size_t>> stated;  // the state's number, the probability's token
+  // "Drilling pays 500 if there is oil and -200 if the well is dry … a 30% chance of oil": a state told in words
+  // is named by its key word beside its probability.
+  if (told_state_keys_.size() == 2)
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (!is_free_probability(k)) continue;
+      const std::optional<std::size_t> state = told_state_said_near(k);
+      if (!state) continue;
+      if (stated) return;
+      stated = std::pair{*state + 1, k};
+    }
   for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
     std::optional<std::size_t> state = index_after(k, Lex::numbered_state_nouns);
     if (!state) continue;

@@ -1,7 +1,15 @@
 // Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
+
+namespace {
+
+// The mark of a negated action's key: "not drilling" goes by "not_drilling", told apart from "drilling".
+constexpr std::string_view kNegatedAction = "not_";
+
+}  // namespace
 
 // The input of `type` whose meaning says every word of a table: "payoff matrix: one row per action", a
 // polynomial's "coefficients c0, c1, ... (constant first)".
@@ -185,12 +193,29 @@ void ReadingSteps::payoffs_by_stated_actions() {
   };
   std::vector<Row> rows;
   std::size_t first = t_.size(), last = 0, previous_end = 0;
+  // "nothing if the batch is bad": an amount of nothing is a payoff of 0.
+  const auto value_at = [&](std::size_t k) -> std::optional<double> {
+    if (consumed_[k]) return std::nullopt;
+    if (t_[k].kind == TokenKind::Number) return t_[k].value;
+    if (notation::is_word_in(t_, k, Lex::nothing_words)) return 0.0;
+    return std::nullopt;
+  };
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    if (t_[k].kind != TokenKind::Number || consumed_[k]) continue;
+    const std::optional<double> value = value_at(k);
+    if (!value) continue;
+    const bool verb = k > 0 && is_payoff_verb(t_[k - 1].text);
     std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
+    // "not drilling pays 0.": one payoff told with its verb and no state, ending its clause, is earned in every
+    // state.
+    const bool ends_clause = k + 1 == t_.size() || t_[k + 1].raw == ";" || t_[k + 1].raw == ".";
+    if (!said && verb && ends_clause) said = std::pair{std::vector<std::string>{}, k + 1};
     if (!said) continue;
     if (is_percent(k)) return;
-    const bool verb = k > 0 && is_payoff_verb(t_[k - 1].text);
+    // "A test says 'good' with probability 0.8 when there is oil": a chance told after the table is no payoff.
+    if (k > 0 && notation::is_word_in(t_, k - 1, Lex::probability_nouns)) {
+      if (rows.size() >= 2) break;
+      return;
+    }
     const bool loss = verb && is_loss_verb(t_[k - 1].text);
     bool joined = !rows.empty();
     for (std::size_t j = previous_end; joined && j < k; ++j)
@@ -200,13 +225,20 @@ void ReadingSteps::payoffs_by_stated_actions() {
       if (b > 0 && t_[b - 1].raw == "(") --b;
       std::vector<std::string> action;
       const LexTable& bounds = lex(Lex::action_name_bounds);
-      for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !bounds.contains(t_[b - 1].text); --b)
-        if (!is_stop_word(t_[b - 1].text)) action.insert(action.begin(), t_[b - 1].text);
+      for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !bounds.contains(t_[b - 1].text); --b) {
+        // "drilling … ; not drilling pays 0": a negated action goes by its negation, read here.
+        if (notation::is_word_in(t_, b - 1, Lex::plain_negations) && !action.empty()) {
+          action.front() = std::string(kNegatedAction) + action.front();
+          r_.negations_read.push_back(b - 1);
+        } else if (!is_stop_word(t_[b - 1].text)) {
+          action.insert(action.begin(), t_[b - 1].text);
+        }
+      }
       if (action.empty()) return;
       first = std::min(first, b);
       rows.push_back({std::move(action), {}});
     }
-    rows.back().cells.push_back({std::move(said->first), loss ? -t_[k].value : t_[k].value, k});
+    rows.back().cells.push_back({std::move(said->first), loss ? -*value : *value, k});
     previous_end = said->second;
     last = said->second;
     k = said->second - 1;
@@ -312,6 +344,9 @@ std::optional<std::vector<std::string>> ReadingSteps::told_keys(const std::vecto
 // The key word of a told action or state at token `k`, in any form of its stem: "succeeds" is named again by
 // "success", "fails" by "failure".
 bool ReadingSteps::says_told_key(std::size_t k, const std::string& key) const {
+  if (key.starts_with(kNegatedAction))
+    return notation::is_word_in(t_, k, Lex::plain_negations) && k + 1 < t_.size() &&
+           says_told_key(k + 1, key.substr(kNegatedAction.size()));
   return t_[k].kind == TokenKind::Word && same_stem(t_[k].text, key);
 }
 
@@ -342,7 +377,9 @@ void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::v
   const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
     return in.type == "vector" && text_holds_all(in.meaning, Lex::state_probabilities_meaning);
   });
-  if (takes_probabilities && mentioned.size() != state_keys.size()) return;
+  // Of two states, the one named gives the other's chance too: "a 40% chance on the market responding".
+  const bool all_named = mentioned.size() == state_keys.size() || (state_keys.size() == 2 && mentioned.size() == 1);
+  if (takes_probabilities && !all_named) return;
   // "…, so the payoffs are [[500, -150], [60, 60]]": a table written out after its telling is read from the
   // brackets.
   for (const Token& t : t_) {
@@ -361,7 +398,11 @@ void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::v
   }
   for (const std::vector<ToldCell>& row : rows)
     for (const ToldCell& cell : row) consumed_[cell.token] = true;
+  // "-120 if it doesn't": a negation inside the telling names a state or an action, read with the table.
+  for (std::size_t k = told.first; k <= told.second && k < t_.size(); ++k)
+    if (t_[k].kind == TokenKind::Word && is_negation(t_[k].text)) r_.negations_read.push_back(k);
   first_state_words_ = first_state;
+  told_state_keys_ = state_keys;
   assign(table.symbol, std::move(payoffs));
 }
 

@@ -198,6 +198,7 @@ class ReadingSteps {
   // read_lists.cpp: Lists: bracketed lists, items told one by one, functions written per index, probabilities told one by one.
   void lists();
   void one_of_two_states(const ProcedureInput& in);
+  std::optional<std::size_t> told_state_said_near(std::size_t k) const;
   std::optional<ItemPair> item_pair_at(std::size_t a, const ItemPair* first) const;
   void item_lists();
   void indexed_function_values();
@@ -479,6 +480,7 @@ class ReadingSteps {
   std::optional<WordSet> stated_subject_;  // the question's own names for the variable it states normal
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
   std::vector<std::string> first_state_words_;  // the words of a payoff table's first state, told in words
+  std::vector<std::string> told_state_keys_;    // the key words of a payoff table's states, told in words
   WordSet chosen_words_;                       // and the words of those values
   WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
   std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
