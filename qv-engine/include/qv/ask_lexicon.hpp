@@ -184,6 +184,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(low_extremes, Words)                    \
   X(magnitude_nouns, Words)                 \
   X(measure_adjectives, Pairs)              \
+  X(measured_quantity_words, Words)         \
   X(money_multipliers, Numbers)             \
   X(more_data_words, Words)                 \
   X(name_synonyms, Pairs)                   \

@@ -56,7 +56,10 @@ bool ReadingSteps::states_past_data_only() const {
 bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) const {
   const double x = n.value;
   if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
-  if (n.unit && !is_pure_number_unit(*n.unit)) return false;
+  // "a mean of 10 h", "SD 15 ms": a measured quantity takes the question's own unit; a probability or a count
+  // takes none.
+  const bool measured = in.type == "number" && holds_any(text_words(in.meaning), Lex::measured_quantity_words);
+  if (n.unit && !is_pure_number_unit(*n.unit) && !measured) return false;
   if (in.type != "integer") return true;
   // A whole number beyond the 64-bit range cannot be an integer input: leaving it unplaced makes the
   // reading doubt it, where saturating it would silently change the stated value.
