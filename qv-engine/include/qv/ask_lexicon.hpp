@@ -227,6 +227,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(other_methods, Words)                   \
   X(other_quantity_words, Words)            \
   X(outcome_report_words, Words)            \
+  X(outcome_verbs, Words)                   \
   X(parallel_words, Words)                  \
   X(parameter_names, Keyed)                 \
   X(parameter_words, Words)                 \
@@ -315,6 +316,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(tested_condition_words, Words)          \
   X(threshold_comparisons, Words)           \
   X(threshold_negations, Words)             \
+  X(time_share_phrases, Words)              \
   X(time_span_nouns, Words)                 \
   X(trailing_comparisons, Words)            \
   X(true_result_words, Words)               \

@@ -377,11 +377,53 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   return c;
 }
 
+// "a 60% chance to gain $15,000", "a 30% chance of winning 500", "a 40% chance to lose 5000": the chance told
+// before the amount it brings.
+std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::size_t i) const {
+  std::size_t k = i;
+  if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
+  const std::optional<std::pair<double, std::size_t>> p = probability_at(k);
+  if (!p || !is_word_in(t_, p->second + 1, Lex::chance_nouns)) return std::nullopt;
+  k = p->second + 2;
+  if (is_word(t_, k, "to") || is_word(t_, k, "of") || is_word(t_, k, "that")) ++k;
+  bool loss = false;
+  for (std::size_t verbs = 0; verbs < 3 && k < t_.size() && t_[k].kind == TokenKind::Word; ++verbs, ++k) {
+    if (!is_word_in(t_, k, Lex::outcome_verbs) && !is_word_in(t_, k, Lex::gain_verbs) && !is_stop_word(t_[k].text))
+      return std::nullopt;
+    loss = loss || is_word_in(t_, k, Lex::loss_verbs) || t_[k].text == "losing";
+  }
+  if (k >= t_.size() || t_[k].kind != TokenKind::Number || used_[k] || is_symbol(t_, k + 1, "%")) return std::nullopt;
+  return Chance{i, k, loss ? -t_[k].value : t_[k].value, p->first};
+}
+
+// "pays 2 million 60% of the time and loses 0.5 million the other 40%", "nothing the other 70% of the time": an
+// amount with the share of occasions it comes up. After the first, "of the time" may be left out.
+std::optional<NotationSteps::Chance> NotationSteps::share_of_time_at(std::size_t i) const {
+  const bool nothing = is_word_in(t_, i, Lex::nothing_words);
+  if (i >= t_.size() || used_[i] || (t_[i].kind != TokenKind::Number && !nothing) || is_symbol(t_, i + 1, "%"))
+    return std::nullopt;
+  std::size_t k = i + 1;
+  // "2 million 60% of the time": a scale word read with the amount is part of it.
+  while (k < t_.size() && t_[k].kind == TokenKind::Word && (is_stop_word(t_[k].text) || is_word_in(t_, k, Lex::number_scales)))
+    ++k;
+  if (is_word(t_, k, "other") || is_word(t_, k, "remaining")) ++k;
+  const std::optional<std::pair<double, std::size_t>> p = probability_at(k);
+  if (!p || p->second != k + 1) return std::nullopt;
+  std::size_t last = p->second;
+  const std::size_t said = table_phrase_at(t_, last + 1, Lex::time_share_phrases);
+  const bool other = k > i + 1 && (is_word(t_, k - 1, "other") || is_word(t_, k - 1, "remaining"));
+  if (!said && !other) return std::nullopt;
+  last += said;
+  const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
+  const double amount = nothing ? 0.0 : t_[i].value;
+  return Chance{i, last, loss ? -amount : amount, p->first};
+}
+
 // "pays 10000 with a 30% chance, 2000 with a 50% chance and -4000 with a 20% chance" fill the outcomes and
 // their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
 // are not a full lottery and stay unread here.
 void NotationSteps::outcome_chances() {
-  if (!writes("with") && !writes("w")) return;
+  if (!writes("with") && !writes_a_word_of(Lex::chance_nouns) && !writes_a_phrase_of(Lex::time_share_phrases)) return;
   std::optional<std::size_t> outcomes, probabilities;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
     if (p_.inputs[j].type != "vector") continue;
@@ -398,6 +440,8 @@ void NotationSteps::outcome_chances() {
       // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome.
       if (!run.empty() && t_[k].kind == TokenKind::Word && !is_word_in(t_, k, Lex::nothing_words)) ++k;
       std::optional<Chance> c = chance_at(k, !run.empty());
+      if (!c) c = chance_told_first_at(k);
+      if (!c) c = share_of_time_at(k);
       if (!c) break;
       run.push_back(*c);
       k = c->last + 1;
