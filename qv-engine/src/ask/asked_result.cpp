@@ -211,7 +211,7 @@ bool ReadingSteps::said_of_a_mentioned_thing(std::size_t i) {
   if (i == 0 || t_[i - 1].kind != TokenKind::Word || t_[i].raw.find('-') != std::string::npos) return false;
   const std::string before = spell_symbol(without_apostrophes(t_[i - 1].text));
   return !is_stop_word(before) && utf8_length(before) >= 3 &&
-         (mentions(before) || describes_stated_values(before, false));
+         (mentions(before) || describes_stated_values(before, false, true));
 }
 
 // "length times width", "the side cubed": the words beside an operation the capability computes, or one its

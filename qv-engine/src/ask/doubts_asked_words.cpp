@@ -109,8 +109,9 @@ bool ReadingSteps::names_another_output(const std::string& word) const {
 // "the posterior mean of the true pressure" after "our prior for the true pressure is normal with mean 130":
 // a word said, before the question, in a clause whose values this reading placed names what those values
 // are about. An
-// operation word ("ratio") names another result whatever it is said with.
-bool ReadingSteps::describes_stated_values(const std::string& word, bool event) const {
+// operation word ("ratio") names another result whatever it is said with. `any_form`: the word may be said in any
+// form of its stem ("failed" for "failure").
+bool ReadingSteps::describes_stated_values(const std::string& word, bool event, bool any_form) const {
   if (is_operation_word(spell_symbol(word))) return false;
   // The asked phrase's own clause does not count: "the mean of the glacier for alpha = 2" says nothing
   // of what the glacier is.
@@ -118,7 +119,9 @@ bool ReadingSteps::describes_stated_values(const std::string& word, bool event) 
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (t_[k].kind != TokenKind::Word || (k >= start && k < end_of_question)) continue;
     const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
-    if (std::find(parts.begin(), parts.end(), spell_symbol(word)) == parts.end()) continue;
+    const std::string spelled = spell_symbol(word);
+    const auto says_word = [&](const std::string& part) { return part == spelled || (any_form && same_stem(part, spelled)); };
+    if (std::none_of(parts.begin(), parts.end(), says_word)) continue;
     const auto is_mark = [&](std::size_t i) {
       return t_[i].kind == TokenKind::Symbol &&
              (t_[i].raw == "," || t_[i].raw == ";" || t_[i].raw == "." || t_[i].raw == "?" || t_[i].raw == "!" ||

@@ -145,7 +145,12 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
     return written && same_rows(*written);
   });
   if (written_out) return std::nullopt;
-  return ListCandidate{j, every_state.back() ? *every_state.back() - 1 : rows.back().back(), std::move(table)};
+  const std::size_t last = every_state.back() ? *every_state.back() - 1 : rows.back().back();
+  // "A1: 10, 5; A2: 7, 6": the rows' own labels are the table's names for its actions; they ask about nothing.
+  constexpr std::size_t kFirstLabelReach = 6;
+  for (std::size_t k = j > kFirstLabelReach ? j - kFirstLabelReach : 0; k <= last; ++k)
+    if (t_[k].kind == TokenKind::Word && is_numbered_label(t_[k].raw)) notation_tokens_[k] = true;
+  return ListCandidate{j, last, std::move(table)};
 }
 
 // "the outputs were [10, 11, 13], [8, 9.5, 9] and [12, 12, 15]", "payoffs [100, -20], [40, 30]": bracketed

@@ -373,7 +373,7 @@ void ReadingSteps::group_shares() {
       verdict = Verdict::Positive;
     }
     const bool as_told = (verdict == Verdict::Positive) != role.event_denied;
-    values.emplace_back(i, as_told ? s.value : 1 - s.value);
+    values.emplace_back(i, as_told ? s.value : share_left(s.value));
   }
   for (const auto& [i, value] : values) assign(p_.inputs[i].symbol, InputValue{value});
   consumed_[in_condition.token] = consumed_[in_others.token] = true;

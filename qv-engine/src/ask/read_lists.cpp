@@ -124,8 +124,8 @@ void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
   if (!stated) return;
   const double x = probability_at(stated->second);
   json::Value values = json::Value::array();
-  values.push_back(json::Value::number(stated->first == 1 ? x : 1.0 - x));
-  values.push_back(json::Value::number(stated->first == 1 ? 1.0 - x : x));
+  values.push_back(json::Value::number(stated->first == 1 ? x : share_left(x)));
+  values.push_back(json::Value::number(stated->first == 1 ? share_left(x) : x));
   for (std::size_t c = stated->second; c <= stated_end(stated->second); ++c) consumed_[c] = true;
   assign(in.symbol, std::move(values));
 }

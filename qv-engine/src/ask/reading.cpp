@@ -1,5 +1,7 @@
 // Reading a question against one procedure. Every problem becomes a missing input, a doubt or an unread
 // value, never a refusal; the steps run in a fixed order because that order is the order of the doubts.
+#include <cmath>
+
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -104,15 +106,21 @@ bool is_acronym(const Token& t) {
 
 // "Hypotheses H1, H2, H3", "models M1 to M4", "0.5 x1 + 0.3 x2 + 0.2 x3": a letter numbered three times or more
 // labels the items of a list, and names no subject of its own.
+double share_left(double share) {
+  constexpr double kDecimals = 1e15;
+  return std::round((1.0 - share) * kDecimals) / kDecimals;
+}
+
+bool is_numbered_label(std::string_view raw) {
+  return raw.size() >= 2 && ((raw[0] >= 'A' && raw[0] <= 'Z') || (raw[0] >= 'a' && raw[0] <= 'z')) &&
+         std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool labels_a_series(const Tokens& tokens, const Token& t) {
-  const auto numbered = [](const std::string& raw) {
-    return raw.size() >= 2 && ((raw[0] >= 'A' && raw[0] <= 'Z') || (raw[0] >= 'a' && raw[0] <= 'z')) &&
-           std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (!numbered(t.raw)) return false;
+  if (!is_numbered_label(t.raw)) return false;
   std::vector<std::string_view> labels;
   for (const Token& other : tokens)
-    if (other.kind == TokenKind::Word && numbered(other.raw) && other.raw[0] == t.raw[0] &&
+    if (other.kind == TokenKind::Word && is_numbered_label(other.raw) && other.raw[0] == t.raw[0] &&
         std::find(labels.begin(), labels.end(), other.raw) == labels.end())
       labels.push_back(other.raw);
   return labels.size() >= 3;

@@ -77,6 +77,11 @@ bool is_acronym(const Token& t);
 
 // "Hypotheses H1, H2, H3", "models M1 to M4", "0.5 x1 + 0.3 x2 + 0.2 x3": a letter numbered three times or more
 // labels the items of a list, and names no subject of its own.
+// What is left of a whole after a stated share, to the decimals a share is written with: 1 - 0.55 is 0.45,
+// not 0.44999999999999996.
+double share_left(double share);
+// "A1", "x2": a letter and a number that label one item of several.
+bool is_numbered_label(std::string_view raw);
 bool labels_a_series(const Tokens& tokens, const Token& t);
 
 // What may follow a word value of an explicit assignment: the end of a clause.
@@ -447,7 +452,7 @@ class ReadingSteps {
   // A word that names another capability or another result of this one: asked, it tells against this reading.
   bool names_something_else(const std::string& word);
   bool names_another_output(const std::string& word) const;
-  bool describes_stated_values(const std::string& word, bool event) const;
+  bool describes_stated_values(const std::string& word, bool event, bool any_form = false) const;
   bool states_a_prior(std::size_t token) const;
   static std::optional<std::string> written_event(std::string_view text, bool conditional);
   bool states_the_asked_event(std::size_t token) const;
