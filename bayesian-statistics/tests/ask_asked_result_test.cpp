@@ -377,8 +377,9 @@ TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
       // The distributions written inside the call are numbered in the order written, as their parameters are.
       {"KL(N(0, 1) || N(1, 2²)) = ?", "kl_divergence_normal", "kl_1_to_2"},
       {"KL(N(3, 1) || N(0, 2)) in nats?", "kl_divergence_normal", "kl_1_to_2"},
-      // A quantity written as a call that names another result is not answered with the main one.
-      {"θ ~ Dir(1, 1, 1), counts n = (4, 6, 10). Posterior Var(θ_i) for each i?", "", ""},
+      // A quantity written as a call names its result as its words would, not the main one.
+      {"θ ~ Dir(1, 1, 1), counts n = (4, 6, 10). Posterior Var(θ_i) for each i?", "dirichlet_multinomial_posterior",
+       "posterior_variances"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -395,6 +396,51 @@ TEST(AskAskedResult, WhichItemIsChosen) {
        "decision_criteria_under_uncertainty", "best_action"},
       // A relative "which" after the values asks nothing.
       {"Laplace criterion for payoffs [[30, 5], [12, 14]], which are profits: what is the criterion value?",
+       "decision_criteria_under_uncertainty", "criterion_value"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A sign in the asked part that asks for no operation: beside a value or a count, a bar read as "given", a plus
+// between two results. A sign inside a written term still asks for its operation.
+TEST(AskAskedResult, SignsThatAskForNoOperation) {
+  const Case cases[] = {
+      {"Beta(3, 9) prior + 4/25 successes -> posterior sd?", "beta_binomial_posterior", "posterior_sd"},
+      {"laplace approximation of beta(8,5): mode + 90% interval", "laplace_approximation_beta", "mode"},
+      {"λ ~ Gamma(2, 1), waiting times t = (0.5, 1.2, 0.7). Mean of λ | t?", "gamma_exponential_posterior",
+       "posterior_mean"},
+      {"coverage factor for 95% w/ components 0.4 (dof 5) and 0.3 (dof 12)", "welch_satterthwaite_expanded_uncertainty",
+       "coverage_factor"},
+      // The exponent and the coefficient belong to the terms the plus adds up.
+      {"exact sd of x^3 + 2x, x ~ normal mean 1 sd 0.2", "polynomial_of_normal_moments", "sd"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A result named by a short name it owns, by a call of one word, or by one of its everyday names with the
+// question's own words between; a chance word that a result only uses in passing names nothing.
+TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
+  const Case cases[] = {
+      // "SE" is the standard error's own name, though "stratified estimate" has the same initials.
+      {"stratified SE, weights .4 .6, means 20 30, sds 4 5, n 30 50", "stratified_sampling_estimate",
+       "standard_error"},
+      {"y = A x with A = [[1, 1], [0, 2]] and Cov(x) = [[0.5, 0], [0, 0.2]]. Cov(y)?", "covariance_propagation_linear",
+       "output_covariance"},
+      // "overall rate" with "defect" between.
+      {"Two machines make 60% and 40% of the bolts, with defect rates of 2% and 5%. What is the overall defect rate?",
+       "total_probability", "p_b"},
+      // "expected success probability" names the posterior mean; "the probability that …" does not ask for it.
+      {"With a Beta(3, 30) posterior for the defect rate, what's the probability that the next 10 units have at most "
+       "1 defective?",
+       "", "", "posterior_mean"},
+      // The word before the asked noun is the thing the story counted, in any form of its stem.
+      {"0 of 30 pumps failed in the trial. With the Jeffreys prior, what's the upper limit of a 95% interval for the "
+       "failure rate?",
+       "jeffreys_interval", "upper"},
+      {"In testing, 0 of 24 users hit the bug. What's the upper end of a 90% Jeffreys interval for the bug rate?",
+       "jeffreys_interval", "upper"},
+      // A contraction typed without its apostrophe opens the asked phrase as it would with one.
+      {"hurwicz with optimism 0.4 on payoffs [[60,-20],[30,10],[15,15]] whats the value of the best action",
        "decision_criteria_under_uncertainty", "criterion_value"},
   };
   for (const Case& c : cases) expect_read(c);

@@ -27,10 +27,10 @@ TEST(AskFormShown, TheFormShownHasAPlaceForEveryWordTheQuestionSays) {
       {"A count rate of 40 per s with standard uncertainty 2 per s and, independently, a duration of 30 s. The "
        "total count is their product. What is the standard uncertainty of that product?",
        "uncertainty_product_quotient"},
-      // "product" as goods: no capability that mentions it scores alike, so the decision's form stays.
+      // "product" as goods: no capability that mentions it scores alike, so the decision's form stays. The
+      // seasons' chances are left out.
       {"We could release the product now or delay it. Releasing earns 400 in a good season and -200 in a poor "
-       "one; delaying earns 50 either way. A good season has chance 30%. What is the most a perfect forecast is "
-       "worth?",
+       "one; delaying earns 50 either way. What is the most a perfect forecast is worth?",
        "expected_value_of_perfect_information"},
   };
   for (const Case& c : cases) {

@@ -134,6 +134,10 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       {"Expanded uncertainty at 95% for uncertainty components 0.7 (nu = 6) and 0.3 (nu = 12)?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.7, 0.3]"}, {"dof", "[6, 12]"}}},
+      // Once the first item says its label, the later ones may leave it out.
+      {"Budget: 0.2 with 8 degrees of freedom, 0.15 with 20 and 0.1 with 40. Expanded uncertainty at 95%?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.2, 0.15, 0.1]"}, {"dof", "[8, 20, 40]"}}},
       // The label before the second value, and one unit after each item's value.
       {"I stack two independent blocks, 3.5 cm with a standard uncertainty of 0.1 and 1.5 cm with a standard "
        "uncertainty of 0.04. What is the uncertainty of their sum?",
@@ -333,6 +337,85 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
   for (const char* q : unanswered) expect_unanswered(q);
 }
 
+// Rows told after labels: a label may end in the row's number, a colon or a verb; rows are parted by semicolons or
+// commas; one value said of every state fills its row. A table also written in brackets is read from there.
+TEST(AskListsTables, PayoffRowsToldAfterLabels) {
+  const Answered cases[] = {
+      {"Payoffs under low and high demand: plan 1: 30, 70; plan 2: 45, 50; plan 3: 10, 90. Using the maximin rule, "
+       "which plan is best?",
+       "decision_criteria_under_uncertainty",
+       {{"payoffs", "[[30, 70], [45, 50], [10, 90]]"}}},
+      {"Maximax rule for this table: A1: 10, 5, -3; A2: 7, 6, 2. Which action?", "decision_criteria_under_uncertainty",
+       {{"payoffs", "[[10, 5, -3], [7, 6, 2]]"}}},
+      {"laplace criterion for this payoff table: option a: 20 30 10, option b: 25 15 20, option c: 5 40 30",
+       "decision_criteria_under_uncertainty",
+       {{"payoffs", "[[20, 30, 10], [25, 15, 20], [5, 40, 30]]"}}},
+      {"Stocks return 12, 4 and -8; bonds return 5, 4 and 3; cash returns 1 in every scenario. Scenario "
+       "probabilities 0.3, 0.5 and 0.2. Best expected return?",
+       "expected_value_decision",
+       {{"payoffs", "[[12, 4, -8], [5, 4, 3], [1, 1, 1]]"}, {"probabilities", "[0.3, 0.5, 0.2]"}}},
+      // "product lines": a noun naming the next one's kind asks for no product.
+      {"We have two product lines; line 1 earns 5 or -2, line 2 earns 3 or 1 depending on whether demand is high "
+       "or low. Maximax value?",
+       "decision_criteria_under_uncertainty",
+       {{"payoffs", "[[5, -2], [3, 1]]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A row whose one value is said of no state leaves the table short: its value stays unread.
+  expect_unanswered("Stocks return 12, 4 and -8; bonds return 5, 4 and 3; cash returns 2. Scenario probabilities "
+                    "0.3, 0.5 and 0.2. Best expected return?");
+}
+
+// Payoffs told action by action with a negated action ("not investing"), a payoff said without a state, an amount
+// of nothing, and the one probability of one of two states told in words.
+TEST(AskListsTables, PayoffsOfANegatedActionAndOneStatesChance) {
+  const Answered cases[] = {
+      {"Investing pays 200 if the market rises and -80 if it falls; not investing pays 0. There is a 55% chance the "
+       "market rises. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[200, -80], [0, 0]]"}, {"probabilities", "[0.55, 0.45]"}}},
+      {"Amounts in $k: the campaign makes 250 if the market responds and -90 if it doesn't; not running it gives 0 "
+       "either way. We put a 35% chance on the market responding. What's the most we should pay for perfect "
+       "information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[250, -90], [0, 0]]"}, {"probabilities", "[0.35, 0.65]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A chance told after the table is no payoff: the test's likelihoods are not a third action.
+  const Value r = qv::ask_question(
+      bayes::bundled_model(),
+      "Drilling pays 400 if there is oil and -150 if the well is dry; not drilling pays 0. The prior probability of "
+      "oil is 0.2. A survey says 'good' with probability 0.7 when there is oil and 0.1 when it's dry. What is the "
+      "expected value of the survey's information?");
+  const Value* payoffs = r.find("inputs") ? r.find("inputs")->find("payoffs") : nullptr;
+  if (payoffs) EXPECT_TRUE(qv::values_close(*payoffs, *qv::json::parse("[[400, -150], [0, 0]]"))) << qv::json::write(*payoffs);
+}
+
+// Lotteries told with the chance first, as shares of the time, or with equal chances.
+TEST(AskListsTables, LotteryToldChanceFirstOrAsSharesOfTheTime) {
+  const Answered cases[] = {
+      {"With exponential utility and a risk tolerance of 5000, a deal offers a 70% chance to gain 3000 and a 30% "
+       "chance to lose 1000. Certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[3000, -1000]"}, {"probabilities", "[0.7, 0.3]"}}},
+      {"A venture pays 4 million 25% of the time and loses 1 million the other 75%. With exponential utility and a "
+       "risk tolerance of 3 million, what is its certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[4, -1]"}, {"probabilities", "[0.25, 0.75]"}}},
+      {"With exponential utility and a risk tolerance of 600, what is the certainty equivalent of a bet paying 900 "
+       "with a 40% chance and nothing the other 60% of the time?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[900, 0]"}, {"probabilities", "[0.4, 0.6]"}}},
+      {"With log utility, my wealth ends at 40,000 or 90,000 with equal chances. Certainty equivalent?",
+       "certainty_equivalent_log_utility",
+       {{"outcomes", "[40000, 90000]"}, {"probabilities", "[0.5, 0.5]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Chances that do not make a whole are no lottery.
+  expect_unanswered("With exponential utility and a risk tolerance of 5000, a deal offers a 70% chance to gain 3000 "
+                    "and a 20% chance to lose 1000. Certainty equivalent?");
+}
+
 TEST(AskListsTables, PairOfMeasurementsWithUnits) {
   // One unit after each of two values makes them a list of measurements, though no word names it.
   const qv::json::Value r = qv::ask_question(
@@ -439,12 +522,19 @@ TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
        "of rho?",
        "uncertainty_power_law",
        {{"coefficient", "1000"}, {"exponents", "[1, -1]"}, {"values", "[0.5, 0.25]"}}},
+      // Pi is a constant of the product. A formula of letters is read by the power-law capability whatever the
+      // question's words, and a sum that cannot read the formula gives way to it.
+      {"V = π r² h with r = 3.0 ± 0.02 cm and h = 12.0 ± 0.1 cm, independent. Standard uncertainty of V?",
+       "uncertainty_power_law",
+       {{"coefficient", "3.141592653589793"}, {"exponents", "[2, 1]"}, {"values", "[3, 12]"}}},
+      {"E = ½ m v², m = 2.0 ± 0.01 kg, v = 3.0 ± 0.05 m/s (independent). u(E)?", "uncertainty_power_law",
+       {{"coefficient", "0.5"}, {"exponents", "[1, 2]"}, {"values", "[2, 3]"}, {"uncertainties", "[0.01, 0.05]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Letters given their values in another order than the product's would pair with the wrong exponents.
   expect_unanswered("E = 0.5 m v^2 with v = 3.0 (u = 0.1) and m = 2.0 (u = 0.05). What is the uncertainty of E?");
   // A letter no value is given for (a constant written as a letter).
-  expect_unanswered("V = π r^2 h with r = 2.0 (u = 0.1) and h = 5.0 (u = 0.2). What is the uncertainty of V?");
+  expect_unanswered("V = c r^2 h with r = 2.0 (u = 0.1) and h = 5.0 (u = 0.2). What is the uncertainty of V?");
   // A product of letters is no sum, whatever the values' words say.
   expect_unanswered("Q = k A / d with A = 2.0 (u = 0.1) and d = 0.5 (u = 0.01). Uncertainty of Q?");
   // Values named out of their numbers' order would pair with the wrong exponents.

@@ -83,6 +83,20 @@ TEST(AskValueClauses, APosteriorFromCountsSaysHowItWasWorkedOut) {
                                              "alpha_b = 1 + 45 = 46", "beta_b = 1 + 410 - 45 = 366"}));
 }
 
+// A value written with a unit goes on a measured quantity (a mean, an SD), which takes the question's own units; a
+// probability takes none.
+TEST(AskValueClauses, AValueWithAUnitGoesOnAMeasuredQuantity) {
+  const Case cases[] = {
+      {"My prior for the mean fill is normal with mean 500 g and SD 4 g. Fills vary with a known SD of 6 g, and 16 "
+       "bottles averaged 503 g. What is the 95% credible interval for the mean?",
+       "normal_normal_summary",
+       R"({"prior_mean":500.0,"prior_sd":4.0,"sigma":6.0,"sample_mean":503.0,"n":16,"level":0.95})", "SOLVED"},
+      {"Sensitivity 90 kg, specificity 95%, prevalence 1%. PPV?", "diagnostic_test_predictive_values",
+       R"({"prevalence":0.01,"specificity":0.95})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // A label in brackets right after a value is that value's, not the next one's; a phrase before a colon is no symbol.
 TEST(AskValueClauses, ABracketAfterAValueLabelsIt) {
   const Case cases[] = {

@@ -90,6 +90,34 @@ TEST(QuestionTokens, TextsAndValues) {
   EXPECT_EQ(qv::tokenize_question("-1e-999")[0].value, 0.0);
 }
 
+// Words typed short are read as the words they stand for; the raw text keeps what was typed.
+TEST(QuestionTokens, WordsTypedShort) {
+  const auto texts = [](const char* text) {
+    std::string out;
+    for (const Token& t : qv::tokenize_question(text)) out += (out.empty() ? "" : " ") + t.text;
+    return out;
+  };
+  struct Case {
+    const char* text;
+    const char* texts;
+  } cases[] = {
+      {"99% w/ 2 components", "99 % with 2 components"},
+      {"beta w/uniform prior", "beta with uniform prior"},
+      {"w/o a prior", "without a prior"},
+      {"W/O data", "without data"},
+      // A slash after another word, or a "w" with no slash, is as typed.
+      {"a/b and w", "a / b and w"},
+      {"whats the mean", "what's the mean"},
+      {"dont know, isnt it", "don't know , isn't it"},
+      // "its" and "were" are words of their own.
+      {"its mean were 3", "its mean were 3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(texts(c.text), c.texts) << c.text;
+  const qv::Tokens with = qv::tokenize_question("x w/ y");
+  ASSERT_EQ(with.size(), 3u);
+  EXPECT_EQ(with[1].raw, "w/");
+}
+
 TEST(QuestionTokens, CharacterAndTokenCaps) {
   std::string long_text(1999, 'a');
   long_text += " b c";  // the 2000th character is the blank: "b" is never read

@@ -317,9 +317,11 @@ bool ReadingSteps::sign_joins_not_operates(std::size_t i) {
   };
   if (t_[i].raw == "|") return i > 0 && named_at(i - 1) && named_at(i + 1);
   if (t_[i].raw != "+") return false;
+  // A small word or a letter ("a + b") is an operand, whatever the results' names say.
   const auto names_own_result = [&](std::size_t k) {
-    return k < t_.size() && t_[k].kind == TokenKind::Word &&
-           names_a_result(spell_symbol(without_apostrophes(t_[k].text)));
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return false;
+    const std::string word = spell_symbol(without_apostrophes(t_[k].text));
+    return !is_stop_word(word) && utf8_length(word) >= 3 && names_a_result(word);
   };
   return (i > 0 && names_own_result(i - 1)) || names_own_result(i + 1);
 }
