@@ -248,7 +248,23 @@ const ProcedureInput* ReadingSteps::find_input(const Procedure& p, std::string_v
 void ReadingSteps::asked_words_and_own_score() {
   asked_ = asked_phrase(t_);
   if (asked_.head.empty()) asked_ = {};
-  if (asked_.head.empty() && !notation_asked_ && !named_outright_)
+  // "Beta(12, 30) 95% credible interval": a note that asks nothing in words but says the capability's name asks
+  // for what it gives, when no word after its last value ("…, total") says anything else.
+  const auto says_the_capability = [&] {
+    const WordSet name = distinctive_word_set(p_.name);
+    const auto said = [&](const std::string& w) { return q_.contains(w) || spelled_q_.contains(w); };
+    if (!r_.target || std::count_if(name.begin(), name.end(), said) < 2) return false;
+    std::size_t after_values = t_.size();
+    while (after_values > 0 && t_[after_values - 1].kind != TokenKind::Number && t_[after_values - 1].kind != TokenKind::List)
+      --after_values;
+    for (std::size_t k = after_values; k < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Word || is_stop_word(t_[k].text)) continue;
+      for (const std::string& part : split_spelled(without_apostrophes(t_[k].text)))
+        if (!name.contains(part)) return false;
+    }
+    return true;
+  };
+  if (asked_.head.empty() && !notation_asked_ && !named_outright_ && !says_the_capability())
     doubt("the question does not say which quantity it asks for");
   WordSet a;
   for (const std::string& w : asked_.head) add_distinctive_word(a, w);
