@@ -439,6 +439,18 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
        "jeffreys_interval", "upper"},
       {"In testing, 0 of 24 users hit the bug. What's the upper end of a 90% Jeffreys interval for the bug rate?",
        "jeffreys_interval", "upper"},
+      // "post" is the posterior written short; "model B" names a group, "we test" says a verb.
+      {"12 successes in 30 tries. H0 p=0.3 vs H1 p=0.5, both point hypotheses, equal prior odds. post prob of H1?",
+       "bayes_factor_binomial_simple", "posterior_h1"},
+      {"Model A got 20 clicks out of 400 impressions and model B got 31 clicks out of 410. Starting both from a "
+       "uniform Beta(1,1) prior, what's the probability that model B has the higher click rate?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Prior for the mean lifetime: normal with mean 30 h and SD 3 h. Units vary with a known SD of 5 h. Twelve "
+       "units averaged 33 h. What's the probability that the next unit we test lasts more than 40 hours?",
+       "normal_posterior_predictive", "prob_above"},
+      // A note that says the capability's name asks for what it gives; a word after its values may ask otherwise.
+      {"Beta(12, 30) 95% credible interval", "beta_credible_interval", "lower"},
+      {"independent sum, values 10 25 7, u 0.2 0.3 0.1, total", "", "", "uncertainty"},
       // A contraction typed without its apostrophe opens the asked phrase as it would with one.
       {"hurwicz with optimism 0.4 on payoffs [[60,-20],[30,10],[15,15]] whats the value of the best action",
        "decision_criteria_under_uncertainty", "criterion_value"},

@@ -95,7 +95,7 @@ void ReadingSteps::unmentioned_words() {
           if (!mentioned) return doubt_word(s);
         } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !stated_subject_words().contains(s) &&
-                   !operand_of_own_operation(i)) {
+                   !operand_of_own_operation(i) && !said_as_a_verb(i) && !names_a_labelled_group(i)) {
           return doubt_word(s);
         }
       }
@@ -103,6 +103,22 @@ void ReadingSteps::unmentioned_words() {
       rest.remove_prefix(at + 1);
     }
   }
+}
+
+// "the next battery we test": a word right after a person acting is that person's verb, no capability's noun.
+bool ReadingSteps::said_as_a_verb(std::size_t i) const {
+  return i > 0 && t_[i - 1].kind == TokenKind::Word && lex(Lex::acting_persons).contains(t_[i - 1].text);
+}
+
+// "model A", "machine 2": a noun followed by a group's letter or number names that group, not what a capability
+// of that noun does.
+bool ReadingSteps::names_a_labelled_group(std::size_t i) const {
+  if (i + 1 >= t_.size()) return false;
+  const Token& label = t_[i + 1];
+  const bool letter = label.kind == TokenKind::Word && label.raw.size() == 1 && label.raw[0] >= 'A' && label.raw[0] <= 'Z';
+  const bool number = label.kind == TokenKind::Number && label.value >= 1 && label.value <= 9 &&
+                      std::floor(label.value) == label.value;
+  return letter || number;
 }
 
 void ReadingSteps::rival_capabilities() {

@@ -438,6 +438,8 @@ class ReadingSteps {
   // doubts.cpp: Doubts: words the capability has no place for, rivals, values still to come.
   void independence_contradicted();
   void unmentioned_words();
+  bool said_as_a_verb(std::size_t i) const;
+  bool names_a_labelled_group(std::size_t i) const;
   void rival_capabilities();
   void values_still_to_come();
   void central_interval_asked();
