@@ -58,8 +58,16 @@ bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) cons
   if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
   // "a mean of 10 h", "SD 15 ms": a measured quantity takes the question's own unit; a probability or a count
   // takes none.
-  const bool measured = in.type == "number" && holds_any(text_words(in.meaning), Lex::measured_quantity_words);
-  if (n.unit && !is_pure_number_unit(*n.unit) && !measured) return false;
+  const auto measured = [&] {
+    return in.type == "number" && holds_any(text_words(in.meaning), Lex::measured_quantity_words);
+  };
+  if (n.unit && !is_pure_number_unit(*n.unit) && !measured()) return false;
+  // "a 35% chance" is a probability, never odds.
+  const auto says_odds = [&] {
+    const Tokens meaning = tokenize_question(in.meaning);
+    return std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return lex(Lex::odds_nouns).contains(t.text); });
+  };
+  if (n.pct && says_odds()) return false;
   if (in.type != "integer") return true;
   // A whole number beyond the 64-bit range cannot be an integer input: leaving it unplaced makes the
   // reading doubt it, where saturating it would silently change the stated value.
@@ -147,12 +155,18 @@ void ReadingSteps::numbers() {
     }
     assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
   }
-  // A count written in words that no input takes was said in passing ("the two hypotheses").
-  for (std::size_t a : placed.free_rows)
-    r_.unread +=
-        restates_a_list(nums[a].token) || counts_a_list(nums[a]) || restates_a_share(nums[a]) || t_[nums[a].token].spelled
-            ? 0
-            : 1;
+  // A count written in words that no input takes was said in passing ("the two hypotheses"), unless the story's
+  // verb tells it ("failed two checks").
+  const auto told_by_a_verb = [&](std::size_t k) {
+    if (k == 0 || t_[k - 1].kind != TokenKind::Word) return false;
+    const std::string& verb = t_[k - 1].text;
+    return lex(Lex::past_tense_verbs).contains(verb) || lex(Lex::finding_verbs).contains(verb);
+  };
+  for (std::size_t a : placed.free_rows) {
+    const std::size_t k = nums[a].token;
+    const bool in_passing = t_[k].spelled && !told_by_a_verb(k);
+    r_.unread += restates_a_list(k) || counts_a_list(nums[a]) || restates_a_share(nums[a]) || in_passing ? 0 : 1;
+  }
   counts_in_words(shares);
 }
 
