@@ -97,6 +97,18 @@ TEST(AskValueClauses, AValueWithAUnitGoesOnAMeasuredQuantity) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A parameter set to a value under the null hypothesis fills the input of its null value (mu0, p0).
+TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
+  const Case cases[] = {
+      {"9 successes in 30 tries. H0: p = 0.2 vs a uniform alternative, Bayes factor BF10?",
+       "bayes_factor_point_null_binomial", R"({"successes":9,"trials":30,"p0":0.2})", "SOLVED"},
+      {"Bayes factor for a normal mean with known sd 2: n = 16, sample mean 10.8, null mu = 10, prior sd 1 under the "
+       "alternative. BF10?",
+       "bayes_factor_normal_mean", R"({"sample_mean":10.8,"n":16.0,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // A label in brackets right after a value is that value's, not the next one's; a phrase before a colon is no symbol.
 TEST(AskValueClauses, ABracketAfterAValueLabelsIt) {
   const Case cases[] = {

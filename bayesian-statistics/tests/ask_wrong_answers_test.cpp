@@ -96,8 +96,6 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},
       // Values named as the null's and the alternative's are theirs, whichever comes first.
-      {"14 successes in 20 trials. Bayes factor for the null p = 0.5 against the alternative p = 0.7?",
-       "bayes_factor_binomial_simple", "p1", "0.5"},
       {"14 successes in 20 trials. Bayes factor of p = 0.5 versus p = 0.7 in favour of the null?",
        "bayes_factor_binomial_simple", "p1", "0.5"},
   };
@@ -135,6 +133,9 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
        "odds_to_probability", R"({"odds":3.0})", "probability"},
       {"Odds of 3 to 1 against: what is the probability?", "odds_to_probability", R"({"odds":0.3333333333333333})",
        "probability"},
+      // Values named as the null's and the alternative's are theirs, whichever comes first.
+      {"14 successes in 20 trials. Bayes factor for the null p = 0.5 against the alternative p = 0.7?",
+       "bayes_factor_binomial_simple", R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", "bf10"},
       // "H1 against H0" says both hypotheses: a factor for H1 still.
       {"A Bayes factor of 5 for H1 and a prior probability of H1 of 0.3: posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":5.0,"prior":0.3})", "posterior"},

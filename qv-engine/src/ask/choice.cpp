@@ -53,13 +53,20 @@ std::vector<const Reading*> readings_the_question_names(const ModelPack& model, 
 // When nothing reads the question completely, its asker finishes it on a form. Of two capabilities whose
 // readings score alike, one that has no place for a word the question says ("the product" to a sum) is about
 // another question: the form shown is the best-scoring alike one that mentions every word and takes as many
-// of the stated values, when there is one.
+// of the stated values, when there is one. One that leaves a value unplaced and still needs an input the
+// question never states gives way to an alike one that places every value and needs nothing.
 const Reading& form_to_show(const std::vector<Reading>& readings) {
   const Reading& best = readings.front();
-  if (!best.mentions_a_foreign_word) return best;
+  const auto alike = [&](const Reading& r) { return r.score > 0.0f && best.score < kAlikeScoreRatio * r.score; };
+  if (!best.mentions_a_foreign_word) {
+    if (best.needs.empty() || best.unread == 0) return best;
+    const auto takes_all = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
+      return alike(r) && r.needs.empty() && r.unread == 0;
+    });
+    return takes_all == readings.end() ? best : *takes_all;
+  }
   const auto fitting = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
-    const bool alike = r.score > 0.0f && best.score < kAlikeScoreRatio * r.score;
-    return alike && !r.mentions_a_foreign_word && r.unread <= best.unread;
+    return alike(r) && !r.mentions_a_foreign_word && r.unread <= best.unread;
   });
   return fitting == readings.end() ? best : *fitting;
 }

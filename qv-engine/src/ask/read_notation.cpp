@@ -216,6 +216,7 @@ void ReadingSteps::explicit_assignments() {
     const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2);
     if (!in && starts_list) in = list_input_written_as(name);
     if (!in && v.kind == TokenKind::Number) in = number_input_lettered(name);
+    if (!in && v.kind == TokenKind::Number) in = null_value_written_as(i);
     if (in && in_family(*in, Family::List) && v.kind == TokenKind::Number && starts_list) {
       assign_named_run(*in, i);
       continue;
@@ -269,6 +270,21 @@ void ReadingSteps::explicit_assignments() {
     assign(in->symbol, std::move(*value));
     consumed_[i] = consumed_[i + 1] = consumed_[i + 2] = true;
   }
+}
+
+// "null mu = 10", "H0: p = 0.3": a parameter set to a value under the null hypothesis is the input that holds the
+// parameter's null value, written with a 0 after its name (mu0, p0).
+const ProcedureInput* ReadingSteps::null_value_written_as(std::size_t name_at) const {
+  const auto null_at = [&](std::size_t k) {
+    return k < t_.size() && t_[k].kind == TokenKind::Word && hypothesis_symbol(t_[k].text) == "h0";
+  };
+  const bool after_null = (name_at >= 1 && null_at(name_at - 1)) ||
+                          (name_at >= 2 && t_[name_at - 1].raw == ":" && null_at(name_at - 2));
+  if (!after_null) return nullptr;
+  const std::string symbol = spell_symbol(t_[name_at].text) + "0";
+  for (const ProcedureInput& in : p_.inputs)
+    if (in_family(in, Family::Number) && python_lower(in.symbol) == symbol) return &in;
+  return nullptr;
 }
 
 // "A = [[2, -1], [0.5, 1]]" for the input meaning "sensitivity matrix A", "u = (0.1, 0.2)" for "standard

@@ -198,6 +198,7 @@ class ReadingSteps {
   void explicit_assignments();
   const ProcedureInput* list_input_written_as(const Token& name) const;
   const ProcedureInput* number_input_lettered(const Token& name) const;
+  const ProcedureInput* null_value_written_as(std::size_t name_at) const;
   static bool writes_name(const ProcedureInput& in, const Token& name);
 
   // read_lists.cpp: Lists: bracketed lists, items told one by one, functions written per index, probabilities told one by one.
