@@ -68,6 +68,32 @@ TEST(BuiltInSearch, PlainQueriesFindTheCapabilityAStatisticianWouldPick) {
   for (const Case& c : cases) EXPECT_EQ(first_key(c.query), c.key) << c.query;
 }
 
+// The index finds a word's matches by their place in the sorted vocabulary and by length; the plain scan of the
+// same vocabulary must find the same ones, for every term and for slips of it.
+TEST(BuiltInSearch, IndexedMatchingFindsWhatAScanFinds) {
+  const auto index = qv::capability_index(bayes::bundled_model());
+  const auto same = [&](const std::string& word, bool prefix_mode) {
+    const qv::MatchList indexed = qv::match_word(*index, word, prefix_mode);
+    const qv::MatchList scanned = qv::match_word(index->vocabulary, word, prefix_mode);
+    ASSERT_EQ(indexed.size(), scanned.size()) << word;
+    for (std::size_t k = 0; k < indexed.size(); ++k) {
+      EXPECT_EQ(indexed[k].term, scanned[k].term) << word;
+      EXPECT_EQ(indexed[k].weight, scanned[k].weight) << word;
+    }
+  };
+  for (const std::string& term : index->vocabulary) {
+    for (const bool prefix_mode : {false, true}) {
+      same(term, prefix_mode);
+      same(term.substr(0, term.size() / 2 + 1), prefix_mode);  // a beginning
+      same(term + "x", prefix_mode);                           // one letter more
+      if (term.size() > 2) same(term.substr(0, 1) + term.substr(2), prefix_mode);  // one letter less
+    }
+  }
+  same("", false);
+  same("a", true);
+  same(std::string(60, 'e'), false);
+}
+
 TEST(BuiltInSearch, WarmUpSearchAndLimits) {
   const qv::ModelPack& m = bayes::bundled_model();
   auto one = qv::json::parse(qv::find_capabilities(m, "energy", 1));

@@ -45,6 +45,9 @@ struct Posting {
   float weight;
 };
 
+// Words are compared by their first 40 characters.
+inline constexpr std::size_t kComparedTermChars = 40;
+
 struct CapabilityIndex {
   std::vector<IndexEntry> entries;  // relations first, then procedures, each in model order
   std::vector<std::string> vocabulary;
@@ -72,6 +75,9 @@ struct CapabilityIndex {
   std::vector<std::string> formula_keys;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
+  // The positions in `vocabulary` of the terms of each length in characters (kComparedTermChars or more counted
+  // as that many): a slip keeps a word's length within two.
+  std::vector<std::vector<std::uint32_t>> terms_by_length;
   std::unordered_map<std::string, std::vector<Posting>> postings;
 };
 

@@ -130,6 +130,9 @@ void add_postings(CapabilityIndex& index) {
   for (const std::string& term : index.vocabulary) {
     std::u32string chars;
     for (std::size_t pos = 0; pos < term.size();) chars += utf8_next(term, pos);
+    const std::size_t length = std::min<std::size_t>(chars.size(), kComparedTermChars);
+    if (index.terms_by_length.size() <= length) index.terms_by_length.resize(length + 1);
+    index.terms_by_length[length].push_back(static_cast<std::uint32_t>(index.vocabulary_chars.size()));
     index.vocabulary_chars.push_back(std::move(chars));
   }
 }

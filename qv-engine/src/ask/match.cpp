@@ -11,7 +11,6 @@ namespace qv {
 namespace {
 
 constexpr std::size_t kMaxMatches = 40;
-constexpr std::size_t kEditPrefixChars = 40;
 
 std::u32string chars_of(std::string_view s) {
   std::u32string out;
@@ -26,7 +25,7 @@ std::u32string chars_of(std::string_view s) {
 std::size_t bounded_distance(std::u32string_view a, std::u32string_view b, std::size_t k) {
   const std::size_t over = k + 1;
   const bool swaps = a.size() >= 6;
-  std::array<std::size_t, kEditPrefixChars + 2> rows[3];
+  std::array<std::size_t, kComparedTermChars + 2> rows[3];
   std::size_t* before = rows[0].data();
   std::size_t* prev = rows[1].data();
   std::size_t* row = rows[2].data();
@@ -51,39 +50,28 @@ std::size_t bounded_distance(std::u32string_view a, std::u32string_view b, std::
   return prev[b.size()];
 }
 
-MatchList match_terms(const std::vector<std::string>& vocabulary, const std::vector<std::u32string>* chars,
-                      std::string_view word, bool prefix_mode) {
-  const std::u32string w = chars_of(word);
-  const std::size_t n = w.size();
-  const std::size_t k = n < 7 ? 1 : 2;
-  const float prefix = prefix_mode ? 0.85f : 0.7f;
-  const std::u32string_view w40 = std::u32string_view(w).substr(0, kEditPrefixChars);
-  MatchList matches;
-  for (std::size_t t = 0; t < vocabulary.size(); ++t) {
-    const std::string& term = vocabulary[t];
-    if (term == word) {
-      matches.push_back({term, 1.0f});
-      continue;
-    }
-    if (n <= 1) continue;
-    const bool longer_prefix = term.size() > word.size() && term.starts_with(word);
-    if (n <= 3) {
-      if (longer_prefix && (prefix_mode || n == 3)) matches.push_back({term, prefix});
-      continue;
-    }
-    if (longer_prefix) {
-      matches.push_back({term, prefix});
-      continue;
-    }
-    const std::u32string term_chars = chars ? std::u32string() : chars_of(term);
-    std::u32string_view tc = chars ? std::u32string_view((*chars)[t]) : std::u32string_view(term_chars);
-    tc = tc.substr(0, kEditPrefixChars);
-    const std::size_t gap = tc.size() > w40.size() ? tc.size() - w40.size() : w40.size() - tc.size();
-    if (gap > k) continue;
-    const std::size_t d = bounded_distance(w40, tc, k);
-    if (d <= 1) matches.push_back({term, 0.65f});
-    else if (d == 2 && k == 2) matches.push_back({term, 0.5f});
-  }
+// How a term stands for the word: exactly, as a longer term it begins (a prefix), or none of these (0).
+float whole_or_prefix(const std::string& term, std::string_view word, bool prefix_mode) {
+  if (term == word) return 1.0f;
+  const std::size_t n = utf8_length(word);
+  if (n <= 1 || term.size() <= word.size() || !term.starts_with(word)) return 0.0f;
+  if (n <= 3 && !prefix_mode && n != 3) return 0.0f;
+  return prefix_mode ? 0.85f : 0.7f;
+}
+
+// One or two edits away (0.65, 0.5), or neither (0), for a term that is neither the word nor begun by it.
+float slip_weight(std::u32string_view word_chars, std::u32string_view term_chars) {
+  const std::size_t k = word_chars.size() < 7 ? 1 : 2;
+  const std::u32string_view w = word_chars.substr(0, kComparedTermChars);
+  const std::u32string_view t = term_chars.substr(0, kComparedTermChars);
+  const std::size_t gap = t.size() > w.size() ? t.size() - w.size() : w.size() - t.size();
+  if (gap > k) return 0.0f;
+  const std::size_t d = bounded_distance(w, t, k);
+  if (d <= 1) return 0.65f;
+  return d == 2 && k == 2 ? 0.5f : 0.0f;
+}
+
+MatchList best_matches(MatchList matches) {
   std::stable_sort(matches.begin(), matches.end(), [](const WordMatch& a, const WordMatch& b) {
     return a.weight != b.weight ? a.weight > b.weight : a.term < b.term;
   });
@@ -94,11 +82,37 @@ MatchList match_terms(const std::vector<std::string>& vocabulary, const std::vec
 }  // namespace
 
 MatchList match_word(const std::vector<std::string>& vocabulary, std::string_view word, bool prefix_mode) {
-  return match_terms(vocabulary, nullptr, word, prefix_mode);
+  const std::u32string w = chars_of(word);
+  MatchList matches;
+  for (const std::string& term : vocabulary) {
+    float weight = whole_or_prefix(term, word, prefix_mode);
+    const bool begun = term.size() > word.size() && term.starts_with(word);
+    if (weight == 0.0f && !begun && w.size() > 3) weight = slip_weight(w, chars_of(term));
+    if (weight > 0.0f) matches.push_back({term, weight});
+  }
+  return best_matches(std::move(matches));
 }
 
+// As above, over the index's sorted vocabulary: the word itself and the terms it begins are found by their place
+// in the order, and slips only among the terms of a length within two of the word's.
 MatchList match_word(const CapabilityIndex& index, std::string_view word, bool prefix_mode) {
-  return match_terms(index.vocabulary, &index.vocabulary_chars, word, prefix_mode);
+  const std::vector<std::string>& vocabulary = index.vocabulary;
+  const std::u32string w = chars_of(word);
+  MatchList matches;
+  for (auto it = std::lower_bound(vocabulary.begin(), vocabulary.end(), word);
+       it != vocabulary.end() && it->starts_with(word); ++it)
+    if (const float weight = whole_or_prefix(*it, word, prefix_mode); weight > 0.0f) matches.push_back({*it, weight});
+  if (w.size() > 3) {
+    const std::size_t k = w.size() < 7 ? 1 : 2;
+    const std::size_t length = std::min(w.size(), kComparedTermChars);
+    for (std::size_t l = length > k ? length - k : 0; l <= length + k && l < index.terms_by_length.size(); ++l)
+      for (const std::uint32_t t : index.terms_by_length[l]) {
+        const std::string& term = vocabulary[t];
+        if (term.starts_with(word)) continue;
+        if (const float weight = slip_weight(w, index.vocabulary_chars[t]); weight > 0.0f) matches.push_back({term, weight});
+      }
+  }
+  return best_matches(std::move(matches));
 }
 
 std::vector<ScoredDoc> score_capabilities(const CapabilityIndex& index, const std::vector<MatchList>& lists) {
