@@ -623,6 +623,22 @@ TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {
   EXPECT_EQ(text_of(failure, "inputs"), R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})");
 }
 
+// A number before a plural noun counts the groups ("two detectors"): the distributions after it are still the
+// first group's and the second's in the order written.
+TEST(AskWrongAnswers, ACountOfGroupsNamesNoGroup) {
+  for (const char* question :
+       {"Two detectors with count rate posteriors gamma(130, 10) and gamma(115, 10). What is the probability that "
+        "the first has the higher rate?",
+        "We have 2 machines with failure rate posteriors Gamma(130, 10) and Gamma(115, 10). Probability that the "
+        "first has the higher rate?"}) {
+    const Value r = ask(question);
+    const Value* inputs = r.find("inputs");
+    const Value* shape1 = inputs ? inputs->find("shape1") : nullptr;
+    ASSERT_NE(shape1, nullptr) << question;
+    EXPECT_EQ(qv::json::write(*shape1), "130.0") << question;
+  }
+}
+
 // "updated alpha" asks for the parameter after the data: the result that updates it, or no answer; never a
 // result whose formula merely uses the parameter, such as the MAP estimate.
 TEST(AskWrongAnswers, AnUpdatedParameterIsTheResultThatUpdatesIt) {

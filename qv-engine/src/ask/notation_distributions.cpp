@@ -152,6 +152,11 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
   for (std::size_t k = i, seen = 0; k-- > 0 && seen < 6; ++seen) {
     const Token& tok = t_[k];
     if (ends_sentence(tok) || tok.kind == TokenKind::List) break;
+    // "two detectors", "2 machines": a number before a plural noun counts the groups; it names none of them.
+    const bool counts = tok.kind == TokenKind::Number &&
+                        (tok.spelled || (k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word &&
+                                         t_[k + 1].text.size() > 3 && t_[k + 1].text.ends_with('s')));
+    if (counts) break;
     std::optional<std::string> g = group_name(tok);
     if (g && std::find(groups.begin(), groups.end(), *g) != groups.end()) return g;
     if (tok.kind == TokenKind::Number) break;
