@@ -97,6 +97,15 @@ TEST(AskValueClauses, AValueWithAUnitGoesOnAMeasuredQuantity) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A symbol no input has, given a value that the noun after it names, is that noun's input.
+TEST(AskValueClauses, ASymbolsValueGoesWhereTheNounAfterItSays) {
+  const Case cases[] = {
+      {"Marginal likelihood p(y) for y = 6 successes in n = 10 trials when θ ~ Beta(2, 3)?", "beta_binomial_evidence",
+       R"({"alpha":2.0,"beta":3.0,"successes":6.0,"trials":10})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // A parameter set to a value under the null hypothesis fills the input of its null value (mu0, p0).
 TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
   const Case cases[] = {

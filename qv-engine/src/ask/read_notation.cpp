@@ -217,6 +217,7 @@ void ReadingSteps::explicit_assignments() {
     if (!in && starts_list) in = list_input_written_as(name);
     if (!in && v.kind == TokenKind::Number) in = number_input_lettered(name);
     if (!in && v.kind == TokenKind::Number) in = null_value_written_as(i);
+    if (!in && v.kind == TokenKind::Number) in = input_of_the_noun_after(i + 2);
     if (in && in_family(*in, Family::List) && v.kind == TokenKind::Number && starts_list) {
       assign_named_run(*in, i);
       continue;
@@ -270,6 +271,19 @@ void ReadingSteps::explicit_assignments() {
     assign(in->symbol, std::move(*value));
     consumed_[i] = consumed_[i + 1] = consumed_[i + 2] = true;
   }
+}
+
+// "y = 6 successes", "k = 3 defects": a symbol no input has, given a value the noun after it names, is that input.
+const ProcedureInput* ReadingSteps::input_of_the_noun_after(std::size_t value_at) {
+  if (value_at + 1 >= t_.size() || t_[value_at + 1].kind != TokenKind::Word) return nullptr;
+  const std::string noun = spell_symbol(without_apostrophes(t_[value_at + 1].text));
+  const ProcedureInput* found = nullptr;
+  for (const ProcedureInput& in : p_.inputs) {
+    if (!in_family(in, Family::Number) || !words_of(in).contains(noun)) continue;
+    if (found) return nullptr;
+    found = &in;
+  }
+  return found;
 }
 
 // "null mu = 10", "H0: p = 0.3": a parameter set to a value under the null hypothesis is the input that holds the
