@@ -106,6 +106,18 @@ TEST(AskValueClauses, ASymbolsValueGoesWhereTheNounAfterItSays) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A flat prior said in words is Beta(1, 1) for a capability that takes the prior itself; written as a call it is
+// read from the call.
+TEST(AskValueClauses, AFlatPriorIsBetaOneOne) {
+  const Case cases[] = {
+      {"uniform prior, 7 successes in 10 trials, posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":10})", "SOLVED"},
+      {"Under a uniform Beta(1, 1) prior, what is the log evidence for 12 successes out of 20 trials?",
+       "beta_binomial_evidence", R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":20})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // A parameter set to a value under the null hypothesis fills the input of its null value (mu0, p0).
 TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
   const Case cases[] = {

@@ -75,6 +75,8 @@ NotationReading NotationSteps::run() {
   for (std::size_t i = 0; i < t_.size(); ++i)
     if (!used_[i])
       if (std::optional<Call> call = call_at(t_, i)) place_call(i, *call);
+  // After the calls: a prior written "uniform Beta(1, 1)" is placed by its call.
+  flat_beta_prior();
   sampling_spreads();
   repeated_labels();
   group_labels();

@@ -276,6 +276,24 @@ std::optional<std::pair<double, double>> NotationSteps::stated_beta_prior() cons
   return prior;
 }
 
+// "a uniform prior on the rate under the alternative": a capability that takes one Beta prior itself, not a
+// posterior, takes Beta(1, 1).
+void NotationSteps::flat_beta_prior() {
+  if (!writes_a_word_of(Lex::flat_prior_words)) return;
+  for (std::size_t a = 0; a < roles_.size(); ++a) {
+    if (roles_[a].base != "alpha" || !roles_[a].qualifier.empty() || !roles_[a].group.empty() || !free(a) ||
+        takes_posterior(a))
+      continue;
+    for (std::size_t b = 0; b < roles_.size(); ++b) {
+      if (roles_[b].base != "beta" || !roles_[b].qualifier.empty() || !roles_[b].group.empty() || !free(b)) continue;
+      if (stated_beta_prior() != std::pair{1.0, 1.0}) return;
+      give(a, number_for(p_.inputs[a], 1.0));
+      give(b, number_for(p_.inputs[b], 1.0));
+      return;
+    }
+  }
+}
+
 // "Version A: 24 of 200 clicked. Version B: 27 of 300. Flat Beta(1, 1) priors on both.", "a Beta(2, 2) prior and 7
 // successes in 10 trials; the chance of 3 in the next 5?": a capability that takes posterior Beta parameters gets
 // them from the stated prior and the counts seen, alpha + k and beta + n - k, when every group has one count

@@ -186,6 +186,7 @@ class NotationSteps {
   std::optional<std::pair<double, std::size_t>> count_told_at(std::size_t k) const;
   std::optional<std::pair<double, double>> stated_beta_prior() const;
   void posteriors_from_counts();
+  void flat_beta_prior();
   void shares_of_a_total();
   void counts_after_their_total();
   void counts_by_place();
