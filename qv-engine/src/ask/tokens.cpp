@@ -41,8 +41,9 @@ char32_t superscript_of(char32_t c) {
 }
 
 // The first 2000 characters, with typographic dashes, quotes, products and comparisons in their ASCII form, powers
-// written in superscripts as "^" and the exponent ("v²" is "v^2", "b⁻¹" is "b^-1"), halves and quarters as numbers
-// ("½ m v²" is "0.5 m v^2") and the root sign as the function it writes ("√x" is "sqrt x").
+// written in superscripts as "^" and the exponent ("v²" is "v^2", "b⁻¹" is "b^-1"), subscripts as the index they
+// write ("x₁" is "x1", "σᵢ" is "σ_i"), halves and quarters as numbers ("½ m v²" is "0.5 m v^2") and the root sign as
+// the function it writes ("√x" is "sqrt x").
 std::u32string normalise(std::string_view text) {
   std::u32string out;
   std::size_t pos = 0;
@@ -56,6 +57,13 @@ std::u32string normalise(std::string_view text) {
       continue;
     }
     in_power = false;
+    // "x₁", "σᵢ": a subscript on a letter is written as the index it is, "x1" and "σ_i". One on a sign ("∫₀²")
+    // is a bound the reader does not read.
+    const bool on_a_letter = !out.empty() && (is_unicode_alpha(out.back()) || is_ascii_digit(out.back()));
+    if (c >= 0x2080 && c <= 0x2089 && on_a_letter) {
+      out += static_cast<char32_t>('0' + (c - 0x2080));
+      continue;
+    }
     switch (c) {
       case 0x00BD: out += U" 0.5 "; break;
       case 0x00BC: out += U" 0.25 "; break;
@@ -68,6 +76,8 @@ std::u32string normalise(std::string_view text) {
       case 0x2264: out += U"<="; break;
       case 0x2265: out += U">="; break;
       case 0x221A: out += U" sqrt "; break;
+      case 0x1D62: out += U"_i"; break;
+      case 0x2C7C: out += U"_j"; break;
       default: out += c;
     }
   }
