@@ -70,10 +70,10 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"1,0000", "N:1 S:,~ N:0000~"},
       {"0,500", "N:0 S:,~ N:500~"},
       {"1234,567", "N:1234 S:,~ N:567~"},
-      // A subscript on a letter is its index; one on a sign is left out.
+      // A subscript on a letter is its index; one on a sign stays a sign of its own.
       {"2x₁ + x₂", "N:2 W:x1~ S:+ W:x2"},
       {"σᵢ = 3", "W:σ_i S:= N:3"},
-      {"∫₀ f", "S:∫ W:f"},
+      {"∫₀ f", "S:∫ S:₀~ W:f"},
   };
   for (const Case& c : cases) EXPECT_EQ(describe(qv::tokenize_question(c.text)), c.tokens) << c.text;
 }
