@@ -134,6 +134,9 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       {"Expanded uncertainty at 95% for uncertainty components 0.7 (nu = 6) and 0.3 (nu = 12)?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.7, 0.3]"}, {"dof", "[6, 12]"}}},
+      // Two values after the name of a list input are that list.
+      {"welch-satterthwaite effective dof, u = 0.3, 0.4; nu = 5, 12", "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.3, 0.4]"}, {"dof", "[5, 12]"}}},
       // Once the first item says its label, the later ones may leave it out.
       {"Budget: 0.2 with 8 degrees of freedom, 0.15 with 20 and 0.1 with 40. Expanded uncertainty at 95%?",
        "welch_satterthwaite_expanded_uncertainty",

@@ -213,7 +213,10 @@ void ReadingSteps::explicit_assignments() {
     if (name.kind != TokenKind::Word || (t_[i + 1].raw != "=" && t_[i + 1].raw != ":")) continue;
     const ProcedureInput* in = input_named(name);
     const Token& v = t_[i + 2];
-    const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2);
+    // "u = 0.3, 0.4": two values after the name of a list input are that list.
+    const bool pair_for_a_list = v.kind == TokenKind::Number && !consumed_[i + 2] && !input_named(name) &&
+                                 number_run(i + 2).size() == 2 && list_input_written_as(name);
+    const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2) || pair_for_a_list;
     if (!in && starts_list) in = list_input_written_as(name);
     if (!in && v.kind == TokenKind::Number) in = number_input_lettered(name);
     if (!in && v.kind == TokenKind::Number) in = null_value_written_as(i);
