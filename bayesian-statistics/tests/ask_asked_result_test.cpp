@@ -448,6 +448,8 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"Prior for the mean lifetime: normal with mean 30 h and SD 3 h. Units vary with a known SD of 5 h. Twelve "
        "units averaged 33 h. What's the probability that the next unit we test lasts more than 40 hours?",
        "normal_posterior_predictive", "prob_above"},
+      // A result's own symbol written with "= ?" asks for it, whatever the question's other words name.
+      {"beta prior with mean 0.3 and sd 0.1, beta = ?", "beta_prior_from_mean_sd", "beta"},
       // A note that says the capability's name asks for what it gives; a word after its values may ask otherwise.
       {"Beta(12, 30) 95% credible interval", "beta_credible_interval", "lower"},
       {"independent sum, values 10 25 7, u 0.2 0.3 0.1, total", "", "", "uncertainty"},

@@ -485,6 +485,18 @@ std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
   return calls;
 }
 
+const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& t) {
+  for (std::size_t k = 0; k + 2 < t.size(); ++k) {
+    if (t[k].kind != TokenKind::Word || t[k + 1].raw != "=" || t[k + 2].raw != "?") continue;
+    const std::string spelled = spell_greek(t[k].text);
+    for (const ProcedureOutput& out : p.outputs) {
+      const std::string symbol = python_lower(out.symbol);
+      if (symbol == t[k].text || symbol == spelled) return &out;
+    }
+  }
+  return nullptr;
+}
+
 std::optional<WrittenProbability> conditional_probability(const std::vector<std::string>& call) {
   if (call.size() < 4 || !is_probability_call(call.front())) return std::nullopt;
   WrittenProbability written;

@@ -75,6 +75,8 @@ std::optional<WrittenProbability> conditional_probability(const std::vector<std:
 // The one output whose meaning writes a call the question writes too; `loosely` takes a conditional probability
 // given fewer of its conditions, with their values, for the same.
 const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens, bool loosely);
+// "beta = ?", "α = ?": the result whose own symbol the question writes with "= ?".
+const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& tokens);
 // A divergence written with its distributions the other way round from the order they fill the inputs in, which
 // no result of the capability states.
 bool divergence_turned_round(const Procedure& p, const Tokens& tokens);
