@@ -118,6 +118,18 @@ TEST(AskValueClauses, AFlatPriorIsBetaOneOne) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A quantity of a variable stated as a call ("E[p] = 0.3", "SD[p] = 0.1") goes on the input that holds it.
+TEST(AskValueClauses, AQuantityStatedAsACall) {
+  const Case cases[] = {
+      {"Find Beta(α, β) with E[p] = 0.3 and SD[p] = 0.1. β = ?", "beta_prior_from_mean_sd",
+       R"({"mean":0.3,"sd":0.1})", "SOLVED"},
+      {"control variate: y = 3.1, 2.7, 4.0, 3.6, 2.9; c = 1.0, 0.8, 1.4, 1.2, 0.9; E[c] = 1.1. optimal coefficient?",
+       "control_variate_estimate", R"({"y":[3.1,2.7,4.0,3.6,2.9],"c":[1.0,0.8,1.4,1.2,0.9],"control_mean":1.1})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // A parameter set to a value under the null hypothesis fills the input of its null value (mu0, p0).
 TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
   const Case cases[] = {

@@ -300,6 +300,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(state_probabilities_meaning, Words)     \
   X(state_probability_after, Words)         \
   X(state_probability_before, Words)        \
+  X(stated_calls, Pairs)                    \
   X(statement_openers, Words)               \
   X(stating_verbs, Words)                   \
   X(still_to_come_words, Words)             \

@@ -206,7 +206,41 @@ std::optional<Tokens> ReadingSteps::counts_as_figures() const {
   return figures;
 }
 
+// "E[p] = 0.15, SD[p] = 0.05", "Var(X) = 4": a quantity of a variable stated as a call goes on the one number input
+// whose meaning names that quantity.
+void ReadingSteps::stated_calls() {
+  for (std::size_t i = 0; i + 3 < t_.size(); ++i) {
+    const std::optional<std::string_view> quantity = lex(Lex::stated_calls).value_of(t_[i].text);
+    if (!quantity || t_[i].kind != TokenKind::Word || t_[i + 1].space_before) continue;
+    std::size_t close = i + 1;
+    if (t_[close].kind == TokenKind::List && t_[close].raw.starts_with('[')) {
+    } else if (t_[close].raw == "(" && close + 2 < t_.size() && t_[close + 2].raw == ")") {
+      close += 2;
+    } else {
+      continue;
+    }
+    const std::size_t value = close + 2;
+    if (value >= t_.size() || t_[close + 1].raw != "=" || t_[value].kind != TokenKind::Number || consumed_[value])
+      continue;
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput& in : p_.inputs) {
+      if (!in_family(in, Family::Number) || is_assigned(in)) continue;
+      const std::vector<std::string> meaning = text_words(in.meaning.substr(0, in.meaning.find(',')));
+      if (std::find(meaning.begin(), meaning.end(), *quantity) == meaning.end()) continue;
+      if (found) {
+        found = nullptr;
+        break;
+      }
+      found = &in;
+    }
+    if (!found) continue;
+    assign(found->symbol, InputValue{t_[value].value});
+    for (std::size_t k = i; k <= value; ++k) consumed_[k] = true;
+  }
+}
+
 void ReadingSteps::explicit_assignments() {
+  stated_calls();
   for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
     if (consumed_[i] || consumed_[i + 2]) continue;
     const Token& name = t_[i];

@@ -199,6 +199,7 @@ class ReadingSteps {
   const ProcedureInput* list_input_written_as(const Token& name) const;
   const ProcedureInput* number_input_lettered(const Token& name) const;
   const ProcedureInput* null_value_written_as(std::size_t name_at) const;
+  void stated_calls();
   const ProcedureInput* input_of_the_noun_after(std::size_t value_at);
   static bool writes_name(const ProcedureInput& in, const Token& name);
 
