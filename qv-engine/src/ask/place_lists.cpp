@@ -129,9 +129,20 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
   for (std::size_t k : names) consumed_[k] = true;
   // "ship 0 or 40, rework 10 or 10, i.e. losses [[0, 40], [10, 10]]": a table written out after its rows is
   // read from the brackets.
+  if (written_in_brackets(table)) return std::nullopt;
+  const std::size_t last = every_state.back() ? *every_state.back() - 1 : rows.back().back();
+  // "A1: 10, 5; A2: 7, 6": the rows' own labels are the table's names for its actions; they ask about nothing.
+  constexpr std::size_t kFirstLabelReach = 6;
+  for (std::size_t k = j > kFirstLabelReach ? j - kFirstLabelReach : 0; k <= last; ++k)
+    if (t_[k].kind == TokenKind::Word && is_numbered_label(t_[k].raw)) notation_tokens_[k] = true;
+  return ListCandidate{j, last, std::move(table)};
+}
+
+// Whether the question writes `table` in brackets as well, with the same values row by row.
+bool ReadingSteps::written_in_brackets(const json::Value& table) const {
   const auto same_rows = [&](const json::Value& written) {
-    if (!written.is_array() || written.items().size() != rows.size()) return false;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!written.is_array() || written.items().size() != table.items().size()) return false;
+    for (std::size_t r = 0; r < table.items().size(); ++r) {
       const json::Value& row = written.items()[r];
       if (!row.is_array() || row.items().size() != table.items()[r].items().size()) return false;
       for (std::size_t c = 0; c < row.items().size(); ++c)
@@ -139,18 +150,11 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
     }
     return true;
   };
-  const bool written_out = std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
+  return std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
     if (t.kind != TokenKind::List) return false;
     const std::optional<json::Value> written = parse_list_value(t.raw);
     return written && same_rows(*written);
   });
-  if (written_out) return std::nullopt;
-  const std::size_t last = every_state.back() ? *every_state.back() - 1 : rows.back().back();
-  // "A1: 10, 5; A2: 7, 6": the rows' own labels are the table's names for its actions; they ask about nothing.
-  constexpr std::size_t kFirstLabelReach = 6;
-  for (std::size_t k = j > kFirstLabelReach ? j - kFirstLabelReach : 0; k <= last; ++k)
-    if (t_[k].kind == TokenKind::Word && is_numbered_label(t_[k].raw)) notation_tokens_[k] = true;
-  return ListCandidate{j, last, std::move(table)};
 }
 
 // "the outputs were [10, 11, 13], [8, 9.5, 9] and [12, 12, 15]", "payoffs [100, -20], [40, 30]": bracketed

@@ -282,6 +282,7 @@ class ReadingSteps {
   ListCandidate read_run(const std::vector<std::size_t>& run);
   void assign_named_run(const ProcedureInput& in, std::size_t name);
   std::optional<ListCandidate> rows_in_words(std::size_t j);
+  bool written_in_brackets(const json::Value& table) const;
   void join_bracketed_rows(std::vector<ListCandidate>& candidates);
   bool is_interval(std::size_t j, const json::Value& list) const;
   bool range_limits(double lo, double hi);
