@@ -261,6 +261,10 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       // A hypothesis said to be false asks for the other one.
       {"Prior of H1 0.4 and BF10 2. What is the posterior probability that H1 is false?", "posterior_from_bayes_factor",
        "posterior_h0"},
+      // The favoured phrase may describe the null without naming it; the null value is said in everyday words.
+      {"Our historic conversion rate is 20%. A new page converted 56 of 250 visitors. With a uniform prior on the rate "
+       "under the alternative, what's the Bayes factor in favour of the rate still being exactly 20%?",
+       "bayes_factor_point_null_binomial", "bf01"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -119,6 +119,12 @@ std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
     const std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
     if (against && named == Hypothesis::Null && !against_null) against_null = Hypothesis::Alternative;
     if (!against && named) return named;
+    // "in favour of the rate still being exactly 10%": the favoured phrase describes the null without naming it.
+    constexpr std::size_t kPhraseReach = 8;
+    for (std::size_t j = k; !against && j < tokens.size() && j < k + kPhraseReach; ++j) {
+      if (tokens[j].raw == "?" || tokens[j].raw == "." || tokens[j].raw == "," || tokens[j].raw == ";") break;
+      if (lex(Lex::null_cues).contains(tokens[j].text)) return Hypothesis::Null;
+    }
   }
   return against_null;
 }
