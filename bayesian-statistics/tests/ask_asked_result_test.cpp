@@ -452,6 +452,8 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"Prior for the mean lifetime: normal with mean 30 h and SD 3 h. Units vary with a known SD of 5 h. Twelve "
        "units averaged 33 h. What's the probability that the next unit we test lasts more than 40 hours?",
        "normal_posterior_predictive", "prob_above"},
+      // "mc" is Monte Carlo written short.
+      {"mc integral over [0, 2], uniform samples, f vals 0.5 1.5 1.0 2.0", "monte_carlo_integration", "estimate"},
       // A result's own symbol written with "= ?" asks for it, whatever the question's other words name.
       {"beta prior with mean 0.3 and sd 0.1, beta = ?", "beta_prior_from_mean_sd", "beta"},
       // A note that says the capability's name asks for what it gives; a word after its values may ask otherwise.
