@@ -59,6 +59,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(chance_adjectives, Words)               \
   X(chance_compounds, Words)                \
   X(chance_fillers, Words)                  \
+  X(chance_links, Words)                    \
   X(chance_meanings, Words)                 \
   X(chance_nouns, Words)                    \
   X(choices_in_full, Pairs)                 \

@@ -385,12 +385,12 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::si
   const std::optional<std::pair<double, std::size_t>> p = probability_at(k);
   if (!p || !is_word_in(t_, p->second + 1, Lex::chance_nouns)) return std::nullopt;
   k = p->second + 2;
-  if (is_word(t_, k, "to") || is_word(t_, k, "of") || is_word(t_, k, "that")) ++k;
+  if (is_word_in(t_, k, Lex::chance_links)) ++k;
   bool loss = false;
   for (std::size_t verbs = 0; verbs < 3 && k < t_.size() && t_[k].kind == TokenKind::Word; ++verbs, ++k) {
     if (!is_word_in(t_, k, Lex::outcome_verbs) && !is_word_in(t_, k, Lex::gain_verbs) && !is_stop_word(t_[k].text))
       return std::nullopt;
-    loss = loss || is_word_in(t_, k, Lex::loss_verbs) || t_[k].text == "losing";
+    loss = loss || is_word_in(t_, k, Lex::loss_verbs);
   }
   if (k >= t_.size() || t_[k].kind != TokenKind::Number || used_[k] || is_symbol(t_, k + 1, "%")) return std::nullopt;
   return Chance{i, k, loss ? -t_[k].value : t_[k].value, p->first};
@@ -406,12 +406,12 @@ std::optional<NotationSteps::Chance> NotationSteps::share_of_time_at(std::size_t
   // "2 million 60% of the time": a scale word read with the amount is part of it.
   while (k < t_.size() && t_[k].kind == TokenKind::Word && (is_stop_word(t_[k].text) || is_word_in(t_, k, Lex::number_scales)))
     ++k;
-  if (is_word(t_, k, "other") || is_word(t_, k, "remaining")) ++k;
+  const bool other = is_word_in(t_, k, Lex::other_group_words);
+  if (other) ++k;
   const std::optional<std::pair<double, std::size_t>> p = probability_at(k);
   if (!p || p->second != k + 1) return std::nullopt;
   std::size_t last = p->second;
   const std::size_t said = table_phrase_at(t_, last + 1, Lex::time_share_phrases);
-  const bool other = k > i + 1 && (is_word(t_, k - 1, "other") || is_word(t_, k - 1, "remaining"));
   if (!said && !other) return std::nullopt;
   last += said;
   const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
