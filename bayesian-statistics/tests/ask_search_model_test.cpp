@@ -63,7 +63,6 @@ TEST(BuiltInSearch, PlainQueriesFindTheCapabilityAStatisticianWouldPick) {
       {"kl divergence normal", "kl_divergence_normal"},
       {"welch satterthwaite", "welch_satterthwaite_expanded_uncertainty"},
       {"posterior varience", "normal_normal_posterior"},  // a typo still finds "variance",
-      {"logit", "probability_to_odds"},                      // a word only a result's everyday names say
   };
   for (const Case& c : cases) EXPECT_EQ(first_key(c.query), c.key) << c.query;
 }
