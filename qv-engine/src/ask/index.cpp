@@ -14,8 +14,6 @@ namespace qv {
 namespace {
 
 constexpr std::size_t kMaxCachedIndexes = 64;
-// The weight of a word that only the everyday names of a capability's results say, as its meanings' words weigh.
-constexpr float kResultNameWeight = 1.5f;
 
 class SipHash13 {
  public:
@@ -173,19 +171,6 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
   CapabilityIndex index;
   for (const Relation& r : model.relations) index.entries.push_back(relation_entry(r));
   for (const Procedure& p : model.procedures) index.entries.push_back(procedure_entry(p));
-  // "logit of 0.35": a word that only a result's everyday names say finds the capability that gives the result.
-  WordSet known;
-  for (const IndexEntry& e : index.entries)
-    for (const WeightedWords& f : e.fields)
-      for (const std::string& w : f.words) known.insert(w);
-  for (std::size_t k = 0; k < model.procedures.size(); ++k) {
-    WeightedWords names{kResultNameWeight, {}};
-    for (const ProcedureOutput& out : model.procedures[k].outputs)
-      for (const std::string& phrase : out.words)
-        for (std::string& w : text_words(phrase))
-          if (!known.contains(w)) names.words.insert(std::move(w));
-    if (!names.words.empty()) index.entries[model.relations.size() + k].fields.push_back(std::move(names));
-  }
 
   std::unordered_map<std::string, std::uint32_t> df;
   for (const IndexEntry& e : index.entries) {
