@@ -452,6 +452,9 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"Prior for the mean lifetime: normal with mean 30 h and SD 3 h. Units vary with a known SD of 5 h. Twelve "
        "units averaged 33 h. What's the probability that the next unit we test lasts more than 40 hours?",
        "normal_posterior_predictive", "prob_above"},
+      // A word only a result's everyday names say ("logit") brings the capability that gives the result, though
+      // the search does not index it.
+      {"What is the logit of p = 0.35?", "probability_to_odds", "log_odds"},
       // "mc" is Monte Carlo written short.
       {"mc integral over [0, 2], uniform samples, f vals 0.5 1.5 1.0 2.0", "monte_carlo_integration", "estimate"},
       // A result's own symbol written with "= ?" asks for it, whatever the question's other words name.

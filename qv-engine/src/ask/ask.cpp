@@ -356,7 +356,10 @@ bool writes_a_formula_of_letters(const Tokens& tokens) {
 json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index, const Tokens& tokens,
                             std::size_t first, std::size_t end) {
   const std::vector<ScoredDoc> scored = score_capabilities(index, question_words(tokens, first, end));
-  if (scored.empty())
+  const auto says_a_result_name = [&](const Token& t) {
+    return t.kind == TokenKind::Word && index.result_name_keys.contains(spell_symbol(t.text));
+  };
+  if (scored.empty() && std::none_of(tokens.begin(), tokens.end(), says_a_result_name))
     return ask_failure("UNRECOGNIZED_FORMAT",
                        "No capability of this model matches these words. Search the capabilities or use one of the "
                        "documented examples.");
@@ -368,7 +371,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     readings = std::move(terms.readings);
     notes = std::move(terms.notes);
   }
-  const float threshold = scored.front().score * 0.3f;
+  const float threshold = scored.empty() ? 0.0f : scored.front().score * 0.3f;
   const WordSet said = question_phrases(tokens);
   const auto read_candidate = [&](const Procedure& p, float search_score) {
     Reading r = read_against_capability(model, index, p, tokens);
@@ -396,6 +399,9 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   if (tells_shares_of_groups(tokens)) read_too(index.conditional_keys);
   // A formula written with letters is read by the capabilities that compute a formula of that kind.
   if (writes_a_formula_of_letters(tokens)) read_too(index.formula_keys);
+  // "logit of 0.35": a word only a result's everyday names say is read by the capabilities that give the result.
+  for (const Token& t : tokens)
+    if (says_a_result_name(t)) read_too(index.result_name_keys.at(spell_symbol(t.text)));
   reader::set_aside_unfit_rivals(model, index, tokens, readings);
   if (readings.size() >= 2) reader::sort_readings(readings);
   reader::add_negation_doubt(model, tokens, readings);

@@ -195,6 +195,14 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
   index.result_name_words.assign(result_names.begin(), result_names.end());
   sort_strings(index.result_name_words);
   for (const Procedure& p : model.procedures)
+    for (const ProcedureOutput& out : p.outputs)
+      for (const std::string& phrase : out.words)
+        for (const std::string& w : text_words(phrase)) {
+          if (!result_names.contains(w)) continue;
+          std::vector<std::string>& keys = index.result_name_keys[w];
+          if (std::find(keys.begin(), keys.end(), p.key) == keys.end()) keys.push_back(p.key);
+        }
+  for (const Procedure& p : model.procedures)
     for (const ProcedureOutput& out : p.outputs) {
       index.output_words.extend(text_words(out.meaning));
       index.output_words.extend(symbol_parts(out.symbol));
