@@ -73,8 +73,8 @@ struct CapabilityIndex {
   // The procedures whose name writes the formula they compute ("y = k x1^p1 x2^p2 ..."): the ones a question that
   // writes a formula of letters may be for, whatever its words.
   std::vector<std::string> formula_keys;
-  // For each word that only the everyday names of results say ("logit"), the procedures whose results say it: the
-  // ones a question that says the word may be for, though the search does not index it.
+  // For each one-word everyday name of a result that no indexed text says ("logit"), the procedures whose results
+  // it names: the ones a question that says the word may be for, though the search does not index it.
   std::unordered_map<std::string, std::vector<std::string>> result_name_keys;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;

@@ -196,12 +196,13 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
   sort_strings(index.result_name_words);
   for (const Procedure& p : model.procedures)
     for (const ProcedureOutput& out : p.outputs)
-      for (const std::string& phrase : out.words)
-        for (const std::string& w : text_words(phrase)) {
-          if (!result_names.contains(w)) continue;
-          std::vector<std::string>& keys = index.result_name_keys[w];
-          if (std::find(keys.begin(), keys.end(), p.key) == keys.end()) keys.push_back(p.key);
-        }
+      for (const std::string& phrase : out.words) {
+        // A name of one word ("logit") names the result; a word of a longer name ("sure" of "sure amount") does not.
+        const std::vector<std::string> words = text_words(phrase);
+        if (words.size() != 1 || !result_names.contains(words.front())) continue;
+        std::vector<std::string>& keys = index.result_name_keys[words.front()];
+        if (std::find(keys.begin(), keys.end(), p.key) == keys.end()) keys.push_back(p.key);
+      }
   for (const Procedure& p : model.procedures)
     for (const ProcedureOutput& out : p.outputs) {
       index.output_words.extend(text_words(out.meaning));
