@@ -401,7 +401,9 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   if (writes_a_formula_of_letters(tokens)) read_too(index.formula_keys);
   // "logit of 0.35": a word only a result's everyday names say is read by the capabilities that give the result.
   for (const Token& t : tokens)
-    if (says_a_result_name(t)) read_too(index.result_name_keys.at(spell_symbol(t.text)));
+    if (t.kind == TokenKind::Word)
+      if (const auto named = index.result_name_keys.find(spell_symbol(t.text)); named != index.result_name_keys.end())
+        read_too(named->second);
   reader::set_aside_unfit_rivals(model, index, tokens, readings);
   if (readings.size() >= 2) reader::sort_readings(readings);
   reader::add_negation_doubt(model, tokens, readings);

@@ -64,6 +64,10 @@ bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) cons
   if (n.unit && !is_pure_number_unit(*n.unit) && !measured()) return false;
   // "a 35% chance" is a probability, never odds.
   const auto says_odds = [&] {
+    // Most meanings hold no such noun at all: only those that do are read word by word.
+    const std::vector<std::string>& odds = lex(Lex::odds_nouns).words();
+    if (std::none_of(odds.begin(), odds.end(), [&](const std::string& w) { return in.meaning.find(w) != std::string::npos; }))
+      return false;
     const Tokens meaning = tokenize_question(in.meaning);
     return std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return lex(Lex::odds_nouns).contains(t.text); });
   };

@@ -1,4 +1,5 @@
 // Lists: bracketed lists, items told one by one, functions written per index, probabilities told one by one.
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -67,7 +68,7 @@ void ReadingSteps::lists() {
 // The told state whose key word stands in the clause of the probability at `k`, within a few words of it.
 std::optional<std::size_t> ReadingSteps::told_state_said_near(std::size_t k) const {
   constexpr std::size_t kNear = 7;
-  const auto ends_clause = [&](std::size_t j) { return t_[j].raw == "." || t_[j].raw == ";" || t_[j].raw == "?"; };
+  const auto ends_clause = [&](std::size_t j) { return notation::ends_sentence(t_[j]); };
   std::optional<std::size_t> said;
   const auto look = [&](std::size_t j) {
     for (std::size_t s = 0; s < told_state_keys_.size(); ++s)

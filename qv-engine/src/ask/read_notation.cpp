@@ -212,13 +212,11 @@ void ReadingSteps::stated_calls() {
   for (std::size_t i = 0; i + 3 < t_.size(); ++i) {
     const std::optional<std::string_view> quantity = lex(Lex::stated_calls).value_of(t_[i].text);
     if (!quantity || t_[i].kind != TokenKind::Word || t_[i + 1].space_before) continue;
-    std::size_t close = i + 1;
-    if (t_[close].kind == TokenKind::List && t_[close].raw.starts_with('[')) {
-    } else if (t_[close].raw == "(" && close + 2 < t_.size() && t_[close + 2].raw == ")") {
-      close += 2;
-    } else {
-      continue;
-    }
+    // The variable in square brackets ("[p]", one token) or in round ones ("(", "X", ")").
+    const bool squared = t_[i + 1].kind == TokenKind::List && t_[i + 1].raw.starts_with('[');
+    const bool rounded = t_[i + 1].raw == "(" && t_[i + 3].raw == ")";
+    if (!squared && !rounded) continue;
+    const std::size_t close = squared ? i + 1 : i + 3;
     const std::size_t value = close + 2;
     if (value >= t_.size() || t_[close + 1].raw != "=" || t_[value].kind != TokenKind::Number || consumed_[value])
       continue;

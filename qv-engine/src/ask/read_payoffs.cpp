@@ -207,7 +207,7 @@ void ReadingSteps::payoffs_by_stated_actions() {
     std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
     // "not drilling pays 0.": one payoff told with its verb and no state, ending its clause, is earned in every
     // state.
-    const bool ends_clause = k + 1 == t_.size() || t_[k + 1].raw == ";" || t_[k + 1].raw == ".";
+    const bool ends_clause = k + 1 == t_.size() || notation::ends_sentence(t_[k + 1]);
     if (!said && verb && ends_clause) said = std::pair{std::vector<std::string>{}, k + 1};
     if (!said) continue;
     if (is_percent(k)) return;
