@@ -376,8 +376,10 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        "condition?",
        ""},
       {"Sensitivity 0.8, specificity 0.9 and prevalence 6%: what's the chance that a positive is genuine?", "ppv"},
-      // Testing positive said of everyone screened is no result given a positive test.
-      {"Sensitivity 0.8, specificity 0.9 and 6% prevalence. What share of everyone screened would test positive?", ""},
+      // Testing positive said of everyone screened is no result given a positive test: it is the share who test
+      // positive.
+      {"Sensitivity 0.8, specificity 0.9 and 6% prevalence. What share of everyone screened would test positive?",
+       "p_positive"},
       {"Sensitivity 0.8, specificity 0.9 and prevalence 6%: what's the chance that a negative is false?",
        "false_omission_rate"},
       // A divergence given in nats is no answer to a question asked in bits.

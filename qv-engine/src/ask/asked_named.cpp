@@ -306,6 +306,41 @@ bool is_everyday_name(const ProcedureOutput& out, const std::string& word) {
   });
 }
 
+// Where the question says `name` in one clause with at most two other words between its words, none of them
+// a word of another output's names ("positive and negative predictive values" names neither by gaps).
+std::optional<std::size_t> name_with_words_between(const Procedure& p, const ProcedureOutput& out,
+                                                   const Tokens& tokens, const std::vector<QuestionWord>& q,
+                                                   const std::vector<std::string>& name) {
+  constexpr std::size_t most_between = 2;
+  WordSet others;
+  for (const ProcedureOutput& other : p.outputs)
+    if (&other != &out)
+      for (const std::vector<std::string>& n : output_names(other)) others.extend(n);
+  const auto breaks_clause = [&](std::size_t token) {
+    const Token& t = tokens[token];
+    return t.kind == TokenKind::Number || t.raw == "," || t.raw == ";" || t.raw == "." || t.raw == "?" ||
+           t.raw == ":";
+  };
+  for (std::size_t i = 0; i < q.size(); ++i) {
+    if (q[i].word != name.front()) continue;
+    std::size_t k = 1, between = 0, j = i + 1;
+    for (; j < q.size() && k < name.size() && between <= most_between; ++j) {
+      if (q[j].word == name[k]) {
+        ++k;
+        continue;
+      }
+      if (others.contains(q[j].word)) break;
+      ++between;
+    }
+    if (k < name.size() || between > most_between) continue;
+    const std::size_t first = q[i].token, last = q[j - 1].token;
+    bool one_clause = true;
+    for (std::size_t t = first + 1; t < last && one_clause; ++t) one_clause = !breaks_clause(t);
+    if (one_clause && !states_a_value(tokens, last) && !governed_by_of(tokens, first)) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // The outputs named outright by the longest name the question holds.
@@ -374,6 +409,16 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
     };
     for (const std::vector<std::string>& name : names) find_name(name, false);
     for (const std::vector<std::string>& name : stated) find_name(name, true);
+    // "pay for a perfect weather forecast", "what fraction of all tests come back positive": a name of three
+    // words or more still names its result with a few words of the story between them.
+    if (length == 0)
+      for (const std::vector<std::string>& name : names)
+        if (name.size() >= 3 && !said_of_another(p, out, name))
+          if (const std::optional<std::size_t> i = name_with_words_between(p, out, tokens, q, name)) {
+            length = name.size();
+            at = *i;
+            break;
+          }
     if (length == 0 || length < longest) continue;
     if (length > longest) named.clear();
     longest = length;
