@@ -500,6 +500,32 @@ TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
   expect_unanswered("X is normal with mean 2 and sd 0.3. What is the mean of Y = 1 + 3X^2 + 2X^2?");
 }
 
+// Values with their uncertainties typed "+-" or "+/-", joined by the signs or words of a sum or a difference.
+TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
+  const Answered cases[] = {
+      {"readings 4.02+-0.05, 3.97+-0.04 and 4.10+-0.08, whats the weighted mean", "inverse_variance_weighted_mean",
+       {{"values", "[4.02, 3.97, 4.10]"}, {"uncertainties", "[0.05, 0.04, 0.08]"}}},
+      {"shaft length 0.82 m +/- 0.01 m, what is the uncertainty of its square root?", "uncertainty_function",
+       {{"x", "0.82"}, {"ux", "0.01"}}},
+      {"uncertainty of the total mass 250.1±0.3 + 120.4±0.2 + 75.0±0.1 g, independent", "uncertainty_sum",
+       {{"values", "[250.1, 120.4, 75.0]"}, {"uncertainties", "[0.3, 0.2, 0.1]"}}},
+      {"net weight: 640.2 ± 0.5 g minus 12.1 ± 0.2 g for the jar, independent. Its uncertainty?", "uncertainty_sum",
+       {{"values", "[640.2, 12.1]"}, {"coefficients", "[1, -1]"}}},
+      // The difference of two values asked in words.
+      {"Two independent thermometer readings, 21.4 ± 0.2 °C and 19.8 ± 0.3 °C: what is the uncertainty of their "
+       "difference?",
+       "uncertainty_sum", {{"values", "[21.4, 19.8]"}, {"coefficients", "[1, -1]"}}},
+      // Values multiplied or divided, by a sign or in words, are a product or a quotient.
+      {"area = length x width, 3.20 ± 0.02 and 1.50 ± 0.01, independent, uncertainty of the area",
+       "uncertainty_product_quotient", {{"a", "3.20"}, {"ua", "0.02"}, {"b", "1.50"}, {"ub", "0.01"}}},
+      {"speed from 120.0 ± 0.5 m over 9.6 ± 0.1 s, independent: uncertainty of the ratio?",
+       "uncertainty_product_quotient", {{"a", "120.0"}, {"b", "9.6"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A product of named quantities is no sum of them.
+  expect_unanswered("cost = rate * hours with 45 ± 2 and 12 ± 0.5, independent: uncertainty of the sum?");
+}
+
 TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
   const Answered cases[] = {
       {"A quantity is y = 2 × x1² × x2^(-0.5) with x1 = 1.5 ± 0.02 and x2 = 9 ± 0.1. Standard uncertainty of y?",

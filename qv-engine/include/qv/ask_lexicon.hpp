@@ -31,6 +31,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(absence_words, Words)                   \
   X(acting_persons, Words)                  \
   X(action_name_bounds, Words)              \
+  X(adding_words, Words)                    \
   X(aggregate_words, Words)                 \
   X(ahead_question_verbs, Words)            \
   X(all_but_phrases, Words)                 \
@@ -96,11 +97,13 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(default_uncertainty_kinds, Pairs)       \
   X(degree_words, Words)                    \
   X(denying_words, Words)                   \
+  X(difference_nouns, Words)                \
   X(disease_names, Words)                   \
   X(distance_words, Words)                  \
   X(distribution_call_names, Words)         \
   X(distribution_names, Pairs)              \
   X(distribution_subjects, Keyed)           \
+  X(dividing_words, Words)                  \
   X(division_words, Words)                  \
   X(each_side_phrases, Words)               \
   X(each_words, Words)                      \
@@ -188,6 +191,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(measured_quantity_words, Words)         \
   X(money_multipliers, Numbers)             \
   X(more_data_words, Words)                 \
+  X(multiplying_words, Words)               \
   X(name_synonyms, Pairs)                   \
   X(named_beta_priors, Numbers)             \
   X(naming_fillers, Words)                  \
@@ -308,6 +312,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(still_to_come_words, Words)             \
   X(stop_words, Words)                      \
   X(subject_openers, Words)                 \
+  X(subtracting_words, Words)               \
   X(success_stems, Words)                   \
   X(superlatives, Words)                    \
   X(symbol_short_forms, Pairs)              \

@@ -49,4 +49,8 @@ std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view
 // unit. Words after it may make it another quantity ("58 minutes apart", "58 readings each").
 bool ends_its_phrase(const Tokens& tokens, std::size_t value);
 
+// Whether the input is the list of a sum's coefficients ("coefficients c_i (default 1)"); a polynomial's, which
+// hold its constant, is not.
+bool takes_sum_coefficients(const ProcedureInput& input);
+
 }  // namespace qv

@@ -207,11 +207,16 @@ class NotationSteps {
     std::optional<std::string> name;  // "a" of "a = 15 ± 0.3"
     std::size_t first, value, uncertainty, last;
     double to_value_unit = 1.0;  // the uncertainty's unit in the value's ("2 mm" beside "2.5 m")
+    double sign = 1.0;           // -1 for a value taken away ("105.2 ± 0.8 - 98.7 ± 0.6")
+    bool multiplied_or_divided = false;  // by the value after it ("7.2 ± 0.3 over 2.4 ± 0.1")
   };
   double uncertainty_of_pair(const StatedPair& pair) const;
   std::optional<StatedPair> pair_at(std::size_t i) const;
   std::optional<StatedPair> uncertainty_in_words(std::size_t v) const;
+  std::optional<double> sign_joining(std::size_t i) const;
+  bool multiplies_or_divides(std::size_t i) const;
   std::vector<StatedPair> pair_run(std::size_t i) const;
+  void signed_coefficients(const std::vector<StatedPair>& run);
   std::optional<std::size_t> uncertainty_of(std::size_t value) const;
   bool takes_exponents() const;
   std::optional<std::size_t> only_input_meaning(Lex words) const;

@@ -81,8 +81,22 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
 }
 
 // The pairs written one after another, joined by commas or "and".
+// The sign that token i writes between two values, as a "+" or "-" or in words ("plus", "minus").
+std::optional<double> NotationSteps::sign_joining(std::size_t i) const {
+  if (is_symbol(t_, i, "+") || is_word_in(t_, i, Lex::adding_words)) return 1.0;
+  if (is_symbol(t_, i, "-") || is_word_in(t_, i, Lex::subtracting_words)) return -1.0;
+  return std::nullopt;
+}
+
+// Whether token i multiplies or divides the value before it by the one after it.
+bool NotationSteps::multiplies_or_divides(std::size_t i) const {
+  return is_symbol(t_, i, "/") || is_symbol(t_, i, "*") || is_word_in(t_, i, Lex::multiplying_words) ||
+         is_word_in(t_, i, Lex::dividing_words);
+}
+
 std::vector<NotationSteps::StatedPair> NotationSteps::pair_run(std::size_t i) const {
   std::vector<StatedPair> run;
+  double sign = 1.0;
   for (;;) {
     std::optional<StatedPair> pair = pair_at(i);
     // "length 3.2 (u = 0.05) and a width of 1.8 (u = 0.04)", "and, independently, a resistance of 120 ohm with
@@ -93,7 +107,24 @@ std::vector<NotationSteps::StatedPair> NotationSteps::pair_run(std::size_t i) co
     }
     if (!pair) return run;
     run.push_back(*pair);
+    run.back().sign = sign;
     i = pair->last + 1;
+    // "640.2 ± 0.5 g minus 12.1 ± 0.2 g", "21.4 ± 0.2 °C and 19.8 ± 0.3 °C": the uncertainty's unit ends its item.
+    if (pair->last == pair->uncertainty)
+      if (const std::optional<UnitReading> unit = read_unit_after(t_, pair->last)) i += unit->token_count;
+    // "12.3 ± 0.2 + 8.1 ± 0.1", "105.2 ± 0.8 minus 98.7 ± 0.6": values added or taken away as written;
+    // "7.2 ± 0.3 over 2.4 ± 0.1": divided.
+    sign = 1.0;
+    if (const std::optional<double> joined = sign_joining(i)) {
+      sign = *joined;
+      ++i;
+      continue;
+    }
+    if (multiplies_or_divides(i)) {
+      run.back().multiplied_or_divided = true;
+      ++i;
+      continue;
+    }
     if (is_symbol(t_, i, ",")) ++i;
     if (is_word(t_, i, "and")) ++i;
   }
@@ -217,6 +248,10 @@ void NotationSteps::uncertainty_pairs() {
   for (std::size_t i = 0; i < t_.size(); ++i) {
     const std::vector<StatedPair> run = pair_run(i);
     if (run.empty()) continue;
+    // "7.2 ± 0.3 over 2.4 ± 0.1", "25.4 ± 0.1 times 12.7 ± 0.1": values divided or multiplied are no list of
+    // measurements, nor terms of a sum.
+    const auto operated = [](const StatedPair& pair) { return pair.multiplied_or_divided; };
+    if (lists.size() == 1 && numbers.empty() && std::any_of(run.begin(), run.end(), operated)) return;
     if (lists.size() == 1 && numbers.empty() && run.size() >= 2) {
       // "3.5 cm ... and 1.5 mm ...": values in different units are no list to add up as written; a product of
       // powers multiplies quantities of any units.
@@ -235,10 +270,23 @@ void NotationSteps::uncertainty_pairs() {
       }
       give(lists.front().first, InputValue{std::move(values)});
       give(lists.front().second, InputValue{std::move(uncertainties)});
+      signed_coefficients(run);
     } else if (!place_named_pairs(run, numbers)) {
       return;
     }
     use(run.front().first, run.back().last);
+    return;
+  }
+}
+
+// Values taken away state the coefficients of the sum, for a capability that takes them.
+void NotationSteps::signed_coefficients(const std::vector<StatedPair>& run) {
+  if (std::all_of(run.begin(), run.end(), [](const StatedPair& pair) { return pair.sign > 0.0; })) return;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (!free(j) || !takes_sum_coefficients(p_.inputs[j])) continue;
+    json::Value coefficients = json::Value::array();
+    for (const StatedPair& pair : run) coefficients.push_back(json::Value::number(pair.sign));
+    give(j, InputValue{std::move(coefficients)});
     return;
   }
 }

@@ -5,6 +5,29 @@
 
 namespace qv::reader {
 
+// "the difference of two measurements, 50.2 ± 0.3 and 47.9 ± 0.4": two values whose difference is asked are a sum
+// with coefficients 1 and -1, for the one list input of coefficients that would otherwise add them.
+void ReadingSteps::difference_of_two_values() {
+  const ProcedureInput* target = coefficients_input();
+  if (!target || target->required) return;
+  const LexTable& differences = lex(Lex::difference_nouns);
+  if (std::none_of(t_.begin(), t_.end(), [&](const Token& t) { return differences.contains(spell_symbol(t.text)); }))
+    return;
+  bool two_values = false;
+  for (const ProcedureInput& in : p_.inputs) {
+    const auto it = assigned_.find(in.symbol);
+    if (in.type != "vector" || it == assigned_.end()) continue;
+    const json::Value* list = std::get_if<json::Value>(&it->second);
+    if (!list || !list->is_array() || list->items().size() != 2) return;
+    two_values = true;
+  }
+  if (!two_values) return;
+  json::Value coefficients = json::Value::array();
+  coefficients.push_back(json::Value::number(1.0));
+  coefficients.push_back(json::Value::number(-1.0));
+  assign(target->symbol, std::move(coefficients));
+}
+
 // "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
 // one list input of coefficients. Anything more than such a sum (a constant, a power, a product of inputs)
 // leaves the whole expression unread.
@@ -30,13 +53,16 @@ void ReadingSteps::linear_coefficients() {
   const LexTable& parallel = lex(Lex::parallel_words);
   if (std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return parallel.contains(t.text); }))
     doubt("the question combines its values in parallel, which is no sum of them");
-  // "speed = distance / time": a quotient of named quantities (longer than a unit's letters, as in "m/s").
+  // "speed = distance / time", "area = length * width": a quotient or a product of named quantities (longer than
+  // a unit's letters, as in "m/s").
   const auto named = [&](std::size_t k) {
     return k < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) >= 3;
   };
-  for (std::size_t k = 1; k + 1 < t_.size(); ++k)
-    if (t_[k].raw == "/" && named(k - 1) && named(k + 1))
-      return doubt("the question divides the quantities it names, which is no sum of them");
+  for (std::size_t k = 1; k + 1 < t_.size(); ++k) {
+    if (!named(k - 1) || !named(k + 1)) continue;
+    if (t_[k].raw == "/") return doubt("the question divides the quantities it names, which is no sum of them");
+    if (is_times(t_[k])) return doubt("the question multiplies the quantities it names, which is no sum of them");
+  }
 }
 
 bool ReadingSteps::writes_more_than_a_plain_sum() const {
@@ -82,10 +108,7 @@ bool ReadingSteps::writes_more_than_a_plain_sum() const {
 const ProcedureInput* ReadingSteps::coefficients_input() const {
   const ProcedureInput* found = nullptr;
   for (const ProcedureInput* in : unset_inputs(Family::List)) {
-    const std::string meaning = python_lower(in->meaning);
-    if (in->type != "vector" || !text_holds_all(meaning, Lex::coefficient_meaning) ||
-        text_holds_all(meaning, Lex::constant_meaning))
-      continue;
+    if (!takes_sum_coefficients(*in)) continue;
     if (found) return nullptr;
     found = in;
   }

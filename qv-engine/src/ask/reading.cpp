@@ -220,6 +220,7 @@ Reading ReadingSteps::run() {
   favoured_over_other();
   numbers();
   trials_from_failures(failures);
+  difference_of_two_values();
   choices();
   question_words();
   assemble();
@@ -278,6 +279,12 @@ std::vector<const ProcedureInput*> ReadingSteps::unset_inputs(Family f) const {
 }  // namespace qv::reader
 
 namespace qv {
+
+bool takes_sum_coefficients(const ProcedureInput& input) {
+  const std::string meaning = python_lower(input.meaning);
+  return input.type == "vector" && reader::text_holds_all(meaning, Lex::coefficient_meaning) &&
+         !reader::text_holds_all(meaning, Lex::constant_meaning);
+}
 
 Reading read_against_capability(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure,
                                 const Tokens& tokens) {

@@ -64,6 +64,12 @@ std::u32string normalise(std::string_view text) {
       out += static_cast<char32_t>('0' + (c - 0x2080));
       continue;
     }
+    // "5.2+-0.1", "5.2 +/- 0.1": the plus-minus sign as people type it.
+    if (c == '+' && (text.substr(pos, 1) == "-" || text.substr(pos, 2) == "/-")) {
+      out += U'±';
+      pos += text[pos] == '-' ? 1 : 2;
+      continue;
+    }
     switch (c) {
       case 0x00BD: out += U" 0.5 "; break;
       case 0x00BC: out += U" 0.25 "; break;
@@ -302,6 +308,19 @@ std::optional<std::pair<std::string, std::size_t>> slash_short_form_at(const std
   return std::nullopt;
 }
 
+// "area = length x width", "price x qty": a lone "x" between two named quantities is the times sign. A letter
+// beside small words ("the mean of x and y") stays the letter.
+void read_x_between_quantities_as_times(Tokens& tokens) {
+  const auto quantity = [&](std::size_t k) {
+    return tokens[k].kind == TokenKind::Word && utf8_length(tokens[k].raw) >= 2 && !is_stop_word(tokens[k].text);
+  };
+  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+    Token& t = tokens[k];
+    if (t.raw != "x" || !t.space_before || !tokens[k + 1].space_before || !quantity(k - 1) || !quantity(k + 1)) continue;
+    t = make_token("*", TokenKind::Symbol, true);
+  }
+}
+
 }  // namespace
 
 Tokens tokenize_question(std::string_view text) {
@@ -394,6 +413,7 @@ Tokens tokenize_question(std::string_view text) {
     tokens.push_back(make_token(encode(std::u32string_view(s).substr(k, 1)), TokenKind::Symbol, space_before));
     ++k;
   }
+  read_x_between_quantities_as_times(tokens);
   return tokens;
 }
 
