@@ -98,6 +98,12 @@ TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
       {"Prior NIG(μ0 = 10, κ0 = 2, α0 = 3, β0 = 4), readings 9.5, 10.4, 11.1. Posterior location?",
        "normal_inverse_gamma_posterior",
        R"({"mu0":10.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[9.5,10.4,11.1]})", "SOLVED"},
+      // ... and by the Latin initials of those names.
+      {"nig posterior m0=10 k0=2 a0=3 b0=4, readings 9.5 10.4 11.1, posterior location?",
+       "normal_inverse_gamma_posterior",
+       R"({"mu0":10.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[9.5,10.4,11.1]})", "SOLVED"},
+      {"a=2 b=3 beta prior, 4 successes in 10 trials, marginal likelihood?", "beta_binomial_evidence",
+       R"({"alpha":2.0,"beta":3.0,"successes":4,"trials":10})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

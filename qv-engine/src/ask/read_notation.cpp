@@ -117,6 +117,7 @@ const ProcedureInput* ReadingSteps::input_named(const Token& name) {
   const std::string spelled = spell_greek(name.text);
   for (const ProcedureInput& cand : p_.inputs)
     if (python_lower(cand.symbol) == name.text || python_lower(cand.symbol) == spelled) return &cand;
+  if (const ProcedureInput* in = input_by_greek_initial(name.text)) return in;
   const ProcedureInput* named = nullptr;
   for (const ProcedureInput& cand : p_.inputs) {
     const std::optional<std::string>& letter = name_letter(cand);
@@ -125,6 +126,23 @@ const ProcedureInput* ReadingSteps::input_named(const Token& name) {
     named = &cand;
   }
   return named;
+}
+
+// "a0 = 1", "k0 = 2", "b = 3": the one input whose symbol is a Greek letter's name with the same ending
+// ("alpha0", "kappa0", "beta"), written by the letter's Latin initial.
+const ProcedureInput* ReadingSteps::input_by_greek_initial(const std::string& name) const {
+  if (name.empty() || name[0] < 'a' || name[0] > 'z') return nullptr;
+  const std::string_view ending = std::string_view(name).substr(1);
+  if (!ending.empty() && !std::isdigit(static_cast<unsigned char>(ending[0])) && ending[0] != '_') return nullptr;
+  const ProcedureInput* found = nullptr;
+  for (const ProcedureInput& in : p_.inputs) {
+    const std::string symbol = python_lower(in.symbol);
+    if (symbol[0] != name[0] || !symbol.ends_with(ending)) continue;
+    if (!lex(Lex::greek_letter_names).contains(symbol.substr(0, symbol.size() - ending.size()))) continue;
+    if (found) return nullptr;
+    found = &in;
+  }
+  return found;
 }
 
 // The letter an input's meaning gives as its name: a single letter right after a word of its meaning

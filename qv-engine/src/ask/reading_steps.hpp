@@ -191,6 +191,7 @@ class ReadingSteps {
   bool read_formula_at(const std::vector<FormulaToken>& q, std::size_t a, const std::vector<FormulaToken>& text,
                        std::size_t m);
   const ProcedureInput* input_named(const Token& name);
+  const ProcedureInput* input_by_greek_initial(const std::string& name) const;
   const std::optional<std::string>& name_letter(const ProcedureInput& in);
   std::vector<std::size_t> stated_failures();
   void trials_from_failures(const std::vector<std::size_t>& failures);
