@@ -185,6 +185,25 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       "uncertainty of 0.04. What is the uncertainty of their sum?");
 }
 
+// Several values of each item told together, item after item, each with its label.
+TEST(AskListsTables, RecordsToldOneByOne) {
+  const Answered cases[] = {
+      {"Day shifts are 70% of our hours and night shifts 30%. Day-shift output averaged a mean of 410 units (sd 35, "
+       "n = 40) and night-shift output a mean of 380 (sd 50, n = 25). Stratified estimate of mean output?",
+       "stratified_sampling_estimate",
+       {{"weights", "[0.7, 0.3]"}, {"means", "[410, 380]"}, {"sds", "[35, 50]"}, {"sizes", "[40, 25]"}}},
+      // The items' own numbers ("region 1", "region 2") name them.
+      {"Region weights 0.5, 0.3 and 0.2. Region 1: mean 12.5, sd 3.0, 60 households; region 2: mean 9.8, sd 2.5, "
+       "40 households; region 3: mean 15.1, sd 4.2, 30 households. Stratified mean?",
+       "stratified_sampling_estimate",
+       {{"means", "[12.5, 9.8, 15.1]"}, {"sds", "[3.0, 2.5, 4.2]"}, {"sizes", "[60, 40, 30]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Labels told list by list are read as lists; told out of step with the items they are not records.
+  expect_unanswered("Region weights 0.5 and 0.5. Region 1: mean 12.5, sd 3.0, 60 households; region 2: mean 9.8, "
+                    "40 households, sd 2.5, mean 11. Stratified mean?");
+}
+
 TEST(AskListsTables, PercentagesLeftOverGoOnAShareInput) {
   // The priors are named; the percentages no word names are the likelihoods, which are probabilities.
   expect_answered({"Three urns are chosen with prior chances 60%, 25% and 15%, and they hold 20%, 40% and 70% white "

@@ -212,6 +212,7 @@ ReadingSteps::ReadingSteps(const ModelPack& model, const CapabilityIndex& index,
 Reading ReadingSteps::run() {
   notation();
   item_lists();
+  records_told_one_by_one();
   if (t_.size() > 2) explicit_assignments();
   written_formulas();
   lists();

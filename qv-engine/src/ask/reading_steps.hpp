@@ -210,6 +210,10 @@ class ReadingSteps {
   std::optional<std::size_t> told_state_said_near(std::size_t k) const;
   std::optional<ItemPair> item_pair_at(std::size_t a, const ItemPair* first) const;
   void item_lists();
+  // read_records.cpp: Records told one by one, several labelled values of each item.
+  const ProcedureInput* list_input_labelling(std::size_t k, const std::vector<const ProcedureInput*>& lists);
+  void records_told_one_by_one();
+  void item_numbers(std::size_t items);
   void indexed_function_values();
   std::optional<std::size_t> index_after(std::size_t k, Lex nouns) const;
   void probabilities_one_by_one(const ProcedureInput& in);
