@@ -290,6 +290,16 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":1.0})", "kl_2_to_1", "0.5"},
       {"The prior is P = N(0, 3) and the posterior Q = N(1, 1). What is KL(P || Q)?", "kl_divergence_normal",
        R"({"mean1":0.0,"sd1":3.0,"mean2":1.0,"sd2":1.0})", "kl_1_to_2", "3.40138771133"},
+      // Written the other way round from the order told, for a divergence whose result states no order: the
+      // distributions are taken in the divergence's order.
+      {"A = Beta(2, 2) and B = Beta(3, 1). KL(B || A)?", "kl_divergence_beta",
+       R"({"alpha1":3.0,"beta1":1.0,"alpha2":2.0,"beta2":2.0})", "kl", "0.80685281944"},
+      {"KL(p || q) where q = Beta(2, 2) and p = Beta(3, 3)?", "kl_divergence_beta",
+       R"({"alpha1":3.0,"beta1":3.0,"alpha2":2.0,"beta2":2.0})", "kl", "0.0427712457674"},
+      {"The prior is P = Beta(1, 1) and the posterior is Q = Beta(6, 4). How many nats is KL(Q ‖ P)?",
+       "kl_divergence_beta", R"({"alpha1":6.0,"beta1":4.0,"alpha2":1.0,"beta2":1.0})", "kl", "0.507496902992"},
+      {"The prior is Beta(1, 1) and the posterior Beta(6, 4). KL(posterior ‖ prior)?", "kl_divergence_beta",
+       R"({"alpha1":6.0,"beta1":4.0,"alpha2":1.0,"beta2":1.0})", "kl", "0.507496902992"},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
 }

@@ -259,7 +259,6 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     if (!*share) return not_given;
     return {(*share)->symbol, true, true};
   }
-  if (divergence_turned_round(procedure, tokens)) return not_given;
   if (const ProcedureOutput* written = output_asked_by_symbol(procedure, tokens)) return {written->symbol, true, true};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};

@@ -1,4 +1,5 @@
 // Choices, the question's own words, assembling the inputs, and the asked result.
+#include "ask/asked_output.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -114,6 +115,19 @@ void ReadingSteps::table_orientation(const ProcedureInput& in) {
   if (turned)
     doubt("the question's table has one row per " + columns.front() + ", where " + in.symbol + " has one per " +
           rows.front());
+}
+
+// "Prior Beta(2, 2), posterior Beta(30, 14): KL(posterior ‖ prior)?": a divergence written the other way round
+// from the order the distributions are told in, which numbered them, takes them in its own order, when the
+// capability's result states none.
+void ReadingSteps::distributions_in_the_divergences_order() {
+  if (!asked::divergence_turned_round(p_, t_)) return;
+  for (const ProcedureInput& first : p_.inputs) {
+    if (!first.symbol.ends_with('1')) continue;
+    const std::string second = first.symbol.substr(0, first.symbol.size() - 1) + "2";
+    const auto a = assigned_.find(first.symbol), b = assigned_.find(second);
+    if (a != assigned_.end() && b != assigned_.end()) std::swap(a->second, b->second);
+  }
 }
 
 void ReadingSteps::assemble() {

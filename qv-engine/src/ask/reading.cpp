@@ -224,6 +224,7 @@ Reading ReadingSteps::run() {
   difference_of_two_values();
   choices();
   question_words();
+  distributions_in_the_divergences_order();
   assemble();
   asked_quantity();
   optional_input_the_result_needs();

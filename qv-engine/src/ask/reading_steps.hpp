@@ -411,6 +411,7 @@ class ReadingSteps {
   float idf_or(const std::string& w, float missing) const;
   static std::vector<std::string> axes_named(const Tokens& t, Lex axis);
   void table_orientation(const ProcedureInput& in);
+  void distributions_in_the_divergences_order();
   void assemble();
   const ProcedureOutput* target_output() const;
   void optional_input_the_result_needs();
