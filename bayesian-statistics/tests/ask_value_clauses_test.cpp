@@ -62,6 +62,13 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"With a Beta(2, 2) prior and 7 successes in 10 trials so far, what is the probability of exactly 3 successes "
        "in the next 5 trials?",
        "beta_binomial_predictive", R"({"alpha":9.0,"beta":5.0,"future_trials":5,"future_successes":3})", "SOLVED"},
+      // Events counted over an exposure, with a gamma prior: shape + k and rate + t, for each group.
+      {"Using a Gamma(2, 1) prior for each line's fault rate, line A logged 9 faults over 5 shifts and line B logged "
+       "4 faults over 6 shifts. What's the probability that line A has the higher fault rate?",
+       "probability_rate_greater_gamma", R"({"shape1":11.0,"rate1":6.0,"shape2":6.0,"rate2":7.0})", "SOLVED"},
+      {"Gamma(0.5, 0.5) prior (shape 0.5, rate 0.5) on the hourly call rate; 14 calls came in over 4 hours. Chance "
+       "of exactly 3 calls in the next hour?",
+       "gamma_poisson_predictive", R"({"shape":14.5,"rate":4.5,"events":3})", "SOLVED"},
       // Counts told for no named group keep the prior off the posterior inputs.
       {"Beta(1, 1) priors on both pages; one page converted 31 of 400 visitors and the other 45 of 410. What is the "
        "probability that B beats A?",

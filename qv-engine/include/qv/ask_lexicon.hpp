@@ -123,6 +123,8 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(exponent_meaning, Words)                \
   X(exponent_meanings, Words)               \
   X(exponent_nouns, Words)                  \
+  X(exposure_fillers, Words)                \
+  X(exposure_links, Words)                  \
   X(factor_phrases, Words)                  \
   X(failure_nouns, Words)                   \
   X(failure_words, Words)                   \

@@ -72,6 +72,7 @@ NotationSteps::NotationSteps(const Procedure& p, const Tokens& t, const std::vec
 
 NotationReading NotationSteps::run() {
   posteriors_from_counts();
+  posterior_gammas_from_counts();
   for (std::size_t i = 0; i < t_.size(); ++i)
     if (!used_[i])
       if (std::optional<Call> call = call_at(t_, i)) place_call(i, *call);

@@ -356,6 +356,105 @@ void NotationSteps::posteriors_from_counts() {
     if (const std::optional<Call> call = call_at(t_, i); call && called_a_prior(i, call->last)) use(i + 1, call->last);
 }
 
+// "12 accidents over 4 years", "29 over the same 10 weeks": a count of events at `k` and the exposure it was
+// counted over, with the exposure's token.
+std::optional<std::size_t> NotationSteps::exposure_after(std::size_t k) const {
+  constexpr std::size_t kWordsBetween = 4;  // "14 calls came in over 4 hours"
+  if (!is_whole(t_[k].value) || t_[k].value < 0 || is_symbol(t_, k + 1, "%")) return std::nullopt;
+  for (std::size_t m = k + 1; m < t_.size() && m <= k + kWordsBetween && t_[m].kind == TokenKind::Word; ++m) {
+    if (!is_word_in(t_, m, Lex::exposure_links)) continue;
+    std::size_t e = m + 1;
+    for (std::size_t words = 0; words < 2 && is_word_in(t_, e, Lex::exposure_fillers); ++words) ++e;
+    if (e + 1 < t_.size() && t_[e].kind == TokenKind::Number && !used_[e] && t_[e].value > 0 &&
+        t_[e + 1].kind == TokenKind::Word)
+      return e;
+  }
+  return std::nullopt;
+}
+
+// "With a Gamma(1, 1) prior on each rate, site X had 12 accidents over 4 years and site Y 6 over 3 years": a
+// capability that takes posterior Gamma parameters gets them from the stated prior and each group's count and
+// exposure, shape + k and rate + t, when every group has one told after its name (or, of one posterior, one in
+// all).
+void NotationSteps::posterior_gammas_from_counts() {
+  struct Group {
+    std::string name;
+    std::size_t shape, rate;
+    std::optional<std::pair<std::size_t, std::size_t>> count;  // the tokens of k and t
+  };
+  std::vector<Group> groups;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    if (roles_[j].base != "shape" || !roles_[j].qualifier.empty() || !free(j) || !takes_posterior(j)) continue;
+    for (std::size_t r = 0; r < roles_.size(); ++r)
+      if (roles_[r].base == "rate" && roles_[r].qualifier.empty() && roles_[r].group == roles_[j].group && free(r))
+        groups.push_back({roles_[j].group, j, r, std::nullopt});
+  }
+  if (groups.empty()) return;
+  std::optional<std::pair<double, double>> prior;
+  std::vector<std::pair<std::size_t, std::size_t>> prior_calls;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    const std::optional<Call> call = call_at(t_, i);
+    if (!call || call->info.family != Family::Gamma || !called_a_prior(i, call->last)) continue;
+    const std::pair<double, double> stated{call->values[0], call->values[1]};
+    if (prior && *prior != stated) return;
+    prior = stated;
+    prior_calls.emplace_back(i, call->last);
+    i = call->last;
+  }
+  if (!prior) return;
+  std::vector<std::string> names;
+  for (const Group& g : groups) names.push_back(g.name);
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number) continue;
+    const std::optional<std::size_t> exposure = exposure_after(k);
+    if (!exposure) continue;
+    std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
+    if (!name)
+      for (std::size_t b = k, seen = 0; b-- > 0 && seen < 6 && !name && !ends_sentence(t_[b]); ++seen)
+        if (const std::optional<std::string> letter = group_name(t_[b]))
+          name = numbered_group(t_, *letter);
+    if (!name) return;
+    const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
+    if (g == groups.end() || g->count) return;
+    g->count = {k, *exposure};
+    k = *exposure;
+  }
+  if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; })) return;
+  const auto shown = [](double x) { return format_sig(x, 12); };
+  for (const Group& g : groups) {
+    const double events = t_[g.count->first].value, exposure = t_[g.count->second].value;
+    const double shape = prior->first + events, rate = prior->second + exposure;
+    give(g.shape, number_for(p_.inputs[g.shape], shape));
+    give(g.rate, number_for(p_.inputs[g.rate], rate));
+    use(g.count->first, g.count->first);
+    use(g.count->second, g.count->second);
+    out_.worked_out.push_back(p_.inputs[g.shape].symbol + " = " + shown(prior->first) + " + " + shown(events) +
+                              " = " + shown(shape));
+    out_.worked_out.push_back(p_.inputs[g.rate].symbol + " = " + shown(prior->second) + " + " + shown(exposure) +
+                              " = " + shown(rate));
+  }
+  for (const auto& [first, last] : prior_calls) {
+    use(first + 1, last);
+    restated_in_brackets(last, *prior);
+  }
+}
+
+// "a Gamma(1, 1) prior (shape 1, rate 1)": the parameters of the call ending at `last` said again in brackets
+// after it.
+void NotationSteps::restated_in_brackets(std::size_t last, std::pair<double, double> parameters) {
+  std::size_t open = last + 1;
+  if (says_prior(open)) ++open;
+  if (!is_symbol(t_, open, "(")) return;
+  std::vector<std::size_t> numbers;
+  std::size_t close = open + 1;
+  for (; close < t_.size() && !is_symbol(t_, close, ")"); ++close)
+    if (t_[close].kind == TokenKind::Number) numbers.push_back(close);
+  if (close == t_.size() || numbers.size() != 2 || t_[numbers[0]].value != parameters.first ||
+      t_[numbers[1]].value != parameters.second)
+    return;
+  for (std::size_t k : numbers) use(k, k);
+}
+
 // "Twelve customers arrived in the first hour, nine in the second and fifteen in the third": counts told one place
 // after another, each with its ordinal, are the counts of a capability that takes a list of counts.
 void NotationSteps::counts_by_place() {

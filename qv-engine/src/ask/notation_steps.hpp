@@ -185,6 +185,9 @@ class NotationSteps {
   std::optional<std::pair<double, std::size_t>> share_of_total_at(std::size_t p) const;
   std::optional<std::pair<double, std::size_t>> count_told_at(std::size_t k) const;
   std::optional<std::pair<double, double>> stated_beta_prior() const;
+  std::optional<std::size_t> exposure_after(std::size_t k) const;
+  void restated_in_brackets(std::size_t last, std::pair<double, double> parameters);
+  void posterior_gammas_from_counts();
   void posteriors_from_counts();
   void flat_beta_prior();
   void shares_of_a_total();
