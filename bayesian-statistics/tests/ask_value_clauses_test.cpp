@@ -58,6 +58,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"A converted 8% of 500 visitors and B converted 10% of 500. Beta(2, 2) priors on both. What's the probability "
        "that B is better than A?",
        "ab_test_probability_beta", R"({"alpha_a":42.0,"beta_a":462.0,"alpha_b":52.0,"beta_b":452.0})", "SOLVED"},
+      // A share told as a rate on its total.
+      {"Banner A had a 3% click rate on 800 views and banner B a 4.5% click rate on 800 views. Flat priors on both: "
+       "probability that B beats A?",
+       "ab_test_probability_beta", R"({"alpha_a":25.0,"beta_a":777.0,"alpha_b":37.0,"beta_b":765.0})", "SOLVED"},
       // One posterior: the prior and the counts seen, beside counts still to come.
       {"With a Beta(2, 2) prior and 7 successes in 10 trials so far, what is the probability of exactly 3 successes "
        "in the next 5 trials?",

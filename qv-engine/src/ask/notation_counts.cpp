@@ -230,8 +230,15 @@ bool NotationSteps::called_a_prior(std::size_t i, std::size_t last) const {
 // "30% of 60 patients", "4.8% of the 1,000 visitors": the count a percentage at `p` makes of the whole total
 // after it (not yet whole: "about 33% of 120"), and the total's token.
 std::optional<std::pair<double, std::size_t>> NotationSteps::share_of_total_at(std::size_t p) const {
-  if (!is_symbol(t_, p + 1, "%") || !is_word(t_, p + 2, "of")) return std::nullopt;
-  std::size_t n = p + 3;
+  if (!is_symbol(t_, p + 1, "%")) return std::nullopt;
+  // "a 5.2% click rate on 500 sends": the words of what the share is of may stand before the total.
+  std::size_t link = p + 2;
+  for (std::size_t words = 0; words < 2 && link < t_.size() && t_[link].kind == TokenKind::Word &&
+                              !is_word_in(t_, link, Lex::share_total_links) && !is_stop_word(t_[link].text);
+       ++words)
+    ++link;
+  if (!is_word_in(t_, link, Lex::share_total_links)) return std::nullopt;
+  std::size_t n = link + 1;
   for (std::size_t words = 0; words < 2 && is_word_in(t_, n, Lex::count_fillers); ++words) ++n;
   if (n >= t_.size() || used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) ||
       is_symbol(t_, n + 1, "%"))
