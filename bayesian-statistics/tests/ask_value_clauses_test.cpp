@@ -81,6 +81,17 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// An even prior chance, "50/50" or in words, is a prior probability of 0.5.
+TEST(AskValueClauses, AnEvenPriorChanceIsOneHalf) {
+  const Case cases[] = {
+      {"The Bayes factor came out at 4 for H1. We went in 50/50. Posterior probability of H1?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":4.0,"prior":0.5})", "SOLVED"},
+      {"BF10 = 0.5 with both hypotheses equally likely beforehand: posterior probability of H1?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":0.5,"prior":0.5})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // The answer says which inputs it worked out, and how.
 TEST(AskValueClauses, APosteriorFromCountsSaysHowItWasWorkedOut) {
   const qv::json::Value result = ask_support::ask(

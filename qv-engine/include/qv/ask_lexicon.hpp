@@ -111,6 +111,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(equal_tailed_words, Pairs)              \
   X(equality_verbs, Words)                  \
   X(equality_words, Words)                  \
+  X(even_chance_phrases, Words)             \
   X(even_odds_phrases, Words)               \
   X(event_auxiliaries, Words)               \
   X(event_falsity_words, Words)             \

@@ -78,6 +78,7 @@ NotationReading NotationSteps::run() {
       if (std::optional<Call> call = call_at(t_, i)) place_call(i, *call);
   // After the calls: a prior written "uniform Beta(1, 1)" is placed by its call.
   flat_beta_prior();
+  even_prior_chance();
   sampling_spreads();
   repeated_labels();
   group_labels();

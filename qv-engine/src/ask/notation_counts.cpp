@@ -462,6 +462,31 @@ void NotationSteps::restated_in_brackets(std::size_t last, std::pair<double, dou
   for (std::size_t k : numbers) use(k, k);
 }
 
+// "I started 50/50 between the hypotheses", "equal prior probabilities": an even prior chance is a prior
+// probability of 0.5, for the one prior probability the capability takes as a number.
+void NotationSteps::even_prior_chance() {
+  std::optional<std::size_t> prior;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);
+    const auto holds = [&](std::string_view w) { return std::find(meaning.begin(), meaning.end(), w) != meaning.end(); };
+    if (!numeric(p_.inputs[j]) || !free(j) || !holds("prior") || !holds("probability")) continue;
+    if (prior) return;
+    prior = j;
+  }
+  if (!prior) return;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    // "50/50", "50-50": written together, without blanks.
+    const bool halves = k + 2 < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 50 && !used_[k] &&
+                        (is_symbol(t_, k + 1, "/") || is_symbol(t_, k + 1, "-")) && !t_[k + 1].space_before &&
+                        t_[k + 2].kind == TokenKind::Number && t_[k + 2].value == 50 && !t_[k + 2].space_before;
+    const std::size_t said = halves ? 3 : table_phrase_at(t_, k, Lex::even_chance_phrases);
+    if (!said) continue;
+    give(*prior, number_for(p_.inputs[*prior], 0.5));
+    if (halves) use(k, k + 2);
+    return;
+  }
+}
+
 // "Twelve customers arrived in the first hour, nine in the second and fifteen in the third": counts told one place
 // after another, each with its ordinal, are the counts of a capability that takes a list of counts.
 void NotationSteps::counts_by_place() {
