@@ -37,6 +37,8 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       {"We saw 14 heads in 20 tosses. Testing p0 = 0.5 against a Beta(1, 1) alternative with prior odds 1, what "
        "is P(H1 | data)?",
        "bayes_factor_point_null_binomial", "posterior_h1"},
+      // The main result written as the call of its quantity, beside a stated one.
+      {"f = sqrt(x), x = 9.0, u(x) = 0.2. u(f) = ?", "uncertainty_function", "uncertainty"},
       // A quantity written after its name says it again: the name still asks for it.
       {"With likelihoods 0.2, 0.5 and 0.9 and priors over the hypotheses of 0.6, 0.3 and 0.1, what is the evidence "
        "P(D)?",

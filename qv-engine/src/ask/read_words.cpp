@@ -350,6 +350,11 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     const bool symbol = w.find_first_of("_0123456789") != std::string::npos;
     return symbol || lex(Lex::result_nouns).contains(s) || index_.output_words.contains(s);
   };
+  // "u(y) = ?": every quantity the question writes as a call is the one its main result is.
+  const std::vector<std::string> written = written_quantities(t_);
+  const std::string main_quantity = spell_symbol(python_lower(p_.primary));
+  const auto is_main = [&](const std::string& w) { return w == main_quantity; };
+  if (!written.empty() && std::all_of(written.begin(), written.end(), is_main)) return std::nullopt;
   const std::vector<std::string> head = asked_phrase(t_).head;
   if (std::any_of(head.begin(), head.end(), names_a_result) || has_mirror(p_, p_.primary))
     return "the question does not name a result this capability gives";
@@ -360,7 +365,6 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
       if (p_.outputs[k].symbol == p_.primary && results[k].contains(w)) return false;
     return names_a_result(w);
   };
-  const std::vector<std::string> written = written_quantities(t_);
   if (std::any_of(written.begin(), written.end(), named_by_another))
     return "the question does not name a result this capability gives";
   // Only the asked part of the question counts, without the values its notation states ("Beta(2, 2)" says no
