@@ -185,6 +185,19 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       "uncertainty of 0.04. What is the uncertainty of their sum?");
 }
 
+// Lists whose words are not clear enough to place them are read in the inputs' order when no other way fits
+// their words better.
+TEST(AskListsTables, ListsInTheInputsOrderWhenTheirWordsAgree) {
+  expect_answered({"Two suppliers deliver 70% and 30% of our bolts, with defect rates of 2% and 5%. What's the "
+                   "overall defect rate?",
+                   "total_probability", {{"priors", "[0.7, 0.3]"}, {"conditionals", "[0.02, 0.05]"}}});
+  expect_answered({"Four regions hold 40%, 30%, 20% and 10% of the firms. Sample means of revenue were 12, 9, 15 and "
+                   "30, with sample SDs 4, 3, 5 and 12 and sample sizes 50, 40, 30 and 20. Stratified estimate of "
+                   "mean revenue?",
+                   "stratified_sampling_estimate",
+                   {{"weights", "[0.4, 0.3, 0.2, 0.1]"}, {"means", "[12, 9, 15, 30]"}, {"sizes", "[50, 40, 30, 20]"}}});
+}
+
 // Several values of each item told together, item after item, each with its label.
 TEST(AskListsTables, RecordsToldOneByOne) {
   const Answered cases[] = {

@@ -627,6 +627,8 @@ bool ReadingSteps::meaning_says_any(const ProcedureInput& in, Lex table) {
 
 void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
   std::vector<const ProcedureInput*> inputs = unset_inputs(Family::List);
+  // The words nearest each list, for each input: what tells the lists apart, and what an order must not contradict.
+  std::vector<std::vector<float>> nearest_scores;
   if (!candidates.empty() && inputs.size() >= 2) {
     bool positive = false;
     for (const bool nearest : {true, false}) {
@@ -642,6 +644,7 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
           positive = positive || s[a][b] > 0.0f;
         }
       }
+      if (nearest) nearest_scores = s;
       Assignment placed = assign_values(s, 1.25f);
       if (nearest) place_last_unnamed_list(candidates, inputs, s, placed);
       if (placed.free_rows.empty() && placed.pairs.size() == candidates.size()) {
@@ -653,7 +656,8 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
         return;
       }
     }
-    if (positive) doubt("which list is which is not clear from the words before them");
+    if (positive && !order_agrees_with_words(candidates, inputs, nearest_scores))
+      doubt("which list is which is not clear from the words before them");
   }
   std::size_t p = 0;
   for (ListCandidate& c : candidates) {
@@ -679,6 +683,31 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
       ++p;
     }
   }
+}
+
+// "Three shifts make 40%, 35% and 25% of the parts, with defect rates of 1%, 2% and 4%": flat lists whose words
+// are not clear enough to place them are still read in the inputs' order when no other way of placing them fits
+// their words better, and their words name an input for some.
+bool ReadingSteps::order_agrees_with_words(const std::vector<ListCandidate>& candidates,
+                                           const std::vector<const ProcedureInput*>& inputs,
+                                           const std::vector<std::vector<float>>& s) const {
+  constexpr std::size_t kMaxLists = 6;
+  if (candidates.size() > inputs.size() || candidates.size() > kMaxLists || s.size() != candidates.size())
+    return false;
+  float in_order = 0.0f;
+  for (std::size_t a = 0; a < candidates.size(); ++a) {
+    if (list_depth(candidates[a].value) != 1 || depth_wanted(*inputs[a]) != 1) return false;
+    in_order += s[a][a];
+  }
+  if (in_order <= 0.0f) return false;
+  std::vector<std::size_t> columns(inputs.size());
+  for (std::size_t b = 0; b < columns.size(); ++b) columns[b] = b;
+  do {
+    float total = 0.0f;
+    for (std::size_t a = 0; a < candidates.size(); ++a) total += s[a][columns[a]];
+    if (total > in_order) return false;
+  } while (std::next_permutation(columns.begin(), columns.end()));
+  return true;
 }
 
 // "components [1.2, 0.9], dof [5, 12]" where the degrees of freedom are "of each component": a list whose

@@ -321,6 +321,9 @@ class ReadingSteps {
   bool is_variance_of(std::size_t value_token, const ProcedureInput& in) const;
   static bool meaning_says(const ProcedureInput& in, std::string_view word);
   static bool meaning_says_any(const ProcedureInput& in, Lex table);
+  bool order_agrees_with_words(const std::vector<ListCandidate>& candidates,
+                               const std::vector<const ProcedureInput*>& inputs,
+                               const std::vector<std::vector<float>>& s) const;
   void place_lists(std::vector<ListCandidate>& candidates);
   static std::optional<std::vector<std::pair<std::size_t, std::size_t>>> only_reading_by_best_words(const std::vector<std::vector<float>>& s);
   bool is_share_input(const ProcedureInput& in);
