@@ -185,6 +185,18 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       "uncertainty of 0.04. What is the uncertainty of their sum?");
 }
 
+// Rows numbered after one word, each in a sentence of its own, and a count of the table's columns said again.
+TEST(AskListsTables, NumberedRowsInSentencesOfTheirOwn) {
+  expect_answered({"Morris screening with step 0.5. Run 1: 4.0, 4.5, 5.5. Run 2: 3.0, 3.1, 4.0. Run 3: 5.0, 5.2, "
+                   "6.1. What is mu* of each input?",
+                   "morris_elementary_effects",
+                   {{"outputs", "[[4.0, 4.5, 5.5], [3.0, 3.1, 4.0], [5.0, 5.2, 6.1]]"}, {"delta", "0.5"}}});
+  expect_answered({"Expected value of perfect information over 3 states with probabilities 0.2, 0.5 and 0.3: action 1 "
+                   "pays 10, 20, 30; action 2 pays 25, 15, 5.",
+                   "expected_value_of_perfect_information",
+                   {{"payoffs", "[[10, 20, 30], [25, 15, 5]]"}, {"probabilities", "[0.2, 0.5, 0.3]"}}});
+}
+
 // Lists whose words are not clear enough to place them are read in the inputs' order when no other way fits
 // their words better.
 TEST(AskListsTables, ListsInTheInputsOrderWhenTheirWordsAgree) {

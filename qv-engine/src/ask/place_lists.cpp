@@ -88,12 +88,18 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
     past_label_end(from);
     if (from != j) names.clear();
   }
+  // "Trajectory 1: 2.0, 2.6, 2.7. Trajectory 2: …": rows numbered after one word may stand in sentences of their own.
+  const std::string numbered_by = names.empty() ? std::string() : t_[names.front() - 1].text;
+  const auto next_numbered_row = [&](std::size_t p) {
+    return !numbered_by.empty() && p + 2 < t_.size() && t_[p].raw == "." && t_[p + 1].text == numbered_by &&
+           t_[p + 2].kind == TokenKind::Number;
+  };
   std::vector<std::vector<std::size_t>> rows{number_run(j)};
   std::vector<std::optional<std::size_t>> every_state{std::nullopt};  // a row's one value said of every state
   for (;;) {
     std::size_t p = rows.back().back() + 1;
     if (every_state.back()) p = *every_state.back();
-    if (p >= t_.size() || (t_[p].raw != ";" && t_[p].raw != ",")) break;
+    if (p >= t_.size() || (t_[p].raw != ";" && t_[p].raw != "," && !next_numbered_row(p))) break;
     ++p;
     if (p < t_.size() && lex(Lex::list_joiners).contains(t_[p].text)) ++p;
     std::size_t labels = 0;

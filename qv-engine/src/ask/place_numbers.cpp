@@ -450,7 +450,11 @@ bool ReadingSteps::counts_a_list(const StatedNumber& n) const {
     auto it = assigned_.find(in.symbol);
     if (!in_family(in, Family::List) || it == assigned_.end()) return false;
     const auto* value = std::get_if<json::Value>(&it->second);
-    return value && value->is_array() && static_cast<double>(value->items().size()) == n.value;
+    if (!value || !value->is_array() || value->items().empty()) return false;
+    if (static_cast<double>(value->items().size()) == n.value) return true;
+    // "3 states" of a table with one column per state.
+    const json::Value& first_row = value->items().front();
+    return first_row.is_array() && static_cast<double>(first_row.items().size()) == n.value;
   });
 }
 
