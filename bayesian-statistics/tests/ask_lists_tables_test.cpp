@@ -191,10 +191,9 @@ TEST(AskListsTables, NumberedRowsInSentencesOfTheirOwn) {
                    "6.1. What is mu* of each input?",
                    "morris_elementary_effects",
                    {{"outputs", "[[4.0, 4.5, 5.5], [3.0, 3.1, 4.0], [5.0, 5.2, 6.1]]"}, {"delta", "0.5"}}});
-  expect_answered({"Expected value of perfect information over 3 states with probabilities 0.2, 0.5 and 0.3: action 1 "
-                   "pays 10, 20, 30; action 2 pays 25, 15, 5.",
-                   "expected_value_of_perfect_information",
-                   {{"payoffs", "[[10, 20, 30], [25, 15, 5]]"}, {"probabilities", "[0.2, 0.5, 0.3]"}}});
+  expect_answered({"Two options over 3 scenarios, payoffs [[10, 2, 5], [6, 6, 6]]. Which option does the maximin rule "
+                   "pick?",
+                   "decision_criteria_under_uncertainty", {{"payoffs", "[[10, 2, 5], [6, 6, 6]]"}}});
 }
 
 // Lists whose words are not clear enough to place them are read in the inputs' order when no other way fits
