@@ -108,6 +108,19 @@ TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A percentage no word names goes on the one input still open that takes a share; a plain number between 0 and
+// 1 does not, as it may be a measurement.
+TEST(AskSingleValues, APercentageLeftOverIsTheShareStillOpen) {
+  const Case cases[] = {
+      {"We think the renewal rate is about 65%, with a standard deviation of 8%. Which beta prior has that mean and "
+       "standard deviation? What is alpha?",
+       "beta_prior_from_mean_sd", R"({"mean":0.65,"sd":0.08})", "SOLVED"},
+      {"An angle of 0.52 rad with a standard uncertainty of 0.01 rad: what is the uncertainty of its sine?",
+       "uncertainty_function", R"({"x":0.52,"ux":0.01,"function":"sin"})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
   const Case cases[] = {
       // Inputs raised in turn are named by their numbers.

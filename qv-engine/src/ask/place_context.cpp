@@ -142,8 +142,10 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   if (const QuantityKind* k = kind_of(in); k && !is_dimensionless(k->dim)) return;
   if (in.type == "integer" && !(std::floor(x) == x && std::fabs(x) < 9.2e18)) return;
   if (n.unit && !is_pure_number_unit(*n.unit)) return;
+  // "the pass rate is about 70%": a percentage left over goes on the one input still open that takes a share.
+  const bool share_for_a_share = n.pct && takes_a_share(in);
   for (const std::string& w : text_words(in.meaning))
-    if (!is_generic_noun(w) && utf8_length(w) != 1) return;
+    if (!is_generic_noun(w) && utf8_length(w) != 1 && !share_for_a_share) return;
   for (const ProcedureOutput& out : p_.outputs) {
     WordSet words;
     words.extend(text_words(out.meaning));
@@ -152,6 +154,11 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   placed.pairs.emplace_back(a, required.front());
   placed.free_rows.clear();
   std::erase(placed.free_columns, required.front());
+}
+
+// Whether the input's meaning bounds it between 0 and 1 ("prior mean, 0 < m < 1").
+bool ReadingSteps::takes_a_share(const ProcedureInput& in) const {
+  return in.meaning.find("0 < ") != std::string::npos && in.meaning.find(" < 1") != std::string::npos;
 }
 
 // "A coin is either fair (p = 0.5) or biased with p = 0.7": of a capability that takes one value under each of two

@@ -379,6 +379,7 @@ class ReadingSteps {
                           const std::vector<std::vector<float>>& s, Assignment& placed) const;
   void other_hypothesis_value(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                               const std::vector<std::vector<float>>& s, Assignment& placed);
+  bool takes_a_share(const ProcedureInput& in) const;
   void lone_number(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                    const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
                    Assignment& placed);
