@@ -15,6 +15,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "specificity 92 pct?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.85,"specificity":0.92})",
        "SOLVED"},
+      // A spread in percentage points of a percentage.
+      {"Beta prior with mean 40% and a standard deviation of 6 percentage points: alpha?", "beta_prior_from_mean_sd",
+       R"({"mean":0.4,"sd":0.06})", "SOLVED"},
       // Thousands separators.
       {"With exponential utility and a risk tolerance of 20,000, what is the certainty equivalent of outcomes "
        "12,000 and -3,000 with probabilities 0.5 and 0.5?",
