@@ -38,6 +38,10 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
        "5, kappa 0.5, shape 2 and scale 1. Six new readings came in: 5.4, 4.9, 5.8, 5.1, 5.6 and 5.0. What is the "
        "90% credible interval for the mean?",
        "normal_inverse_gamma_posterior", "lower"},
+      // The asker's own doubt.
+      {"I'm not sure my working is right: with a Beta(3, 5) prior and 6 successes in 10 trials, what is the "
+       "posterior mean?",
+       "beta_binomial_posterior", "posterior_mean"},
       // A negation beside "or" names the other of two actions.
       {"loss of a missed case 30, needless treatment 3, probability of disease 0.2: treat or not?",
        "treatment_threshold", "decision"},

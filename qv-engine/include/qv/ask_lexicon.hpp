@@ -338,6 +338,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(uncertainty_meaning_stems, Words)       \
   X(uncertainty_stems, Words)               \
   X(uncertainty_words, Words)               \
+  X(unsure_words, Words)                    \
   X(updated_names, Pairs)                   \
   X(updated_words, Words)                   \
   X(value_joins, Words)                     \

@@ -231,6 +231,8 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   if (count_bound_read_at(p, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);
   if (!negated) return false;
+  // "I'm not sure I coded it right": the asker's own doubt.
+  if (lex(Lex::unsure_words).contains(*negated)) return true;
   if (says_complement_event(r, tokens, at, *negated)) return true;
   if (std::any_of(actions.begin(), actions.end(), [&](const std::string& a) { return same_action(*negated, a); }))
     return true;
