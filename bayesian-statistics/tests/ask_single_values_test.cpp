@@ -377,6 +377,15 @@ TEST(AskSingleValues, CountsToldPlaceByPlace) {
       {"In our poll 52 chose tea, 31 chose coffee and 17 chose water. With a Dirichlet(1, 1, 1) prior, what are the "
        "posterior mean shares?",
        "dirichlet_multinomial_posterior", R"({"alpha":[1.0,1.0,1.0],"counts":[52.0,31.0,17.0]})", "SOLVED"},
+      // Test results told by what the tests did, in words; "one" before a negated verb counts.
+      {"A disease affects 1% of people. Each independent test has sensitivity 95% and specificity 90%. A patient "
+       "tested positive three times and negative once. Probability of the disease?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.01,"sensitivity":0.95,"specificity":0.9,"positives":3,"negatives":1})", "SOLVED"},
+      {"Prevalence 5%, sensitivity 80%, specificity 90%, three independent screens: two flagged the part and one "
+       "didn't. Probability the part is faulty?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.9,"positives":2.0,"negatives":1})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

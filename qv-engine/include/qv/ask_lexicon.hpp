@@ -91,6 +91,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(count_fillers, Words)                   \
   X(count_meaning, Words)                   \
   X(count_nouns, Words)                     \
+  X(counting_one_before, Words)             \
   X(course_verbs, Words)                    \
   X(currency_signs, Words)                  \
   X(default_marks, Words)                   \
