@@ -550,6 +550,8 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
        {{"values", "[4.02, 3.97, 4.10]"}, {"uncertainties", "[0.05, 0.04, 0.08]"}}},
       {"shaft length 0.82 m +/- 0.01 m, what is the uncertainty of its square root?", "uncertainty_function",
        {{"x", "0.82"}, {"ux", "0.01"}}},
+      {"two lengths, 3.40 plus or minus 0.02 m and 1.25 plus or minus 0.01 m, independent: uncertainty of their sum?",
+       "uncertainty_sum", {{"values", "[3.40, 1.25]"}, {"uncertainties", "[0.02, 0.01]"}}},
       {"uncertainty of the total mass 250.1±0.3 + 120.4±0.2 + 75.0±0.1 g, independent", "uncertainty_sum",
        {{"values", "[250.1, 120.4, 75.0]"}, {"uncertainties", "[0.3, 0.2, 0.1]"}}},
       {"net weight: 640.2 ± 0.5 g minus 12.1 ± 0.2 g for the jar, independent. Its uncertainty?", "uncertainty_sum",

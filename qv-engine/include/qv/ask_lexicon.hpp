@@ -253,6 +253,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(placed_verbs, Words)                    \
   X(plain_negations, Words)                 \
   X(plural_endings, Pairs)                  \
+  X(plus_minus_phrases, Words)              \
   X(polynomial_meaning, Words)              \
   X(positive_verdict_words, Words)          \
   X(possessives, Words)                     \

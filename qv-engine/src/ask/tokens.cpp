@@ -321,6 +321,27 @@ void read_x_between_quantities_as_times(Tokens& tokens) {
   }
 }
 
+// Where "plus or minus" (or another phrase of the lexicon's plus-minus phrases) that opens with the word `text`,
+// ending at `end`, ends; none when no such phrase is written there.
+std::optional<std::size_t> plus_minus_in_words(const std::u32string& s, const std::string& text, std::size_t end) {
+  for (const std::string& phrase : lex(Lex::plus_minus_phrases).words()) {
+    if (!phrase.starts_with(text + " ")) continue;
+    // The phrase's later words, each between single blanks, as the lexicon holds them.
+    std::string_view rest = std::string_view(phrase).substr(text.size() + 1);
+    std::size_t at = end;
+    bool written = true;
+    while (written && !rest.empty()) {
+      const std::string_view word = rest.substr(0, rest.find(' '));
+      const std::optional<WordsEnd> next = next_word(s, at);
+      written = next && next->words == word;
+      if (written) at = next->end;
+      rest.remove_prefix(std::min(rest.size(), word.size() + 1));
+    }
+    if (written) return at;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Tokens tokenize_question(std::string_view text) {
@@ -397,6 +418,12 @@ Tokens tokenize_question(std::string_view text) {
               after_number ? percent_words.at(s, text, end) : std::nullopt) {
         tokens.push_back(make_token("%", TokenKind::Symbol, space_before));
         k = percent->end;
+        continue;
+      }
+      // "5.2 plus or minus 0.1", "5.2 give or take 0.1": the plus-minus sign in words.
+      if (const std::optional<std::size_t> sign_end = plus_minus_in_words(s, text, end)) {
+        tokens.push_back(make_token("±", TokenKind::Symbol, space_before));
+        k = *sign_end;
         continue;
       }
       // "w/ 2 components", "w/o a prior": a word written short with a slash is the word it stands for.
