@@ -115,6 +115,12 @@ TEST(QuestionTokens, WordsTypedShort) {
       {"dont know, isnt it", "don't know , isn't it"},
       // "its" and "were" are words of their own.
       {"its mean were 3", "its mean were 3"},
+      // The plus-minus sign typed or said, and "x" between two named quantities as the times sign.
+      {"5.2+-0.1 and 4 +/- 0.2", "5.2 ± 0.1 and 4 ± 0.2"},
+      {"5.2 plus or minus 0.1, 8% give or take 3", "5.2 ± 0.1 , 8 % ± 3"},
+      {"area = length x width", "area = length * width"},
+      {"plus 3 minus 2, the mean of x and y", "plus 3 minus 2 , the mean of x and y"},
+      {"a spread of 3 percentage points", "a spread of 3 %"},
   };
   for (const Case& c : cases) EXPECT_EQ(texts(c.text), c.texts) << c.text;
   const qv::Tokens with = qv::tokenize_question("x w/ y");
