@@ -133,6 +133,10 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
       {"Distribution 1 is normal with mean 0 and sd 1, distribution 2 is normal with mean 1 and sd 2. What is the KL "
        "divergence from distribution 1 to distribution 2?",
        "kl_divergence_normal", R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "SOLVED"},
+      // Numbered groups of a capability that takes them, numbered by the question's own word.
+      {"Posterior for plant 1 has shape 12 and rate 3, for plant 2 shape 9 and rate 3. Probability that plant 1 "
+       "has the higher rate?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":9.0,"rate2":3.0})", "SOLVED"},
       // A number after a word the capability numbers nothing by is a value.
       {"Morris screening with step size 0.2 and the runs [3, 4, 6] and [5, 5, 8] over factor 2. Mean absolute "
        "elementary effect?",

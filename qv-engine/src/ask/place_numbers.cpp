@@ -196,7 +196,24 @@ bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
   };
   for (const ProcedureInput& in : p_.inputs) note(in.meaning);
   for (const ProcedureOutput& out : p_.outputs) note(out.meaning);
-  return numbered.size() >= 2;
+  return numbered.size() >= 2 || numbers_the_groups(t_[p - 1].text);
+}
+
+// "site 1 … site 2", "machine 1 … machine 2": the question numbers the groups of a capability that takes numbered
+// groups (shape1, shape2) by one word.
+bool ReadingSteps::numbers_the_groups(const std::string& word) const {
+  const auto takes_group = [&](char number) {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                       [&](const ProcedureInput& in) { return in.symbol.size() > 1 && in.symbol.back() == number; });
+  };
+  if (!takes_group('1') || !takes_group('2')) return false;
+  bool first = false, second = false;
+  for (std::size_t k = 1; k < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Number || t_[k - 1].text != word) continue;
+    first = first || t_[k].value == 1;
+    second = second || t_[k].value == 2;
+  }
+  return first && second;
 }
 
 // "2 positives and 1 negative", "3 failures": a whole number written before a noun that names a count input
