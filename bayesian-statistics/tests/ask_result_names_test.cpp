@@ -132,6 +132,10 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       // A short form that is a result's whole symbol, though that result's meaning writes a formula.
       {"x is normal with mean 1.5 and sd 0.2. What is the sd of 2 - x + 3x^2?", "polynomial_of_normal_moments", "sd"},
       {"sd of 1 + 2x^3, x normal with mean 0.5 and sd 0.1", "polynomial_of_normal_moments", "sd"},
+      // "one" standing for a thing names nothing.
+      {"The pump started 14 times in 14 tries. By Laplace's rule of succession, how likely is it that the next one "
+       "starts?",
+       "rule_of_succession", "p_next"},
       // A long name with a few words of the story between its words.
       {"Opening a second store earns 300 if demand is strong and loses 120 if it is weak; waiting earns 0 either "
        "way. Strong demand has a 40% chance. How much should we pay for a perfect demand forecast?",
