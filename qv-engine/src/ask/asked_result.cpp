@@ -303,6 +303,31 @@ bool ReadingSteps::asks_own_operation(std::size_t i) {
 // ("5/20 successes", "(1/n) Σ", "mode + 95% interval"); a bar between two names is "given" ("SD of λ | t",
 // "EV|PI"); a plus beside the name of one of this capability's results joins two asked results
 // ("estimate + std error").
+// "treat/no-treat", "launch/hold", "tickets/hr": a slash written without blanks between two words of two
+// letters or more joins an action and its negation, or words the capability does not speak of (alternatives, a
+// rate); it divides no quantities the question asks about. "odds/probability" joins two of its quantities.
+bool ReadingSteps::joins_alternatives(std::size_t i) {
+  const auto word = [&](std::size_t k) { return t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) >= 2; };
+  if (i + 1 >= t_.size() || !word(i - 1) || !word(i + 1) || t_[i].space_before || t_[i + 1].space_before)
+    return false;
+  const std::string& before = t_[i - 1].text;
+  const std::string& after = t_[i + 1].text;
+  if (after.find(before) != std::string::npos || before.find(after) != std::string::npos) return true;
+  return !mentions(spell_symbol(before)) && !mentions(spell_symbol(after));
+}
+
+// "u(y)/y", "u(y)/|y|": an uncertainty over the quantity it is of is that quantity's relative uncertainty, which
+// a capability that gives one speaks of.
+bool ReadingSteps::relative_to_itself(std::size_t i) const {
+  if (t_[i - 1].raw != ")" || i < 4 || t_[i - 3].raw != "(") return false;
+  const std::string& of = t_[i - 2].text;
+  const std::size_t after = i + 1 < t_.size() && t_[i + 1].raw == "|" ? i + 2 : i + 1;
+  if (after >= t_.size() || t_[after].text != of) return false;
+  return std::any_of(p_.outputs.begin(), p_.outputs.end(), [](const ProcedureOutput& out) {
+    return holds_any(text_words(out.meaning), Lex::relative_words);
+  });
+}
+
 bool ReadingSteps::sign_joins_not_operates(std::size_t i) {
   // An exponent ("x^3 + x") or a coefficient ("x^2 + 3x") is part of a term the sign does operate on.
   const auto number_at = [&](std::size_t k) {
@@ -316,6 +341,7 @@ bool ReadingSteps::sign_joins_not_operates(std::size_t i) {
     return k < t_.size() && (t_[k].kind == TokenKind::Word || t_[k].raw == ")");
   };
   if (t_[i].raw == "|") return i > 0 && named_at(i - 1) && named_at(i + 1);
+  if (t_[i].raw == "/") return i > 0 && (joins_alternatives(i) || relative_to_itself(i));
   if (t_[i].raw != "+") return false;
   // A small word or a letter ("a + b") is an operand, whatever the results' names say.
   const auto names_own_result = [&](std::size_t k) {

@@ -183,6 +183,12 @@ void ReadingSteps::optional_input_the_result_needs() {
 }
 
 void ReadingSteps::asked_quantity() {
+  // "u(y)/y = ?": the uncertainty over the quantity it is of asks for the relative uncertainty.
+  if (!notation_asked_)
+    for (std::size_t i = 1; i < t_.size(); ++i)
+      if (t_[i].raw == "/" && relative_to_itself(i))
+        for (const ProcedureOutput& out : p_.outputs)
+          if (holds_any(text_words(out.meaning), Lex::relative_words)) notation_asked_ = out.symbol;
   // An output asked in probability notation is named exactly: no word of the asked phrase needs checking.
   if (notation_asked_) {
     r_.target = notation_asked_;

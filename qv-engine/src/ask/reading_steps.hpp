@@ -449,6 +449,8 @@ class ReadingSteps {
   std::string written_operation(std::size_t i) const;
   bool computes_operation(const std::vector<std::string_view>& kin) const;
   bool asks_own_operation(std::size_t i);
+  bool joins_alternatives(std::size_t i);
+  bool relative_to_itself(std::size_t i) const;
   bool sign_joins_not_operates(std::size_t i);
 
   // doubts.cpp: Doubts: words the capability has no place for, rivals, values still to come.
