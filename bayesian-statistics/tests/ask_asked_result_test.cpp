@@ -420,7 +420,8 @@ TEST(AskAskedResult, SignsThatAskForNoOperation) {
       // The exponent and the coefficient belong to the terms the plus adds up.
       {"exact sd of x^3 + 2x, x ~ normal mean 1 sd 0.2", "polynomial_of_normal_moments", "sd"},
       // A slash between an action and the other one, or a rate's words; an uncertainty over its own quantity.
-      {"ship/rework decision: payoffs [[50, -100], [20, 20]], state probabilities 0.7 and 0.3. EVPI?",
+      {"payoffs [[50, -100], [20, 20]], state probabilities 0.7 and 0.3. What is the EVPI of the launch/hold "
+       "decision?",
        "expected_value_of_perfect_information", "evpi"},
       {"z = w^2, w = 3.0, u(w) = 0.05. u(z)/z = ?", "uncertainty_power", "relative_uncertainty"},
   };
