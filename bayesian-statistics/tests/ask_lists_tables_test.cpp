@@ -185,6 +185,17 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       "uncertainty of 0.04. What is the uncertainty of their sum?");
 }
 
+// One correlation stated of two values is their correlation matrix.
+TEST(AskListsTables, OneCorrelationOfTwoValues) {
+  expect_answered({"Two lengths, 40.2 cm and 25.1 cm, have standard uncertainties of 0.3 cm and 0.2 cm; they were "
+                   "measured with the same tape, so their errors are correlated with r = 0.6. Standard uncertainty "
+                   "of their sum?",
+                   "uncertainty_linear_correlated", {{"correlation", "[[1, 0.6], [0.6, 1]]"}}});
+  // With three values one correlation says nothing of the other pairs.
+  expect_unanswered("Three lengths, 40.2, 25.1 and 12.0 cm, have standard uncertainties of 0.3, 0.2 and 0.1 cm, and "
+                    "their errors are correlated with r = 0.6. Standard uncertainty of their sum?");
+}
+
 // Rows numbered after one word, each in a sentence of its own, and a count of the table's columns said again.
 TEST(AskListsTables, NumberedRowsInSentencesOfTheirOwn) {
   expect_answered({"Morris screening with step 0.5. Run 1: 4.0, 4.5, 5.5. Run 2: 3.0, 3.1, 4.0. Run 3: 5.0, 5.2, "

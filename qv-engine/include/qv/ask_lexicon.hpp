@@ -85,6 +85,8 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(conjunctions, Words)                    \
   X(constant_meaning, Words)                \
   X(conversion_links, Words)                \
+  X(correlation_letters, Words)             \
+  X(correlation_nouns, Words)               \
   X(correlation_stems, Words)               \
   X(count_bounds, Pairs)                    \
   X(count_connectors, Words)                \

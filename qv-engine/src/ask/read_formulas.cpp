@@ -28,6 +28,47 @@ void ReadingSteps::difference_of_two_values() {
   assign(target->symbol, std::move(coefficients));
 }
 
+// "their errors are correlated with r = 0.7", "r₁₂ = 0.8": one correlation stated of two values is their
+// correlation matrix, for a capability that takes one.
+void ReadingSteps::correlation_of_two_values() {
+  const auto matrix = std::find_if(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+    return in.type == "matrix" && !is_assigned(in) && holds_any(text_words(in.meaning), Lex::correlation_nouns);
+  });
+  if (matrix == p_.inputs.end()) return;
+  bool two_values = false;
+  for (const ProcedureInput& in : p_.inputs) {
+    const auto it = assigned_.find(in.symbol);
+    if (in.type != "vector" || it == assigned_.end()) continue;
+    const json::Value* list = std::get_if<json::Value>(&it->second);
+    if (!list || !list->is_array() || list->items().size() != 2) return;
+    two_values = true;
+  }
+  if (!two_values) return;
+  std::optional<std::size_t> stated;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Number || consumed_[k] || is_percent(k) || !(std::fabs(t_[k].value) < 1.0)) continue;
+    bool said = false;
+    for (std::size_t b = k; b-- > 0 && b + 5 > k && !said;)
+      said = t_[b].kind == TokenKind::Word &&
+             (starts_with_any(t_[b].text, Lex::correlation_stems) || lex(Lex::correlation_letters).contains(t_[b].text));
+    if (!said) continue;
+    if (stated) return;
+    stated = k;
+  }
+  if (!stated) return;
+  const double r = t_[*stated].value;
+  json::Value first = json::Value::array(), second = json::Value::array();
+  first.push_back(json::Value::number(1.0));
+  first.push_back(json::Value::number(r));
+  second.push_back(json::Value::number(r));
+  second.push_back(json::Value::number(1.0));
+  json::Value rows = json::Value::array();
+  rows.push_back(std::move(first));
+  rows.push_back(std::move(second));
+  consumed_[*stated] = true;
+  assign(matrix->symbol, std::move(rows));
+}
+
 // "y = 4 x1 + x2 - 2 x3": a sum of numbered terms states the coefficients, 1 where none is written, for the
 // one list input of coefficients. Anything more than such a sum (a constant, a power, a product of inputs)
 // leaves the whole expression unread.

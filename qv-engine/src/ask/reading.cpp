@@ -216,6 +216,7 @@ Reading ReadingSteps::run() {
   if (t_.size() > 2) explicit_assignments();
   written_formulas();
   lists();
+  correlation_of_two_values();
   const std::vector<std::size_t> failures = stated_failures();
   group_shares();
   favoured_over_other();

@@ -248,6 +248,7 @@ class ReadingSteps {
   bool writes_more_than_a_plain_sum() const;
   const ProcedureInput* coefficients_input() const;
   void difference_of_two_values();
+  void correlation_of_two_values();
   void polynomial_coefficients();
   const ProcedureInput* polynomial_input() const;
   bool takes_power_product(const ProcedureInput** exponents = nullptr, const ProcedureInput** constant = nullptr) const;
