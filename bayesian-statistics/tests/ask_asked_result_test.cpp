@@ -37,6 +37,12 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       {"We saw 14 heads in 20 tosses. Testing p0 = 0.5 against a Beta(1, 1) alternative with prior odds 1, what "
        "is P(H1 | data)?",
        "bayes_factor_point_null_binomial", "posterior_h1"},
+      // A new count bounded by a number inside a probability: the bound said in words.
+      {"θ | y ~ Beta(8, 4). For the next 10 trials, P(X ≤ 6) = ?", "beta_binomial_predictive", "prob_at_most"},
+      {"λ | y ~ Gamma(10, 4), shape and rate. P(N = 2) in the next interval?", "gamma_poisson_predictive",
+       "probability"},
+      // A count above a bound is no threshold of a share.
+      {"p ~ Beta(6, 14). For the next m = 12 trials, what is P(X > 4)?", "beta_binomial_predictive", "prob_more"},
       // The main result written as the call of its quantity, beside a stated one.
       {"f = sqrt(x), x = 9.0, u(x) = 0.2. u(f) = ?", "uncertainty_function", "uncertainty"},
       // A quantity written after its name says it again: the name still asks for it.

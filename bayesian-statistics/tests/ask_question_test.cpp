@@ -181,6 +181,12 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"x̄ = 5.2, n = 10, σ = 2 and μ ~ N(5, 1²): posterior mean?", "normal_normal_summary",
        R"({"prior_mean":5.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":5.2,"n":10.0})", "posterior_mean",
        "5.14285714286"},
+      {"ȳ = 5.2, n = 10, σ = 2 and μ ~ N(5, 1²): posterior mean?", "normal_normal_summary",
+       R"({"prior_mean":5.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":5.2,"n":10.0})", "posterior_mean",
+       "5.14285714286"},
+      {"ybar = 5.2, n = 10, σ = 2 and μ ~ N(5, 1²): posterior mean?", "normal_normal_summary",
+       R"({"prior_mean":5.0,"prior_sd":1.0,"sigma":2.0,"sample_mean":5.2,"n":10.0})", "posterior_mean",
+       "5.14285714286"},
       {"H0: p = 0.5 versus H1: p = 0.7, with 16 heads in 20 flips: Bayes factor?", "bayes_factor_binomial_simple",
        R"({"successes":16,"trials":20,"p0":0.5,"p1":0.7})", "bf10", "28.226275258"},
       // A spread written as a variance states its standard deviation.

@@ -45,6 +45,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(averaging_words, Words)                 \
   X(axis_links, Words)                      \
   X(back_references, Words)                 \
+  X(bar_means, Words)                       \
   X(bayes_factor_symbols, Words)            \
   X(being_verbs, Words)                     \
   X(below_words, Words)                     \
@@ -71,6 +72,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(coefficient_meaning, Words)             \
   X(column_nouns, Words)                    \
   X(comparatives, Words)                    \
+  X(compared_values_in_words, Pairs)        \
   X(comparing_abbreviations, Words)         \
   X(comparing_words, Words)                 \
   X(comparison_links, Words)                \

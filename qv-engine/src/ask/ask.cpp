@@ -4,6 +4,7 @@
 #include "qv/ask.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -220,6 +221,37 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     const bool named = i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
                        interval_named.contains(tokens[i + 1].text);
     if (share && !named) out.push_back(word(t, "interval"));
+  }
+  return out;
+}
+
+// "P(X ≤ 3)", "P(X > 5)", "P(N = 2)": a new count compared with a number inside a probability is the bound the
+// words "at most 3", "more than 5", "exactly 2" state, which the reader reads as it reads them said in words.
+Tokens with_compared_values_in_words(const Tokens& tokens) {
+  const LexTable& in_words = lex(Lex::compared_values_in_words);
+  Tokens out;
+  out.reserve(tokens.size() + 4);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    out.push_back(tokens[i]);
+    const bool call = i + 5 < tokens.size() && tokens[i].kind == TokenKind::Word &&
+                      lex(Lex::quantity_calls).value_of(tokens[i].text) == "probability" && tokens[i + 1].raw == "(" &&
+                      !tokens[i + 1].space_before && tokens[i + 2].kind == TokenKind::Word;
+    if (!call) continue;
+    const std::size_t sign = i + 3;
+    const bool two_marks = tokens[sign + 1].kind == TokenKind::Symbol && !tokens[sign + 1].space_before;
+    const std::string written = tokens[sign].raw + (two_marks ? tokens[sign + 1].raw : "");
+    const std::size_t value = sign + (two_marks ? 2 : 1);
+    const std::optional<std::string_view> words = in_words.value_of(written);
+    // Only a count is bounded so: "P(Y > 0.3)" is read as written.
+    if (!words || tokens[sign].kind != TokenKind::Symbol || value + 1 >= tokens.size() ||
+        tokens[value].kind != TokenKind::Number || tokens[value + 1].raw != ")" ||
+        !(tokens[value].value >= 0 && std::floor(tokens[value].value) == tokens[value].value))
+      continue;
+    out.push_back(tokens[i + 1]);
+    out.push_back(tokens[i + 2]);
+    for (const auto part : std::views::split(*words, ' '))
+      out.push_back(written_word(tokens[sign], std::string(std::string_view(part))));
+    i = value - 1;
   }
   return out;
 }
@@ -559,7 +591,7 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
   }
   if (!matches.empty()) return form_road(model, matches, tokens);
   // Words are written back only for the reader: a documented form is matched as the user typed it.
-  const Tokens restored = with_left_out_that_restored(tokens);
+  const Tokens restored = with_compared_values_in_words(with_left_out_that_restored(tokens));
   std::tie(first, end) = trim_question(restored);
   return read_candidates(model, *index, with_number_words_read(with_spelling_mended(*index, restored)), first, end);
 }

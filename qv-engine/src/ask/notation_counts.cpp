@@ -531,8 +531,11 @@ void NotationSteps::sample_means() {
   if (!mean) return;
   for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Word) continue;
-    const bool macron = t_[k].text == "x" && is_symbol(t_, k + 1, "\u0304") && !t_[k + 1].space_before;
-    const bool written = t_[k].text == "x\u0304" || t_[k].text == "xbar" || t_[k].text == "x_bar";
+    // "x̄", "ȳ", "xbar", "y_bar": a letter with a bar is the mean of the values it names.
+    const bool letter = t_[k].text == "x" || t_[k].text == "y";
+    const bool macron = letter && is_symbol(t_, k + 1, "\u0304") && !t_[k + 1].space_before;
+    const bool written = t_[k].text == "x\u0304" || t_[k].text == "y\u0304" || t_[k].text == "\u0233" ||
+                         lex(Lex::bar_means).contains(t_[k].text);
     const std::size_t eq = k + (macron ? 2 : 1);
     if (!(macron || written) || !is_symbol(t_, eq, "=") || eq + 1 >= t_.size()) continue;
     if (t_[eq + 1].kind != TokenKind::Number || used_[eq + 1]) continue;

@@ -72,6 +72,8 @@ bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) cons
     return std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return lex(Lex::odds_nouns).contains(t.text); });
   };
   if (n.pct && says_odds()) return false;
+  // "the value c, 0 < c < 1": a number outside the bounds the meaning sets is another quantity's.
+  if (takes_a_share(in) && !n.pct && !(x > 0.0 && x < 1.0)) return false;
   if (in.type != "integer") return true;
   // A whole number beyond the 64-bit range cannot be an integer input: leaving it unplaced makes the
   // reading doubt it, where saturating it would silently change the stated value.
