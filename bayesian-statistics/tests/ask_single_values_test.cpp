@@ -381,6 +381,10 @@ TEST(AskSingleValues, CountsToldPlaceByPlace) {
       {"In our poll 52 chose tea, 31 chose coffee and 17 chose water. With a Dirichlet(1, 1, 1) prior, what are the "
        "posterior mean shares?",
        "dirichlet_multinomial_posterior", R"({"alpha":[1.0,1.0,1.0],"counts":[52.0,31.0,17.0]})", "SOLVED"},
+      // Test results written as signs, beside the sensitivity and specificity as "Se" and "Sp".
+      {"prevalence 0.05, Se = 0.9, Sp = 0.8, independent results: +, -, +. Posterior probability?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.8,"positives":2,"negatives":1})", "SOLVED"},
       // Test results told by what the tests did, in words; "one" before a negated verb counts.
       {"A disease affects 1% of people. Each independent test has sensitivity 95% and specificity 90%. A patient "
        "tested positive three times and negative once. Probability of the disease?",

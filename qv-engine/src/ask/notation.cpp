@@ -89,6 +89,7 @@ NotationReading NotationSteps::run() {
   shares_of_a_total();
   counts_after_their_total();
   counts_by_place();
+  results_written_as_signs();
   odds_ratios();
   ranges();
   sample_means();

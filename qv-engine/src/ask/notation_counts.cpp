@@ -487,6 +487,37 @@ void NotationSteps::even_prior_chance() {
   }
 }
 
+// "results: +, +, −, −": test results written as signs are the numbers of positive and negative results, for a
+// capability that counts each.
+void NotationSteps::results_written_as_signs() {
+  const auto counting = [&](std::string_view kind) -> std::optional<std::size_t> {
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);
+      const auto holds = [&](std::string_view w) { return std::find(meaning.begin(), meaning.end(), w) != meaning.end(); };
+      if (free(j) && holds("number") && holds(kind)) return j;
+    }
+    return std::nullopt;
+  };
+  const std::optional<std::size_t> positives = counting("positive"), negatives = counting("negative");
+  if (!positives || !negatives) return;
+  const auto sign = [&](std::size_t k) {
+    return k < t_.size() && !used_[k] && (is_symbol(t_, k, "+") || is_symbol(t_, k, "-")) &&
+           (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Number);
+  };
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (!sign(k) || (k > 0 && t_[k - 1].kind != TokenKind::Symbol)) continue;
+    std::vector<std::size_t> run{k};
+    while (is_symbol(t_, run.back() + 1, ",") && sign(run.back() + 2)) run.push_back(run.back() + 2);
+    if (run.size() < 2) continue;
+    std::int64_t plus = 0;
+    for (std::size_t s : run) plus += is_symbol(t_, s, "+") ? 1 : 0;
+    give(*positives, InputValue{plus});
+    give(*negatives, InputValue{static_cast<std::int64_t>(run.size()) - plus});
+    use(run.front(), run.back());
+    return;
+  }
+}
+
 // "Twelve customers arrived in the first hour, nine in the second and fifteen in the third": counts told one place
 // after another, each with its ordinal, are the counts of a capability that takes a list of counts.
 void NotationSteps::counts_by_place() {

@@ -188,6 +188,7 @@ class NotationSteps {
   std::optional<std::size_t> exposure_after(std::size_t k) const;
   void restated_in_brackets(std::size_t last, std::pair<double, double> parameters);
   void even_prior_chance();
+  void results_written_as_signs();
   void posterior_gammas_from_counts();
   void posteriors_from_counts();
   void flat_beta_prior();
