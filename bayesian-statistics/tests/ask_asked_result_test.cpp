@@ -43,6 +43,10 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
        "probability"},
       // A count above a bound is no threshold of a share.
       {"p ~ Beta(6, 14). For the next m = 12 trials, what is P(X > 4)?", "beta_binomial_predictive", "prob_more"},
+      // The probability of what one result names is the result named so; one stated is no question.
+      {"ln p(D | M_k) = (-12.1, -10.4, -11.0), p(M_k) = (0.2, 0.5, 0.3). P(best model | D) = ?",
+       "posterior_model_probabilities", "best_probability"},
+      {"BF10 = 2.5, prior P(H1) 0.4, posterior odds?", "posterior_from_bayes_factor", "posterior_odds"},
       // The main result written as the call of its quantity, beside a stated one.
       {"f = sqrt(x), x = 9.0, u(x) = 0.2. u(f) = ?", "uncertainty_function", "uncertainty"},
       // A quantity written after its name says it again: the name still asks for it.

@@ -185,6 +185,13 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       "uncertainty of 0.04. What is the uncertainty of their sum?");
 }
 
+// Pairs in round brackets given names are lists, not points.
+TEST(AskListsTables, NamedPairsAreLists) {
+  expect_answered({"W_h = (0.6, 0.4), ȳ_h = (20, 30), s_h = (4, 8), n_h = (50, 25). SE(ȳ_st) = ?",
+                   "stratified_sampling_estimate",
+                   {{"weights", "[0.6, 0.4]"}, {"means", "[20, 30]"}, {"sds", "[4, 8]"}, {"sizes", "[50, 25]"}}});
+}
+
 // One correlation stated of two values is their correlation matrix.
 TEST(AskListsTables, OneCorrelationOfTwoValues) {
   expect_answered({"Two lengths, 40.2 cm and 25.1 cm, have standard uncertainties of 0.3 cm and 0.2 cm; they were "

@@ -10,9 +10,13 @@ void ReadingSteps::lists() {
   payoffs_by_stated_actions();
   indexed_function_values();
   const bool reads_runs = takes_lists();
-  // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets.
+  // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets, as is a pair given a name
+  // ("n_h = (40, 40)", "p(M_k) = (0.3, 0.7)").
   auto is_pair = [&](std::size_t j) {
     if (consumed_[j] || t_[j].kind != TokenKind::List || !t_[j].raw.starts_with('(')) return false;
+    if (j >= 2 && (t_[j - 1].raw == "=" || t_[j - 1].raw == ":") &&
+        (t_[j - 2].kind == TokenKind::Word || t_[j - 2].raw == ")"))
+      return false;
     std::optional<json::Value> list = parse_list_value(t_[j].raw);
     return list && list->items().size() == 2;
   };

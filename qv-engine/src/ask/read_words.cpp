@@ -182,6 +182,28 @@ void ReadingSteps::optional_input_the_result_needs() {
   }
 }
 
+// "P(best model | D)": a probability written of what one result names is the result named "probability of the
+// best model".
+std::optional<std::string> ReadingSteps::probability_of_a_named_result() const {
+  for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+    if (t_[i].kind != TokenKind::Word || !asked::is_probability_call(t_[i].text) || t_[i + 1].raw != "(" ||
+        t_[i + 1].space_before)
+      continue;
+    std::string named;
+    std::size_t k = i + 2;
+    for (; k < t_.size() && t_[k].kind == TokenKind::Word; ++k) named += (named.empty() ? "" : " ") + t_[k].text;
+    if (named.empty()) continue;
+    // Asked, not stated: "P(best model | D) = ?", never "prior P(H1) 0.5".
+    while (k < t_.size() && t_[k].raw != ")") ++k;
+    const std::size_t after = k + 1 < t_.size() && t_[k + 1].raw == "=" ? k + 2 : k + 1;
+    if (after >= t_.size() || t_[after].raw != "?") continue;
+    for (const ProcedureOutput& out : p_.outputs)
+      for (const std::string& phrase : out.words)
+        if (phrase == "probability of the " + named || phrase == "probability of " + named) return out.symbol;
+  }
+  return std::nullopt;
+}
+
 void ReadingSteps::asked_quantity() {
   // "u(y)/y = ?": the uncertainty over the quantity it is of asks for the relative uncertainty.
   if (!notation_asked_)
@@ -189,6 +211,7 @@ void ReadingSteps::asked_quantity() {
       if (t_[i].raw == "/" && relative_to_itself(i))
         for (const ProcedureOutput& out : p_.outputs)
           if (holds_any(text_words(out.meaning), Lex::relative_words)) notation_asked_ = out.symbol;
+  if (!notation_asked_) notation_asked_ = probability_of_a_named_result();
   // An output asked in probability notation is named exactly: no word of the asked phrase needs checking.
   if (notation_asked_) {
     r_.target = notation_asked_;
