@@ -312,6 +312,10 @@ std::optional<std::size_t> name_with_words_between(const Procedure& p, const Pro
                                                    const Tokens& tokens, const std::vector<QuestionWord>& q,
                                                    const std::vector<std::string>& name) {
   constexpr std::size_t most_between = 2;
+  // Most names have a word the question does not say at all: those are passed over before anything is built.
+  for (const std::string& w : name)
+    if (std::none_of(q.begin(), q.end(), [&](const QuestionWord& said) { return said.word == w; }))
+      return std::nullopt;
   WordSet others;
   for (const ProcedureOutput& other : p.outputs)
     if (&other != &out)

@@ -465,6 +465,16 @@ void NotationSteps::restated_in_brackets(std::size_t last, std::pair<double, dou
 // "I started 50/50 between the hypotheses", "equal prior probabilities": an even prior chance is a prior
 // probability of 0.5, for the one prior probability the capability takes as a number.
 void NotationSteps::even_prior_chance() {
+  const auto halves_at = [&](std::size_t k) {
+    return k + 2 < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 50 && !used_[k] &&
+           (is_symbol(t_, k + 1, "/") || is_symbol(t_, k + 1, "-")) && !t_[k + 1].space_before &&
+           t_[k + 2].kind == TokenKind::Number && t_[k + 2].value == 50 && !t_[k + 2].space_before;
+  };
+  // Where the even chance is said: "50/50", "50-50" written together, or in words.
+  std::optional<std::pair<std::size_t, bool>> said;
+  for (std::size_t k = 0; k < t_.size() && !said; ++k)
+    if (halves_at(k) || table_phrase_at(t_, k, Lex::even_chance_phrases)) said = {k, halves_at(k)};
+  if (!said) return;
   std::optional<std::size_t> prior;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
     const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);
@@ -474,22 +484,14 @@ void NotationSteps::even_prior_chance() {
     prior = j;
   }
   if (!prior) return;
-  for (std::size_t k = 0; k < t_.size(); ++k) {
-    // "50/50", "50-50": written together, without blanks.
-    const bool halves = k + 2 < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 50 && !used_[k] &&
-                        (is_symbol(t_, k + 1, "/") || is_symbol(t_, k + 1, "-")) && !t_[k + 1].space_before &&
-                        t_[k + 2].kind == TokenKind::Number && t_[k + 2].value == 50 && !t_[k + 2].space_before;
-    const std::size_t said = halves ? 3 : table_phrase_at(t_, k, Lex::even_chance_phrases);
-    if (!said) continue;
-    give(*prior, number_for(p_.inputs[*prior], 0.5));
-    if (halves) use(k, k + 2);
-    return;
-  }
+  give(*prior, number_for(p_.inputs[*prior], 0.5));
+  if (said->second) use(said->first, said->first + 2);
 }
 
 // "results: +, +, −, −": test results written as signs are the numbers of positive and negative results, for a
 // capability that counts each.
 void NotationSteps::results_written_as_signs() {
+  if (!writes("+")) return;
   const auto counting = [&](std::string_view kind) -> std::optional<std::size_t> {
     for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
       const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);

@@ -8,11 +8,11 @@ namespace qv::reader {
 // "the difference of two measurements, 50.2 ± 0.3 and 47.9 ± 0.4": two values whose difference is asked are a sum
 // with coefficients 1 and -1, for the one list input of coefficients that would otherwise add them.
 void ReadingSteps::difference_of_two_values() {
-  const ProcedureInput* target = coefficients_input();
-  if (!target || target->required) return;
   const LexTable& differences = lex(Lex::difference_nouns);
   if (std::none_of(t_.begin(), t_.end(), [&](const Token& t) { return differences.contains(spell_symbol(t.text)); }))
     return;
+  const ProcedureInput* target = coefficients_input();
+  if (!target || target->required) return;
   bool two_values = false;
   for (const ProcedureInput& in : p_.inputs) {
     const auto it = assigned_.find(in.symbol);

@@ -25,6 +25,11 @@ void ReadingSteps::records_told_one_by_one() {
   for (const ProcedureInput* in : unset_inputs(Family::List))
     if (in->type == "vector") lists.push_back(in);
   if (lists.size() < 2) return;
+  // Two labels of two items each, at the least.
+  const auto free_number = [&](const Token& t) {
+    return t.kind == TokenKind::Number && !consumed_[static_cast<std::size_t>(&t - t_.data())];
+  };
+  if (std::count_if(t_.begin(), t_.end(), free_number) < 4) return;
   std::map<const ProcedureInput*, std::vector<std::size_t>> told;
   for (std::size_t k = 0; k < t_.size(); ++k)
     if (t_[k].kind == TokenKind::Number && !consumed_[k])

@@ -325,7 +325,8 @@ void read_x_between_quantities_as_times(Tokens& tokens) {
 // ending at `end`, ends; none when no such phrase is written there.
 std::optional<std::size_t> plus_minus_in_words(const std::u32string& s, const std::string& text, std::size_t end) {
   for (const std::string& phrase : lex(Lex::plus_minus_phrases).words()) {
-    if (!phrase.starts_with(text + " ")) continue;
+    if (phrase.size() <= text.size() || phrase.compare(0, text.size(), text) != 0 || phrase[text.size()] != ' ')
+      continue;
     // The phrase's later words, each between single blanks, as the lexicon holds them.
     std::string_view rest = std::string_view(phrase).substr(text.size() + 1);
     std::size_t at = end;
