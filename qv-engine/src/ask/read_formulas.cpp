@@ -5,6 +5,19 @@
 
 namespace qv::reader {
 
+// Whether lists have been placed, and every one holds two values: the question states two quantities.
+bool ReadingSteps::lists_hold_two_values() const {
+  bool placed = false;
+  for (const ProcedureInput& in : p_.inputs) {
+    const auto it = assigned_.find(in.symbol);
+    if (in.type != "vector" || it == assigned_.end()) continue;
+    const json::Value* list = std::get_if<json::Value>(&it->second);
+    if (!list || !list->is_array() || list->items().size() != 2) return false;
+    placed = true;
+  }
+  return placed;
+}
+
 // "the difference of two measurements, 50.2 ± 0.3 and 47.9 ± 0.4": two values whose difference is asked are a sum
 // with coefficients 1 and -1, for the one list input of coefficients that would otherwise add them.
 void ReadingSteps::difference_of_two_values() {
@@ -13,15 +26,7 @@ void ReadingSteps::difference_of_two_values() {
     return;
   const ProcedureInput* target = coefficients_input();
   if (!target || target->required) return;
-  bool two_values = false;
-  for (const ProcedureInput& in : p_.inputs) {
-    const auto it = assigned_.find(in.symbol);
-    if (in.type != "vector" || it == assigned_.end()) continue;
-    const json::Value* list = std::get_if<json::Value>(&it->second);
-    if (!list || !list->is_array() || list->items().size() != 2) return;
-    two_values = true;
-  }
-  if (!two_values) return;
+  if (!lists_hold_two_values()) return;
   json::Value coefficients = json::Value::array();
   coefficients.push_back(json::Value::number(1.0));
   coefficients.push_back(json::Value::number(-1.0));
@@ -35,15 +40,7 @@ void ReadingSteps::correlation_of_two_values() {
     return in.type == "matrix" && !is_assigned(in) && holds_any(text_words(in.meaning), Lex::correlation_nouns);
   });
   if (matrix == p_.inputs.end()) return;
-  bool two_values = false;
-  for (const ProcedureInput& in : p_.inputs) {
-    const auto it = assigned_.find(in.symbol);
-    if (in.type != "vector" || it == assigned_.end()) continue;
-    const json::Value* list = std::get_if<json::Value>(&it->second);
-    if (!list || !list->is_array() || list->items().size() != 2) return;
-    two_values = true;
-  }
-  if (!two_values) return;
+  if (!lists_hold_two_values()) return;
   std::optional<std::size_t> stated;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (t_[k].kind != TokenKind::Number || consumed_[k] || is_percent(k) || !(std::fabs(t_[k].value) < 1.0)) continue;

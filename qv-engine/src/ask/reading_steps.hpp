@@ -247,6 +247,7 @@ class ReadingSteps {
   void linear_coefficients();
   bool writes_more_than_a_plain_sum() const;
   const ProcedureInput* coefficients_input() const;
+  bool lists_hold_two_values() const;
   void difference_of_two_values();
   void correlation_of_two_values();
   void polynomial_coefficients();
