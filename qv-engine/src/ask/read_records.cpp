@@ -68,7 +68,8 @@ void ReadingSteps::records_told_one_by_one() {
 void ReadingSteps::item_numbers(std::size_t items) {
   std::vector<std::size_t> numbers;
   for (std::size_t k = 1; k < t_.size() && numbers.size() < items; ++k) {
-    const bool next = t_[k].kind == TokenKind::Number && !consumed_[k] && t_[k].value == double(numbers.size() + 1) &&
+    const double wanted = static_cast<double>(numbers.size() + 1);
+    const bool next = t_[k].kind == TokenKind::Number && !consumed_[k] && t_[k].value == wanted &&
                       t_[k - 1].kind == TokenKind::Word &&
                       (numbers.empty() || t_[k - 1].text == t_[numbers.front() - 1].text);
     if (next) numbers.push_back(k);
