@@ -81,6 +81,17 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// The prior under the alternative of a normal-mean Bayes factor is centred on the null value: its stated centre is
+// that value.
+TEST(AskValueClauses, TheAlternativesCentreIsTheNullValue) {
+  const Case cases[] = {
+      {"Known sigma 8, 16 readings averaging 3.1. Under the alternative the mean is normal around 0 with sd 4. Bayes "
+       "factor BF10?",
+       "bayes_factor_normal_mean", R"({"sample_mean":3.1,"n":16,"sigma":8.0,"mu0":0.0,"prior_sd":4.0})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // An even prior chance, "50/50" or in words, is a prior probability of 0.5.
 TEST(AskValueClauses, AnEvenPriorChanceIsOneHalf) {
   const Case cases[] = {

@@ -94,6 +94,7 @@ NotationReading NotationSteps::run() {
   ranges();
   sample_means();
   hypotheses();
+  alternative_centred_on_the_null();
   uncertainty_pairs();
   named_uncertainties();
   half_widths();

@@ -314,6 +314,30 @@ void NotationSteps::hypotheses() {
   }
 }
 
+// "Under the alternative the true mean is normal around 0 with SD 10": the prior under H1 of a capability that
+// centres it on the null value states that value, when nothing else does.
+void NotationSteps::alternative_centred_on_the_null() {
+  std::optional<std::size_t> centre;
+  for (std::size_t k = 0; k + 1 < t_.size() && !centre; ++k) {
+    if (!is_word_in(t_, k, Lex::centre_links)) continue;
+    std::size_t v = k + 1;
+    if (is_word(t_, v, "at") || is_word(t_, v, "on")) ++v;
+    if (v < t_.size() && t_[v].kind == TokenKind::Number && !used_[v]) centre = v;
+  }
+  if (!centre) return;
+  std::optional<std::size_t> null_value;
+  bool centred_on_it = false;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);
+    const auto holds = [&](std::string_view w) { return std::find(meaning.begin(), meaning.end(), w) != meaning.end(); };
+    if (numeric(p_.inputs[j]) && holds("null")) null_value = j;
+    centred_on_it = centred_on_it || (holds("prior") && holds("h1"));
+  }
+  if (!null_value || !free(*null_value) || !centred_on_it) return;
+  give(*null_value, number_for(p_.inputs[*null_value], t_[*centre].value));
+  use(*centre, *centre);
+}
+
 // ---- odds written as "4 to 1" ----
 
 void NotationSteps::odds_ratios() {

@@ -199,6 +199,7 @@ class NotationSteps {
   void counted_average(std::size_t mean);
 
   // ---- the values of the hypotheses, and ranges ----
+  void alternative_centred_on_the_null();
   void hypotheses();
   struct StatedRange {
     double lower, upper;
