@@ -136,6 +136,13 @@ bool NotationSteps::writes_a_phrase_of(Lex phrases) const {
   return false;
 }
 
+bool NotationSteps::meaning_holds(const ProcedureInput& in, std::initializer_list<std::string_view> words) {
+  const std::vector<std::string> meaning = text_words(in.meaning);
+  return std::all_of(words.begin(), words.end(), [&](std::string_view w) {
+    return std::find(meaning.begin(), meaning.end(), w) != meaning.end();
+  });
+}
+
 bool NotationSteps::numeric(const ProcedureInput& in) const {
   return in.type.empty() || in.type == "number" || in.type == "integer";
 }

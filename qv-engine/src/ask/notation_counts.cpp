@@ -477,9 +477,7 @@ void NotationSteps::even_prior_chance() {
   if (!said) return;
   std::optional<std::size_t> prior;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
-    const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);
-    const auto holds = [&](std::string_view w) { return std::find(meaning.begin(), meaning.end(), w) != meaning.end(); };
-    if (!numeric(p_.inputs[j]) || !free(j) || !holds("prior") || !holds("probability")) continue;
+    if (!numeric(p_.inputs[j]) || !free(j) || !meaning_holds(p_.inputs[j], {"prior", "probability"})) continue;
     if (prior) return;
     prior = j;
   }
@@ -494,9 +492,7 @@ void NotationSteps::results_written_as_signs() {
   if (!writes("+")) return;
   const auto counting = [&](std::string_view kind) -> std::optional<std::size_t> {
     for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
-      const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);
-      const auto holds = [&](std::string_view w) { return std::find(meaning.begin(), meaning.end(), w) != meaning.end(); };
-      if (free(j) && holds("number") && holds(kind)) return j;
+      if (free(j) && meaning_holds(p_.inputs[j], {"number", kind})) return j;
     }
     return std::nullopt;
   };

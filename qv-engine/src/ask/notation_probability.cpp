@@ -328,10 +328,8 @@ void NotationSteps::alternative_centred_on_the_null() {
   std::optional<std::size_t> null_value;
   bool centred_on_it = false;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
-    const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);
-    const auto holds = [&](std::string_view w) { return std::find(meaning.begin(), meaning.end(), w) != meaning.end(); };
-    if (numeric(p_.inputs[j]) && holds("null")) null_value = j;
-    centred_on_it = centred_on_it || (holds("prior") && holds("h1"));
+    if (numeric(p_.inputs[j]) && meaning_holds(p_.inputs[j], {"null"})) null_value = j;
+    centred_on_it = centred_on_it || meaning_holds(p_.inputs[j], {"prior", "h1"});
   }
   if (!null_value || !free(*null_value) || !centred_on_it) return;
   give(*null_value, number_for(p_.inputs[*null_value], t_[*centre].value));

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,8 @@ class NotationSteps {
   bool writes(std::string_view raw) const;
   bool writes_a_word_of(Lex words) const;
   bool writes_a_phrase_of(Lex phrases) const;
+  // Whether the input's meaning says every one of the words ("prior", "probability"), spelled as text_words spells.
+  static bool meaning_holds(const ProcedureInput& in, std::initializer_list<std::string_view> words);
   bool numeric(const ProcedureInput& in) const;
   InputValue number_for(const ProcedureInput& in, double x) const;
 
