@@ -437,6 +437,13 @@ TEST(ReadingAgainstCapability, PlacesStatedValues) {
       {"binomial_posterior",
        "What is the posterior mean for a Gamma(alpha = 2, beta = 3) prior with 7 successes in 10 trials?",
        "trials=10 successes=7 needs:alpha needs:beta unread:2"},
+      // A terse question writes the parameters after the name without brackets; a percentage after them is none.
+      {"binomial_posterior", "posterior mean, beta prior 2,5 , 7 successes in 10 trials",
+       "alpha=2.0 beta=5.0 trials=10 successes=7"},
+      {"binomial_posterior", "beta 2 3 95% posterior mean, 7 of our last 10 trials were successes",
+       "alpha=2.0 beta=3.0 trials=10 successes=7 level=0.95"},
+      {"binomial_posterior", "posterior mean for beta 2 3 4, 7 successes in 10 trials",
+       "beta=2.0 trials=10 successes=7 needs:alpha unread:2"},
       {"weighted_mean", "What is the weighted mean of data values [1, 2, 3] with weights [3, 2, 1]?",
        "xs=[1,2,3] w=[3,2,1]"},
       {"weighted_mean", "What is the weighted mean of data values 1, 2 and 3 with weights [3, 2, 1]?",
