@@ -120,6 +120,9 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"95% CrI for defect rate p, Beta(1,1) prior, 3 defects out of 120 items inspected",
        "beta_binomial_credible_interval", "lower"},
       {"What is the 95% CrI of a Beta(6, 14) posterior?", "beta_credible_interval", "lower"},
+      // A range said at a level is an interval.
+      {"Our posterior for the contaminated fraction is Beta(2, 48). Give me an 80% credible range for it.",
+       "beta_credible_interval", "lower"},
       // A letter numbered three times labels the items of a list.
       {"Three hypotheses H1, H2 and H3 have priors 0.5, 0.3 and 0.2, and the data have likelihoods 0.1, 0.4 and "
        "0.6 under them. What is the number of the most probable hypothesis?",

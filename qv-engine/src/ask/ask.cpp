@@ -201,18 +201,28 @@ Token written_word(const Token& like, std::string text) {
 }
 
 // Shorthand for an interval is read written out: "95% CrI", the short form of "credible interval", which no word
-// of the model's texts writes, and "the central 95% of the posterior", a share said without its noun.
+// of the model's texts writes, "an 80% credible range", a range said at a level, and "the central 95% of the
+// posterior", a share said without its noun.
 Tokens with_shorthand_written_out(const Tokens& tokens) {
   const auto word = written_word;
   const LexTable& short_forms = lex(Lex::question_short_forms);
   const LexTable& central_share = lex(Lex::central_share_words);
   const LexTable& interval_named = lex(Lex::interval_words);
+  // Whether the token at `i`, just before a range noun, ends a level: "80%", "80% credible".
+  const auto at_a_level = [&](std::size_t i) {
+    if (i >= 1 && tokens[i].raw != "%" && interval_named.contains(tokens[i].text)) --i;
+    return i >= 1 && tokens[i].raw == "%" && tokens[i - 1].kind == TokenKind::Number;
+  };
   Tokens out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (const auto written_out = t.kind == TokenKind::Word ? short_forms.value_of(t.text) : std::nullopt) {
       for (const auto part : std::views::split(*written_out, ' '))
         out.push_back(word(t, std::string(std::string_view(part))));
+      continue;
+    }
+    if (t.kind == TokenKind::Word && lex(Lex::range_nouns).contains(t.text) && i >= 1 && at_a_level(i - 1)) {
+      out.push_back(word(t, "interval"));
       continue;
     }
     out.push_back(t);
