@@ -340,6 +340,9 @@ TEST(AskAskedResult, TheShareOfOneTestResultThatIsTrueOrFalse) {
       {"What fraction of positive scans are false positives when the prevalence is 0.01, the sensitivity 0.85 and "
        "the specificity 0.92?",
        "diagnostic_test_predictive_values", "false_discovery_rate"},
+      {"Newborn screening: prevalence 0.2%, sensitivity 99%, specificity 99.5%. What percentage of positive "
+       "screens are false positives?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
       {"Prevalence 1%, sensitivity 0.95, specificity 0.9: what share of the negatives are false?",
        "diagnostic_test_predictive_values", "false_omission_rate"},
       {"Prevalence 1%, sensitivity 0.95, specificity 0.9: how many of the negatives are false negatives?",

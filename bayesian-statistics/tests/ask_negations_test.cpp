@@ -38,6 +38,10 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
        "5, kappa 0.5, shape 2 and scale 1. Six new readings came in: 5.4, 4.9, 5.8, 5.1, 5.6 and 5.0. What is the "
        "90% credible interval for the mean?",
        "normal_inverse_gamma_posterior", "lower"},
+      // A negation joined to a word by a hyphen makes a noun with it.
+      {"My posterior for the appointment no-show rate is Beta(9, 21). What's the chance the true no-show rate is "
+       "under 25%?",
+       "beta_posterior_tail_probability", "prob_below"},
       // The asker's own doubt.
       {"I'm not sure my working is right: with a Beta(3, 5) prior and 6 successes in 10 trials, what is the "
        "posterior mean?",

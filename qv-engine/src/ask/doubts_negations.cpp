@@ -89,9 +89,12 @@ bool is_negation(std::string_view word) { return lex(Lex::negation_words).contai
 
 bool is_conjunction(const Token& t) { return lex(Lex::conjunctions).contains(t.text); }
 
-// The negation word a token holds ("don't" holds "dont"), if any.
+// The negation word a token holds ("don't" holds "dont"), if any. One joined to the word after it by a hyphen
+// makes a noun with it: "the no-show rate" negates nothing.
 std::optional<std::string> negation_in(const Token& t) {
   if (t.kind != TokenKind::Word) return std::nullopt;
+  if (const std::size_t hyphen = t.text.find('-'); hyphen != std::string::npos && is_negation(t.text.substr(0, hyphen)))
+    return std::nullopt;
   for (const std::string& part : split_words(Tokens{t}))
     if (is_negation(part)) return part;
   return std::nullopt;
