@@ -41,6 +41,13 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       {"θ | y ~ Beta(8, 4). For the next 10 trials, P(X ≤ 6) = ?", "beta_binomial_predictive", "prob_at_most"},
       {"λ | y ~ Gamma(10, 4), shape and rate. P(N = 2) in the next interval?", "gamma_poisson_predictive",
        "probability"},
+      // "Ga" writes a gamma distribution.
+      {"λ1 ~ Ga(12, 4), λ2 ~ Ga(20, 5) (shape, rate), independent. P(λ2 > λ1)?", "probability_rate_greater_gamma",
+       "prob_2_greater"},
+      // A result of one value taken of that value; "a probability of 0.6" states a probability.
+      {"logit of 0.73", "probability_to_odds", "log_odds"},
+      {"logit(0.8) = ?", "probability_to_odds", "log_odds"},
+      {"What odds in favour correspond to a probability of 0.6?", "probability_to_odds", "odds"},
       // A count above a bound is no threshold of a share.
       {"p ~ Beta(6, 14). For the next m = 12 trials, what is P(X > 4)?", "beta_binomial_predictive", "prob_more"},
       // The probability of what one result names is the result named so; one stated is no question.

@@ -104,6 +104,9 @@ std::vector<const ProcedureOutput*> other_outputs_mentioned(const Procedure& p, 
 // The output `symbol` states an order of two things and another output states the other order (P(A > B) and P(B >
 // A), KL(1 || 2) and KL(2 || 1)).
 bool has_mirror(const Procedure& p, const std::string& symbol);
+// Whether the value at token `value` is what a result of the capability, which works on one value, is taken of:
+// "the logit of 0.73", "logit(0.73)", but not "a probability of 0.6".
+bool result_taken_of_value(const Procedure& p, const Tokens& tokens, std::size_t value);
 // "fraction", "share", "percentage" and the like: words that ask for a part of a whole.
 bool is_share_word(std::string_view w);
 // The result a question asks for as the part of one test result that is true or false ("what fraction of positives

@@ -174,10 +174,12 @@ bool written_as_symbol(const Token& t) {
   return digit || capitals;
 }
 
-// A phrase that states a value ("a posterior mean of 4") describes an input, not the asked result.
-bool states_a_value(const Tokens& tokens, std::size_t last) {
+// A phrase that states a value ("a posterior mean of 4") describes an input, not the asked result, unless a
+// result is taken of it ("the logit of 0.73", "logit(0.73)").
+bool states_a_value(const Procedure& p, const Tokens& tokens, std::size_t last) {
   for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2; ++k) {
-    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return true;
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List)
+      return !(k == last + 2 && result_taken_of_value(p, tokens, k));
     // "posterior Beta(6, 4)": parameters written onto the name state the distribution it is.
     const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || lex(Lex::value_joins).contains(tokens[k].text) ||
                        (tokens[k].raw == "(" && !tokens[k].space_before);
@@ -340,7 +342,7 @@ std::optional<std::size_t> name_with_words_between(const Procedure& p, const Pro
     const std::size_t first = q[i].token, last = q[j - 1].token;
     bool one_clause = true;
     for (std::size_t t = first + 1; t < last && one_clause; ++t) one_clause = !breaks_clause(t);
-    if (one_clause && !states_a_value(tokens, last) && !governed_by_of(tokens, first)) return i;
+    if (one_clause && !states_a_value(p, tokens, last) && !governed_by_of(tokens, first)) return i;
   }
   return std::nullopt;
 }
@@ -360,7 +362,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
     const std::string symbol = python_lower(out.symbol);
     for (std::size_t i = 0; i < q.size(); ++i) {
       const std::size_t n = spelled_out_at(tokens, q, i, symbol);
-      if (n > length && !states_a_value(tokens, q[i + n - 1].token)) length = n;
+      if (n > length && !states_a_value(p, tokens, q[i + n - 1].token)) length = n;
     }
     length = std::max(length, symbol_run_written(written, symbol, p));
     // "μ*" written for mu_star: a star on a symbol's name is part of the symbol.
@@ -403,7 +405,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         // A lone word names a result when written as a symbol, or when it is one of the result's everyday names
         // ("logit", "abscissas"); any other lone word ("mean", "value") is too common to name one result.
         if (name.size() == 1 && !written_as_symbol(tokens[q[i].token]) && !is_everyday_name(out, name[0])) continue;
-        if ((!ends_in_value && states_a_value(tokens, q[i + name.size() - 1].token)) ||
+        if ((!ends_in_value && states_a_value(p, tokens, q[i + name.size() - 1].token)) ||
             governed_by_of(tokens, q[i].token))
           continue;
         length = name.size();
@@ -637,6 +639,16 @@ bool divergence_turned_round(const Procedure& p, const Tokens& tokens) {
 }  // namespace qv::asked
 
 namespace qv {
+
+bool result_taken_of_value(const Procedure& p, const Tokens& tokens, std::size_t value) {
+  const auto required = [](const ProcedureInput& in) { return in.required; };
+  if (value < 2 || std::count_if(p.inputs.begin(), p.inputs.end(), required) != 1) return false;
+  const Token& before = tokens[value - 1];
+  const bool of = before.text == "of" || (before.raw == "(" && !before.space_before);
+  // "a probability of 0.6" states the value a probability has.
+  const bool stated = value >= 3 && lex(Lex::indefinite_articles).contains(tokens[value - 3].text);
+  return of && tokens[value - 2].kind == TokenKind::Word && !stated;
+}
 
 std::vector<const ProcedureOutput*> other_outputs_mentioned(const Procedure& p, const Tokens& tokens) {
   using namespace asked;

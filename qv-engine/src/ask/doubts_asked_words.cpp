@@ -63,11 +63,9 @@ void ReadingSteps::asked_words_against_capability() {
     if (assigned_words_.contains(s)) continue;
     // "what percentage of positive screens are false positives" of a rate or a probability: every word for a
     // part of a whole asks for one ("how many" asks for an amount).
-    const bool share = lex(Lex::share_words).contains(s) && !lex(Lex::amount_words).contains(s);
+    const bool share = is_share_word(s) && !lex(Lex::amount_words).contains(s);
     if (share && (c.contains("probability") || c.contains("rate") ||
-                                               std::any_of(c.begin(), c.end(), [](const std::string& x) {
-                                                 return lex(Lex::share_words).contains(x);
-                                               })))
+                  std::any_of(c.begin(), c.end(), [](const std::string& x) { return is_share_word(x); })))
       continue;
     if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
     bool parts_pass = w.find('-') != std::string::npos;

@@ -144,16 +144,29 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   if (n.unit && !is_pure_number_unit(*n.unit)) return;
   // "the pass rate is about 70%": a percentage left over goes on the one input still open that takes a share.
   const bool share_for_a_share = n.pct && takes_a_share(in);
+  // "logit of 0.73", "logit(0.73)": a value a result of a one-input capability is taken of is that input.
+  const bool argument = argument_of_a_result(n.token);
   for (const std::string& w : text_words(in.meaning))
-    if (!is_generic_noun(w) && utf8_length(w) != 1 && !share_for_a_share) return;
+    if (!is_generic_noun(w) && utf8_length(w) != 1 && !share_for_a_share && !argument) return;
   for (const ProcedureOutput& out : p_.outputs) {
     WordSet words;
     words.extend(text_words(out.meaning));
-    if (context_score(contexts[a], words, index_.idf) != 0.0f) return;
+    if (!argument && context_score(contexts[a], words, index_.idf) != 0.0f) return;
   }
   placed.pairs.emplace_back(a, required.front());
   placed.free_rows.clear();
   std::erase(placed.free_columns, required.front());
+}
+
+// Whether the value at `token` is what a result of a capability of one input is taken of: "<result> of 0.73",
+// "<result>(0.73)", with the result named by the last word of its everyday name ("logit", "log odds").
+bool ReadingSteps::argument_of_a_result(std::size_t token) const {
+  if (!result_taken_of_value(p_, t_, token)) return false;
+  const std::string& word = t_[token - 2].text;
+  for (const ProcedureOutput& out : p_.outputs)
+    for (const std::string& phrase : out.words)
+      if (phrase == word || phrase.ends_with(" " + word)) return true;
+  return false;
 }
 
 // Whether the input's meaning bounds it between 0 and 1 ("prior mean, 0 < m < 1").
@@ -475,7 +488,7 @@ bool ReadingSteps::labelled_as(const StatedNumber& n, const std::vector<ContextW
 
 void ReadingSteps::check_result_words(const StatedNumber& n, const std::vector<ContextWord>& stated,
                                       const ProcedureInput& in) {
-  if (in_result_slot(n, in)) return;
+  if (in_result_slot(n, in) || argument_of_a_result(n.token)) return;
   const std::vector<ContextWord> context = is_variance_of(n.token, in) ? as_spread(stated) : stated;
   // "the lower limit of the 90% interval": a level is stated beside the result it is the level of.
   if (n.pct && is_level(in)) return;
