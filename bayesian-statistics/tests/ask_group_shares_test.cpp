@@ -18,6 +18,11 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
        "of sound ones. If a bolt is flagged, what is the positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.97})",
        "SOLVED"},
+      // "ones" stands for the noun of the other group: "claims" tells neither group apart.
+      {"Our fraud model catches 70% of fraudulent claims and correctly clears 95% of legitimate ones. Roughly 4% of "
+       "claims are fraudulent. Positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.7,"specificity":0.95})",
+       "SOLVED"},
       // "everything else" is the others; the share of the whole comes after the pair.
       {"A spam filter catches 88% of junk messages and 2% of everything else; 30% of messages are junk. What is the "
        "positive predictive value?",
@@ -110,6 +115,16 @@ TEST(AskGroupShares, TheGroupTheQuestionAsksAboutChoosesTheResult) {
     EXPECT_EQ(text_of(result, "capability"), "bayes_theorem") << c.question;
     EXPECT_EQ(text_of(result, "target"), c.target) << c.question;
   }
+}
+
+// A question about everyone ("what share of all claims get flagged") asks of neither group: it is never answered
+// with the chance of the condition given the event.
+TEST(AskGroupShares, AQuestionAboutEveryoneAsksOfNoGroup) {
+  const qv::json::Value result =
+      ask("Our fraud model catches 70% of fraudulent claims and correctly clears 95% of legitimate ones. Roughly 4% "
+          "of claims are fraudulent. What share of all incoming claims will end up flagged?");
+  EXPECT_NE(text_of(result, "target"), "p_a_given_b");
+  EXPECT_NE(text_of(result, "target"), "ppv");
 }
 
 }  // namespace

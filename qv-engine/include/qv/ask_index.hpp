@@ -68,7 +68,8 @@ struct CapabilityIndex {
   // Every word that names a result of some capability: its meaning's, its symbol's and its everyday names'.
   WordSet output_words;
   // The procedures that take two or more chances written as conditional probabilities ("P(B|A)", "sensitivity
-  // P(positive | condition)"): the ones a story of shares told of groups may be for, whatever its words.
+  // P(positive | condition)") or the chances of a partition's parts with a chance of the evidence in each: the ones
+  // a story of shares told of groups may be for, whatever its words.
   std::vector<std::string> conditional_keys;
   // The procedures whose name writes the formula they compute ("y = k x1^p1 x2^p2 ..."): the ones a question that
   // writes a formula of letters may be for, whatever its words.

@@ -219,6 +219,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(not_knowing_words, Words)               \
   X(nothing_words, Words)                   \
   X(noun_markers, Words)                    \
+  X(noun_stand_ins, Words)                  \
   X(null_cues, Words)                       \
   X(number_like_words, Words)               \
   X(number_scales, Numbers)                 \

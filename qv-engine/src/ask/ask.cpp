@@ -369,16 +369,23 @@ Answer answer_for_output(const Procedure& p, Answer answer, const std::string& s
 }
 
 // The candidate road: the best-scoring capabilities read against the question, then the choice among them.
-// Three or more percentages, at least two of them said "of" something ("80% of iOS users", "10% of the others"):
-// the shape of a story of a condition and an event.
+// Three or more shares, percentages or parts of a whole ("4 in 100"), at least one of them said "of" something
+// ("80% of iOS users", "10% of the others"): the shape of a story of a condition and an event.
 bool tells_shares_of_groups(const Tokens& tokens) {
   std::size_t shares = 0, of_groups = 0;
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
-    if (tokens[k].kind != TokenKind::Number || tokens[k + 1].raw != "%") continue;
+    if (tokens[k].kind != TokenKind::Number) continue;
+    std::size_t link = 0;
+    for (const std::string& phrase : lex(Lex::part_whole_links).words())
+      link = std::max(link, phrase_length_at(tokens, k + 1, phrase));
+    const bool part_of_whole = link && k + 1 + link < tokens.size() &&
+                               tokens[k + 1 + link].kind == TokenKind::Number &&
+                               tokens[k].value <= tokens[k + 1 + link].value;
+    if (tokens[k + 1].raw != "%" && !part_of_whole) continue;
     ++shares;
     if (k + 2 < tokens.size() && tokens[k + 2].text == "of") ++of_groups;
   }
-  return shares >= 3 && of_groups >= 2;
+  return shares >= 3 && of_groups >= 1;
 }
 
 // "E = ½ m v²", "V = π r² h": a name set equal to letters, a formula the question writes.

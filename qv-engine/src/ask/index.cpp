@@ -7,6 +7,7 @@
 
 #include "py/py_str_case.hpp"
 #include "qv/ask_index.hpp"
+#include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
 
@@ -233,7 +234,23 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     const auto conditional = [](const ProcedureInput& in) {
       return in.type == "number" && in.meaning.find('|') != std::string::npos;
     };
-    if (std::count_if(p.inputs.begin(), p.inputs.end(), conditional) >= 2) index.conditional_keys.push_back(p.key);
+    // "priors (sum to 1)" with "likelihoods" or "conditional probabilities" per part: the chances of a partition.
+    const auto partition = [](const ProcedureInput& in) {
+      const std::vector<std::string>& says = lex(Lex::probability_list_meaning).words();
+      return in.type == "vector" && std::all_of(says.begin(), says.end(), [&](const std::string& w) {
+               return in.meaning.find(w) != std::string::npos;
+             });
+    };
+    const auto per_part = [](const ProcedureInput& in) {
+      const std::vector<std::string> words = text_words(in.meaning);
+      return in.type == "vector" && std::any_of(words.begin(), words.end(), [](const std::string& w) {
+               return lex(Lex::likelihood_meanings).contains(w);
+             });
+    };
+    const bool of_a_partition = std::any_of(p.inputs.begin(), p.inputs.end(), partition) &&
+                                std::any_of(p.inputs.begin(), p.inputs.end(), per_part);
+    if (std::count_if(p.inputs.begin(), p.inputs.end(), conditional) >= 2 || of_a_partition)
+      index.conditional_keys.push_back(p.key);
     if (p.name.find(" = ") != std::string::npos) index.formula_keys.push_back(p.key);
     index.signature_groups[input_signature(p.inputs, true)].push_back(p.key);
     InputSignature all = input_signature(p.inputs, false);

@@ -235,11 +235,13 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
 }
 
 // The words naming `a`'s group that `b`'s does not say: a word both say ("wells" of "contaminated wells" and
-// "clean wells") tells neither group apart.
+// "clean wells") tells neither group apart, nor does the noun that "ones" of `b` stands for ("claims" of
+// "fraudulent claims" and "legitimate ones").
 std::vector<std::string> own_group_words(const ToldShare& a, const ToldShare& b) {
+  const bool stands_in = holds_any(b.group, Lex::noun_stand_ins);
   std::vector<std::string> own;
-  for (const std::string& w : a.group)
-    if (!holds_stem(b.group, w)) own.push_back(w);
+  for (std::size_t k = 0; k < a.group.size(); ++k)
+    if (!holds_stem(b.group, a.group[k]) && !(stands_in && k + 1 == a.group.size())) own.push_back(a.group[k]);
   return own;
 }
 

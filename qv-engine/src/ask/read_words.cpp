@@ -352,6 +352,9 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const PhraseWords asked_phrase_words = asked_phrase(t_);
   for (const std::vector<std::string>* part : {&asked_phrase_words.head, &asked_phrase_words.tail})
     for (const std::string& w : *part) asked_words_said.insert(spell_symbol(w));
+  // "what fraction of all lots fail": the asked phrase says "overall" as "all" does.
+  for (const auto& [phrase, word] : lex(Lex::words_said_alike).pairs())
+    if (says_every_word(asked_words_said, phrase)) asked_words_said.insert(word);
   const auto named_whole = [&](const std::string& s) {
     for (const ProcedureOutput& out : p_.outputs)
       if (out.symbol == p_.primary)
