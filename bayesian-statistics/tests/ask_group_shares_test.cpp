@@ -23,6 +23,11 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
        "claims are fraudulent. Positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.7,"specificity":0.95})",
        "SOLVED"},
+      // How common the condition is, told as a part of a whole.
+      {"Our fraud model catches 70% of fraudulent claims and correctly clears 95% of legitimate ones. Roughly 4 in "
+       "100 claims are fraudulent. Positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.7,"specificity":0.95})",
+       "SOLVED"},
       // "everything else" is the others; the share of the whole comes after the pair.
       {"A spam filter catches 88% of junk messages and 2% of everything else; 30% of messages are junk. What is the "
        "positive predictive value?",

@@ -147,11 +147,17 @@ bool ReadingSteps::describes_stated_values(const std::string& word, bool event, 
   return false;
 }
 
+// The value the number at `token` states: "4%" and "4 in 100" state 0.04.
+double ReadingSteps::value_stated_at(std::size_t token) const {
+  if (token + 1 < t_.size() && t_[token + 1].raw == "%") return t_[token].value / 100;
+  if (const std::optional<std::size_t> whole = whole_of_part(t_, token)) return t_[token].value / t_[*whole].value;
+  return t_[token].value;
+}
+
 // The number at `token` is the value of an input that is a probability before the data ("disease prevalence
 // 2%", "pre-test probability 35%"): the words said with it name the event whose probability is asked after.
 bool ReadingSteps::states_a_prior(std::size_t token) const {
-  const bool percent = token + 1 < t_.size() && t_[token + 1].raw == "%";
-  const double stated = percent ? t_[token].value / 100 : t_[token].value;
+  const double stated = value_stated_at(token);
   for (const auto& [symbol, value] : r_.inputs) {
     const ProcedureInput* in = find_input(p_, symbol);
     // "urns chosen with prior chances 60%, 25% and 15%": one of a list of priors states it too.
@@ -181,8 +187,7 @@ bool ReadingSteps::states_the_asked_event(std::size_t token) const {
   if (!asked) return false;
   const std::optional<json::Value> written_list =
       t_[token].kind == TokenKind::List ? parse_list_value(t_[token].raw) : std::nullopt;
-  const bool percent = token + 1 < t_.size() && t_[token + 1].raw == "%";
-  const double stated = percent ? t_[token].value / 100 : t_[token].value;
+  const double stated = value_stated_at(token);
   for (const auto& [symbol, value] : r_.inputs) {
     const ProcedureInput* in = find_input(p_, symbol);
     const json::Value* list = std::get_if<json::Value>(&value);

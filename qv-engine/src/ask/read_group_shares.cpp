@@ -139,7 +139,9 @@ struct ToldShare {
   std::size_t clause_first = 0, clause_end = 0;
   std::vector<std::string> clause;  // the words of the clause it stands in
   std::size_t sentence = 0;         // the number of the sentence or part it stands in
+  std::optional<std::size_t> whole;  // the token of the whole a part is told of ("4 in 100")
 };
+
 
 // The group phrase from token `k` on ("spam emails", "the days when it does rain", "people who have it"): up to
 // the end of its clause, or to a verb of being outside a clause that qualifies it.
@@ -158,8 +160,12 @@ std::size_t group_phrase_end(const Tokens& t, std::size_t k) {
 
 // The tokens naming the group a share at `k` (its number) is said of, and how they name it.
 std::optional<std::tuple<std::size_t, std::size_t, GroupForm>> group_of_share(const Tokens& t, std::size_t k,
+                                                                             std::size_t last,
                                                                              std::size_t clause_first) {
-  const std::size_t of = k + 2;
+  const std::size_t of = last + 1;
+  // "4 in 100 claims are fraudulent": the group of a part of a whole is named right after the whole.
+  if (last > k + 1 && of < t.size() && t[of].kind == TokenKind::Word && t[of].text != "of")
+    return std::tuple{of, group_phrase_end(t, of), GroupForm::Of};
   if (of + 1 < t.size() && t[of].text == "of") {
     const std::size_t end = group_phrase_end(t, of + 1);
     const std::vector<std::string> words = kept_words(t, of + 1, end);
@@ -198,13 +204,18 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
   std::size_t sentence = 0;
   for (std::size_t k = 0; k + 1 < t.size(); ++k) {
     if (ends_sentence(t[k])) ++sentence;
-    if (t[k].kind != TokenKind::Number || consumed[k] || t[k + 1].raw != "%") continue;
-    if (!(t[k].value >= 0 && t[k].value <= 100)) continue;
-    ToldShare s{k, t[k].value / 100, GroupForm::Of, {}, {}, false, {}, k, k + 1, {}, sentence};
+    if (t[k].kind != TokenKind::Number || consumed[k]) continue;
+    const std::optional<std::size_t> whole = whole_of_part(t, k);
+    if (t[k + 1].raw != "%" && !whole) continue;
+    const double value = whole ? t[k].value / t[*whole].value : t[k].value / 100;
+    if (!(value >= 0 && value <= 1)) continue;
+    const std::size_t last = whole.value_or(k + 1);
+    ToldShare s{k, value, GroupForm::Of, {}, {}, false, {}, k, last, {}, sentence};
+    s.whole = whole;
     while (s.clause_first > 0 && !bounds_clause(t[s.clause_first - 1])) --s.clause_first;
     while (s.clause_end < t.size() && !bounds_clause(t[s.clause_end])) ++s.clause_end;
     s.clause = kept_words(t, s.clause_first, s.clause_end);
-    const auto group = group_of_share(t, k, s.clause_first);
+    const auto group = group_of_share(t, k, last, s.clause_first);
     if (!group) {
       shares.push_back(std::move(s));
       continue;
@@ -284,6 +295,14 @@ void ReadingSteps::group_asked_of(const std::vector<std::string>& condition_word
 
 // The asked group's event given the told one: of the two results that write the chance of an event and of its
 // complement under one condition ("P(A|B)", "P(not A|B)"), the one of the group asked about.
+std::optional<std::size_t> whole_of_part(const Tokens& t, std::size_t k) {
+  const std::size_t link = phrase_at(t, k + 1, Lex::part_whole_links);
+  const std::size_t whole = k + 1 + link;
+  if (!link || whole >= t.size() || t[whole].kind != TokenKind::Number) return std::nullopt;
+  const bool part = t[k].value >= 0 && t[k].value <= t[whole].value && t[whole].value >= 2;
+  return part ? std::optional{whole} : std::nullopt;
+}
+
 bool ReadingSteps::event_of_the_asked_group() {
   if (!asks_of_the_others_ || named_outright_ || notation_asked_) return false;
   const ProcedureOutput* of_event = nullptr;
@@ -378,7 +397,10 @@ void ReadingSteps::group_shares() {
     values.emplace_back(i, as_told ? s.value : share_left(s.value));
   }
   for (const auto& [i, value] : values) assign(p_.inputs[i].symbol, InputValue{value});
-  consumed_[in_condition.token] = consumed_[in_others.token] = true;
+  for (const ToldShare* told : {&in_condition, &in_others}) {
+    consumed_[told->token] = true;
+    if (told->whole) consumed_[*told->whole] = true;
+  }
   std::vector<std::string> of_condition = own_group_words(in_condition, in_others);
   of_condition.insert(of_condition.end(), in_others.denied.begin(), in_others.denied.end());
   group_asked_of(of_condition, own_group_words(in_others, in_condition));
@@ -402,6 +424,7 @@ void ReadingSteps::group_shares() {
   if (!whole) return;
   assign(p_.inputs[*common].symbol, InputValue{shares[*whole].value});
   consumed_[shares[*whole].token] = true;
+  if (shares[*whole].whole) consumed_[*shares[*whole].whole] = true;
 }
 
 }  // namespace qv::reader

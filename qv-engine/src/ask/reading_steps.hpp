@@ -98,6 +98,9 @@ double in_pure_number(double x, const UnitReading& u);
 
 // Lookups of the question's words in the lexicon's tables.
 
+// "4 in 100", "3 out of 20": the token of the whole the number at `k` is a part of, if any.
+std::optional<std::size_t> whole_of_part(const Tokens& t, std::size_t k);
+
 // The number of tokens from `k` on that write a phrase of the table ("out of", "in either case"), the longest
 // one; 0 when they write none.
 std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
@@ -335,6 +338,7 @@ class ReadingSteps {
 
   // place_numbers.cpp: Placing single numbers: the words around each value decide the input it fills.
   std::optional<std::size_t> share_in_words(std::size_t p) const;
+  double value_stated_at(std::size_t token) const;
   std::optional<std::size_t> each_tail(std::size_t p) const;
   static bool is_whole_count(double x);
   bool states_past_data_only() const;
