@@ -122,6 +122,19 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Payoffs [[50, -10], [20, 20]] and state probabilities [0.4, 0.6]: what is the expected value of perfect "
        "information?",
        "expected_value_of_perfect_information", "evpi"},
+      // Knowing the state in advance is having perfect information.
+      {"Drilling earns 500 if there is oil and loses 200 if the well is dry; not drilling earns 0. The chance of oil "
+       "is 30%. What would our expected value be if we knew in advance whether there is oil?",
+       "expected_value_of_perfect_information", "ev_with_perfect_information"},
+      // The expected payoff of one course of action is given with each action's.
+      {"Drilling earns 500 if there is oil and loses 200 if the well is dry; not drilling earns 0. The chance of oil "
+       "is 30%. What's the expected payoff of drilling?",
+       "expected_value_decision", "expected_values"},
+      // A score asked of the winning item alone is the value of the choice.
+      {"Variety 1 gives 2, 5, 6; variety 2 gives 3, 4, 4.5; variety 3 gives 1, 6, 8 under drought, normal and wet "
+       "weather. With the Hurwicz rule at an optimism coefficient of 0.3, what Hurwicz score does the winning "
+       "variety get?",
+       "decision_criteria_under_uncertainty", "criterion_value"},
       // "ev_with_information" is the expected value with the test, however the test is called; "with" before the
       // data only says what the data are.
       {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "

@@ -401,6 +401,55 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
   for (const char* q : unanswered) expect_unanswered(q);
 }
 
+// Runs of values, one per action or, when each opens with its state, one per state; a lone value in its clause
+// or told "either way" is earned in every state. The states named with an action's values name the columns.
+TEST(AskListsTables, PayoffsToldAsRuns) {
+  const Answered cases[] = {
+      {"There are three actions and two states of nature. Action 1 loses 0 in state 1 and 8 in state 2, action 2 "
+       "loses 4 and 2, action 3 loses 6 and 0. The posterior probabilities of the states are 0.35 and 0.65. Which "
+       "action minimises the posterior expected loss?",
+       "bayes_action_minimum_expected_loss",
+       {{"losses", "[[0, 8], [4, 2], [6, 0]]"}, {"probabilities", "[0.35, 0.65]"}}},
+      {"Shipping costs nothing if the batch is good but 50 if it is bad; reworking costs 10 whatever the state. The "
+       "posterior says good with probability 0.85 and bad with probability 0.15. Expected loss of each option?",
+       "bayes_action_minimum_expected_loss",
+       {{"losses", "[[0, 50], [10, 10]]"}, {"probabilities", "[0.85, 0.15]"}}},
+      {"invest gives 1000 if market up and -400 if down, savings gives 50 both ways. p(up)=0.4. best expected value?",
+       "expected_value_decision",
+       {{"payoffs", "[[1000, -400], [50, 50]]"}, {"probabilities", "[0.4, 0.6]"}}},
+      // "one" stands for "year": the states go by "dry" and "wet".
+      {"Wheat returns 30 in a dry year and 50 in a wet one; corn returns 10 dry and 80 wet. A wet year is 60% "
+       "likely. Which crop has the best expected return?",
+       "expected_value_decision",
+       {{"payoffs", "[[30, 50], [10, 80]]"}, {"probabilities", "[0.4, 0.6]"}}},
+      {"Plan 1 earns 10, 0 or -5 if sales are up, flat or down; plan 2 earns 4 in every case. I put 30% on up, 30% "
+       "on flat and 40% on down. What's the best expected payoff?",
+       "expected_value_decision",
+       {{"payoffs", "[[10, 0, -5], [4, 4, 4]]"}, {"probabilities", "[0.3, 0.3, 0.4]"}}},
+      // A loss table told with costs; the negated action is read with it.
+      {"Treating costs 10 if the patient is healthy and 0 if sick; not treating costs 0 if healthy and 100 if sick. "
+       "The probability the patient is sick is 0.2. Which action has the smallest expected loss?",
+       "bayes_action_minimum_expected_loss",
+       {{"losses", "[[10, 0], [0, 100]]"}, {"probabilities", "[0.8, 0.2]"}}},
+      // Runs that open with their state are the states' columns.
+      {"Three pricing options. Profits if demand is high would be 90, 70 and 50; if medium 40, 45 and 40; if low "
+       "-20, 5 and 30. Using the maximin rule, which option should we pick?",
+       "decision_criteria_under_uncertainty",
+       {{"payoffs", "[[90, 40, -20], [70, 45, 5], [50, 40, 30]]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  const char* unanswered[] = {
+      // The expected value of a course of action is not the expected value of perfect information, and gains are
+      // no losses.
+      "Approving a small loan earns us +1200 if it's repaid and -8000 if it defaults; declining earns 0 either way. "
+      "The default chance is 9%. What's the expected value of approving versus declining?",
+      // Runs of different lengths.
+      "Plan 1 earns 10, 0 or -5 if sales are up, flat or down; plan 2 earns 4 or 6. Chances 0.3, 0.3 and 0.4. "
+      "What's the best expected payoff?",
+  };
+  for (const char* q : unanswered) expect_unanswered(q);
+}
+
 // Rows told after labels: a label may end in the row's number, a colon or a verb; rows are parted by semicolons or
 // commas; one value said of every state fills its row. A table also written in brackets is read from there.
 TEST(AskListsTables, PayoffRowsToldAfterLabels) {

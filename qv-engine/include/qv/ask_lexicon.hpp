@@ -97,6 +97,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(count_meaning, Words)                   \
   X(count_nouns, Words)                     \
   X(counting_one_before, Words)             \
+  X(course_endings, Words)                  \
   X(course_verbs, Words)                    \
   X(currency_signs, Words)                  \
   X(default_marks, Words)                   \
@@ -194,6 +195,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(logarithm_adjectives, Words)            \
   X(logarithm_nouns, Words)                 \
   X(logarithm_words, Words)                 \
+  X(loss_table_meaning, Words)              \
   X(loss_verbs, Words)                      \
   X(low_extremes, Words)                    \
   X(magnitude_nouns, Words)                 \
@@ -243,6 +245,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(other_group_words, Words)               \
   X(other_methods, Words)                   \
   X(other_quantity_words, Words)            \
+  X(other_state_words, Words)               \
   X(outcome_report_words, Words)            \
   X(outcome_verbs, Words)                   \
   X(parallel_words, Words)                  \
@@ -250,6 +253,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(parameter_words, Words)                 \
   X(part_whole_links, Words)                \
   X(past_tense_verbs, Words)                \
+  X(payoff_joiners, Words)                  \
   X(payoff_table_meaning, Words)            \
   X(people_nouns, Words)                    \
   X(percent_meaning, Words)                 \
@@ -351,6 +355,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(updated_words, Words)                   \
   X(value_joins, Words)                     \
   X(value_nouns, Words)                     \
+  X(value_state_openers, Words)             \
   X(variance_words, Pairs)                  \
   X(verb_endings, Words)                    \
   X(verb_leads, Words)                      \

@@ -112,6 +112,29 @@ bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
 
 }  // namespace
 
+// "What Hurwicz score does the winning variety get?": a result given for each item, asked of the better one alone,
+// is the value of the capability's choice, the result that speaks of the same quantity as the list
+// ("criterion value of the chosen action" beside "criterion score of each action").
+std::optional<const ProcedureOutput*> output_for_better_item(const Procedure& p, const Tokens& tokens,
+                                                             const ProcedureOutput* chosen) {
+  if (!chosen || !is_list_output(*chosen) || asks_for_several(tokens) || merit_asked(tokens) != Merit::Best)
+    return std::nullopt;
+  const std::vector<std::string> list_words = text_words(chosen->meaning);
+  const auto said_by_all = [&](const std::string& w) {
+    return std::all_of(p.outputs.begin(), p.outputs.end(),
+                       [&](const ProcedureOutput& o) { return output_words(o).contains(w); });
+  };
+  for (const ProcedureOutput& out : p.outputs) {
+    if (&out == chosen || is_list_output(out) || !is_the_better_choice(p, out)) continue;
+    const WordSet words = output_words(out);
+    const auto shared = [&](const std::string& w) {
+      return !is_stop_word(w) && words.contains(w) && !said_by_all(w);
+    };
+    if (std::any_of(list_words.begin(), list_words.end(), shared)) return &out;
+  }
+  return nullptr;
+}
+
 // "Which option has the lowest expected value?", "the largest expected loss", "the least probable hypothesis":
 // the worse end of a choice is no result of a capability that gives its better end.
 std::optional<const ProcedureOutput*> output_for_merit(const Procedure& p, const Tokens& tokens,

@@ -69,10 +69,52 @@ struct NameSaid {
 
 }  // namespace
 
+namespace {
+
+// "the expected value of approving": the asked quantity is said of a course of action.
+bool asked_of_a_course(const PhraseWords& asked) {
+  if (asked.connector != "of" || asked.tail.empty()) return false;
+  const std::string& w = asked.tail.front();
+  const std::vector<std::string>& endings = lex(Lex::course_endings).words();
+  return utf8_length(w) > 5 &&
+         std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
+}
+
+// What a meaning or a name says its quantity is "of", in content words: "perfect information", "action".
+std::vector<std::string> what_it_is_of(std::string_view name) {
+  const Tokens named = tokenize_question(name);
+  const PhraseWords own = phrase_words(named, 0, named.size());
+  std::vector<std::string> things;
+  if (own.connector != "of") return things;
+  for (const std::string& w : own.tail)
+    if (!is_stop_word(w) && !lex(Lex::each_words).contains(w)) things.push_back(spell_symbol(w));
+  return things;
+}
+
+bool of_actions(const std::vector<std::string>& things) {
+  return std::any_of(things.begin(), things.end(),
+                     [](const std::string& w) { return lex(Lex::numbered_action_nouns).contains(w); });
+}
+
+}  // namespace
+
+// "the expected value of approving" is not the expected value of perfect information: a quantity whose name says
+// what it is "of" is not asked of a course of action ("approving", "launching") unless it is of actions.
+bool asked_of_another_thing(std::string_view name, const Tokens& tokens) {
+  const PhraseWords asked = asked_phrase(tokens);
+  if (!asked_of_a_course(asked)) return false;
+  const std::vector<std::string> things = what_it_is_of(name);
+  const auto said = [&](const std::string& w) {
+    return std::any_of(asked.tail.begin(), asked.tail.end(), [&](const std::string& a) { return spell_symbol(a) == w; });
+  };
+  return !things.empty() && std::none_of(things.begin(), things.end(), said) && !of_actions(things);
+}
+
 // The asked phrase names the capability itself when every word of it is a word of the capability's name and one
 // of them is a word of what the name says it gives: "the odds" alone is no question for the probability of
 // "Probability from odds", while "odds to probability" is.
 bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
+  if (asked_of_another_thing(p.name, tokens)) return false;
   const NameWords name = name_words(p);
   std::vector<std::string> asked = expanded_asked_words(tokens);
   if (std::optional<std::string> into = converted_into(tokens, asked_words(tokens))) asked.push_back(*into);
@@ -199,6 +241,14 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     }
     if (count == *best) at_best.push_back(*out);
   }
+  const auto of_another_thing = [&](const ProcedureOutput* out) { return asked_of_another_thing(meaning_of(*out), tokens); };
+  if (best && std::erase_if(at_best, of_another_thing) > 0 && at_best.empty()) return nullptr;
+  // "the expected payoff of drilling" is the result said of each action, not the best one's.
+  if (best && at_best.size() > 1 && asked_of_a_course(asked_phrase(tokens))) {
+    const auto said_of_actions = [](const ProcedureOutput* out) { return of_actions(what_it_is_of(meaning_of(*out))); };
+    if (std::count_if(at_best.begin(), at_best.end(), said_of_actions) == 1)
+      return *std::find_if(at_best.begin(), at_best.end(), said_of_actions);
+  }
   if (best) {
     if (at_best.size() == 1) return at_best.front();
     // "the Bayes factor in favour of H1", "... against the point null": the one tied factor that speaks for it.
@@ -232,10 +282,12 @@ bool any_meaning_names_head(const Procedure& procedure, const Tokens& tokens) {
                      [&](const ProcedureOutput& out) { return names_head(out, head) == 2; });
 }
 
+
 // The asked phrase is the capability's name, said in two or more of its words or by its acronym, up to the
 // name's head ("highest density interval", "likelihood ratios", "HDI"); a lone "posterior" is too little to
 // ask for the main result.
 bool says_the_name(const Procedure& p, const Tokens& tokens) {
+  if (asked_of_another_thing(p.name, tokens)) return false;
   const std::optional<std::string> name_head = last_head_word(p.name);
   const NameWords name = name_words(p);
   NameSaid said;
@@ -272,7 +324,7 @@ bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
   if (asked.size() == 1) head = asked.front();
   for (const std::string& w : asked)
     if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
-  if (!head || last_head_word(procedure.name) != head) return false;
+  if (!head || last_head_word(procedure.name) != head || asked_of_another_thing(procedure.name, tokens)) return false;
   // "min expected value" is another quantity than the "expected value of perfect information": the head names
   // the capability only with the words of its name around it.
   const std::vector<std::string> name = text_words(procedure.name);

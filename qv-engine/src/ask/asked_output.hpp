@@ -57,6 +57,9 @@ bool is_plural(const ProcedureOutput& out);
 // A result given for each item is a list, as a plural one is.
 bool is_list_output(const ProcedureOutput& out);
 
+// Whether the question asks a quantity "of" something the name (a meaning's, a capability's) does not say it of.
+bool asked_of_another_thing(std::string_view name, const Tokens& tokens);
+
 // ---- outputs named outright (asked_named.cpp) ----
 
 // The question's words, articles left out and hyphenated words in parts.
@@ -119,6 +122,7 @@ Qualified output_for_result_given(const Procedure& p, const Tokens& tokens, cons
 Qualified output_for_superlative(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_stated_case(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_merit(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_better_item(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_how_probable(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_choice_of_another_kind(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_course_taken(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);

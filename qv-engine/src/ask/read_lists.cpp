@@ -8,6 +8,7 @@ void ReadingSteps::lists() {
   payoffs_by_numbers();
   payoffs_by_stated_states();
   payoffs_by_stated_actions();
+  payoffs_by_runs();
   indexed_function_values();
   const bool reads_runs = takes_lists();
   // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets, as is a pair given a name
@@ -92,7 +93,7 @@ std::optional<std::size_t> ReadingSteps::told_state_said_near(std::size_t k) con
 // "payoffs [[120, -30], [40, 40]] if state 1 has probability 0.35", "the probability of state 2 is 0.6": with
 // two states, the one probability stated of a state named by its number gives the other as what is left.
 void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
-  const ProcedureInput* table = payoff_table();
+  const ProcedureInput* table = payoff_table() ? payoff_table() : loss_table();
   auto it = table ? assigned_.find(table->symbol) : assigned_.end();
   const auto* payoffs = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);
   if (!payoffs || !payoffs->is_array() || payoffs->items().empty() ||

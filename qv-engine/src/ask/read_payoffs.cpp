@@ -21,6 +21,8 @@ const ProcedureInput* ReadingSteps::input_meaning(std::string_view type, Lex say
 
 const ProcedureInput* ReadingSteps::payoff_table() const { return input_meaning("matrix", Lex::payoff_table_meaning); }
 
+const ProcedureInput* ReadingSteps::loss_table() const { return input_meaning("matrix", Lex::loss_table_meaning); }
+
 bool ReadingSteps::is_payoff_verb(std::string_view w) {
   return lex(Lex::gain_verbs).contains(w) || lex(Lex::loss_verbs).contains(w);
 }
@@ -32,11 +34,11 @@ bool ReadingSteps::is_loss_verb(std::string_view w) { return lex(Lex::loss_verbs
 // cell of it is told once. The numbers that name actions and states are read as names.
 void ReadingSteps::payoffs_by_numbers() {
   const ProcedureInput* table = payoff_table();
-  if (!table) return;
+  if (!table && !loss_table()) return;
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
     if (index_after(k, Lex::numbered_action_nouns) || index_after(k, Lex::numbered_state_nouns))
       consumed_[k + 1] = true;
-  if (is_assigned(*table)) return;
+  if (!table || is_assigned(*table)) return;
   std::map<std::pair<std::size_t, std::size_t>, double> cells;
   std::vector<std::size_t> read;
   std::optional<std::size_t> row;
@@ -190,6 +192,7 @@ void ReadingSteps::payoffs_by_stated_actions() {
   struct Row {
     std::vector<std::string> action;
     std::vector<Cell> cells;
+    bool loss = false;  // the row's last verb tells a loss
   };
   std::vector<Row> rows;
   std::size_t first = t_.size(), last = 0, previous_end = 0;
@@ -216,7 +219,6 @@ void ReadingSteps::payoffs_by_stated_actions() {
       if (rows.size() >= 2) break;
       return;
     }
-    const bool loss = verb && is_loss_verb(t_[k - 1].text);
     bool joined = !rows.empty();
     for (std::size_t j = previous_end; joined && j < k; ++j)
       joined = t_[j].raw == "," || t_[j].text == "and" || is_payoff_verb(t_[j].text);
@@ -238,7 +240,9 @@ void ReadingSteps::payoffs_by_stated_actions() {
       first = std::min(first, b);
       rows.push_back({std::move(action), {}});
     }
-    rows.back().cells.push_back({std::move(said->first), loss ? -*value : *value, k});
+    // "loses 4 if it fails and 2 if ...": a value told without its own verb keeps the row's last one.
+    if (verb) rows.back().loss = is_loss_verb(t_[k - 1].text);
+    rows.back().cells.push_back({std::move(said->first), rows.back().loss ? -*value : *value, k});
     previous_end = said->second;
     last = said->second;
     k = said->second - 1;
@@ -324,8 +328,10 @@ bool ReadingSteps::same_stem(std::string_view a, std::string_view b) {
   return common >= 4 && common + 3 >= shorter;
 }
 
-// The word that tells one action (state) from the others: the first one their phrases do not share.
-std::optional<std::vector<std::string>> ReadingSteps::told_keys(const std::vector<std::vector<std::string>>& phrases) {
+// The word that tells one action (state) from the others: the first one their phrases do not share, or the last
+// one (`from_end`: "market up" and "down" go by "up" and "down").
+std::optional<std::vector<std::string>> ReadingSteps::told_keys(const std::vector<std::vector<std::string>>& phrases,
+                                                                bool from_end) {
   std::vector<std::string> keys;
   for (const std::vector<std::string>& phrase : phrases) {
     auto shared = [&](const std::string& w) {
@@ -333,10 +339,12 @@ std::optional<std::vector<std::string>> ReadingSteps::told_keys(const std::vecto
         return std::find(other.begin(), other.end(), w) != other.end();
       });
     };
-    auto key = std::find_if_not(phrase.begin(), phrase.end(), shared);
-    if (key == phrase.end() || utf8_length(*key) < 2 || std::find(keys.begin(), keys.end(), *key) != keys.end())
-      return std::nullopt;
-    keys.push_back(*key);
+    const auto first = std::find_if_not(phrase.begin(), phrase.end(), shared);
+    const auto last = std::find_if_not(phrase.rbegin(), phrase.rend(), shared);
+    if (first == phrase.end()) return std::nullopt;
+    const std::string& key = from_end ? *last : *first;
+    if (utf8_length(key) < 2 || std::find(keys.begin(), keys.end(), key) != keys.end()) return std::nullopt;
+    keys.push_back(key);
   }
   return keys;
 }
@@ -350,9 +358,29 @@ bool ReadingSteps::says_told_key(std::size_t k, const std::string& key) const {
   return t_[k].kind == TokenKind::Word && same_stem(t_[k].text, key);
 }
 
-// A payoff table told in words: rows in the order the actions are first named, which the telling must keep;
-// every state named outside the telling (its probability, the asked one) in the columns' order, from the
-// first column on, and all of them when the capability takes the states' probabilities.
+// Every state named outside the table's telling (its probability, the asked one) is named in the columns' order,
+// and all of them when the capability takes the states' probabilities (of two, one names the other's chance).
+bool ReadingSteps::states_named_in_column_order(const std::vector<std::string>& state_keys,
+                                                std::pair<std::size_t, std::size_t> told) const {
+  std::vector<std::size_t> mentioned;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (k >= told.first && k <= told.second) continue;
+    for (std::size_t s = 0; s < state_keys.size(); ++s)
+      if (says_told_key(k, state_keys[s]) && std::find(mentioned.begin(), mentioned.end(), s) == mentioned.end())
+        mentioned.push_back(s);
+  }
+  // "the chance of failure is 0.7 and of success 0.3" against columns of success and failure.
+  if (!std::is_sorted(mentioned.begin(), mentioned.end())) return false;
+  const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+    return in.type == "vector" && text_holds_all(in.meaning, Lex::state_probabilities_meaning);
+  });
+  // Of two states, the one named gives the other's chance too: "a 40% chance on the market responding".
+  const bool all_named = mentioned.size() == state_keys.size() || (state_keys.size() == 2 && mentioned.size() == 1);
+  return !takes_probabilities || all_named;
+}
+
+// A payoff table told in words: rows in the order the actions are first named, which the telling must keep, and
+// the states named in the columns' order.
 void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::vector<std::string>& action_keys,
                                        const std::vector<std::string>& state_keys,
                                        const std::vector<std::vector<ToldCell>>& rows,
@@ -365,21 +393,7 @@ void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::v
   };
   for (std::size_t a = 0; a + 1 < action_keys.size(); ++a)
     if (first_named(action_keys[a]) >= first_named(action_keys[a + 1])) return;
-  std::vector<std::size_t> mentioned;
-  for (std::size_t k = 0; k < t_.size(); ++k) {
-    if (k >= told.first && k <= told.second) continue;
-    for (std::size_t s = 0; s < state_keys.size(); ++s)
-      if (says_told_key(k, state_keys[s]) && std::find(mentioned.begin(), mentioned.end(), s) == mentioned.end())
-        mentioned.push_back(s);
-  }
-  for (std::size_t s = 0; s < mentioned.size(); ++s)
-    if (mentioned[s] != s) return;
-  const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    return in.type == "vector" && text_holds_all(in.meaning, Lex::state_probabilities_meaning);
-  });
-  // Of two states, the one named gives the other's chance too: "a 40% chance on the market responding".
-  const bool all_named = mentioned.size() == state_keys.size() || (state_keys.size() == 2 && mentioned.size() == 1);
-  if (takes_probabilities && !all_named) return;
+  if (!states_named_in_column_order(state_keys, told)) return;
   // "…, so the payoffs are [[500, -150], [60, 60]]": a table written out after its telling is read from the
   // brackets.
   for (const Token& t : t_) {

@@ -233,6 +233,7 @@ class ReadingSteps {
   // read_payoffs.cpp: Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
   const ProcedureInput* input_meaning(std::string_view type, Lex says) const;
   const ProcedureInput* payoff_table() const;
+  const ProcedureInput* loss_table() const;
   static bool is_payoff_verb(std::string_view w);
   static bool is_loss_verb(std::string_view w);
   void payoffs_by_numbers();
@@ -240,11 +241,22 @@ class ReadingSteps {
   void payoffs_by_stated_actions();
   std::optional<std::pair<std::vector<std::string>, std::size_t>> state_told_after(std::size_t at) const;
   static bool same_stem(std::string_view a, std::string_view b);
-  static std::optional<std::vector<std::string>> told_keys(const std::vector<std::vector<std::string>>& phrases);
+  static std::optional<std::vector<std::string>> told_keys(const std::vector<std::vector<std::string>>& phrases,
+                                                          bool from_end = false);
   bool says_told_key(std::size_t k, const std::string& key) const;
+  bool states_named_in_column_order(const std::vector<std::string>& state_keys,
+                                    std::pair<std::size_t, std::size_t> told) const;
   void assign_told_payoffs(const ProcedureInput& table, const std::vector<std::string>& action_keys,
                            const std::vector<std::string>& state_keys, const std::vector<std::vector<ToldCell>>& rows,
                            std::pair<std::size_t, std::size_t> told, const std::vector<std::string>& first_state);
+
+  // read_payoff_runs.cpp: Payoff and loss tables told as runs of values, one run per action or per state.
+  std::optional<double> cell_value_at(std::size_t k) const;
+  bool told_as_chance(std::size_t k) const;
+  bool counts_actions_or_states(std::size_t k) const;
+  bool names_a_row(std::size_t k) const;
+  std::size_t after_told_state(std::size_t k) const;
+  void payoffs_by_runs();
 
   // read_formulas.cpp: Formulas written out: linear sums, polynomials, named terms and power-law products.
   void linear_coefficients();

@@ -1,0 +1,232 @@
+// Payoff and loss tables told as runs of values, one run per action or one per state: "action 1 loses 0 in
+// state 1 and 8 in state 2, action 2 loses 4 and 2", "invest gives 1000 if the market is up and -400 if down,
+// savings gives 50 both ways", "a1 = (60, -20), a2 = (10, 10)", "if demand is high they'd be 90, 70 and 50; if
+// it is low -20, 5 and 30".
+#include "ask/notation_steps.hpp"
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+namespace {
+
+// The values told in a row, parted only by joiners, verbs and the states they are earned in.
+struct Run {
+  std::vector<double> values;
+  std::vector<std::size_t> tokens;
+  std::vector<std::vector<std::string>> states;  // the words of the state each value is told for, if any
+  std::vector<std::size_t> negations;             // the negations its action's name is told with
+  bool every_state = false;  // one value for every state: "50 either way", "not launching earns 0."
+  bool opened_by_state = false;  // the words before its first value name a state: "if demand is high, 90, ..."
+};
+
+bool ends_a_part(const Token& t) {
+  return t.raw == ";" || t.raw == "." || t.raw == ":" || t.raw == "=" || t.raw == "?" || t.raw == "!";
+}
+
+}  // namespace
+
+// The value a token tells for a table cell: a number, or "nothing".
+std::optional<double> ReadingSteps::cell_value_at(std::size_t k) const {
+  if (consumed_[k] || is_percent(k)) return std::nullopt;
+  if (t_[k].kind == TokenKind::Number) return t_[k].value;
+  if (notation::is_word_in(t_, k, Lex::nothing_words)) return 0.0;
+  return std::nullopt;
+}
+
+// "with probability 0.8", "the probabilities of the states are 0.35 and 0.65", "p(up) = 0.4": the number at `k`
+// is told as a chance, in a clause that names one.
+bool ReadingSteps::told_as_chance(std::size_t k) const {
+  if (t_[k].kind != TokenKind::Number) return false;
+  if (k >= 2 && t_[k - 1].raw == "=" && t_[k - 2].raw == ")") return true;
+  for (std::size_t j = k; j-- > 0 && !ends_a_part(t_[j]) && t_[j].raw != "," && t_[j].raw != "(";)
+    if (notation::is_word_in(t_, j, Lex::probability_nouns)) return true;
+  return false;
+}
+
+// "line 1 earns 5 or -2": a number between a noun and a payoff verb is the action's number, no value.
+bool ReadingSteps::names_a_row(std::size_t k) const {
+  return k > 0 && k + 1 < t_.size() && t_[k - 1].kind == TokenKind::Word && !is_stop_word(t_[k - 1].text) &&
+         !is_payoff_verb(t_[k - 1].text) && t_[k + 1].kind == TokenKind::Word && is_payoff_verb(t_[k + 1].text);
+}
+
+// "three actions", "2 states": a number of the table's rows or columns, no value of it.
+bool ReadingSteps::counts_actions_or_states(std::size_t k) const {
+  if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return false;
+  const std::string noun = spell_symbol(t_[k + 1].text);
+  return lex(Lex::numbered_action_nouns).contains(noun) || lex(Lex::numbered_state_nouns).contains(noun);
+}
+
+// The token after the state a value at `k` is told for, when one follows it: "if there is oil", "in state 2",
+// "for low, medium and high demand" up to its joiner, "wet" before "and", "otherwise".
+std::size_t ReadingSteps::after_told_state(std::size_t k) const {
+  if (k >= t_.size()) return k;
+  const auto parts_values = [&](std::size_t j) {
+    return ends_a_part(t_[j]) || t_[j].raw == "," || t_[j].raw == "/" || t_[j].raw == "(" ||
+           notation::is_word_in(t_, j, Lex::payoff_joiners) || cell_value_at(j).has_value() ||
+           t_[j].kind == TokenKind::List;
+  };
+  if (notation::is_word_in(t_, k, Lex::value_state_openers)) {
+    std::size_t j = k + 1;
+    while (j < t_.size() && !parts_values(j)) ++j;
+    return j;
+  }
+  if (notation::is_word_in(t_, k, Lex::other_state_words)) return k + 1;
+  // "soybeans earn 80 wet and 70 dry": a state's name right after the value.
+  const bool named = t_[k].kind == TokenKind::Word && !is_payoff_verb(t_[k].text) && !is_stop_word(t_[k].text) &&
+                     (k + 1 == t_.size() || parts_values(k + 1));
+  return named && !notation::is_word_in(t_, k, Lex::payoff_joiners) ? k + 1 : k;
+}
+
+// A payoff or loss table told as runs of values: each run is one action's values, state by state, or, when
+// every run opens with the state it is told for, one state's values, action by action. Runs are parted by a
+// sentence's marks or by an action's name; one value told "either way" or alone in its clause is earned in every
+// state. The table is read when every run tells as many values, its actions and states two or more.
+void ReadingSteps::payoffs_by_runs() {
+  const ProcedureInput* payoffs = payoff_table();
+  const ProcedureInput* table = payoffs ? payoffs : loss_table();
+  if (!table || is_assigned(*table)) return;
+  std::vector<Run> runs;
+  std::vector<std::size_t> row_names;  // "line 1 earns …": the numbers that name rows
+  bool negate = false, parted = true;
+  std::size_t part_start = 0;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    const Token& t = t_[k];
+    if (ends_a_part(t)) {
+      parted = true;
+      negate = false;
+      part_start = k + 1;
+      continue;
+    }
+    if (t.kind == TokenKind::Word && is_payoff_verb(t.text)) {
+      negate = payoffs && is_loss_verb(t.text);
+      // "approving earns 1200 …" tells gains, which no loss table holds.
+      if (!payoffs && !is_loss_verb(t.text)) return;
+      continue;
+    }
+    std::vector<double> values;
+    if (t.kind == TokenKind::List && !consumed_[k]) {
+      const std::optional<json::Value> list = parse_list_value(t.raw);
+      if (!list) return;
+      for (const json::Value& v : list->items()) {
+        const std::optional<double> x = json_finite_number(v);
+        if (!x) return;
+        values.push_back(*x);
+      }
+    } else if (const std::optional<double> x = cell_value_at(k); x && !counts_actions_or_states(k)) {
+      if (names_a_row(k)) {
+        row_names.push_back(k);
+        continue;
+      }
+      values.push_back(*x);
+    } else {
+      // A word standing for an action's name after a comma or joiner parts the runs: ", medium 10 / 40 / 60".
+      if (t.kind == TokenKind::Word && !is_stop_word(t.text) && !notation::is_word_in(t_, k, Lex::payoff_joiners)) {
+        parted = true;
+        negate = false;
+      }
+      continue;
+    }
+    // "A test says 'good' with probability 0.8": a chance told after the table is no payoff.
+    if (told_as_chance(k)) {
+      if (runs.size() >= 2) break;
+      runs.clear();
+      parted = true;
+      continue;
+    }
+    if (parted) {
+      Run run;
+      for (std::size_t j = part_start; j < k; ++j) {
+        run.opened_by_state = run.opened_by_state || notation::is_word_in(t_, j, Lex::value_state_openers);
+        // "not treating costs 0 …": a negated action goes by its negation.
+        if (notation::is_word_in(t_, j, Lex::plain_negations)) run.negations.push_back(j);
+      }
+      runs.push_back(std::move(run));
+      parted = false;
+    }
+    Run& run = runs.back();
+    for (double v : values) run.values.push_back(negate ? -v : v);
+    run.tokens.push_back(k);
+    // "50 either way", "4 in every case": one value for every state, else the state the value is told for.
+    const std::size_t every = phrase_at(t_, k + 1, Lex::every_state_phrases);
+    run.every_state = run.every_state || every > 0;
+    std::size_t after = every ? k + 1 + every : after_told_state(k + 1);
+    std::vector<std::string> state;
+    for (std::size_t j = k + 1; j < after && !every; ++j)
+      if (t_[j].kind == TokenKind::Word && !lex(Lex::articles).contains(t_[j].text) &&
+          !notation::is_word_in(t_, j, Lex::value_state_openers) && !lex(Lex::state_filler_words).contains(t_[j].text))
+        state.push_back(t_[j].text);
+    run.states.push_back(std::move(state));
+    // "not launching earns 0.": nothing earned, alone in its clause, is earned in every state.
+    const bool nothing_alone = after == k + 1 && after < t_.size() && ends_a_part(t_[after]) &&
+                               run.values.size() == 1 && run.values.front() == 0.0 && !run.opened_by_state;
+    run.every_state = run.every_state || nothing_alone;
+    part_start = after;
+    k = after - 1;
+  }
+  // "2 actions, payoffs a1: 500 / -100, ...": a lone number before the table counts its rows.
+  while (!runs.empty() && runs.front().values.size() == 1 && !runs.front().every_state) runs.erase(runs.begin());
+  if (runs.size() < 2) return;
+  std::size_t width = 0;
+  for (const Run& run : runs) width = std::max(width, run.values.size());
+  const bool by_states = std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.opened_by_state; });
+  const bool by_actions = std::none_of(runs.begin(), runs.end(), [](const Run& r) { return r.opened_by_state; });
+  if (width < 2 || (!by_states && !by_actions)) return;
+  for (const Run& run : runs)
+    if (run.values.size() != width && !(run.values.size() == 1 && run.every_state && by_actions)) return;
+  std::vector<std::vector<double>> rows;
+  for (const Run& run : runs)
+    rows.push_back(run.values.size() == width ? run.values : std::vector<double>(width, run.values.front()));
+  if (by_states) {
+    std::vector<std::vector<double>> turned(width, std::vector<double>(rows.size()));
+    for (std::size_t s = 0; s < rows.size(); ++s)
+      for (std::size_t a = 0; a < width; ++a) turned[a][s] = rows[s][a];
+    rows = std::move(turned);
+  }
+  // The states' chances, when read already, number the columns.
+  const std::size_t states = rows.front().size();
+  for (const auto& [symbol, value] : r_.inputs) {
+    const ProcedureInput* in = find_input(p_, symbol);
+    if (!in || in->type != "vector" || !text_holds_all(in->meaning, Lex::state_probabilities_meaning)) continue;
+    const json::Value* chances = std::get_if<json::Value>(&value);
+    if (!chances || chances->items().size() != states) return;
+  }
+  const std::size_t first = runs.front().tokens.front(), last = runs.back().tokens.back();
+  json::Value matrix = json::Value::array();
+  for (const std::vector<double>& row : rows) {
+    json::Value values = json::Value::array();
+    for (double v : row) values.push_back(json::Value::number(v));
+    matrix.push_back(std::move(values));
+  }
+  // "invest gives 1000 if the market is up and -400 if down": the states told with an action's values name the
+  // columns, for the chances told of them.
+  const auto told_every_state = [&](const Run& run) {
+    return run.states.size() == states && std::none_of(run.states.begin(), run.states.end(),
+                                                       [](const auto& words) { return words.empty(); });
+  };
+  const auto named = std::find_if(runs.begin(), runs.end(), told_every_state);
+  if (by_actions && named != runs.end()) {
+    // "in a dry year and 50 in a wet one": the noun "one" stands for is no state's own word.
+    std::vector<std::vector<std::string>> told = named->states;
+    const auto ends_in_stand_in = [](const std::vector<std::string>& words) {
+      return lex(Lex::noun_stand_ins).contains(words.back());
+    };
+    if (std::any_of(told.begin(), told.end(), ends_in_stand_in))
+      for (std::vector<std::string>& words : told) words.pop_back();
+    const bool named_apart = std::none_of(told.begin(), told.end(), [](const auto& words) { return words.empty(); });
+    if (const std::optional<std::vector<std::string>> keys = named_apart ? told_keys(told, true) : std::nullopt) {
+      if (!states_named_in_column_order(*keys, {first, last})) return;
+      told_state_keys_ = *keys;
+      first_state_words_ = named->states.front();
+    }
+  }
+  for (const Run& run : runs)
+    for (std::size_t k : run.tokens) consumed_[k] = true;
+  for (std::size_t k : row_names) consumed_[k] = true;
+  for (const Run& run : runs) r_.negations_read.insert(r_.negations_read.end(), run.negations.begin(), run.negations.end());
+  // "A1: 10, 5; A2: 7, 6": the rows' own labels are the table's names for its actions; they ask about nothing.
+  for (std::size_t k = 0; k <= last; ++k)
+    if (t_[k].kind == TokenKind::Word && is_numbered_label(t_[k].raw)) notation_tokens_[k] = true;
+  assign(table->symbol, std::move(matrix));
+}
+
+}  // namespace qv::reader
