@@ -163,6 +163,12 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
+      // A posterior's parameters are given from the first; the answer lists the others.
+      {"θ ~ Beta(0.5, 0.5), y = 4 successes in n = 25. Posterior parameters?", "beta_binomial_posterior",
+       "post_alpha"},
+      {"I used a Gamma prior with shape 4 and rate 2 for the daily typo rate, and the counts were 1, 3, 2, 2, 0, 4 "
+       "and 1. What are the updated gamma parameters?",
+       "gamma_poisson_posterior", "post_shape"},
       // How often a test is positive over everyone tested, reported as it "comes back"; not for the sick alone.
       {"Prevalence 0.1, sensitivity 0.9 and specificity 0.8: how often will the test come back positive overall?",
        "diagnostic_test_predictive_values", "p_positive"},
