@@ -446,6 +446,9 @@ TEST(ReadingAgainstCapability, PlacesStatedValues) {
        "beta=2.0 trials=10 successes=7 needs:alpha unread:2"},
       {"weighted_mean", "What is the weighted mean of data values [1, 2, 3] with weights [3, 2, 1]?",
        "xs=[1,2,3] w=[3,2,1]"},
+      // A set of numbers in braces is a list.
+      {"weighted_mean", "What is the weighted mean of data values {1, 2, 3} with weights [3, 2, 1]?",
+       "xs=[1,2,3] w=[3,2,1]"},
       {"weighted_mean", "What is the weighted mean of data values 1, 2 and 3 with weights [3, 2, 1]?",
        "xs=[1.0,2.0,3.0] w=[3,2,1]"},
       {"weighted_mean", "What is the weighted mean of the points (1, 2) (3, 4)?",

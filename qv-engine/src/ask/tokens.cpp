@@ -116,10 +116,12 @@ bool is_number_piece(std::u32string_view piece) {
 
 // A parenthesised list of two or more numbers starting at k: its normalised text and the index of ")".
 std::optional<std::pair<std::string, std::size_t>> number_list_at(const std::u32string& s, std::size_t k) {
+  // "W ∈ {20, 60, 200}": a set of numbers in braces is a list as one in round brackets is.
+  const char32_t opening = s[k], closing = opening == '{' ? '}' : ')';
   std::size_t close = std::u32string::npos;
   for (std::size_t j = k + 1; j < s.size() && j - (k + 1) < kParenScanLimit; ++j) {
-    if (s[j] == '(') return std::nullopt;
-    if (s[j] == ')') {
+    if (s[j] == opening) return std::nullopt;
+    if (s[j] == closing) {
       close = j;
       break;
     }
@@ -357,7 +359,7 @@ Tokens tokenize_question(std::string_view text) {
       continue;
     }
     const bool space_before = k == 0 || is_unicode_space(s[k - 1]);
-    if (c == '(' && k + 1 < s.size()) {
+    if ((c == '(' || c == '{') && k + 1 < s.size()) {
       if (auto list = number_list_at(s, k)) {
         std::string raw = list->first;
         tokens.push_back(Token{raw, std::move(raw), kNaN, space_before, TokenKind::List});
