@@ -105,7 +105,8 @@ bool asked_of_another_thing(std::string_view name, const Tokens& tokens) {
   if (!asked_of_a_course(asked)) return false;
   const std::vector<std::string> things = what_it_is_of(name);
   const auto said = [&](const std::string& w) {
-    return std::any_of(asked.tail.begin(), asked.tail.end(), [&](const std::string& a) { return spell_symbol(a) == w; });
+    const auto same = [&](const std::string& a) { return spell_symbol(a) == w; };
+    return std::any_of(asked.tail.begin(), asked.tail.end(), same);
   };
   return !things.empty() && std::none_of(things.begin(), things.end(), said) && !of_actions(things);
 }
@@ -241,7 +242,9 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     }
     if (count == *best) at_best.push_back(*out);
   }
-  const auto of_another_thing = [&](const ProcedureOutput* out) { return asked_of_another_thing(meaning_of(*out), tokens); };
+  const auto of_another_thing = [&](const ProcedureOutput* out) {
+    return asked_of_another_thing(meaning_of(*out), tokens);
+  };
   if (best && std::erase_if(at_best, of_another_thing) > 0 && at_best.empty()) return nullptr;
   // "the expected payoff of drilling" is the result said of each action, not the best one's.
   if (best && at_best.size() > 1 && asked_of_a_course(asked_phrase(tokens))) {

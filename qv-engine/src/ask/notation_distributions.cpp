@@ -55,8 +55,9 @@ std::optional<std::size_t> parameter_named(const FamilyInfo& f, std::string_view
 // "beta 4 11 95% credible interval", "dirichlet 2 2 2": a terse question writes a distribution's parameters after
 // its name without brackets. The numbers standing right after the name are its parameters: a percentage after
 // them is none, a comma closes the family's parameters, and a further number without one leaves the call
-// unread. "beta prior 2, 5": the word that says whose distribution it is may stand between. A name that also labels one of the family's
-// parameters ("prior alpha 2, prior beta 3, 7 successes") labels a value when another parameter is labelled too.
+// unread. "beta prior 2, 5": the word that says whose distribution it is may stand between. A name that also
+// labels one of the family's parameters ("prior alpha 2, prior beta 3, 7 successes") labels a value when another
+// parameter is labelled too.
 bool bare_parameters(const Tokens& t, std::size_t first, std::size_t wanted, Call& call) {
   const std::optional<std::size_t> labels = parameter_named(call.info, t[first - 1].text);
   const auto labels_another = [&](const Token& w) {
@@ -67,7 +68,8 @@ bool bare_parameters(const Tokens& t, std::size_t first, std::size_t wanted, Cal
   };
   if (labels && std::any_of(t.begin(), t.end(), labels_another)) return false;
   const bool whose = first + 1 < t.size() && t[first].kind == TokenKind::Word &&
-                     (lex(Lex::prior_words).contains(t[first].text) || lex(Lex::posterior_words).contains(t[first].text));
+                     (lex(Lex::prior_words).contains(t[first].text) ||
+                      lex(Lex::posterior_words).contains(t[first].text));
   const auto number = [&](std::size_t k) {
     return k < t.size() && t[k].kind == TokenKind::Number && !is_symbol(t, k + 1, "%");
   };

@@ -79,8 +79,9 @@ std::size_t ReadingSteps::after_told_state(std::size_t k) const {
 
 // A payoff or loss table told as runs of values: each run is one action's values, state by state, or, when
 // every run opens with the state it is told for, one state's values, action by action. Runs are parted by a
-// sentence's marks or by an action's name; one value told "either way" or alone in its clause is earned in every
-// state. The table is read when every run tells as many values, its actions and states two or more.
+// sentence's marks or by an action's name; one value told "either way", or nothing earned alone in its clause, is
+// earned in every state. The table is read when every run tells as many values, its actions and states two or
+// more.
 void ReadingSteps::payoffs_by_runs() {
   const ProcedureInput* payoffs = payoff_table();
   const ProcedureInput* table = payoffs ? payoffs : loss_table();
@@ -222,7 +223,8 @@ void ReadingSteps::payoffs_by_runs() {
   for (const Run& run : runs)
     for (std::size_t k : run.tokens) consumed_[k] = true;
   for (std::size_t k : row_names) consumed_[k] = true;
-  for (const Run& run : runs) r_.negations_read.insert(r_.negations_read.end(), run.negations.begin(), run.negations.end());
+  for (const Run& run : runs)
+    r_.negations_read.insert(r_.negations_read.end(), run.negations.begin(), run.negations.end());
   // "A1: 10, 5; A2: 7, 6": the rows' own labels are the table's names for its actions; they ask about nothing.
   for (std::size_t k = 0; k <= last; ++k)
     if (t_[k].kind == TokenKind::Word && is_numbered_label(t_[k].raw)) notation_tokens_[k] = true;
