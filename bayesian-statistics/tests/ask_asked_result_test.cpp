@@ -130,6 +130,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Drilling earns 500 if there is oil and loses 200 if the well is dry; not drilling earns 0. The chance of oil "
        "is 30%. What's the expected payoff of drilling?",
        "expected_value_decision", "expected_values"},
+      // A probability asked of a choice's capability is its threshold, not the choice.
+      {"A false positive costs 2 units and a false negative costs 18 units. Above what probability should we treat?",
+       "treatment_threshold", "threshold"},
       // A score asked of the winning item alone is the value of the choice.
       {"Variety 1 gives 2, 5, 6; variety 2 gives 3, 4, 4.5; variety 3 gives 1, 6, 8 under drought, normal and wet "
        "weather. With the Hurwicz rule at an optimism coefficient of 0.3, what Hurwicz score does the winning "

@@ -135,6 +135,35 @@ std::optional<const ProcedureOutput*> output_for_better_item(const Procedure& p,
   return nullptr;
 }
 
+// "Above what probability should we treat?": a probability asked of a capability whose named result is a choice
+// ("treat / do not treat") is its one result that is a probability (the threshold).
+std::optional<const ProcedureOutput*> output_for_asked_probability(const Procedure& p, const Tokens& tokens,
+                                                                   const ProcedureOutput* chosen) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (!chosen || asked.empty() || !lex(Lex::probability_nouns).contains(spell_symbol(asked.back())))
+    return std::nullopt;
+  const auto says_probability = [](const ProcedureOutput& out) {
+    const WordSet words = output_words(out);
+    const bool in_names = std::any_of(out.words.begin(), out.words.end(), [](const std::string& phrase) {
+      const std::vector<std::string> named = text_words(phrase);
+      return std::any_of(named.begin(), named.end(),
+                         [](const std::string& w) { return lex(Lex::probability_nouns).contains(spell_symbol(w)); });
+    });
+    return in_names || std::any_of(words.begin(), words.end(),
+                                   [](const std::string& w) { return lex(Lex::probability_nouns).contains(w); });
+  };
+  // A choice: the better of several ("best action") or one of two told with a slash ("treat / do not treat").
+  const bool a_choice = is_the_better_choice(p, *chosen) || chosen->meaning.find(" / ") != std::string::npos;
+  if (!a_choice || says_probability(*chosen)) return std::nullopt;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!says_probability(out)) continue;
+    if (only) return std::nullopt;
+    only = &out;
+  }
+  return only ? std::optional<const ProcedureOutput*>(only) : std::nullopt;
+}
+
 // "Which option has the lowest expected value?", "the largest expected loss", "the least probable hypothesis":
 // the worse end of a choice is no result of a capability that gives its better end.
 std::optional<const ProcedureOutput*> output_for_merit(const Procedure& p, const Tokens& tokens,

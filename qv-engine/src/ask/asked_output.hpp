@@ -123,6 +123,7 @@ Qualified output_for_superlative(const Procedure& p, const Tokens& tokens, const
 Qualified output_for_stated_case(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_merit(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_better_item(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_asked_probability(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_how_probable(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_choice_of_another_kind(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_course_taken(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
