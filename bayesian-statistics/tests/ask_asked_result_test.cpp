@@ -432,6 +432,27 @@ TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// Groups that go by names of their own are numbered in the order the story tells each with its values; a word
+// with a contrast ("new" against "old") names a group, not data still to come.
+TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
+  const Case cases[] = {
+      {"Our posterior on the North region's claim rate is Gamma(shape 42, rate 30) and on the South region's is "
+       "Gamma(shape 35, rate 30). What's the probability that North's true rate is higher than South's?",
+       "probability_rate_greater_gamma", "prob_1_greater"},
+      {"Our posterior on the North region's claim rate is Gamma(shape 42, rate 30) and on the South region's is "
+       "Gamma(shape 35, rate 30). What's the probability that South's true rate is higher than North's?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      {"posterior for treatment grp is beta(12,8) and control is beta(9,11). prob that treatment rate > control "
+       "rate?",
+       "ab_test_probability_beta", "prob_a_greater"},
+  };
+  for (const Case& c : cases) expect_read(c);
+  const Value r = ask("Our checkout test: the old page converted 310 of 5,000 visitors, the new one 352 of 5,000. "
+                      "Starting from flat priors, how likely is it that the new page is better?");
+  EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "capability") == "beta_binomial_predictive")
+      << text_of(r, "inputs");
+}
+
 TEST(AskAskedResult, WhichItemIsChosen) {
   const Case cases[] = {
       // "which" and a word no result is named by, or a person choosing, asks for the chosen item.

@@ -38,6 +38,10 @@ std::vector<std::string_view> distributions_taken(const Procedure& procedure);
 // none when the text states no comparison between two named groups.
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end);
 
+// "North's true rate is higher than South's": the number, "1" or "2", of the group the comparison puts first, when
+// the two groups go by words of their own, numbered in the order the story first tells each with its values.
+std::optional<std::string> named_group_number(const Tokens& tokens);
+
 // Whether a text uses a word or sign of comparison ("beats", "behind", "<"), with or without groups around it.
 bool states_comparison(const Tokens& tokens);
 

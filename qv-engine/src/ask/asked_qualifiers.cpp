@@ -309,6 +309,13 @@ std::optional<std::string> leader_of(const ProcedureOutput& out) {
 const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
   if (chosen && !leader_of(*chosen)) return chosen;
   std::optional<std::string> leader = comparison_leader(tokens, 0, tokens.size());
+  // "North's rate is higher than South's": groups with names of their own, in the order the story tells them.
+  if (!leader)
+    if (const std::optional<std::string> number = named_group_number(tokens)) {
+      const bool lettered = std::any_of(p.outputs.begin(), p.outputs.end(),
+                                        [](const ProcedureOutput& out) { return leader_of(out) == "a"; });
+      leader = lettered ? std::string(*number == "1" ? "a" : "b") : *number;
+    }
   // "the control loses to the treatment": a comparison whose order is not read leaves the order in doubt.
   if (!leader) return states_comparison(tokens) ? nullptr : chosen;
   // "plant B" against outputs of groups 1 and 2: the group its letter numbers.

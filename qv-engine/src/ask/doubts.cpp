@@ -163,7 +163,7 @@ void ReadingSteps::rival_capabilities() {
 // the data; a value is read as the trials or the events still to come only when the question then speaks of
 // what is to come.
 void ReadingSteps::values_still_to_come() {
-  const bool coming = holds_any(said_, Lex::still_to_come_words) || holds_any(said_, Lex::more_data_words) ||
+  const bool coming = holds_any(said_, Lex::still_to_come_words) || speaks_of_more_data() ||
                       holds_any(said_, Lex::prediction_words);
   if (coming || !holds_any(said_, Lex::seen_words)) return;
   for (const auto& [symbol, value] : r_.inputs) {

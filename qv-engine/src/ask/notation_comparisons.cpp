@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "ask/notation_steps.hpp"
 #include "qv/utf8.hpp"
@@ -90,6 +92,86 @@ std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t b
     const bool clause_ends = next >= end || ends_sentence(tokens[next]);
     if (leading || !clause_ends) continue;
     if (std::optional<std::string> g = group_near(tokens, i, begin, end, true)) return other_group(tokens, *g);
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The word naming a group next to the comparison at `at`, before it or after it: "North's true rate is higher",
+// "… than South's", "treatment rate > control rate". Small words, links, words of a result ("rate") and of truth
+// ("true") are passed over.
+std::optional<std::size_t> group_word_near(const Tokens& t, std::size_t at, bool before) {
+  constexpr std::size_t kReach = 4;
+  for (std::size_t step = 1; step <= kReach; ++step) {
+    if (before ? at < step : at + step >= t.size()) break;
+    const std::size_t k = before ? at - step : at + step;
+    if (ends_sentence(t[k]) || t[k].kind != TokenKind::Word) break;
+    const std::string w = spell_symbol(without_apostrophes(t[k].text));
+    if (is_stop_word(w) || is_word_in(t, k, Lex::comparison_links) || lex(Lex::result_nouns).contains(w) ||
+        lex(Lex::true_result_words).contains(w) || is_word_in(t, k, Lex::comparing_words))
+      continue;
+    return k;
+  }
+  return std::nullopt;
+}
+
+// A word of the few before the comparison at `at` that has a contrast ("new" against "old"), with that contrast.
+std::optional<std::pair<std::string, std::string>> contrast_before(const Tokens& t, std::size_t at) {
+  constexpr std::size_t kReach = 4;
+  const LexTable& contrasts = lex(Lex::group_contrasts);
+  for (std::size_t step = 1; step <= kReach && step <= at; ++step) {
+    const Token& tok = t[at - step];
+    if (ends_sentence(tok)) break;
+    if (tok.kind != TokenKind::Word) continue;
+    if (const std::optional<std::string_view> other = contrasts.value_of(tok.text))
+      return std::pair{tok.text, std::string(*other)};
+    for (const auto& [word, other] : contrasts.pairs())
+      if (other == tok.text) return std::pair{tok.text, word};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> named_group_number(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i < end; ++i) {
+    const bool leading = compares(tokens[i], true);
+    if (!leading && !compares(tokens[i], false)) continue;
+    const std::optional<std::size_t> right = group_word_near(tokens, i, false);
+    std::string first_name, second_name;
+    if (right) {
+      const std::optional<std::size_t> left = group_word_near(tokens, i, true);
+      if (!left) return std::nullopt;
+      first_name = spell_symbol(without_apostrophes(tokens[*left].text));
+      second_name = spell_symbol(without_apostrophes(tokens[*right].text));
+    } else {
+      // "… the new one 352 of 5,000. How likely is it that the new page is better?": a group named by a word whose
+      // contrast names the other one.
+      const std::optional<std::pair<std::string, std::string>> contrasted = contrast_before(tokens, i);
+      if (!contrasted) return std::nullopt;
+      std::tie(first_name, second_name) = *contrasted;
+    }
+    if (first_name == second_name) return std::nullopt;
+    // Where the story first names each group, which must be followed by that group's values before the other
+    // group is named: "the North region's … is Gamma(42, 30) and the South region's is Gamma(35, 30)".
+    const auto told_at = [&](const std::string& name, const std::string& other) -> std::optional<std::size_t> {
+      const auto names = [&](std::size_t k, const std::string& n) {
+        return tokens[k].kind == TokenKind::Word && spell_symbol(without_apostrophes(tokens[k].text)) == n;
+      };
+      std::size_t k = 0;
+      while (k < start && !names(k, name)) ++k;
+      if (k >= start) return std::nullopt;
+      for (std::size_t j = k + 1; j < start && !names(j, other); ++j)
+        if (tokens[j].kind == TokenKind::Number || tokens[j].kind == TokenKind::List) return k;
+      return std::nullopt;
+    };
+    const std::optional<std::size_t> first_told = told_at(first_name, second_name);
+    const std::optional<std::size_t> second_told = told_at(second_name, first_name);
+    if (!first_told || !second_told) return std::nullopt;
+    const bool left_first = *first_told < *second_told;
+    return std::string(leading == left_first ? "1" : "2");
   }
   return std::nullopt;
 }

@@ -48,9 +48,24 @@ bool ReadingSteps::is_whole_count(double x) { return std::isfinite(x) && x >= 0 
 bool ReadingSteps::states_past_data_only() const {
   const auto says = [&](Lex table) {
     const LexTable& words = lex(table);
-    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return words.contains(t.text); });
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return words.contains(spell_symbol(t.text)); });
   };
-  return says(Lex::prior_words) && !says(Lex::still_to_come_words) && !says(Lex::more_data_words);
+  return says(Lex::prior_words) && !says(Lex::still_to_come_words) && !speaks_of_more_data();
+}
+
+// "a further 20 trials", "the new sample": the question speaks of more data to come, unless its word names one of
+// two groups said with its contrast ("the old page …, the new one …").
+bool ReadingSteps::speaks_of_more_data() const {
+  const LexTable& more = lex(Lex::more_data_words);
+  const LexTable& contrasts = lex(Lex::group_contrasts);
+  const auto said = [&](std::string_view w) {
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == w; });
+  };
+  return std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
+    if (!more.contains(t.text)) return false;
+    const std::optional<std::string_view> contrast = contrasts.value_of(t.text);
+    return !contrast || !said(*contrast);
+  });
 }
 
 bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) const {

@@ -354,6 +354,7 @@ class ReadingSteps {
   std::optional<std::size_t> each_tail(std::size_t p) const;
   static bool is_whole_count(double x);
   bool states_past_data_only() const;
+  bool speaks_of_more_data() const;
   bool allowed(const StatedNumber& n, const ProcedureInput& in) const;
   void numbers();
   bool numbers_the_groups(const std::string& word) const;
