@@ -445,12 +445,11 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
       {"posterior for treatment grp is beta(12,8) and control is beta(9,11). prob that treatment rate > control "
        "rate?",
        "ab_test_probability_beta", "prob_a_greater"},
+      {"Our checkout test: the old page converted 310 of 5,000 visitors, the new one 352 of 5,000. Starting from "
+       "flat priors, how likely is it that the new page is better?",
+       "ab_test_probability_beta", "prob_b_greater"},
   };
   for (const Case& c : cases) expect_read(c);
-  const Value r = ask("Our checkout test: the old page converted 310 of 5,000 visitors, the new one 352 of 5,000. "
-                      "Starting from flat priors, how likely is it that the new page is better?");
-  EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "capability") == "beta_binomial_predictive")
-      << text_of(r, "inputs");
 }
 
 TEST(AskAskedResult, WhichItemIsChosen) {

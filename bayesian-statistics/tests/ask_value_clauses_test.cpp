@@ -73,6 +73,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Gamma(0.5, 0.5) prior (shape 0.5, rate 0.5) on the hourly call rate; 14 calls came in over 4 hours. Chance "
        "of exactly 3 calls in the next hour?",
        "gamma_poisson_predictive", R"({"shape":14.5,"rate":4.5,"events":3})", "SOLVED"},
+      // Two groups named by contrasted words ("old", "new"), in the order they are first told.
+      {"Our checkout test: the old page converted 310 of 5,000 visitors, the new one 352 of 5,000. Starting from "
+       "flat priors, how likely is it that the new page is better?",
+       "ab_test_probability_beta", R"({"alpha_a":311.0,"beta_a":4691.0,"alpha_b":353.0,"beta_b":4649.0})", "SOLVED"},
       // Counts told for no named group keep the prior off the posterior inputs.
       {"Beta(1, 1) priors on both pages; one page converted 31 of 400 visitors and the other 45 of 410. What is the "
        "probability that B beats A?",

@@ -1,4 +1,5 @@
 // Doubts: words the capability has no place for, rivals, values still to come.
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -95,7 +96,8 @@ void ReadingSteps::unmentioned_words() {
           if (!mentioned) return doubt_word(s);
         } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !stated_subject_words().contains(s) &&
-                   !operand_of_own_operation(i) && !said_as_a_verb(i) && !names_a_labelled_group(i)) {
+                   !operand_of_own_operation(i) && !said_as_a_verb(i) && !names_a_labelled_group(i) &&
+                   !notation::contrast_said(t_, i)) {
           return doubt_word(s);
         }
       }

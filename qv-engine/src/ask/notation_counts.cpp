@@ -96,10 +96,39 @@ bool NotationSteps::counts_the_other_outcome(std::size_t k, std::size_t n) const
   return !named_elsewhere;
 }
 
+std::optional<std::string> contrast_said(const Tokens& t, std::size_t k) {
+  if (t[k].kind != TokenKind::Word) return std::nullopt;
+  const LexTable& contrasts = lex(Lex::group_contrasts);
+  std::optional<std::string> other;
+  if (const std::optional<std::string_view> word = contrasts.value_of(t[k].text)) other = std::string(*word);
+  for (const auto& [word, contrast] : contrasts.pairs())
+    if (contrast == t[k].text) other = word;
+  const auto said = [&](const Token& tok) { return other && tok.text == *other; };
+  return std::any_of(t.begin(), t.end(), said) ? other : std::nullopt;
+}
+
 bool NotationSteps::speaks_of_future(std::size_t from, std::size_t to) const {
   for (std::size_t k = from >= 2 ? from - 2 : 0; k <= to && k < t_.size(); ++k)
-    if (is_word_in(t_, k, Lex::future_words)) return true;
+    if (is_word_in(t_, k, Lex::future_words) && !contrast_said(t_, k)) return true;
   return false;
+}
+
+// "the old page converted 310 of 5,000, the new one 352 of 5,000": of two groups, the one a contrasted word names
+// just before the count at `k`, numbered as the question first names the two words.
+std::optional<std::string> NotationSteps::contrasted_group_before(std::size_t k,
+                                                                  const std::vector<std::string>& groups) const {
+  constexpr std::size_t kReach = 6;
+  if (groups.size() != 2) return std::nullopt;
+  for (std::size_t b = k, seen = 0; b-- > 0 && seen < kReach && !ends_sentence(t_[b]); ++seen) {
+    if (t_[b].kind == TokenKind::Number) break;
+    const std::optional<std::string> other = contrast_said(t_, b);
+    if (!other) continue;
+    const auto first_said = [&](const std::string& w) {
+      return std::find_if(t_.begin(), t_.end(), [&](const Token& t) { return t.text == w; }) - t_.begin();
+    };
+    return groups[first_said(t_[b].text) < first_said(*other) ? 0 : 1];
+  }
+  return std::nullopt;
 }
 
 void NotationSteps::counts() {
@@ -330,7 +359,8 @@ void NotationSteps::posteriors_from_counts() {
     const std::optional<std::pair<double, std::size_t>> count = count_told_at(k);
     if (!count || speaks_of_future(k, count->second)) continue;
     // One posterior takes every count told; several take each the one told after their name.
-    const std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
+    std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
+    if (!name) name = contrasted_group_before(k, names);
     if (!name) return;
     Group& g = *std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
     if (g.count) return;

@@ -48,6 +48,9 @@ inline std::size_t table_phrase_at(const Tokens& t, std::size_t k, Lex phrases) 
   return 0;
 }
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
+// "the old page …, the new one …": the contrast of the word at `k`, when it has one and the question says it too;
+// the word then names one of two groups, not data still to come.
+std::optional<std::string> contrast_said(const Tokens& t, std::size_t k);
 
 inline bool ends_sentence(const Token& t) {
   return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
@@ -111,6 +114,7 @@ class NotationSteps {
   std::optional<std::size_t> parameter_input(const FamilyInfo& f, std::size_t k, const std::string& group) const;
   std::vector<std::string> groups_of(const FamilyInfo& f) const;
   std::optional<std::string> group_before(std::size_t i, const std::vector<std::string>& groups) const;
+  std::optional<std::string> contrasted_group_before(std::size_t k, const std::vector<std::string>& groups) const;
   bool takes_another_family(const FamilyInfo& f) const;
   void place_call(std::size_t i, const Call& call);
   void place_centred_call(std::size_t i, const Call& call);

@@ -1,4 +1,5 @@
 // Placing single numbers: the words around each value decide the input it fills.
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -56,16 +57,9 @@ bool ReadingSteps::states_past_data_only() const {
 // "a further 20 trials", "the new sample": the question speaks of more data to come, unless its word names one of
 // two groups said with its contrast ("the old page …, the new one …").
 bool ReadingSteps::speaks_of_more_data() const {
-  const LexTable& more = lex(Lex::more_data_words);
-  const LexTable& contrasts = lex(Lex::group_contrasts);
-  const auto said = [&](std::string_view w) {
-    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == w; });
-  };
-  return std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
-    if (!more.contains(t.text)) return false;
-    const std::optional<std::string_view> contrast = contrasts.value_of(t.text);
-    return !contrast || !said(*contrast);
-  });
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (lex(Lex::more_data_words).contains(t_[k].text) && !notation::contrast_said(t_, k)) return true;
+  return false;
 }
 
 bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) const {
