@@ -116,18 +116,14 @@ std::optional<std::size_t> group_word_near(const Tokens& t, std::size_t at, bool
   return std::nullopt;
 }
 
-// A word of the few before the comparison at `at` that has a contrast ("new" against "old"), with that contrast.
+// A word of the few before the comparison at `at` that the question says with its contrast ("new" against "old"),
+// with that contrast.
 std::optional<std::pair<std::string, std::string>> contrast_before(const Tokens& t, std::size_t at) {
   constexpr std::size_t kReach = 4;
-  const LexTable& contrasts = lex(Lex::group_contrasts);
   for (std::size_t step = 1; step <= kReach && step <= at; ++step) {
-    const Token& tok = t[at - step];
-    if (ends_sentence(tok)) break;
-    if (tok.kind != TokenKind::Word) continue;
-    if (const std::optional<std::string_view> other = contrasts.value_of(tok.text))
-      return std::pair{tok.text, std::string(*other)};
-    for (const auto& [word, other] : contrasts.pairs())
-      if (other == tok.text) return std::pair{tok.text, word};
+    if (ends_sentence(t[at - step])) break;
+    if (const std::optional<std::string> other = notation::contrast_said(t, at - step))
+      return std::pair{t[at - step].text, *other};
   }
   return std::nullopt;
 }
