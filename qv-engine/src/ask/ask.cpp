@@ -15,6 +15,7 @@
 #include <string>
 #include <tuple>
 
+#include "ask/reading_steps.hpp"
 #include "candidates.hpp"
 #include "qv/ask_forms.hpp"
 #include "qv/ask_index.hpp"
@@ -375,13 +376,7 @@ bool tells_shares_of_groups(const Tokens& tokens) {
   std::size_t shares = 0, of_groups = 0;
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
     if (tokens[k].kind != TokenKind::Number) continue;
-    std::size_t link = 0;
-    for (const std::string& phrase : lex(Lex::part_whole_links).words())
-      link = std::max(link, phrase_length_at(tokens, k + 1, phrase));
-    const bool part_of_whole = link && k + 1 + link < tokens.size() &&
-                               tokens[k + 1 + link].kind == TokenKind::Number &&
-                               tokens[k].value <= tokens[k + 1 + link].value;
-    if (tokens[k + 1].raw != "%" && !part_of_whole) continue;
+    if (tokens[k + 1].raw != "%" && !reader::whole_of_part(tokens, k)) continue;
     ++shares;
     if (k + 2 < tokens.size() && tokens[k + 2].text == "of") ++of_groups;
   }
