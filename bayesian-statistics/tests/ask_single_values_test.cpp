@@ -56,6 +56,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        R"({"odds":0.2222222222222222})", "SOLVED"},
       {"The bookmaker has the home side at odds of 3 to 2. What probability does that imply?", "odds_to_probability",
        R"({"odds":1.5})", "SOLVED"},
+      // Odds written with a colon, as a ratio.
+      {"the bookies have it at 5:2, implied probability?", "odds_to_probability", R"({"odds":2.5})", "SOLVED"},
+      {"Odds 5:2 against, as a probability?", "odds_to_probability", R"({"odds":0.4})", "SOLVED"},
       // The hypotheses a factor compares stand between its name and its value.
       {"The Bayes factor for H1 versus H0 in our study is 2.5, and H1 had prior probability 0.2. What are the "
        "posterior odds of H1 to H0?",
@@ -204,6 +207,9 @@ TEST(AskSingleValues, APercentageBeforeTheNameOfAValueIsItsLevel) {
        "monte_carlo_sample_size", R"({"sigma":4.0,"half_width":0.5,"level":0.9})", "SOLVED"},
       {"How many Monte Carlo draws for a 99% margin of error of 0.02 when one draw has sd 0.7?",
        "monte_carlo_sample_size", R"({"sigma":0.7,"half_width":0.02,"level":0.99})", "SOLVED"},
+      // A percentage standing alone between commas.
+      {"monte carlo draws needed, sd 2.5, half width 0.05, 90%", "monte_carlo_sample_size",
+       R"({"sigma":2.5,"half_width":0.05,"level":0.9})", "SOLVED"},
       // A percentage that is the margin itself, with its level said apart.
       {"How many Monte Carlo draws for a margin of error of 2% at 95% confidence if one draw has sd 0.3?",
        "monte_carlo_sample_size", R"({"sigma":0.3,"half_width":0.02,"level":0.95})", "SOLVED"},
@@ -257,6 +263,9 @@ TEST(AskSingleValues, AWholeNumberCountsTheNounAfterIt) {
        R"({"prevalence":0.04,"sensitivity":0.75,"specificity":0.97,"positives":2,"negatives":1})", "SOLVED"},
       {"prevalence 3%, sens 0.85, spec 0.9, 3 positives in a row: probability of disease?",
        "sequential_test_posterior", R"({"prevalence":0.03,"sensitivity":0.85,"specificity":0.9,"positives":3})",
+       "SOLVED"},
+      // A count's noun between two counts counts the first; the second counts its own noun.
+      {"jeffreys interval for 7 defects 150 units", "jeffreys_interval", R"({"successes":7,"trials":150})",
        "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);

@@ -317,13 +317,15 @@ void ReadingSteps::percent_level(const std::vector<StatedNumber>& nums,
         value_named_after(nums[a]) && std::all_of(s[a].begin(), s[a].end(), [](float v) { return v == 0.0f; });
     if (!given_at && !names_a_value) {
       if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
+      // "mc draws needed: sd 3, half width 0.1, 99%": a percentage standing alone between commas is the level.
+      const bool bare = contexts[a].empty();
       WordSet results;
       results.extend(text_words(p_.name));
       for (const ProcedureOutput& out : p_.outputs) {
         results.extend(text_words(out.meaning));
         results.extend(symbol_parts(out.symbol));
       }
-      if (context_score(contexts[a], results, index_.idf) <= 0.0f) continue;
+      if (!bare && context_score(contexts[a], results, index_.idf) <= 0.0f) continue;
     }
     if (stated) return;
     stated = a;

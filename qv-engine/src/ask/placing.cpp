@@ -52,6 +52,17 @@ const ContextWord* word_at(const std::vector<ContextWord>& words, int place) {
   return nullptr;
 }
 
+// "3 successes 20 trials": a plural noun between two counts that each count a noun is what the first counts; it
+// does not label the second, as "rate" labels the 1 of "shape 2 rate 1".
+bool is_noun_of_the_count_before(const Tokens& tokens, std::size_t i) {
+  const auto counts_a_noun = [&](std::size_t k) {
+    return k + 1 < tokens.size() && tokens[k].kind == TokenKind::Number && std::floor(tokens[k].value) == tokens[k].value &&
+           tokens[k + 1].kind == TokenKind::Word && !is_stop_word(tokens[k + 1].text);
+  };
+  const Token& noun = tokens[i];
+  return i > 0 && counts_a_noun(i - 1) && counts_a_noun(i + 1) && noun.text.size() > 3 && noun.text.ends_with('s');
+}
+
 }  // namespace
 
 // "the Bayes factor for H1 over H0 is 0.4": the hypotheses leave room for the name before them among the words read.
@@ -147,6 +158,7 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     // "8 observations averaging 54": the noun right after an earlier count is what that count counts; the one
     // word between it and this value describes this value.
     if (i + 2 == position && !words.empty() && i > 0 && tokens[i - 1].kind == TokenKind::Number) break;
+    if (i + 1 == position && is_noun_of_the_count_before(tokens, i)) break;
     const std::size_t before = words.size();
     add_parts(t, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
     if (words.size() > before || !is_linking_word(t.text) || (counts_a_noun && t.text == "of")) may_label = false;
@@ -159,7 +171,8 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     if (stops_context(t)) break;
     if (t.kind != TokenKind::Word) continue;
     // In "shape 2 rate 1" the word after a value names the next value, not this one.
-    if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number) break;
+    if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number && !is_noun_of_the_count_before(tokens, i))
+      break;
     add_parts(t, taken == 0 ? 1.5f : 0.5f, place, 1, words);
     ++taken;
   }
