@@ -367,8 +367,20 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
         }
     return false;
   };
+  // "monte carlo runs needed": a word of the primary result's everyday names that no other result says asks for it,
+  // unless it is a noun any result may be named by ("probability").
+  const auto in_the_primary_names = [&](const std::string& s) {
+    if (lex(Lex::result_nouns).contains(s)) return false;
+    for (const ProcedureOutput& out : p_.outputs)
+      if (out.symbol == p_.primary)
+        for (const std::string& phrase : out.words) {
+          const std::vector<std::string> words = text_words(phrase);
+          if (std::find(words.begin(), words.end(), s) != words.end()) return true;
+        }
+    return false;
+  };
   const auto said_by_the_primary_alone = [&](const std::string& s) {
-    if (!named_whole(s)) return false;
+    if (!named_whole(s) && !in_the_primary_names(s)) return false;
     for (std::size_t k = 0; k < p_.outputs.size(); ++k)
       if (p_.outputs[k].symbol != p_.primary && results[k].contains(s)) return false;
     return true;
