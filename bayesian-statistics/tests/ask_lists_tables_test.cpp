@@ -702,6 +702,10 @@ TEST(AskListsTables, SumOfTermsGivesEachTermsCoefficient) {
        "Sobol index of x2?",
        "sobol_indices_interaction_model",
        {{"a1", "0.5"}, {"a2", "2"}, {"a12", "1"}, {"mean1", "3"}, {"sd1", "0.5"}, {"mean2", "1"}, {"sd2", "2"}}},
+      // Subscripts, with the product of the two variables written without a space.
+      {"y = 4x₁ − x₂ + 0.2x₁x₂ with x₁ ~ N(0, 1) and x₂ ~ N(2, 0.5), independent: total Sobol index of x₁?",
+       "sobol_indices_interaction_model",
+       {{"a1", "4"}, {"a2", "-1"}, {"a12", "0.2"}, {"mean1", "0"}, {"sd1", "1"}, {"mean2", "2"}, {"sd2", "0.5"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // A square is no term of this model.

@@ -74,6 +74,8 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"2x₁ + x₂", "N:2 W:x1~ S:+ W:x2"},
       {"σᵢ = 3", "W:σ_i S:= N:3"},
       {"∫₀ f", "S:∫ S:₀~ W:f"},
+      // A letter right after a subscript starts the next factor.
+      {"0.5x₁x₂", "N:0.5 W:x1~ W:x2"},
   };
   for (const Case& c : cases) EXPECT_EQ(describe(qv::tokenize_question(c.text)), c.tokens) << c.text;
 }

@@ -48,6 +48,7 @@ std::u32string normalise(std::string_view text) {
   std::u32string out;
   std::size_t pos = 0;
   bool in_power = false;
+  bool after_subscript = false;
   for (std::size_t n = 0; pos < text.size() && n < kMaxQuestionChars; ++n) {
     char32_t c = utf8_next(text, pos);
     if (const char32_t power = superscript_of(c)) {
@@ -62,8 +63,12 @@ std::u32string normalise(std::string_view text) {
     const bool on_a_letter = !out.empty() && (is_unicode_alpha(out.back()) || is_ascii_digit(out.back()));
     if (c >= 0x2080 && c <= 0x2089 && on_a_letter) {
       out += static_cast<char32_t>('0' + (c - 0x2080));
+      after_subscript = true;
       continue;
     }
+    // "x₁x₂": a letter right after a subscript starts the next factor of a product.
+    if (after_subscript && is_unicode_alpha(c)) out += U' ';
+    after_subscript = false;
     // "5.2+-0.1", "5.2 +/- 0.1": the plus-minus sign as people type it.
     if (c == '+' && (text.substr(pos, 1) == "-" || text.substr(pos, 2) == "/-")) {
       out += U'±';
