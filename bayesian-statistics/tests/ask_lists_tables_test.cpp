@@ -167,6 +167,16 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "certainty equivalent?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[1500, -300]"}, {"probabilities", "[0.4, 0.6]"}, {"risk_tolerance", "800"}}});
+  // "w.p." alone tells the chances, and "k" after a number multiplies it by a thousand.
+  expect_answered({"log utility: final wealth 30k w.p. 0.25 or 90k w.p. 0.75, certainty equivalent?",
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[30000, 90000]"}, {"probabilities", "[0.25, 0.75]"}}});
+  // An even split written "50/50" or "50-50".
+  expect_answered({"under log utility my wealth ends at 40 or 160, 50/50. risk premium?",
+                   "certainty_equivalent_log_utility", {{"outcomes", "[40, 160]"}, {"probabilities", "[0.5, 0.5]"}}});
+  expect_answered({"log utility, a coin-flip bet leaves me with 2k or 8k 50-50: certainty equivalent?",
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[2000, 8000]"}, {"probabilities", "[0.5, 0.5]"}}});
   // Two outcomes joined by "or" after the gamble that pays them.
   expect_answered({"Risk tolerance 300 with exponential utility: the gamble pays 700 or -100, with probabilities 0.35 "
                    "and 0.65. Certainty equivalent?",

@@ -65,6 +65,8 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"50 %", "N:50 S:%"},
       // Thousands separated by commas are one number; a list without blanks and a decimal comma are not.
       {"60 of 1,000 visits", "N:60 W:of N:1000 W:visits"},
+      // "k" straight after a number multiplies it; other letters that multiply money are units without the sign.
+      {"80k or $2m, 5m", "N:80000 W:or N:2000000 S:,~ N:5 W:m~"},
       {"150,000 and -2,500,000.5", "N:150000 W:and N:-2500000.5"},
       {"1,2,3", "N:1 S:,~ N:2~ S:,~ N:3~"},
       {"1,0000", "N:1 S:,~ N:0000~"},

@@ -225,6 +225,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(noun_stand_ins, Words)                  \
   X(null_cues, Words)                       \
   X(number_like_words, Words)               \
+  X(number_multipliers, Numbers)              \
   X(number_scales, Numbers)                 \
   X(number_words, Numbers)                  \
   X(numbered_action_nouns, Words)           \

@@ -447,7 +447,10 @@ std::optional<NotationSteps::Chance> NotationSteps::share_of_time_at(std::size_t
 // their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
 // are not a full lottery and stay unread here.
 void NotationSteps::outcome_chances() {
-  if (!writes("with") && !writes_a_word_of(Lex::chance_nouns) && !writes_a_phrase_of(Lex::time_share_phrases)) return;
+  // "w.p." is "with probability" abbreviated; "50/50" and "50-50" split the chances evenly.
+  if (!writes("with") && !writes("w") && !writes("/") && !writes("-") && !writes_a_word_of(Lex::chance_nouns) &&
+      !writes_a_phrase_of(Lex::time_share_phrases))
+    return;
   std::optional<std::size_t> outcomes, probabilities;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
     if (p_.inputs[j].type != "vector") continue;
@@ -488,16 +491,37 @@ void NotationSteps::outcome_chances() {
   give(*probabilities, InputValue{std::move(chances)});
 }
 
+// "50k or 200k wealth 50/50": a split of even chances written "50/50" or "50-50" within a few words of the two
+// amounts. The token that ends it.
+std::optional<std::size_t> NotationSteps::even_split_after(std::size_t k) const {
+  constexpr std::size_t kWordsBetween = 2;
+  if (is_symbol(t_, k, ",")) ++k;
+  for (std::size_t words = 0; words < kWordsBetween && k < t_.size() && t_[k].kind == TokenKind::Word; ++words) ++k;
+  if (k + 1 >= t_.size() || t_[k].kind != TokenKind::Number || t_[k].value != 50) return std::nullopt;
+  const auto fifty_joined = [&](std::size_t j) {
+    return j < t_.size() && t_[j].kind == TokenKind::Number && !t_[j].space_before && t_[j].value == 50;
+  };
+  const bool joined = (t_[k + 1].raw == "/" || t_[k + 1].raw == "-") && !t_[k + 1].space_before;
+  return joined && fifty_joined(k + 2) ? std::optional(k + 2) : std::nullopt;
+}
+
 // "20000 or 80000 with equal probability", "400 or 100 with probability 0.5 each".
 std::vector<NotationSteps::Chance> NotationSteps::equal_chances() const {
   for (std::size_t i = 0; i < t_.size(); ++i) {
     std::vector<std::size_t> values;
     std::size_t k = i;
     while (k < t_.size() && !used_[k] && t_[k].kind == TokenKind::Number) {
+      if (values.size() == 2 && even_split_after(k)) break;
       values.push_back(k++);
       if (is_symbol(t_, k, ",")) ++k;
       if (is_word(t_, k, "or")) ++k;
     }
+    if (values.size() == 2)
+      if (const std::optional<std::size_t> even = even_split_after(values.back() + 1)) {
+        std::vector<Chance> run{{values[0], values[0], t_[values[0]].value, 0.5},
+                                {values[1], *even, t_[values[1]].value, 0.5}};
+        return run;
+      }
     if (values.size() < 2 || !is_word(t_, values.back() + 1, "with")) continue;
     const double share = 1.0 / static_cast<double>(values.size());
     std::size_t last = values.back() + 2;

@@ -392,11 +392,12 @@ Tokens tokenize_question(std::string_view text) {
       double value = number_value(raw);
       const bool after_sign = k > 0 && is_currency_sign(s, k - 1);
       const bool spaced = after_sign ? k < 2 || is_unicode_space(s[k - 2]) : space_before;
-      // "$50k", "$1.2m": an amount of money with a letter that multiplies it.
-      if (after_sign && end < s.size() && is_unicode_alpha(s[end])) {
+      // "$50k", "$1.2m": an amount of money with a letter that multiplies it; "80k" without the sign.
+      if (end < s.size() && is_unicode_alpha(s[end])) {
         const std::size_t letters = word_end(s, end);
         const std::string suffix = python_lower(encode(std::u32string_view(s).substr(end, letters - end)));
-        if (const std::optional<double> times = lex(Lex::money_multipliers).number_of(suffix)) {
+        const Lex multipliers = after_sign ? Lex::money_multipliers : Lex::number_multipliers;
+        if (const std::optional<double> times = lex(multipliers).number_of(suffix)) {
           value *= *times;
           raw = format_sig(value, 15);
           end = letters;
