@@ -530,6 +530,9 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"beta prior with mean 0.3 and sd 0.1, beta = ?", "beta_prior_from_mean_sd", "beta"},
       // A note that says the capability's name asks for what it gives; a word after its values may ask otherwise.
       {"Beta(12, 30) 95% credible interval", "beta_credible_interval", "lower"},
+      // Initials of the name say its words.
+      {"90% HDI Beta(14, 5)", "beta_hdi", "lower"},
+      {"HDI gamma shape 9 rate 2", "gamma_hdi", "lower"},
       {"independent sum, values 10 25 7, u 0.2 0.3 0.1, total", "", "", "uncertainty"},
       // A contraction typed without its apostrophe opens the asked phrase as it would with one.
       {"hurwicz with optimism 0.4 on payoffs [[60,-20],[30,10],[15,15]] whats the value of the best action",

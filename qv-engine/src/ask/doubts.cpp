@@ -271,7 +271,11 @@ void ReadingSteps::asked_words_and_own_score() {
   const auto says_the_capability = [&] {
     const WordSet name = distinctive_word_set(p_.name);
     const auto said = [&](const std::string& w) { return q_.contains(w) || spelled_q_.contains(w); };
-    if (!r_.target || std::count_if(name.begin(), name.end(), said) < 2) return false;
+    // "HDI" says the words of "highest-density interval" it stands for.
+    std::size_t initials = 0;
+    for (const std::string& w : q_)
+      if (const std::optional<std::vector<std::string>> run = initials_run(w, p_.name)) initials += run->size();
+    if (!r_.target || std::count_if(name.begin(), name.end(), said) + initials < 2) return false;
     std::size_t after_values = t_.size();
     while (after_values > 0 && t_[after_values - 1].kind != TokenKind::Number && t_[after_values - 1].kind != TokenKind::List)
       --after_values;

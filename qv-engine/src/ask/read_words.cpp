@@ -387,8 +387,9 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   };
   const auto names_a_result = [&](const std::string& w) {
     const std::string s = spell_symbol(w);
+    // "HDI" of a highest-density interval names the capability as a whole.
     if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s) || stated.contains(s) || only_the_primary_says(s) ||
-        said_by_the_primary_alone(s))
+        said_by_the_primary_alone(s) || initials_run(s, p_.name))
       return false;
     // "glacier_depth", "p_hat": a written symbol names a quantity of its own.
     const bool symbol = w.find_first_of("_0123456789") != std::string::npos;
