@@ -2,6 +2,7 @@
 // ("positive predictive value", "PPV", "maximum likelihood estimate"), or by a call written as their meaning
 // writes it ("KL(N1 || N2)", "P(condition | positive)").
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -582,15 +583,24 @@ bool same_probability(const std::vector<std::string>& asked, const std::vector<s
          });
 }
 
-// A call with its numbered arguments by their numbers alone: "KL(2 || 1)" is the "KL(N2 || N1)" a meaning
-// writes.
-std::vector<std::string> by_argument_numbers(std::vector<std::string> call) {
-  for (std::string& w : call) {
+// A call with its numbered arguments by their numbers alone: "KL(2 || 1)" is the "KL(N2 || N1)" a meaning writes.
+// A question's call may name them in words as well, "KL(distribution 2 || distribution 1)", when it numbers two.
+std::vector<std::string> by_argument_numbers(const std::vector<std::string>& call, bool named_in_words = false) {
+  std::vector<std::string> numbered;
+  std::size_t numbers = 0;
+  for (std::string w : call) {
     const std::size_t digits = w.find_first_of("0123456789");
-    const bool numbered = digits != std::string::npos && w.find_first_not_of("0123456789", digits) == std::string::npos;
-    if (numbered) w.erase(0, digits);
+    const bool has_number = digits != std::string::npos && w.find_first_not_of("0123456789", digits) == std::string::npos;
+    if (has_number) w.erase(0, digits);
+    const bool named_before = named_in_words && digits == 0 && !numbered.empty() &&
+                              std::isalpha(static_cast<unsigned char>(numbered.back()[0]));
+    if (has_number && named_before) {
+      numbered.pop_back();
+      ++numbers;
+    }
+    numbered.push_back(std::move(w));
   }
-  return call;
+  return numbers >= 2 || !named_in_words ? numbered : by_argument_numbers(call);
 }
 
 }  // namespace
@@ -610,7 +620,12 @@ const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& 
       const auto written_as = [&](const std::vector<std::string>& form) {
         return std::find(asked.begin(), asked.end(), form) != asked.end();
       };
-      return call.size() > 3 && (written_as(call) || written_as(by_argument_numbers(call)));
+      const auto written_numbered = [&] {
+        const std::vector<std::string> form = by_argument_numbers(call);
+        return std::any_of(asked.begin(), asked.end(),
+                           [&](const std::vector<std::string>& a) { return by_argument_numbers(a, true) == form; });
+      };
+      return call.size() > 3 && (written_as(call) || written_numbered());
     });
     if (!written) continue;
     if (only) return nullptr;
