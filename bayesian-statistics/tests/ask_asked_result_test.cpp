@@ -311,8 +311,8 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
 }
 
 // A test result said as what has happened ("if someone screens positive") is what the asked probability is given:
-// the result written as given it is asked, not the probability of that test result. Results counted as several
-// are no single test's.
+// the result written as given it is asked, or one minus it for the other case, not the probability of that test
+// result. Results counted as several are no single test's.
 TEST(AskAskedResult, ATestResultStatedAsGiven) {
   const Case cases[] = {
       {"Prevalence 2%, sensitivity 90%, specificity 95%. If someone screens positive, how likely is it that they "
@@ -334,6 +334,26 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"A test has sensitivity 0.9 and specificity 0.95; 2% of people have the disease. If a patient tests "
        "positive, what is the probability she has the disease?",
        "diagnostic_test_predictive_values", "ppv"},
+      {"A dye is 85% sensitive and 92% specific, and 15% of teeth have caries. If the dye stains a tooth, how "
+       "likely is it that the tooth has caries?",
+       "diagnostic_test_predictive_values", "ppv"},
+      // The other result, and the condition's absence or presence asked after it, whatever names the result.
+      {"Prevalence 3%, sensitivity 95%, specificity 90%. When a cow tests negative, how sure can the vet be that "
+       "it is disease-free?",
+       "diagnostic_test_predictive_values", "npv"},
+      {"Prevalence 3%, sensitivity 95%, specificity 90%. If a sample tests negative, how confident can we be that "
+       "it is clean?",
+       "diagnostic_test_predictive_values", "npv"},
+      {"Prevalence 3%, sensitivity 95%, specificity 90%. If a sample tests negative, what is the chance it is "
+       "infected after all?",
+       "diagnostic_test_predictive_values", "false_omission_rate"},
+      {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests positive, how likely is he to be "
+       "well?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
+      // After a negative result, a question that says neither the condition nor its absence is not answered.
+      {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests negative, what is the chance of "
+       "flu?",
+       "", ""},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -425,6 +445,9 @@ TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
       // The distributions written inside the call are numbered in the order written, as their parameters are.
       {"KL(N(0, 1) || N(1, 2²)) = ?", "kl_divergence_normal", "kl_1_to_2"},
       {"KL(N(3, 1) || N(0, 2)) in nats?", "kl_divergence_normal", "kl_1_to_2"},
+      // Numbered distributions named in words inside the call.
+      {"Model 1 is normal with mean 0 and sd 1, model 2 normal with mean 2 and sd 1.5. KL(model 2 || model 1)?",
+       "kl_divergence_normal", "kl_2_to_1"},
       // A quantity written as a call names its result as its words would, not the main one.
       {"θ ~ Dir(1, 1, 1), counts n = (4, 6, 10). Posterior Var(θ_i) for each i?", "dirichlet_multinomial_posterior",
        "posterior_variances"},

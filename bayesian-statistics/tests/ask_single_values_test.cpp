@@ -302,6 +302,15 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
       {"A screening test with sensitivity 85% and specificity 92% when 1% of people have the disease: what is the "
        "positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.85,"specificity":0.92})", "SOLVED"},
+      // A long group, what it holds, or a state that is the condition's.
+      {"The assay is 90% sensitive and 94% specific, and about 6% of the goats we sample on upland farms have "
+       "brucellosis. What is its PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.06,"sensitivity":0.9,"specificity":0.94})", "SOLVED"},
+      {"The intrusion filter has 96% sensitivity and 99% specificity, and 3% of sessions contain an attack. "
+       "Positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.96,"specificity":0.99})", "SOLVED"},
+      {"Sensitivity 0.92, specificity 0.9, and 4% of the lots are really defective. What is the NPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.92,"specificity":0.9})", "SOLVED"},
       // Said of the test's results, or with a number of its own, the share is no prevalence.
       {"A test has sensitivity 0.9 and specificity 0.8, and 20% of positives are false. What is the positive "
        "predictive value?",

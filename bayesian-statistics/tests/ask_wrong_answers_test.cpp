@@ -299,10 +299,11 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
     const char* target;  // "" when nothing may be answered
   };
   const Case cases[] = {
-      // "Probability of a positive result" is no answer to a question about a negative one.
+      // "Probability of a positive result" is no answer to a question about a negative one: the chance of the
+      // disease after a negative result is the false omission rate.
       {"Prevalence 10%, sensitivity 0.9, specificity 0.8; the patient tested negative. What is the probability that "
        "she has the disease after the result?",
-       ""},
+       "false_omission_rate"},
       {"Sensitivity 85%, specificity 90%, prevalence 5%: what is the chance of a negative test?", ""},
       {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
       // A person's condition taken as given asks how the test treats that person, not how often it is positive.
@@ -341,8 +342,10 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Priors 0.6, 0.3, 0.1 and likelihoods 0.1, 0.5, 0.9 for three hypotheses. Which hypothesis is most likely to "
        "have produced the data?",
        ""},
-      // Asked about the condition's absence after a positive result, the predictive value is no answer.
-      {"She tested positive. Prevalence 5%, sensitivity 0.9, specificity 0.9. How likely is she to be healthy?", ""},
+      // Asked about the condition's absence after a positive result, the predictive value is no answer; one minus
+      // it, the false discovery rate, is.
+      {"She tested positive. Prevalence 5%, sensitivity 0.9, specificity 0.9. How likely is she to be healthy?",
+       "false_discovery_rate"},
       // A condition that is the complement of B is none Bayes' theorem is given.
       {"P(A) = 0.4, P(B|A) = 0.7, P(B|not A) = 0.2. How likely is A if B does not occur?", ""},
       {"P(A) = 0.4, P(B|A) = 0.7, P(B|not A) = 0.2. What is the probability of A given B is absent?", ""},

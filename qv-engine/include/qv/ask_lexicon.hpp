@@ -168,6 +168,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(high_extremes, Words)                   \
   X(highest_density_names, Words)           \
   X(highest_density_words, Words)           \
+  X(holding_verbs, Words)                   \
   X(hypothesis_comparisons, Words)          \
   X(hypothesis_links, Words)                \
   X(hypothesis_names, Pairs)                \
@@ -225,7 +226,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(noun_stand_ins, Words)                  \
   X(null_cues, Words)                       \
   X(number_like_words, Words)               \
-  X(number_multipliers, Numbers)              \
+  X(number_multipliers, Numbers)            \
   X(number_scales, Numbers)                 \
   X(number_words, Numbers)                  \
   X(numbered_action_nouns, Words)           \
@@ -348,6 +349,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(trailing_comparisons, Words)            \
   X(true_result_words, Words)               \
   X(true_verdicts, Words)                   \
+  X(truth_adverbs, Words)                   \
   X(uncertainty_labels, Words)              \
   X(uncertainty_meaning_stems, Words)       \
   X(uncertainty_stems, Words)               \

@@ -84,25 +84,54 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
 
 namespace {
 
-// Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free", "not sick".
+bool negates(const Token& t) { return t.text == "not" || ends_in_negation(t.text); }
+
+// Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free",
+// "heartworm-free", "not sick".
 bool asks_about_absence(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
   for (std::size_t i = start; i < end; ++i) {
-    if (lex(Lex::absence_words).contains(tokens[i].text)) return true;
-    const bool negated = tokens[i].text == "not" || ends_in_negation(tokens[i].text);
-    if (negated && i + 1 < end && lex(Lex::presence_words).contains(tokens[i + 1].text)) return true;
+    const std::string& w = tokens[i].text;
+    if (lex(Lex::absence_words).contains(w)) return true;
+    if (const std::size_t dash = w.rfind('-'); dash != std::string::npos && lex(Lex::absence_words).contains(w.substr(dash + 1)))
+      return true;
+    if (negates(tokens[i]) && i + 1 < end && lex(Lex::presence_words).contains(tokens[i + 1].text)) return true;
   }
+  return false;
+}
+
+// Whether the asked sentence speaks of the condition's presence, unnegated: "is sick", "really has caries".
+bool asks_about_presence(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i < end; ++i)
+    if (lex(Lex::presence_words).contains(tokens[i].text) && !(i > start && negates(tokens[i - 1]))) return true;
   return false;
 }
 
 }  // namespace
 
+// The result written as one minus `of` ("1 - PPV"), if the capability gives one.
+const ProcedureOutput* one_minus(const Procedure& p, const ProcedureOutput& of) {
+  for (const ProcedureOutput& out : p.outputs) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    const bool is_one_minus = meaning.size() == 3 && meaning[0].kind == TokenKind::Number && meaning[0].value == 1.0 &&
+                              meaning[1].raw == "-" && python_lower(meaning[2].raw) == of.symbol;
+    if (is_one_minus) return &out;
+  }
+  return nullptr;
+}
+
 // "If someone screens positive, how likely is it that they have the condition?": a test result said in a clause
 // of what has happened ("if", "who", "once" …) is what the asked probability is given, not its event. A result
-// that is the probability of that test result is then not asked; the one written as given it
-// ("P(condition | positive)") is, when the capability has exactly one.
+// that is the probability of that test result, or one given the other result, is then not asked; the one written
+// as given it ("P(condition | positive)") is, when the capability has exactly one. Whether the condition's presence
+// or absence is asked picks between that result and one minus it: "He tested negative; how likely is he to be
+// healthy?" asks "P(no condition | negative)", "...; how likely is it that he has it?" one minus that. A question
+// that says neither asks for the condition's presence.
 std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p, const Tokens& tokens,
                                                               const ProcedureOutput* chosen) {
+  // A question that names no result asks about the capability's main one.
+  if (!chosen) chosen = primary_of(p);
   if (!chosen) return std::nullopt;
   const WordSet own = output_words(*chosen);
   const std::size_t asked_from = question_span(tokens).first;
@@ -117,11 +146,11 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
     // "A patient tests positive; what's the chance of strep?": a result reported before the question is given too.
     const bool reported =
         named && i < asked_from && i > 0 && lex(Lex::result_reporting_verbs).contains(tokens[i - 1].text);
-    if (!own.contains(result) || !(reported || opened_as_given(tokens, i, Lex::given_openers))) continue;
-    // "He tested positive; how likely is he to be healthy?": the chance of the condition's absence, which the
-    // result written as given the test result is not.
-    if (asks_about_absence(tokens)) return nullptr;
+    const bool about_a_result = std::any_of(lex(Lex::test_results).words().begin(), lex(Lex::test_results).words().end(),
+                                            [&](const std::string& r) { return own.contains(r); });
+    if (!about_a_result || !(reported || opened_as_given(tokens, i, Lex::given_openers))) continue;
     const ProcedureOutput* given_it = nullptr;
+    bool of_absence = false;
     for (const ProcedureOutput& out : p.outputs)
       for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning))) {
         const std::optional<WrittenProbability> written = conditional_probability(call);
@@ -129,8 +158,14 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
           continue;
         if (given_it && given_it != &out) return nullptr;
         given_it = &out;
+        of_absence = std::any_of(written->event.begin(), written->event.end(),
+                                 [](const std::string& w) { return lex(Lex::negation_words).contains(w); });
       }
-    return given_it;
+    if (!given_it) return nullptr;
+    if (asks_about_absence(tokens)) return of_absence ? given_it : one_minus(p, *given_it);
+    if (asks_about_presence(tokens)) return of_absence ? one_minus(p, *given_it) : given_it;
+    // Neither said: the result the question names, or the chance of the condition ("what's the chance of strep?").
+    return own.contains(result) || !of_absence ? given_it : nullptr;
   }
   return std::nullopt;
 }
@@ -187,13 +222,7 @@ std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p,
           w && w->given == std::vector<std::string>{*side})
         given_side = &out;
   if (!given_side || *truth) return given_side;
-  for (const ProcedureOutput& out : p.outputs) {
-    const Tokens meaning = tokenize_question(out.meaning);
-    const bool one_minus = meaning.size() == 3 && meaning[0].kind == TokenKind::Number && meaning[0].value == 1.0 &&
-                           meaning[1].raw == "-" && python_lower(meaning[2].raw) == given_side->symbol;
-    if (one_minus) return &out;
-  }
-  return nullptr;
+  return one_minus(p, *given_side);
 }
 
 }  // namespace qv

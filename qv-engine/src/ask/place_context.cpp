@@ -4,6 +4,8 @@
 
 namespace qv::reader {
 
+using notation::is_word_in;
+
 // "Three runs of the test all came back positive", "two swabs, both negative": the result said of all the
 // counted things later in the sentence is what the count at `p` counts. Its word joins the count's words.
 void ReadingSteps::add_result_said_of_all(std::size_t p, std::vector<ContextWord>& context) const {
@@ -218,14 +220,15 @@ std::optional<std::size_t> ReadingSteps::value_named_after(const StatedNumber& n
   return std::nullopt;
 }
 
-// "In a clinic where 20% of sore throats are strep", "12% of our visitors have the condition": the one
-// percentage left, said of a group that is or has something, is how common that is before any evidence: the
-// value of the one open input that is a prior, pre-test probability or prevalence. Only when no word of the
-// phrase is a word of the capability's inputs or results ("20% of positives are false" speaks of a result).
+// "In a clinic where 20% of sore throats are strep", "12% of our visitors have the condition", "2% of batches
+// are contaminated": the one percentage left, said of a group that is or has something, is how common that is
+// before any evidence: the value of the one open input that is a prior, pre-test probability or prevalence. Only
+// when no word of the phrase is a word of the capability's inputs or results ("20% of positives are false" speaks
+// of a result).
 void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                                     const std::vector<const ProcedureInput*>& inputs,
                                     const std::vector<std::vector<float>>& s, Assignment& placed) {
-  constexpr std::size_t kGroupWords = 4;
+  constexpr std::size_t kGroupWords = 8;
   if (placed.free_rows.size() != 1) return;
   const std::size_t a = placed.free_rows.front();
   const StatedNumber& n = nums[a];
@@ -233,16 +236,26 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   std::size_t k = n.token + 2;
   if (k >= t_.size() || t_[k].text != "of") return;
   const std::size_t group = ++k;
-  const LexTable& being = lex(Lex::being_verbs);
-  while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !being.contains(t_[k].text)) ++k;
-  if (k == group || k >= t_.size() || !being.contains(t_[k].text)) return;
-  // What the group is or has must be the condition: said so ("have the disease", "are infected"), or named as
-  // what the question's test is for ("a strep test … 20% of sore throats are strep"). Other shares ("are
-  // healthy", "are women", "are retested") say nothing of how common the condition is.
+  const auto verb = [&](std::size_t i) {
+    return is_word_in(t_, i, Lex::being_verbs) || is_word_in(t_, i, Lex::holding_verbs);
+  };
+  while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !verb(k)) ++k;
+  if (k == group || k >= t_.size() || !verb(k)) return;
+  // "have", "contain": what a group has is the condition unless it says the condition's absence or a verdict;
+  // what a group is must be the condition, said so ("are infected", "are contaminated") or named as what the
+  // question's test is for ("a strep test … 20% of sore throats are strep"). Other states ("are healthy", "are
+  // women", "are retested") say nothing of how common the condition is.
+  const bool holding = is_word_in(t_, k, Lex::holding_verbs) ||
+                       (is_word_in(t_, k, Lex::being_verbs) && is_word_in(t_, k, Lex::having_words));
   std::size_t what = k + 1;
   const LexTable& articles = lex(Lex::indefinite_articles);
-  while (what < t_.size() && (t_[what].text == "the" || articles.contains(t_[what].text))) ++what;
-  if (what >= t_.size() || !names_the_condition(what)) return;
+  while (what < t_.size() && (t_[what].text == "the" || articles.contains(t_[what].text) ||
+                              is_word_in(t_, what, Lex::truth_adverbs)))
+    ++what;
+  if (what >= t_.size() || t_[what].kind != TokenKind::Word) return;
+  const bool held = !is_stop_word(t_[what].text) && !is_negation(t_[what].text) &&
+                    !is_word_in(t_, what, Lex::absence_words) && !is_word_in(t_, what, Lex::test_results);
+  if (!(holding ? held : names_the_condition(what))) return;
   std::vector<ContextWord> phrase;
   int place = 0;
   for (std::size_t i = group; i < t_.size() && !is_clause_end(t_[i]) && t_[i].raw != ":"; ++i) {
