@@ -1036,6 +1036,11 @@ TEST(AskQuestion, ALoneNumberTakesTheLastPlainInput) {
   EXPECT_EQ(text_of(unplaced, "inputs"), R"({"ux":0.05,"exponent":3.0})");
   EXPECT_NE(text_of(unplaced, "message").find("it needs: x; 1 stated value(s) could not be placed"), std::string::npos)
       << text_of(unplaced, "message");
+  // A count said with a word of more data to come is the count still to come, and its "more" says no bound.
+  Value more = ask("Our pass rate posterior is Beta(21, 9), and we will test 12 more units. Probability that at most "
+                   "8 pass?");
+  EXPECT_EQ(text_of(more, "outcome"), "SOLVED") << text_of(more, "message");
+  EXPECT_EQ(text_of(more, "inputs"), R"({"alpha":21.0,"beta":9.0,"future_trials":12,"future_successes":8})");
 }
 
 // Two complete readings that give the asked output equally plainly, with close scores: the reader does not

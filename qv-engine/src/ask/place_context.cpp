@@ -128,7 +128,8 @@ void ReadingSteps::unlabelled_repeats(const std::vector<StatedNumber>& nums,
   });
 }
 
-// One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it.
+// One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it, and
+// so does a value that says what it is in one of the ways below.
 void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                                const std::vector<std::vector<float>>& s,
                                const std::vector<std::vector<ContextWord>>& contexts, Assignment& placed) {
@@ -148,16 +149,25 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   const bool share_for_a_share = n.pct && takes_a_share(in);
   // "logit of 0.73", "logit(0.73)": a value a result of a one-input capability is taken of is that input.
   const bool argument = argument_of_a_result(n.token);
+  const bool count_for_a_count = counts_more_to_come(n, in);
   for (const std::string& w : text_words(in.meaning))
-    if (!is_generic_noun(w) && utf8_length(w) != 1 && !share_for_a_share && !argument) return;
+    if (!is_generic_noun(w) && utf8_length(w) != 1 && !share_for_a_share && !argument && !count_for_a_count) return;
   for (const ProcedureOutput& out : p_.outputs) {
     WordSet words;
     words.extend(text_words(out.meaning));
-    if (!argument && context_score(contexts[a], words, index_.idf) != 0.0f) return;
+    if (!argument && !count_for_a_count && context_score(contexts[a], words, index_.idf) != 0.0f) return;
   }
   placed.pairs.emplace_back(a, required.front());
   placed.free_rows.clear();
   std::erase(placed.free_columns, required.front());
+}
+
+// "we're running 10 more batches", "if we ask 5 more people": a whole number said with a word of more data to come
+// is a count of what is to come; "more" there says no "more than" of a result.
+bool ReadingSteps::counts_more_to_come(const StatedNumber& n, const ProcedureInput& in) const {
+  return in.type == "integer" && !n.pct && meaning_says_any(in, Lex::future_count_meaning) &&
+         (is_word_in(t_, n.token + 1, Lex::more_data_words) ||
+          (n.token > 0 && is_word_in(t_, n.token - 1, Lex::more_data_words)));
 }
 
 // Whether the value at `token` is what a result of a capability of one input is taken of: "<result> of 0.73",
@@ -503,7 +513,7 @@ bool ReadingSteps::labelled_as(const StatedNumber& n, const std::vector<ContextW
 
 void ReadingSteps::check_result_words(const StatedNumber& n, const std::vector<ContextWord>& stated,
                                       const ProcedureInput& in) {
-  if (in_result_slot(n, in) || argument_of_a_result(n.token)) return;
+  if (in_result_slot(n, in) || argument_of_a_result(n.token) || counts_more_to_come(n, in)) return;
   const std::vector<ContextWord> context = is_variance_of(n.token, in) ? as_spread(stated) : stated;
   // "the lower limit of the 90% interval": a level is stated beside the result it is the level of.
   if (n.pct && is_level(in)) return;
