@@ -64,6 +64,14 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"Our buyer has no idea which way the market will go. Payoffs are [[90, -20], [35, 30]] for the two orders. "
        "Under the maximin rule, which order does she place?",
        "decision_criteria_under_uncertainty", "best_action"},
+      // Nor does one that states values, when what it negates is none of the capability's words.
+      {"The gauge has no calibration record, so I take ± 0.3 mm as the half-width of a rectangular distribution. "
+       "What is the standard uncertainty?",
+       "type_b_standard_uncertainty", "standard_uncertainty"},
+      // "no idea how likely" says the chances are unknown.
+      {"We have no idea how likely each scenario is. Payoffs [[40, 10], [25, 25]]: which option does maximin "
+       "choose?",
+       "decision_criteria_under_uncertainty", "best_action"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = ask(c.question);

@@ -215,10 +215,7 @@ bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& 
   std::size_t first = at, last = at;
   while (first > 0 && !notation::ends_sentence(tokens[first - 1])) --first;
   while (last < tokens.size() && !notation::ends_sentence(tokens[last])) ++last;
-  if (last >= question_span(tokens).first) return false;
-  for (std::size_t k = first; k < last; ++k)
-    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return false;
-  return true;
+  return last < question_span(tokens).first;
 }
 
 // Whether the negation at `at` leaves the question as this reading reads it.
