@@ -164,7 +164,6 @@ TEST(AskContextWords, WordsThatAskForSomethingElseStillStopTheAnswer) {
       // An operation on the subject is another result.
       {"Beta(30, 70) posterior for the defect rate. What is the ratio of the defect rate to 0.2?", "'ratio'"},
       // Negations that turn the asked quantity around, or set aside what the capability computes.
-      {"Odds in favour are 3. What is the probability that the event does not happen?", "the word 'not'"},
       {"Payoffs [[20, -5], [3, 3]], state probabilities 0.4 and 0.6. What is the expected value of perfect "
        "information if we do not invest?",
        "the word 'not'"},

@@ -68,6 +68,11 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"The gauge has no calibration record, so I take ± 0.3 mm as the half-width of a rectangular distribution. "
        "What is the standard uncertainty?",
        "type_b_standard_uncertainty", "standard_uncertainty"},
+      // An event negated in the asked sentence asks for the complement of a probability.
+      {"The odds are 4 to 1 that the shipment arrives on time. What is the chance it does not arrive on time?",
+       "odds_to_probability", "complement"},
+      {"Odds in favour are 3. What is the probability that the event does not happen?", "odds_to_probability",
+       "complement"},
       // "no idea how likely" says the chances are unknown.
       {"We have no idea how likely each scenario is. Payoffs [[40, 10], [25, 25]]: which option does maximin "
        "choose?",

@@ -287,15 +287,29 @@ std::optional<const ProcedureOutput*> output_for_complement(const Procedure& p, 
     return false;
   };
   const auto complement_word = [](const std::string& w) { return lex(Lex::complement_words).contains(w); };
-  const bool asks_complement = std::any_of(asked.begin(), asked.end(), complement_word) || opposite_said_true();
-  if (!chosen || is_complement(*chosen) || !asks_complement) return std::nullopt;
   const ProcedureOutput* only = nullptr;
-  for (const ProcedureOutput& out : p.outputs) {
-    if (!is_complement(out)) continue;
-    if (only) return nullptr;
-    only = &out;
-  }
-  return only;
+  std::size_t complements = 0;
+  for (const ProcedureOutput& out : p.outputs)
+    if (is_complement(out)) {
+      only = &out;
+      ++complements;
+    }
+  // "what is the probability that the home team does not win?", "the chance there's no claim": the event negated
+  // in the asked sentence, of a capability whose one complement result is one minus its probability.
+  const auto event_negated = [&] {
+    if (complements != 1 || !chosen) return false;
+    const std::vector<std::string> meaning = text_words(chosen->meaning);
+    const auto probability = [](const std::string& w) { return lex(Lex::probability_nouns).contains(w); };
+    if (std::none_of(meaning.begin(), meaning.end(), probability)) return false;
+    const auto [start, end] = question_span(tokens);
+    for (std::size_t i = start; i + 1 < end; ++i)
+      if (lex(Lex::plain_negations).contains(tokens[i].text) || ends_in_negation(tokens[i].text)) return true;
+    return false;
+  };
+  const bool asks_complement =
+      std::any_of(asked.begin(), asked.end(), complement_word) || opposite_said_true() || event_negated();
+  if (!chosen || is_complement(*chosen) || !asks_complement) return std::nullopt;
+  return complements == 1 ? only : nullptr;
 }
 
 // ---- the order of a comparison ----

@@ -175,6 +175,10 @@ bool says_unknown_as_named(const Procedure& p, const Tokens& tokens, std::size_t
 bool says_complement_event(const Reading& r, const Tokens& tokens, std::size_t at, const std::string& negated) {
   if (!r.target) return false;
   const std::vector<std::string> parts = symbol_parts(*r.target);
+  // "the chance there's no claim", asked of the complement of a probability: any event negated in the asked
+  // sentence is the complement it gives.
+  const auto [start, end] = question_span(tokens);
+  if (std::find(parts.begin(), parts.end(), "complement") != parts.end() && at >= start && at < end) return true;
   if (std::find(parts.begin(), parts.end(), "not") == parts.end()) return false;
   const Token& next = tokens[at + 1];
   const bool letter = next.raw.size() == 1 && next.raw[0] >= 'A' && next.raw[0] <= 'Z';
