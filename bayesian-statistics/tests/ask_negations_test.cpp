@@ -73,6 +73,10 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
        "odds_to_probability", "complement"},
       {"Odds in favour are 3. What is the probability that the event does not happen?", "odds_to_probability",
        "complement"},
+      // The event the odds are told of is the one asked about.
+      {"The odds of frost tonight are 1 to 3. What is the probability of no frost?", "odds_to_probability",
+       "complement"},
+      {"the odds of a delay are 0.25, probability of a delay?", "odds_to_probability", "probability"},
       // "no idea how likely" says the chances are unknown.
       {"We have no idea how likely each scenario is. Payoffs [[40, 10], [25, 25]]: which option does maximin "
        "choose?",

@@ -147,15 +147,19 @@ bool ReadingSteps::describes_stated_values(const std::string& word, bool event, 
   return false;
 }
 
-// The value the number at `token` states: "4%" and "4 in 100" state 0.04.
+// The value the number at `token` states: "4%" and "4 in 100" state 0.04, odds "2 to 3" and "2:3" 2/3.
 double ReadingSteps::value_stated_at(std::size_t token) const {
   if (token + 1 < t_.size() && t_[token + 1].raw == "%") return t_[token].value / 100;
+  const bool ratio = token + 2 < t_.size() && t_[token + 2].kind == TokenKind::Number &&
+                     (t_[token + 1].text == "to" || (t_[token + 1].raw == ":" && !t_[token + 1].space_before));
+  if (ratio) return t_[token].value / t_[token + 2].value;
   if (const std::optional<std::size_t> whole = whole_of_part(t_, token)) return t_[token].value / t_[*whole].value;
   return t_[token].value;
 }
 
 // The number at `token` is the value of an input that is a probability before the data ("disease prevalence
-// 2%", "pre-test probability 35%"): the words said with it name the event whose probability is asked after.
+// 2%", "pre-test probability 35%") or the odds of the event: the words said with it name the event whose
+// probability is asked after.
 bool ReadingSteps::states_a_prior(std::size_t token) const {
   const double stated = value_stated_at(token);
   for (const auto& [symbol, value] : r_.inputs) {
@@ -164,6 +168,13 @@ bool ReadingSteps::states_a_prior(std::size_t token) const {
     const json::Value* list = std::get_if<json::Value>(&value);
     if (!in || !(holds_number(value, stated) || (list && holds_entry(*list, stated)))) continue;
     if (holds_any(text_words(in->meaning), Lex::prior_probability_words)) return true;
+    // "the odds of relapse are 0.4": odds are the event's probability told another way.
+    const std::vector<std::string> meaning = text_words(in->meaning);
+    const std::vector<std::string>& odds = lex(Lex::odds_nouns).words();
+    const auto says = [&](const std::string& w) {
+      return std::find(meaning.begin(), meaning.end(), spell_symbol(w)) != meaning.end();
+    };
+    if (std::any_of(odds.begin(), odds.end(), says)) return true;
   }
   return false;
 }
