@@ -445,6 +445,9 @@ TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
       // The distributions written inside the call are numbered in the order written, as their parameters are.
       {"KL(N(0, 1) || N(1, 2²)) = ?", "kl_divergence_normal", "kl_1_to_2"},
       {"KL(N(3, 1) || N(0, 2)) in nats?", "kl_divergence_normal", "kl_1_to_2"},
+      // "D_KL" is KL written with its letter; "both directions" asks for both results, the first answered.
+      {"D_KL(N(2, 1) ‖ N(0, 1.5²)) = ?", "kl_divergence_normal", "kl_1_to_2"},
+      {"kl divergence normals, mean 1 sd 1 vs mean 3 sd 2, both directions", "kl_divergence_normal", "kl_1_to_2"},
       // Numbered distributions named in words inside the call.
       {"Model 1 is normal with mean 0 and sd 1, model 2 normal with mean 2 and sd 1.5. KL(model 2 || model 1)?",
        "kl_divergence_normal", "kl_2_to_1"},
@@ -553,6 +556,9 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"beta prior with mean 0.3 and sd 0.1, beta = ?", "beta_prior_from_mean_sd", "beta"},
       // A note that says the capability's name asks for what it gives; a word after its values may ask otherwise.
       {"Beta(12, 30) 95% credible interval", "beta_credible_interval", "lower"},
+      // The posterior "distribution" is the capability's result as a whole.
+      {"Prior Beta(1, 1), 14 successes of 20. Posterior distribution of p?", "beta_binomial_posterior",
+       "posterior_mean"},
       // Initials of the name say its words.
       {"90% HDI Beta(14, 5)", "beta_hdi", "lower"},
       {"HDI gamma shape 9 rate 2", "gamma_hdi", "lower"},

@@ -126,6 +126,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(event_truth_verbs, Words)               \
   X(event_truth_words, Words)               \
   X(every_group_words, Words)               \
+  X(every_result_phrases, Words)            \
   X(every_state_phrases, Words)             \
   X(expectation_words, Words)               \
   X(exponent_meaning, Words)                \
@@ -365,6 +366,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(verb_leads, Words)                      \
   X(verdict_links, Words)                   \
   X(verdict_manners, Pairs)                 \
+  X(whole_result_nouns, Words)              \
   X(whole_words, Words)                     \
   X(width_words, Words)                     \
   X(words_read_as, Pairs)                   \

@@ -385,8 +385,26 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
       if (p_.outputs[k].symbol != p_.primary && results[k].contains(s)) return false;
     return true;
   };
+  // "both directions": words that ask for every result at once name none of them, when the results say what tells
+  // them apart ("the other direction").
+  WordSet every_result;
+  const auto [asked_start, asked_end] = question_span(t_);
+  for (std::size_t k = asked_start; k < asked_end; ++k) {
+    const std::size_t n = phrase_at(t_, k, Lex::every_result_phrases);
+    bool tells_results_apart = false;
+    for (std::size_t j = k; j < k + n; ++j)
+      for (const WordSet& r : results) tells_results_apart = tells_results_apart || r.contains(spell_symbol(t_[j].text));
+    for (std::size_t j = k; j < k + n && tells_results_apart; ++j) every_result.insert(spell_symbol(t_[j].text));
+  }
+  // "the posterior distribution of θ": a noun for the whole said with a word of the name names the capability.
+  const auto said_of_the_name = [&](const std::string& s) {
+    if (!lex(Lex::whole_result_nouns).contains(s)) return false;
+    const std::vector<std::string> head = asked_phrase(t_).head;
+    return std::any_of(head.begin(), head.end(), [&](const std::string& w) { return name.contains(spell_symbol(w)); });
+  };
   const auto names_a_result = [&](const std::string& w) {
     const std::string s = spell_symbol(w);
+    if (every_result.contains(s) || said_of_the_name(s)) return false;
     // "HDI" of a highest-density interval names the capability as a whole.
     if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s) || stated.contains(s) || only_the_primary_says(s) ||
         said_by_the_primary_alone(s) || initials_run(s, p_.name))
@@ -401,7 +419,7 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const auto is_main = [&](const std::string& w) { return w == main_quantity; };
   if (!written.empty() && std::all_of(written.begin(), written.end(), is_main)) return std::nullopt;
   const std::vector<std::string> head = asked_phrase(t_).head;
-  if (std::any_of(head.begin(), head.end(), names_a_result) || has_mirror(p_, p_.primary))
+  if (std::any_of(head.begin(), head.end(), names_a_result) || (has_mirror(p_, p_.primary) && every_result.empty()))
     return "the question does not name a result this capability gives";
   // "Posterior Var(θ_i) for each i?": a quantity written as a call names a result as its word would, unless the
   // main result is named so too ("Q ± u(Q)").
@@ -418,7 +436,8 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   Tokens asked;
   for (std::size_t k = start; k < end; ++k)
     if (!notation_tokens_[k] && !(k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Number)) asked.push_back(t_[k]);
-  if (const std::vector<const ProcedureOutput*> other = other_outputs_mentioned(p_, asked); !other.empty())
+  if (const std::vector<const ProcedureOutput*> other = other_outputs_mentioned(p_, asked);
+      !other.empty() && every_result.empty())
     return "the question speaks of the " + other.front()->symbol + " result without asking for it plainly";
   // "The nurses keep asking what fraction of positive screens are false alarms. What should I tell them?": a
   // sentence before the asked one that states no value and says a word only other results' names say asks
