@@ -56,6 +56,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        R"({"odds":0.2222222222222222})", "SOLVED"},
       {"The bookmaker has the home side at odds of 3 to 2. What probability does that imply?", "odds_to_probability",
        R"({"odds":1.5})", "SOLVED"},
+      // The same value for two numbered groups is each group's.
+      {"KL divergence of normal(mean 2, sd 1) from normal(mean 2, sd 4)?", "kl_divergence_normal",
+       R"({"mean1":2.0,"sd1":1.0,"mean2":2.0,"sd2":4.0})", "SOLVED"},
       // Odds written with a colon, as a ratio.
       {"the bookies have it at 5:2, implied probability?", "odds_to_probability", R"({"odds":2.5})", "SOLVED"},
       {"Odds 5:2 against, as a probability?", "odds_to_probability", R"({"odds":0.4})", "SOLVED"},

@@ -50,7 +50,10 @@ bool ReadingSteps::restates_assigned(const StatedNumber& n, const std::vector<fl
   const float best_open = row.empty() ? 0.0f : *std::max_element(row.begin(), row.end());
   for (const ProcedureInput& in : p_.inputs) {
     auto it = assigned_.find(in.symbol);
-    if (it == assigned_.end() || !in_family(in, Family::Number) || in.type == "integer") continue;
+    // "normal(mean 5, sd 1) vs normal(mean 5, sd 3)": a value of one of several numbered groups may be the next
+    // group's.
+    if (it == assigned_.end() || !in_family(in, Family::Number) || in.type == "integer" || has_numbered_sibling(in))
+      continue;
     if (!holds_number(it->second, n.value)) continue;
     const float fit = context_score(context, words_of(in), index_.idf);
     if (fit > 0.0f && fit >= best_open) return true;
@@ -71,6 +74,17 @@ bool ReadingSteps::written_in_result(const StatedNumber& n) {
         return true;
   }
   return false;
+}
+
+// "mean1" beside "mean2": an input of one of several numbered groups.
+bool ReadingSteps::has_numbered_sibling(const ProcedureInput& in) const {
+  const std::string& own = in.symbol;
+  if (own.empty() || !std::isdigit(static_cast<unsigned char>(own.back()))) return false;
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& other) {
+    return other.symbol != own && other.symbol.size() == own.size() &&
+           std::isdigit(static_cast<unsigned char>(other.symbol.back())) &&
+           other.symbol.compare(0, own.size() - 1, own, 0, own.size() - 1) == 0;
+  });
 }
 
 // "if its response rate is above 0.3 ... the probability that the response rate is above 0.3": the same

@@ -400,6 +400,7 @@ class ReadingSteps {
   void other_hypothesis_value(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                               const std::vector<std::vector<float>>& s, Assignment& placed);
   bool takes_a_share(const ProcedureInput& in) const;
+  bool has_numbered_sibling(const ProcedureInput& in) const;
   bool counts_more_to_come(const StatedNumber& n, const ProcedureInput& in) const;
   bool argument_of_a_result(std::size_t token) const;
   void lone_number(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
