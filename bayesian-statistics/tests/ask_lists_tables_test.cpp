@@ -222,6 +222,10 @@ TEST(AskListsTables, NumberedRowsInSentencesOfTheirOwn) {
   expect_answered({"Two options over 3 scenarios, payoffs [[10, 2, 5], [6, 6, 6]]. Which option does the maximin rule "
                    "pick?",
                    "decision_criteria_under_uncertainty", {{"payoffs", "[[10, 2, 5], [6, 6, 6]]"}}});
+  // A number joined to a noun by a hyphen describes the model; it is no value.
+  expect_answered({"Morris screening of a 2-parameter model, step 0.5. Run 1: 4.0, 4.5, 5.5. Run 2: 3.0, 3.1, 4.0. "
+                   "What is mu* of each input?",
+                   "morris_elementary_effects", {{"outputs", "[[4.0, 4.5, 5.5], [3.0, 3.1, 4.0]]"}, {"delta", "0.5"}}});
 }
 
 // Lists whose words are not clear enough to place them are read in the inputs' order when no other way fits

@@ -177,9 +177,23 @@ void ReadingSteps::numbers() {
     const std::string& verb = t_[k - 1].text;
     return lex(Lex::past_tense_verbs).contains(verb) || lex(Lex::finding_verbs).contains(verb);
   };
+  // "a 2-input model", "a 10-year bond": a number joined to a noun by a hyphen describes a thing; when no input is
+  // named by that noun, it states no value.
+  const auto describes_a_thing = [&](std::size_t k) {
+    const bool joined = k + 2 < t_.size() && t_[k + 1].raw == "-" && !t_[k + 1].space_before &&
+                        t_[k + 2].kind == TokenKind::Word && !t_[k + 2].space_before;
+    if (!joined) return false;
+    const std::vector<std::string> noun = kept_parts(t_[k + 2].text);
+    return std::none_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      WordSet names;
+      names.extend(symbol_parts(in.symbol));
+      for (const std::string& phrase : in.words) names.extend(text_words(phrase));
+      return std::any_of(noun.begin(), noun.end(), [&](const std::string& w) { return names.contains(w); });
+    });
+  };
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;
-    const bool in_passing = t_[k].spelled && !told_by_a_verb(k);
+    const bool in_passing = (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k);
     r_.unread += restates_a_list(k) || counts_a_list(nums[a]) || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }
   counts_in_words(shares);
