@@ -56,6 +56,12 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        R"({"odds":0.2222222222222222})", "SOLVED"},
       {"The bookmaker has the home side at odds of 3 to 2. What probability does that imply?", "odds_to_probability",
        R"({"odds":1.5})", "SOLVED"},
+      // A binomial model written out states its trials, and a value of the variable it models the successes;
+      // of the trials to come for a capability that counts only those.
+      {"θ ~ Beta(1, 3), y | θ ~ Binomial(30, θ), y = 11. Posterior mean of θ?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":3.0,"successes":11,"trials":30})", "SOLVED"},
+      {"p ~ Beta(5, 5), X | p ~ Bin(8, p). P(X > 6)?", "beta_binomial_predictive",
+       R"({"alpha":5.0,"beta":5.0,"future_trials":8,"future_successes":6})", "SOLVED"},
       // The same value for two numbered groups is each group's.
       {"KL divergence of normal(mean 2, sd 1) from normal(mean 2, sd 4)?", "kl_divergence_normal",
        R"({"mean1":2.0,"sd1":1.0,"mean2":2.0,"sd2":4.0})", "SOLVED"},

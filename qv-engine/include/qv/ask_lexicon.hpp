@@ -53,6 +53,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(better_end_words, Words)                \
   X(better_when_high, Words)                \
   X(better_when_low, Words)                 \
+  X(binomial_names, Words)                  \
   X(bound_names, Words)                     \
   X(bound_subject_links, Words)             \
   X(bound_words, Pairs)                     \

@@ -84,6 +84,7 @@ NotationReading NotationSteps::run() {
   group_labels();
   probability_terms();
   indexed_probabilities();
+  binomial_model();
   count_aliases();
   counts();
   shares_of_a_total();

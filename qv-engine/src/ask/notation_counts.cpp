@@ -38,6 +38,38 @@ bool NotationSteps::assigned_by_name(std::size_t input) const {
   return false;
 }
 
+// "y | θ ~ Bin(25, θ), y = 7", "X | p ~ Bin(20, p)": a binomial model written out states its number of trials,
+// the trials still to come when the capability counts only those, and a value given later to the variable it
+// models states the successes.
+void NotationSteps::binomial_model() {
+  for (std::size_t i = 0; i + 5 < t_.size(); ++i) {
+    if (!is_word_in(t_, i, Lex::binomial_names) || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before) continue;
+    const std::size_t n = i + 2;
+    if (used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) || t_[n].value < 1 ||
+        !is_symbol(t_, n + 1, ",") || t_[n + 2].kind != TokenKind::Word || !is_symbol(t_, n + 3, ")"))
+      continue;
+    CountPair pair = count_pair("");
+    if (!pair.trials) pair = count_pair("future");
+    if (!pair.trials || !free(*pair.trials)) return;
+    give(*pair.trials, InputValue{static_cast<std::int64_t>(t_[n].value)});
+    use(i, n + 3);
+    // The variable modelled: the word before "~", or before the "|" of "y | θ ~".
+    std::size_t k = i;
+    if (k < 2 || !is_symbol(t_, k - 1, "~")) return;
+    k -= 2;
+    if (k >= 2 && is_symbol(t_, k - 1, "|")) k -= 2;
+    if (t_[k].kind != TokenKind::Word || !pair.successes || !free(*pair.successes)) return;
+    for (std::size_t j = n + 4; j + 2 < t_.size(); ++j)
+      if (t_[j].text == t_[k].text && is_symbol(t_, j + 1, "=") && t_[j + 2].kind == TokenKind::Number &&
+          is_whole(t_[j + 2].value) && t_[j + 2].value >= 0 && !used_[j + 2]) {
+        give(*pair.successes, InputValue{static_cast<std::int64_t>(t_[j + 2].value)});
+        use(j, j + 2);
+        return;
+      }
+    return;
+  }
+}
+
 // "k = 18 and n = 50": the binomial's usual letters for successes and trials, unless the question also
 // names the inputs themselves.
 void NotationSteps::count_aliases() {

@@ -180,6 +180,7 @@ class NotationSteps {
   CountPair count_pair(std::string_view qualifier) const;
   bool has_symbol(std::string_view s) const;
   bool assigned_by_name(std::size_t input) const;
+  void binomial_model();
   void count_aliases();
   std::optional<std::size_t> count_total(std::size_t k) const;
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
