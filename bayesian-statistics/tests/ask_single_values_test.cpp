@@ -367,6 +367,12 @@ TEST(AskSingleValues, FunctionsPowersAndFractionsWrittenAsSigns) {
       // The prior a capability is named after, written out, says nothing more.
       {"0 successes in 25 trials, Jeffreys Beta(½, ½) prior: upper 95% limit?", "jeffreys_interval",
        R"({"successes":0,"trials":25,"level":0.95})", "SOLVED"},
+      // An exponent in brackets as a fraction; a base written with the question's own letter, its value and its
+      // uncertainty; the relative uncertainty over the absolute value.
+      {"q = t^(-3/2), t = 9 ± 0.3. Relative uncertainty u(q)/|q|?", "uncertainty_power",
+       R"({"x":9.0,"ux":0.3,"exponent":-1.5})", "SOLVED"},
+      {"Area a = s^2 with s = 2.5 m and u(s) = 0.01 m. Uncertainty of the area?", "uncertainty_power",
+       R"({"x":2.5,"ux":0.01,"exponent":2.0})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

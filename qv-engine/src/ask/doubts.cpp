@@ -62,6 +62,11 @@ void ReadingSteps::unmentioned_words() {
     const Token& t = t_[i];
     if (notation_tokens_[i] || (as_share && is_share_word(t.text))) continue;
     if (t.kind == TokenKind::Symbol && t.raw == "|" && inside_call(i)) continue;
+    // "u(y)/|y|": bars around one word write its absolute value.
+    const auto bar_at = [&](std::size_t k) { return k < t_.size() && t_[k].raw == "|"; };
+    const bool absolute = t.raw == "|" && ((bar_at(i + 2) && t_[i + 1].kind == TokenKind::Word) ||
+                                           (i >= 2 && bar_at(i - 2) && t_[i - 1].kind == TokenKind::Word));
+    if (absolute) continue;
     if (t.kind == TokenKind::Symbol && (t.raw == "*" || t.raw == "+") && marks_a_symbol(i)) continue;
     if (t.kind == TokenKind::Symbol && in_written_formula(i)) continue;
     // The words inside a written function's brackets ("KL(exact || replacement)", "P(M1 | y)") are the

@@ -237,6 +237,7 @@ class NotationSteps {
   std::optional<std::size_t> only_input_meaning(Lex words) const;
   void half_widths();
   void powers();
+  void values_of_the_base(const std::string& letter);
   void named_uncertainties();
   void uncertainty_pairs();
   bool place_named_pairs(const std::vector<StatedPair>& run,

@@ -8,6 +8,7 @@
 
 #include "py/py_str_case.hpp"
 #include "qv/ask_values.hpp"
+#include "qv/utf8.hpp"
 
 namespace qv::notation {
 
@@ -211,10 +212,59 @@ void NotationSteps::powers() {
       v = k + said;
     else if (!is_symbol(t_, k, "^") || t_[k].space_before || k == 0 || t_[k - 1].kind != TokenKind::Word)
       continue;
-    if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number) continue;
-    give(*exponent, number_for(p_.inputs[*exponent], t_[v].value));
-    use(k, v);
+    // "x^(−1/2)": an exponent in brackets, maybe a fraction.
+    const bool bracketed = is_symbol(t_, v, "(") && !t_[v].space_before;
+    const std::size_t first = bracketed ? v + 1 : v;
+    if (first >= t_.size() || used_[first] || t_[first].kind != TokenKind::Number) continue;
+    double power = t_[first].value;
+    std::size_t last = first;
+    if (bracketed) {
+      const bool fraction = is_symbol(t_, first + 1, "/") && first + 2 < t_.size() &&
+                            t_[first + 2].kind == TokenKind::Number && t_[first + 2].value != 0;
+      if (fraction) power /= t_[first + 2].value;
+      last = fraction ? first + 3 : first + 1;
+      if (!is_symbol(t_, last, ")")) continue;
+    }
+    give(*exponent, number_for(p_.inputs[*exponent], power));
+    use(k, last);
+    if (t_[k].raw == "^") values_of_the_base(t_[k - 1].text);
     return;
+  }
+}
+
+// "r^2 with r = 1.5 ± 0.05", "u(r) = 0.05": the power's base written with a letter of the question's own is
+// the capability's lettered input ("x"), and its uncertainty that input's ("ux").
+void NotationSteps::values_of_the_base(const std::string& letter) {
+  if (utf8_length(letter) != 1) return;
+  std::optional<std::size_t> value;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+    if (utf8_length(p_.inputs[j].symbol) == 1 && numeric(p_.inputs[j])) {
+      if (value) return;
+      value = j;
+    }
+  if (!value || python_lower(p_.inputs[*value].symbol) == letter) return;
+  std::optional<std::size_t> spread;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+    if (python_lower(p_.inputs[j].symbol) == "u" + python_lower(p_.inputs[*value].symbol)) spread = j;
+  for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+    if (t_[i].text != letter || !is_symbol(t_, i + 1, "=") || used_[i + 2] || t_[i + 2].kind != TokenKind::Number)
+      continue;
+    if (!free(*value)) break;
+    give(*value, number_for(p_.inputs[*value], t_[i + 2].value));
+    use(i, i + 2);
+    const bool with_spread = is_symbol(t_, i + 3, "±") && i + 4 < t_.size() && t_[i + 4].kind == TokenKind::Number;
+    if (with_spread && spread && free(*spread)) {
+      give(*spread, number_for(p_.inputs[*spread], t_[i + 4].value));
+      use(i + 3, i + 4);
+    }
+  }
+  for (std::size_t i = 0; i + 3 < t_.size() && spread; ++i) {
+    if (!is_word(t_, i, "u") || !is_symbol(t_, i + 1, "(") || t_[i + 2].text != letter || !is_symbol(t_, i + 3, ")"))
+      continue;
+    const std::size_t v = i + (is_symbol(t_, i + 4, "=") || is_symbol(t_, i + 4, ":") ? 5 : 4);
+    if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number || !free(*spread)) continue;
+    give(*spread, number_for(p_.inputs[*spread], t_[v].value));
+    use(i, v);
   }
 }
 
