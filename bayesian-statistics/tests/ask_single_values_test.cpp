@@ -414,6 +414,15 @@ TEST(AskSingleValues, CountsToldPlaceByPlace) {
       {"In our poll 52 chose tea, 31 chose coffee and 17 chose water. With a Dirichlet(1, 1, 1) prior, what are the "
        "posterior mean shares?",
        "dirichlet_multinomial_posterior", R"({"alpha":[1.0,1.0,1.0],"counts":[52.0,31.0,17.0]})", "SOLVED"},
+      // Each category's name before its count, or after it with small words between; a parameter's name ends
+      // the run.
+      {"Goals by type: headers 7, penalties 4, open play 19. Dirichlet(1, 1, 1) prior; posterior means?",
+       "dirichlet_multinomial_posterior", R"({"alpha":[1.0,1.0,1.0],"counts":[7.0,4.0,19.0]})", "SOLVED"},
+      {"Birds were seen 8 times at the pond, 3 at the hedge and 5 in the meadow. Under a Dirichlet(2, 2, 2) "
+       "prior, what are the posterior means?",
+       "dirichlet_multinomial_posterior", R"({"alpha":[2.0,2.0,2.0],"counts":[8.0,3.0,5.0]})", "SOLVED"},
+      {"dirichlet-multinomial log evidence, red 3 blue 6 green 2, alpha 1 1 1", "dirichlet_multinomial_evidence",
+       R"({"alpha":[1.0,1.0,1.0],"counts":[3.0,6.0,2.0]})", "SOLVED"},
       // Test results written as signs, beside the sensitivity and specificity as "Se" and "Sp".
       {"prevalence 0.05, Se = 0.9, Sp = 0.8, independent results: +, -, +. Posterior probability?",
        "sequential_test_posterior",

@@ -181,6 +181,10 @@ class NotationSteps {
   bool has_symbol(std::string_view s) const;
   bool assigned_by_name(std::size_t input) const;
   void binomial_model();
+  std::optional<std::size_t> category_counts_input() const;
+  bool names_an_input(const std::string& word) const;
+  std::optional<std::size_t> words_between(std::size_t from, std::size_t to) const;
+  void counts_by_category();
   void count_aliases();
   std::optional<std::size_t> count_total(std::size_t k) const;
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;

@@ -1,0 +1,113 @@
+// Counts told category by category: "caught 40, bowled 15, lbw 12, other 5", "12 times in forest, 5 in grassland
+// and 3 in wetland", "raise 4 call 10 fold 6".
+#include "ask/notation_steps.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "py/py_str_case.hpp"
+
+namespace qv::notation {
+
+namespace {
+
+constexpr std::size_t kLabelWords = 3;  // words of one category's name
+
+bool joins_items(const Token& t) { return t.raw == "," || t.raw == ";" || t.text == "and"; }
+
+}  // namespace
+
+// "alpha 1 1 1": a word that is an input's own symbol or a parameter's name labels that input, no category.
+bool NotationSteps::names_an_input(const std::string& word) const {
+  if (lex(Lex::parameter_names).contains(word)) return true;
+  return std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                     [&](const ProcedureInput& in) { return python_lower(in.symbol) == word; });
+}
+
+// The one free input that is a list of counts by category.
+std::optional<std::size_t> NotationSteps::category_counts_input() const {
+  std::optional<std::size_t> counts;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (p_.inputs[j].type != "vector" || !free(j)) continue;
+    const std::vector<std::string> meaning = text_words(p_.inputs[j].meaning);
+    const std::vector<std::string>& said = lex(Lex::category_count_meaning).words();
+    const auto in_meaning = [&](const std::string& w) {
+      return std::find(meaning.begin(), meaning.end(), spell_symbol(w)) != meaning.end();
+    };
+    if (!std::all_of(said.begin(), said.end(), in_meaning)) continue;
+    if (counts) return std::nullopt;
+    counts = j;
+  }
+  return counts;
+}
+
+// The words between two counts of a run: a category's name and a comma or "and", nothing else. Their number, or
+// none when anything else stands there.
+std::optional<std::size_t> NotationSteps::words_between(std::size_t from, std::size_t to) const {
+  std::size_t words = 0;
+  for (std::size_t k = from; k < to; ++k) {
+    if (joins_items(t_[k])) continue;
+    if (t_[k].kind != TokenKind::Word || used_[k] || names_an_input(t_[k].text)) return std::nullopt;
+    ++words;
+  }
+  return words;
+}
+
+// Each count of the run is told with its category's name, all before their counts or all after them, in one
+// sentence; three counts or more, or as many as the categories of a prior already read.
+void NotationSteps::counts_by_category() {
+  const std::optional<std::size_t> counts = category_counts_input();
+  if (!counts) return;
+  const auto count_at = [&](std::size_t k) {
+    return !used_[k] && t_[k].kind == TokenKind::Number && is_whole(t_[k].value) && t_[k].value >= 0 &&
+           !is_symbol(t_, k + 1, "%");
+  };
+  // A name of a few words beside the count, small words ("in forest") among them: the token of its first content
+  // word from the count.
+  const auto name_from = [&](std::size_t k, int step) -> std::optional<std::size_t> {
+    for (std::size_t seen = 0; seen < kLabelWords; ++seen) {
+      if ((step < 0 && k == 0) || (step > 0 && k + 1 >= t_.size())) return std::nullopt;
+      k = step < 0 ? k - 1 : k + 1;
+      if (t_[k].kind != TokenKind::Word || used_[k]) return std::nullopt;
+      if (!is_stop_word(t_[k].text)) return k;
+    }
+    return std::nullopt;
+  };
+  const auto named_before = [&](std::size_t k) { return name_from(k, -1).has_value(); };
+  const auto named_after = [&](std::size_t k) { return name_from(k, 1).has_value(); };
+  std::size_t categories = 0;
+  for (const auto& [symbol, value] : out_.values)
+    if (const json::Value* list = std::get_if<json::Value>(&value); list && list->is_array())
+      categories = std::max(categories, list->items().size());
+  for (std::size_t start = 0; start < t_.size(); ++start) {
+    if (!count_at(start)) continue;
+    std::vector<std::size_t> run{start};
+    for (std::size_t k = start + 1; k < t_.size() && !ends_sentence(t_[k]); ++k) {
+      if (!count_at(k)) {
+        if (t_[k].kind == TokenKind::Number || t_[k].kind == TokenKind::List) break;
+        continue;
+      }
+      const std::optional<std::size_t> words = words_between(run.back() + 1, k);
+      if (!words || *words == 0 || *words > 2 * kLabelWords) break;
+      run.push_back(k);
+    }
+    const bool before = std::all_of(run.begin(), run.end(), named_before);
+    const bool after = std::all_of(run.begin(), run.end(), named_after);
+    const bool enough = categories ? run.size() == categories : run.size() >= 3;
+    if (!enough || !(before || after)) continue;
+    json::Value list = json::Value::array();
+    for (std::size_t k : run) list.push_back(json::Value::number(t_[k].value));
+    give(*counts, InputValue{std::move(list)});
+    // The categories' names are the question's own: they ask about nothing.
+    const std::size_t first = before ? *name_from(run.front(), -1) : run.front();
+    std::size_t last = after ? *name_from(run.back(), 1) : run.back();
+    while (after && last + 1 < t_.size() && t_[last + 1].kind == TokenKind::Word && !is_stop_word(t_[last + 1].text) &&
+           last < run.back() + kLabelWords)
+      ++last;
+    use(first, last);
+    return;
+  }
+}
+
+}  // namespace qv::notation
