@@ -62,6 +62,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        R"({"alpha":1.0,"beta":3.0,"successes":11,"trials":30})", "SOLVED"},
       {"p ~ Beta(5, 5), X | p ~ Bin(8, p). P(X > 6)?", "beta_binomial_predictive",
        R"({"alpha":5.0,"beta":5.0,"future_trials":8,"future_successes":6})", "SOLVED"},
+      // "y" is the binomial's count of successes as "k" is.
+      {"Beta(2, 6) prior; y = 4 and n = 15. Posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":2.0,"beta":6.0,"successes":4,"trials":15})", "SOLVED"},
       // The same value for two numbered groups is each group's.
       {"KL divergence of normal(mean 2, sd 1) from normal(mean 2, sd 4)?", "kl_divergence_normal",
        R"({"mean1":2.0,"sd1":1.0,"mean2":2.0,"sd2":4.0})", "SOLVED"},

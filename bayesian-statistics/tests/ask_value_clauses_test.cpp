@@ -138,7 +138,7 @@ TEST(AskValueClauses, AValueWithAUnitGoesOnAMeasuredQuantity) {
 TEST(AskValueClauses, ASymbolsValueGoesWhereTheNounAfterItSays) {
   const Case cases[] = {
       {"Marginal likelihood p(y) for y = 6 successes in n = 10 trials when θ ~ Beta(2, 3)?", "beta_binomial_evidence",
-       R"({"alpha":2.0,"beta":3.0,"successes":6.0,"trials":10})", "SOLVED"},
+       R"({"alpha":2.0,"beta":3.0,"successes":6,"trials":10})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

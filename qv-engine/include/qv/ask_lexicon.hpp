@@ -96,6 +96,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(count_bounds, Pairs)                    \
   X(count_connectors, Words)                \
   X(count_fillers, Words)                   \
+  X(count_letters, Pairs)                   \
   X(count_meaning, Words)                   \
   X(count_nouns, Words)                     \
   X(counting_one_before, Words)             \

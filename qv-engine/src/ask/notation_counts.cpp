@@ -70,18 +70,20 @@ void NotationSteps::binomial_model() {
   }
 }
 
-// "k = 18 and n = 50": the binomial's usual letters for successes and trials, unless the question also
-// names the inputs themselves.
+// "k = 18 and n = 50", "y = 5": the binomial's usual letters for successes and trials, unless the question also
+// names the inputs themselves or the capability takes an input by one of the letters.
 void NotationSteps::count_aliases() {
   CountPair pair = count_pair("");
-  if (!pair.complete() || has_symbol("k") || has_symbol("n") || has_symbol("x")) return;
+  if (!pair.complete()) return;
+  for (const auto& [letter, count] : lex(Lex::count_letters).pairs())
+    if (has_symbol(letter)) return;
   if (assigned_by_name(*pair.successes) || assigned_by_name(*pair.trials)) return;
   for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
     if (used_[i] || used_[i + 2] || t_[i].kind != TokenKind::Word || !is_symbol(t_, i + 1, "=")) continue;
     if (t_[i + 2].kind != TokenKind::Number || !is_whole(t_[i + 2].value) || t_[i + 2].value < 0) continue;
-    std::optional<std::size_t> j;
-    if (t_[i].text == "k" || t_[i].text == "x") j = pair.successes;
-    if (t_[i].text == "n") j = pair.trials;
+    const std::optional<std::string_view> count = lex(Lex::count_letters).value_of(t_[i].text);
+    if (!count) continue;
+    const std::optional<std::size_t> j = *count == "trials" ? pair.trials : pair.successes;
     if (!j || !free(*j)) continue;
     give(*j, InputValue{static_cast<std::int64_t>(t_[i + 2].value)});
     use(i, i + 2);
