@@ -167,6 +167,11 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "certainty equivalent?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[1500, -300]"}, {"probabilities", "[0.4, 0.6]"}, {"risk_tolerance", "800"}}});
+  // "p" names the states' probabilities, written with spaces or a slash between them.
+  expect_answered({"evpi, payoffs [[80, -20], [25, 25]], p = .4 .6", "expected_value_of_perfect_information",
+                   {{"payoffs", "[[80, -20], [25, 25]]"}, {"probabilities", "[0.4, 0.6]"}}});
+  expect_answered({"best action by EMV, payoffs [[80, -20], [25, 25]], p = .4/.6", "expected_value_decision",
+                   {{"payoffs", "[[80, -20], [25, 25]]"}, {"probabilities", "[0.4, 0.6]"}}});
   // "w.p." alone tells the chances, and "k" after a number multiplies it by a thousand.
   expect_answered({"log utility: final wealth 30k w.p. 0.25 or 90k w.p. 0.75, certainty equivalent?",
                    "certainty_equivalent_log_utility",
