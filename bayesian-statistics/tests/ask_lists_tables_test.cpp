@@ -227,6 +227,10 @@ TEST(AskListsTables, NumberedRowsInSentencesOfTheirOwn) {
   expect_answered({"Two options over 3 scenarios, payoffs [[10, 2, 5], [6, 6, 6]]. Which option does the maximin rule "
                    "pick?",
                    "decision_criteria_under_uncertainty", {{"payoffs", "[[10, 2, 5], [6, 6, 6]]"}}});
+  // The states told with the last run's values belong to the table, however the question names them after it.
+  expect_answered({"option 1 = 300 if up, -50 if down; option 2 = 40 if up, 60 if down. Above the break-even chance of "
+                   "up, which option wins?",
+                   "break_even_probability", {{"payoffs", "[[300, -50], [40, 60]]"}}});
   // A number joined to a noun by a hyphen describes the model; it is no value.
   expect_answered({"Morris screening of a 2-parameter model, step 0.5. Run 1: 4.0, 4.5, 5.5. Run 2: 3.0, 3.1, 4.0. "
                    "What is mu* of each input?",

@@ -17,6 +17,7 @@ struct Run {
   std::vector<std::size_t> negations;             // the negations its action's name is told with
   bool every_state = false;  // one value for every state: "50 either way", "not launching earns 0."
   bool opened_by_state = false;  // the words before its first value name a state: "if demand is high, 90, ..."
+  std::size_t end = 0;           // the last token of its last value and the state told with it
 };
 
 bool ends_a_part(const Token& t) {
@@ -162,6 +163,7 @@ void ReadingSteps::payoffs_by_runs() {
                                run.values.size() == 1 && run.values.front() == 0.0 && !run.opened_by_state;
     run.every_state = run.every_state || nothing_alone;
     part_start = after;
+    run.end = after - 1;
     k = after - 1;
   }
   // "2 actions, payoffs a1: 500 / -100, ...": a lone number before the table counts its rows.
@@ -191,7 +193,8 @@ void ReadingSteps::payoffs_by_runs() {
     const json::Value* chances = std::get_if<json::Value>(&value);
     if (!chances || chances->items().size() != states) return;
   }
-  const std::size_t first = runs.front().tokens.front(), last = runs.back().tokens.back();
+  // "…; option 2 = 100 if up, 50 if down": the table's telling ends with its last state.
+  const std::size_t first = runs.front().tokens.front(), last = runs.back().end;
   json::Value matrix = json::Value::array();
   for (const std::vector<double>& row : rows) {
     json::Value values = json::Value::array();
