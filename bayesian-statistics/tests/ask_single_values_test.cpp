@@ -382,6 +382,9 @@ TEST(AskSingleValues, FunctionsPowersAndFractionsWrittenAsSigns) {
 
 TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
   const Case cases[] = {
+      // A share with its count in brackets, of the total told in its sentence; the share says the count again.
+      {"Of 150 pumps inspected, 12% (18 pumps) leaked. Jeffreys interval, 95%?", "jeffreys_interval",
+       R"({"successes":18,"trials":150,"level":0.95})", "SOLVED"},
       {"We germinated 120 seeds and 87 sprouted. With a Beta(2, 2) prior, what is the posterior mean germination "
        "rate?",
        "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":87,"trials":120})", "SOLVED"},

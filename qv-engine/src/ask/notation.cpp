@@ -85,6 +85,7 @@ NotationReading NotationSteps::run() {
   probability_terms();
   indexed_probabilities();
   binomial_model();
+  share_with_its_count();
   count_aliases();
   counts();
   shares_of_a_total();

@@ -1,8 +1,9 @@
-// Counts told category by category: "caught 40, bowled 15, lbw 12, other 5", "12 times in forest, 5 in grassland
-// and 3 in wetland", "raise 4 call 10 fold 6".
+// Counts told category by category ("caught 40, bowled 15, lbw 12, other 5", "12 times in forest, 5 in grassland
+// and 3 in wetland", "raise 4 call 10 fold 6"), and a share told with its count ("56% (112 people)").
 #include "ask/notation_steps.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,42 @@ void NotationSteps::counts_by_category() {
            last < run.back() + kLabelWords)
       ++last;
     use(first, last);
+    return;
+  }
+}
+
+// "In a sample of 200 voters, 56% (112 people) support it", "of 250 tests, 4% (10 tests) failed": a percentage
+// with its count in brackets, of a total told in the same sentence, states the successes out of that total; the
+// percentage says the count again.
+void NotationSteps::share_with_its_count() {
+  constexpr std::size_t kNounWords = 3;
+  const CountPair pair = count_pair("");
+  if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
+  for (std::size_t k = 0; k + 4 < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_symbol(t_, k + 1, "%") || !is_symbol(t_, k + 2, "(")) continue;
+    const std::size_t count = k + 3;
+    if (t_[count].kind != TokenKind::Number || !is_whole(t_[count].value) || used_[count]) continue;
+    std::size_t close = count + 1;
+    while (close < t_.size() && close <= count + kNounWords && t_[close].kind == TokenKind::Word) ++close;
+    if (!is_symbol(t_, close, ")")) continue;
+    std::size_t first = k, last = close;
+    while (first > 0 && !ends_sentence(t_[first - 1])) --first;
+    while (last < t_.size() && !ends_sentence(t_[last])) ++last;
+    std::optional<std::size_t> total;
+    for (std::size_t n = first; n < last; ++n) {
+      if (n == k || n == count || used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) ||
+          t_[n].value < t_[count].value || t_[n].value <= 0 || is_symbol(t_, n + 1, "%"))
+        continue;
+      // The percentage is the count's share of the total, rounded as people round it.
+      if (std::fabs(100.0 * t_[count].value / t_[n].value - t_[k].value) >= 1.0) continue;
+      if (total) return;
+      total = n;
+    }
+    if (!total) continue;
+    give(*pair.successes, InputValue{static_cast<std::int64_t>(t_[count].value)});
+    give(*pair.trials, InputValue{static_cast<std::int64_t>(t_[*total].value)});
+    use(k, close);
+    use(*total, *total);
     return;
   }
 }
