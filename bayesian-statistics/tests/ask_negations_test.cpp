@@ -73,6 +73,9 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
        "odds_to_probability", "complement"},
       {"Odds in favour are 3. What is the probability that the event does not happen?", "odds_to_probability",
        "complement"},
+      // The opposite outcome of the event the odds are told of asks for the complement too.
+      {"The odds of passing the audit are 4 to 1. What is the probability that we fail it?", "odds_to_probability",
+       "complement"},
       // The event the odds are told of is the one asked about.
       {"The odds of frost tonight are 1 to 3. What is the probability of no frost?", "odds_to_probability",
        "complement"},

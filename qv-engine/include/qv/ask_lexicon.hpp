@@ -246,6 +246,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(operation_nouns, Words)                 \
   X(operation_words, Words)                 \
   X(opposite_cases, Pairs)                  \
+  X(opposite_events, Groups)                \
   X(opposite_senses, Groups)                \
   X(opposite_words, Words)                  \
   X(ordinal_words, Numbers)                 \

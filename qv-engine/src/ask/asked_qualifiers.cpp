@@ -306,8 +306,26 @@ std::optional<const ProcedureOutput*> output_for_complement(const Procedure& p, 
       if (lex(Lex::plain_negations).contains(tokens[i].text) || ends_in_negation(tokens[i].text)) return true;
     return false;
   };
-  const bool asks_complement =
-      std::any_of(asked.begin(), asked.end(), complement_word) || opposite_said_true() || event_negated();
+  // "the odds of hitting the target are 3 to 2 … the probability that we miss it": the asked sentence says the
+  // opposite of the event told before it.
+  const auto event_turned_round = [&] {
+    if (complements != 1 || !chosen) return false;
+    const auto [start, end] = question_span(tokens);
+    const auto says = [&](const std::vector<std::string>& group, std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i)
+        if (std::find(group.begin(), group.end(), tokens[i].text) != group.end()) return true;
+      return false;
+    };
+    const std::vector<std::vector<std::string>>& events = lex(Lex::opposite_events).groups();
+    for (std::size_t g = 0; g + 1 < events.size(); g += 2)
+      for (const auto& [told, asked_event] : {std::pair{&events[g], &events[g + 1]}, {&events[g + 1], &events[g]}})
+        if (says(*told, 0, start) && !says(*asked_event, 0, start) && says(*asked_event, start, end) &&
+            !says(*told, start, end))
+          return true;
+    return false;
+  };
+  const bool asks_complement = std::any_of(asked.begin(), asked.end(), complement_word) || opposite_said_true() ||
+                               event_negated() || event_turned_round();
   if (!chosen || is_complement(*chosen) || !asks_complement) return std::nullopt;
   return complements == 1 ? only : nullptr;
 }
