@@ -143,6 +143,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"A rapid test is 80% sensitive and 97% specific, and 4% of those tested are infected. What fraction of "
        "all tests will come back positive?",
        "diagnostic_test_predictive_values", "p_positive"},
+      // A name "A of the B" said as the compound "B A".
+      {"weighted mean uncertainty for readings 4.1, 4.4, 4.2 with u 0.1, 0.2, 0.1", "inverse_variance_weighted_mean",
+       "uncertainty"},
       // One word of the main result's everyday name that no other result says.
       {"simulation runs needed: one run has sd 12, half width 0.5 at 95%", "monte_carlo_sample_size", "draws"},
   };

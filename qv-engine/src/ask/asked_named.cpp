@@ -126,8 +126,19 @@ std::vector<std::vector<std::string>> names_of_output(const ProcedureOutput& out
     names.push_back(std::move(parts));
   }
   names.push_back({spell_symbol(python_lower(out.symbol))});
-  // The everyday names people give the result ("sure amount" for a certainty equivalent).
-  for (const std::string& phrase : out.words) names.push_back(content_words_of(phrase));
+  // The everyday names people give the result ("sure amount" for a certainty equivalent). A name "A of the B" is
+  // also said as the compound "B A": "the weighted mean uncertainty" is the uncertainty of the weighted mean.
+  for (const std::string& phrase : out.words) {
+    names.push_back(content_words_of(phrase));
+    const std::size_t of = phrase.find(" of ");
+    if (of == std::string::npos) continue;
+    std::vector<std::string> compound = content_words_of(std::string_view(phrase).substr(of + 4));
+    const std::vector<std::string>& head = content_words_of(std::string_view(phrase).substr(0, of));
+    // One word after "of" ("probability of H0") makes no compound people say.
+    if (compound.size() < 2 || head.empty()) continue;
+    compound.insert(compound.end(), head.begin(), head.end());
+    names.push_back(std::move(compound));
+  }
   std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });
   return names;
 }
