@@ -601,7 +601,8 @@ std::vector<std::string> by_argument_numbers(const std::vector<std::string>& cal
   std::size_t numbers = 0;
   for (std::string w : call) {
     const std::size_t digits = w.find_first_of("0123456789");
-    const bool has_number = digits != std::string::npos && w.find_first_not_of("0123456789", digits) == std::string::npos;
+    const bool has_number =
+        digits != std::string::npos && w.find_first_not_of("0123456789", digits) == std::string::npos;
     if (has_number) w.erase(0, digits);
     const bool named_before = named_in_words && digits == 0 && !numbered.empty() &&
                               std::isalpha(static_cast<unsigned char>(numbered.back()[0]));

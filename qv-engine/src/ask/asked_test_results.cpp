@@ -93,8 +93,8 @@ bool asks_about_absence(const Tokens& tokens) {
   for (std::size_t i = start; i < end; ++i) {
     const std::string& w = tokens[i].text;
     if (lex(Lex::absence_words).contains(w)) return true;
-    if (const std::size_t dash = w.rfind('-'); dash != std::string::npos && lex(Lex::absence_words).contains(w.substr(dash + 1)))
-      return true;
+    const std::size_t dash = w.rfind('-');
+    if (dash != std::string::npos && lex(Lex::absence_words).contains(w.substr(dash + 1))) return true;
     if (negates(tokens[i]) && i + 1 < end && lex(Lex::presence_words).contains(tokens[i + 1].text)) return true;
   }
   return false;
@@ -146,8 +146,9 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
     // "A patient tests positive; what's the chance of strep?": a result reported before the question is given too.
     const bool reported =
         named && i < asked_from && i > 0 && lex(Lex::result_reporting_verbs).contains(tokens[i - 1].text);
-    const bool about_a_result = std::any_of(lex(Lex::test_results).words().begin(), lex(Lex::test_results).words().end(),
-                                            [&](const std::string& r) { return own.contains(r); });
+    const std::vector<std::string>& results = lex(Lex::test_results).words();
+    const bool about_a_result =
+        std::any_of(results.begin(), results.end(), [&](const std::string& r) { return own.contains(r); });
     if (!about_a_result || !(reported || opened_as_given(tokens, i, Lex::given_openers))) continue;
     const ProcedureOutput* given_it = nullptr;
     bool of_absence = false;

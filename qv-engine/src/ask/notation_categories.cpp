@@ -119,7 +119,8 @@ void NotationSteps::share_with_its_count() {
   const CountPair pair = count_pair("");
   if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
   for (std::size_t k = 0; k + 4 < t_.size(); ++k) {
-    if (used_[k] || t_[k].kind != TokenKind::Number || !is_symbol(t_, k + 1, "%") || !is_symbol(t_, k + 2, "(")) continue;
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_symbol(t_, k + 1, "%") || !is_symbol(t_, k + 2, "("))
+      continue;
     const std::size_t count = k + 3;
     if (t_[count].kind != TokenKind::Number || !is_whole(t_[count].value) || used_[count]) continue;
     std::size_t close = count + 1;

@@ -56,8 +56,9 @@ const ContextWord* word_at(const std::vector<ContextWord>& words, int place) {
 // does not label the second, as "rate" labels the 1 of "shape 2 rate 1".
 bool is_noun_of_the_count_before(const Tokens& tokens, std::size_t i) {
   const auto counts_a_noun = [&](std::size_t k) {
-    return k + 1 < tokens.size() && tokens[k].kind == TokenKind::Number && std::floor(tokens[k].value) == tokens[k].value &&
-           tokens[k + 1].kind == TokenKind::Word && !is_stop_word(tokens[k + 1].text);
+    return k + 1 < tokens.size() && tokens[k].kind == TokenKind::Number &&
+           std::floor(tokens[k].value) == tokens[k].value && tokens[k + 1].kind == TokenKind::Word &&
+           !is_stop_word(tokens[k + 1].text);
   };
   const Token& noun = tokens[i];
   return i > 0 && counts_a_noun(i - 1) && counts_a_noun(i + 1) && noun.text.size() > 3 && noun.text.ends_with('s');

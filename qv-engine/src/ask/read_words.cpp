@@ -393,7 +393,8 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     const std::size_t n = phrase_at(t_, k, Lex::every_result_phrases);
     bool tells_results_apart = false;
     for (std::size_t j = k; j < k + n; ++j)
-      for (const WordSet& r : results) tells_results_apart = tells_results_apart || r.contains(spell_symbol(t_[j].text));
+      for (const WordSet& r : results)
+        tells_results_apart = tells_results_apart || r.contains(spell_symbol(t_[j].text));
     for (std::size_t j = k; j < k + n && tells_results_apart; ++j) every_result.insert(spell_symbol(t_[j].text));
   }
   // "the posterior distribution of θ": a noun for the whole said with a word of the name names the capability.
