@@ -65,6 +65,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // "y" is the binomial's count of successes as "k" is.
       {"Beta(2, 6) prior; y = 4 and n = 15. Posterior mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":6.0,"successes":4,"trials":15})", "SOLVED"},
+      // The count the capability's name says, said of the same things, states no value.
+      {"exact mean of the product of 2 independent normals: one with mean 4 and sd 1, the other with mean 2 and sd "
+       "0.5",
+       "product_of_normals_exact_moments", R"({"mean_x":4.0,"sd_x":1.0,"mean_y":2.0,"sd_y":0.5})", "SOLVED"},
       // The same value for two numbered groups is each group's.
       {"KL divergence of normal(mean 2, sd 1) from normal(mean 2, sd 4)?", "kl_divergence_normal",
        R"({"mean1":2.0,"sd1":1.0,"mean2":2.0,"sd2":4.0})", "SOLVED"},

@@ -191,9 +191,29 @@ void ReadingSteps::numbers() {
       return std::any_of(noun.begin(), noun.end(), [&](const std::string& w) { return names.contains(w); });
     });
   };
+  // "the product of 2 indep normals" of "Exact mean and sd of a product of two normal variables": the count the
+  // capability's name says, said of the same things, states no value.
+  const Tokens name = tokenize_question(p_.name);
+  const auto counts_what_the_name_counts = [&](std::size_t k) {
+    constexpr std::size_t kNounReach = 2;
+    const auto alike = [](const std::string& a, const std::string& b) {
+      const std::size_t n = std::min<std::size_t>({a.size(), b.size(), 5});
+      return n >= 4 && a.compare(0, n, b, 0, n) == 0;
+    };
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+      const std::optional<std::int64_t> count = number_in_words(name[i].text);
+      const bool same_count = name[i].kind == TokenKind::Number ? name[i].value == t_[k].value
+                                                                : count && static_cast<double>(*count) == t_[k].value;
+      if (!same_count) continue;
+      for (std::size_t j = k + 1; j < t_.size() && j <= k + kNounReach && t_[j].kind == TokenKind::Word; ++j)
+        if (alike(t_[j].text, name[i + 1].text)) return true;
+    }
+    return false;
+  };
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;
-    const bool in_passing = (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k);
+    const bool in_passing =
+        (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k) || counts_what_the_name_counts(k);
     r_.unread += restates_a_list(k) || counts_a_list(nums[a]) || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }
   counts_in_words(shares);
