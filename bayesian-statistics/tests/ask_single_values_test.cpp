@@ -65,6 +65,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // "y" is the binomial's count of successes as "k" is.
       {"Beta(2, 6) prior; y = 4 and n = 15. Posterior mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":6.0,"successes":4,"trials":15})", "SOLVED"},
+      // The distribution replaced by another is the reference of the divergence, written first.
+      {"How many nats do I lose if I use a Beta(4, 6) in place of the true Beta(5, 5)?", "kl_divergence_beta",
+       R"({"alpha1":5.0,"beta1":5.0,"alpha2":4.0,"beta2":6.0})", "SOLVED"},
       // The count the capability's name says, said of the same things, states no value.
       {"exact mean of the product of 2 independent normals: one with mean 4 and sd 1, the other with mean 2 and sd "
        "0.5",

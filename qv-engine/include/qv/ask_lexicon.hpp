@@ -306,6 +306,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(repeated_label_links, Words)            \
   X(repeated_results, Words)                \
   X(repetition_words, Numbers)              \
+  X(replacement_phrases, Words)             \
   X(reported_result_links, Words)           \
   X(reporting_links, Words)                 \
   X(result_nouns, Words)                    \

@@ -70,12 +70,29 @@ NotationSteps::NotationSteps(const Procedure& p, const Tokens& t, const std::vec
   for (const ProcedureInput& in : p.inputs) roles_.push_back(role_of(in.symbol));
 }
 
+// The distributions written with their parameters, in the order their groups are numbered: the order written, but
+// "use a Beta(8, 3) in place of my actual Beta(10, 2)" puts the thing replaced first, as the reference.
+std::vector<std::pair<std::size_t, Call>> NotationSteps::calls_in_order() const {
+  std::vector<std::pair<std::size_t, Call>> calls;
+  for (std::size_t i = 0; i < t_.size(); ++i)
+    if (!used_[i])
+      if (std::optional<Call> call = call_at(t_, i)) calls.emplace_back(i, *call);
+  for (std::size_t c = 0; c + 1 < calls.size(); ++c) {
+    const auto& [first, first_call] = calls[c];
+    const auto& [second, second_call] = calls[c + 1];
+    if (first_call.info.family != second_call.info.family) continue;
+    bool replaces = false;
+    for (std::size_t k = first_call.last + 1; k < second && !ends_sentence(t_[k]); ++k)
+      replaces = replaces || table_phrase_at(t_, k, Lex::replacement_phrases) > 0;
+    if (replaces) std::swap(calls[c], calls[c + 1]);
+  }
+  return calls;
+}
+
 NotationReading NotationSteps::run() {
   posteriors_from_counts();
   posterior_gammas_from_counts();
-  for (std::size_t i = 0; i < t_.size(); ++i)
-    if (!used_[i])
-      if (std::optional<Call> call = call_at(t_, i)) place_call(i, *call);
+  for (const auto& [i, call] : calls_in_order()) place_call(i, call);
   // After the calls: a prior written "uniform Beta(1, 1)" is placed by its call.
   flat_beta_prior();
   even_prior_chance();

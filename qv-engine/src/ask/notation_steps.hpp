@@ -116,6 +116,7 @@ class NotationSteps {
   std::optional<std::string> group_before(std::size_t i, const std::vector<std::string>& groups) const;
   std::optional<std::string> contrasted_group_before(std::size_t k, const std::vector<std::string>& groups) const;
   bool takes_another_family(const FamilyInfo& f) const;
+  std::vector<std::pair<std::size_t, Call>> calls_in_order() const;
   void place_call(std::size_t i, const Call& call);
   void place_centred_call(std::size_t i, const Call& call);
   void sampling_spreads();
