@@ -244,6 +244,7 @@ class NotationSteps {
   void half_widths();
   void powers();
   void values_of_the_base(const std::string& letter);
+  std::optional<std::size_t> uncertainty_value_at(std::size_t i) const;
   void named_uncertainties();
   void uncertainty_pairs();
   bool place_named_pairs(const std::vector<StatedPair>& run,

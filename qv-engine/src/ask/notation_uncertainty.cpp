@@ -258,29 +258,35 @@ void NotationSteps::values_of_the_base(const std::string& letter) {
       use(i + 3, i + 4);
     }
   }
-  for (std::size_t i = 0; i + 3 < t_.size() && spread; ++i) {
-    if (!is_word(t_, i, "u") || !is_symbol(t_, i + 1, "(") || t_[i + 2].text != letter || !is_symbol(t_, i + 3, ")"))
-      continue;
-    const std::size_t v = i + (is_symbol(t_, i + 4, "=") || is_symbol(t_, i + 4, ":") ? 5 : 4);
-    if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number || !free(*spread)) continue;
-    give(*spread, number_for(p_.inputs[*spread], t_[v].value));
-    use(i, v);
+  for (std::size_t i = 0; i + 3 < t_.size() && spread && free(*spread); ++i) {
+    const std::optional<std::size_t> v = uncertainty_value_at(i);
+    if (!v || t_[i + 2].text != letter) continue;
+    give(*spread, number_for(p_.inputs[*spread], t_[*v].value));
+    use(i, *v);
   }
+}
+
+// "u(x) = 0.3", "u(a) 0.2" written from token `i`: the token of the value, whose quantity's name is token i + 2.
+std::optional<std::size_t> NotationSteps::uncertainty_value_at(std::size_t i) const {
+  if (!is_word(t_, i, "u") || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before || !is_symbol(t_, i + 3, ")") ||
+      t_[i + 2].kind != TokenKind::Word)
+    return std::nullopt;
+  const std::size_t v = i + (is_symbol(t_, i + 4, "=") || is_symbol(t_, i + 4, ":") ? 5 : 4);
+  if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number) return std::nullopt;
+  return v;
 }
 
 // "u(x) = 0.3", "u(a) 0.2": the standard uncertainty of the input named in the brackets.
 void NotationSteps::named_uncertainties() {
   if (!writes("u")) return;
   for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
-    if (!is_word(t_, i, "u") || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before || !is_symbol(t_, i + 3, ")"))
-      continue;
-    const std::size_t v = i + (is_symbol(t_, i + 4, "=") || is_symbol(t_, i + 4, ":") ? 5 : 4);
-    if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number || t_[i + 2].kind != TokenKind::Word) continue;
+    const std::optional<std::size_t> v = uncertainty_value_at(i);
+    if (!v) continue;
     for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
       const ProcedureInput& in = p_.inputs[j];
       if (python_lower(in.symbol) != "u" + t_[i + 2].text || !numeric(in) || !free(j)) continue;
-      give(j, number_for(in, t_[v].value));
-      use(i, v);
+      give(j, number_for(in, t_[*v].value));
+      use(i, *v);
       break;
     }
   }

@@ -193,20 +193,16 @@ void ReadingSteps::numbers() {
   };
   // "the product of 2 indep normals" of "Exact mean and sd of a product of two normal variables": the count the
   // capability's name says, said of the same things, states no value.
-  const Tokens name = tokenize_question(p_.name);
+  const Tokens name = placed.free_rows.empty() ? Tokens{} : tokenize_question(p_.name);
   const auto counts_what_the_name_counts = [&](std::size_t k) {
     constexpr std::size_t kNounReach = 2;
-    const auto alike = [](const std::string& a, const std::string& b) {
-      const std::size_t n = std::min<std::size_t>({a.size(), b.size(), 5});
-      return n >= 4 && a.compare(0, n, b, 0, n) == 0;
-    };
     for (std::size_t i = 0; i + 1 < name.size(); ++i) {
       const std::optional<std::int64_t> count = number_in_words(name[i].text);
       const bool same_count = name[i].kind == TokenKind::Number ? name[i].value == t_[k].value
                                                                 : count && static_cast<double>(*count) == t_[k].value;
       if (!same_count) continue;
       for (std::size_t j = k + 1; j < t_.size() && j <= k + kNounReach && t_[j].kind == TokenKind::Word; ++j)
-        if (alike(t_[j].text, name[i + 1].text)) return true;
+        if (same_stem(t_[j].text, name[i + 1].text)) return true;
     }
     return false;
   };
