@@ -459,10 +459,11 @@ std::optional<json::Value> ReadingSteps::read_polynomial(std::size_t k, std::vec
   if (k < t_.size() && (is_times(t_[k]) || t_[k].raw == "/" || t_[k].raw == "^" ||
                         (t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) == 1 && !t_[k].space_before)))
     return std::nullopt;
-  if (letter.empty() || terms < 2) return std::nullopt;
-  if (end) *end = k;
   std::size_t degree = by_power.size();
   while (degree > 0 && !by_power[degree - 1]) --degree;
+  // "Y = X^4" is a polynomial of one term; "Y = 2X" or "Y = X" alone is no more than a scaled variable.
+  if (letter.empty() || (terms < 2 && degree < 3)) return std::nullopt;
+  if (end) *end = k;
   json::Value coefficients = json::Value::array();
   for (std::size_t p = 0; p < degree; ++p) coefficients.push_back(json::Value::number(by_power[p].value_or(0.0)));
   return coefficients;
