@@ -221,6 +221,36 @@ TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
   }
 }
 
+// A capability named after the operation it does (the uncertainty of a sum, the exponential of a normal variable)
+// answers only a question that says that operation; a power of one term ("Y = X^4") is a polynomial of its own.
+TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
+  for (const char* question : {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty?",
+                               "x = 3.0 ± 0.1 and y = 2.0 ± 0.05: what is the uncertainty of the result?"}) {
+    SCOPED_TRACE(question);
+    EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");
+  }
+  const struct {
+    const char* question;
+    const char* capability;
+  } said[] = {
+      {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty of a + b?", "uncertainty_sum"},
+      {"The gross mass is 125.42 g ± 0.02 g and the tare 100.15 g ± 0.02 g. Uncertainty of the net mass?",
+       "uncertainty_sum"},
+      {"A = 12 ± 0.3, B = 4 ± 0.2 (standard uncertainties, independent). u(AB) = ?", "uncertainty_product_quotient"},
+      {"If ln(X) is normal with mean 2 and standard deviation 0.5, what is the exact standard deviation of X?",
+       "lognormal_propagation"},
+      {"If X is normal with mean 0 and standard deviation 2, what is the expected value of Y = X^4?",
+       "polynomial_of_normal_moments"},
+      {"sd of X^2 when X is normal with mean 3 and sd 1", "polynomial_of_normal_moments"},
+  };
+  for (const auto& c : said) {
+    SCOPED_TRACE(c.question);
+    const Value result = ask(c.question);
+    EXPECT_EQ(text_of(result, "outcome"), "SOLVED");
+    EXPECT_EQ(text_of(result, "capability"), c.capability);
+  }
+}
+
 // What the question asks for, where the capability's main result would be the easy wrong answer.
 TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
   struct Case {

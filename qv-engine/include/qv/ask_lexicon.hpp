@@ -245,6 +245,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(operation_kin, Groups)                  \
   X(operation_nouns, Words)                 \
   X(operation_words, Words)                 \
+  X(operations_said_by, Keyed)              \
   X(opposite_cases, Pairs)                  \
   X(opposite_events, Groups)                \
   X(opposite_senses, Groups)                \

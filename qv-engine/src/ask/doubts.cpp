@@ -166,6 +166,42 @@ void ReadingSteps::rival_capabilities() {
   }
 }
 
+// "u(AB)", "SD(XY)": two or three letters side by side, each a value the question names on its own, write their
+// product.
+bool ReadingSteps::letters_side_by_side(std::size_t k) const {
+  const std::string& w = t_[k].raw;
+  if (t_[k].kind != TokenKind::Word || w.size() < 2 || w.size() > 3) return false;
+  return std::all_of(w.begin(), w.end(), [&](char c) {
+    const std::string letter = python_lower(std::string(1, c));
+    return std::isalpha(static_cast<unsigned char>(c)) &&
+           std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.kind == TokenKind::Word && t.text == letter; });
+  });
+}
+
+// "Uncertainty of a sum", "Exponential of a normal variable": a capability named after the operation it does
+// reads a question that says that operation, in words, signs or a function's name. "a = 6 ± 0.2 and
+// b = 3 ± 0.1: the uncertainty?" says no more than that two values are combined somehow.
+void ReadingSteps::named_operation_unsaid() {
+  std::vector<std::string> name;
+  for (const Token& t : tokenize_question(p_.name))
+    if (t.kind == TokenKind::Word) name.push_back(t.text);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const std::vector<std::string>* said_by = lex(Lex::operations_said_by).words_of(name[i]);
+    const bool named_after = (i + 1 < name.size() && name[i + 1] == "of") ||
+                             (i >= 2 && name[i - 2] == "of" && (name[i - 1] == "a" || name[i - 1] == "an"));
+    if (!said_by || !named_after) continue;
+    const auto says = [&](const std::string& w) {
+      return std::find(said_by->begin(), said_by->end(), w) != said_by->end();
+    };
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      const bool power_of_e = t_[k].raw == "e" && k + 1 < t_.size() && t_[k + 1].raw == "^";
+      if (says(t_[k].text) || says(t_[k].raw) || (power_of_e && says("e^"))) return;
+      if (says("×") && letters_side_by_side(k)) return;
+    }
+    return doubt("the question does not say how its values are combined: this capability takes the " + name[i]);
+  }
+}
+
 // "A Beta(3, 3) prior and 11 conversions from 40 visitors": counts told beside a prior, or told as seen, are
 // the data; a value is read as the trials or the events still to come only when the question then speaks of
 // what is to come.

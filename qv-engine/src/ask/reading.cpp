@@ -232,6 +232,7 @@ Reading ReadingSteps::run() {
   unmentioned_words();
   independence_contradicted();
   central_interval_asked();
+  named_operation_unsaid();
   values_still_to_come();
   rival_capabilities();
   asked_words_and_own_score();
