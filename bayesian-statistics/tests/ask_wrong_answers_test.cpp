@@ -251,6 +251,20 @@ TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
   }
 }
 
+// "What's the probability?" asks for none of a capability's probabilities in particular, unless probabilities are all
+// the capability gives.
+TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {
+  for (const char* question : {"Sensitivity 90%, specificity 80%, prevalence 10%. What's the probability?",
+                               "Dirichlet(1, 1, 1) prior and counts 5, 3, 2. What's the probability?",
+                               "P(A) = 0.3, P(B | A) = 0.8, P(B | ¬A) = 0.1. Probability = ?"}) {
+    SCOPED_TRACE(question);
+    EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");
+  }
+  const Value from_odds = ask("The odds are 0.25. What's the probability?");
+  EXPECT_EQ(text_of(from_odds, "capability"), "odds_to_probability");
+  EXPECT_EQ(text_of(from_odds, "outcome"), "SOLVED");
+}
+
 // What the question asks for, where the capability's main result would be the easy wrong answer.
 TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
   struct Case {

@@ -46,6 +46,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(axis_links, Words)                      \
   X(back_references, Words)                 \
   X(bar_means, Words)                       \
+  X(bare_quantity_kinds, Words)             \
   X(bayes_factor_symbols, Words)            \
   X(being_verbs, Words)                     \
   X(below_words, Words)                     \

@@ -207,6 +207,20 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
   return only;
 }
 
+// "What's the probability?", "Probability = ?": a kind of quantity alone, said of nothing and qualified by nothing,
+// is asked of no result in particular, unless the capability gives nothing but that kind ("Probability from odds").
+bool asks_a_bare_kind(const Procedure& p, const Tokens& tokens) {
+  const PhraseWords asked = asked_phrase(tokens);
+  if (asked.head.size() != 1 || !asked.tail.empty() || !lex(Lex::bare_quantity_kinds).contains(asked.head.front()))
+    return false;
+  const std::vector<std::string> name = text_words(p.name);
+  if (!name.empty() && name.front() == asked.head.front()) return false;
+  const auto [start, end] = question_span(tokens);
+  std::size_t last = end;
+  while (last > start && tokens[last - 1].kind != TokenKind::Word) --last;
+  return last > start && tokens[last - 1].text == asked.head.front();
+}
+
 // "Which is better?": a choice between the groups, which only a result that states an order of them answers.
 bool asks_which_is_ahead(const Procedure& p, const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
@@ -254,7 +268,7 @@ namespace qv {
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   using namespace asked;
   const AskedOutput not_given{std::nullopt, false, false, true};
-  if (asks_which_is_ahead(procedure, tokens)) return not_given;
+  if (asks_which_is_ahead(procedure, tokens) || asks_a_bare_kind(procedure, tokens)) return not_given;
   if (const std::optional<const ProcedureOutput*> share = share_of_results_asked(procedure, tokens)) {
     if (!*share) return not_given;
     return {(*share)->symbol, true, true};
