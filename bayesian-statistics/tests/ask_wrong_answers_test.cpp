@@ -265,6 +265,30 @@ TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {
   EXPECT_EQ(text_of(from_odds, "outcome"), "SOLVED");
 }
 
+// A conversion whose two ends are named only as a pair ("odds/probability", "between odds and probability") is not
+// answered either way; one whose value or asked end is said is.
+TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {
+  for (const char* question : {"convert 0.4 odds probability", "convert 0.25 between odds and probability",
+                               "convert 0.4 (odds <-> probability)", "odds/probability of 0.8?"}) {
+    SCOPED_TRACE(question);
+    EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");
+  }
+  const struct {
+    const char* question;
+    const char* capability;
+  } said[] = {
+      {"convert odds 3 to 2 in favour into a probability", "odds_to_probability"},
+      {"Convert a probability of 0.8 into odds.", "probability_to_odds"},
+      {"Gauss-Hermite weights n=5", "gauss_hermite_rule"},
+  };
+  for (const auto& c : said) {
+    SCOPED_TRACE(c.question);
+    const Value result = ask(c.question);
+    EXPECT_EQ(text_of(result, "outcome"), "SOLVED");
+    EXPECT_EQ(text_of(result, "capability"), c.capability);
+  }
+}
+
 // What the question asks for, where the capability's main result would be the easy wrong answer.
 TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
   struct Case {

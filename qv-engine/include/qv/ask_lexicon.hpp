@@ -258,6 +258,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(other_state_words, Words)               \
   X(outcome_report_words, Words)            \
   X(outcome_verbs, Words)                   \
+  X(pair_joiners, Words)                    \
   X(parallel_words, Words)                  \
   X(parameter_names, Keyed)                 \
   X(parameter_words, Words)                 \

@@ -202,6 +202,38 @@ void ReadingSteps::named_operation_unsaid() {
   }
 }
 
+// "convert 0.4 odds/probability", "between odds and probability": a question that names its one input and its asked
+// result only as a pair says neither which one its value is nor which one it wants.
+void ReadingSteps::conversion_direction_unsaid() {
+  const auto is_required = [](const ProcedureInput& in) { return in.required; };
+  const ProcedureOutput* asked = target_output();
+  if (!asked || std::count_if(p_.inputs.begin(), p_.inputs.end(), is_required) != 1) return;
+  const ProcedureInput& given = *std::find_if(p_.inputs.begin(), p_.inputs.end(), is_required);
+  const std::string given_word = spell_symbol(python_lower(given.symbol));
+  const std::string asked_word = spell_symbol(python_lower(asked->symbol));
+  const auto pairs = [&](std::size_t a, std::size_t b) {
+    const std::string x = spell_symbol(t_[a].text), y = spell_symbol(t_[b].text);
+    return (x == given_word && y == asked_word) || (x == asked_word && y == given_word);
+  };
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Word) continue;
+    // The names side by side, or with a joining sign or word between them ("between odds and probability").
+    std::string signs;
+    std::size_t next = k + 1;
+    while (next < t_.size() && next <= k + 3 && t_[next].kind != TokenKind::Word && t_[next].kind != TokenKind::Number)
+      signs += t_[next++].raw;
+    if (!signs.empty() && !lex(Lex::pair_joiners).contains(signs)) continue;
+    if (next >= t_.size()) return;
+    const bool between = t_[next].text == "and" && k > 0 && t_[k - 1].text == "between";
+    if (signs.empty() && (lex(Lex::pair_joiners).contains(t_[next].text) || between)) ++next;
+    // "weights n=5": a name given its value is no part of a pair.
+    const bool valued = next + 1 < t_.size() && (t_[next + 1].raw == "=" || t_[next + 1].kind == TokenKind::Number);
+    if (next < t_.size() && t_[next].kind == TokenKind::Word && !valued && pairs(k, next))
+      return doubt("the question names " + quoted(given.symbol) + " and " + quoted(asked->symbol) +
+                   " as a pair, not which one it is given");
+  }
+}
+
 // "A Beta(3, 3) prior and 11 conversions from 40 visitors": counts told beside a prior, or told as seen, are
 // the data; a value is read as the trials or the events still to come only when the question then speaks of
 // what is to come.

@@ -233,6 +233,7 @@ Reading ReadingSteps::run() {
   independence_contradicted();
   central_interval_asked();
   named_operation_unsaid();
+  conversion_direction_unsaid();
   values_still_to_come();
   rival_capabilities();
   asked_words_and_own_score();

@@ -485,6 +485,7 @@ class ReadingSteps {
   void values_still_to_come();
   void central_interval_asked();
   void named_operation_unsaid();
+  void conversion_direction_unsaid();
   bool letters_side_by_side(std::size_t k) const;
   bool says_joined_name_word(const Procedure& rival) const;
   bool could_mean(const Procedure& rival);
