@@ -289,6 +289,29 @@ TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {
   }
 }
 
+// "The estimate" of a posterior may be its mode, its mean or the data's own estimate: a question that does not say
+// which kind is not answered; one that does is.
+TEST(AskWrongAnswers, AnEstimateOfNoStatedKindIsNotAnswered) {
+  for (const char* question : {"gamma prior 2,1 poisson counts 3 5 4 , whats the estimate of the rate",
+                               "With a Beta(3, 5) prior and 4 successes in 10 trials, what's the estimate of p?"}) {
+    SCOPED_TRACE(question);
+    EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");
+  }
+  const struct {
+    const char* question;
+    const char* target;
+  } said[] = {
+      {"Beta(2, 2) prior, 7 successes in 10 trials: MAP estimate of p?", "map"},
+      {"Beta(2, 2) prior, 7 successes in 10 trials: maximum likelihood estimate of p?", "mle"},
+  };
+  for (const auto& c : said) {
+    SCOPED_TRACE(c.question);
+    const Value result = ask(c.question);
+    EXPECT_EQ(text_of(result, "capability"), "map_beta_binomial");
+    EXPECT_EQ(text_of(result, "target"), c.target);
+  }
+}
+
 // What the question asks for, where the capability's main result would be the easy wrong answer.
 TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
   struct Case {

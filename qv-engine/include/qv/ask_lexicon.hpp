@@ -170,6 +170,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(having_fillers, Words)                  \
   X(having_words, Words)                    \
   X(head_value_verbs, Words)                \
+  X(heads_of_many_kinds, Words)             \
   X(high_extremes, Words)                   \
   X(highest_density_names, Words)           \
   X(highest_density_words, Words)           \

@@ -114,8 +114,21 @@ bool asked_of_another_thing(std::string_view name, const Tokens& tokens) {
 // The asked phrase names the capability itself when every word of it is a word of the capability's name and one
 // of them is a word of what the name says it gives: "the odds" alone is no question for the probability of
 // "Probability from odds", while "odds to probability" is.
+// "the estimate of the rate" names a "MAP estimate" only with the word before the head that says its kind: a
+// posterior mean is an estimate as well. Heads that name results of one kind need no such word.
+bool says_the_kind_of_head(std::string_view text, const Tokens& tokens) {
+  const Tokens text_tokens = tokenize_question(text);
+  const std::vector<std::string> head = phrase_words(text_tokens, 0, text_tokens.size()).head;
+  if (head.size() < 2 || !lex(Lex::heads_of_many_kinds).contains(spell_symbol(head.back()))) return true;
+  const auto said = [&](const std::string& part) {
+    return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) { return spell_symbol(t.text) == part; });
+  };
+  const std::vector<std::string> kind = split_spelled(head[head.size() - 2]);
+  return std::all_of(kind.begin(), kind.end(), [&](const std::string& part) { return part.empty() || said(part); });
+}
+
 bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
-  if (asked_of_another_thing(p.name, tokens)) return false;
+  if (asked_of_another_thing(p.name, tokens) || !says_the_kind_of_head(p.name, tokens)) return false;
   const NameWords name = name_words(p);
   std::vector<std::string> asked = expanded_asked_words(tokens);
   if (std::optional<std::string> into = converted_into(tokens, asked_words(tokens))) asked.push_back(*into);
@@ -252,6 +265,9 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     if (std::count_if(at_best.begin(), at_best.end(), said_of_actions) == 1)
       return *std::find_if(at_best.begin(), at_best.end(), said_of_actions);
   }
+  // "the estimate of p", of a capability that gives a MAP and a maximum-likelihood estimate: neither.
+  const auto kind_unsaid = [&](const ProcedureOutput* out) { return !says_the_kind_of_head(meaning_of(*out), tokens); };
+  if (best && std::erase_if(at_best, kind_unsaid) > 0 && at_best.empty()) return nullptr;
   if (best) {
     if (at_best.size() == 1) return at_best.front();
     // "the Bayes factor in favour of H1", "... against the point null": the one tied factor that speaks for it.
@@ -290,7 +306,7 @@ bool any_meaning_names_head(const Procedure& procedure, const Tokens& tokens) {
 // name's head ("highest density interval", "likelihood ratios", "HDI"); a lone "posterior" is too little to
 // ask for the main result.
 bool says_the_name(const Procedure& p, const Tokens& tokens) {
-  if (asked_of_another_thing(p.name, tokens)) return false;
+  if (asked_of_another_thing(p.name, tokens) || !says_the_kind_of_head(p.name, tokens)) return false;
   const std::optional<std::string> name_head = last_head_word(p.name);
   const NameWords name = name_words(p);
   NameSaid said;
@@ -328,6 +344,7 @@ bool names_capability_head(const Procedure& procedure, const Tokens& tokens) {
   for (const std::string& w : asked)
     if (asked.size() > 1 && utf8_length(w) >= 2) head = w;
   if (!head || last_head_word(procedure.name) != head || asked_of_another_thing(procedure.name, tokens)) return false;
+  if (!says_the_kind_of_head(procedure.name, tokens)) return false;
   // "min expected value" is another quantity than the "expected value of perfect information": the head names
   // the capability only with the words of its name around it.
   const std::vector<std::string> name = text_words(procedure.name);

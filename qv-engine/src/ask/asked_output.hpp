@@ -87,6 +87,7 @@ bool divergence_turned_round(const Procedure& p, const Tokens& tokens);
 // ---- the head word of the asked phrase and the capability's name (asked_head_word.cpp) ----
 
 bool asks_for_capability(const Procedure& p, const Tokens& tokens);
+bool says_the_kind_of_head(std::string_view text, const Tokens& tokens);
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among);
 bool any_meaning_names_head(const Procedure& procedure, const Tokens& tokens);

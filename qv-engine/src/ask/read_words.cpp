@@ -420,6 +420,11 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const auto is_main = [&](const std::string& w) { return w == main_quantity; };
   if (!written.empty() && std::all_of(written.begin(), written.end(), is_main)) return std::nullopt;
   const std::vector<std::string> head = asked_phrase(t_).head;
+  // "whats the estimate of the rate": the head of the name asked without the word that says its kind ("MAP").
+  const std::optional<std::string> name_head = last_head_word(p_.name);
+  const auto is_name_head = [&](const std::string& w) { return spell_symbol(w) == name_head; };
+  if (name_head && std::any_of(head.begin(), head.end(), is_name_head) && !asked::says_the_kind_of_head(p_.name, t_))
+    return "the question does not say which " + *name_head + " it asks for";
   if (std::any_of(head.begin(), head.end(), names_a_result) || (has_mirror(p_, p_.primary) && every_result.empty()))
     return "the question does not name a result this capability gives";
   // "Posterior Var(θ_i) for each i?": a quantity written as a call names a result as its word would, unless the
