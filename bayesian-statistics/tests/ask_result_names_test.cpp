@@ -101,8 +101,8 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Correlation matrix [[1, 0.3], [0.3, 1]], uncertainties 0.2 and 0.4, values 3 and 5. Value of the sum?",
        "uncertainty_linear_correlated", "value"},
       // The way a value is come by says which result it is.
-      {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals. What does the first-order formula "
-       "give?",
+      {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals multiplied together. What does the "
+       "first-order formula give?",
        "product_of_normals_exact_moments", "first_order_sd"},
       {"X has mean 10 and sd 1, Y has mean 5 and sd 2, independent normals. What standard deviation of XY does the "
        "first-order formula give?",

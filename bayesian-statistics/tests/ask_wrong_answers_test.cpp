@@ -225,7 +225,8 @@ TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
 // answers only a question that says that operation; a power of one term ("Y = X^4") is a polynomial of its own.
 TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
   for (const char* question : {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty?",
-                               "x = 3.0 ± 0.1 and y = 2.0 ± 0.05: what is the uncertainty of the result?"}) {
+                               "x = 3.0 ± 0.1 and y = 2.0 ± 0.05: what is the uncertainty of the result?",
+                               "X ~ N(3, 0.2²), Y ~ N(5, 0.3²), independent. Mean and SD of the result?"}) {
     SCOPED_TRACE(question);
     EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");
   }
@@ -237,6 +238,9 @@ TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
       {"The gross mass is 125.42 g ± 0.02 g and the tare 100.15 g ± 0.02 g. Uncertainty of the net mass?",
        "uncertainty_sum"},
       {"A = 12 ± 0.3, B = 4 ± 0.2 (standard uncertainties, independent). u(AB) = ?", "uncertainty_product_quotient"},
+      {"plot area = length x width, length normal mean 12 sd 0.4, width normal mean 8 sd 0.3, independent. exact sd of "
+       "the area?",
+       "product_of_normals_exact_moments"},
       {"If ln(X) is normal with mean 2 and standard deviation 0.5, what is the exact standard deviation of X?",
        "lognormal_propagation"},
       {"If X is normal with mean 0 and standard deviation 2, what is the expected value of Y = X^4?",

@@ -178,6 +178,14 @@ bool ReadingSteps::letters_side_by_side(std::size_t k) const {
   });
 }
 
+// "length x width", "L x W": a lone x between two names or numbers is a times sign, not a variable.
+bool ReadingSteps::x_between_operands(std::size_t k) const {
+  const auto operand = [&](std::size_t at) {
+    return t_[at].kind == TokenKind::Number || (t_[at].kind == TokenKind::Word && t_[at].text != "x");
+  };
+  return t_[k].text == "x" && k > 0 && k + 1 < t_.size() && operand(k - 1) && operand(k + 1);
+}
+
 // "Uncertainty of a sum", "Exponential of a normal variable": a capability named after the operation it does
 // reads a question that says that operation, in words, signs or a function's name. "a = 6 ± 0.2 and
 // b = 3 ± 0.1: the uncertainty?" says no more than that two values are combined somehow.
@@ -196,7 +204,7 @@ void ReadingSteps::named_operation_unsaid() {
     for (std::size_t k = 0; k < t_.size(); ++k) {
       const bool power_of_e = t_[k].raw == "e" && k + 1 < t_.size() && t_[k + 1].raw == "^";
       if (says(t_[k].text) || says(t_[k].raw) || (power_of_e && says("e^"))) return;
-      if (says("×") && letters_side_by_side(k)) return;
+      if (says("×") && (letters_side_by_side(k) || x_between_operands(k))) return;
     }
     return doubt("the question does not say how its values are combined: this capability takes the " + name[i]);
   }

@@ -487,6 +487,7 @@ class ReadingSteps {
   void named_operation_unsaid();
   void conversion_direction_unsaid();
   bool letters_side_by_side(std::size_t k) const;
+  bool x_between_operands(std::size_t k) const;
   bool says_joined_name_word(const Procedure& rival) const;
   bool could_mean(const Procedure& rival);
   bool gives_alike_result(const Procedure& rival, const ProcedureOutput& asked);
