@@ -316,6 +316,23 @@ TEST(AskWrongAnswers, AnEstimateOfNoStatedKindIsNotAnswered) {
   }
 }
 
+// A logarithm said of a written probability ("log p(k = 3 | n = 12)") or of the asked result again ("the log of it")
+// asks for the result that is a logarithm; a logarithm given a value asks for nothing.
+TEST(AskWrongAnswers, ALogarithmOfTheAskedResultIsTheLogarithmicResult) {
+  for (const char* question : {"log p(k = 3 | n = 12) with p ~ Beta(1, 1), k ~ Bin(n, p)?",
+                               "Marginal likelihood of 3 hits in 25 tries with a beta(0.5, 0.5) prior? I need the log "
+                               "of it for a Bayes factor."}) {
+    SCOPED_TRACE(question);
+    const Value result = ask(question);
+    EXPECT_EQ(text_of(result, "capability"), "beta_binomial_evidence");
+    EXPECT_EQ(text_of(result, "target"), "log_marginal_likelihood");
+  }
+  const Value models = ask("log p(y | M1) = −45.2, log p(y | M2) = −47.9, P(M1) = 0.3, P(M2) = 0.7. Which model has "
+                           "the higher posterior probability?");
+  EXPECT_EQ(text_of(models, "capability"), "posterior_model_probabilities");
+  EXPECT_EQ(text_of(models, "outcome"), "SOLVED");
+}
+
 // What the question asks for, where the capability's main result would be the easy wrong answer.
 TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
   struct Case {

@@ -314,6 +314,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(reported_result_links, Words)           \
   X(reporting_links, Words)                 \
   X(result_nouns, Words)                    \
+  X(result_pronouns, Words)                 \
   X(result_reporting_verbs, Words)          \
   X(row_nouns, Words)                       \
   X(sd_names, Words)                        \

@@ -382,6 +382,28 @@ bool qualifies_as_in_name(const Procedure& p, const std::vector<std::string>& as
   return false;
 }
 
+// "log p(k = 3 | n = 12)", "need the log of it", "and its log": a logarithm said of a written call, or of the
+// asked result by a pronoun.
+bool logarithm_of_the_asked(const Tokens& t) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || !is_logarithm(t[i].text)) continue;
+    // "log p(y | M1) = −45.2" states a value; it asks for none.
+    const auto given_a_value = [&](std::size_t open) {
+      std::size_t close = open + 1;
+      for (int depth = 1; close < t.size(); ++close) {
+        depth += t[close].raw == "(" ? 1 : t[close].raw == ")" ? -1 : 0;
+        if (depth == 0) break;
+      }
+      return close + 2 < t.size() && t[close + 1].raw == "=" && t[close + 2].kind == TokenKind::Number;
+    };
+    const bool of_a_call = i + 2 < t.size() && t[i + 1].kind == TokenKind::Word && t[i + 2].raw == "(" &&
+                           !t[i + 2].space_before && !given_a_value(i + 2);
+    const bool of_the_result = i + 2 < t.size() && t[i + 1].text == "of" && lex(Lex::result_pronouns).contains(t[i + 2].text);
+    if (of_a_call || of_the_result || (i > 0 && t[i - 1].text == "its")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // "the log evidence": a logarithm asked of a result that is no logarithm is the result that is one, or none.
@@ -394,7 +416,8 @@ std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, c
   const std::vector<std::string> asked_words = expanded_asked_words(tokens);
   for (std::size_t k = 0; k < asked_words.size(); ++k)
     if (!is_logarithm(asked_words[k]) || !qualifies_as_in_name(p, asked_words, k)) asked.insert(asked_words[k]);
-  if (!chosen || !says_log(asked) || says_log(output_words(*chosen))) return std::nullopt;
+  if (!chosen || !(says_log(asked) || logarithm_of_the_asked(tokens)) || says_log(output_words(*chosen)))
+    return std::nullopt;
   const ProcedureOutput* logarithm = nullptr;
   for (const ProcedureOutput& out : p.outputs) {
     if (!says_log(output_words(out))) continue;
