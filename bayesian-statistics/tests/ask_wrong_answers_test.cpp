@@ -226,7 +226,8 @@ TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
 TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
   for (const char* question : {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty?",
                                "x = 3.0 ± 0.1 and y = 2.0 ± 0.05: what is the uncertainty of the result?",
-                               "X ~ N(3, 0.2²), Y ~ N(5, 0.3²), independent. Mean and SD of the result?"}) {
+                               "X ~ N(3, 0.2²), Y ~ N(5, 0.3²), independent. Mean and SD of the result?",
+                               "a = 10 ± 0.2, b = 4 ± 0.1 (independent). Combined standard uncertainty of the result?"}) {
     SCOPED_TRACE(question);
     EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");
   }
