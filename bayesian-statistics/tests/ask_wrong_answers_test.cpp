@@ -334,6 +334,22 @@ TEST(AskWrongAnswers, ALogarithmOfTheAskedResultIsTheLogarithmicResult) {
   EXPECT_EQ(text_of(models, "outcome"), "SOLVED");
 }
 
+// Results that differ only in their order (KL(N1 || N2) and KL(N2 || N1)) are answered only when the question says an
+// order, or asks for both.
+TEST(AskWrongAnswers, TwinResultsInAnotherOrderNeedTheOrderSaid) {
+  EXPECT_NE(text_of(ask("Two normal forecasts, N(0, 1) and N(1, 2²). What's the KL divergence between them?"), "outcome"),
+            "SOLVED");
+  for (const char* question : {"Two normal forecasts, N(0, 1) and N(1, 2²). What's the KL divergence of the first "
+                               "from the second?",
+                               "Two normal forecasts, N(0, 1) and N(1, 2²). What's the KL divergence between them in "
+                               "both directions?"}) {
+    SCOPED_TRACE(question);
+    const Value result = ask(question);
+    EXPECT_EQ(text_of(result, "capability"), "kl_divergence_normal");
+    EXPECT_EQ(text_of(result, "outcome"), "SOLVED");
+  }
+}
+
 // What the question asks for, where the capability's main result would be the easy wrong answer.
 TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
   struct Case {

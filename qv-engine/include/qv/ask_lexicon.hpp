@@ -252,6 +252,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(opposite_events, Groups)                \
   X(opposite_senses, Groups)                \
   X(opposite_words, Words)                  \
+  X(order_words, Words)                     \
   X(ordinal_words, Numbers)                 \
   X(other_group_words, Words)               \
   X(other_methods, Words)                   \

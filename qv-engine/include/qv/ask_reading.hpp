@@ -101,8 +101,10 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens);
 // The outputs besides the primary one that the question says a word of, a word no other output's names hold: a
 // question that names no result still speaks of these.
 std::vector<const ProcedureOutput*> other_outputs_mentioned(const Procedure& p, const Tokens& tokens);
+// Another output differs from the output `symbol` only in the order of its labels (KL(1 || 2) and KL(2 || 1)).
+bool has_twin_in_another_order(const Procedure& p, const std::string& symbol);
 // The output `symbol` states an order of two things and another output states the other order (P(A > B) and P(B >
-// A), KL(1 || 2) and KL(2 || 1)).
+// A)).
 bool has_mirror(const Procedure& p, const std::string& symbol);
 // Whether the value at token `value` is what a result of the capability, which works on one value, is taken of:
 // "the logit of 0.73", "logit(0.73)", but not "a probability of 0.6".

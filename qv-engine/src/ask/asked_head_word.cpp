@@ -417,13 +417,21 @@ const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens&
 
 namespace qv {
 
-bool has_mirror(const Procedure& p, const std::string& symbol) {
-  using namespace asked;
-  const auto out = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const auto& o) { return o.symbol == symbol; });
-  if (out == p.outputs.end() || !leader_of(*out)) return false;
+bool has_twin_in_another_order(const Procedure& p, const std::string& symbol) {
+  const auto sorted_parts = [](const std::string& s) {
+    std::vector<std::string> parts = symbol_parts(s);
+    std::sort(parts.begin(), parts.end());
+    return parts;
+  };
+  const std::vector<std::string> own = sorted_parts(symbol);
   return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
-    return &other != &*out && unlabelled_parts(other) == unlabelled_parts(*out);
+    return other.symbol != symbol && sorted_parts(other.symbol) == own;
   });
+}
+
+bool has_mirror(const Procedure& p, const std::string& symbol) {
+  const auto out = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const auto& o) { return o.symbol == symbol; });
+  return out != p.outputs.end() && asked::leader_of(*out) && has_twin_in_another_order(p, symbol);
 }
 
 }  // namespace qv

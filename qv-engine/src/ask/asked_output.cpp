@@ -300,7 +300,10 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // "the 95% highest density interval": when no result is named by the head word and the asked words are the
   // capability's own name, the capability's main result is asked, not a result whose meaning uses the word
   // ("interval width").
-  if (!chosen && !outright && says_the_name(procedure, tokens) && !any_meaning_names_head(procedure, tokens)) {
+  // A main result with a twin in the other order ("KL(N1 || N2)" beside "KL(N2 || N1)") is not what the name alone
+  // asks: the question must say the order.
+  if (!chosen && !outright && says_the_name(procedure, tokens) && !any_meaning_names_head(procedure, tokens) &&
+      !has_twin_in_another_order(procedure, procedure.primary)) {
     chosen = primary_of(procedure);
     outright = chosen != nullptr;
   }

@@ -388,8 +388,7 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   // "both directions": words that ask for every result at once name none of them, when the results say what tells
   // them apart ("the other direction").
   WordSet every_result;
-  const auto [asked_start, asked_end] = question_span(t_);
-  for (std::size_t k = asked_start; k < asked_end; ++k) {
+  for (std::size_t k = 0; k < t_.size(); ++k) {
     const std::size_t n = phrase_at(t_, k, Lex::every_result_phrases);
     bool tells_results_apart = false;
     for (std::size_t j = k; j < k + n; ++j)
@@ -425,7 +424,12 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const auto is_name_head = [&](const std::string& w) { return spell_symbol(w) == name_head; };
   if (name_head && std::any_of(head.begin(), head.end(), is_name_head) && !asked::says_the_kind_of_head(p_.name, t_))
     return "the question does not say which " + *name_head + " it asks for";
-  if (std::any_of(head.begin(), head.end(), names_a_result) || (has_mirror(p_, p_.primary) && every_result.empty()))
+  // "the KL divergence between them" says neither order of results that differ only in theirs.
+  const bool order_unsaid = has_twin_in_another_order(p_, p_.primary) && every_result.empty() &&
+                            std::none_of(t_.begin(), t_.end(), [](const Token& t) {
+                              return lex(Lex::order_words).contains(t.text) || lex(Lex::order_words).contains(t.raw);
+                            });
+  if (std::any_of(head.begin(), head.end(), names_a_result) || order_unsaid)
     return "the question does not name a result this capability gives";
   // "Posterior Var(θ_i) for each i?": a quantity written as a call names a result as its word would, unless the
   // main result is named so too ("Q ± u(Q)").
