@@ -1231,6 +1231,15 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
   for (const AnsweredCase& c : cases) expect_answered(c);
 }
 
+// A slip is mended to a word still there, one or two letters away: "infection" shares nothing with "inflation" between
+// their common start and end, so the question is read, and quoted back, as written.
+TEST(AskQuestion, AWordIsNoSlipOfAnotherWithNoLetterInCommon) {
+  const Value result = ask("Giving the antibiotic to someone without the infection costs 1 unit of harm, while missing "
+                           "a real infection costs 12. Above what probability of infection should we treat?");
+  const std::string message = text_of(result, "message");
+  EXPECT_EQ(message.find("inflation"), std::string::npos) << message;
+}
+
 // The same wording rules leave a doubt where the words may turn the asked result around.
 TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
   const DoubtCase cases[] = {

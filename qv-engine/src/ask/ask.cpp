@@ -153,6 +153,20 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
   return lists;
 }
 
+// "infection" is no slip of "inflation": between their common start and their common end the two words share no
+// letter, where a slip changes one or two letters of a word still there.
+bool another_word_between(std::string_view written, std::string_view term) {
+  std::size_t start = 0;
+  while (start < written.size() && start < term.size() && written[start] == term[start]) ++start;
+  std::size_t end = 0;
+  while (end < written.size() - start && end < term.size() - start &&
+         written[written.size() - 1 - end] == term[term.size() - 1 - end])
+    ++end;
+  const std::string_view a = written.substr(start, written.size() - start - end);
+  const std::string_view b = term.substr(start, term.size() - start - end);
+  return a.size() >= 2 && b.size() >= 2 && a.find_first_of(b) == std::string_view::npos;
+}
+
 // A misspelt word ("varience", "probabilty", "omision") is read as the one word of the model's vocabulary or of
 // its results' everyday names it is a slip away from: one edit (two letters swapped count as one) for a word of six
 // or more letters, two for one of nine or more. A word the vocabulary or the inputs' or results' everyday words hold
@@ -186,7 +200,9 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     }
     // "started" is no slip of "stated": two forms of the same ending are two verbs.
     const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && near.front().ends_with(end); };
-    if (near.size() == 1 && std::none_of(verb_endings.begin(), verb_endings.end(), same_ending)) t.text = near.front();
+    if (near.size() == 1 && std::none_of(verb_endings.begin(), verb_endings.end(), same_ending) &&
+        !another_word_between(w, near.front()))
+      t.text = near.front();
   }
   return mended;
 }
