@@ -1232,12 +1232,13 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
 }
 
 // A slip is mended to a word still there, one or two letters away: "infection" shares nothing with "inflation" between
-// their common start and end, so the question is read, and quoted back, as written.
+// their common start and end, so the question is read as written. A story that speaks of someone without the
+// infection makes it the event whose probability is asked.
 TEST(AskQuestion, AWordIsNoSlipOfAnotherWithNoLetterInCommon) {
   const Value result = ask("Giving the antibiotic to someone without the infection costs 1 unit of harm, while missing "
                            "a real infection costs 12. Above what probability of infection should we treat?");
-  const std::string message = text_of(result, "message");
-  EXPECT_EQ(message.find("inflation"), std::string::npos) << message;
+  EXPECT_EQ(text_of(result, "outcome"), "SOLVED") << text_of(result, "message");
+  EXPECT_EQ(text_of(result, "capability"), "treatment_threshold");
 }
 
 // The same wording rules leave a doubt where the words may turn the asked result around.

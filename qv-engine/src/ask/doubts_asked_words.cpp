@@ -291,6 +291,18 @@ bool ReadingSteps::asked_as_share_of_results() const {
   return share && *share && r_.target == (*share)->symbol;
 }
 
+// "Treating someone without the infection costs 1 … Above what probability of infection?": a story that speaks of
+// someone not having a thing, before it asks, makes that thing the event its values are about.
+bool ReadingSteps::denied_before_the_question(const std::string& word) const {
+  const std::size_t start = question_span(t_).first;
+  for (std::size_t k = 1; k < start; ++k) {
+    if (spell_symbol(t_[k].text) != word) continue;
+    for (std::size_t j = k >= 4 ? k - 4 : 0; j < k; ++j)
+      if (is_negation(t_[j].text) || lex(Lex::denying_words).contains(t_[j].text)) return true;
+  }
+  return false;
+}
+
 void ReadingSteps::words_after_asked_phrase() {
   if (asked_as_share_of_results()) return;
   WordSet d;
@@ -377,7 +389,8 @@ void ReadingSteps::words_after_asked_phrase() {
           part == "now" || (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
       // "the chance of zero events": a count in words is a value, not a result's name.
       const bool count = number_in_words(part).has_value();
-      const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part));
+      const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part)) ||
+                             (event && denied_before_the_question(part));
       // The words after a mean, an interval or an equivalent name what it is of, in the question's own words ("the
       // certainty equivalent of the weather"); those after a probability name its event, which must be one the
       // stated values are about ("the overall probability of a delay" after defect rates asks of another event).

@@ -496,6 +496,7 @@ class ReadingSteps {
 
   // doubts_asked_words.cpp: Doubts on the asked words: words said against the capability and after the asked phrase.
   void asked_words_against_capability();
+  bool denied_before_the_question(const std::string& word) const;
   // A word that names another capability or another result of this one: asked, it tells against this reading.
   bool names_something_else(const std::string& word);
   bool names_another_output(const std::string& word) const;
