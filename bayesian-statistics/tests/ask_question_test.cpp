@@ -961,6 +961,9 @@ TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
       {"Halton index 20 dimension 3", "halton_point", "point", false, "<absent>"},
       {"A screening test has sensitivity 98% and specificity 97%, and the prevalence is 1%. What should I report?",
        "diagnostic_test_predictive_values", "ppv", false, "<absent>"},
+      // The noun after a written distribution says what the notation is, whatever the capability calls it.
+      {"Find the 95% highest density interval of a Beta(5, 15) distribution.", "beta_hdi", "lower", false,
+       "<absent>"},
   };
   for (const Case& c : cases) {
     Value r = ask(c.question);

@@ -102,7 +102,7 @@ void ReadingSteps::unmentioned_words() {
         } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !stated_subject_words().contains(s) &&
                    !operand_of_own_operation(i) && !said_as_a_verb(i) && !names_a_labelled_group(i) &&
-                   !notation::contrast_said(t_, i)) {
+                   !notation::contrast_said(t_, i) && !noun_of_written_notation(i)) {
           return doubt_word(s);
         }
       }
@@ -110,6 +110,18 @@ void ReadingSteps::unmentioned_words() {
       rest.remove_prefix(at + 1);
     }
   }
+}
+
+// "a Beta(5, 15) distribution": the noun right after a written distribution says what the notation is.
+bool ReadingSteps::noun_of_written_notation(std::size_t i) const {
+  // The brackets are read as one token of values ("(5, 15)") or as signs around them.
+  if (i == 0 || !t_[i - 1].raw.ends_with(")")) return false;
+  std::size_t open = i - 1;
+  for (int depth = 0; open > 0; --open) {
+    depth += t_[open].raw == ")" ? 1 : t_[open].raw == "(" ? -1 : 0;
+    if (depth <= 0 && t_[open].raw.starts_with("(")) break;
+  }
+  return open > 0 && lex(Lex::distribution_names).value_of(t_[open - 1].text).has_value();
 }
 
 // "the next battery we test": a word right after a person acting is that person's verb, no capability's noun.

@@ -480,6 +480,7 @@ class ReadingSteps {
   void independence_contradicted();
   void unmentioned_words();
   bool said_as_a_verb(std::size_t i) const;
+  bool noun_of_written_notation(std::size_t i) const;
   bool names_a_labelled_group(std::size_t i) const;
   void rival_capabilities();
   void values_still_to_come();
