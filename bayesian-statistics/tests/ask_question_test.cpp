@@ -961,6 +961,9 @@ TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
       {"Halton index 20 dimension 3", "halton_point", "point", false, "<absent>"},
       {"A screening test has sensitivity 98% and specificity 97%, and the prevalence is 1%. What should I report?",
        "diagnostic_test_predictive_values", "ppv", false, "<absent>"},
+      // The capability's own function written out, and the uniform inputs it assumes, state no values.
+      {"G(x) = ∏ (|4x_i − 2| + a_i)/(1 + a_i), a = (1, 2, 5), x_i ~ U(0, 1). Var G = ?", "sobol_indices_g_function",
+       "variance", true, "<absent>"},
       // The noun after a written distribution says what the notation is, whatever the capability calls it.
       {"Find the 95% highest density interval of a Beta(5, 15) distribution.", "beta_hdi", "lower", false,
        "<absent>"},

@@ -366,6 +366,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(uncertainty_meaning_stems, Words)       \
   X(uncertainty_stems, Words)               \
   X(uncertainty_words, Words)               \
+  X(uniform_names, Words)                   \
   X(unsure_words, Words)                    \
   X(updated_names, Pairs)                   \
   X(updated_words, Words)                   \

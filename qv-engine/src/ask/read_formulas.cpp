@@ -18,6 +18,61 @@ bool ReadingSteps::lists_hold_two_values() const {
   return placed;
 }
 
+// "G(x) = ∏ (|4x_i − 2| + a_i)/(1 + a_i)" of a capability named after Sobol's G-function: the question writes out the
+// capability's own function, whose numbers are its constants, not values for its inputs.
+void ReadingSteps::own_function_written() {
+  std::vector<std::string> name_parts;
+  for (const Token& t : tokenize_question(p_.name))
+    if (t.kind == TokenKind::Word)
+      for (const std::string& part : split_spelled(t.text)) name_parts.push_back(part);
+  for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+    const bool letter = t_[i].kind == TokenKind::Word && utf8_length(t_[i].raw) == 1;
+    if (!letter || std::find(name_parts.begin(), name_parts.end(), t_[i].text) == name_parts.end()) continue;
+    // The function's arguments in brackets, then "=".
+    std::size_t equals = i + 1;
+    while (equals < t_.size() && equals <= i + 5 && t_[equals].raw != "=") ++equals;
+    if (equals >= t_.size() || t_[equals].raw != "=" || !t_[i + 1].raw.starts_with("(") || t_[i + 1].space_before)
+      continue;
+    int depth = 0;
+    for (std::size_t k = equals + 1; k < t_.size(); ++k) {
+      depth += t_[k].raw == "(" ? 1 : t_[k].raw == ")" ? -1 : 0;
+      const bool clause_end = t_[k].kind == TokenKind::Symbol && std::string_view(",;.?!").find(t_[k].raw) != std::string_view::npos;
+      if (depth <= 0 && clause_end) break;
+      notation_tokens_[k] = true;
+      if (t_[k].kind == TokenKind::Number) consumed_[k] = true;
+    }
+    return;
+  }
+}
+
+// "x_i ~ U(0, 1)" of a capability that assumes uniform inputs on the unit interval: the question restates what the
+// capability assumes, and states no value.
+void ReadingSteps::assumed_uniform_restated() {
+  const bool assumes_uniform = std::any_of(p_.assumptions.begin(), p_.assumptions.end(), [](const std::string& a) {
+    return python_lower(a).find("uniform") != std::string::npos;
+  });
+  if (!assumes_uniform) return;
+  for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+    if (t_[i].kind != TokenKind::Word || !lex(Lex::uniform_names).contains(t_[i].text) || t_[i + 1].space_before)
+      continue;
+    std::vector<std::size_t> limits;
+    if (t_[i + 1].kind == TokenKind::List) {
+      limits.push_back(i + 1);
+    } else if (i + 5 < t_.size() && t_[i + 1].raw == "(" && t_[i + 3].raw == "," && t_[i + 5].raw == ")") {
+      limits = {i + 2, i + 4};
+    }
+    const auto unit_interval = [&] {
+      if (limits.size() == 2) return t_[limits[0]].value == 0.0 && t_[limits[1]].value == 1.0;
+      const std::optional<json::Value> list = parse_list_value(t_[limits.front()].text);
+      if (!list || !list->is_array() || list->items().size() != 2) return false;
+      const auto is = [](const json::Value& v, double x) { return v.is_number() && std::stod(v.number_text()) == x; };
+      return is(list->items()[0], 0.0) && is(list->items()[1], 1.0);
+    };
+    if (limits.empty() || !unit_interval()) continue;
+    for (std::size_t k : limits) consumed_[k] = notation_tokens_[k] = true;
+  }
+}
+
 // "the difference of two measurements, 50.2 ± 0.3 and 47.9 ± 0.4": two values whose difference is asked are a sum
 // with coefficients 1 and -1, for the one list input of coefficients that would otherwise add them.
 void ReadingSteps::difference_of_two_values() {

@@ -215,6 +215,8 @@ Reading ReadingSteps::run() {
   records_told_one_by_one();
   if (t_.size() > 2) explicit_assignments();
   written_formulas();
+  own_function_written();
+  assumed_uniform_restated();
   lists();
   correlation_of_two_values();
   const std::vector<std::size_t> failures = stated_failures();

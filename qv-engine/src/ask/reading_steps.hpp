@@ -265,6 +265,8 @@ class ReadingSteps {
   bool lists_hold_two_values() const;
   void difference_of_two_values();
   void correlation_of_two_values();
+  void assumed_uniform_restated();
+  void own_function_written();
   void polynomial_coefficients();
   const ProcedureInput* polynomial_input() const;
   bool takes_power_product(const ProcedureInput** exponents = nullptr, const ProcedureInput** constant = nullptr) const;
