@@ -416,6 +416,8 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       // A power written out or with "^" states the exponent; "± 0.1" the half-width about a nominal value.
       {"x = 2 with standard uncertainty 0.1: what is the uncertainty of x to the power 3?", "uncertainty_power",
        R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},
+      {"x = 9, ux = 0.3, squared. Its uncertainty?", "uncertainty_power", R"({"x":9.0,"ux":0.3,"exponent":2.0})",
+       "uncertainty", "5.4"},
       {"A gauge reads 20 mm ± 0.1 mm with a rectangular distribution. What is its standard uncertainty?",
        "type_b_standard_uncertainty", R"({"half_width":0.1,"distribution":"rectangular"})", "standard_uncertainty",
        "0.057735026919"},

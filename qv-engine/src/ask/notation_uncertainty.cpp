@@ -201,7 +201,9 @@ void NotationSteps::powers() {
   for (std::size_t k = 1; k < t_.size(); ++k) {
     const std::optional<double> power =
         t_[k].kind == TokenKind::Word ? power_words.number_of(t_[k].text) : std::nullopt;
-    if (!power || used_[k] || t_[k - 1].kind != TokenKind::Word) continue;
+    // "x = 9, u = 0.3, squared.": a power word standing as a clause of its own raises the quantity told before it.
+    const bool own_clause = t_[k - 1].raw == "," && (k + 1 == t_.size() || t_[k + 1].kind == TokenKind::Symbol);
+    if (!power || used_[k] || (t_[k - 1].kind != TokenKind::Word && !own_clause)) continue;
     give(*exponent, number_for(p_.inputs[*exponent], *power));
     use(k, k);
     return;
