@@ -111,9 +111,6 @@ bool asked_of_another_thing(std::string_view name, const Tokens& tokens) {
   return !things.empty() && std::none_of(things.begin(), things.end(), said) && !of_actions(things);
 }
 
-// The asked phrase names the capability itself when every word of it is a word of the capability's name and one
-// of them is a word of what the name says it gives: "the odds" alone is no question for the probability of
-// "Probability from odds", while "odds to probability" is.
 // "the estimate of the rate" names a "MAP estimate" only with the word before the head that says its kind: a
 // posterior mean is an estimate as well. Heads that name results of one kind need no such word.
 bool says_the_kind_of_head(std::string_view text, const Tokens& tokens) {
@@ -127,6 +124,9 @@ bool says_the_kind_of_head(std::string_view text, const Tokens& tokens) {
   return std::all_of(kind.begin(), kind.end(), [&](const std::string& part) { return part.empty() || said(part); });
 }
 
+// The asked phrase names the capability itself when every word of it is a word of the capability's name and one
+// of them is a word of what the name says it gives: "the odds" alone is no question for the probability of
+// "Probability from odds", while "odds to probability" is.
 bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
   if (asked_of_another_thing(p.name, tokens) || !says_the_kind_of_head(p.name, tokens)) return false;
   const NameWords name = name_words(p);

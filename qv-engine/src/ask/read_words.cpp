@@ -425,10 +425,11 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   if (name_head && std::any_of(head.begin(), head.end(), is_name_head) && !asked::says_the_kind_of_head(p_.name, t_))
     return "the question does not say which " + *name_head + " it asks for";
   // "the KL divergence between them" says neither order of results that differ only in theirs.
-  const bool order_unsaid = has_twin_in_another_order(p_, p_.primary) && every_result.empty() &&
-                            std::none_of(t_.begin(), t_.end(), [](const Token& t) {
-                              return lex(Lex::order_words).contains(t.text) || lex(Lex::order_words).contains(t.raw);
-                            });
+  const bool says_an_order = std::any_of(t_.begin(), t_.end(), [](const Token& t) {
+    return lex(Lex::order_words).contains(t.text) || lex(Lex::order_words).contains(t.raw);
+  });
+  const bool order_unsaid = every_result.empty() && (has_mirror(p_, p_.primary) ||
+                                                     (has_twin_in_another_order(p_, p_.primary) && !says_an_order));
   if (std::any_of(head.begin(), head.end(), names_a_result) || order_unsaid)
     return "the question does not name a result this capability gives";
   // "Posterior Var(θ_i) for each i?": a quantity written as a call names a result as its word would, unless the
