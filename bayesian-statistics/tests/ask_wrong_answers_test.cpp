@@ -2,7 +2,6 @@
 // values and the right result, or does not answer them at all; it never answers them wrongly.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 
 #include "bayes/model.hpp"
@@ -222,112 +221,97 @@ TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
   }
 }
 
-// How a question must be read: left unanswered (no capability), or answered by the capability and, when one is given,
-// with that result.
-struct Expected {
-  const char* question;
-  const char* capability;
-  const char* target;
-};
-
-void expect_readings(std::initializer_list<Expected> cases) {
-  for (const Expected& c : cases) {
-    SCOPED_TRACE(c.question);
-    const Value result = ask(c.question);
-    if (!c.capability) {
-      EXPECT_NE(text_of(result, "outcome"), "SOLVED");
-      continue;
-    }
-    EXPECT_EQ(text_of(result, "outcome"), "SOLVED") << text_of(result, "message");
-    EXPECT_EQ(text_of(result, "capability"), c.capability);
-    if (c.target) EXPECT_EQ(text_of(result, "target"), c.target);
-  }
-}
-
 // A capability named after the operation it does (the uncertainty of a sum, the exponential of a normal variable)
 // answers only a question that says that operation; a power of one term ("Y = X^4") is a polynomial of its own.
 TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
-  expect_readings({
-      {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty?", nullptr, nullptr},
-      {"x = 3.0 ± 0.1 and y = 2.0 ± 0.05: what is the uncertainty of the result?", nullptr, nullptr},
-      {"X ~ N(3, 0.2²), Y ~ N(5, 0.3²), independent. Mean and SD of the result?", nullptr, nullptr},
-      {"a = 10 ± 0.2, b = 4 ± 0.1 (independent). Combined standard uncertainty of the result?", nullptr, nullptr},
-      {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty of a + b?", "uncertainty_sum", nullptr},
+  const ask_result_case::Case cases[] = {
+      {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty?", "", ""},
+      {"x = 3.0 ± 0.1 and y = 2.0 ± 0.05: what is the uncertainty of the result?", "", ""},
+      {"X ~ N(3, 0.2²), Y ~ N(5, 0.3²), independent. Mean and SD of the result?", "", ""},
+      {"a = 10 ± 0.2, b = 4 ± 0.1 (independent). Combined standard uncertainty of the result?", "", ""},
+      {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty of a + b?", "uncertainty_sum", "uncertainty"},
       {"The gross mass is 125.42 g ± 0.02 g and the tare 100.15 g ± 0.02 g. Uncertainty of the net mass?",
-       "uncertainty_sum", nullptr},
-      {"A = 12 ± 0.3, B = 4 ± 0.2 (standard uncertainties, independent). u(AB) = ?", "uncertainty_product_quotient",
-       nullptr},
+       "uncertainty_sum", "uncertainty"},
+      {"A = 12 ± 0.3, B = 4 ± 0.2 (standard uncertainties, independent). u(AB) = ?",
+       "uncertainty_product_quotient", "u_product"},
       {"plot area = length x width, length normal mean 12 sd 0.4, width normal mean 8 sd 0.3, independent. exact sd of "
        "the area?",
-       "product_of_normals_exact_moments", nullptr},
+       "product_of_normals_exact_moments", "exact_sd"},
       {"If ln(X) is normal with mean 2 and standard deviation 0.5, what is the exact standard deviation of X?",
-       "lognormal_propagation", nullptr},
+       "lognormal_propagation", "exact_sd"},
       {"If X is normal with mean 0 and standard deviation 2, what is the expected value of Y = X^4?",
-       "polynomial_of_normal_moments", nullptr},
-      {"sd of X^2 when X is normal with mean 3 and sd 1", "polynomial_of_normal_moments", nullptr},
-  });
+       "polynomial_of_normal_moments", "mean"},
+      {"sd of X^2 when X is normal with mean 3 and sd 1", "polynomial_of_normal_moments", "sd"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
 // "What's the probability?" asks for none of a capability's probabilities in particular, unless probabilities are all
 // the capability gives.
 TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {
-  expect_readings({
-      {"Sensitivity 90%, specificity 80%, prevalence 10%. What's the probability?", nullptr, nullptr},
-      {"Dirichlet(1, 1, 1) prior and counts 5, 3, 2. What's the probability?", nullptr, nullptr},
-      {"P(A) = 0.3, P(B | A) = 0.8, P(B | ¬A) = 0.1. Probability = ?", nullptr, nullptr},
-      {"The odds are 0.25. What's the probability?", "odds_to_probability", nullptr},
-  });
+  const ask_result_case::Case cases[] = {
+      {"Sensitivity 90%, specificity 80%, prevalence 10%. What's the probability?", "", ""},
+      {"Dirichlet(1, 1, 1) prior and counts 5, 3, 2. What's the probability?", "", ""},
+      {"P(A) = 0.3, P(B | A) = 0.8, P(B | ¬A) = 0.1. Probability = ?", "", ""},
+      {"The odds are 0.25. What's the probability?", "odds_to_probability", "probability"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
 // A conversion whose two ends are named only as a pair ("odds/probability", "between odds and probability") is not
 // answered either way; one whose value or asked end is said is.
 TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {
-  expect_readings({
-      {"convert 0.4 odds probability", nullptr, nullptr},
-      {"convert 0.25 between odds and probability", nullptr, nullptr},
-      {"convert 0.4 (odds <-> probability)", nullptr, nullptr},
-      {"odds/probability of 0.8?", nullptr, nullptr},
-      {"convert odds 3 to 2 in favour into a probability", "odds_to_probability", nullptr},
-      {"Convert a probability of 0.8 into odds.", "probability_to_odds", nullptr},
-      {"Gauss-Hermite weights n=5", "gauss_hermite_rule", nullptr},
-  });
+  const ask_result_case::Case cases[] = {
+      {"convert 0.4 odds probability", "", ""},
+      {"convert 0.25 between odds and probability", "", ""},
+      {"convert 0.4 (odds <-> probability)", "", ""},
+      {"odds/probability of 0.8?", "", ""},
+      {"convert odds 3 to 2 in favour into a probability", "odds_to_probability", "probability"},
+      {"Convert a probability of 0.8 into odds.", "probability_to_odds", "odds"},
+      {"Gauss-Hermite weights n=5", "gauss_hermite_rule", "weights"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
 // "The estimate" of a posterior may be its mode, its mean or the data's own estimate: a question that does not say
 // which kind is not answered; one that does is.
 TEST(AskWrongAnswers, AnEstimateOfNoStatedKindIsNotAnswered) {
-  expect_readings({
-      {"gamma prior 2,1 poisson counts 3 5 4 , whats the estimate of the rate", nullptr, nullptr},
-      {"With a Beta(3, 5) prior and 4 successes in 10 trials, what's the estimate of p?", nullptr, nullptr},
+  const ask_result_case::Case cases[] = {
+      {"gamma prior 2,1 poisson counts 3 5 4 , whats the estimate of the rate", "", ""},
+      {"With a Beta(3, 5) prior and 4 successes in 10 trials, what's the estimate of p?", "", ""},
       {"Beta(2, 2) prior, 7 successes in 10 trials: MAP estimate of p?", "map_beta_binomial", "map"},
       {"Beta(2, 2) prior, 7 successes in 10 trials: maximum likelihood estimate of p?", "map_beta_binomial", "mle"},
-  });
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
 // A logarithm said of a written probability ("log p(k = 3 | n = 12)") or of the asked result again ("the log of it")
 // asks for the result that is a logarithm; a logarithm given a value asks for nothing.
 TEST(AskWrongAnswers, ALogarithmOfTheAskedResultIsTheLogarithmicResult) {
-  expect_readings({
+  const ask_result_case::Case cases[] = {
       {"log p(k = 3 | n = 12) with p ~ Beta(1, 1), k ~ Bin(n, p)?", "beta_binomial_evidence",
        "log_marginal_likelihood"},
-      {"Marginal likelihood of 3 hits in 25 tries with a beta(0.5, 0.5) prior? I need the log of it for a Bayes factor.",
+      {"Marginal likelihood of 3 hits in 25 tries with a beta(0.5, 0.5) prior? I need the log of it for a Bayes "
+       "factor.",
        "beta_binomial_evidence", "log_marginal_likelihood"},
       {"log p(y | M1) = −45.2, log p(y | M2) = −47.9, P(M1) = 0.3, P(M2) = 0.7. Which model has the higher posterior "
        "probability?",
-       "posterior_model_probabilities", nullptr},
-  });
+       "posterior_model_probabilities", "best_model"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
 // Results that differ only in their order (KL(N1 || N2) and KL(N2 || N1)) are answered only when the question says an
 // order, or asks for both.
 TEST(AskWrongAnswers, TwinResultsInAnotherOrderNeedTheOrderSaid) {
-  expect_readings({
-      {"Two normal forecasts, N(0, 1) and N(1, 2²). What's the KL divergence between them?", nullptr, nullptr},
+  const ask_result_case::Case cases[] = {
+      {"Two normal forecasts, N(0, 1) and N(1, 2²). What's the KL divergence between them?", "", ""},
       {"Two normal forecasts, N(0, 1) and N(1, 2²). What's the KL divergence of the first from the second?",
-       "kl_divergence_normal", nullptr},
+       "kl_divergence_normal", "kl_1_to_2"},
       {"Two normal forecasts, N(0, 1) and N(1, 2²). What's the KL divergence between them in both directions?",
-       "kl_divergence_normal", nullptr},
-  });
+       "kl_divergence_normal", "kl_1_to_2"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
 // What the question asks for, where the capability's main result would be the easy wrong answer.
@@ -353,8 +337,8 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
        "0.6?",
        "expected_value_decision", "best_action"},
       // "ev" is the expected value: alone it is no start of "ev with perfect information".
-      {"ev of every option? payoffs [[30, -6], [4, 4]], probabilities [0.2, 0.8]", "expected_value_decision",
-       "expected_values"},
+      {"ev of every option? payoffs [[30, -6], [4, 4]], probabilities [0.2, 0.8]",
+       "expected_value_decision", "expected_values"},
       {"What's the ev for each course of action, payoffs [[9, 1], [5, 5]], state probabilities [0.6, 0.4]?",
        "expected_value_decision", "expected_values"},
       {"payoffs [[9, 1], [5, 5]], state probabilities [0.6, 0.4]: ev with perfect information?",
@@ -630,8 +614,8 @@ TEST(AskWrongAnswers, TheWorseEndOfAChoiceIsNotTheBest) {
        "bayes_action_minimum_expected_loss", "bayes_action"},
       {"Payoffs [[30, 5], [12, 14]] and probabilities [0.4, 0.6]: which action has the highest expected value?",
        "expected_value_decision", "best_action"},
-      {"payoffs [[30, 5], [12, 14]], probabilities 0.4 0.6: argmax expected value", "expected_value_decision",
-       "best_action"},
+      {"payoffs [[30, 5], [12, 14]], probabilities 0.4 0.6: argmax expected value",
+       "expected_value_decision", "best_action"},
   };
   // A superlative is no word of a capability's name ("Expected value of perfect information"): the name's head
   // word alone does not ask for its main result.
