@@ -313,6 +313,9 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
 // Values stated the ways people write them reach their inputs.
 TEST(AskQuestion, StatedValuesFindTheirInputs) {
   const AnsweredCase cases[] = {
+      // The group a comparison ends with ("A beats B") is compared, not the label of the distribution after it.
+      {"prob A beats B, posteriors Beta(12,40) vs Beta(9,44)", "ab_test_probability_beta",
+       R"({"alpha_a":12.0,"beta_a":40.0,"alpha_b":9.0,"beta_b":44.0})", "prob_a_greater", ""},
       // A percentage beside the name of a result is the level the result is given at.
       {"What is the 90% lower limit of the Jeffreys interval for 7 successes in 30 trials?", "jeffreys_interval",
        R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},

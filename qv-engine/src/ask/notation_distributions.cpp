@@ -195,7 +195,10 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
                                          t_[k + 1].text.size() > 3 && t_[k + 1].text.ends_with('s')));
     if (counts) break;
     std::optional<std::string> g = group_name(tok);
-    if (g && std::find(groups.begin(), groups.end(), *g) != groups.end()) return g;
+    // "prob A beats B, posteriors Beta(12, 40) …": the group a comparison ends with is compared, not labelled.
+    const bool compared = k > 0 && lex(Lex::leading_comparisons).contains(t_[k - 1].text);
+    if (g && !compared && std::find(groups.begin(), groups.end(), *g) != groups.end()) return g;
+    if (compared) break;
     if (tok.kind == TokenKind::Number) break;
   }
   return std::nullopt;
