@@ -1,5 +1,7 @@
 // Computing one capability from its form: the request text, the rows read back from the answer, and the
 // thread's last solve.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "bayes/model.hpp"
@@ -74,6 +76,19 @@ TEST(ComputeCapability, WorkedExampleOfTheAbTest) {
   EXPECT_GT(last_solve_slot()->work, 0u);
   EXPECT_EQ(last_solve_slot()->request_key,
             R"(["ab_test_probability_beta",{"alpha_a":"1","beta_a":"1","alpha_b":"1","beta_b":"1"},null])");
+}
+
+// A result that shares its symbol with an input is explained as the result: the polynomial's mean is E[Y], not the
+// mean of X.
+TEST(ComputeCapability, AResultNamedLikeAnInputIsExplainedAsTheResult) {
+  const CapabilityForm form =
+      filled("polynomial_of_normal_moments", {{"coefficients", "0, 0, 0, 0, 1"}, {"mean", "0"}, {"sd", "2"}});
+  const ComputeOutput out = compute_capability(model(), form);
+  ASSERT_TRUE(out.result.solved);
+  const auto mean = std::ranges::find(out.result.rows, "mean", &OutputRow::symbol);
+  ASSERT_NE(mean, out.result.rows.end());
+  EXPECT_EQ(mean->display, "48");
+  EXPECT_EQ(mean->meaning.find("of X"), std::string::npos) << mean->meaning;
 }
 
 TEST(ComputeCapability, EveryWorkedExampleSolvesAndExplainsItself) {

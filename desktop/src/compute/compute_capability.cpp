@@ -112,13 +112,15 @@ std::vector<RawOutput> raw_outputs(const Value& answer, const CapabilityForm& fo
   return outputs;
 }
 
-// An input of the same symbol explains an output first, then the pack's meaning of the output.
+// The pack's meaning of the output explains it; an output the pack does not list is an input given back, explained as
+// that input. An output may share its symbol with an input of another meaning (a polynomial's "mean" is E[Y], the
+// input "mean" is that of X).
 std::string meaning_of_output(const CapabilityForm& form, const CapData* cap, std::string_view symbol) {
-  for (const FormInput& row : form.inputs)
-    if (row.symbol == symbol) return row.meaning;
   if (cap)
     for (const Output& output : cap->outputs)
       if (output.symbol == symbol) return output.meaning;
+  for (const FormInput& row : form.inputs)
+    if (row.symbol == symbol) return row.meaning;
   return {};
 }
 
