@@ -279,6 +279,8 @@ TEST(AskWrongAnswers, AnEstimateOfNoStatedKindIsNotAnswered) {
   const ask_result_case::Case cases[] = {
       {"gamma prior 2,1 poisson counts 3 5 4 , whats the estimate of the rate", "", ""},
       {"With a Beta(3, 5) prior and 4 successes in 10 trials, what's the estimate of p?", "", ""},
+      {"poisson rate: posterior mode vs posterior mean, gamma(2, 0.5) prior, counts 0 1 0 2 1", "", "",
+       "posterior_mean"},
       {"Beta(2, 2) prior, 7 successes in 10 trials: MAP estimate of p?", "map_beta_binomial", "map"},
       {"Beta(2, 2) prior, 7 successes in 10 trials: maximum likelihood estimate of p?", "map_beta_binomial", "mle"},
   };

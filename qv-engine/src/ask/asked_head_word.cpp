@@ -265,8 +265,18 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     if (std::count_if(at_best.begin(), at_best.end(), said_of_actions) == 1)
       return *std::find_if(at_best.begin(), at_best.end(), said_of_actions);
   }
-  // "the estimate of p", of a capability that gives a MAP and a maximum-likelihood estimate: neither.
-  const auto kind_unsaid = [&](const ProcedureOutput* out) { return !says_the_kind_of_head(meaning_of(*out), tokens); };
+  // "the estimate of p", of a capability that gives a MAP and a maximum-likelihood estimate: neither, unless the
+  // question names one by an everyday name of its own ("posterior mode vs posterior mean").
+  std::vector<std::string> question;
+  for (const std::string& w : split_words(tokens))
+    if (!is_stop_word(w)) question.push_back(spell_symbol(w));
+  const auto named_by_its_words = [&](const ProcedureOutput* out) {
+    return std::any_of(out->words.begin(), out->words.end(),
+                       [&](const std::string& phrase) { return holds_run(question, text_words(phrase)); });
+  };
+  const auto kind_unsaid = [&](const ProcedureOutput* out) {
+    return !says_the_kind_of_head(meaning_of(*out), tokens) && !named_by_its_words(out);
+  };
   if (best && std::erase_if(at_best, kind_unsaid) > 0 && at_best.empty()) return nullptr;
   if (best) {
     if (at_best.size() == 1) return at_best.front();
