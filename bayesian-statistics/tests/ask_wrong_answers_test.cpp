@@ -316,6 +316,18 @@ TEST(AskWrongAnswers, TwinResultsInAnotherOrderNeedTheOrderSaid) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// "Where is the cut point?" asks for a point on the scale, which no probability is; "where does that leave H1?" asks
+// how probable it is now.
+TEST(AskWrongAnswers, WhereAPointLiesIsNoProbability) {
+  const ask_result_case::Case cases[] = {
+      {"Cut 10% off each tail of a Beta(20, 5) distribution: where is the upper cut point?", "", "", "prob_above"},
+      {"My prior probability for H1 was 0.2, and the data came with a Bayes factor of 8 in its favour. Where does that "
+       "leave H1?",
+       "posterior_from_bayes_factor", "posterior"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // What the question asks for, where the capability's main result would be the easy wrong answer.
 TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
   struct Case {

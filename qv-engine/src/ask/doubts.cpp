@@ -254,6 +254,19 @@ void ReadingSteps::conversion_direction_unsaid() {
   }
 }
 
+// "where is the upper cut point?": a question that asks where something lies asks for a point on the scale, which a
+// probability is not. "Where does that leave H1?" asks how probable it is now.
+void ReadingSteps::location_asked_of_a_probability() {
+  const ProcedureOutput* out = target_output();
+  const auto [start, end] = question_span(t_);
+  if (!out || start >= end || t_[start].text != "where") return;
+  for (std::size_t k = start; k < end; ++k)
+    if (lex(Lex::leaving_verbs).contains(t_[k].text)) return;
+  const std::optional<std::string> head = last_head_word(out->meaning);
+  if (head && lex(Lex::probability_nouns).contains(*head))
+    doubt("the question asks where a point lies, which " + quoted(out->symbol) + " does not say");
+}
+
 // "A Beta(3, 3) prior and 11 conversions from 40 visitors": counts told beside a prior, or told as seen, are
 // the data; a value is read as the trials or the events still to come only when the question then speaks of
 // what is to come.

@@ -236,6 +236,7 @@ Reading ReadingSteps::run() {
   central_interval_asked();
   named_operation_unsaid();
   conversion_direction_unsaid();
+  location_asked_of_a_probability();
   values_still_to_come();
   rival_capabilities();
   asked_words_and_own_score();

@@ -489,6 +489,7 @@ class ReadingSteps {
   void central_interval_asked();
   void named_operation_unsaid();
   void conversion_direction_unsaid();
+  void location_asked_of_a_probability();
   bool letters_side_by_side(std::size_t k) const;
   bool x_between_operands(std::size_t k) const;
   bool says_joined_name_word(const Procedure& rival) const;
