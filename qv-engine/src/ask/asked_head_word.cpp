@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ask/asked_output.hpp"
@@ -114,8 +115,15 @@ bool asked_of_another_thing(std::string_view name, const Tokens& tokens) {
 // "the estimate of the rate" names a "MAP estimate" only with the word before the head that says its kind: a
 // posterior mean is an estimate as well. Heads that name results of one kind need no such word.
 bool says_the_kind_of_head(std::string_view text, const Tokens& tokens) {
-  const Tokens text_tokens = tokenize_question(text);
-  const std::vector<std::string> head = phrase_words(text_tokens, 0, text_tokens.size()).head;
+  // Names and meanings are a bounded set, asked of for every capability of every question: each head is read once per
+  // thread.
+  thread_local std::unordered_map<std::string, std::vector<std::string>> heads;
+  auto [it, added] = heads.try_emplace(std::string(text));
+  if (added) {
+    const Tokens text_tokens = tokenize_question(text);
+    it->second = phrase_words(text_tokens, 0, text_tokens.size()).head;
+  }
+  const std::vector<std::string>& head = it->second;
   if (head.size() < 2 || !lex(Lex::heads_of_many_kinds).contains(spell_symbol(head.back()))) return true;
   const auto said = [&](const std::string& part) {
     return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) { return spell_symbol(t.text) == part; });

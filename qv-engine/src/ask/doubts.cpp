@@ -201,10 +201,18 @@ bool ReadingSteps::x_between_operands(std::size_t k) const {
 // "Uncertainty of a sum", "Exponential of a normal variable": a capability named after the operation it does
 // reads a question that says that operation, in words, signs or a function's name. "a = 6 ± 0.2 and
 // b = 3 ± 0.1: the uncertainty?" says no more than that two values are combined somehow.
+// The capability's name, word by word in its order, stop words kept ("Exponential of a normal variable").
+const std::vector<std::string>& ReadingSteps::name_words_in_order() {
+  if (!name_words_in_order_) {
+    name_words_in_order_.emplace();
+    for (const Token& t : tokenize_question(p_.name))
+      if (t.kind == TokenKind::Word) name_words_in_order_->push_back(t.text);
+  }
+  return *name_words_in_order_;
+}
+
 void ReadingSteps::named_operation_unsaid() {
-  std::vector<std::string> name;
-  for (const Token& t : tokenize_question(p_.name))
-    if (t.kind == TokenKind::Word) name.push_back(t.text);
+  const std::vector<std::string>& name = name_words_in_order();
   for (std::size_t i = 0; i < name.size(); ++i) {
     const std::vector<std::string>* said_by = lex(Lex::operations_said_by).words_of(name[i]);
     const bool named_after = (i + 1 < name.size() && name[i + 1] == "of") ||

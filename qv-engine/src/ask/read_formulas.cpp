@@ -22,9 +22,8 @@ bool ReadingSteps::lists_hold_two_values() const {
 // capability's own function, whose numbers are its constants, not values for its inputs.
 void ReadingSteps::own_function_written() {
   std::vector<std::string> name_parts;
-  for (const Token& t : tokenize_question(p_.name))
-    if (t.kind == TokenKind::Word)
-      for (const std::string& part : split_spelled(t.text)) name_parts.push_back(part);
+  for (const std::string& word : name_words_in_order())
+    for (const std::string& part : split_spelled(word)) name_parts.push_back(part);
   for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
     const bool letter = t_[i].kind == TokenKind::Word && utf8_length(t_[i].raw) == 1;
     if (!letter || std::find(name_parts.begin(), name_parts.end(), t_[i].text) == name_parts.end()) continue;

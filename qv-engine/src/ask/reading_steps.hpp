@@ -488,6 +488,7 @@ class ReadingSteps {
   void values_still_to_come();
   void central_interval_asked();
   void named_operation_unsaid();
+  const std::vector<std::string>& name_words_in_order();
   void conversion_direction_unsaid();
   void location_asked_of_a_probability();
   bool letters_side_by_side(std::size_t k) const;
@@ -560,6 +561,7 @@ class ReadingSteps {
   // Found once for judging every rival: the asked result's head words, the distributions this capability works
   // with that the question names, and the words of its inputs' meanings and symbols.
   std::optional<WordSet> asked_head_words_;
+  std::optional<std::vector<std::string>> name_words_in_order_;
   std::optional<std::vector<std::string_view>> families_said_;
   std::optional<WordSet> own_input_texts_;
 };
