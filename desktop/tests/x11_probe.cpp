@@ -4,7 +4,7 @@
 //
 //   x11_probe --title TEXT [--timeout SECONDS] [--size WxH] [--wait-colour RRGGBB] [--pixel X,Y,RRGGBB]...
 //             [--pixels-within SECONDS] [--region X,Y,W,H] [--find-colour RRGGBB] [--no-fill RRGGBB]
-//             [--absent-colour RRGGBB] [--clipboard] [--screenshot FILE] [--close] [--times]
+//             [--absent-colour RRGGBB] [--clipboard] [--screenshot FILE] [--close] [--times] [--add-keys TEXT]
 //
 // --wait-colour waits (bounded by the timeout) until some pixel of the window has that colour, give or take
 // 2 per channel: a way to wait for something drawn in a colour of its own, such as a result's heading.
@@ -23,6 +23,11 @@
 //
 // --clipboard prints "clipboard=TEXT", the text the CLIPBOARD selection holds (asked for as UTF-8 from its
 // owner, the program), or fails when no owner answers within 10 seconds.
+//
+// --add-keys puts each letter of TEXT that no key gives on a spare key of its own, and leaves it there, as a
+// keyboard layout of that letter's script would: xdotool then types it with that key. Left to itself, xdotool
+// maps a spare key to such a letter only for the moment of its press, and a busy program that looks the key up
+// after that moment gets nothing.
 //
 // --times prints "mapped_ns=N frame_ns=N" (CLOCK_REALTIME) when the window was first seen viewable and when
 // its first frame was seen. Exit code 0 when every requested check passed, 1 otherwise (reason on stderr).
@@ -71,6 +76,7 @@ struct Options {
   std::optional<std::uint32_t> absent_colour;
   std::optional<std::uint32_t> no_fill;
   bool clipboard = false;
+  std::string add_keys;
 };
 
 
@@ -115,6 +121,7 @@ Options parse_options(int argc, char** argv) {
     else if (a == "--absent-colour") o.absent_colour = parse_colour(value());
     else if (a == "--no-fill") o.no_fill = parse_colour(value());
     else if (a == "--clipboard") o.clipboard = true;
+    else if (a == "--add-keys") o.add_keys = value();
     else if (a == "--pixel") {
       int x = 0, y = 0;
       char hex[7] = {};
@@ -317,6 +324,50 @@ void send_close(Display* d, Window w) {
   XFlush(d);
 }
 
+// The code points of UTF-8 text (the letters a test types are well formed).
+std::vector<char32_t> code_points(const std::string& text) {
+  std::vector<char32_t> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) point = (point << 6) | (text[i + k] & 0x3F);
+    points.push_back(point);
+    i += length;
+  }
+  return points;
+}
+
+void add_keys(Display* d, const std::string& letters) {
+  int min_code = 0, max_code = 0;
+  XDisplayKeycodes(d, &min_code, &max_code);
+  int per_code = 0;
+  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(min_code), max_code - min_code + 1, &per_code);
+  if (!map) fail("could not read the keyboard map");
+  auto syms_of = [&](int code) { return map + static_cast<std::ptrdiff_t>(code - min_code) * per_code; };
+  auto on_keyboard = [&](KeySym sym) {
+    return std::find(map, syms_of(max_code + 1), sym) != syms_of(max_code + 1);
+  };
+  // A key that gives nothing, or only a vendor's function (volume, mail, …) that typing never needs.
+  auto spare = [&](int code) {
+    return std::all_of(syms_of(code), syms_of(code + 1),
+                       [](KeySym sym) { return sym == NoSymbol || (sym >= 0x10080000 && sym <= 0x1008FFFF); });
+  };
+  int code = max_code;
+  for (const char32_t letter : code_points(letters)) {
+    // Latin-1 letters have keysyms of their own value; every other letter has its Unicode keysym.
+    const KeySym sym = letter < 0x100 ? letter : 0x01000000 | letter;
+    if (on_keyboard(sym)) continue;
+    while (code >= min_code && !spare(code)) --code;
+    if (code < min_code) fail("no spare key left for every letter");
+    KeySym both_levels[2] = {sym, sym};
+    XChangeKeyboardMapping(d, code, 2, both_levels, 1);
+    syms_of(code)[0] = sym;
+  }
+  XFree(map);
+  XSync(d, False);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,6 +382,7 @@ int main(int argc, char** argv) {
     pause();
   }
   XSetErrorHandler(ignore_x_errors);
+  if (!o.add_keys.empty()) add_keys(d, o.add_keys);
 
   std::optional<Window> window;
   while (!(window = find_window(d, DefaultRootWindow(d), o.title, 1))) {
