@@ -32,6 +32,7 @@ struct IndexEntry {
   std::vector<WordSet> question_words;  // text_words of each, kept so a search does not cut them again
   std::string fallback;
   std::string_view kind;  // "procedure" or "formula"
+  std::string key_lowered, name_lowered;  // as the search compares them with what is typed
 };
 
 struct NameWords {

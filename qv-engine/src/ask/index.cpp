@@ -172,6 +172,10 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
   CapabilityIndex index;
   for (const Relation& r : model.relations) index.entries.push_back(relation_entry(r));
   for (const Procedure& p : model.procedures) index.entries.push_back(procedure_entry(p));
+  for (IndexEntry& e : index.entries) {
+    e.key_lowered = python_lower(e.key);
+    e.name_lowered = python_lower(e.name);
+  }
 
   std::unordered_map<std::string, std::uint32_t> df;
   for (const IndexEntry& e : index.entries) {

@@ -101,9 +101,9 @@ std::string find_capabilities(const ModelPack& model, std::string_view text, std
       }
       doc.score += covered * 3.0f / static_cast<float>(nw.words.size());
     }
-    if (!normalised.empty() && as_key == python_lower(entry.key)) {
+    if (!normalised.empty() && as_key == entry.key_lowered) {
       doc.score += 10.0f;
-    } else if (utf8_length(normalised) >= 3 && python_lower(entry.name).find(normalised) != std::string::npos) {
+    } else if (utf8_length(normalised) >= 3 && entry.name_lowered.find(normalised) != std::string::npos) {
       doc.score += 3.0f;
     }
   }
