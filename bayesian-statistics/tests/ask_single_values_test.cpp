@@ -263,6 +263,19 @@ TEST(AskSingleValues, AVarianceStatedForAStandardDeviation) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, ANormalInNotationFillsTheInputsNamedByItsLetters) {
+  const Case cases[] = {
+      // "mu" and "sigma" are the normal's mean and sd; an exponential written as "exp(Z)" is the capability's.
+      {"A claim size is modelled as exp(Z) where Z ~ N(4, 0.5²). What is the exact sd of exp(Z)?",
+       "lognormal_propagation", R"({"mu":4.0,"sigma":0.5})", "SOLVED"},
+      // An input named by the parameter's word comes first: the prior's sd, not the known sigma.
+      {"Known σ = 2, n = 16 and a sample mean of 1.1. H0: μ = 1 against H1: μ ~ N(1, 0.8²). What is BF10?",
+       "bayes_factor_normal_mean", R"({"sample_mean":1.1,"n":16.0,"sigma":2.0,"mu0":1.0,"prior_sd":0.8})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, TheHeadOfAPhraseLabelsTheValueAfterItsCount) {
   // "the sample mean of 4 readings is 10": 4 counts the readings, and 10 is the sample mean.
   const Case cases[] = {

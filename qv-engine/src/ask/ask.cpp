@@ -141,6 +141,10 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
     if (tokens[i].kind != TokenKind::Word) continue;
     const std::string word = without_apostrophes(tokens[i].text);
     take(spell_symbol(word));
+    // "E[e^X]", "exp(X)": an exponential written as notation says the word the capabilities' texts use for it.
+    const bool called = i + 1 < end && !tokens[i + 1].space_before;
+    if (called && ((tokens[i].raw == "e" && tokens[i + 1].raw == "^") || (word == "exp" && tokens[i + 1].raw == "(")))
+      take("exponential");
     // A joined word ("posterior-mode", "theta_map") also says each of its words, as the capabilities' texts do.
     if (word.find_first_of("-_") == std::string::npos) continue;
     for (std::string_view rest = word;;) {

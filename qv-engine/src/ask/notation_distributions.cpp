@@ -16,10 +16,10 @@ namespace {
 
 // The families whose parameters the reader places, in the order distributions_taken gives them.
 constexpr std::array<FamilyInfo, 4> kFamilies = {{
-    {Family::Beta, "beta", 2, {"alpha", "beta"}},
-    {Family::Gamma, "gamma", 2, {"shape", "rate"}},
-    {Family::Normal, "normal", 2, {"mean", "sd"}},
-    {Family::Dirichlet, "dirichlet", 0, {"alpha", ""}},
+    {Family::Beta, "beta", 2, {"alpha", "beta"}, {}},
+    {Family::Gamma, "gamma", 2, {"shape", "rate"}, {}},
+    {Family::Normal, "normal", 2, {"mean", "sd"}, {"mu", "sigma"}},
+    {Family::Dirichlet, "dirichlet", 0, {"alpha", ""}, {}},
 }};
 
 // The family a distribution's name stands for ("gaussian", "N", "dir").
@@ -164,22 +164,25 @@ std::vector<std::string_view> NotationSteps::families_taken() const {
 // The input holding parameter `k` of the family in `group`.
 std::optional<std::size_t> NotationSteps::parameter_input(const FamilyInfo& f, std::size_t k,
                                                           const std::string& group) const {
-  for (std::size_t j = 0; j < roles_.size(); ++j) {
-    const InputRole& r = roles_[j];
-    const ProcedureInput& in = p_.inputs[j];
-    // A hyperparameter marked 0 belongs to another family's prior ("alpha0" of an inverse gamma).
-    if (r.base != f.input_bases[k] || r.group != group || r.group == "0") continue;
-    if (!r.qualifier.empty() && r.qualifier != "prior") continue;
-    if (f.family == Family::Dirichlet ? in.type != "vector" : !numeric(in)) continue;
-    return j;
-  }
+  // An input named by the parameter's word comes before one named by its letter ("prior_sd" before "sigma").
+  for (const std::string_view base : {f.input_bases[k], f.letter_bases[k]})
+    for (std::size_t j = 0; j < roles_.size() && !base.empty(); ++j) {
+      const InputRole& r = roles_[j];
+      const ProcedureInput& in = p_.inputs[j];
+      // A hyperparameter marked 0 belongs to another family's prior ("alpha0" of an inverse gamma).
+      if (r.base != base || r.group != group || r.group == "0") continue;
+      if (!r.qualifier.empty() && r.qualifier != "prior") continue;
+      if (f.family == Family::Dirichlet ? in.type != "vector" : !numeric(in)) continue;
+      return j;
+    }
   return std::nullopt;
 }
 
 std::vector<std::string> NotationSteps::groups_of(const FamilyInfo& f) const {
   std::vector<std::string> groups;
   for (std::size_t j = 0; j < roles_.size(); ++j)
-    if (roles_[j].base == f.input_bases[0] && std::find(groups.begin(), groups.end(), roles_[j].group) == groups.end())
+    if ((roles_[j].base == f.input_bases[0] || roles_[j].base == f.letter_bases[0]) &&
+        std::find(groups.begin(), groups.end(), roles_[j].group) == groups.end())
       if (parameter_input(f, 0, roles_[j].group)) groups.push_back(roles_[j].group);
   return groups;
 }

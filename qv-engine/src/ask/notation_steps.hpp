@@ -76,6 +76,7 @@ struct FamilyInfo {
   std::string_view name;  // as the lexicon's distribution names give it
   std::size_t parameters;  // 0: any number of them, read as one list
   std::array<std::string_view, 2> input_bases;
+  std::array<std::string_view, 2> letter_bases;  // inputs named by the parameters' letters ("mu", "sigma"), or none
 };
 
 struct Call {
