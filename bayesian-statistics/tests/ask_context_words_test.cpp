@@ -109,6 +109,14 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Three positive results on a test with sensitivity 0.85 and specificity 0.92, for a person from a group "
        "with prevalence 0.03. What is the posterior probability of disease?",
        "sequential_test_posterior", "posterior"},
+      // An acronym the story tells and the asked sentence says again is the question's own name for its subject.
+      {"10% of the people referred to our clinic have TB. The skin test has sensitivity 0.8 and specificity 0.9, and "
+       "repeated tests are independent given the true status. A referral had one positive and one negative result. "
+       "How likely is it that they have TB?",
+       "sequential_test_posterior", "posterior"},
+      {"Treating someone who has no PE costs 3 units of harm, while missing a real PE costs 12 units. Above which "
+       "probability of PE should we treat?",
+       "treatment_threshold", "threshold"},
       // A topic before a colon is what the probability after it is of, and "now" names no result.
       {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
        "sepsis now?",

@@ -34,13 +34,22 @@ void ReadingSteps::unmentioned_words() {
     r_.mentions_a_foreign_word = true;
     unaccounted_word("the question asks about " + quoted(w) + ", which this capability does not mention");
   };
+  // "have latent TB … the probability she has latent TB?": an acronym the story tells and the asked sentence
+  // says again is the question's own name for what it is about, unless some capability gives a result by it.
+  const std::size_t asked_from = question_span(t_).first;
+  const auto own_name = [&](std::size_t i) {
+    const auto same = [&](const Token& other) { return other.raw == t_[i].raw; };
+    const auto story_end = t_.begin() + static_cast<std::ptrdiff_t>(asked_from);
+    return i >= asked_from && std::any_of(t_.begin(), story_end, same) &&
+           !index_.output_words.contains(spell_symbol(t_[i].text));
+  };
   for (std::size_t i = 0; i < t_.size(); ++i) {
     const Token& t = t_[i];
     if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) || labels_a_series(t_, t) ||
         std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
       continue;
     std::string s = spell_symbol(t.text);
-    if (index_.idf.contains(s) && !mentions(s)) return doubt_word(s);
+    if (index_.idf.contains(s) && !mentions(s) && !own_name(i)) return doubt_word(s);
   }
   // "The product of 8.0 and 2.0: its uncertainty?": an operation named anywhere in the question is what
   // the question is about. A kindred word only in the capability's method ("relative uncertainties add in
@@ -98,7 +107,7 @@ void ReadingSteps::unmentioned_words() {
           // "the probability that the CTR is above 5%": an acronym no capability knows, used as a noun outside the
           // asked phrase's head, is the user's name for what the values are of; "(HPD)" may name a result.
         } else if (is_acronym(t) || is_operation_word(s)) {
-          if (!mentioned) return doubt_word(s);
+          if (!mentioned && !(is_acronym(t) && own_name(i))) return doubt_word(s);
         } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !stated_subject_words().contains(s) &&
                    !operand_of_own_operation(i) && !said_as_a_verb(i) && !names_a_labelled_group(i) &&
