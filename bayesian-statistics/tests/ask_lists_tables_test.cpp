@@ -608,6 +608,25 @@ TEST(AskListsTables, SumOfNamedThingsGivesCoefficientsAndEachThingsValue) {
   expect_unanswered("Profit = 3 × units sold - 2 × hours worked. Units sold have sd 40. What are the Sobol indices?");
 }
 
+TEST(AskListsTables, SumOfNamedThingsWithoutNumbersOrWithSignsInWords) {
+  const Answered cases[] = {
+      // A term without a number counts once; the question's own name for the sum asks for the sum's result.
+      {"Shipping cost = 2 × parcel weight + handling fee. Parcel weight is 4.0 ± 0.1 and the handling fee is "
+       "3.0 ± 0.2, independent. What is the standard uncertainty of the shipping cost?",
+       "uncertainty_sum",
+       {{"values", "[4, 3]"}, {"uncertainties", "[0.1, 0.2]"}, {"coefficients", "[2, 1]"}}},
+      {"Drained weight = filled can minus empty can. The filled can weighs 412.5 g (u = 0.3 g) and the empty can "
+       "48.2 g (u = 0.2 g), independent. What is the standard uncertainty of the drained weight?",
+       "uncertainty_sum",
+       {{"values", "[412.5, 48.2]"}, {"uncertainties", "[0.3, 0.2]"}, {"coefficients", "[1, -1]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Values listed in another order than the sum's terms would go with the wrong coefficients.
+  expect_unanswered(
+      "Shipping cost = 2 × parcel weight + handling fee. The handling fee is 3.0 ± 0.2 and parcel weight is "
+      "4.0 ± 0.1, independent. What is the standard uncertainty of the shipping cost?");
+}
+
 TEST(AskListsTables, PolynomialWrittenOutGivesItsCoefficients) {
   const Answered cases[] = {
       {"Y = 2 - X + 0.5X^2 with X ~ N(1, 0.5). What is the variance of Y?",

@@ -355,7 +355,8 @@ std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_terms(std::siz
 // states the coefficients for the one list input of a sum's coefficients. A value said later of each thing by
 // its name ("labour hours vary with standard deviation 2 and material units with standard deviation 10") goes,
 // in the terms' order, to the one other list input the words between name and value speak of; the values are
-// read only when every term has one.
+// read only when every term has one. Values listed otherwise go with the terms in the order they come, so the
+// terms must be spoken of again in the sum's order, if at all.
 void ReadingSteps::named_terms() {
   const ProcedureInput* target = coefficients_input();
   if (!target) return;
@@ -365,36 +366,49 @@ void ReadingSteps::named_terms() {
     std::size_t end = i + 1;
     std::optional<std::vector<Term>> terms = read_named_terms(i + 1, numbers, end);
     if (!terms) continue;
+    if (!values_of_named_terms(*terms, end) && !terms_told_in_order(*terms, end)) return;
     json::Value coefficients = json::Value::array();
     for (const Term& term : *terms) coefficients.push_back(json::Value::number(term.coefficient));
     for (std::size_t k : numbers) consumed_[k] = true;
     assign(target->symbol, std::move(coefficients));
     named_sum_at_ = i;
-    values_of_named_terms(*terms, end);
     return;
   }
 }
 
-// The terms from token `k` on, each a signed number, a times sign or none, and one to three words; none when
-// the sum holds anything else before its clause ends. `end` is set to the token after it.
+// The terms from token `k` on, each a signed number (1 when none is written), a times sign or none, and one to
+// three words; none when the sum holds anything else before its clause ends. `end` is set to the token after it.
 std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_named_terms(std::size_t k,
                                                                               std::vector<std::size_t>& numbers,
                                                                               std::size_t& end) const {
   constexpr std::size_t kMaxNameWords = 3;
+  // "gross minus tare": a sign said in words joins two terms as the sign does.
+  const auto sign_at = [&](std::size_t k) -> std::optional<double> {
+    std::string_view sign = is_sign(t_[k]) ? std::string_view(t_[k].raw) : std::string_view();
+    for (const auto& [written, word] : lex(Lex::sign_operations).pairs())
+      if (t_[k].kind == TokenKind::Word && word == t_[k].text) sign = written;
+    if (sign == "+") return 1.0;
+    if (sign == "-") return -1.0;
+    return std::nullopt;
+  };
   std::vector<Term> terms;
   while (k < t_.size() && !is_clause_end(t_[k])) {
     double sign = 1.0;
-    if (is_sign(t_[k])) {
-      sign = t_[k].raw == "-" ? -1.0 : 1.0;
+    if (const std::optional<double> joined = sign_at(k)) {
+      sign = *joined;
       ++k;
     } else if (!terms.empty()) {
       return std::nullopt;
     }
-    if (k >= t_.size() || t_[k].kind != TokenKind::Number || consumed_[k] || is_percent(k)) return std::nullopt;
-    Term term{sign * t_[k].value, {}};
-    numbers.push_back(k++);
-    if (k < t_.size() && is_times(t_[k])) ++k;
-    for (; k < t_.size() && t_[k].kind == TokenKind::Word && !is_clause_end(t_[k]) &&
+    if (k >= t_.size() || consumed_[k] || is_percent(k)) return std::nullopt;
+    // "3 × unit cost + fixed fee": a term without a number counts once.
+    Term term{sign, {}};
+    if (t_[k].kind == TokenKind::Number) {
+      term.coefficient = sign * t_[k].value;
+      numbers.push_back(k++);
+      if (k < t_.size() && is_times(t_[k])) ++k;
+    }
+    for (; k < t_.size() && t_[k].kind == TokenKind::Word && !is_clause_end(t_[k]) && !sign_at(k) &&
            term.variables.size() < kMaxNameWords;
          ++k)
       term.variables.push_back(t_[k].text);
@@ -406,8 +420,24 @@ std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_named_terms(st
   return terms;
 }
 
-// The value said of each named term after token `from`, with the words between name and value.
-void ReadingSteps::values_of_named_terms(const std::vector<Term>& terms, std::size_t from) {
+// Whether the terms the question speaks of again after token `from` come in the sum's order, as the values it
+// lists for them do: "the fixed fee is 1,000 ± 20 and the unit cost 150 ± 5" after "3 × unit cost + fixed fee"
+// lists them the other way round.
+bool ReadingSteps::terms_told_in_order(const std::vector<Term>& terms, std::size_t from) const {
+  std::size_t last = from;
+  for (const Term& term : terms) {
+    std::size_t k = from;
+    while (k < t_.size() && t_[k].text != term.variables.front()) ++k;
+    if (k == t_.size()) continue;
+    if (k < last) return false;
+    last = k;
+  }
+  return true;
+}
+
+// The value said of each named term after token `from`, with the words between name and value; whether they are
+// placed.
+bool ReadingSteps::values_of_named_terms(const std::vector<Term>& terms, std::size_t from) {
   const auto name_at = [&](std::size_t k, const Term& term) {
     for (std::size_t w = 0; w < term.variables.size(); ++w)
       if (k + w >= t_.size() || t_[k + w].text != term.variables[w]) return false;
@@ -421,14 +451,14 @@ void ReadingSteps::values_of_named_terms(const std::vector<Term>& terms, std::si
   for (std::size_t i = 0; i < terms.size(); ++i) {
     std::size_t k = from;
     while (k < t_.size() && !name_at(k, terms[i])) ++k;
-    if (k >= t_.size()) return;
+    if (k >= t_.size()) return false;
     std::size_t v = k + terms[i].variables.size();
     const auto stops = [&](std::size_t j) {
       return t_[j].kind == TokenKind::Number || t_[j].raw == "." || t_[j].raw == ";" || any_name_at(j);
     };
     for (; v < t_.size() && !stops(v); ++v)
       if (t_[v].kind == TokenKind::Word) add_spelled(between[i], t_[v].text);
-    if (v >= t_.size() || t_[v].kind != TokenKind::Number || consumed_[v] || is_percent(v)) return;
+    if (v >= t_.size() || t_[v].kind != TokenKind::Number || consumed_[v] || is_percent(v)) return false;
     values.push_back(v);
   }
   // Each value must be said with words of the same input.
@@ -441,16 +471,17 @@ void ReadingSteps::values_of_named_terms(const std::vector<Term>& terms, std::si
     const bool said_of_each = std::all_of(between.begin(), between.end(),
                                           [&](const WordSet& words) { return count_common_words(words, own) > 0; });
     if (in->type != "vector" || !said_of_each) continue;
-    if (named) return;
+    if (named) return false;
     named = in;
   }
-  if (!named) return;
+  if (!named) return false;
   json::Value list = json::Value::array();
   for (std::size_t v : values) {
     list.push_back(json::Value::number(t_[v].value));
     consumed_[v] = true;
   }
   assign(named->symbol, std::move(list));
+  return true;
 }
 
 // A content word in its spelled form, a short form ("sd") as its words.

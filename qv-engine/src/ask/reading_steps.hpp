@@ -280,7 +280,8 @@ class ReadingSteps {
   void named_terms();
   std::optional<std::vector<Term>> read_named_terms(std::size_t k, std::vector<std::size_t>& numbers,
                                                     std::size_t& end) const;
-  void values_of_named_terms(const std::vector<Term>& terms, std::size_t from);
+  bool terms_told_in_order(const std::vector<Term>& terms, std::size_t from) const;
+  bool values_of_named_terms(const std::vector<Term>& terms, std::size_t from);
   static void add_spelled(WordSet& set, const std::string& word);
   std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
                                              std::size_t* end = nullptr) const;
