@@ -148,6 +148,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "uncertainty"},
       // One word of the main result's everyday name that no other result says.
       {"simulation runs needed: one run has sd 12, half width 0.5 at 95%", "monte_carlo_sample_size", "draws"},
+      // A share of the output's variance is each input's index; a capability of sums, with no value to add and
+      // no such result, reads another question.
+      {"For y = 2 x1 + 3 x2 with independent inputs of standard deviations 0.5 and 1, what fraction of the output "
+       "variance comes from each input?",
+       "sobol_indices_linear_model", "first_order"},
   };
   for (const Case& c : cases) expect_read(c);
 }
