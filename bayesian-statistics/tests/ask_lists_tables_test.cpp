@@ -578,6 +578,10 @@ TEST(AskListsTables, QuantityOfEachNumberedVariable) {
       {"Sobol indices of the linear model y = 3 x1 + 2 x2 with sd(x2) = 0.5, sd(x1) = 2: first-order indices?",
        "sobol_indices_linear_model",
        {{"coefficients", "[3, 2]"}, {"sds", "[2, 0.5]"}}},
+      // A times sign between each coefficient and its variable.
+      {"Sobol indices of y = 4*x1 - 1.5·x2 + x3 for independent inputs with sds 2, 1 and 0.5: first-order indices?",
+       "sobol_indices_linear_model",
+       {{"coefficients", "[4, -1.5, 1]"}, {"sds", "[2, 1, 0.5]"}}},
       {"Uncertainty of y = 2 x1^2 x2 with x = (1.5, 3), u(x1) = 0.02, u(x2) = 0.05?",
        "uncertainty_power_law",
        {{"coefficient", "2"}, {"exponents", "[2, 1]"}, {"values", "[1.5, 3]"}, {"uncertainties", "[0.02, 0.05]"}}},

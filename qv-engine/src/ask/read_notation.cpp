@@ -277,10 +277,11 @@ void ReadingSteps::explicit_assignments() {
     }
     if (!in) {
       // "prices: 104, 95, 112": a run of numbers after another capability's symbol is still a list to read,
-      // and "y = 3 x1 + x2" a sum whose coefficients are.
+      // and "y = 3 x1 + x2", "y = 3*x1 + x2" a sum whose coefficients are.
+      const std::size_t first_term = i + 3 < t_.size() && is_times(t_[i + 3]) ? i + 4 : i + 3;
       const bool one_value = v.kind == TokenKind::List ||
                              (v.kind == TokenKind::Number && !starts_list &&
-                              !(term_index(i + 3).value_or(0) == 1 && coefficients_input()) &&
+                              !(term_index(first_term).value_or(0) == 1 && coefficients_input()) &&
                               !starts_formula(i + 2));
       // "the defect rate: 10% (null) versus 5%": a word after another word of its phrase, before a colon, names
       // what follows in everyday words; it is no symbol.
