@@ -96,6 +96,22 @@ TEST(AskGroupShares, ANegationNamingTheOthersGroupIsRead) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// How common the condition is, told as a share of a group: beside other numbers no input takes, as a fraction
+// rather than a percentage, and of a condition named only by what the test is for.
+TEST(AskGroupShares, AShareOfAGroupWithTheConditionIsItsPrevalence) {
+  const Case cases[] = {
+      {"A screening test for cracked welds has sensitivity 0.92 and specificity 0.88, and about 3% of welds are "
+       "cracked. One weld went through four independent tests: three came back positive and one negative. What's "
+       "the probability it is cracked?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.03,"sensitivity":0.92,"specificity":0.88,"positives":3,"negatives":1})", "SOLVED"},
+      {"About 0.1 of the people we screen have the disease. The test has sensitivity 0.9 and specificity 0.95. If "
+       "someone tests positive, what's the chance they have the disease?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.1,"sensitivity":0.9,"specificity":0.95})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // A story of a condition and an event is read by the capabilities of conditional chances whatever its words, and
 // the asked sentence names the group whose chance is asked: the condition's, the others', or the others' by a
 // negation of the condition's.

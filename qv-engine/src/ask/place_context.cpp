@@ -245,7 +245,7 @@ std::optional<std::size_t> ReadingSteps::value_named_after(const StatedNumber& n
 }
 
 // "In a clinic where 20% of sore throats are strep", "12% of our visitors have the condition", "2% of batches
-// are contaminated": the one percentage left, said of a group that is or has something, is how common that is
+// are contaminated": the one share left, said of a group that is or has something, is how common that is
 // before any evidence: the value of the one open input that is a prior, pre-test probability or prevalence. Only
 // when no word of the phrase is a word of the capability's inputs or results ("20% of positives are false" speaks
 // of a result).
@@ -253,12 +253,27 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                                     const std::vector<const ProcedureInput*>& inputs,
                                     const std::vector<std::vector<float>>& s, Assignment& placed) {
   constexpr std::size_t kGroupWords = 8;
-  if (placed.free_rows.size() != 1) return;
-  const std::size_t a = placed.free_rows.front();
-  const StatedNumber& n = nums[a];
-  if (!n.pct || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
-  std::size_t k = n.token + 2;
-  if (k >= t_.size() || t_[k].text != "of") return;
+  // "12% of", "0.2 of", "one in twenty of": the one number left that is a share of the group after it, which no
+  // input's words claim.
+  const auto of_after = [&](std::size_t row) -> std::optional<std::size_t> {
+    const StatedNumber& n = nums[row];
+    const bool share = n.pct || (n.value > 0.0 && n.value < 1.0);
+    if (!share || std::any_of(s[row].begin(), s[row].end(), [](float v) { return v != 0.0f; })) return std::nullopt;
+    std::size_t k = n.token + n.span + 1;
+    if (k < t_.size() && t_[k].raw == "%") ++k;
+    if (k >= t_.size() || t_[k].text != "of") return std::nullopt;
+    return k;
+  };
+  std::optional<std::size_t> a;
+  std::size_t k = 0;
+  for (const std::size_t row : placed.free_rows) {
+    const std::optional<std::size_t> of = of_after(row);
+    if (!of) continue;
+    if (a) return;
+    a = row;
+    k = *of;
+  }
+  if (!a) return;
   const std::size_t group = ++k;
   const auto verb = [&](std::size_t i) {
     return is_word_in(t_, i, Lex::being_verbs) || is_word_in(t_, i, Lex::holding_verbs);
@@ -287,8 +302,9 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
     if (t_[i].kind == TokenKind::Word) add_parts_of(t_[i], place, phrase);
   }
   if (phrase.empty()) return;
+  // The prior's own words ("disease rate") only say again what the share is.
   for (const ProcedureInput& in : p_.inputs)
-    if (context_score(phrase, words_of(in), index_.idf) > 0.0f) return;
+    if (!states_how_common(in) && context_score(phrase, words_of(in), index_.idf) > 0.0f) return;
   for (const ProcedureOutput& out : p_.outputs) {
     WordSet words;
     words.extend(text_words(out.meaning));
@@ -302,8 +318,8 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
     prior = b;
   }
   if (!prior) return;
-  placed.pairs.emplace_back(a, *prior);
-  placed.free_rows.clear();
+  placed.pairs.emplace_back(*a, *prior);
+  std::erase(placed.free_rows, *a);
   std::erase(placed.free_columns, *prior);
 }
 
@@ -314,6 +330,12 @@ bool ReadingSteps::names_the_condition(std::size_t at) const {
   const LexTable& tests = lex(Lex::test_nouns);
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
     if (k != at && t_[k].text == w && tests.contains(t_[k + 1].text)) return true;
+  // "an inspection test for faulty parts": what a test is for.
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+    if (!tests.contains(t_[k].text) || t_[k + 1].text != "for") continue;
+    const std::size_t named = t_[k + 2].text == "the" || lex(Lex::indefinite_articles).contains(t_[k + 2].text) ? k + 3 : k + 2;
+    if (named != at && named < t_.size() && t_[named].text == w) return true;
+  }
   return false;
 }
 
