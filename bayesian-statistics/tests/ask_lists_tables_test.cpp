@@ -396,6 +396,10 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "chance of success is 0.3 and of failure 0.7. What is the expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[90, -40], [20, 20]]"}, {"probabilities", "[0.3, 0.7]"}}},
+      {"Option 1 loses 2 in state 1 and 12 in state 2, option 2 loses 5 in both, and option 3 loses 9 in state 1 and "
+       "0 in state 2. The states have probabilities 0.6 and 0.4. Which option has the smallest expected loss?",
+       "bayes_action_minimum_expected_loss",
+       {{"losses", "[[2, 12], [5, 5], [9, 0]]"}, {"probabilities", "[0.6, 0.4]"}}},
       // An action may tell the states in another order.
       {"Planting corn earns 60 if it rains and 20 if it is dry; planting beans earns 30 if it is dry and 40 if it "
        "rains. Using the maximin criterion, which option should we choose?",
