@@ -616,6 +616,25 @@ TEST(AskListsTables, SumOfNamedThingsGivesCoefficientsAndEachThingsValue) {
   expect_unanswered("Profit = 3 × units sold - 2 × hours worked. Units sold have sd 40. What are the Sobol indices?");
 }
 
+TEST(AskListsTables, ChancesSaidEqualAreOneOverTheStatesCount) {
+  const Answered cases[] = {
+      {"Stock A gains 12 in a boom and loses 4 in a slump; stock B gains 5 in both. The boom and the slump are "
+       "equally likely. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[12, -4], [5, 5]]"}, {"probabilities", "[0.5, 0.5]"}}},
+      {"Payoffs [[10, 0, -5], [4, 4, 4]], one row per action and one column per state; the three states are equally "
+       "likely. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[10, 0, -5], [4, 4, 4]]"}, {"probabilities", "[0.3333333333333333, 0.3333333333333333, "
+                                                                    "0.3333333333333333]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // A chance for each that does not share out the whole is no list of them.
+  expect_unanswered(
+      "Payoffs [[10, 0, -5], [4, 4, 4]], one row per action and one column per state, with probability 0.25 each. "
+      "What is the expected value of perfect information?");
+}
+
 TEST(AskListsTables, SumOfNamedThingsWithoutNumbersOrWithSignsInWords) {
   const Answered cases[] = {
       // A term without a number counts once; the question's own name for the sum asks for the sum's result.

@@ -318,6 +318,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(result_pronouns, Words)                 \
   X(result_reporting_verbs, Words)          \
   X(row_nouns, Words)                       \
+  X(same_chance_phrases, Words)             \
   X(sd_names, Words)                        \
   X(seen_words, Words)                      \
   X(share_fillers, Words)                   \

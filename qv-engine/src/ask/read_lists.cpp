@@ -4,6 +4,44 @@
 
 namespace qv::reader {
 
+// "The two states are equally likely", "three boxes, each equally likely", "probability 0.5 each": chances said to
+// be the same for every state, hypothesis or part fill the one list of chances the capability takes, when the lists
+// already read (a table's states, the hypotheses' likelihoods) agree on how many there are. A number said for each
+// must make them sum to 1.
+void ReadingSteps::equal_chances() {
+  const ProcedureInput* chances = nullptr;
+  for (const ProcedureInput* in : unset_inputs(Family::List)) {
+    if (!in->required || in->type != "vector" || in->meaning.find("(sum to 1)") == std::string::npos) continue;
+    if (chances) return;
+    chances = in;
+  }
+  if (!chances) return;
+  std::optional<std::size_t> how_many;
+  for (const auto& [symbol, value] : assigned_) {
+    const json::Value* list = std::get_if<json::Value>(&value);
+    if (!list || !list->is_array() || list->items().empty()) continue;
+    const json::Value& first = list->items().front();
+    const std::size_t count = first.is_array() ? first.items().size() : list->items().size();
+    if (how_many && *how_many != count) return;
+    how_many = count;
+  }
+  if (!how_many || *how_many < 2) return;
+  const double each = 1.0 / static_cast<double>(*how_many);
+  bool said = false;
+  std::vector<std::size_t> given_each;  // "equally likely, probability 0.5 each" says it twice
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    said = said || phrase_at(t_, k, Lex::same_chance_phrases) > 0;
+    if (t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k) && k + 1 < t_.size() &&
+        t_[k + 1].text == "each" && std::fabs(t_[k].value - each) < 1e-9)
+      given_each.push_back(k);
+  }
+  if (!said && given_each.empty()) return;
+  for (const std::size_t k : given_each) consumed_[k] = true;
+  json::Value list = json::Value::array();
+  for (std::size_t i = 0; i < *how_many; ++i) list.push_back(json::Value::number(each));
+  assign(chances->symbol, std::move(list));
+}
+
 void ReadingSteps::lists() {
   payoffs_by_numbers();
   payoffs_by_stated_states();
