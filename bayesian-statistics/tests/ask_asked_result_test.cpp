@@ -474,6 +474,10 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
       {"Our checkout test: the old page converted 310 of 5,000 visitors, the new one 352 of 5,000. Starting from "
        "flat priors, how likely is it that the new page is better?",
        "ab_test_probability_beta", "prob_b_greater"},
+      // The group ahead named by its ordinal, the result's group by its letter.
+      {"We tried two banner designs with a Beta(1,1) prior on each. The first got 40 clicks from 1,000 views and the "
+       "second got 55 clicks from 1,000 views. What's the chance the second one has the higher click rate?",
+       "ab_test_probability_beta", "prob_b_greater"},
   };
   for (const Case& c : cases) expect_read(c);
 }

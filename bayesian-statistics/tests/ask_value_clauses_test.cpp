@@ -77,6 +77,16 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Our checkout test: the old page converted 310 of 5,000 visitors, the new one 352 of 5,000. Starting from "
        "flat priors, how likely is it that the new page is better?",
        "ab_test_probability_beta", R"({"alpha_a":311.0,"beta_a":4691.0,"alpha_b":353.0,"beta_b":4649.0})", "SOLVED"},
+      // So are "new" against "standard", and "the first" against "the second"; a comparison that says only which
+      // group is ahead ("has the higher booking rate") is read by the capability that compares two; "by week 2"
+      // says when, and states no value.
+      {"In a pilot, the new reminder got 30 of 200 patients to book by week 2 and the standard reminder 22 of 200. "
+       "With a flat Beta(1,1) prior on each booking rate, how likely is it that the new reminder has the higher "
+       "booking rate?",
+       "ab_test_probability_beta", R"({"alpha_a":31.0,"beta_a":171.0,"alpha_b":23.0,"beta_b":179.0})", "SOLVED"},
+      {"We tried two banner designs with a Beta(1,1) prior on each. The first got 40 clicks from 1,000 views and the "
+       "second got 55 clicks from 1,000 views. What's the chance the second one has the higher click rate?",
+       "ab_test_probability_beta", R"({"alpha_a":41.0,"beta_a":961.0,"alpha_b":56.0,"beta_b":946.0})", "SOLVED"},
       // Counts told for no named group keep the prior off the posterior inputs.
       {"Beta(1, 1) priors on both pages; one page converted 31 of 400 visitors and the other 45 of 410. What is the "
        "probability that B beats A?",

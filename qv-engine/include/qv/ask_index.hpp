@@ -75,6 +75,9 @@ struct CapabilityIndex {
   // The procedures whose name writes the formula they compute ("y = k x1^p1 x2^p2 ..."): the ones a question that
   // writes a formula of letters may be for, whatever its words.
   std::vector<std::string> formula_keys;
+  // The procedures whose results compare two groups each way ("A beats B", "B beats A"): the ones a question that
+  // compares two groups may be for, whatever its words.
+  std::vector<std::string> comparison_keys;
   // For each one-word everyday name of a result that no indexed text says ("logit"), the procedures whose results
   // it names: the ones a question that says the word may be for, though the search does not index it.
   std::unordered_map<std::string, std::vector<std::string>> result_name_keys;

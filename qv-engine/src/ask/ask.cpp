@@ -463,6 +463,9 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   if (tells_shares_of_groups(tokens)) read_too(index.conditional_keys);
   // A formula written with letters is read by the capabilities that compute a formula of that kind.
   if (writes_a_formula_of_letters(tokens)) read_too(index.formula_keys);
+  // "has the higher closure rate": a comparison of two groups is read by the capabilities that compare two.
+  const auto compares = [](const Token& t) { return lex(Lex::leading_comparisons).contains(t.text); };
+  if (std::any_of(tokens.begin(), tokens.end(), compares)) read_too(index.comparison_keys);
   // "logit of 0.35": a word only a result's everyday names say is read by the capabilities that give the result.
   for (const Token& t : tokens)
     if (t.kind == TokenKind::Word)

@@ -340,16 +340,19 @@ std::optional<std::string> leader_of(const ProcedureOutput& out) {
 // Among outputs that state a comparison, the one that puts first what the question puts first.
 const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
   if (chosen && !leader_of(*chosen)) return chosen;
+  // Groups 1 and 2 of a question are A and B of outputs that name their groups by letter.
+  const bool lettered =
+      std::any_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) { return leader_of(out) == "a"; });
+  const auto as_named = [&](const std::string& number) {
+    return lettered && (number == "1" || number == "2") ? std::string(number == "1" ? "a" : "b") : number;
+  };
   std::optional<std::string> leader = comparison_leader(tokens, 0, tokens.size());
   // "North's rate is higher than South's": groups with names of their own, in the order the story tells them.
   if (!leader)
-    if (const std::optional<std::string> number = named_group_number(tokens)) {
-      const bool lettered = std::any_of(p.outputs.begin(), p.outputs.end(),
-                                        [](const ProcedureOutput& out) { return leader_of(out) == "a"; });
-      leader = lettered ? std::string(*number == "1" ? "a" : "b") : *number;
-    }
+    if (const std::optional<std::string> number = named_group_number(tokens)) leader = *number;
   // "the control loses to the treatment": a comparison whose order is not read leaves the order in doubt.
   if (!leader) return states_comparison(tokens) ? nullptr : chosen;
+  leader = as_named(*leader);
   // "plant B" against outputs of groups 1 and 2: the group its letter numbers.
   const bool named = std::any_of(p.outputs.begin(), p.outputs.end(),
                                  [&](const ProcedureOutput& out) { return leader_of(out) == leader; });

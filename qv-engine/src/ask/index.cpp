@@ -6,6 +6,7 @@
 #include <string>
 
 #include "py/py_str_case.hpp"
+#include "ask/asked_output.hpp"
 #include "qv/ask_index.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
@@ -256,6 +257,11 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     if (std::count_if(p.inputs.begin(), p.inputs.end(), conditional) >= 2 || of_a_partition)
       index.conditional_keys.push_back(p.key);
     if (p.name.find(" = ") != std::string::npos) index.formula_keys.push_back(p.key);
+    std::vector<std::string> leaders;
+    for (const ProcedureOutput& out : p.outputs)
+      if (const std::optional<std::string> leader = asked::leader_of(out))
+        if (std::find(leaders.begin(), leaders.end(), *leader) == leaders.end()) leaders.push_back(*leader);
+    if (leaders.size() >= 2) index.comparison_keys.push_back(p.key);
     index.signature_groups[input_signature(p.inputs, true)].push_back(p.key);
     InputSignature all = input_signature(p.inputs, false);
     all.emplace_back("*", "all");

@@ -119,7 +119,7 @@ std::optional<std::size_t> group_word_near(const Tokens& t, std::size_t at, bool
 // A word of the few before the comparison at `at` that the question says with its contrast ("new" against "old"),
 // with that contrast.
 std::optional<std::pair<std::string, std::string>> contrast_before(const Tokens& t, std::size_t at) {
-  constexpr std::size_t kReach = 4;
+  constexpr std::size_t kReach = 6;  // "the second one genuinely has the higher …"
   for (std::size_t step = 1; step <= kReach && step <= at; ++step) {
     if (ends_sentence(t[at - step])) break;
     if (const std::optional<std::string> other = notation::contrast_said(t, at - step))
@@ -132,42 +132,43 @@ std::optional<std::pair<std::string, std::string>> contrast_before(const Tokens&
 
 std::optional<std::string> named_group_number(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
+  // Where the story first names each group, which must be followed by that group's values before the other
+  // group is named: "the North region's … is Gamma(42, 30) and the South region's is Gamma(35, 30)".
+  const auto told_at = [&](const std::string& name, const std::string& other) -> std::optional<std::size_t> {
+    const auto names = [&](std::size_t k, const std::string& n) {
+      return tokens[k].kind == TokenKind::Word && spell_symbol(without_apostrophes(tokens[k].text)) == n;
+    };
+    std::size_t k = 0;
+    while (k < start && !names(k, name)) ++k;
+    if (k >= start) return std::nullopt;
+    for (std::size_t j = k + 1; j < start && !names(j, other); ++j)
+      if (tokens[j].kind == TokenKind::Number || tokens[j].kind == TokenKind::List) return k;
+    return std::nullopt;
+  };
+  // Whether the group named first in the comparison is told first in the story.
+  const auto left_told_first = [&](const std::string& left, const std::string& right) -> std::optional<bool> {
+    if (left == right) return std::nullopt;
+    const std::optional<std::size_t> left_told = told_at(left, right);
+    const std::optional<std::size_t> right_told = told_at(right, left);
+    if (!left_told || !right_told) return std::nullopt;
+    return *left_told < *right_told;
+  };
   for (std::size_t i = start; i < end; ++i) {
     const bool leading = compares(tokens[i], true);
     if (!leading && !compares(tokens[i], false)) continue;
+    std::optional<bool> left_first;
     const std::optional<std::size_t> right = group_word_near(tokens, i, false);
-    std::string first_name, second_name;
-    if (right) {
-      const std::optional<std::size_t> left = group_word_near(tokens, i, true);
-      if (!left) return std::nullopt;
-      first_name = spell_symbol(without_apostrophes(tokens[*left].text));
-      second_name = spell_symbol(without_apostrophes(tokens[*right].text));
-    } else {
-      // "… the new one 352 of 5,000. How likely is it that the new page is better?": a group named by a word whose
-      // contrast names the other one.
-      const std::optional<std::pair<std::string, std::string>> contrasted = contrast_before(tokens, i);
-      if (!contrasted) return std::nullopt;
-      std::tie(first_name, second_name) = *contrasted;
-    }
-    if (first_name == second_name) return std::nullopt;
-    // Where the story first names each group, which must be followed by that group's values before the other
-    // group is named: "the North region's … is Gamma(42, 30) and the South region's is Gamma(35, 30)".
-    const auto told_at = [&](const std::string& name, const std::string& other) -> std::optional<std::size_t> {
-      const auto names = [&](std::size_t k, const std::string& n) {
-        return tokens[k].kind == TokenKind::Word && spell_symbol(without_apostrophes(tokens[k].text)) == n;
-      };
-      std::size_t k = 0;
-      while (k < start && !names(k, name)) ++k;
-      if (k >= start) return std::nullopt;
-      for (std::size_t j = k + 1; j < start && !names(j, other); ++j)
-        if (tokens[j].kind == TokenKind::Number || tokens[j].kind == TokenKind::List) return k;
-      return std::nullopt;
-    };
-    const std::optional<std::size_t> first_told = told_at(first_name, second_name);
-    const std::optional<std::size_t> second_told = told_at(second_name, first_name);
-    if (!first_told || !second_told) return std::nullopt;
-    const bool left_first = *first_told < *second_told;
-    return std::string(leading == left_first ? "1" : "2");
+    const std::optional<std::size_t> left = right ? group_word_near(tokens, i, true) : std::nullopt;
+    if (left)
+      left_first = left_told_first(spell_symbol(without_apostrophes(tokens[*left].text)),
+                                   spell_symbol(without_apostrophes(tokens[*right].text)));
+    // "… the new one 352 of 5,000. How likely is it that the new page is better?", "the new dressing has the higher
+    // closure rate": a group named by a word whose contrast names the other one.
+    if (!left_first)
+      if (const std::optional<std::pair<std::string, std::string>> contrasted = contrast_before(tokens, i))
+        left_first = left_told_first(contrasted->first, contrasted->second);
+    if (!left_first) return std::nullopt;
+    return std::string(leading == *left_first ? "1" : "2");
   }
   return std::nullopt;
 }

@@ -132,13 +132,15 @@ bool NotationSteps::counts_the_other_outcome(std::size_t k, std::size_t n) const
 
 std::optional<std::string> contrast_said(const Tokens& t, std::size_t k) {
   if (t[k].kind != TokenKind::Word) return std::nullopt;
+  const auto said = [&](std::string_view w) {
+    return std::any_of(t.begin(), t.end(), [&](const Token& tok) { return tok.text == w; });
+  };
   const LexTable& contrasts = lex(Lex::group_contrasts);
-  std::optional<std::string> other;
-  if (const std::optional<std::string_view> word = contrasts.value_of(t[k].text)) other = std::string(*word);
+  if (const std::optional<std::string_view> word = contrasts.value_of(t[k].text); word && said(*word))
+    return std::string(*word);
   for (const auto& [word, contrast] : contrasts.pairs())
-    if (contrast == t[k].text) other = word;
-  const auto said = [&](const Token& tok) { return other && tok.text == *other; };
-  return std::any_of(t.begin(), t.end(), said) ? other : std::nullopt;
+    if (contrast == t[k].text && said(word)) return word;
+  return std::nullopt;
 }
 
 bool NotationSteps::speaks_of_future(std::size_t from, std::size_t to) const {

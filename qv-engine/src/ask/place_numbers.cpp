@@ -93,7 +93,7 @@ void ReadingSteps::numbers() {
   std::vector<StatedNumber> nums;
   for (std::size_t p = 0; p < t_.size(); ++p) {
     if (t_[p].kind != TokenKind::Number || consumed_[p] || (p > 0 && t_[p - 1].raw == "^")) continue;
-    if (names_a_numbered_thing(p)) continue;
+    if (names_a_numbered_thing(p) || names_a_point_in_time(p)) continue;
     StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p),
                    t_[p].value};
     n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;
@@ -238,6 +238,14 @@ bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
   for (const ProcedureInput& in : p_.inputs) note(in.meaning);
   for (const ProcedureOutput& out : p_.outputs) note(out.meaning);
   return numbered.size() >= 2 || numbers_the_groups(t_[p - 1].text);
+}
+
+// "closed by day 14", "in week 3": a whole number after a span of time and a small word before it says when, and
+// states no value.
+bool ReadingSteps::names_a_point_in_time(std::size_t p) const {
+  if (p < 2 || t_[p - 1].kind != TokenKind::Word || !is_stop_word(t_[p - 2].text) || is_percent(p)) return false;
+  const double x = t_[p].value;
+  return x >= 0 && std::floor(x) == x && lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 1].text));
 }
 
 // "site 1 … site 2", "machine 1 … machine 2": the question numbers the groups of a capability that takes numbered
