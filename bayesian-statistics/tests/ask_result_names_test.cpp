@@ -148,6 +148,10 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "uncertainty"},
       // One word of the main result's everyday name that no other result says.
       {"simulation runs needed: one run has sd 12, half width 0.5 at 95%", "monte_carlo_sample_size", "draws"},
+      // "max" is short for "maximum".
+      {"Payoffs [[3, 7, 1], [6, 2, 4]] with one row per action, minimax regret: what is the max regret of each "
+       "action?",
+       "decision_criteria_under_uncertainty", "scores"},
       // A share of the output's variance is each input's index; a capability of sums, with no value to add and
       // no such result, reads another question.
       {"For y = 2 x1 + 3 x2 with independent inputs of standard deviations 0.5 and 1, what fraction of the output "
