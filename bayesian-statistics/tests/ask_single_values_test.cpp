@@ -482,6 +482,13 @@ TEST(AskSingleValues, AShareOfPlacedValuesSaysThemAgain) {
       // A share that no two placed values make is a value unread.
       {"Flat Beta(1, 1) prior; 45 of 300 users (25%) clicked. What is the posterior mean click rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":300})", "NEEDS_INPUT"},
+      // What is asked may say a stated value again; another value there is one unread.
+      {"A coin came up heads 18 times in 30 tosses. How strongly does this support a heads probability of 0.6 "
+       "compared with it being fair (0.5)? I want the Bayes factor for 0.6 over fair.",
+       "bayes_factor_binomial_simple", R"({"successes":18,"trials":30,"p0":0.5,"p1":0.6})", "SOLVED"},
+      {"A coin came up heads 18 times in 30 tosses. How strongly does this support a heads probability of 0.6 "
+       "compared with it being fair (0.5)? I want the Bayes factor for 0.65 over fair.",
+       "bayes_factor_binomial_simple", R"({"successes":18,"trials":30,"p0":0.5,"p1":0.6})", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -206,10 +206,29 @@ void ReadingSteps::numbers() {
     }
     return false;
   };
+  // "… a heads probability of 0.7 … I want the Bayes factor for 0.7 over fair": the asked sentences say again a value
+  // the question states.
+  const std::size_t asked_from = question_span(t_).first;
+  const auto says_a_value_again = [&](std::size_t a) {
+    // A small whole number is too common to be the same value again ("σ = 1 … 1:1 prior odds").
+    const bool whole = !nums[a].pct && std::floor(nums[a].value) == nums[a].value;
+    if (whole || nums[a].token < asked_from) return false;
+    const double value = nums[a].pct ? nums[a].value / 100.0 : nums[a].value;
+    const auto same = [&](const InputValue& v) {
+      if (const double* x = std::get_if<double>(&v)) return *x == value;
+      const json::Value* j = std::get_if<json::Value>(&v);
+      return j && json_finite_number(*j) == value;
+    };
+    const bool placed_before = std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const auto& pair) {
+      const StatedNumber& told = nums[pair.first];
+      return told.value == nums[a].value && told.pct == nums[a].pct;
+    });
+    return placed_before || std::any_of(assigned_.begin(), assigned_.end(), [&](const auto& in) { return same(in.second); });
+  };
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;
-    const bool in_passing =
-        (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k) || counts_what_the_name_counts(k);
+    const bool in_passing = (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k) ||
+                            counts_what_the_name_counts(k) || says_a_value_again(a);
     r_.unread += restates_a_list(k) || counts_a_list(nums[a]) || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }
   counts_in_words(shares);
