@@ -137,6 +137,10 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       // Two values after the name of a list input are that list.
       {"welch-satterthwaite effective dof, u = 0.3, 0.4; nu = 5, 12", "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.3, 0.4]"}, {"dof", "[5, 12]"}}},
+      // A slash written apart parts the items as a comma does.
+      {"losses [[3, 0], [1, 2]] (rows = actions, cols = states), state probabilities 0.35 / 0.65: which action?",
+       "bayes_action_minimum_expected_loss",
+       {{"losses", "[[3, 0], [1, 2]]"}, {"probabilities", "[0.35, 0.65]"}}},
       // Once the first item says its label, the later ones may leave it out.
       {"Budget: 0.2 with 8 degrees of freedom, 0.15 with 20 and 0.1 with 40. Expanded uncertainty at 95%?",
        "welch_satterthwaite_expanded_uncertainty",

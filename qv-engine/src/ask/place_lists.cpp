@@ -323,7 +323,9 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
   for (std::size_t r = j; run.size() < 2000;) {
     std::size_t p = r + step;
     bool separated = by_blanks, last = false;
-    if (!by_blanks && p < t_.size() && t_[p].raw == ",") {
+    // "0.25 / 0.75": a slash written apart from its numbers parts them as a comma does; "1/3" is a fraction.
+    const bool slash_apart = p + 1 < t_.size() && t_[p].raw == "/" && t_[p].space_before && t_[p + 1].space_before;
+    if (!by_blanks && p < t_.size() && (t_[p].raw == "," || slash_apart)) {
       ++p;
       separated = true;
     }
