@@ -299,6 +299,15 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       // A probability of a hypothesis written without a value asks for that hypothesis's posterior.
       {"BF10 = 2 and a prior P(H1) = 0.3. Posterior P(H0)?", "posterior_from_bayes_factor", "posterior_h0"},
       {"BF10 = 2 and a prior P(H1) = 0.3. What is P(H1 | data)?", "posterior_from_bayes_factor", "posterior"},
+      // A chance asked "now", of the thing whose prior was stated, is that thing's posterior.
+      {"A Bayes factor of 4 favours the new drug working, and I gave it a 0.3 probability beforehand. What's its "
+       "probability now?",
+       "posterior_from_bayes_factor", "posterior"},
+      {"A Bayes factor of 9 supports the alternative; before the data I put the alternative at 0.1 probability. "
+       "What's the probability it holds now?",
+       "posterior_from_bayes_factor", "posterior"},
+      {"A Bayes factor of 4 favours H1 and I gave H1 a 0.3 probability beforehand. What's the probability of H0 now?",
+       "posterior_from_bayes_factor", "posterior_h0"},
       // A hypothesis said to be false asks for the other one.
       {"Prior of H1 0.4 and BF10 2. What is the posterior probability that H1 is false?", "posterior_from_bayes_factor",
        "posterior_h0"},

@@ -204,6 +204,51 @@ std::optional<std::string> ReadingSteps::probability_of_a_named_result() const {
   return std::nullopt;
 }
 
+// "I gave the alternative only a 0.25 probability … What's its probability now?", "we gave it 0.2 … the probability
+// it works now?": a chance asked as it stands now, of nothing the question names, is the update of the one prior the question states: the "posterior probability of
+// H1" of a "prior probability of H1".
+std::optional<std::string> ReadingSteps::update_of_the_stated_prior() const {
+  const PhraseWords asked = asked_phrase(t_);
+  const auto chance = [](const std::string& w) { return lex(Lex::chance_nouns).contains(w); };
+  const auto plain = [&](const std::string& w) {
+    return chance(w) || is_stop_word(w) || lex(Lex::now_words).contains(w) || lex(Lex::posterior_words).contains(w);
+  };
+  const auto [start, end] = question_span(t_);
+  // "the probability it works now": a clause of the thing spoken of is no other event.
+  const auto pronoun_after_chance = [&] {
+    for (std::size_t k = start; k + 1 < end; ++k)
+      if (chance(t_[k].text)) return lex(Lex::result_pronouns).contains(t_[k + 1].text);
+    return false;
+  };
+  const bool of_it = asked.tail.empty() || pronoun_after_chance();
+  const auto clause = std::find_if(asked.head.begin(), asked.head.end(),
+                                   [](const std::string& w) { return lex(Lex::result_pronouns).contains(w); });
+  if (!of_it || std::none_of(asked.head.begin(), clause, chance) || !std::all_of(asked.head.begin(), clause, plain))
+    return std::nullopt;
+  const auto now = [](const Token& t) { return lex(Lex::now_words).contains(t.text); };
+  if (std::none_of(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(end), now))
+    return std::nullopt;
+  std::optional<std::string> found;
+  const auto stated = [&](const ProcedureInput& in) {
+    return std::any_of(r_.inputs.begin(), r_.inputs.end(), [&](const auto& given) { return given.first == in.symbol; });
+  };
+  for (const ProcedureInput& in : p_.inputs) {
+    if (!stated(in)) continue;
+    // What the meaning says in brackets ("(default 0.5)") is about the input, not what it is of.
+    const std::string meaning = python_lower(in.meaning.substr(0, in.meaning.find(" (")));
+    for (const auto& [before, after] : lex(Lex::updated_names).pairs()) {
+      if (!meaning.starts_with(std::string(before) + " ")) continue;
+      const std::string updated = std::string(after) + meaning.substr(before.size());
+      for (const ProcedureOutput& out : p_.outputs) {
+        if (python_lower(out.meaning) != updated) continue;
+        if (found) return std::nullopt;
+        found = out.symbol;
+      }
+    }
+  }
+  return found;
+}
+
 void ReadingSteps::asked_quantity() {
   // "u(y)/y = ?": the uncertainty over the quantity it is of asks for the relative uncertainty.
   if (!notation_asked_)
@@ -212,6 +257,7 @@ void ReadingSteps::asked_quantity() {
         for (const ProcedureOutput& out : p_.outputs)
           if (holds_any(text_words(out.meaning), Lex::relative_words)) notation_asked_ = out.symbol;
   if (!notation_asked_) notation_asked_ = probability_of_a_named_result();
+  if (!notation_asked_) notation_asked_ = update_of_the_stated_prior();
   // An output asked in probability notation is named exactly: no word of the asked phrase needs checking.
   if (notation_asked_) {
     r_.target = notation_asked_;
