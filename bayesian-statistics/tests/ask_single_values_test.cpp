@@ -365,6 +365,19 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
+  const Case cases[] = {
+      {"The rope bridge has been crossed 40 times and held every time. By Laplace's rule of succession, what's the "
+       "chance it holds on the next crossing?",
+       "rule_of_succession", R"({"successes":40,"trials":40})", "SOLVED"},
+      // Another count told beside them is still a value to place.
+      {"Of 12 launches every one was a success, and 9 of them were on time. By Laplace's rule, what is the chance "
+       "the next launch succeeds?",
+       "rule_of_succession", R"({"successes":12,"trials":12})", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
   const Case cases[] = {
       {"Starting from a Beta(2, 3) prior, we saw 6 successes and 9 failures. What is the posterior mean?",

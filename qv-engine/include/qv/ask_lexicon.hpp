@@ -130,6 +130,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(event_truth_verbs, Words)               \
   X(event_truth_words, Words)               \
   X(every_group_words, Words)               \
+  X(every_one_phrases, Words)               \
   X(every_result_phrases, Words)            \
   X(every_state_phrases, Words)             \
   X(expectation_words, Words)               \

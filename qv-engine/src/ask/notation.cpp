@@ -104,6 +104,7 @@ NotationReading NotationSteps::run() {
   binomial_model();
   share_with_its_count();
   count_aliases();
+  every_one_succeeded();
   counts();
   shares_of_a_total();
   counts_after_their_total();

@@ -167,6 +167,28 @@ std::optional<std::string> NotationSteps::contrasted_group_before(std::size_t k,
   return std::nullopt;
 }
 
+// "twenty-five cycles and every one passed", "10,000 days, and the sun rose on every one of them": a count of tries
+// every one of which succeeded is the successes and the trials alike.
+void NotationSteps::every_one_succeeded() {
+  const CountPair pair = count_pair("");
+  if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
+  std::optional<std::size_t> told;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 1) continue;
+    for (std::size_t j = k + 1; j < t_.size() && !ends_sentence(t_[j]) && t_[j].kind != TokenKind::Number; ++j) {
+      if (!table_phrase_at(t_, j, Lex::every_one_phrases)) continue;
+      if (told) return;
+      told = k;
+      break;
+    }
+  }
+  if (!told) return;
+  const auto count = static_cast<std::int64_t>(t_[*told].value);
+  give(*pair.successes, InputValue{count});
+  give(*pair.trials, InputValue{count});
+  use(*told, *told);
+}
+
 void NotationSteps::counts() {
   CountPair observed = count_pair(""), future = count_pair("future");
   if (!observed.complete() && !future.complete()) return;

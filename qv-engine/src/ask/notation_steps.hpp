@@ -192,6 +192,7 @@ class NotationSteps {
   std::optional<std::size_t> count_total(std::size_t k) const;
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
   bool speaks_of_future(std::size_t from, std::size_t to) const;
+  void every_one_succeeded();
   void counts();
   bool takes_posterior(std::size_t input) const;
   bool says_prior(std::size_t k) const;
