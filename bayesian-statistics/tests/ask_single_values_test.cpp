@@ -276,6 +276,20 @@ TEST(AskSingleValues, ANormalInNotationFillsTheInputsNamedByItsLetters) {
   for (const Case& c : cases) expect_read(c);
 }
 
+TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThem) {
+  const Case cases[] = {
+      {"My prior for the average loaf is about 400 g (prior sd 10 g). Single loaves vary with a known sd of 8 g, and "
+       "16 loaves we weighed averaged 395 g. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":400.0,"prior_sd":10.0,"sigma":8.0,"sample_mean":395.0,"n":16})",
+       "SOLVED"},
+      {"Our prior for a swimmer's mean lap time is normal with mean 35 s and sd 2 s; laps vary with a known sd of "
+       "1.2 s. Over 10 laps she averaged 34.1 s. What is the posterior mean lap time?",
+       "normal_normal_summary", R"({"prior_mean":35.0,"prior_sd":2.0,"sigma":1.2,"sample_mean":34.1,"n":10})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, TheHeadOfAPhraseLabelsTheValueAfterItsCount) {
   // "the sample mean of 4 readings is 10": 4 counts the readings, and 10 is the sample mean.
   const Case cases[] = {

@@ -664,23 +664,31 @@ void NotationSteps::sample_means() {
 }
 
 // "the last 20 days averaged 210", "8 measurements averaging 54": a count of things that average a value is the
-// sample size, whatever the things are called, and the value is their mean.
+// sample size, whatever the things are called, and the value is their mean. Who measured them may be said between
+// ("20 eggs I weighed averaged 63", "over 8 races she averaged 24.2").
 void NotationSteps::counted_average(std::size_t mean) {
   std::optional<std::size_t> size;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j)
     if (python_lower(p_.inputs[j].symbol) == "n" && free(j)) size = j;
   if (!size) return;
   const LexTable& averaging = lex(Lex::averaging_words);
+  const LexTable& persons = lex(Lex::acting_persons);
   for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
     const Token& count = t_[k];
     if (used_[k] || count.kind != TokenKind::Number || !is_whole(count.value) || count.value < 1) continue;
     if (is_symbol(t_, k + 1, "%") || t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text)) continue;
-    if (!averaging.contains(t_[k + 2].text)) continue;
-    if (t_[k + 3].kind != TokenKind::Number || used_[k + 3] || !ends_its_phrase(t_, k + 3)) continue;
+    std::size_t verb = k + 2;
+    if (persons.contains(t_[verb].text)) {
+      ++verb;
+      if (verb + 1 < t_.size() && t_[verb].kind == TokenKind::Word && !averaging.contains(t_[verb].text)) ++verb;
+    }
+    if (verb + 1 >= t_.size() || !averaging.contains(t_[verb].text)) continue;
+    const std::size_t value = verb + 1;
+    if (t_[value].kind != TokenKind::Number || used_[value] || !ends_its_phrase(t_, value)) continue;
     give(*size, number_for(p_.inputs[*size], count.value));
-    give(mean, number_for(p_.inputs[mean], t_[k + 3].value));
+    give(mean, number_for(p_.inputs[mean], t_[value].value));
     use(k, k);
-    use(k + 3, k + 3);
+    use(value, value);
     return;
   }
 }
