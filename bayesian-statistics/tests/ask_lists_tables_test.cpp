@@ -620,7 +620,7 @@ TEST(AskListsTables, SumOfNamedThingsGivesCoefficientsAndEachThingsValue) {
   expect_unanswered("Profit = 3 × units sold - 2 × hours worked. Units sold have sd 40. What are the Sobol indices?");
 }
 
-TEST(AskListsTables, ChancesSaidEqualAreOneOverTheStatesCount) {
+TEST(AskListsTables, OneValueSaidForEveryItemOrChancesSaidEqual) {
   const Answered cases[] = {
       {"Stock A gains 12 in a boom and loses 4 in a slump; stock B gains 5 in both. The boom and the slump are "
        "equally likely. What is the expected value of perfect information?",
@@ -633,6 +633,19 @@ TEST(AskListsTables, ChancesSaidEqualAreOneOverTheStatesCount) {
                                                                     "0.3333333333333333]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // One value for every item of the lists told.
+  const Answered each[] = {
+      {"Importance sampling with 3 draws: the function values were 2.0, 1.0 and 3.0, the target densities at those "
+       "points 0.2, 0.5 and 0.3, and the proposal density was 0.4 at every point. What is the self-normalised "
+       "estimate?",
+       "importance_sampling_estimate",
+       {{"values", "[2, 1, 3]"}, {"target_density", "[0.2, 0.5, 0.3]"}, {"proposal_density", "[0.4, 0.4, 0.4]"}}},
+      {"Importance sampling with 3 draws: function values 2.0, 1.0 and 3.0, target densities 0.2, 0.5 and 0.3, "
+       "proposal densities all 0.4. What is the effective sample size?",
+       "importance_sampling_estimate",
+       {{"values", "[2, 1, 3]"}, {"target_density", "[0.2, 0.5, 0.3]"}, {"proposal_density", "[0.4, 0.4, 0.4]"}}},
+  };
+  for (const Answered& c : each) expect_answered(c);
   // A chance for each that does not share out the whole is no list of them.
   expect_unanswered(
       "Payoffs [[10, 0, -5], [4, 4, 4]], one row per action and one column per state, with probability 0.25 each. "

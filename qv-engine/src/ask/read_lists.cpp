@@ -4,18 +4,24 @@
 
 namespace qv::reader {
 
-// "The two states are equally likely", "three boxes, each equally likely", "probability 0.5 each": chances said to
-// be the same for every state, hypothesis or part fill the one list of chances the capability takes, when the lists
-// already read (a table's states, the hypotheses' likelihoods) agree on how many there are. A number said for each
-// must make them sum to 1.
-void ReadingSteps::equal_chances() {
-  const ProcedureInput* chances = nullptr;
-  for (const ProcedureInput* in : unset_inputs(Family::List)) {
-    if (!in->required || in->type != "vector" || in->meaning.find("(sum to 1)") == std::string::npos) continue;
-    if (chances) return;
-    chances = in;
-  }
-  if (!chances) return;
+// "The two states are equally likely", "probability 0.5 each", "the proposal densities all 0.25", "0.2 at every
+// point": one value said for every item fills a list input the question gives no list for, as long as the lists
+// already read (a table's states, the hypotheses' likelihoods, the draws' values) agree on how many items there are.
+// Chances said to be equal are one over that number, and a chance said for each must make them sum to 1.
+void ReadingSteps::same_value_for_every_item() {
+  const auto unset_list = [&](bool chances) -> const ProcedureInput* {
+    const ProcedureInput* found = nullptr;
+    for (const ProcedureInput* in : unset_inputs(Family::List)) {
+      const bool sums_to_one = in->meaning.find("(sum to 1)") != std::string::npos;
+      if (!in->required || in->type != "vector" || sums_to_one != chances) continue;
+      if (found) return nullptr;
+      found = in;
+    }
+    return found;
+  };
+  const ProcedureInput* chances = unset_list(true);
+  const ProcedureInput* other = unset_list(false);
+  if (!chances && !other) return;
   std::optional<std::size_t> how_many;
   for (const auto& [symbol, value] : assigned_) {
     const json::Value* list = std::get_if<json::Value>(&value);
@@ -26,20 +32,32 @@ void ReadingSteps::equal_chances() {
     how_many = count;
   }
   if (!how_many || *how_many < 2) return;
-  const double each = 1.0 / static_cast<double>(*how_many);
-  bool said = false;
-  std::vector<std::size_t> given_each;  // "equally likely, probability 0.5 each" says it twice
+  const double equal_share = 1.0 / static_cast<double>(*how_many);
+  bool said_equal = false;
+  std::vector<std::size_t> given;  // "equally likely, probability 0.5 each" says it twice
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    said = said || phrase_at(t_, k, Lex::same_chance_phrases) > 0;
-    if (t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k) && k + 1 < t_.size() &&
-        t_[k + 1].text == "each" && std::fabs(t_[k].value - each) < 1e-9)
-      given_each.push_back(k);
+    said_equal = said_equal || phrase_at(t_, k, Lex::same_chance_phrases) > 0;
+    const bool for_each = k + 1 < t_.size() && phrase_at(t_, k + 1, Lex::each_item_phrases) > 0;
+    const bool for_all = k > 0 && t_[k - 1].text == "all";
+    if (t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k) && (for_each || for_all)) given.push_back(k);
   }
-  if (!said && given_each.empty()) return;
-  for (const std::size_t k : given_each) consumed_[k] = true;
+  const auto same_value = [&](double x) {
+    return std::all_of(given.begin(), given.end(), [&](std::size_t k) { return t_[k].value == x; });
+  };
+  std::optional<double> value;
+  const ProcedureInput* target = nullptr;
+  if (chances && (said_equal || (!given.empty() && same_value(equal_share)))) {
+    value = equal_share;
+    target = chances;
+  } else if (other && !chances && !given.empty() && same_value(t_[given.front()].value)) {
+    value = t_[given.front()].value;
+    target = other;
+  }
+  if (!target) return;
+  for (const std::size_t k : given) consumed_[k] = true;
   json::Value list = json::Value::array();
-  for (std::size_t i = 0; i < *how_many; ++i) list.push_back(json::Value::number(each));
-  assign(chances->symbol, std::move(list));
+  for (std::size_t i = 0; i < *how_many; ++i) list.push_back(json::Value::number(*value));
+  assign(target->symbol, std::move(list));
 }
 
 void ReadingSteps::lists() {

@@ -218,7 +218,7 @@ Reading ReadingSteps::run() {
   own_function_written();
   assumed_uniform_restated();
   lists();
-  equal_chances();
+  same_value_for_every_item();
   correlation_of_two_values();
   const std::vector<std::size_t> failures = stated_failures();
   group_shares();
