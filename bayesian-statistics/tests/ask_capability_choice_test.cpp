@@ -55,6 +55,11 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
        "gamma_exponential_posterior", "post_rate"},
       {"Poisson data 3, 5 and 4 with a Gamma(2, 1) prior: what is the posterior rate?", "SOLVED",
        "gamma_poisson_posterior", "post_rate"},
+      // What each action earns, told as a story, is read by the capabilities of decision tables whatever the
+      // question's other words.
+      {"A food truck would make $800 if the festival is busy and $100 if it is quiet; a market stall would make $450 "
+       "if busy and $300 if quiet. At what probability of a busy festival do the two pay the same on average?",
+       "SOLVED", "break_even_probability", "break_even"},
   };
   for (const Case& c : cases) expect_read(c);
 }

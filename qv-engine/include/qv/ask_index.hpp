@@ -75,6 +75,9 @@ struct CapabilityIndex {
   // The procedures whose name writes the formula they compute ("y = k x1^p1 x2^p2 ..."): the ones a question that
   // writes a formula of letters may be for, whatever its words.
   std::vector<std::string> formula_keys;
+  // The procedures that take a table of payoffs or losses, one row per action: the ones a story of what each
+  // action earns or loses may be for, whatever its words.
+  std::vector<std::string> decision_keys;
   // The procedures whose results compare two groups each way ("A beats B", "B beats A"): the ones a question that
   // compares two groups may be for, whatever its words.
   std::vector<std::string> comparison_keys;

@@ -389,6 +389,24 @@ Answer answer_for_output(const Procedure& p, Answer answer, const std::string& s
   return answer;
 }
 
+// "Ice cream would make me $900 if it's sunny and $200 if it rains; coffee would make $400 …": two or more
+// payoffs told with a verb of earning or losing, among four numbers or more, are the shape of a decision table.
+bool tells_payoffs(const Tokens& tokens) {
+  constexpr std::size_t kVerbReach = 3;
+  std::size_t numbers = 0, told = 0;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Number) continue;
+    ++numbers;
+    for (std::size_t j = k; j-- > 0 && k - j <= kVerbReach;)
+      if (tokens[j].kind == TokenKind::Word &&
+          (lex(Lex::gain_verbs).contains(tokens[j].text) || lex(Lex::loss_verbs).contains(tokens[j].text))) {
+        ++told;
+        break;
+      }
+  }
+  return numbers >= 4 && told >= 2;
+}
+
 // The candidate road: the best-scoring capabilities read against the question, then the choice among them.
 // Three or more shares, percentages or parts of a whole ("4 in 100"), at least one of them said "of" something
 // ("80% of iOS users", "10% of the others"): the shape of a story of a condition and an event.
@@ -463,6 +481,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   if (tells_shares_of_groups(tokens)) read_too(index.conditional_keys);
   // A formula written with letters is read by the capabilities that compute a formula of that kind.
   if (writes_a_formula_of_letters(tokens)) read_too(index.formula_keys);
+  if (tells_payoffs(tokens)) read_too(index.decision_keys);
   // "has the higher closure rate": a comparison of two groups is read by the capabilities that compare two.
   const auto compares = [](const Token& t) { return lex(Lex::leading_comparisons).contains(t.text); };
   if (std::any_of(tokens.begin(), tokens.end(), compares)) read_too(index.comparison_keys);

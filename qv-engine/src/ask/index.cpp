@@ -257,6 +257,13 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     if (std::count_if(p.inputs.begin(), p.inputs.end(), conditional) >= 2 || of_a_partition)
       index.conditional_keys.push_back(p.key);
     if (p.name.find(" = ") != std::string::npos) index.formula_keys.push_back(p.key);
+    const auto table_of_actions = [](const ProcedureInput& in) {
+      // The meaning may write the table's layout in brackets: "[[action 1 in state 1, in state 2], …]".
+      const auto names = [&](const std::string& noun) { return in.meaning.find(noun) != std::string::npos; };
+      const std::vector<std::string>& actions = lex(Lex::numbered_action_nouns).words();
+      return in.type == "matrix" && std::any_of(actions.begin(), actions.end(), names);
+    };
+    if (std::any_of(p.inputs.begin(), p.inputs.end(), table_of_actions)) index.decision_keys.push_back(p.key);
     std::vector<std::string> leaders;
     for (const ProcedureOutput& out : p.outputs)
       if (const std::optional<std::string> leader = asked::leader_of(out))
