@@ -292,6 +292,15 @@ TEST(AskListsTables, AmountsWithACurrencySign) {
                    "utility and a risk tolerance of $50k, what is the certainty equivalent?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[80000, -15000]"}, {"probabilities", "[0.4, 0.6]"}, {"risk_tolerance", "50000"}}});
+  // A minus before the sign makes the amount negative.
+  expect_answered({"Payoffs: invest earns $500 if up and -$200 if down; cash earns $50 either way. Chance of up 0.6. "
+                   "Expected value of perfect information?",
+                   "expected_value_of_perfect_information",
+                   {{"payoffs", "[[500, -200], [50, 50]]"}, {"probabilities", "[0.6, 0.4]"}}});
+  expect_answered({"Payoffs: invest earns $500 if up and −$2.5k if down; cash earns $50 either way. Chance of up 0.6. "
+                   "Expected value of perfect information?",
+                   "expected_value_of_perfect_information",
+                   {{"payoffs", "[[500, -2500], [50, 50]]"}, {"probabilities", "[0.6, 0.4]"}}});
 }
 
 // A lottery told outcome by outcome: the chance named once and then only given, "w/" for "with", and "nothing" for

@@ -357,6 +357,7 @@ Tokens tokenize_question(std::string_view text) {
   static const WordsRead fractions(Lex::fraction_words), percent_words(Lex::percent_words);
   Tokens tokens;
   std::size_t k = 0;
+  bool negative_amount = false;  // a minus was written before the currency sign of the amount to come
   while (k < s.size() && tokens.size() < kMaxTokens) {
     const char32_t c = s[k];
     if (is_unicode_space(c)) {
@@ -380,7 +381,15 @@ Tokens tokenize_question(std::string_view text) {
         continue;
       }
     }
-    // A currency sign says nothing of the amount after it: "loses $120" is a loss of 120 as "loses 120" is.
+    // A currency sign says nothing of the amount after it: "loses $120" is a loss of 120 as "loses 120" is. A minus
+    // before the sign makes the amount negative: "-$200" is -200.
+    const bool minus_before_sign = c == '-' && is_currency_sign(s, k + 1) && k + 2 < s.size() &&
+                                   is_ascii_digit(s[k + 2]) && (k == 0 || !is_unicode_alpha(s[k - 1]));
+    if (minus_before_sign) {
+      k += 2;
+      negative_amount = true;
+      continue;
+    }
     if (starts_number(s, k + 1) && is_currency_sign(s, k)) {
       ++k;
       continue;
@@ -391,7 +400,13 @@ Tokens tokenize_question(std::string_view text) {
       std::erase(raw, ',');
       double value = number_value(raw);
       const bool after_sign = k > 0 && is_currency_sign(s, k - 1);
-      const bool spaced = after_sign ? k < 2 || is_unicode_space(s[k - 2]) : space_before;
+      const std::size_t amount_start = k - (after_sign ? 1 : 0) - (negative_amount ? 1 : 0);
+      const bool spaced = after_sign ? amount_start == 0 || is_unicode_space(s[amount_start - 1]) : space_before;
+      if (negative_amount) {
+        value = -value;
+        raw = "-" + raw;
+        negative_amount = false;
+      }
       // "$50k", "$1.2m": an amount of money with a letter that multiplies it; "80k" without the sign.
       if (end < s.size() && is_unicode_alpha(s[end])) {
         const std::size_t letters = word_end(s, end);
