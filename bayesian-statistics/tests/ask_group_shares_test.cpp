@@ -108,6 +108,11 @@ TEST(AskGroupShares, AShareOfAGroupWithTheConditionIsItsPrevalence) {
       {"About 0.1 of the people we screen have the disease. The test has sensitivity 0.9 and specificity 0.95. If "
        "someone tests positive, what's the chance they have the disease?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.1,"sensitivity":0.9,"specificity":0.95})", "SOLVED"},
+      // A part of a whole names its group right after the whole; "out of every 100" is a share as "in 100" is.
+      {"About one in eight dogs brought to our practice has Lyme disease. The test catches 92 out of every 100 "
+       "infected dogs and clears 90 out of every 100 healthy ones. If a dog tests positive, how likely is it that "
+       "it really has Lyme disease?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.125,"sensitivity":0.92,"specificity":0.9})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -253,7 +253,7 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                                     const std::vector<const ProcedureInput*>& inputs,
                                     const std::vector<std::vector<float>>& s, Assignment& placed) {
   constexpr std::size_t kGroupWords = 8;
-  // "12% of", "0.2 of", "one in twenty of": the one number left that is a share of the group after it, which no
+  // "12% of", "0.2 of", "one in five": the one number left that is a share of the group after it, which no
   // input's words claim.
   const auto of_after = [&](std::size_t row) -> std::optional<std::size_t> {
     const StatedNumber& n = nums[row];
@@ -261,6 +261,8 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
     if (!share || std::any_of(s[row].begin(), s[row].end(), [](float v) { return v != 0.0f; })) return std::nullopt;
     std::size_t k = n.token + n.span + 1;
     if (k < t_.size() && t_[k].raw == "%") ++k;
+    // "one in five kids": a share told as a part of a whole names its group right after the whole.
+    if (n.span > 0 && !n.pct && k < t_.size() && t_[k].kind == TokenKind::Word) return k - 1;
     if (k >= t_.size() || t_[k].text != "of") return std::nullopt;
     return k;
   };
