@@ -148,6 +148,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "uncertainty"},
       // One word of the main result's everyday name that no other result says.
       {"simulation runs needed: one run has sd 12, half width 0.5 at 95%", "monte_carlo_sample_size", "draws"},
+      {"Three shifts make 40%, 35% and 25% of the bottles, with leak rates of 1%, 3% and 2%. What is the overall "
+       "share of leaking bottles?",
+       "total_probability", "p_b"},
       // "max" is short for "maximum".
       {"Payoffs [[3, 7, 1], [6, 2, 4]] with one row per action, minimax regret: what is the max regret of each "
        "action?",
