@@ -317,6 +317,11 @@ TEST(AskListsTables, LotteryToldOutcomeByOutcome) {
                    "that pays 1500 with a 25% chance and nothing with a 75% chance?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[1500, 0]"}, {"probabilities", "[0.25, 0.75]"}}});
+  // Equal chances said after a comma.
+  expect_answered({"A house sale will bring either £300,000 or £250,000, with equal chances. With log utility, what "
+                   "is the certainty equivalent?",
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[300000, 250000]"}, {"probabilities", "[0.5, 0.5]"}}});
 }
 
 TEST(AskListsTables, PayoffsToldCellByCell) {

@@ -522,9 +522,12 @@ std::vector<NotationSteps::Chance> NotationSteps::equal_chances() const {
                                 {values[1], *even, t_[values[1]].value, 0.5}};
         return run;
       }
-    if (values.size() < 2 || !is_word(t_, values.back() + 1, "with")) continue;
+    if (values.size() < 2) continue;
+    // "120,000 or 80,000, with equal chances": a comma may stand before the chances.
+    const std::size_t with = values.back() + (is_symbol(t_, values.back() + 1, ",") ? 2 : 1);
+    if (!is_word(t_, with, "with")) continue;
     const double share = 1.0 / static_cast<double>(values.size());
-    std::size_t last = values.back() + 2;
+    std::size_t last = with + 1;
     bool equal = false;
     if (is_word_in(t_, last, Lex::equality_words) && is_word_in(t_, last + 1, Lex::chance_nouns)) {
       equal = true;
