@@ -117,6 +117,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(dividing_words, Words)                  \
   X(division_words, Words)                  \
   X(each_item_phrases, Words)               \
+  X(each_item_words_before, Words)          \
   X(each_side_phrases, Words)               \
   X(each_words, Words)                      \
   X(equal_tailed_mentions, Words)           \

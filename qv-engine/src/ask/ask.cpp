@@ -481,6 +481,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   if (tells_shares_of_groups(tokens)) read_too(index.conditional_keys);
   // A formula written with letters is read by the capabilities that compute a formula of that kind.
   if (writes_a_formula_of_letters(tokens)) read_too(index.formula_keys);
+  // What each action earns or loses, told as a story, is read by the capabilities that take a decision table.
   if (tells_payoffs(tokens)) read_too(index.decision_keys);
   // "has the higher closure rate": a comparison of two groups is read by the capabilities that compare two.
   const auto compares = [](const Token& t) { return lex(Lex::leading_comparisons).contains(t.text); };

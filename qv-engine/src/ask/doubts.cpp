@@ -455,9 +455,10 @@ void ReadingSteps::asked_words_and_own_score() {
   r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
   // "net mass = gross minus tare … the standard uncertainty of the net mass?": a quantity of what the question's own
   // sum defines is the result's, whatever an input of each term is called.
-  const bool of_own_sum = named_sum_at_ && std::any_of(asked_.tail.begin(), asked_.tail.end(), [&](const std::string& w) {
+  const auto names_the_sum = [&](const std::string& w) {
     return spell_symbol(w) == spell_symbol(t_[*named_sum_at_ - 1].text);
-  });
+  };
+  const bool of_own_sum = named_sum_at_ && std::any_of(asked_.tail.begin(), asked_.tail.end(), names_the_sum);
   // An output named outright is what is asked. Otherwise an input's own meaning says what it is; the
   // everyday words for it only help to place a stated value.
   for (const ProcedureInput& in : p_.inputs) {

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "py/py_str_case.hpp"
 #include "ask/asked_output.hpp"
+#include "py/py_str_case.hpp"
 #include "qv/ask_index.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"

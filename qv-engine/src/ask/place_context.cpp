@@ -253,8 +253,8 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                                     const std::vector<const ProcedureInput*>& inputs,
                                     const std::vector<std::vector<float>>& s, Assignment& placed) {
   constexpr std::size_t kGroupWords = 8;
-  // "12% of", "0.2 of", "one in five": the one number left that is a share of the group after it, which no
-  // input's words claim.
+  // "12% of", "0.2 of", "one in five": the one number left, among others no input takes ("three tests"), that is a
+  // share of the group after it and that no input's words claim.
   const auto of_after = [&](std::size_t row) -> std::optional<std::size_t> {
     const StatedNumber& n = nums[row];
     const bool share = n.pct || (n.value > 0.0 && n.value < 1.0);

@@ -219,11 +219,12 @@ void ReadingSteps::numbers() {
       const json::Value* j = std::get_if<json::Value>(&v);
       return j && json_finite_number(*j) == value;
     };
-    const bool placed_before = std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const auto& pair) {
+    const bool placed_here = std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const auto& pair) {
       const StatedNumber& told = nums[pair.first];
       return told.value == nums[a].value && told.pct == nums[a].pct;
     });
-    return placed_before || std::any_of(assigned_.begin(), assigned_.end(), [&](const auto& in) { return same(in.second); });
+    const auto same_as_assigned = [&](const auto& in) { return same(in.second); };
+    return placed_here || std::any_of(assigned_.begin(), assigned_.end(), same_as_assigned);
   };
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;

@@ -38,7 +38,7 @@ void ReadingSteps::same_value_for_every_item() {
   for (std::size_t k = 0; k < t_.size(); ++k) {
     said_equal = said_equal || phrase_at(t_, k, Lex::same_chance_phrases) > 0;
     const bool for_each = k + 1 < t_.size() && phrase_at(t_, k + 1, Lex::each_item_phrases) > 0;
-    const bool for_all = k > 0 && t_[k - 1].text == "all";
+    const bool for_all = k > 0 && lex(Lex::each_item_words_before).contains(t_[k - 1].text);
     if (t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k) && (for_each || for_all)) given.push_back(k);
   }
   const auto same_value = [&](double x) {

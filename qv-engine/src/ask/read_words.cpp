@@ -205,8 +205,8 @@ std::optional<std::string> ReadingSteps::probability_of_a_named_result() const {
 }
 
 // "I gave the alternative only a 0.25 probability … What's its probability now?", "we gave it 0.2 … the probability
-// it works now?": a chance asked as it stands now, of nothing the question names, is the update of the one prior the question states: the "posterior probability of
-// H1" of a "prior probability of H1".
+// it works now?": a chance asked as it stands now, of nothing the question names, is the update of the one prior the
+// question states: the "posterior probability of H1" of a "prior probability of H1".
 std::optional<std::string> ReadingSteps::update_of_the_stated_prior() const {
   const PhraseWords asked = asked_phrase(t_);
   const auto chance = [](const std::string& w) { return lex(Lex::chance_nouns).contains(w); };
