@@ -383,10 +383,10 @@ std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_named_terms(st
                                                                               std::size_t& end) const {
   constexpr std::size_t kMaxNameWords = 3;
   // "gross minus tare": a sign said in words joins two terms as the sign does.
-  const auto sign_at = [&](std::size_t k) -> std::optional<double> {
-    std::string_view sign = is_sign(t_[k]) ? std::string_view(t_[k].raw) : std::string_view();
+  const auto sign_at = [&](std::size_t at) -> std::optional<double> {
+    std::string_view sign = is_sign(t_[at]) ? std::string_view(t_[at].raw) : std::string_view();
     for (const auto& [written, word] : lex(Lex::sign_operations).pairs())
-      if (t_[k].kind == TokenKind::Word && word == t_[k].text) sign = written;
+      if (t_[at].kind == TokenKind::Word && word == t_[at].text) sign = written;
     if (sign == "+") return 1.0;
     if (sign == "-") return -1.0;
     return std::nullopt;
