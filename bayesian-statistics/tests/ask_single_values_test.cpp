@@ -286,6 +286,11 @@ TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThem) {
        "1.2 s. Over 10 laps she averaged 34.1 s. What is the posterior mean lap time?",
        "normal_normal_summary", R"({"prior_mean":35.0,"prior_sd":2.0,"sigma":1.2,"sample_mean":34.1,"n":10})",
        "SOLVED"},
+      // A phrase of when may end the value's phrase.
+      {"My prior for the mean exam score is around 65, with a standard deviation of 6. Individual scores vary with a "
+       "known standard deviation of 10. My 40 students averaged 70 this year. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":65.0,"prior_sd":6.0,"sigma":10.0,"sample_mean":70.0,"n":40})",
+       "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

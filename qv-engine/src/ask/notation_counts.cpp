@@ -752,6 +752,8 @@ bool ends_its_phrase(const Tokens& tokens, std::size_t value) {
   std::size_t next = value + 1;
   if (const std::optional<UnitReading> unit = read_unit_after(tokens, value)) next += unit->token_count;
   if (ends_at(next)) return true;
+  // "averaged 74 this term": a phrase of when ends it too.
+  if (lex(Lex::time_phrase_openers).contains(tokens[next].text) && ends_at(next + 2)) return true;
   // "averaging 497 ml." with a unit the reader does not know: one word that ends the phrase after it.
   const bool other = lex(Lex::other_quantity_words).contains(tokens[next].text);
   return !other && next == value + 1 && ends_at(next + 1);
