@@ -70,6 +70,11 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Using a Gamma(2, 1) prior for each line's fault rate, line A logged 9 faults over 5 shifts and line B logged "
        "4 faults over 6 shifts. What's the probability that line A has the higher fault rate?",
        "probability_rate_greater_gamma", R"({"shape1":11.0,"rate1":6.0,"shape2":6.0,"rate2":7.0})", "SOLVED"},
+      // A gamma prior told by its labelled parameters; "I" is the one who speaks, no group.
+      {"I run two depots. Depot A had 18 breakdowns in 12 months and depot B had 11 in 10 months. Starting each from "
+       "a gamma prior with shape 2 and rate 1, what's the probability that A's true monthly breakdown rate is higher "
+       "than B's?",
+       "probability_rate_greater_gamma", R"({"shape1":20.0,"rate1":13.0,"shape2":13.0,"rate2":11.0})", "SOLVED"},
       {"Gamma(0.5, 0.5) prior (shape 0.5, rate 0.5) on the hourly call rate; 14 calls came in over 4 hours. Chance "
        "of exactly 3 calls in the next hour?",
        "gamma_poisson_predictive", R"({"shape":14.5,"rate":4.5,"events":3})", "SOLVED"},
@@ -93,6 +98,20 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
        "ab_test_probability_beta", "{}", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
+}
+
+// A prior's parameters never fill a posterior's inputs: beside data that cannot be added to it, a gamma prior told
+// in words leaves the posterior inputs of a comparison of two rates empty.
+TEST(AskValueClauses, APriorToldInWordsIsNoPosterior) {
+  const qv::json::Value r = qv::ask_question(
+      bayes::bundled_model(),
+      "Starting each from a gamma prior with shape 2 and rate 1, depot A had 18 breakdowns and depot B had 11. "
+      "What's the probability that A's rate is higher than B's?");
+  using ask_support::text_of;
+  EXPECT_NE(text_of(r, "outcome"), "SOLVED");
+  const qv::json::Value* inputs = r.find("inputs");
+  for (const char* posterior : {"shape1", "rate1", "shape2", "rate2"})
+    EXPECT_TRUE(inputs == nullptr || inputs->find(posterior) == nullptr) << posterior << " " << text_of(r, "inputs");
 }
 
 // The prior under the alternative of a normal-mean Bayes factor is centred on the null value: its stated centre is

@@ -42,6 +42,9 @@ std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size
     const Token& tok = t[k];
     if (ends_sentence(tok)) break;
     if (is_word_in(t, k, Lex::comparison_links)) continue;
+    // "A's true monthly accident rate is higher": the words of what is compared are passed over uncounted.
+    const std::string w = tok.kind == TokenKind::Word ? spell_symbol(tok.text) : std::string();
+    if (before && (lex(Lex::result_nouns).contains(w) || lex(Lex::true_result_words).contains(w))) continue;
     ++counted;
     if (std::optional<std::string> g = compared_group(tok)) return g;
     // "the second rate exceeds the first": ordinals name groups numbered 1 and 2, the two compared.
@@ -59,6 +62,10 @@ std::vector<std::string> group_letters(const Tokens& tokens) {
     // "A Poisson rate ...": a capital A opening a sentence is the article.
     const bool opens_sentence = i == 0 || ends_sentence(tokens[i - 1]);
     if (opens_sentence && tokens[i].raw == "A") continue;
+    // "I manage two workshops", "and I think": the person speaking, unless a noun names it ("plant I").
+    const bool after_small_word = i > 0 && (tokens[i - 1].kind != TokenKind::Word || is_stop_word(tokens[i - 1].text));
+    if (tokens[i].raw == "I" && lex(Lex::acting_persons).contains(tokens[i].text) && (opens_sentence || after_small_word))
+      continue;
     const std::optional<std::string> g = group_name(tokens[i]);
     if (!g || g->front() < 'a' || g->front() > 'z') continue;
     if (std::find(letters.begin(), letters.end(), *g) == letters.end()) letters.push_back(*g);

@@ -496,7 +496,22 @@ void NotationSteps::posterior_gammas_from_counts() {
     prior_calls.emplace_back(i, call->last);
     i = call->last;
   }
+  const std::optional<std::pair<std::size_t, std::size_t>> worded = prior ? std::nullopt : worded_gamma_prior();
+  if (worded) prior = std::pair{t_[worded->first].value, t_[worded->second].value};
   if (!prior) return;
+  // A prior told in words beside data that are not read ("18 breakdowns") is still no posterior's.
+  const auto keep_worded_prior_off = [&] {
+    if (!worded) return;
+    const auto data = [&](std::size_t k) {
+      return t_[k].kind == TokenKind::Number && !used_[k] && k != worded->first && k != worded->second;
+    };
+    std::size_t k = 0;
+    while (k < t_.size() && !data(k)) ++k;
+    if (k == t_.size()) return;
+    out_.foreign_values += 2;
+    use(worded->first, worded->first);
+    use(worded->second, worded->second);
+  };
   std::vector<std::string> names;
   for (const Group& g : groups) names.push_back(g.name);
   for (std::size_t k = 0; k < t_.size(); ++k) {
@@ -508,13 +523,14 @@ void NotationSteps::posterior_gammas_from_counts() {
       for (std::size_t b = k, seen = 0; b-- > 0 && seen < 6 && !name && !ends_sentence(t_[b]); ++seen)
         if (const std::optional<std::string> letter = group_name(t_[b]))
           name = numbered_group(t_, *letter);
-    if (!name) return;
+    if (!name) return keep_worded_prior_off();
     const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
-    if (g == groups.end() || g->count) return;
+    if (g == groups.end() || g->count) return keep_worded_prior_off();
     g->count = {k, *exposure};
     k = *exposure;
   }
-  if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; })) return;
+  if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; }))
+    return keep_worded_prior_off();
   const auto shown = [](double x) { return format_sig(x, 12); };
   for (const Group& g : groups) {
     const double events = t_[g.count->first].value, exposure = t_[g.count->second].value;
@@ -532,6 +548,36 @@ void NotationSteps::posterior_gammas_from_counts() {
     use(first + 1, last);
     restated_in_brackets(last, *prior);
   }
+  if (worded) {
+    use(worded->first, worded->first);
+    use(worded->second, worded->second);
+  }
+}
+
+// "a gamma prior with shape 1 and rate 1", "a Gamma prior (shape 2, rate 20)": a gamma prior told by its
+// labelled parameters in the sentence that names it; the tokens of its shape and its rate.
+std::optional<std::pair<std::size_t, std::size_t>> NotationSteps::worded_gamma_prior() const {
+  constexpr std::size_t kReach = 12;
+  const std::vector<std::string>* shapes = lex(Lex::parameter_names).words_of("shape");
+  const std::vector<std::string>* rates = lex(Lex::parameter_names).words_of("rate");
+  if (!shapes || !rates) return std::nullopt;
+  const auto labels = [&](const std::vector<std::string>& names, std::size_t k) {
+    return t_[k].kind == TokenKind::Word && std::find(names.begin(), names.end(), t_[k].text) != names.end();
+  };
+  for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+    const bool gamma = t_[i].kind == TokenKind::Word && lex(Lex::distribution_names).value_of(t_[i].text) == "gamma";
+    if (!gamma || !says_prior(i + 1)) continue;
+    std::optional<std::size_t> shape, rate;
+    for (std::size_t k = i + 2; k + 1 < t_.size() && k <= i + kReach && !ends_sentence(t_[k]); ++k) {
+      std::size_t v = k + 1;
+      if (is_symbol(t_, v, "=") || is_word(t_, v, "of")) ++v;
+      if (v >= t_.size() || t_[v].kind != TokenKind::Number || used_[v]) continue;
+      if (!shape && labels(*shapes, k)) shape = v;
+      else if (!rate && labels(*rates, k)) rate = v;
+    }
+    if (shape && rate) return std::pair{*shape, *rate};
+  }
+  return std::nullopt;
 }
 
 // "a Gamma(1, 1) prior (shape 1, rate 1)": the parameters of the call ending at `last` said again in brackets

@@ -193,6 +193,7 @@ class NotationSteps {
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
   bool speaks_of_future(std::size_t from, std::size_t to) const;
   void every_one_succeeded();
+  std::optional<std::pair<std::size_t, std::size_t>> worded_gamma_prior() const;
   void counts();
   bool takes_posterior(std::size_t input) const;
   bool says_prior(std::size_t k) const;
