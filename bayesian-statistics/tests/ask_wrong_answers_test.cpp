@@ -246,6 +246,19 @@ TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// "What are the standard uncertainties of y1 and y2?" of a linear map asks for the outputs' uncertainties, not their
+// covariance matrix, though the question writes "Cov(x)" and "y".
+TEST(AskWrongAnswers, StandardUncertaintiesOfTheOutputsAreNotTheirCovariance) {
+  const ask_result_case::Case cases[] = {
+      {"y = A x with A = [[2, 0], [1, 1]] and Cov(x) = [[1, 0.2], [0.2, 4]]. What are the standard uncertainties of "
+       "y1 and y2?",
+       "covariance_propagation_linear", "uncertainties"},
+      {"y = A x with A = [[2, 0], [1, 1]] and Cov(x) = [[1, 0.2], [0.2, 4]]. What is the covariance of y?",
+       "covariance_propagation_linear", "output_covariance"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // "What's the probability?" asks for none of a capability's probabilities in particular, unless probabilities are all
 // the capability gives.
 TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {
