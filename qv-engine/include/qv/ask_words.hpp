@@ -114,6 +114,9 @@ bool is_logarithm(std::string_view w);
 // x", "the exponential of x"): none when it writes no exponential, false when one is written with more around
 // it ("2 e^x", "e^-x", "e^(2x)", "e to the x squared"), which makes it another function.
 std::optional<bool> exponential_stands_alone(const Tokens& tokens);
+
+// Whether an exponential is written at token `i`: "e^", "exp(", "e to the", "exponential of".
+bool writes_an_exponential(const Tokens& tokens, std::size_t i);
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);

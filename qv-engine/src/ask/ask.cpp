@@ -142,9 +142,7 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
     const std::string word = without_apostrophes(tokens[i].text);
     take(spell_symbol(word));
     // "E[e^X]", "exp(X)": an exponential written as notation says the word the capabilities' texts use for it.
-    const bool called = i + 1 < end && !tokens[i + 1].space_before;
-    if (called && ((tokens[i].raw == "e" && tokens[i + 1].raw == "^") || (word == "exp" && tokens[i + 1].raw == "(")))
-      take("exponential");
+    if (writes_an_exponential(tokens, i)) take("exponential");
     // A joined word ("posterior-mode", "theta_map") also says each of its words, as the capabilities' texts do.
     if (word.find_first_of("-_") == std::string::npos) continue;
     for (std::string_view rest = word;;) {
@@ -398,8 +396,7 @@ bool tells_payoffs(const Tokens& tokens) {
     if (tokens[k].kind != TokenKind::Number) continue;
     ++numbers;
     for (std::size_t j = k; j-- > 0 && k - j <= kVerbReach;)
-      if (tokens[j].kind == TokenKind::Word &&
-          (lex(Lex::gain_verbs).contains(tokens[j].text) || lex(Lex::loss_verbs).contains(tokens[j].text))) {
+      if (tokens[j].kind == TokenKind::Word && reader::is_payoff_verb(tokens[j].text)) {
         ++told;
         break;
       }

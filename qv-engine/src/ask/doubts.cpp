@@ -231,8 +231,7 @@ void ReadingSteps::named_operation_unsaid() {
       return std::find(said_by->begin(), said_by->end(), w) != said_by->end();
     };
     for (std::size_t k = 0; k < t_.size(); ++k) {
-      const bool power_of_e = t_[k].raw == "e" && k + 1 < t_.size() && t_[k + 1].raw == "^";
-      if (says(t_[k].text) || says(t_[k].raw) || (power_of_e && says("e^"))) return;
+      if (says(t_[k].text) || says(t_[k].raw) || (says("e^") && writes_an_exponential(t_, k))) return;
       if (says("×") && (letters_side_by_side(k) || x_between_operands(k))) return;
     }
     return doubt("the question does not say how its values are combined: this capability takes the " + name[i]);

@@ -168,6 +168,8 @@ bool ends_argument(const Tokens& t, std::size_t i) {
 
 }  // namespace
 
+bool writes_an_exponential(const Tokens& tokens, std::size_t i) { return exponential_argument(tokens, i).has_value(); }
+
 std::optional<bool> exponential_stands_alone(const Tokens& t) {
   std::optional<bool> alone;
   for (std::size_t i = 0; i < t.size(); ++i) {

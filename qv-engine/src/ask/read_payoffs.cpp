@@ -23,7 +23,7 @@ const ProcedureInput* ReadingSteps::payoff_table() const { return input_meaning(
 
 const ProcedureInput* ReadingSteps::loss_table() const { return input_meaning("matrix", Lex::loss_table_meaning); }
 
-bool ReadingSteps::is_payoff_verb(std::string_view w) {
+bool is_payoff_verb(std::string_view w) {
   return lex(Lex::gain_verbs).contains(w) || lex(Lex::loss_verbs).contains(w);
 }
 

@@ -114,6 +114,8 @@ bool starts_with_any(std::string_view w, Lex stems);
 // Whether one of the words is a word of the table.
 bool holds_any(const std::vector<std::string>& words, Lex table);
 bool holds_any(const WordSet& words, Lex table);
+// "earns", "loses": a verb that tells what an action gains or costs.
+bool is_payoff_verb(std::string_view w);
 
 // Whether the words hold every word of the phrase, wherever they stand: a question that says "standard" and
 // "deviation" says "standard deviation".
@@ -235,7 +237,6 @@ class ReadingSteps {
   const ProcedureInput* input_meaning(std::string_view type, Lex says) const;
   const ProcedureInput* payoff_table() const;
   const ProcedureInput* loss_table() const;
-  static bool is_payoff_verb(std::string_view w);
   static bool is_loss_verb(std::string_view w);
   void payoffs_by_numbers();
   void payoffs_by_stated_states();
