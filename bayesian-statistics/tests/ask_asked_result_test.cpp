@@ -554,6 +554,13 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       // "post" is the posterior written short; "model B" names a group, "we test" says a verb.
       {"12 successes in 30 tries. H0 p=0.3 vs H1 p=0.5, both point hypotheses, equal prior odds. post prob of H1?",
        "bayes_factor_binomial_simple", "posterior_h1"},
+      // What is "updated" is the posterior: its average is the posterior mean, not the most probable value.
+      {"Weekly ticket counts at our help desk were 6, 9, 4 and 7. With a Gamma(2, 1) prior on the weekly rate, "
+       "what's the updated average rate?",
+       "gamma_poisson_posterior", "posterior_mean"},
+      {"The last three gaps between outages were 40, 65 and 52 hours, and my gamma prior on the hourly outage rate has "
+       "shape 3 and rate 100. What is the updated mean rate?",
+       "gamma_exponential_posterior", "posterior_mean"},
       {"Model A got 20 clicks out of 400 impressions and model B got 31 clicks out of 410. Starting both from a "
        "uniform Beta(1,1) prior, what's the probability that model B has the higher click rate?",
        "ab_test_probability_beta", "prob_b_greater"},
