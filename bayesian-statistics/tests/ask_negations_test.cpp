@@ -80,6 +80,10 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"The odds of frost tonight are 1 to 3. What is the probability of no frost?", "odds_to_probability",
        "complement"},
       {"the odds of a delay are 0.25, probability of a delay?", "odds_to_probability", "probability"},
+      // The condition named by the question, negated, is the absence a negative predictive value is of.
+      {"About 4% of the goats we test have CAE. The blood test picks up 85% of infected goats and clears 97% of "
+       "healthy ones. A goat tests negative: how likely is it that she does not have CAE?",
+       "diagnostic_test_predictive_values", "npv"},
       // "no idea how likely" says the chances are unknown.
       {"We have no idea how likely each scenario is. Payoffs [[40, 10], [25, 25]]: which option does maximin "
        "choose?",

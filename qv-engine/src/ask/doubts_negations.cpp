@@ -222,6 +222,19 @@ bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& 
   return last < question_span(tokens).first;
 }
 
+// "has strep", "with the condition", "sick": the word the question calls a tested condition by, a word for one
+// or the thing had after a word of having.
+bool names_a_condition(const Tokens& tokens, const std::string& word) {
+  if (lex(Lex::tested_condition_words).contains(word)) return true;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!lex(Lex::having_words).contains(tokens[i].text)) continue;
+    std::size_t k = i + 1;
+    while (k < tokens.size() && lex(Lex::having_fillers).contains(tokens[k].text)) ++k;
+    if (k < tokens.size() && tokens[k].text == word) return true;
+  }
+  return false;
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
@@ -240,7 +253,10 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   if (says_complement_event(r, tokens, at, *negated)) return true;
   if (std::any_of(actions.begin(), actions.end(), [&](const std::string& a) { return same_action(*negated, a); }))
     return true;
-  return negated_by_capability(p, r.target).contains(spell_symbol(*negated));
+  const WordSet negated_by_it = negated_by_capability(p, r.target);
+  // "how likely is it that they really don't have strep?" of "P(no condition | negative)".
+  if (negated_by_it.contains("condition") && names_a_condition(tokens, *negated)) return true;
+  return negated_by_it.contains(spell_symbol(*negated));
 }
 
 }  // namespace
