@@ -405,6 +405,20 @@ TEST(AskAskedResult, TheShareOfOneTestResultThatIsTrueOrFalse) {
        "diagnostic_test_predictive_values", "false_omission_rate"},
       {"Prevalence 1%, sensitivity 0.95, specificity 0.9: how many of the negatives are false negatives?",
        "diagnostic_test_predictive_values", "false_omission_rate"},
+      // The test's verdicts name the results, and the state said after "actually" or "really" tells whether the
+      // share is of true or of false ones.
+      {"Our fraud model catches 80% of fraudulent claims and clears 96% of legitimate ones; 3% of claims are "
+       "fraudulent. What share of the flagged claims are actually fraud?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"Our fraud model catches 80% of fraudulent claims and clears 96% of legitimate ones; 3% of claims are "
+       "fraudulent. What share of the cleared claims are really legitimate?",
+       "diagnostic_test_predictive_values", "npv"},
+      {"Our fraud model catches 80% of fraudulent claims and clears 96% of legitimate ones; 3% of claims are "
+       "fraudulent. What fraction of the cleared claims are actually fraudulent?",
+       "diagnostic_test_predictive_values", "false_omission_rate"},
+      {"Our fraud model catches 80% of fraudulent claims and clears 96% of legitimate ones; 3% of claims are "
+       "fraudulent. What share of the flagged claims are actually from new customers?",
+       "", ""},
       // False results of the other kind are no part of the positives, and a false positive rate is no share of
       // them.
       {"Prevalence 1%, sensitivity 0.95, specificity 0.9: what fraction of positives are false negatives?", "", ""},

@@ -177,18 +177,56 @@ namespace qv {
 
 bool is_share_word(std::string_view w) { return lex(Lex::share_words).contains(w); }
 
+namespace {
+
+// Whether `word` names the tested condition: a word for one, or the stem of one the question says ("fraud" of
+// "fraudulent transactions").
+bool names_the_tested_condition(const Tokens& tokens, const std::string& word) {
+  constexpr std::size_t kStem = 5;
+  const LexTable& conditions = lex(Lex::tested_condition_words);
+  if (conditions.contains(word) || lex(Lex::presence_words).contains(word)) return true;
+  if (word.size() < kStem) return false;
+  return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {
+    return conditions.contains(t.text) && t.text.starts_with(std::string_view(word).substr(0, kStem));
+  });
+}
+
+// "the share of flagged ones that are actually fraud", "of the cleared ones that are really healthy": the state
+// said after a word of truth is the condition's presence or its absence, turned round by a negation, and the
+// results it makes true are the positive ones for a presence, the negative ones for an absence. Nothing to say
+// when the asked part between `from` and `end` says no word of truth, or no state after it that it knows.
+std::optional<bool> truth_told_by_the_condition(const Tokens& tokens, std::size_t from, std::size_t end,
+                                                const std::string& side) {
+  std::size_t k = from;
+  while (k < end && !lex(Lex::truth_adverbs).contains(tokens[k].text)) ++k;
+  bool negated = false;
+  for (++k; k < end && tokens[k].kind == TokenKind::Word; ++k) {
+    const std::string& w = tokens[k].text;
+    if (asked::negates(tokens[k])) negated = !negated;
+    if (is_stop_word(w) || asked::negates(tokens[k])) continue;
+    if (lex(Lex::absence_words).contains(w)) return negated == (side == "positive");
+    if (names_the_tested_condition(tokens, w)) return negated != (side == "positive");
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 // "What fraction of positive tests are false positives?", "the share of negatives that are true": the part of one
 // test result that is true is the probability of the case given that result ("P(condition | positive)"), and the
 // part that is false the result written as one minus it ("1 - PPV"). Nothing to say (nullopt) when the question
 // does not ask so; nullptr when the capability gives no such result.
 std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p, const Tokens& tokens) {
   using namespace asked;
-  // "positives" are positive results.
+  // "positives" are positive results, and the flagged or cleared ones the test's verdicts.
   const auto side_of_word = [](const Token& t) -> std::optional<std::string> {
     const std::string_view w = t.text;
     if (lex(Lex::test_results).contains(w)) return t.text;
     if (w.ends_with('s') && lex(Lex::test_results).contains(w.substr(0, w.size() - 1)))
       return std::string(w.substr(0, w.size() - 1));
+    if (lex(Lex::positive_verdict_words).contains(w)) return "positive";
+    if (lex(Lex::negative_verdict_words).contains(w)) return "negative";
     return std::nullopt;
   };
   const auto [start, end] = question_span(tokens);
@@ -206,7 +244,7 @@ std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p,
     if (at < end) side = side_of_word(tokens[at]);
   }
   if (!side) return std::nullopt;
-  std::optional<bool> truth;
+  std::optional<bool> truth = truth_told_by_the_condition(tokens, k, end, *side);
   for (; k < end && !truth; ++k) {
     const bool is_false = lex(Lex::false_result_words).contains(tokens[k].text);
     if (!is_false && !lex(Lex::true_result_words).contains(tokens[k].text)) continue;
