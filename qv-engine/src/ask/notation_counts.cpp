@@ -709,25 +709,28 @@ void NotationSteps::sample_means() {
   counted_average(*mean);
 }
 
-// "the last 20 days averaged 210", "8 measurements averaging 54": a count of things that average a value is the
-// sample size, whatever the things are called, and the value is their mean. Who measured them may be said between
-// ("20 eggs I weighed averaged 63", "over 8 races she averaged 24.2").
+// "the last 20 days averaged 210", "8 measurements averaging 54", "a class of 25 averaged 66": a count of things
+// that average a value is the sample size, whatever the things are called, and the value is their mean. A few
+// words without a value may stand between: who measured them and when ("20 eggs I weighed averaged 63", "over 8
+// races she averaged 24.2", "16 bolts and they averaged 412", "10 calves born this spring averaged 42").
 void NotationSteps::counted_average(std::size_t mean) {
+  constexpr std::size_t kWordsBetween = 5;
   std::optional<std::size_t> size;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j)
     if (python_lower(p_.inputs[j].symbol) == "n" && free(j)) size = j;
   if (!size) return;
   const LexTable& averaging = lex(Lex::averaging_words);
-  const LexTable& persons = lex(Lex::acting_persons);
-  for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
     const Token& count = t_[k];
     if (used_[k] || count.kind != TokenKind::Number || !is_whole(count.value) || count.value < 1) continue;
-    if (is_symbol(t_, k + 1, "%") || t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text)) continue;
-    std::size_t verb = k + 2;
-    if (persons.contains(t_[verb].text)) {
+    if (is_symbol(t_, k + 1, "%") || t_[k + 1].kind != TokenKind::Word) continue;
+    // "a class of 25 averaged 66": the count stands after what it counts.
+    const bool counts_what_is_before = k > 0 && t_[k - 1].text == "of" && averaging.contains(t_[k + 1].text);
+    if (!counts_what_is_before && is_stop_word(t_[k + 1].text)) continue;
+    std::size_t verb = k + 1;
+    while (verb < t_.size() && verb <= k + 1 + kWordsBetween && t_[verb].kind == TokenKind::Word &&
+           !averaging.contains(t_[verb].text))
       ++verb;
-      if (verb + 1 < t_.size() && t_[verb].kind == TokenKind::Word && !averaging.contains(t_[verb].text)) ++verb;
-    }
     if (verb + 1 >= t_.size() || !averaging.contains(t_[verb].text)) continue;
     const std::size_t value = verb + 1;
     if (t_[value].kind != TokenKind::Number || used_[value] || !ends_its_phrase(t_, value)) continue;
