@@ -276,7 +276,7 @@ TEST(AskSingleValues, ANormalInNotationFillsTheInputsNamedByItsLetters) {
   for (const Case& c : cases) expect_read(c);
 }
 
-TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThem) {
+TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThemAndWhen) {
   const Case cases[] = {
       {"My prior for the average loaf is about 400 g (prior sd 10 g). Single loaves vary with a known sd of 8 g, and "
        "16 loaves we weighed averaged 395 g. What is the posterior mean?",
@@ -291,6 +291,34 @@ TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThem) {
        "known standard deviation of 10. My 40 students averaged 70 this year. What is the posterior mean?",
        "normal_normal_summary", R"({"prior_mean":65.0,"prior_sd":6.0,"sigma":10.0,"sample_mean":70.0,"n":40})",
        "SOLVED"},
+      // The things counted may be told in a clause of their own, or counted after their noun.
+      {"I'd guess a hive yields about 30 kg of honey, give or take 5 kg (prior sd). Hives vary with a known sd of "
+       "8 kg. We weighed 12 hives and they averaged 34 kg. What is the posterior mean yield?",
+       "normal_normal_summary", R"({"prior_mean":30.0,"prior_sd":5.0,"sigma":8.0,"sample_mean":34.0,"n":12})",
+       "SOLVED"},
+      {"Prior for the mean commute: 40 min with a prior sd of 4 min; single commutes vary with a known sd of 9 min. "
+       "A group of 18 averaged 43 min. What is the posterior mean commute?",
+       "normal_normal_summary", R"({"prior_mean":40.0,"prior_sd":4.0,"sigma":9.0,"sample_mean":43.0,"n":18})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+TEST(AskSingleValues, AValueToldWithItsStandardDeviationFillsTheMeanAndSdNamedAlike) {
+  const Case cases[] = {
+      {"Before weighing I thought the parcel was about 12 kg, give or take 2 kg (sd). The scale's error has a known "
+       "sd of 0.5 kg, and three weighings gave 13.1, 12.8 and 13.4 kg. What is the posterior mean?",
+       "normal_normal_posterior", R"({"prior_mean":12.0,"prior_sd":2.0,"sigma":0.5,"data":[13.1,12.8,13.4]})",
+       "SOLVED"},
+      {"I'd say roughly 40% of trial users convert, give or take 8 percentage points (one standard deviation). As a "
+       "beta prior, what is alpha?",
+       "beta_prior_from_mean_sd", R"({"mean":0.4,"sd":0.08})", "SOLVED"},
+      {"The churn rate is 12% with a standard deviation of 4%. Turned into a beta prior, what is beta?",
+       "beta_prior_from_mean_sd", R"({"mean":0.12,"sd":0.04})", "SOLVED"},
+      // A spread not called a standard deviation may be a half-width or an uncertainty of another kind.
+      {"I'd say roughly 40% of trial users convert, give or take 8 percentage points. As a beta prior, what is "
+       "alpha?",
+       "beta_prior_from_mean_sd", R"({"mean":0.4})", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -119,6 +119,7 @@ NotationReading NotationSteps::run() {
   uncertainty_pairs();
   named_uncertainties();
   half_widths();
+  value_with_its_sd();
   powers();
   outcome_chances();
   return std::move(out_);

@@ -245,6 +245,7 @@ class NotationSteps {
   bool takes_exponents() const;
   std::optional<std::size_t> only_input_meaning(Lex words) const;
   void half_widths();
+  void value_with_its_sd();
   void powers();
   void values_of_the_base(const std::string& letter);
   std::optional<std::size_t> uncertainty_value_at(std::size_t i) const;

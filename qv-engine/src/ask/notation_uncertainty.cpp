@@ -190,6 +190,58 @@ void NotationSteps::half_widths() {
   }
 }
 
+// "about 95 kg, give or take 5 kg (sd)", "around 8%, give or take 3 percentage points (one standard deviation)",
+// "the default rate is 8% with a standard deviation of 3%": a value told with its spread, the spread called a
+// standard deviation, is the location and the spread of the one pair of inputs named alike ("prior_mean" and
+// "prior_sd", "mean" and "sd").
+void NotationSteps::value_with_its_sd() {
+  constexpr std::size_t kValueReach = 16;  // tokens between the value and its spread: "kg of honey", "of patients get …"
+  constexpr std::size_t kLabelReach = 8;   // tokens between the spread and the words that call it an sd
+  std::optional<std::pair<std::size_t, std::size_t>> pair;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    std::string partner = python_lower(p_.inputs[j].symbol);
+    const std::size_t mean = partner.find("mean");
+    if (mean == std::string::npos) continue;
+    partner.replace(mean, 4, "sd");
+    for (std::size_t k = 0; k < p_.inputs.size(); ++k) {
+      if (python_lower(p_.inputs[k].symbol) != partner) continue;
+      if (pair) return;
+      pair = {j, k};
+    }
+  }
+  if (!pair || !free(pair->first) || !free(pair->second)) return;
+  const auto as_told = [&](std::size_t v) { return t_[v].value / (is_symbol(t_, v + 1, "%") ? 100.0 : 1.0); };
+  for (std::size_t k = 1; k + 1 < t_.size(); ++k) {
+    const bool sign = is_symbol(t_, k, "±");
+    if (!sign && t_[k].text != "with") continue;
+    // "± a standard deviation of 0.05", "with an sd of 3%": the spread may be called an sd before its value.
+    std::size_t spread = k + 1;
+    if (spread < t_.size() && lex(Lex::indefinite_articles).contains(t_[spread].text)) ++spread;
+    const std::size_t label = spread < t_.size() ? table_phrase_at(t_, spread, Lex::sd_names) : 0;
+    spread += label;
+    if (label > 0 && spread < t_.size() && (t_[spread].text == "of" || t_[spread].raw == "=")) ++spread;
+    if ((!sign && label == 0) || spread >= t_.size() || used_[spread] || t_[spread].kind != TokenKind::Number)
+      continue;
+    std::optional<std::size_t> value;
+    for (std::size_t b = k; b-- > 0 && k - b <= kValueReach && !value;) {
+      if (t_[b].kind == TokenKind::Number && !used_[b]) value = b;
+      if (t_[b].kind == TokenKind::Number || ends_sentence(t_[b])) break;
+      if (t_[b].raw == "(" || t_[b].raw == ")" || t_[b].raw == "=" || t_[b].raw == ";" || t_[b].raw == ":") break;
+    }
+    bool called_an_sd = label > 0;
+    for (std::size_t a = spread + 1; a < t_.size() && a <= spread + kLabelReach && !called_an_sd; ++a) {
+      if (ends_sentence(t_[a]) || t_[a].kind == TokenKind::Number) break;
+      called_an_sd = table_phrase_at(t_, a, Lex::sd_names) > 0;
+    }
+    if (!value || !called_an_sd) continue;
+    give(pair->first, number_for(p_.inputs[pair->first], as_told(*value)));
+    give(pair->second, number_for(p_.inputs[pair->second], as_told(spread)));
+    use(*value, *value);
+    use(k, spread);
+    return;
+  }
+}
+
 // "x^1.5", "x to the power -2", "x to the power of 3", "the side cubed": the exponent of a capability with one.
 void NotationSteps::powers() {
   if (!writes("^") && !writes_a_word_of(Lex::power_words) && !writes_a_phrase_of(Lex::power_phrases)) return;
