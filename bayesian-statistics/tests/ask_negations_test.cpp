@@ -33,6 +33,13 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
        "gauss_hermite_rule", "nodes"},
       {"Without any simulation, what is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "beta_binomial_posterior", "posterior_mean"},
+      // "not" opening a clause after a comma or a dash sets aside what follows it.
+      {"Goals in our last five matches: 2, 0, 1, 3 and 1. With a gamma prior of shape 2 and rate 1 on the scoring "
+       "rate, what's its most probable value, the peak of the posterior, not the average?",
+       "map_gamma_poisson", "map"},
+      {"The natural log of a pump's monthly running hours is normal with mean 5 and standard deviation 0.3. What are "
+       "its true average monthly hours — the exact figure, not just e to the 5?",
+       "lognormal_propagation", "exact_mean"},
       // "not known" says "unknown", as the capability's name does.
       {"Neither the mean nor the variance of our assay is known. Our prior is normal-inverse-gamma with location "
        "5, kappa 0.5, shape 2 and scale 1. Six new readings came in: 5.4, 4.9, 5.8, 5.1, 5.6 and 5.0. What is the "

@@ -33,6 +33,12 @@ WordSet capability_words(const Procedure& p) {
 
 bool prefers_another(std::string_view w) { return lex(Lex::preference_words).contains(w); }
 
+// "the peak of the posterior, not the average": "not" opening a clause after a comma or a dash sets aside what
+// follows it, as "rather than" does.
+bool contrasts(const Tokens& tokens, std::size_t at) {
+  return tokens[at].text == "not" && at > 0 && (tokens[at - 1].raw == "," || tokens[at - 1].raw == "—");
+}
+
 // "exact moments rather than linearisation", "instead of sampling", "without linearising": the content words
 // these words set aside (a way of working), up to the end of their clause; "no further information" adds
 // nothing. None when the word there sets nothing aside.
@@ -41,7 +47,7 @@ std::optional<std::vector<std::string>> words_set_aside(const Tokens& tokens, st
   // "no further information", "no other data": nothing more is known, which changes nothing asked.
   const bool nothing_more =
       w == "no" && at + 1 < tokens.size() && lex(Lex::further_words).contains(tokens[at + 1].text);
-  if (!prefers_another(w) && w != "without" && !nothing_more) return std::nullopt;
+  if (!prefers_another(w) && w != "without" && !nothing_more && !contrasts(tokens, at)) return std::nullopt;
   std::size_t k = at + 1;
   // "rather" may stand apart from its "than" ("rather the exact moments than a linearisation").
   if (w == "rather")
@@ -69,8 +75,7 @@ bool sets_aside_only_other_things(const Tokens& tokens, std::size_t at, const Wo
 // capability, named by a word of its symbol that the asked result's symbol lacks, so the question asks the
 // result it reads.
 bool sets_aside_another_result(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at) {
-  const std::string& w = tokens[at].text;
-  if (!r.target || !prefers_another(w)) return false;
+  if (!r.target || !(prefers_another(tokens[at].text) || contrasts(tokens, at))) return false;
   const std::optional<std::vector<std::string>> words = words_set_aside(tokens, at);
   if (!words) return false;
   const std::vector<std::string> asked = symbol_parts(*r.target);
