@@ -37,6 +37,8 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"Goals in our last five matches: 2, 0, 1, 3 and 1. With a gamma prior of shape 2 and rate 1 on the scoring "
        "rate, what's its most probable value, the peak of the posterior, not the average?",
        "map_gamma_poisson", "map"},
+      {"What is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10, not the mode?",
+       "beta_binomial_posterior", "posterior_mean"},
       {"The natural log of a pump's monthly running hours is normal with mean 5 and standard deviation 0.3. What are "
        "its true average monthly hours — the exact figure, not just e to the 5?",
        "lognormal_propagation", "exact_mean"},

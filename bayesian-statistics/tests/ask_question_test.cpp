@@ -1266,7 +1266,7 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
        "the word 'rather' changes the meaning in a way this reader does not read"},
       {"Instead of the posterior mean, what is the posterior sd for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the word 'instead' changes the meaning in a way this reader does not read"},
-      {"What is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10, not the mode?",
+      {"What is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10, not the posterior sd?",
        "the word 'not' changes the meaning in a way this reader does not read"},
       // A stated prior says "posterior" only when the asked phrase does not ask for a prior quantity itself.
       {"With alpha = 2, beta = 3, successes = 7 and trials = 10, what is the prior mean?",

@@ -18,6 +18,11 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A spread in percentage points of a percentage.
       {"Beta prior with mean 40% and a standard deviation of 6 percentage points: alpha?", "beta_prior_from_mean_sd",
        R"({"mean":0.4,"sd":0.06})", "SOLVED"},
+      // A threshold is measured in the question's own units, though its meaning says only "value".
+      {"Prior mean 60 g, prior sd 5 g, known sd 6 g, and 20 eggs averaged 63 g. What's the chance the next egg "
+       "weighs more than 70 g?",
+       "normal_posterior_predictive",
+       R"({"prior_mean":60.0,"prior_sd":5.0,"sigma":6.0,"sample_mean":63.0,"n":20,"threshold":70.0})", "SOLVED"},
       // Thousands separators.
       {"With exponential utility and a risk tolerance of 20,000, what is the certainty equivalent of outcomes "
        "12,000 and -3,000 with probabilities 0.5 and 0.5?",

@@ -65,10 +65,11 @@ bool ReadingSteps::speaks_of_more_data() const {
 bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) const {
   const double x = n.value;
   if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
-  // "a mean of 10 h", "SD 15 ms": a measured quantity takes the question's own unit; a probability or a count
-  // takes none.
+  // "a mean of 10 h", "SD 15 ms", "above 70 g" of a threshold: a measured quantity, by its meaning or its name,
+  // takes the question's own unit; a probability or a count takes none.
   const auto measured = [&] {
-    return in.type == "number" && holds_any(text_words(in.meaning), Lex::measured_quantity_words);
+    return in.type == "number" && (holds_any(text_words(in.meaning), Lex::measured_quantity_words) ||
+                                   holds_any(symbol_parts(in.symbol), Lex::measured_quantity_words));
   };
   if (n.unit && !is_pure_number_unit(*n.unit) && !measured()) return false;
   // "a 35% chance" is a probability, never odds.
