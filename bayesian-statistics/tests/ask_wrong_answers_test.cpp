@@ -294,6 +294,10 @@ TEST(AskWrongAnswers, AnEstimateOfNoStatedKindIsNotAnswered) {
       {"With a Beta(3, 5) prior and 4 successes in 10 trials, what's the estimate of p?", "", ""},
       {"poisson rate: posterior mode vs posterior mean, gamma(2, 0.5) prior, counts 0 1 0 2 1", "", "",
        "posterior_mean"},
+      // A result said again after a dash that this capability does not give names another capability's.
+      {"Counts per day: 3, 6, 4, 5. With a Gamma(2, 1) prior on the daily rate, what's my single best guess for the "
+       "rate - the posterior mode?",
+       "", "", "posterior_mean"},
       {"Beta(2, 2) prior, 7 successes in 10 trials: MAP estimate of p?", "map_beta_binomial", "map"},
       {"Beta(2, 2) prior, 7 successes in 10 trials: maximum likelihood estimate of p?", "map_beta_binomial", "mle"},
   };

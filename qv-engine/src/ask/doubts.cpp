@@ -113,12 +113,29 @@ void ReadingSteps::unmentioned_words() {
                    !operand_of_own_operation(i) && !said_as_a_verb(i) && !names_a_labelled_group(i) &&
                    !notation::contrast_said(t_, i) && !noun_of_written_notation(i)) {
           return doubt_word(s);
+        } else if (lex(Lex::result_nouns).contains(s) && index_.output_words.contains(s) && !mentioned &&
+                   restates_the_asked_phrase(i)) {
+          // "my best guess for the rate - the posterior mode?": a result another capability gives, said again of
+          // the asked one, names something else.
+          return doubt_word(s);
         }
       }
       if (at == std::string_view::npos) break;
       rest.remove_prefix(at + 1);
     }
   }
+}
+
+// "the single best guess - the posterior mode?", "the centre, i.e. the median": the word at `i` stands in a short
+// phrase after a dash or "i.e." that says again what is asked.
+bool ReadingSteps::restates_the_asked_phrase(std::size_t i) const {
+  constexpr std::size_t kPhraseReach = 4;
+  for (std::size_t k = i; k-- > 0 && i - k <= kPhraseReach;) {
+    const std::string& raw = t_[k].raw;
+    if (raw == "-" || raw == "—" || raw == "–" || t_[k].text == "ie" || t_[k].text == "i.e.") return true;
+    if (t_[k].kind != TokenKind::Word) return false;
+  }
+  return false;
 }
 
 // "a Beta(5, 15) distribution": the noun right after a written distribution says what the notation is.

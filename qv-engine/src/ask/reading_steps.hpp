@@ -488,6 +488,7 @@ class ReadingSteps {
   void unmentioned_words();
   bool said_as_a_verb(std::size_t i) const;
   bool noun_of_written_notation(std::size_t i) const;
+  bool restates_the_asked_phrase(std::size_t i) const;
   bool names_a_labelled_group(std::size_t i) const;
   void rival_capabilities();
   void values_still_to_come();
