@@ -93,6 +93,9 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"About 4% of the goats we test have CAE. The blood test picks up 85% of infected goats and clears 97% of "
        "healthy ones. A goat tests negative: how likely is it that she does not have CAE?",
        "diagnostic_test_predictive_values", "npv"},
+      {"About 4% of the goats we test have CAE. The blood test picks up 85% of infected goats and clears 97% of "
+       "healthy ones. If a goat tests negative, how sure can I be that she doesn't have it?",
+       "diagnostic_test_predictive_values", "npv"},
       // "no idea how likely" says the chances are unknown.
       {"We have no idea how likely each scenario is. Payoffs [[40, 10], [25, 25]]: which option does maximin "
        "choose?",

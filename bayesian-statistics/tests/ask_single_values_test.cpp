@@ -395,6 +395,10 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
        "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.96,"specificity":0.99})", "SOLVED"},
       {"Sensitivity 0.92, specificity 0.9, and 4% of the lots are really defective. What is the NPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.92,"specificity":0.9})", "SOLVED"},
+      // A group told with a clause of who they are, and the condition named by a pronoun.
+      {"The swab is 88% sensitive and 96% specific. About 10% of the calves that come in with a cough turn out to "
+       "have it. What is the PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.1,"sensitivity":0.88,"specificity":0.96})", "SOLVED"},
       // Said of the test's results, or with a number of its own, the share is no prevalence.
       {"A test has sensitivity 0.9 and specificity 0.8, and 20% of positives are false. What is the positive "
        "predictive value?",

@@ -115,7 +115,8 @@ bool closes_clause(const Tokens& tokens, std::size_t at) {
 std::optional<std::string> negated_word(const Tokens& tokens, std::size_t at) {
   for (std::size_t k = at + 1; k < tokens.size() && !closes_clause(tokens, k); ++k) {
     const std::string w = without_apostrophes(tokens[k].text);
-    if (!is_stop_word(w)) return w;
+    // "doesn't have it": the condition named by a pronoun.
+    if (!is_stop_word(w) || lex(Lex::condition_nouns).contains(w)) return w;
   }
   if (at >= 2 && is_conjunction(tokens[at - 1]) && closes_clause(tokens, at + 1) &&
       tokens[at - 2].kind == TokenKind::Word)

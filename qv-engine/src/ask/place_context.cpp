@@ -252,7 +252,7 @@ std::optional<std::size_t> ReadingSteps::value_named_after(const StatedNumber& n
 void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                                     const std::vector<const ProcedureInput*>& inputs,
                                     const std::vector<std::vector<float>>& s, Assignment& placed) {
-  constexpr std::size_t kGroupWords = 8;
+  constexpr std::size_t kGroupWords = 12;  // "kids who come in with a sore throat actually have strep"
   // "12% of", "0.2 of", "one in five": the one number left, among others no input takes ("three tests"), that is a
   // share of the group after it and that no input's words claim.
   const auto of_after = [&](std::size_t row) -> std::optional<std::size_t> {
@@ -294,8 +294,10 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                               is_word_in(t_, what, Lex::truth_adverbs)))
     ++what;
   if (what >= t_.size() || t_[what].kind != TokenKind::Word) return;
-  const bool held = !is_stop_word(t_[what].text) && !is_negation(t_[what].text) &&
-                    !is_word_in(t_, what, Lex::absence_words) && !is_word_in(t_, what, Lex::test_results);
+  // "2% of the people we screen have it": the condition named by a pronoun.
+  const bool held = (!is_stop_word(t_[what].text) || is_word_in(t_, what, Lex::condition_nouns)) &&
+                    !is_negation(t_[what].text) && !is_word_in(t_, what, Lex::absence_words) &&
+                    !is_word_in(t_, what, Lex::test_results);
   if (!(holding ? held : names_the_condition(what))) return;
   std::vector<ContextWord> phrase;
   int place = 0;
