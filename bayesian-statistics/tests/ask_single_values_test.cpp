@@ -426,6 +426,16 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"The rope bridge has been crossed 40 times and held every time. By Laplace's rule of succession, what's the "
        "chance it holds on the next crossing?",
        "rule_of_succession", R"({"successes":40,"trials":40})", "SOLVED"},
+      // Said before the count; the next try named by its ordinal is no value.
+      {"All 15 of the seedlings I grafted took. By Laplace's rule of succession, what's the chance the 16th takes "
+       "too?",
+       "rule_of_succession", R"({"successes":15,"trials":15})", "SOLVED"},
+      {"The ferry has sailed on time on every one of the last twenty Sundays. Using the rule of succession, what's "
+       "the chance it is on time next Sunday?",
+       "rule_of_succession", R"({"successes":20,"trials":20})", "SOLVED"},
+      // "one" after "every" is one of the things, never a count of one.
+      {"Every one of the seedlings took. By Laplace's rule of succession, what's the chance the next one takes?",
+       "rule_of_succession", "{}", "NEEDS_INPUT"},
       // Another count told beside them is still a value to place.
       {"Of 12 launches every one was a success, and 9 of them were on time. By Laplace's rule, what is the chance "
        "the next launch succeeds?",

@@ -132,6 +132,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(event_truth_verbs, Words)               \
   X(event_truth_words, Words)               \
   X(every_group_words, Words)               \
+  X(every_one_openers, Words)               \
   X(every_one_phrases, Words)               \
   X(every_result_phrases, Words)            \
   X(every_state_phrases, Words)             \
@@ -247,6 +248,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(odds_nouns, Words)                      \
   X(one_of_fillers, Words)                  \
   X(one_word_negations, Pairs)              \
+  X(one_as_a_thing_after, Words)            \
   X(one_word_short_forms, Pairs)            \
   X(operation_kin, Groups)                  \
   X(operation_nouns, Words)                 \
@@ -257,6 +259,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(opposite_senses, Groups)                \
   X(opposite_words, Words)                  \
   X(order_words, Words)                     \
+  X(ordinal_suffixes, Words)                \
   X(ordinal_words, Numbers)                 \
   X(other_group_words, Words)               \
   X(other_methods, Words)                   \

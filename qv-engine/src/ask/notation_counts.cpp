@@ -167,14 +167,39 @@ std::optional<std::string> NotationSteps::contrasted_group_before(std::size_t k,
   return std::nullopt;
 }
 
-// "twenty-five cycles and every one passed", "10,000 days, and the sun rose on every one of them": a count of tries
-// every one of which succeeded is the successes and the trials alike.
+// "all 12 batches", "every one of the twelve seasons": the words right before the count at `k` say every one of the
+// counted tries succeeded.
+bool NotationSteps::opened_as_every_one(std::size_t k) const {
+  for (std::string_view phrase : lex(Lex::every_one_openers).words()) {
+    const auto words = static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) + 1;
+    if (words <= k && phrase_length_at(t_, k - words, phrase) == words) return true;
+  }
+  return false;
+}
+
+// Whether the number at `k` is the only one its sentence states.
+bool NotationSteps::only_number_of_its_sentence(std::size_t k) const {
+  std::size_t first = k, last = k;
+  while (first > 0 && !ends_sentence(t_[first - 1])) --first;
+  while (last + 1 < t_.size() && !ends_sentence(t_[last])) ++last;
+  for (std::size_t j = first; j <= last; ++j)
+    if (j != k && (t_[j].kind == TokenKind::Number || t_[j].kind == TokenKind::List)) return false;
+  return true;
+}
+
+// "twenty-five cycles and every one passed", "10,000 days, and the sun rose on every one of them", "all 12 batches
+// rose": a count of tries every one of which succeeded is the successes and the trials alike.
 void NotationSteps::every_one_succeeded() {
   const CountPair pair = count_pair("");
   if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
   std::optional<std::size_t> told;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 1) continue;
+    if (opened_as_every_one(k) && only_number_of_its_sentence(k)) {
+      if (told) return;
+      told = k;
+      continue;
+    }
     for (std::size_t j = k + 1; j < t_.size() && !ends_sentence(t_[j]) && t_[j].kind != TokenKind::Number; ++j) {
       if (!table_phrase_at(t_, j, Lex::every_one_phrases)) continue;
       if (told) return;

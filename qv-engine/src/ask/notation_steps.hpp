@@ -193,6 +193,8 @@ class NotationSteps {
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
   bool speaks_of_future(std::size_t from, std::size_t to) const;
   void every_one_succeeded();
+  bool opened_as_every_one(std::size_t k) const;
+  bool only_number_of_its_sentence(std::size_t k) const;
   std::optional<std::pair<std::size_t, std::size_t>> worded_gamma_prior() const;
   void counts();
   bool takes_posterior(std::size_t input) const;

@@ -227,10 +227,20 @@ void ReadingSteps::numbers() {
     const auto same_as_assigned = [&](const auto& in) { return same(in.second); };
     return placed_here || std::any_of(assigned_.begin(), assigned_.end(), same_as_assigned);
   };
+  // "All 12 batches rose … the chance the 13th batch rises": an ordinal one past a count the reading holds is the
+  // next of the things counted.
+  const auto the_next_one = [&](std::size_t k) {
+    if (k + 1 >= t_.size() || t_[k + 1].space_before || !lex(Lex::ordinal_suffixes).contains(t_[k + 1].text))
+      return false;
+    return std::any_of(assigned_.begin(), assigned_.end(), [&](const auto& in) {
+      const std::int64_t* count = std::get_if<std::int64_t>(&in.second);
+      return count && static_cast<double>(*count + 1) == t_[k].value;
+    });
+  };
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;
     const bool in_passing = (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k) ||
-                            counts_what_the_name_counts(k) || says_a_value_again(a);
+                            counts_what_the_name_counts(k) || says_a_value_again(a) || the_next_one(k);
     r_.unread += restates_a_list(k) || counts_a_list(nums[a]) || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }
   counts_in_words(shares);
