@@ -1,0 +1,349 @@
+// Counts told with a prior, for a capability that takes each group's posterior ("Beta(1, 1) priors, 48 of 400 and
+// 37 of 390"), and prior chances said in words ("equally likely").
+#include "ask/notation_steps.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "qv/py_repr.hpp"
+
+namespace qv {
+namespace notation {
+
+// An input whose meaning says it is a posterior's parameter ("posterior alpha of A").
+bool NotationSteps::takes_posterior(std::size_t input) const {
+  const std::vector<std::string> meaning = text_words(p_.inputs[input].meaning);
+  return std::any_of(meaning.begin(), meaning.end(),
+                     [](const std::string& w) { return lex(Lex::posterior_words).contains(w); });
+}
+
+// Whether the question tells a count already seen ("24 of 200"), not one still to come.
+bool NotationSteps::tells_counts_seen() const {
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (t_[k].kind == TokenKind::Number)
+      if (const std::optional<std::pair<double, std::size_t>> count = count_told_at(k);
+          count && !speaks_of_future(k, count->second))
+        return true;
+  return false;
+}
+
+// "prior", "priors".
+bool NotationSteps::says_prior(std::size_t k) const {
+  return k < t_.size() && t_[k].kind == TokenKind::Word && lex(Lex::prior_words).contains(spell_symbol(t_[k].text));
+}
+
+// Whether the call at `i` (its name) to `last` is said to be a prior: "a Beta(2, 3) prior", "prior Beta(1, 1)",
+// "Beta(1,1) priors on both".
+bool NotationSteps::called_a_prior(std::size_t i, std::size_t last) const {
+  const auto prior = [&](std::size_t k) { return says_prior(k); };
+  return prior(last + 1) || (i >= 1 && prior(i - 1)) || (i >= 2 && prior(i - 2) && t_[i - 1].kind == TokenKind::Word);
+}
+
+// "30% of 60 patients", "4.8% of the 1,000 visitors": the count a percentage at `p` makes of the whole total
+// after it (not yet whole: "about 33% of 120"), and the total's token.
+std::optional<std::pair<double, std::size_t>> NotationSteps::share_of_total_at(std::size_t p) const {
+  if (!is_symbol(t_, p + 1, "%")) return std::nullopt;
+  // "a 5.2% click rate on 500 sends": the words of what the share is of may stand before the total.
+  std::size_t link = p + 2;
+  for (std::size_t words = 0; words < 2 && link < t_.size() && t_[link].kind == TokenKind::Word &&
+                              !is_word_in(t_, link, Lex::share_total_links) && !is_stop_word(t_[link].text);
+       ++words)
+    ++link;
+  if (!is_word_in(t_, link, Lex::share_total_links)) return std::nullopt;
+  std::size_t n = link + 1;
+  for (std::size_t words = 0; words < 2 && is_word_in(t_, n, Lex::count_fillers); ++words) ++n;
+  if (n >= t_.size() || used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) ||
+      is_symbol(t_, n + 1, "%"))
+    return std::nullopt;
+  return std::pair{t_[p].value * t_[n].value / 100.0, n};
+}
+
+// The count k of a total n told from token `k` on, "24 of 200", "120 signups / 2400 visits", or as a share of the
+// total that makes a whole count, "4.8% of 1,000": k and the token of n.
+std::optional<std::pair<double, std::size_t>> NotationSteps::count_told_at(std::size_t k) const {
+  const Token& first = t_[k];
+  if (is_symbol(t_, k + 1, "%")) {
+    const std::optional<std::pair<double, std::size_t>> share = share_of_total_at(k);
+    if (!share || std::fabs(share->first - std::round(share->first)) > 1e-9) return std::nullopt;
+    return std::pair{std::round(share->first), share->second};
+  }
+  if (!is_whole(first.value)) return std::nullopt;
+  const std::optional<std::size_t> n = count_total(k);
+  if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < first.value || is_symbol(t_, *n + 1, "%"))
+    return std::nullopt;
+  return std::pair{first.value, *n};
+}
+
+// The Beta prior stated for every group: a Beta call said to be a prior, or a flat prior (Beta(1, 1)).
+std::optional<std::pair<double, double>> NotationSteps::stated_beta_prior() const {
+  std::optional<std::pair<double, double>> prior;
+  const auto agree = [&](std::pair<double, double> p) {
+    if (prior && *prior != p) return false;
+    prior = p;
+    return true;
+  };
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (const std::optional<Call> call = call_at(t_, i)) {
+      if (call->info.family != Family::Beta || !called_a_prior(i, call->last)) continue;
+      if (!agree({call->values[0], call->values[1]})) return std::nullopt;
+      i = call->last;
+      continue;
+    }
+    const bool flat = is_word_in(t_, i, Lex::flat_prior_words) && (says_prior(i + 1) || says_prior(i + 2));
+    if (flat && !agree({1.0, 1.0})) return std::nullopt;
+  }
+  return prior;
+}
+
+// "a uniform prior on the rate under the alternative": a capability that takes one Beta prior itself, not a
+// posterior, takes Beta(1, 1).
+void NotationSteps::flat_beta_prior() {
+  if (!writes_a_word_of(Lex::flat_prior_words)) return;
+  for (std::size_t a = 0; a < roles_.size(); ++a) {
+    if (roles_[a].base != "alpha" || !roles_[a].qualifier.empty() || !roles_[a].group.empty() || !free(a) ||
+        takes_posterior(a))
+      continue;
+    for (std::size_t b = 0; b < roles_.size(); ++b) {
+      if (roles_[b].base != "beta" || !roles_[b].qualifier.empty() || !roles_[b].group.empty() || !free(b)) continue;
+      if (stated_beta_prior() != std::pair{1.0, 1.0}) return;
+      give(a, number_for(p_.inputs[a], 1.0));
+      give(b, number_for(p_.inputs[b], 1.0));
+      return;
+    }
+  }
+}
+
+// "Version A: 24 of 200 clicked. Version B: 27 of 300. Flat Beta(1, 1) priors on both.", "a Beta(2, 2) prior and 7
+// successes in 10 trials; the chance of 3 in the next 5?": a capability that takes posterior Beta parameters gets
+// them from the stated prior and the counts seen, alpha + k and beta + n - k, when every group has one count
+// told after its name (or, of one posterior, one count in all).
+void NotationSteps::posteriors_from_counts() {
+  constexpr std::size_t kShareReach = 5;  // tokens after a count where the share it makes may be written
+  struct Group {
+    std::string name;
+    std::size_t alpha, beta;
+    std::optional<std::pair<double, double>> count;  // k and n
+    std::vector<std::size_t> tokens;                 // that state them
+  };
+  std::vector<Group> groups;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    if (roles_[j].base != "alpha" || !roles_[j].qualifier.empty() || !free(j) || !takes_posterior(j)) continue;
+    for (std::size_t b = 0; b < roles_.size(); ++b)
+      if (roles_[b].base == "beta" && roles_[b].qualifier.empty() && roles_[b].group == roles_[j].group && free(b))
+        groups.push_back({roles_[j].group, j, b, std::nullopt, {}});
+  }
+  if (groups.empty()) return;
+  const std::optional<std::pair<double, double>> prior = stated_beta_prior();
+  if (!prior) return;
+  std::vector<std::string> names;
+  for (const Group& g : groups) names.push_back(g.name);
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number) continue;
+    const std::optional<std::pair<double, std::size_t>> count = count_told_at(k);
+    if (!count || speaks_of_future(k, count->second)) continue;
+    // One posterior takes every count told; several take each the one told after their name.
+    std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
+    if (!name) name = contrasted_group_before(k, names);
+    if (!name) return;
+    Group& g = *std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
+    if (g.count) return;
+    g.count = {count->first, t_[count->second].value};
+    for (std::size_t m = k; m <= count->second; ++m)
+      if (m == k || m == count->second || is_symbol(t_, m, "/")) g.tokens.push_back(m);
+    // "24 of 200 clicked (12%)": the share the count makes, written beside it, says it again.
+    for (std::size_t m = count->second + 1; m < t_.size() && m <= count->second + kShareReach; ++m)
+      if (t_[m].kind == TokenKind::Number && is_symbol(t_, m + 1, "%") && !used_[m] &&
+          std::fabs(t_[m].value - 100.0 * count->first / t_[count->second].value) <= 0.5) {
+        g.tokens.push_back(m);
+        break;
+      }
+    k = count->second;
+  }
+  if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; })) return;
+  const auto shown = [](double x) { return format_sig(x, 12); };
+  for (const Group& g : groups) {
+    const auto [successes, trials] = *g.count;
+    const double alpha = prior->first + successes, beta = prior->second + trials - successes;
+    give(g.alpha, number_for(p_.inputs[g.alpha], alpha));
+    give(g.beta, number_for(p_.inputs[g.beta], beta));
+    for (std::size_t k : g.tokens) use(k, k);
+    out_.worked_out.push_back(p_.inputs[g.alpha].symbol + " = " + shown(prior->first) + " + " + shown(successes) +
+                              " = " + shown(alpha));
+    out_.worked_out.push_back(p_.inputs[g.beta].symbol + " = " + shown(prior->second) + " + " + shown(trials) +
+                              " - " + shown(successes) + " = " + shown(beta));
+  }
+  for (std::size_t i = 0; i < t_.size(); ++i)
+    if (const std::optional<Call> call = call_at(t_, i); call && called_a_prior(i, call->last)) use(i + 1, call->last);
+}
+
+// "12 accidents over 4 years", "29 over the same 10 weeks": a count of events at `k` and the exposure it was
+// counted over, with the exposure's token.
+std::optional<std::size_t> NotationSteps::exposure_after(std::size_t k) const {
+  constexpr std::size_t kWordsBetween = 4;  // "14 calls came in over 4 hours"
+  if (!is_whole(t_[k].value) || t_[k].value < 0 || is_symbol(t_, k + 1, "%")) return std::nullopt;
+  for (std::size_t m = k + 1; m < t_.size() && m <= k + kWordsBetween && t_[m].kind == TokenKind::Word; ++m) {
+    if (!is_word_in(t_, m, Lex::exposure_links)) continue;
+    std::size_t e = m + 1;
+    for (std::size_t words = 0; words < 2 && is_word_in(t_, e, Lex::exposure_fillers); ++words) ++e;
+    if (e + 1 < t_.size() && t_[e].kind == TokenKind::Number && !used_[e] && t_[e].value > 0 &&
+        t_[e + 1].kind == TokenKind::Word)
+      return e;
+  }
+  return std::nullopt;
+}
+
+// "With a Gamma(1, 1) prior on each rate, site X had 12 accidents over 4 years and site Y 6 over 3 years": a
+// capability that takes posterior Gamma parameters gets them from the stated prior and each group's count and
+// exposure, shape + k and rate + t, when every group has one told after its name (or, of one posterior, one in
+// all).
+void NotationSteps::posterior_gammas_from_counts() {
+  struct Group {
+    std::string name;
+    std::size_t shape, rate;
+    std::optional<std::pair<std::size_t, std::size_t>> count;  // the tokens of k and t
+  };
+  std::vector<Group> groups;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    if (roles_[j].base != "shape" || !roles_[j].qualifier.empty() || !free(j) || !takes_posterior(j)) continue;
+    for (std::size_t r = 0; r < roles_.size(); ++r)
+      if (roles_[r].base == "rate" && roles_[r].qualifier.empty() && roles_[r].group == roles_[j].group && free(r))
+        groups.push_back({roles_[j].group, j, r, std::nullopt});
+  }
+  if (groups.empty()) return;
+  std::optional<std::pair<double, double>> prior;
+  std::vector<std::pair<std::size_t, std::size_t>> prior_calls;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    const std::optional<Call> call = call_at(t_, i);
+    if (!call || call->info.family != Family::Gamma || !called_a_prior(i, call->last)) continue;
+    const std::pair<double, double> stated{call->values[0], call->values[1]};
+    if (prior && *prior != stated) return;
+    prior = stated;
+    prior_calls.emplace_back(i, call->last);
+    i = call->last;
+  }
+  const std::optional<std::pair<std::size_t, std::size_t>> worded = prior ? std::nullopt : worded_gamma_prior();
+  if (worded) prior = std::pair{t_[worded->first].value, t_[worded->second].value};
+  if (!prior) return;
+  // A prior told in words beside data that are not read ("18 breakdowns") is still no posterior's.
+  const auto keep_worded_prior_off = [&] {
+    if (!worded) return;
+    const auto data = [&](std::size_t k) {
+      return t_[k].kind == TokenKind::Number && !used_[k] && k != worded->first && k != worded->second;
+    };
+    std::size_t k = 0;
+    while (k < t_.size() && !data(k)) ++k;
+    if (k == t_.size()) return;
+    out_.foreign_values += 2;
+    use(worded->first, worded->first);
+    use(worded->second, worded->second);
+  };
+  std::vector<std::string> names;
+  for (const Group& g : groups) names.push_back(g.name);
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number) continue;
+    const std::optional<std::size_t> exposure = exposure_after(k);
+    if (!exposure) continue;
+    std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
+    if (!name)
+      for (std::size_t b = k, seen = 0; b-- > 0 && seen < 6 && !name && !ends_sentence(t_[b]); ++seen)
+        if (const std::optional<std::string> letter = group_name(t_[b]))
+          name = numbered_group(t_, *letter);
+    if (!name) return keep_worded_prior_off();
+    const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
+    if (g == groups.end() || g->count) return keep_worded_prior_off();
+    g->count = {k, *exposure};
+    k = *exposure;
+  }
+  if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; }))
+    return keep_worded_prior_off();
+  const auto shown = [](double x) { return format_sig(x, 12); };
+  for (const Group& g : groups) {
+    const double events = t_[g.count->first].value, exposure = t_[g.count->second].value;
+    const double shape = prior->first + events, rate = prior->second + exposure;
+    give(g.shape, number_for(p_.inputs[g.shape], shape));
+    give(g.rate, number_for(p_.inputs[g.rate], rate));
+    use(g.count->first, g.count->first);
+    use(g.count->second, g.count->second);
+    out_.worked_out.push_back(p_.inputs[g.shape].symbol + " = " + shown(prior->first) + " + " + shown(events) +
+                              " = " + shown(shape));
+    out_.worked_out.push_back(p_.inputs[g.rate].symbol + " = " + shown(prior->second) + " + " + shown(exposure) +
+                              " = " + shown(rate));
+  }
+  for (const auto& [first, last] : prior_calls) {
+    use(first + 1, last);
+    restated_in_brackets(last, *prior);
+  }
+  if (worded) {
+    use(worded->first, worded->first);
+    use(worded->second, worded->second);
+  }
+}
+
+// "a gamma prior with shape 1 and rate 1", "a Gamma prior (shape 2, rate 20)": a gamma prior told by its
+// labelled parameters in the sentence that names it; the tokens of its shape and its rate.
+std::optional<std::pair<std::size_t, std::size_t>> NotationSteps::worded_gamma_prior() const {
+  constexpr std::size_t kReach = 12;
+  const std::vector<std::string>* shapes = lex(Lex::parameter_names).words_of("shape");
+  const std::vector<std::string>* rates = lex(Lex::parameter_names).words_of("rate");
+  if (!shapes || !rates) return std::nullopt;
+  const auto labels = [&](const std::vector<std::string>& names, std::size_t k) {
+    return t_[k].kind == TokenKind::Word && std::find(names.begin(), names.end(), t_[k].text) != names.end();
+  };
+  for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+    const bool gamma = t_[i].kind == TokenKind::Word && lex(Lex::distribution_names).value_of(t_[i].text) == "gamma";
+    if (!gamma || !says_prior(i + 1)) continue;
+    std::optional<std::size_t> shape, rate;
+    for (std::size_t k = i + 2; k + 1 < t_.size() && k <= i + kReach && !ends_sentence(t_[k]); ++k) {
+      std::size_t v = k + 1;
+      if (is_symbol(t_, v, "=") || is_word(t_, v, "of")) ++v;
+      if (v >= t_.size() || t_[v].kind != TokenKind::Number || used_[v]) continue;
+      if (!shape && labels(*shapes, k)) shape = v;
+      else if (!rate && labels(*rates, k)) rate = v;
+    }
+    if (shape && rate) return std::pair{*shape, *rate};
+  }
+  return std::nullopt;
+}
+
+// "a Gamma(1, 1) prior (shape 1, rate 1)": the parameters of the call ending at `last` said again in brackets
+// after it.
+void NotationSteps::restated_in_brackets(std::size_t last, std::pair<double, double> parameters) {
+  std::size_t open = last + 1;
+  if (says_prior(open)) ++open;
+  if (!is_symbol(t_, open, "(")) return;
+  std::vector<std::size_t> numbers;
+  std::size_t close = open + 1;
+  for (; close < t_.size() && !is_symbol(t_, close, ")"); ++close)
+    if (t_[close].kind == TokenKind::Number) numbers.push_back(close);
+  if (close == t_.size() || numbers.size() != 2 || t_[numbers[0]].value != parameters.first ||
+      t_[numbers[1]].value != parameters.second)
+    return;
+  for (std::size_t k : numbers) use(k, k);
+}
+
+// "I started 50/50 between the hypotheses", "equal prior probabilities": an even prior chance is a prior
+// probability of 0.5, for the one prior probability the capability takes as a number.
+void NotationSteps::even_prior_chance() {
+  const auto halves_at = [&](std::size_t k) {
+    return k + 2 < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 50 && !used_[k] &&
+           (is_symbol(t_, k + 1, "/") || is_symbol(t_, k + 1, "-")) && !t_[k + 1].space_before &&
+           t_[k + 2].kind == TokenKind::Number && t_[k + 2].value == 50 && !t_[k + 2].space_before;
+  };
+  // Where the even chance is said: "50/50", "50-50" written together, or in words.
+  std::optional<std::pair<std::size_t, bool>> said;
+  for (std::size_t k = 0; k < t_.size() && !said; ++k)
+    if (halves_at(k) || table_phrase_at(t_, k, Lex::even_chance_phrases)) said = {k, halves_at(k)};
+  if (!said) return;
+  std::optional<std::size_t> prior;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (!numeric(p_.inputs[j]) || !free(j) || !meaning_holds(p_.inputs[j], {"prior", "probability"})) continue;
+    if (prior) return;
+    prior = j;
+  }
+  if (!prior) return;
+  give(*prior, number_for(p_.inputs[*prior], 0.5));
+  if (said->second) use(said->first, said->first + 2);
+}
+
+}  // namespace notation
+}  // namespace qv
