@@ -507,6 +507,22 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
 }
 
 // Counts told one place after another, in figures or in words, each with its ordinal.
+TEST(AskSingleValues, TheCountABoundIsSaidOfIsTheCountTheBoundedProbabilityIsOf) {
+  const Case cases[] = {
+      {"Our posterior for burst pipes per winter is Gamma(shape 9, rate 3). What's the chance of 2 bursts or fewer "
+       "next winter?",
+       "gamma_poisson_predictive", R"({"shape":9.0,"rate":3.0,"events":2})", "SOLVED"},
+      {"Server crashes per week follow a gamma posterior with shape 5 and rate 2. Probability of exactly 4 crashes "
+       "next week?",
+       "gamma_poisson_predictive", R"({"shape":5.0,"rate":2.0,"events":4})", "SOLVED"},
+      // The same bound said twice is one count.
+      {"My posterior for nightly alarms is a gamma with shape 6 and rate 4. I can live with up to 3 alarms tonight. "
+       "What's the chance of 3 or fewer?",
+       "gamma_poisson_predictive", R"({"shape":6.0,"rate":4.0,"events":3})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, CountsToldPlaceByPlace) {
   const Case cases[] = {
       {"Twelve customers arrived in the first hour, nine in the second and fifteen in the third. With a Gamma(2, 1) "

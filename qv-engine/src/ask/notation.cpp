@@ -109,6 +109,7 @@ NotationReading NotationSteps::run() {
   shares_of_a_total();
   counts_after_their_total();
   counts_by_place();
+  bounded_count();
   counts_by_category();
   results_written_as_signs();
   odds_ratios();

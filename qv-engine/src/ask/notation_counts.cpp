@@ -9,6 +9,7 @@
 
 #include "py/py_str_case.hpp"
 #include "qv/ask_values.hpp"
+#include "qv/utf8.hpp"
 
 namespace qv {
 namespace notation {
@@ -336,6 +337,57 @@ void NotationSteps::results_written_as_signs() {
     use(run.front(), run.back());
     return;
   }
+}
+
+// The length of the wording of a bound on a count that starts at token `k` ("at most", "or fewer"), 0 if none.
+std::size_t count_bound_at(const Tokens& t, std::size_t k) {
+  std::size_t longest = 0;
+  for (const auto& [phrase, bound] : lex(Lex::count_bounds).pairs())
+    longest = std::max(longest, phrase_length_at(t, k, phrase));
+  return longest;
+}
+
+// "2 jams or fewer next shift", "exactly 3 claims next month": the whole number a bound is said of is the count the
+// capability's bounded probabilities are of, the input named by the letter their meanings bound ("P(at most k
+// events)" of "number of events k in the next interval").
+void NotationSteps::bounded_count() {
+  constexpr std::size_t kNounReach = 3;  // words between a count and a bound said after it: "2 paper jams or fewer"
+  std::optional<std::size_t> counted;
+  for (const ProcedureOutput& out : p_.outputs) {
+    const Tokens meaning = tokenize_question(out.meaning);
+    for (std::size_t i = 0; i < meaning.size(); ++i) {
+      const std::size_t said = count_bound_at(meaning, i);
+      if (said == 0 || i + said >= meaning.size() || utf8_length(meaning[i + said].text) != 1) continue;
+      for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+        if (p_.inputs[j].type != "integer") continue;
+        const Tokens named = tokenize_question(p_.inputs[j].meaning);
+        const auto is_letter = [&](const Token& w) { return w.text == meaning[i + said].text; };
+        if (std::none_of(named.begin(), named.end(), is_letter)) continue;
+        if (counted && *counted != j) return;
+        counted = j;
+      }
+    }
+  }
+  if (!counted || !free(*counted)) return;
+  // "fine with up to 2 visits … the chance of 2 or fewer": one count, bounded once or said again.
+  std::vector<std::size_t> told;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    const std::size_t said = count_bound_at(t_, k);
+    if (said == 0) continue;
+    std::optional<std::size_t> v;
+    if (t_[k].text != "or" && k + said < t_.size() && t_[k + said].kind == TokenKind::Number) v = k + said;
+    for (std::size_t b = k; t_[k].text == "or" && b-- > 0 && k - b <= kNounReach + 1;) {
+      if (t_[b].kind == TokenKind::Number) v = b;
+      if (t_[b].kind != TokenKind::Word) break;
+    }
+    k += said - 1;
+    if (!v || used_[*v] || !is_whole(t_[*v].value) || t_[*v].value < 0 || is_symbol(t_, *v + 1, "%")) continue;
+    if (!told.empty() && t_[told.front()].value != t_[*v].value) return;
+    told.push_back(*v);
+  }
+  if (told.empty()) return;
+  give(*counted, number_for(p_.inputs[*counted], t_[told.front()].value));
+  for (std::size_t k : told) use(k, k);
 }
 
 // "Twelve customers arrived in the first hour, nine in the second and fifteen in the third": counts told one place

@@ -215,6 +215,7 @@ class NotationSteps {
   void shares_of_a_total();
   void counts_after_their_total();
   void counts_by_place();
+  void bounded_count();
   void sample_means();
   void counted_average(std::size_t mean);
 
