@@ -50,6 +50,10 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
        "gamma_exponential_posterior", "posterior_variance"},
       {"Data 3, 5 and 4 with a Gamma(2, 1) prior: what is the posterior rate?", "AMBIGUOUS",
        "gamma_exponential_posterior", "post_rate"},
+      // Numbers told per span of time are counts, not waiting times.
+      {"Complaints per week over the last month were 3, 5, 2 and 4. Gamma(2, 1) prior: what is the posterior "
+       "variance?",
+       "SOLVED", "gamma_poisson_posterior", "posterior_variance"},
       // A word of one capability's name that the others' lack tells them apart, for a result named outright.
       {"Exponential data 1.5, 0.7 and 2.2 with a Gamma(2, 1) prior: what is the posterior rate?", "SOLVED",
        "gamma_exponential_posterior", "post_rate"},

@@ -116,6 +116,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(distribution_subjects, Keyed)           \
   X(dividing_words, Words)                  \
   X(division_words, Words)                  \
+  X(duration_meaning, Words)                \
   X(each_item_phrases, Words)               \
   X(each_item_words_before, Words)          \
   X(each_side_phrases, Words)               \
@@ -276,6 +277,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(payoff_joiners, Words)                  \
   X(payoff_table_meaning, Words)            \
   X(people_nouns, Words)                    \
+  X(per_period_words, Words)                \
   X(percent_meaning, Words)                 \
   X(percent_words, Words)                   \
   X(phrase_boundaries, Words)               \

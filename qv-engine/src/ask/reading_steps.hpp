@@ -334,7 +334,7 @@ class ReadingSteps {
   bool names_another_input(const std::vector<std::string>& label, const ProcedureInput& in) const;
   std::optional<std::string> hypothesis_favoured_after(std::size_t value_token) const;
   std::optional<std::string> hypothesis_favoured_before(std::size_t value_token) const;
-  bool measured_not_counted(const ListCandidate& c, const ProcedureInput& in) const;
+  bool not_of_its_kind(const ListCandidate& c, const ProcedureInput& in) const;
   static bool is_absolute_spread(const ProcedureInput& in);
   bool is_part_of_a_magnitude(std::size_t value_token) const;
   static bool states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in);

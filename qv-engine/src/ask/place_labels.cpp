@@ -1,0 +1,276 @@
+// Whether a value fits an input by the words around it: a label that names another quantity ("variances", "log"),
+// the opposite sense ("payoffs" for losses), a hypothesis favoured, a share of a magnitude, durations told as counts.
+#include "ask/reading_steps.hpp"
+
+#include "ask/notation_steps.hpp"
+
+namespace qv::reader {
+
+// Words that make a value another quantity than an input's meaning says: a "variance" written just before it is
+// no standard deviation, and "likelihoods" are no log-likelihoods unless the question says "log".
+bool ReadingSteps::states_another_quantity(std::size_t value_token, const std::vector<ContextWord>& context,
+                                           const ProcedureInput& in) const {
+  const LexTable& logs = lex(Lex::log_names);
+  const LexTable& logarithms = lex(Lex::logarithm_nouns);
+  const bool says_log = std::any_of(context.begin(), context.end(), [&](const ContextWord& c) {
+    return logs.contains(c.word) || logarithms.contains(c.word);
+  });
+  if (!says_log && meaning_says_any(in, Lex::log_names)) return true;
+  std::vector<std::string> label = label_before(value_token);
+  // "the log odds came out at 1.2", "an odds ratio of 3": a logarithm or a ratio of the input's quantity is
+  // another quantity than the input.
+  if (in.symbol == "odds" && names_log_or_ratio_of_odds(clause_words_before(value_token))) return true;
+  if (t_[value_token].kind == TokenKind::Number && names_another_input(label, in)) return true;
+  if (meaning_says_any(in, Lex::half_width_meaning) && states_a_whole_width(context)) return true;
+  if (is_part_of_a_magnitude(value_token) && !meaning_says_any(in, Lex::relative_words)) return true;
+  // "a standard deviation averaging 2": a mean of spreads that differ is not one spread known for every reading;
+  // "averaging 58 minutes apart" is an average of something else than the values.
+  const bool averaged = value_token > 0 && lex(Lex::averaging_words).contains(t_[value_token - 1].text);
+  if (averaged && (is_absolute_spread(in) || !ends_its_phrase(t_, value_token))) return true;
+  for (const std::string& w : label)
+    if (lex(Lex::variance_words).contains(w))
+      return !meaning_says_any(in, Lex::variance_words) && !is_variance_of(value_token, in);
+  // "a relative margin of error of 0.005": the word may stand farther back than the label's last words.
+  const LexTable& relatives = lex(Lex::relative_words);
+  const bool relative =
+      std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return relatives.contains(c.word); });
+  if (relative && is_absolute_spread(in)) return true;
+  // "a Bayes factor of 2.5 in favour of the null": the hypothesis a value favours may follow it, or be said
+  // before it in its clause ("the data favour H0 over H1 by a factor of 5").
+  if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
+  if (std::optional<std::string> favoured = hypothesis_favoured_before(value_token)) label.push_back(*favoured);
+  // "a prior of 0.2 for H0", "0.3 on the null": the hypothesis a value is said of, right after it.
+  for (std::size_t k = value_token + 2; k < t_.size() && k <= value_token + 3; ++k) {
+    const bool of =
+        lex(Lex::hypothesis_links).contains(t_[k - 1].text) || (t_[k - 1].text == "the" && k == value_token + 3);
+    if (!of) break;
+    if (hypothesis_symbol(t_[k].text)) label.push_back(t_[k].text);
+  }
+  // "odds of 3 against.": the value is for the other side ("3 against H0" says whom it speaks against).
+  const std::size_t after = value_token + 1;
+  const bool against_alone = after < t_.size() && t_[after].text == "against" &&
+                             (after + 1 >= t_.size() || t_[after + 1].kind != TokenKind::Word);
+  if (against_alone) label.push_back("against");
+  keep_the_hypothesis_spoken_for(label);
+  return states_the_opposite(label, in);
+}
+
+// The words of the clause holding token `k`, up to it, spelled.
+std::vector<std::string> ReadingSteps::clause_words_before(std::size_t k) const {
+  std::vector<std::string> words;
+  for (std::size_t i = clause_start(k).first; i < k; ++i)
+    if (t_[i].kind == TokenKind::Word) words.push_back(spell_symbol(t_[i].text));
+  return words;
+}
+
+// "log odds", "odds ratio": words side by side, in either order, that make another quantity of the odds. The
+// words are spelled.
+bool ReadingSteps::names_log_or_ratio_of_odds(const std::vector<std::string>& words) {
+  for (std::string_view phrase : lex(Lex::odds_made_other).words()) {
+    const std::size_t blank = phrase.find(' ');
+    const std::string a = spell_symbol(phrase.substr(0, blank)), b = spell_symbol(phrase.substr(blank + 1));
+    for (std::size_t k = 0; k + 1 < words.size(); ++k)
+      if ((words[k] == a && words[k + 1] == b) || (words[k] == b && words[k + 1] == a)) return true;
+  }
+  return false;
+}
+
+// "the Bayes factor for H0 over H1 is 4": of two hypotheses compared in a label (read nearest word first), the
+// first written is the one the value speaks for.
+void ReadingSteps::keep_the_hypothesis_spoken_for(std::vector<std::string>& label) {
+  for (std::size_t k = 0; k + 2 < label.size(); ++k) {
+    const std::optional<std::string_view> later = hypothesis_symbol(label[k]);
+    const std::optional<std::string_view> first = hypothesis_symbol(label[k + 2]);
+    // "the Bayes factor of H1 to H0" compares them as well.
+    const bool compares = is_comparing(label[k + 1]) || label[k + 1] == "to";
+    if (later && first && later != first && compares) {
+      label.erase(label.begin() + static_cast<std::ptrdiff_t>(k), label.begin() + static_cast<std::ptrdiff_t>(k + 2));
+      return;
+    }
+  }
+}
+
+// "an interval of total width 0.8", "a band 0.6 wide", "a full range of 0.4": a width not said to be a half
+// spans both sides of the centre and is twice a half-width.
+bool ReadingSteps::states_a_whole_width(const std::vector<ContextWord>& context) {
+  const auto says = [&](Lex table) {
+    const LexTable& words = lex(table);
+    return std::any_of(context.begin(), context.end(), [&](const ContextWord& c) { return words.contains(c.word); });
+  };
+  const bool whole_range = says(Lex::range_nouns) && says(Lex::whole_words);
+  const bool whole_width = says(Lex::width_words) || whole_range;
+  return whole_width && !says(Lex::half_words);
+}
+
+// "a Bayes factor with prior 0.4": the word right before a number that is the symbol of another input of the
+// capability names that input, whatever words farther back say.
+bool ReadingSteps::names_another_input(const std::vector<std::string>& label, const ProcedureInput& in) const {
+  if (label.empty() || is_stop_word(label.front())) return false;
+  const std::string& nearest = label.front();
+  return nearest != in.symbol && std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& other) {
+           return other.symbol == nearest;
+         });
+}
+
+// "in favour of the null", "favouring H0" just after a value: the hypothesis word.
+std::optional<std::string> ReadingSteps::hypothesis_favoured_after(std::size_t value_token) const {
+  constexpr std::size_t kFollowingWords = 6;
+  std::optional<std::size_t> favour;
+  for (std::size_t k = value_token + 1; k < t_.size() && k <= value_token + kFollowingWords; ++k) {
+    if (t_[k].kind != TokenKind::Word) break;
+    const std::string& w = t_[k].text;
+    // "5 for H0 over H1" speaks for H0 as "5 in favour of H0" does.
+    const bool compared = w == "for" && k + 2 < t_.size() && lex(Lex::comparing_words).contains(t_[k + 2].text);
+    if (starts_with_any(w, Lex::favour_stems) || compared) favour = k;
+    if (favour && k > *favour && k <= *favour + 3 && hypothesis_symbol(w)) return w;
+  }
+  return std::nullopt;
+}
+
+// "the data favour H0 over H1 by a factor of 5": the hypothesis right after a verb of favouring earlier in the
+// value's clause.
+std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t value_token) const {
+  for (std::size_t k = clause_start(value_token).first; k + 1 < value_token; ++k) {
+    const std::string& w = t_[k].text;
+    if (!starts_with_any(w, Lex::favour_stems)) continue;
+    const std::string& next = t_[k + 1].text == "the" && k + 2 < value_token ? t_[k + 2].text : t_[k + 1].text;
+    if (hypothesis_symbol(next)) return next;
+  }
+  return std::nullopt;
+}
+
+// "2, 5 and 3 hours between failures" are durations: numbers written with a unit of measure, or a span of
+// time in words, are no counts. "Potholes reported per month were 7, 4, 9 and 5" are counts: numbers told per
+// span of time, without a unit of their own, are no durations.
+bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput& in) const {
+  const std::optional<UnitReading> unit = read_unit_after(t_, c.last);
+  const bool measured = unit && !is_dimensionless(unit->unit.dim);
+  const std::size_t next = c.last + 1;
+  const bool span_after = next < t_.size() && t_[next].kind == TokenKind::Word &&
+                          lex(Lex::time_span_nouns).contains(spell_symbol(t_[next].text));
+  if (meaning_says_any(in, Lex::count_meaning)) return measured || span_after;
+  if (!meaning_says_any(in, Lex::duration_meaning) || measured || span_after) return false;
+  std::size_t first = c.token;
+  while (first > 0 && !notation::ends_sentence(t_[first - 1])) --first;
+  for (std::size_t k = first; k + 1 < c.token; ++k)
+    if (notation::is_word_in(t_, k, Lex::per_period_words) &&
+        lex(Lex::time_span_nouns).contains(spell_symbol(t_[k + 1].text)))
+      return true;
+  return false;
+}
+
+// "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.
+bool ReadingSteps::is_absolute_spread(const ProcedureInput& in) {
+  return !meaning_says_any(in, Lex::relative_words) && meaning_says_any(in, Lex::spread_words);
+}
+
+// "a half-width of 2% of the mean", "an sd of 0.05 of the estimate": a value stated as a part of a magnitude
+// the question does not give is relative to it, not the quantity itself in the magnitude's units.
+bool ReadingSteps::is_part_of_a_magnitude(std::size_t value_token) const {
+  constexpr std::size_t kWordsToMagnitude = 3;
+  std::size_t k = value_token + (is_percent(value_token) ? 2 : 1);
+  if (k >= t_.size() || t_[k].text != "of") return false;
+  for (std::size_t seen = 0; ++k < t_.size() && seen < kWordsToMagnitude && t_[k].kind == TokenKind::Word; ++seen)
+    if (lex(Lex::magnitude_nouns).contains(t_[k].text)) return true;
+  return false;
+}
+
+// Words of opposite sense: "payoffs [[60, 0], [20, 30]]" are what an action earns, which a loss matrix counts
+// the other way round; a Bayes factor for the null (BF01) is none for H1. A label that says one side only is
+// not placed on an input whose meaning says only the other. "Minimax regret for payoffs [[…]]" and "BF of H1
+// against H0" say both sides and decide nothing.
+bool ReadingSteps::states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in) {
+  using Side = std::vector<std::string>;
+  const auto label_says = [&](const Side& side) {
+    return std::any_of(label.begin(), label.end(),
+                       [&](const std::string& w) { return std::find(side.begin(), side.end(), w) != side.end(); });
+  };
+  // The meaning's words are read only for a label that says one side, which few do.
+  std::optional<WordSet> meaning;
+  const auto meaning_says_any = [&](const Side& side) {
+    if (!meaning) {
+      meaning.emplace();
+      meaning->extend(text_words(in.meaning));
+      meaning->extend(symbol_parts(in.symbol));
+    }
+    return std::any_of(side.begin(), side.end(), [&](const std::string& w) { return meaning->contains(w); });
+  };
+  const std::vector<Side>& senses = lex(Lex::opposite_senses).groups();
+  for (std::size_t s = 0; s + 1 < senses.size(); s += 2) {
+    const Side& one = senses[s];
+    const Side& other = senses[s + 1];
+    const bool says_one = label_says(one), says_other = label_says(other);
+    if (says_one == says_other) continue;
+    const Side& said = says_one ? one : other;
+    const Side& opposite = says_one ? other : one;
+    if (meaning_says_any(opposite) && !meaning_says_any(said)) return true;
+  }
+  return false;
+}
+
+// The label of a value: up to four words just before it, "=" and ":" passed over, spelled. A verb that states
+// the value stands for "=": the label is then the subject before it, which may be longer ("the variance of a
+// single draw is 0.25").
+std::vector<std::string> ReadingSteps::label_before(std::size_t value_token) const {
+  constexpr std::size_t kLabelTokens = 4;
+  constexpr std::size_t kSubjectTokens = 6;
+  const bool verb = is_stated_anew(value_token) && t_[value_token - 1].kind == TokenKind::Word;
+  const std::size_t label_tokens = verb ? kSubjectTokens : kLabelTokens;
+  const std::size_t end = verb ? value_token - 1 : value_token;
+  std::vector<std::string> label;
+  for (std::size_t k = end, seen = 0; k-- > 0 && seen < label_tokens;) {
+    if (!names_hypotheses(t_, k)) ++seen;
+    if (t_[k].raw == "=" || t_[k].raw == ":") continue;
+    // "P(H0) = 0.6": the one word a written probability is of labels the value, as the "P" before it does; "0.1
+    // (null) and 0.05" is no call, its bracket labels the value before it.
+    const bool written_call = t_[k].raw == ")" && k >= 3 && t_[k - 2].raw == "(" && t_[k - 1].kind == TokenKind::Word &&
+                              t_[k - 3].kind == TokenKind::Word;
+    if (written_call) {
+      label.push_back(spell_symbol(t_[k - 1].text));
+      k -= 2;
+      continue;
+    }
+    if (t_[k].kind != TokenKind::Word) break;
+    label.push_back(spell_symbol(t_[k].text));
+  }
+  return label;
+}
+
+// "a variance of 4", "prior variance 25": the words just before the value call it a variance.
+bool ReadingSteps::labelled_variance(std::size_t value_token) const {
+  const std::vector<std::string> label = label_before(value_token);
+  return holds_any(label, Lex::variance_words);
+}
+
+// "measurement variance 4" for the input "known sampling sd": a variance stated for a pure number that is a
+// standard deviation gives it as the variance's square root.
+bool ReadingSteps::is_variance_of(std::size_t value_token, const ProcedureInput& in) const {
+  if (t_[value_token].kind != TokenKind::Number || t_[value_token].value < 0 || !labelled_variance(value_token))
+    return false;
+  return meaning_says_any(in, Lex::sd_names) && !meaning_says_any(in, Lex::variance_words) && !has_dimension(in);
+}
+
+// Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.
+bool ReadingSteps::meaning_says(const ProcedureInput& in, std::string_view word) {
+  if (in.meaning.find(word) == std::string::npos && in.symbol.find(word) == std::string::npos) return false;
+  WordSet words;
+  words.extend(text_words(in.meaning));
+  words.extend(symbol_parts(in.symbol));
+  return words.contains(std::string(word));
+}
+
+// Whether an input's meaning or symbol says a word or phrase of the table; a phrase's words may stand apart
+// ("standard" and "deviation").
+bool ReadingSteps::meaning_says_any(const ProcedureInput& in, Lex table) {
+  const std::vector<std::string>& said = lex(table).words();
+  return std::any_of(said.begin(), said.end(), [&](std::string_view phrase) {
+    for (std::size_t at = 0;;) {
+      const std::size_t blank = phrase.find(' ', at);
+      if (!meaning_says(in, phrase.substr(at, blank - at))) return false;
+      if (blank == std::string_view::npos) return true;
+      at = blank + 1;
+    }
+  });
+}
+
+}  // namespace qv::reader
