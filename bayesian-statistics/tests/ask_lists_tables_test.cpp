@@ -368,6 +368,12 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "better option?",
        "break_even_probability",
        {{"payoffs", "[[50, 10], [5, 60]]"}}},
+      // A state clause closed by a comma, after a question, is the state's words whole.
+      {"Expand or hold? If the economy turns out strong, expanding earns 80 and holding earns 30; if it's weak, "
+       "expanding loses 20 and holding earns 10. At what probability of a strong economy are the two options "
+       "worth the same?",
+       "break_even_probability",
+       {{"payoffs", "[[80, -20], [30, 10]]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   const char* unanswered[] = {

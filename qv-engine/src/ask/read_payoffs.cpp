@@ -98,12 +98,21 @@ void ReadingSteps::payoffs_by_stated_states() {
   std::vector<Column> columns;
   std::size_t first = t_.size(), last = 0;
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    const bool opens = k == 0 || t_[k - 1].raw == ";" || t_[k - 1].raw == ".";
+    const bool opens = k == 0 || notation::ends_sentence(t_[k - 1]);
     if (!opens || !lex(Lex::state_openers).contains(t_[k].text)) continue;
     Column column;
     std::size_t j = k + 1;
-    for (; j < t_.size() && t_[j].kind == TokenKind::Word && t_[j].text != "the" && !is_payoff_verb(t_[j].text); ++j)
-      if (!is_stop_word(t_[j].text) && t_[j].text != "is") column.state.push_back(t_[j].text);
+    // "If the market turns out strong, launching earns …": a state clause closed by a comma is the state's words
+    // whole.
+    std::size_t comma = j;
+    while (comma < t_.size() && t_[comma].kind == TokenKind::Word && !is_payoff_verb(t_[comma].text)) ++comma;
+    const bool closed_by_comma = comma < t_.size() && t_[comma].raw == "," && comma > j;
+    const LexTable& fillers = lex(Lex::state_filler_words);
+    for (; j < t_.size() && t_[j].kind == TokenKind::Word && (closed_by_comma || t_[j].text != "the") &&
+           !is_payoff_verb(t_[j].text);
+         ++j)
+      if (!is_stop_word(t_[j].text) && !fillers.contains(without_apostrophes(t_[j].text)))
+        column.state.push_back(t_[j].text);
     column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
     if (j < t_.size() && t_[j].raw == ",") ++j;
     // Each item: [the] action words [verb] value, items parted by "and" or ",".
