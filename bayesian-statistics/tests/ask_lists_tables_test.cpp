@@ -204,6 +204,29 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       "uncertainty of 0.04. What is the uncertainty of their sum?");
 }
 
+// Values told one place after another, each with its ordinal or its numbered noun after it, are a list; of two
+// such lists, the one that sums to 1 holds the priors. A "which" question asks for the most probable hypothesis,
+// though a rival capability would give its main result for the same values.
+TEST(AskListsTables, ValuesToldPlaceByPlace) {
+  const Answered cases[] = {
+      {"The leak came from one of three valves, with prior chances 0.6, 0.3 and 0.1. The pressure drop we saw has "
+       "probability 0.05 under the first valve, 0.2 under the second and 0.5 under the third. Which valve most "
+       "likely leaked?",
+       "discrete_bayes_posterior",
+       {{"priors", "[0.6, 0.3, 0.1]"}, {"likelihoods", "[0.05, 0.2, 0.5]"}}},
+      {"I'd put 40% on trail 1, 35% on trail 2 and 25% on trail 3 for where the hiker went. The footprint we found "
+       "turns up with probability 0.3 if she took trail 1, 0.5 if she took trail 2 and 0.1 if she took trail 3. "
+       "Which trail is now the most probable?",
+       "discrete_bayes_posterior",
+       {{"priors", "[0.4, 0.35, 0.25]"}, {"likelihoods", "[0.3, 0.5, 0.1]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  // Places told out of order are no list.
+  expect_unanswered("The leak came from one of three valves, with prior chances 0.6, 0.3 and 0.1. The pressure drop "
+                    "has probability 0.05 under the second valve, 0.2 under the first and 0.5 under the third. Which "
+                    "valve most likely leaked?");
+}
+
 // Pairs in round brackets given names are lists, not points.
 TEST(AskListsTables, NamedPairsAreLists) {
   expect_answered({"W_h = (0.6, 0.4), ȳ_h = (20, 30), s_h = (4, 8), n_h = (50, 25). SE(ȳ_st) = ?",

@@ -357,6 +357,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(subtracting_words, Words)               \
   X(success_stems, Words)                   \
   X(superlatives, Words)                    \
+  X(summing_to_one_meaning, Words)          \
   X(symbol_short_forms, Pairs)              \
   X(tail_fillers, Words)                    \
   X(term_coefficient_meaning, Words)        \

@@ -27,6 +27,9 @@ struct Reading {
   float own_score = 0.0f;
   std::uint64_t unaccounted_words = 0;  // words of the question the capability has no place for (each a doubt)
   bool target_named = false;  // the question names the target by its meaning's words, its symbol or notation
+  // The question asks for the target outright: by its own words or notation, as the item a "which" question asks
+  // for, or chosen by a comparison or by the group the question asks about.
+  bool target_outright = false;
   // The question names no result and speaks of no other result of the capability: the target is its primary one.
   bool target_by_default = false;
   // The optional inputs the question names without a value ("the prior probability of H1" with none stated): the

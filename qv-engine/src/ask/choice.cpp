@@ -110,6 +110,10 @@ std::vector<const Reading*> competing_readings(const ModelPack& model, const Rea
     const bool within_double = x->score + x->score >= first.score;
     if (1.2f * x->score >= first.score) {
       out.push_back(x);
+    } else if (x->target_outright && !names_its_target(first)) {
+      // "Which machine is now the most likely culprit?": a reading that finds the asked result competes with one
+      // that gives its main result only because the question names none of its own.
+      if (within_double) out.push_back(x);
     } else if (x->target && first.target && *x->target == *first.target) {
       if (within_double) out.push_back(x);
     } else if (auto wx = target_head_words(model, *x)) {

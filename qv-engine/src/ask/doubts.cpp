@@ -425,7 +425,7 @@ void ReadingSteps::asked_words_and_own_score() {
     }
     return true;
   };
-  if (asked_.head.empty() && !notation_asked_ && !named_outright_ && !says_the_capability())
+  if (asked_.head.empty() && !notation_asked_ && !r_.target_outright && !says_the_capability())
     doubt("the question does not say which quantity it asks for");
   WordSet a;
   for (const std::string& w : asked_.head) add_distinctive_word(a, w);
@@ -478,7 +478,7 @@ void ReadingSteps::asked_words_and_own_score() {
   // An output named outright is what is asked. Otherwise an input's own meaning says what it is; the
   // everyday words for it only help to place a stated value.
   for (const ProcedureInput& in : p_.inputs) {
-    if (named_outright_ || of_own_sum) break;
+    if (r_.target_outright || of_own_sum) break;
     // A choice the question names by its value is stated, not asked.
     if (std::find(chosen_.begin(), chosen_.end(), &in) != chosen_.end()) continue;
     WordSet own;

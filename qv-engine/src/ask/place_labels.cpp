@@ -140,8 +140,8 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t 
 }
 
 // "2, 5 and 3 hours between failures" are durations: numbers written with a unit of measure, or a span of
-// time in words, are no counts. "Potholes reported per month were 7, 4, 9 and 5" are counts: numbers told per
-// span of time, without a unit of their own, are no durations.
+// time in words, are no counts. "Potholes reported per month were 7, 4, 9 and 5" and "twelve in the first hour,
+// nine in the second" are counts: numbers told per span of time, without a unit of their own, are no durations.
 bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput& in) const {
   const std::optional<UnitReading> unit = read_unit_after(t_, c.last);
   const bool measured = unit && !is_dimensionless(unit->unit.dim);
@@ -150,12 +150,16 @@ bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput&
                           lex(Lex::time_span_nouns).contains(spell_symbol(t_[next].text));
   if (meaning_says_any(in, Lex::count_meaning)) return measured || span_after;
   if (!meaning_says_any(in, Lex::duration_meaning) || measured || span_after) return false;
+  // "per month" before the values, or "in the first hour, … in the second" among them.
+  const auto span_at = [&](std::size_t k) {
+    return k < t_.size() && lex(Lex::time_span_nouns).contains(spell_symbol(t_[k].text));
+  };
   std::size_t first = c.token;
   while (first > 0 && !notation::ends_sentence(t_[first - 1])) --first;
-  for (std::size_t k = first; k + 1 < c.token; ++k)
-    if (notation::is_word_in(t_, k, Lex::per_period_words) &&
-        lex(Lex::time_span_nouns).contains(spell_symbol(t_[k + 1].text)))
-      return true;
+  for (std::size_t k = first; k < c.last; ++k) {
+    if (k + 1 < c.token && notation::is_word_in(t_, k, Lex::per_period_words) && span_at(k + 1)) return true;
+    if (k > c.token && lex(Lex::ordinal_words).contains(t_[k].text) && span_at(k + 1)) return true;
+  }
   return false;
 }
 

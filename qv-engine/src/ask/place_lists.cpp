@@ -375,6 +375,22 @@ bool ReadingSteps::is_category_word(std::size_t k) const {
 
 // Lists go on the inputs their words name: first by the label next to each list, then by the longer
 // context; lists whose words name no input keep the order of the inputs.
+// "50% on machine 1, 30% on machine 2 and 20% on machine 3 … 0.1 if machine 1 is the culprit, 0.4 …": of lists
+// told alike, the one that sums to 1 goes on an input whose values must, the other elsewhere.
+bool ReadingSteps::another_list_sums_to_one(const std::vector<ListCandidate>& candidates, std::size_t a,
+                                            const ProcedureInput& in) {
+  constexpr double kTolerance = 1e-9;
+  if (!text_holds_all(in.meaning, Lex::summing_to_one_meaning)) return false;
+  const auto sums_to_one = [](const json::Value& list) {
+    if (list_depth(list) != 1) return false;
+    double sum = 0.0;
+    for (const json::Value& e : list.items()) sum += json_finite_number(e).value_or(0.0);
+    return std::fabs(sum - 1.0) <= kTolerance;
+  };
+  if (sums_to_one(candidates[a].value)) return false;
+  return std::any_of(candidates.begin(), candidates.end(), [&](const ListCandidate& c) { return sums_to_one(c.value); });
+}
+
 void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
   std::vector<const ProcedureInput*> inputs = unset_inputs(Family::List);
   // The words nearest each list, for each input: what tells the lists apart, and what an order must not contradict.
@@ -388,7 +404,7 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
         for (std::size_t b = 0; b < inputs.size(); ++b) {
           if (list_depth(candidates[a].value) != depth_wanted(*inputs[b])) continue;
           if (states_another_quantity(candidates[a].token, context, *inputs[b]) ||
-              not_of_its_kind(candidates[a], *inputs[b]))
+              not_of_its_kind(candidates[a], *inputs[b]) || another_list_sums_to_one(candidates, a, *inputs[b]))
             continue;
           s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
           positive = positive || s[a][b] > 0.0f;

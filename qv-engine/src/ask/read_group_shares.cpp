@@ -304,7 +304,7 @@ std::optional<std::size_t> whole_of_part(const Tokens& t, std::size_t k) {
 }
 
 bool ReadingSteps::event_of_the_asked_group() {
-  if (!asks_of_the_others_ || named_outright_ || notation_asked_) return false;
+  if (!asks_of_the_others_ || r_.target_outright || notation_asked_) return false;
   const ProcedureOutput* of_event = nullptr;
   const ProcedureOutput* of_complement = nullptr;
   std::optional<std::vector<std::string>> condition;
@@ -323,7 +323,7 @@ bool ReadingSteps::event_of_the_asked_group() {
   r_.target = asked->symbol;
   r_.target_named = true;
   r_.target_by_default = false;
-  named_outright_ = true;
+  r_.target_outright = true;
   return true;
 }
 

@@ -104,6 +104,11 @@ void ReadingSteps::lists() {
         j = candidates.back().last;
         continue;
       }
+      if (auto by_place = values_by_place(j)) {
+        candidates.push_back(std::move(*by_place));
+        j = candidates.back().last;
+        continue;
+      }
       std::vector<std::size_t> run = number_run(j);
       if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(run))) candidates.push_back(read_run(run));
       j = run.back();
@@ -124,6 +129,45 @@ void ReadingSteps::lists() {
       probabilities_one_by_one(*in);
       if (!is_assigned(*in)) one_of_two_states(*in);
     }
+}
+
+// "0.02 under the first supplier, 0.05 under the second and 0.10 under the third", "0.1 if the bird is at site 1,
+// 0.4 at site 2 and 0.25 at site 3": values told one place after another, each with its place after it (an ordinal
+// or a noun with its number, counting up from one), are a list in the places' order. The places' numbers are
+// read as names.
+std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_place(std::size_t j) {
+  constexpr std::size_t kPlaceReach = 7;  // tokens between a value and its place: "if the bird is at site 1"
+  constexpr std::size_t kMinItems = 2;
+  const LexTable& ordinals = lex(Lex::ordinal_words);
+  std::vector<std::size_t> values, places;
+  for (std::size_t k = j; k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k];) {
+    const double wanted = static_cast<double>(values.size() + 1);
+    std::optional<std::size_t> place;
+    for (std::size_t m = k + (is_percent(k) ? 2 : 1); m < t_.size() && m <= k + kPlaceReach && !place; ++m) {
+      const Token& w = t_[m];
+      if (w.kind == TokenKind::Number) {
+        if (t_[m - 1].kind == TokenKind::Word && w.value == wanted) place = m;
+        break;
+      }
+      if (w.kind != TokenKind::Word && w.raw != ",") break;
+      if (w.kind == TokenKind::Word && ordinals.number_of(w.text) == wanted) place = m;
+    }
+    if (!place) break;
+    values.push_back(k);
+    places.push_back(*place);
+    // The next value follows after words and commas only.
+    std::size_t next = *place + 1;
+    while (next < t_.size() && next <= *place + kPlaceReach && (t_[next].kind == TokenKind::Word || t_[next].raw == ","))
+      ++next;
+    if (next >= t_.size() || t_[next].kind != TokenKind::Number) break;
+    k = next;
+  }
+  if (values.size() < kMinItems) return std::nullopt;
+  for (std::size_t p : places)
+    if (t_[p].kind == TokenKind::Number) consumed_[p] = true;
+  ListCandidate list = read_run(values);
+  list.last = places.back();
+  return list;
 }
 
 // The told state whose key word stands in the clause of the probability at `k`, within a few words of it.

@@ -262,14 +262,14 @@ void ReadingSteps::asked_quantity() {
   if (notation_asked_) {
     r_.target = notation_asked_;
     r_.target_named = true;
-    named_outright_ = true;
+    r_.target_outright = true;
     return;
   }
   const AskedOutput asked = find_asked_output(p_, t_);
   r_.target = asked.symbol;
-  named_outright_ = asked.named_outright;
+  r_.target_outright = asked.named_outright;
   r_.target_named = asked.named_by_its_words;
-  if (!named_outright_) asked_by_slot();
+  if (!r_.target_outright) asked_by_slot();
   if (event_of_the_asked_group()) return;
   if (!r_.target && asked.not_given) {
     doubt("the question does not name a result this capability gives");

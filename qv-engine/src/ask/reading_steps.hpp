@@ -310,6 +310,7 @@ class ReadingSteps {
   ListCandidate read_run(const std::vector<std::size_t>& run);
   void assign_named_run(const ProcedureInput& in, std::size_t name);
   std::optional<ListCandidate> rows_in_words(std::size_t j);
+  std::optional<ListCandidate> values_by_place(std::size_t j);
   bool written_in_brackets(const json::Value& table) const;
   void join_bracketed_rows(std::vector<ListCandidate>& candidates);
   bool is_interval(std::size_t j, const json::Value& list) const;
@@ -335,6 +336,8 @@ class ReadingSteps {
   std::optional<std::string> hypothesis_favoured_after(std::size_t value_token) const;
   std::optional<std::string> hypothesis_favoured_before(std::size_t value_token) const;
   bool not_of_its_kind(const ListCandidate& c, const ProcedureInput& in) const;
+  static bool another_list_sums_to_one(const std::vector<ListCandidate>& candidates, std::size_t a,
+                                       const ProcedureInput& in);
   static bool is_absolute_spread(const ProcedureInput& in);
   bool is_part_of_a_magnitude(std::size_t value_token) const;
   static bool states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in);
@@ -560,8 +563,6 @@ class ReadingSteps {
   std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
   std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use
   std::vector<std::optional<std::string>> name_letters_;  // the letters the inputs' meanings name them by
-  // The asked output is named by its own words, or chosen by a comparison or by the group the question asks about.
-  bool named_outright_ = false;
   // Of shares told of groups, whether the asked sentence speaks of the others' group (true) or the condition's.
   std::optional<bool> asks_of_the_others_;
   // Found once for judging every rival: the asked result's head words, the distributions this capability works
