@@ -128,6 +128,10 @@ TEST(AskCapabilityChoice, ARivalThatCannotReadTheQuestionRaisesNoDoubt) {
        "beta_posterior_tail_probability", "prob_below"},
       {"Weighted mean of 5.1, 5.3 and 4.9 with uncertainties 0.2, 0.1 and 0.3: Birge ratio?", "SOLVED",
        "inverse_variance_weighted_mean", "birge_ratio"},
+      // The sum of uncertainties reads the values too, but the question says no sum.
+      {"Three labs report 21.4, 21.9 and 21.6, with standard uncertainties of 0.1, 0.3 and 0.2. What combined "
+       "value do we get if each is weighted by its precision?",
+       "SOLVED", "inverse_variance_weighted_mean", "weighted_mean"},
   };
   for (const Case& c : cases) expect_read(c);
   // A rival that reads every value and gives the asked kind of result keeps the doubt: the evidence, the

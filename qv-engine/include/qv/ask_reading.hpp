@@ -45,6 +45,8 @@ struct Reading {
   bool mentions_a_foreign_word = false;
   // The question writes a function of the values ("½ m v²") that this capability does not read.
   bool function_unread = false;
+  // The question does not say the operation this capability is named after ("the uncertainty of a sum").
+  bool operation_unsaid = false;
   // The tokens of negations a step of the reading has read ("6% of divers without the bends" names the others'
   // group): they raise no doubt.
   std::vector<std::size_t> negations_read;

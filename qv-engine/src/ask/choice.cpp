@@ -133,24 +133,26 @@ void sort_readings(std::vector<Reading>& readings) {
 }
 
 // A capability that only its name tells from a rival is doubted while the rival could be what the question
-// means. A rival whose own reading of the question leaves a required input empty, or finds no result the
-// question asks where this capability finds one, reads another question: the doubt passes to the next
-// rival, or goes.
+// means. A rival whose own reading of the question leaves a required input empty, or finds no result the question
+// asks or misses the operation it is named after ("the question does not say how its values are combined") where
+// this capability finds the asked result, reads another question: the doubt passes to the next rival, or goes.
 void set_aside_unfit_rivals(const ModelPack& model, const CapabilityIndex& index, const Tokens& tokens,
                             std::vector<Reading>& readings) {
   struct RivalReading {
-    bool fills_inputs, finds_result;
+    bool fills_inputs, says_its_operation, finds_result;
+  };
+  const auto fit_of = [](const Reading& r) {
+    return RivalReading{r.needs.empty(), !r.operation_unsaid, names_its_target(r)};
   };
   std::unordered_map<std::string, RivalReading> rivals;
   const auto rival_reading = [&](const std::string& key) {
     if (auto known = rivals.find(key); known != rivals.end()) return known->second;
-    RivalReading found{true, true};
+    RivalReading found{true, true, true};
     const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
     if (read != readings.end()) {
-      found = {read->needs.empty(), names_its_target(*read)};
+      found = fit_of(*read);
     } else if (const Procedure* rival = find_by_key(model.procedures, key)) {
-      const Reading r = read_against_capability(model, index, *rival, tokens);
-      found = {r.needs.empty(), names_its_target(r)};
+      found = fit_of(read_against_capability(model, index, *rival, tokens));
     }
     return rivals[key] = found;
   };
@@ -162,7 +164,7 @@ void set_aside_unfit_rivals(const ModelPack& model, const CapabilityIndex& index
     if (shown == r.doubts.end()) continue;
     const auto fitting = std::find_if(r.rival_doubts.begin(), r.rival_doubts.end(), [&](const auto& rival) {
       const RivalReading read = rival_reading(rival.first);
-      return read.fills_inputs && (read.finds_result || !names_its_target(r));
+      return read.fills_inputs && ((read.finds_result && read.says_its_operation) || !names_its_target(r));
     });
     if (fitting == r.rival_doubts.end()) r.doubts.erase(shown);
     else *shown = fitting->second;

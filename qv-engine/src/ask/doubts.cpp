@@ -251,6 +251,7 @@ void ReadingSteps::named_operation_unsaid() {
       if (says(t_[k].text) || says(t_[k].raw) || (says("e^") && writes_an_exponential(t_, k))) return;
       if (says("×") && (letters_side_by_side(k) || x_between_operands(k))) return;
     }
+    r_.operation_unsaid = true;
     return doubt("the question does not say how its values are combined: this capability takes the " + name[i]);
   }
 }
