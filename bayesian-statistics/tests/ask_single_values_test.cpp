@@ -507,6 +507,17 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
 }
 
 // Counts told one place after another, in figures or in words, each with its ordinal.
+// "He then makes 17 of his next 25": to a capability that takes no counts still to come, the counts told of the next
+// tries are the data seen after the prior.
+TEST(AskSingleValues, CountsOfTheNextTriesToldAfterAPriorAreTheData) {
+  const Case cases[] = {
+      {"My prior for the striker's scoring rate is Beta(6, 9). She then scores in 12 of her next 20 matches. What is "
+       "the posterior mean of her scoring rate?",
+       "beta_binomial_posterior", R"({"alpha":6.0,"beta":9.0,"successes":12,"trials":20})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, TheCountABoundIsSaidOfIsTheCountTheBoundedProbabilityIsOf) {
   const Case cases[] = {
       {"Our posterior for burst pipes per winter is Gamma(shape 9, rate 3). What's the chance of 2 bursts or fewer "

@@ -226,8 +226,9 @@ void NotationSteps::counts() {
         is_symbol(t_, *n + 1, "%"))
       continue;
     if (counts_the_other_outcome(k, *n)) continue;
-    // Counts still to come are read only when the question says so ("in the next 20 trials").
-    const CountPair* pair = speaks_of_future(k, *n) ? &future : &observed;
+    // Counts still to come are read only when the question says so ("in the next 20 trials"); to a capability that
+    // takes none, "he then makes 17 of his next 25" tells what was seen.
+    const CountPair* pair = speaks_of_future(k, *n) && future.complete() ? &future : &observed;
     if (!pair->complete() || !free(*pair->successes) || !free(*pair->trials)) continue;
     give(*pair->successes, InputValue{static_cast<std::int64_t>(t_[k].value)});
     give(*pair->trials, InputValue{static_cast<std::int64_t>(t_[*n].value)});
