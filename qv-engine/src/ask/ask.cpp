@@ -200,9 +200,16 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
       }
       if (m.weight == closest && std::find(near.begin(), near.end(), m.term) == near.end()) near.push_back(m.term);
     }
-    // "started" is no slip of "stated": two forms of the same ending are two verbs.
+    if (near.size() != 1) continue;
+    // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
+    // letters of the term, two of them swapped ("weigthed").
     const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && near.front().ends_with(end); };
-    if (near.size() == 1 && std::none_of(verb_endings.begin(), verb_endings.end(), same_ending) &&
+    const auto letters = [](std::string s) {
+      std::sort(s.begin(), s.end());
+      return s;
+    };
+    const bool swapped = letters(w) == letters(near.front());
+    if ((swapped || std::none_of(verb_endings.begin(), verb_endings.end(), same_ending)) &&
         !another_word_between(w, near.front()))
       t.text = near.front();
   }
