@@ -1220,6 +1220,12 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "inverse-variance weigthed average?",
        "inverse_variance_weighted_mean", R"({"values":[9.81,9.79,9.83],"uncertainties":[0.02,0.03,0.05]})",
        "weighted_mean", ""},
+      // A result named only to label the stated values is not what is asked: the asked "average" is the weighted
+      // mean, whose meaning writes its formula.
+      {"Three labs measured 9.81 ± 0.02, 9.79 ± 0.03 and 9.83 ± 0.05 (standard uncertainties). What is the "
+       "inverse-variance average?",
+       "inverse_variance_weighted_mean", R"({"values":[9.81,9.79,9.83],"uncertainties":[0.02,0.03,0.05]})",
+       "weighted_mean", ""},
       // "started" is an ordinary verb, not a slip of the model's "stated".
       {"We started from alpha = 2 and beta = 2, then saw 5 successes in 8 trials. What is the posterior mean?",
        "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":8})", "posterior_mean",

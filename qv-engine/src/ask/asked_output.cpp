@@ -255,7 +255,14 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
   if (std::any_of(named.begin(), named.end(), heads) || std::any_of(named.begin(), named.end(), asked_in_name) ||
       std::any_of(named.begin(), named.end(), named_in_span))
     return named;
-  const bool another = std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) { return heads(&o); });
+  // "(standard uncertainties) … the inverse-variance average?": the head may be the last word of the name of a
+  // result whose meaning writes its formula ("weighted_mean").
+  const auto heads_by_name = [&](const ProcedureOutput& o) {
+    const std::vector<std::string> parts = symbol_parts(o.symbol);
+    const bool formula = o.meaning.find_first_of("()/^") != std::string::npos;
+    return heads(&o) || (formula && !parts.empty() && parts.back() == head);
+  };
+  const bool another = std::any_of(p.outputs.begin(), p.outputs.end(), heads_by_name);
   return another ? std::vector<const ProcedureOutput*>{} : named;
 }
 
