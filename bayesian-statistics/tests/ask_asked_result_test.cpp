@@ -88,6 +88,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the posterior "
        "mean?",
        "normal_normal_summary", "posterior_mean"},
+      // Of two results headed alike, the one said of the result named ("its posterior probability").
+      {"Log evidences -12.4, -10.9 and -11.6 with prior weights 0.4, 0.3 and 0.3. What posterior probability does "
+       "the most probable model get?",
+       "posterior_model_probabilities", "best_probability"},
       // A standard uncertainty is the uncertainty where no expanded one is given.
       {"Sigma matrix [[0.5, 0.1], [0.1, 0.3]] pushed through the sensitivity matrix [[1, 2], [0, 1]]: standard "
        "uncertainties of the outputs?",

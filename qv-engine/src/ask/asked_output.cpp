@@ -190,21 +190,43 @@ bool asks_twice(const Tokens& tokens) {
 }
 
 // The one result whose meaning's head is the asked head word, when the results named outright are named by none
-// of the asked head words.
+// of the asked words' head.
 const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tokens& tokens,
                                                    const std::vector<const ProcedureOutput*>& named) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
-  if (named.empty() || asked.size() != 1 || asks_which(tokens)) return nullptr;
-  const std::string& head = asked.front();
+  if (named.empty() || asked.empty() || asks_which(tokens)) return nullptr;
+  const std::string& head = asked.back();
   if (std::any_of(named.begin(), named.end(), [&](const ProcedureOutput* o) { return names_head(*o, head) > 0; }))
     return nullptr;
   const ProcedureOutput* only = nullptr;
+  bool several = false;
   for (const ProcedureOutput& out : p.outputs) {
     if (names_head(out, head) != 2) continue;
-    if (only) return nullptr;
+    several = several || only;
     only = &out;
   }
-  return only;
+  if (!several) return asked.size() == 1 ? only : nullptr;
+  // "What posterior probability does the most probable model get?": of the results headed alike, the one whose
+  // meaning is said of the result before it ("its posterior probability"), when that one is named by other words
+  // than the asked head ("argmin expected loss" names the action by the loss).
+  const auto named_by_the_head = [&](const ProcedureOutput* o) {
+    return std::any_of(o->words.begin(), o->words.end(),
+                       [&](const std::string& name) {
+                         const std::vector<std::string> words = name_words(name);
+                         return std::find(words.begin(), words.end(), head) != words.end();
+                       });
+  };
+  if (std::any_of(named.begin(), named.end(), named_by_the_head)) return nullptr;
+  const ProcedureOutput* of_named = nullptr;
+  for (std::size_t k = 1; k < p.outputs.size(); ++k) {
+    if (names_head(p.outputs[k], head) != 2) continue;
+    const Tokens meaning = tokenize_question(p.outputs[k].meaning);
+    if (meaning.empty() || !lex(Lex::possessives).contains(meaning.front().text)) continue;
+    if (std::find(named.begin(), named.end(), &p.outputs[k - 1]) == named.end()) continue;
+    if (of_named) return nullptr;
+    of_named = &p.outputs[k];
+  }
+  return of_named;
 }
 
 // "What's the probability?", "Probability = ?": a kind of quantity alone, said of nothing and qualified by nothing,
