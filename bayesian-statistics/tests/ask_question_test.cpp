@@ -1220,6 +1220,9 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "inverse-variance weigthed average?",
        "inverse_variance_weighted_mean", R"({"values":[9.81,9.79,9.83],"uncertainties":[0.02,0.03,0.05]})",
        "weighted_mean", ""},
+      // A slip is mended before a left-out "that" is written back after the chance it follows.
+      {"my posterior for the yield rate is beta(30, 10). whats the probabilty the true rate is under 0.7",
+       "beta_posterior_tail_probability", R"({"alpha":30.0,"beta":10.0,"threshold":0.7})", "prob_below", ""},
       // A result named only to label the stated values is not what is asked: the asked "average" is the weighted
       // mean, whose meaning writes its formula.
       {"Three labs measured 9.81 ± 0.02, 9.79 ± 0.03 and 9.83 ± 0.05 (standard uncertainties). What is the "

@@ -649,10 +649,12 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
     if (matches.size() == kMaxFormMatches) break;
   }
   if (!matches.empty()) return form_road(model, matches, tokens);
-  // Words are written back only for the reader: a documented form is matched as the user typed it.
-  const Tokens restored = with_compared_values_in_words(with_left_out_that_restored(tokens));
+  // Words are mended and written back only for the reader: a documented form is matched as the user typed it. A
+  // slip is mended first, so that "whats the probabilty the rate is under 0.7" has its "that" written back too.
+  const Tokens restored =
+      with_compared_values_in_words(with_left_out_that_restored(with_spelling_mended(*index, tokens)));
   std::tie(first, end) = trim_question(restored);
-  return read_candidates(model, *index, with_number_words_read(with_spelling_mended(*index, restored)), first, end);
+  return read_candidates(model, *index, with_number_words_read(restored), first, end);
 }
 
 }  // namespace qv
