@@ -88,6 +88,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the posterior "
        "mean?",
        "normal_normal_summary", "posterior_mean"},
+      // "I need" asks as "what is" does.
+      {"The churn rate is around 0.2, give or take a standard deviation of 0.05. What beta prior matches that? I "
+       "need the beta.",
+       "beta_prior_from_mean_sd", "beta"},
+      {"u(x) = 0.04 for x = 3.1; I need the uncertainty of ln(x).", "uncertainty_function", "uncertainty"},
       // Of two results headed alike, the one said of the result named ("its posterior probability").
       {"Log evidences -12.4, -10.9 and -11.6 with prior weights 0.4, 0.3 and 0.3. What posterior probability does "
        "the most probable model get?",
