@@ -133,10 +133,10 @@ std::vector<std::vector<std::string>> names_of_output(const ProcedureOutput& out
     const std::size_t of = phrase.find(" of ");
     if (of == std::string::npos) continue;
     std::vector<std::string> compound = content_words_of(std::string_view(phrase).substr(of + 4));
-    const std::vector<std::string>& head = content_words_of(std::string_view(phrase).substr(0, of));
+    const std::vector<std::string> before_of = content_words_of(std::string_view(phrase).substr(0, of));
     // One word after "of" ("probability of H0") makes no compound people say.
-    if (compound.size() < 2 || head.empty()) continue;
-    compound.insert(compound.end(), head.begin(), head.end());
+    if (compound.size() < 2 || before_of.empty()) continue;
+    compound.insert(compound.end(), before_of.begin(), before_of.end());
     names.push_back(std::move(compound));
   }
   std::erase_if(names, [](const std::vector<std::string>& n) { return n.empty(); });

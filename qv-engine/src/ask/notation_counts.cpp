@@ -340,6 +340,8 @@ void NotationSteps::results_written_as_signs() {
   }
 }
 
+namespace {
+
 // The length of the wording of a bound on a count that starts at token `k` ("at most", "or fewer"), 0 if none.
 std::size_t count_bound_at(const Tokens& t, std::size_t k) {
   std::size_t longest = 0;
@@ -347,6 +349,8 @@ std::size_t count_bound_at(const Tokens& t, std::size_t k) {
     longest = std::max(longest, phrase_length_at(t, k, phrase));
   return longest;
 }
+
+}  // namespace
 
 // "2 jams or fewer next shift", "exactly 3 claims next month": the whole number a bound is said of is the count the
 // capability's bounded probabilities are of, the input named by the letter their meanings bound ("P(at most k

@@ -195,7 +195,7 @@ void NotationSteps::half_widths() {
 // standard deviation, is the location and the spread of the one pair of inputs named alike ("prior_mean" and
 // "prior_sd", "mean" and "sd").
 void NotationSteps::value_with_its_sd() {
-  constexpr std::size_t kValueReach = 16;  // tokens between the value and its spread: "kg of honey", "of patients get …"
+  constexpr std::size_t kValueReach = 16;  // tokens between the value and its spread: "kg of honey", "patients get …"
   constexpr std::size_t kLabelReach = 8;   // tokens between the spread and the words that call it an sd
   std::optional<std::pair<std::size_t, std::size_t>> pair;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {

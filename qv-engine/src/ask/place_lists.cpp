@@ -388,7 +388,8 @@ bool ReadingSteps::another_list_sums_to_one(const std::vector<ListCandidate>& ca
     return std::fabs(sum - 1.0) <= kTolerance;
   };
   if (sums_to_one(candidates[a].value)) return false;
-  return std::any_of(candidates.begin(), candidates.end(), [&](const ListCandidate& c) { return sums_to_one(c.value); });
+  return std::any_of(candidates.begin(), candidates.end(),
+                     [&](const ListCandidate& c) { return sums_to_one(c.value); });
 }
 
 void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {

@@ -139,6 +139,7 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_place(std::si
   constexpr std::size_t kPlaceReach = 7;  // tokens between a value and its place: "if the bird is at site 1"
   constexpr std::size_t kMinItems = 2;
   const LexTable& ordinals = lex(Lex::ordinal_words);
+  const auto between_items = [&](std::size_t m) { return t_[m].kind == TokenKind::Word || t_[m].raw == ","; };
   std::vector<std::size_t> values, places;
   for (std::size_t k = j; k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k];) {
     const double wanted = static_cast<double>(values.size() + 1);
@@ -157,8 +158,7 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_place(std::si
     places.push_back(*place);
     // The next value follows after words and commas only.
     std::size_t next = *place + 1;
-    while (next < t_.size() && next <= *place + kPlaceReach && (t_[next].kind == TokenKind::Word || t_[next].raw == ","))
-      ++next;
+    while (next < t_.size() && next <= *place + kPlaceReach && between_items(next)) ++next;
     if (next >= t_.size() || t_[next].kind != TokenKind::Number) break;
     k = next;
   }

@@ -352,8 +352,8 @@ std::optional<std::size_t> plus_minus_in_words(const std::u32string& s, const st
 
 }  // namespace
 
-Tokens tokenize_question(std::string_view text) {
-  const std::u32string s = normalise(text);
+Tokens tokenize_question(std::string_view question) {
+  const std::u32string s = normalise(question);
   static const WordsRead fractions(Lex::fraction_words), percent_words(Lex::percent_words);
   Tokens tokens;
   std::size_t k = 0;
