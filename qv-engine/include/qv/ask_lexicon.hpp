@@ -323,6 +323,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(replacement_phrases, Words)             \
   X(reported_result_links, Words)           \
   X(reporting_links, Words)                 \
+  X(restating_marks, Words)                 \
   X(result_nouns, Words)                    \
   X(result_pronouns, Words)                 \
   X(result_reporting_verbs, Words)          \

@@ -130,9 +130,9 @@ void ReadingSteps::unmentioned_words() {
 // phrase after a dash or "i.e." that says again what is asked.
 bool ReadingSteps::restates_the_asked_phrase(std::size_t i) const {
   constexpr std::size_t kPhraseReach = 4;
+  const LexTable& marks = lex(Lex::restating_marks);
   for (std::size_t k = i; k-- > 0 && i - k <= kPhraseReach;) {
-    const std::string& raw = t_[k].raw;
-    if (raw == "-" || raw == "—" || raw == "–" || t_[k].text == "ie" || t_[k].text == "i.e.") return true;
+    if (marks.contains(t_[k].raw) || marks.contains(t_[k].text)) return true;
     if (t_[k].kind != TokenKind::Word) return false;
   }
   return false;

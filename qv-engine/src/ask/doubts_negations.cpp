@@ -33,10 +33,11 @@ WordSet capability_words(const Procedure& p) {
 
 bool prefers_another(std::string_view w) { return lex(Lex::preference_words).contains(w); }
 
-// "the peak of the posterior, not the average": "not" opening a clause after a comma or a dash sets aside what
-// follows it, as "rather than" does.
+// "the peak of the posterior, not the average": a plain negation opening a clause after a comma or a dash sets
+// aside what follows it, as "rather than" does.
 bool contrasts(const Tokens& tokens, std::size_t at) {
-  return tokens[at].text == "not" && at > 0 && (tokens[at - 1].raw == "," || tokens[at - 1].raw == "—");
+  return at > 0 && lex(Lex::plain_negations).contains(tokens[at].text) &&
+         (tokens[at - 1].raw == "," || lex(Lex::restating_marks).contains(tokens[at - 1].raw));
 }
 
 // "exact moments rather than linearisation", "instead of sampling", "without linearising": the content words
