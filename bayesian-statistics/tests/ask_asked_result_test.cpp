@@ -88,6 +88,8 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the posterior "
        "mean?",
        "normal_normal_summary", "posterior_mean"},
+      // A symbol written in words apart before "= ?" is asked whole ("log10 BF10", not BF10).
+      {"k = 9 of n = 30; H0: p = 0.2 vs H1: p = 0.4. log10 BF10 = ?", "bayes_factor_binomial_simple", "log10_bf10"},
       // "I need" asks as "what is" does.
       {"The churn rate is around 0.2, give or take a standard deviation of 0.05. What beta prior matches that? I "
        "need the beta.",

@@ -549,12 +549,23 @@ std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
 }
 
 const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& t) {
+  constexpr std::size_t kLongestSymbol = 3;  // words of a symbol written apart: "log10 BF10" of log10_bf10
   for (std::size_t k = 0; k + 2 < t.size(); ++k) {
     if (t[k].kind != TokenKind::Word || t[k + 1].raw != "=" || t[k + 2].raw != "?") continue;
-    const std::string spelled = spell_greek(t[k].text);
-    for (const ProcedureOutput& out : p.outputs) {
-      const std::string symbol = python_lower(out.symbol);
-      if (symbol == t[k].text || symbol == spelled) return &out;
+    // The longest run of words before the sign that writes a result's symbol.
+    for (std::size_t words = std::min(kLongestSymbol, k + 1); words > 0; --words) {
+      std::string written, spelled;
+      bool all_words = true;
+      for (std::size_t i = k + 1 - words; i <= k; ++i) {
+        all_words = all_words && t[i].kind == TokenKind::Word;
+        written += (written.empty() ? "" : "_") + t[i].text;
+        spelled += (spelled.empty() ? "" : "_") + spell_greek(t[i].text);
+      }
+      if (!all_words) continue;
+      for (const ProcedureOutput& out : p.outputs) {
+        const std::string symbol = python_lower(out.symbol);
+        if (symbol == written || symbol == spelled) return &out;
+      }
     }
   }
   return nullptr;
