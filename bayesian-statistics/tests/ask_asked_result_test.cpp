@@ -90,6 +90,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "normal_normal_summary", "posterior_mean"},
       // A symbol written in words apart before "= ?" is asked whole ("log10 BF10", not BF10).
       {"k = 9 of n = 30; H0: p = 0.2 vs H1: p = 0.4. log10 BF10 = ?", "bayes_factor_binomial_simple", "log10_bf10"},
+      // "E(…)" writes the mean of what its brackets hold.
+      {"λ ~ Gamma(3, 2), counts 2, 5, 4 and 3. E(λ | y)?", "gamma_poisson_posterior", "posterior_mean"},
+      {"X ~ N(1.2, 0.4²) and Y = e^X. E(Y)?", "lognormal_propagation", "exact_mean"},
       // "I need" asks as "what is" does.
       {"The churn rate is around 0.2, give or take a standard deviation of 0.05. What beta prior matches that? I "
        "need the beta.",
