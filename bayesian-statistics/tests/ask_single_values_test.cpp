@@ -514,6 +514,9 @@ TEST(AskSingleValues, CountsOfTheNextTriesToldAfterAPriorAreTheData) {
       {"My prior for the striker's scoring rate is Beta(6, 9). She then scores in 12 of her next 20 matches. What is "
        "the posterior mean of her scoring rate?",
        "beta_binomial_posterior", R"({"alpha":6.0,"beta":9.0,"successes":12,"trials":20})", "SOLVED"},
+      {"My prior for the hatch rate is Beta(4, 2). This spring I set 30 eggs from a new flock and 21 hatched. What is "
+       "the posterior mean hatch rate?",
+       "beta_binomial_posterior", R"({"alpha":4.0,"beta":2.0,"successes":21,"trials":30})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

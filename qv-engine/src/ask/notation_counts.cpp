@@ -277,6 +277,7 @@ void NotationSteps::counts_after_their_total() {
   constexpr std::size_t kReach = 8;  // tokens between the total and its count
   const CountPair observed = count_pair("");
   if (!observed.complete() || !free(*observed.successes) || !free(*observed.trials)) return;
+  const bool takes_counts_to_come = count_pair("future").complete();
   const auto did_something = [&](std::size_t k) {
     if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return false;
     const std::string& next = t_[k + 1].text;
@@ -301,7 +302,9 @@ void NotationSteps::counts_after_their_total() {
     const bool back = is_word(t_, *count + 1, "of") && is_word_in(t_, *count + 2, Lex::back_references);
     const bool found = is_word_in(t_, *count - 1, Lex::finding_verbs);
     if (!(back || found || (did_something(*count) && (joined || out_of)))) continue;
-    if (counts_the_other_outcome(*count, *count + 1) || speaks_of_future(n, *count)) continue;
+    // "60 seeds from a new batch and 45 came up" is still what was seen, to a capability that takes nothing to come.
+    if (counts_the_other_outcome(*count, *count + 1) || (speaks_of_future(n, *count) && takes_counts_to_come))
+      continue;
     give(*observed.successes, InputValue{static_cast<std::int64_t>(t_[*count].value)});
     give(*observed.trials, InputValue{static_cast<std::int64_t>(t_[n].value)});
     use(n, n);
