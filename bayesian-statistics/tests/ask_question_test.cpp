@@ -426,6 +426,11 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "0.057735026919"},
       {"Standard uncertainty of a triangular distribution with limits ±0.3?", "type_b_standard_uncertainty",
        R"({"half_width":0.3,"distribution":"triangular"})", "standard_uncertainty", "0.122474487139"},
+      // The shape said in words: every error in the range equally likely is the rectangular distribution.
+      {"The scale is good to within ±0.2 g, and any error in that range is equally likely. What standard "
+       "uncertainty should I use?",
+       "type_b_standard_uncertainty", R"({"half_width":0.2,"distribution":"rectangular"})", "standard_uncertainty",
+       "0.115470053838"},  // 0.2 / sqrt(3)
       // "given" written for the bar, with a complement after it.
       {"By Bayes' theorem, with P(A) = 0.3, P(B given A) = 0.8 and P(B given not A) = 0.1, what is P(A|B)?",
        "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_a_given_b", "0.774193548387"},
