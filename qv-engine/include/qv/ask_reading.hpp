@@ -116,6 +116,9 @@ bool has_mirror(const Procedure& p, const std::string& symbol);
 bool result_taken_of_value(const Procedure& p, const Tokens& tokens, std::size_t value);
 // "fraction", "share", "percentage" and the like: words that ask for a part of a whole.
 bool is_share_word(std::string_view w);
+// Whether `word` names the condition a test is for: a word for one or for its presence ("sick"), the stem of one the
+// question says ("fraud" of "fraudulent"), or what the question says is had ("has strep", "carry it").
+bool names_the_tested_condition(const Tokens& tokens, std::string_view word);
 // The result a question asks for as the part of one test result that is true or false ("what fraction of positives
 // are false positives"): nullopt when it does not ask so, nullptr when the capability gives no such result.
 std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p, const Tokens& tokens);

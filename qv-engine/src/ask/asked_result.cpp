@@ -1,6 +1,8 @@
 // What the question mentions: the capability's own words, operations and symbols.
 #include "ask/reading_steps.hpp"
 
+#include "ask/notation_steps.hpp"
+
 namespace qv::reader {
 
 // The words of the everyday names its inputs go by ("heads", "items inspected"), cut on first use.
@@ -193,7 +195,7 @@ const WordSet& ReadingSteps::stated_subject_words() {
   if (stated_subject_) return *stated_subject_;
   stated_subject_.emplace();
   for (std::size_t j = 1; j < t_.size(); ++j) {
-    if (!phrase_before(t_, j + 1, Lex::normal_statements)) continue;
+    if (!notation::phrase_before(t_, j + 1, Lex::normal_statements)) continue;
     for (std::size_t k = j - 1; k-- > 0 && t_[k].kind == TokenKind::Word;) {
       const std::string w = spell_symbol(without_apostrophes(t_[k].text));
       if (!is_stop_word(w) && !changes_the_quantity(w)) stated_subject_->insert(w);

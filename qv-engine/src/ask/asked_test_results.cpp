@@ -44,6 +44,16 @@ bool opened_as_given(const Tokens& tokens, std::size_t at, Lex openers) {
   return false;
 }
 
+// "has the disease", "with a condition": the token of what the word of having at `i` says is had, past its fillers
+// and before `stop`.
+std::optional<std::size_t> thing_had_after(const Tokens& tokens, std::size_t i, std::size_t stop) {
+  if (!lex(Lex::having_words).contains(tokens[i].text)) return std::nullopt;
+  std::size_t k = i + 1;
+  while (k < stop && lex(Lex::having_fillers).contains(tokens[k].text)) ++k;
+  if (k >= stop) return std::nullopt;
+  return k;
+}
+
 }  // namespace
 
 // "If someone has the disease, how likely is a positive test?", "for a healthy person": a person's condition
@@ -69,9 +79,8 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
     const std::size_t stop = i < result ? result : tokens.size();
     bool status = lex(Lex::condition_states).contains(tokens[i].text);
     if (lex(Lex::having_words).contains(tokens[i].text)) {
-      std::size_t k = i + 1;
-      while (k < stop && lex(Lex::having_fillers).contains(tokens[k].text)) ++k;
-      status = k < stop && lex(Lex::condition_nouns).contains(tokens[k].text);
+      const std::optional<std::size_t> had = thing_had_after(tokens, i, stop);
+      status = had && lex(Lex::condition_nouns).contains(tokens[*had].text);
     }
     if (!status) continue;
     // "For a healthy person", "among the sick": a group of people said by their condition is taken as given too.
@@ -177,19 +186,21 @@ namespace qv {
 
 bool is_share_word(std::string_view w) { return lex(Lex::share_words).contains(w); }
 
-namespace {
-
-// Whether `word` names the tested condition: a word for one, or the stem of one the question says ("fraud" of
-// "fraudulent transactions").
-bool names_the_tested_condition(const Tokens& tokens, const std::string& word) {
+bool names_the_tested_condition(const Tokens& tokens, std::string_view word) {
   constexpr std::size_t kStem = 5;
   const LexTable& conditions = lex(Lex::tested_condition_words);
   if (conditions.contains(word) || lex(Lex::presence_words).contains(word)) return true;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (const std::optional<std::size_t> had = asked::thing_had_after(tokens, i, tokens.size());
+        had && tokens[*had].text == word)
+      return true;
   if (word.size() < kStem) return false;
   return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {
-    return conditions.contains(t.text) && t.text.starts_with(std::string_view(word).substr(0, kStem));
+    return conditions.contains(t.text) && t.text.starts_with(word.substr(0, kStem));
   });
 }
+
+namespace {
 
 // "the share of flagged ones that are actually fraud", "of the cleared ones that are really healthy": the state
 // said after a word of truth is the condition's presence or its absence, turned round by a negation, and the

@@ -229,19 +229,6 @@ bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& 
   return last < question_span(tokens).first;
 }
 
-// "has strep", "with the condition", "sick": the word the question calls a tested condition by, a word for one
-// or the thing had after a word of having.
-bool names_a_condition(const Tokens& tokens, const std::string& word) {
-  if (lex(Lex::tested_condition_words).contains(word)) return true;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (!lex(Lex::having_words).contains(tokens[i].text)) continue;
-    std::size_t k = i + 1;
-    while (k < tokens.size() && lex(Lex::having_fillers).contains(tokens[k].text)) ++k;
-    if (k < tokens.size() && tokens[k].text == word) return true;
-  }
-  return false;
-}
-
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
@@ -262,7 +249,7 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
     return true;
   const WordSet negated_by_it = negated_by_capability(p, r.target);
   // "how likely is it that they really don't have strep?" of "P(no condition | negative)".
-  if (negated_by_it.contains("condition") && names_a_condition(tokens, *negated)) return true;
+  if (negated_by_it.contains("condition") && names_the_tested_condition(tokens, *negated)) return true;
   return negated_by_it.contains(spell_symbol(*negated));
 }
 

@@ -168,16 +168,6 @@ std::optional<std::string> NotationSteps::contrasted_group_before(std::size_t k,
   return std::nullopt;
 }
 
-// "all 12 batches", "every one of the twelve seasons": the words right before the count at `k` say every one of the
-// counted tries succeeded.
-bool NotationSteps::opened_as_every_one(std::size_t k) const {
-  for (std::string_view phrase : lex(Lex::every_one_openers).words()) {
-    const auto words = static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) + 1;
-    if (words <= k && phrase_length_at(t_, k - words, phrase) == words) return true;
-  }
-  return false;
-}
-
 // Whether the number at `k` is the only one its sentence states.
 bool NotationSteps::only_number_of_its_sentence(std::size_t k) const {
   std::size_t first = k, last = k;
@@ -196,7 +186,8 @@ void NotationSteps::every_one_succeeded() {
   std::optional<std::size_t> told;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 1) continue;
-    if (opened_as_every_one(k) && only_number_of_its_sentence(k)) {
+    // "all 12 batches", "every one of the twelve seasons": the words right before the count say every try passed.
+    if (phrase_before(t_, k, Lex::every_one_openers) && only_number_of_its_sentence(k)) {
       if (told) return;
       told = k;
       continue;

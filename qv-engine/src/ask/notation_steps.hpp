@@ -47,6 +47,18 @@ inline std::size_t table_phrase_at(const Tokens& t, std::size_t k, Lex phrases) 
     if (const std::size_t length = phrase_length_at(t, k, phrase)) return length;
   return 0;
 }
+// Whether a phrase of the lexicon's table ends just before token `end` ("all but" before "one", "every one of the"
+// before a count).
+inline bool phrase_before(const Tokens& t, std::size_t end, Lex phrases) {
+  if (end == 0 || end > t.size()) return false;
+  for (std::string_view phrase : lex(phrases).words()) {
+    // Most tokens end no phrase: the last word tells at once.
+    if (t[end - 1].text != phrase.substr(phrase.rfind(' ') + 1)) continue;
+    const auto words = static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) + 1;
+    if (words <= end && phrase_length_at(t, end - words, phrase) == words) return true;
+  }
+  return false;
+}
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
 // "the old page …, the new one …": the contrast of the word at `k`, when it has one and the question says it too;
 // the word then names one of two groups, not data still to come.
@@ -193,7 +205,6 @@ class NotationSteps {
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
   bool speaks_of_future(std::size_t from, std::size_t to) const;
   void every_one_succeeded();
-  bool opened_as_every_one(std::size_t k) const;
   bool only_number_of_its_sentence(std::size_t k) const;
   std::optional<std::pair<std::size_t, std::size_t>> worded_gamma_prior() const;
   void counts();

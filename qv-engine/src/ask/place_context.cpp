@@ -37,7 +37,7 @@ std::optional<std::int64_t> ReadingSteps::count_word(std::size_t p) const {
   const Token& t = t_[p];
   if (t.kind != TokenKind::Word) return std::nullopt;
   // "all but one": the one is those left out, not a count of what is said of them.
-  if (phrase_before(t_, p, Lex::all_but_phrases)) return std::nullopt;
+  if (notation::phrase_before(t_, p, Lex::all_but_phrases)) return std::nullopt;
   // "every one of the twelve seasons": one of the things, not a count of one.
   if (t.text == "one" && p > 0 && lex(Lex::one_as_a_thing_after).contains(t_[p - 1].text)) return std::nullopt;
   if (is_repetition(p)) return static_cast<std::int64_t>(*lex(Lex::repetition_words).number_of(t.text));

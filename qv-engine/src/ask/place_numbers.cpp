@@ -363,7 +363,7 @@ void ReadingSteps::favoured_over_other() {
   constexpr std::size_t kReach = 10;
   for (std::size_t i = 1; i < t_.size(); ++i) {
     const bool favours = lex(Lex::favour_verb_forms).contains(t_[i].text);
-    const bool factor_for = phrase_before(t_, i + 1, Lex::factor_phrases);
+    const bool factor_for = notation::phrase_before(t_, i + 1, Lex::factor_phrases);
     if (!favours && !factor_for) continue;
     const std::optional<std::size_t> first = next_value(i + 1, kReach);
     if (!first) return;

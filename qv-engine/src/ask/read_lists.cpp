@@ -217,7 +217,7 @@ void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
     std::size_t p = k + 2;
     if (const std::size_t said = phrase_at(t_, p, Lex::state_probability_after)) {
       p += said;
-    } else if (phrase_before(t_, k, Lex::state_probability_before) && p < t_.size() &&
+    } else if (notation::phrase_before(t_, k, Lex::state_probability_before) && p < t_.size() &&
                (t_[p].text == "is" || t_[p].raw == "=")) {
       ++p;
     } else {

@@ -154,17 +154,6 @@ std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table) {
   return longest;
 }
 
-bool phrase_before(const Tokens& t, std::size_t end, Lex table) {
-  if (end == 0 || end > t.size()) return false;
-  for (std::string_view phrase : lex(table).words()) {
-    // Most tokens end no phrase: the last word tells at once.
-    if (t[end - 1].text != phrase.substr(phrase.rfind(' ') + 1)) continue;
-    const std::size_t words = static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) + 1;
-    if (words <= end && written_at(t, end - words, phrase) == words) return true;
-  }
-  return false;
-}
-
 bool starts_with_any(std::string_view w, Lex stems) {
   const std::vector<std::string>& listed = lex(stems).words();
   return std::any_of(listed.begin(), listed.end(), [&](const std::string& stem) { return w.starts_with(stem); });

@@ -105,9 +105,6 @@ std::optional<std::size_t> whole_of_part(const Tokens& t, std::size_t k);
 // one; 0 when they write none.
 std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
 
-// Whether the tokens just before `end` write a phrase of the table ("probability of" before "state 2").
-bool phrase_before(const Tokens& t, std::size_t end, Lex table);
-
 // Whether the word begins with a stem of the table ("favour" of "favouring", "correlat" of "correlated").
 bool starts_with_any(std::string_view w, Lex stems);
 
