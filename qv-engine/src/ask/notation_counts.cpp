@@ -351,6 +351,11 @@ std::size_t count_bound_at(const Tokens& t, std::size_t k) {
 // events)" of "number of events k in the next interval").
 void NotationSteps::bounded_count() {
   constexpr std::size_t kNounReach = 3;  // words between a count and a bound said after it: "2 paper jams or fewer"
+  // Most capabilities take no count: their meanings are not read.
+  const auto open_count = [&](std::size_t j) { return p_.inputs[j].type == "integer" && free(j); };
+  bool takes_one = false;
+  for (std::size_t j = 0; j < p_.inputs.size() && !takes_one; ++j) takes_one = open_count(j);
+  if (!takes_one) return;
   std::optional<std::size_t> counted;
   for (const ProcedureOutput& out : p_.outputs) {
     const Tokens meaning = tokenize_question(out.meaning);
