@@ -293,6 +293,10 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
        "posterior_from_bayes_factor", "posterior"},
       {"Bayes factor 2.5 and a prior of 0.4 for the alternative. Where does that leave the alternative hypothesis?",
        "posterior_from_bayes_factor", "posterior"},
+      // "Now" says when the asked value stands, not which result it is.
+      {"The lab reported a Bayes factor of 6 for the new feed raising yield; I had given it a 20% chance. Where does "
+       "that leave me now?",
+       "posterior_from_bayes_factor", "posterior"},
   };
   for (const Case& c : cases) expect_read(c);
 }

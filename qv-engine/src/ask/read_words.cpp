@@ -455,6 +455,8 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s) || stated.contains(s) || only_the_primary_says(s) ||
         said_by_the_primary_alone(s) || initials_run(s, p_.name))
       return false;
+    // "What's the probability now …?": a word of when the asked value stands names no result.
+    if (lex(Lex::now_words).contains(s)) return false;
     // "glacier_depth", "p_hat": a written symbol names a quantity of its own.
     const bool symbol = w.find_first_of("_0123456789") != std::string::npos;
     return symbol || lex(Lex::result_nouns).contains(s) || index_.output_words.contains(s);
