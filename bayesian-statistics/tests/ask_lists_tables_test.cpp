@@ -674,8 +674,21 @@ TEST(AskListsTables, OneValueSaidForEveryItemOrChancesSaidEqual) {
        "expected_value_of_perfect_information",
        {{"payoffs", "[[10, 0, -5], [4, 4, 4]]"}, {"probabilities", "[0.3333333333333333, 0.3333333333333333, "
                                                                     "0.3333333333333333]"}}},
+      // Two states split evenly, in words.
+      {"Corn nets $40,000 in a wet year and $10,000 in a dry one; soybeans $25,000 wet and $20,000 dry. I figure wet "
+       "and dry are fifty-fifty. How much would a perfect rainfall forecast be worth to me?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[40000, 10000], [25000, 20000]]"}, {"probabilities", "[0.5, 0.5]"}}},
+      {"Stock A gains 12 in a boom and loses 4 in a slump; stock B gains 5 in both. Boom or slump is a toss-up. What "
+       "is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[12, -4], [5, 5]]"}, {"probabilities", "[0.5, 0.5]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // An even split is said of two states, never of three.
+  expect_unanswered(
+      "Payoffs [[10, 0, -5], [4, 4, 4]], one row per action and one column per state; the states are fifty-fifty. "
+      "What is the expected value of perfect information?");
   // One value for every item of the lists told.
   const Answered each[] = {
       {"Importance sampling with 3 draws: the function values were 2.0, 1.0 and 3.0, the target densities at those "

@@ -127,6 +127,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(equality_words, Words)                  \
   X(even_chance_phrases, Words)             \
   X(even_odds_phrases, Words)               \
+  X(even_split_phrases, Words)              \
   X(event_auxiliaries, Words)               \
   X(event_falsity_words, Words)             \
   X(event_introducers, Words)               \

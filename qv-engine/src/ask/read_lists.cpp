@@ -37,6 +37,8 @@ void ReadingSteps::same_value_for_every_item() {
   std::vector<std::size_t> given;  // "equally likely, probability 0.5 each" says it twice
   for (std::size_t k = 0; k < t_.size(); ++k) {
     said_equal = said_equal || phrase_at(t_, k, Lex::same_chance_phrases) > 0;
+    // "wet and dry are fifty-fifty": an even split says the chances of two items alone.
+    if (*how_many == 2 && phrase_at(t_, k, Lex::even_split_phrases) > 0) said_equal = true;
     const bool for_each = k + 1 < t_.size() && phrase_at(t_, k + 1, Lex::each_item_phrases) > 0;
     const bool for_all = k > 0 && lex(Lex::each_item_words_before).contains(t_[k - 1].text);
     if (t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k) && (for_each || for_all)) given.push_back(k);
