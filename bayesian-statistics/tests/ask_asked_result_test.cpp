@@ -297,6 +297,9 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"The lab reported a Bayes factor of 6 for the new feed raising yield; I had given it a 20% chance. Where does "
        "that leave me now?",
        "posterior_from_bayes_factor", "posterior"},
+      {"There's a 40% chance the pump is the culprit, and a normal reading has a likelihood ratio of 0.1 for a failing "
+       "pump. What are the odds now that the pump is bad?",
+       "posterior_from_likelihood_ratio", "posterior_odds"},
   };
   for (const Case& c : cases) expect_read(c);
 }

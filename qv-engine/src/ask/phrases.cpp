@@ -325,7 +325,8 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       break;
     }
     std::string w = without_apostrophes(t.text);
-    if (boundaries.contains(w)) break;
+    // "the odds now": a word of when the value stands ends the phrase that names it.
+    if (boundaries.contains(w) || lex(Lex::now_words).contains(w)) break;
     words.head.push_back(std::move(w));
   }
   if (i >= end || tokens[i].kind != TokenKind::Word ||
