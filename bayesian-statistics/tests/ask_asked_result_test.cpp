@@ -152,6 +152,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "weather. With the Hurwicz rule at an optimism coefficient of 0.3, what Hurwicz score does the winning "
        "variety get?",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      // The better of two said of a result given for each action is the value of the better one, not the choice.
+      {"Campaign A pays $80k if it goes viral and $10k if not; campaign B pays $35k either way. There's a 30% chance "
+       "of going viral. What's the expected payoff of the better choice?",
+       "expected_value_decision", "best_expected_value"},
       // "ev_with_information" is the expected value with the test, however the test is called; "with" before the
       // data only says what the data are.
       {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "

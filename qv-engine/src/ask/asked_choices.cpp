@@ -124,15 +124,22 @@ std::optional<const ProcedureOutput*> output_for_better_item(const Procedure& p,
     return std::all_of(p.outputs.begin(), p.outputs.end(),
                        [&](const ProcedureOutput& o) { return output_words(o).contains(w); });
   };
+  // "the expected payoff of the better choice" is the value of the choice, which shares more of the list's words
+  // ("expected payoff of each action") than the choice itself does.
+  const ProcedureOutput* closest = nullptr;
+  std::ptrdiff_t most_shared = 0;
   for (const ProcedureOutput& out : p.outputs) {
     if (&out == chosen || is_list_output(out) || !is_the_better_choice(p, out)) continue;
     const WordSet words = output_words(out);
     const auto shared = [&](const std::string& w) {
       return !is_stop_word(w) && words.contains(w) && !said_by_all(w);
     };
-    if (std::any_of(list_words.begin(), list_words.end(), shared)) return &out;
+    const std::ptrdiff_t count = std::count_if(list_words.begin(), list_words.end(), shared);
+    if (count <= most_shared) continue;
+    most_shared = count;
+    closest = &out;
   }
-  return nullptr;
+  return closest;
 }
 
 // "Above what probability should we treat?": a probability asked of a capability whose named result is a choice
