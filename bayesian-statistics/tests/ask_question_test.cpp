@@ -1234,6 +1234,11 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "inverse-variance average?",
        "inverse_variance_weighted_mean", R"({"values":[9.81,9.79,9.83],"uncertainties":[0.02,0.03,0.05]})",
        "weighted_mean", ""},
+      // "avg" is the short form of an average.
+      {"3 labs measured g: 9.79 ± 0.02, 9.82 ± 0.03, 9.80 ± 0.01 (standard uncertainties). inverse variance weighted "
+       "avg?",
+       "inverse_variance_weighted_mean", R"({"values":[9.79,9.82,9.8],"uncertainties":[0.02,0.03,0.01]})",
+       "weighted_mean", ""},
       // "started" is an ordinary verb, not a slip of the model's "stated".
       {"We started from alpha = 2 and beta = 2, then saw 5 successes in 8 trials. What is the posterior mean?",
        "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":8})", "posterior_mean",
