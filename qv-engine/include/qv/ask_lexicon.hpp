@@ -192,6 +192,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(interaction_coefficient_meaning, Words) \
   X(interval_nouns, Words)                  \
   X(interval_words, Words)                  \
+  X(item_index_letters, Words)              \
   X(item_links, Words)                      \
   X(joining_words, Words)                   \
   X(label_links, Words)                     \

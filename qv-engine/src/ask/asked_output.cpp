@@ -126,8 +126,13 @@ bool asks_for_several(const Tokens& tokens) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
     if (each.contains(t.text)) return true;
-    if (is_probability_call(t.text) && i + 1 < end && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before)
-      ++probabilities;
+    if (!is_probability_call(t.text) || i + 1 >= end || tokens[i + 1].raw != "(" || tokens[i + 1].space_before)
+      continue;
+    ++probabilities;
+    // "P(M_k | y)": an item written with the letter that runs over every item is each of them.
+    const std::string& item = i + 2 < end ? tokens[i + 2].text : t.text;
+    const std::size_t bar = item.rfind('_');
+    if (bar != std::string::npos && lex(Lex::item_index_letters).contains(item.substr(bar + 1))) return true;
   }
   const std::vector<std::string> head = asked_words(tokens);
   return probabilities >= 2 || (!head.empty() && spell_symbol(head.back()) != head.back() &&
