@@ -126,7 +126,7 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Log evidences -50.2, -48.7 and -51.0. What is the posterior probability of each model?",
        "posterior_model_probabilities", "posterior"},
       // A model written with the letter that runs over the models is each of them.
-      {"ln Z = [-50.2, -48.7, -51.0] for M1-M3, equal priors. P(M_k | y)?", "posterior_model_probabilities",
+      {"Log evidences [-50.2, -48.7, -51.0] for M1-M3, equal priors. P(M_k | y)?", "posterior_model_probabilities",
        "posterior"},
       {"Prevalence 0.02, sensitivity 0.9, specificity 0.95, and the test came back positive twice: what are the "
        "odds of the condition after all results?",

@@ -821,6 +821,10 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
       // "CrI" is the credible interval.
       {"Beta(2, 2) prior, 7 successes in 20 trials: upper end of the 95% CrI?", "beta_binomial_credible_interval",
        R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20,"level":0.95})", "upper", "0.572656036964"},
+      // A prior with the counts seen, asked for the equal-tailed interval, is the interval of its update.
+      {"Beta(2, 2) prior, 7 successes in 20 trials: upper end of the 95% equal-tailed interval?",
+       "beta_binomial_credible_interval", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20,"level":0.95})", "upper",
+       "0.572656036964"},
       // Two results of one capability asked in one sentence: every result is shown, and the first asked is the
       // answer; "how many ... expect" asks for the mean count.
       {"A Poisson rate has a gamma posterior with shape 4 and rate 1. How many events should we expect in the next "
