@@ -93,6 +93,14 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // "E(…)" writes the mean of what its brackets hold.
       {"λ ~ Gamma(3, 2), counts 2, 5, 4 and 3. E(λ | y)?", "gamma_poisson_posterior", "posterior_mean"},
       {"X ~ N(1.2, 0.4²) and Y = e^X. E(Y)?", "lognormal_propagation", "exact_mean"},
+      // … in round brackets or square ones; the mean of a function the question defines is the result written as
+      // the mean of one, and a mean estimated is the main result's estimate of it.
+      {"λ ~ Gamma(3, 2), counts 2, 5, 4 and 3. E[λ | y]?", "gamma_poisson_posterior", "posterior_mean"},
+      {"u(x) = 1 - e^(-x/R) with R = 500; a lottery pays 800 or 200 with probability 0.5 each. E[u(X)]?",
+       "certainty_equivalent_exponential_utility", "expected_utility"},
+      {"Use a control variate to estimate E[Y]: outputs 2.9, 4.4, 3.1 and 5.2, control values 0.8, 1.4, 0.9 and 1.7 "
+       "on the same draws, and the control's true mean is 1.2.",
+       "control_variate_estimate", "estimate"},
       // "I need" asks as "what is" does.
       {"The churn rate is around 0.2, give or take a standard deviation of 0.05. What beta prior matches that? I "
        "need the beta.",

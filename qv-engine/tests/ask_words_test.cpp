@@ -78,6 +78,11 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"∫₀ f", "S:∫ S:₀~ W:f"},
       // A letter right after a subscript starts the next factor.
       {"0.5x₁x₂", "N:0.5 W:x1~ W:x2"},
+      // A quantity's call in square brackets is the call; other brackets after a word stay lists.
+      {"E[μ | y]", "W:E S:(~ W:μ~ S:| W:y S:)~"},
+      {"Var[θ]?", "W:Var S:(~ W:θ~ S:)~ S:?~"},
+      {"y[1, 2]", "W:y L:[1, 2]~"},
+      {"E [1, 2]", "W:E L:[1, 2]"},
   };
   for (const Case& c : cases) EXPECT_EQ(describe(qv::tokenize_question(c.text)), c.tokens) << c.text;
 }

@@ -103,8 +103,10 @@ struct PhraseWords {
   std::string connector;          // the word the tail follows
 };
 
+// "u(x) = 1 - e^(-x/R)": whether the text defines a function of that name, whose right side uses its argument.
+bool defines_a_function(const Tokens& tokens, const std::string& name);
 // The quantity a call written at token i names: "P(A | B)" a probability, "u(y)" an uncertainty, "Var(Y)" a
-// variance; none for other calls and other tokens.
+// variance; none for other calls, calls of a function the text defines, and other tokens.
 std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size_t i);
 // The quantities of every call a text writes ("Var(λ | y)": variance).
 std::vector<std::string> written_quantities(const Tokens& tokens);

@@ -234,6 +234,24 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
   return of_named;
 }
 
+// "u(x) = 1 - e^(-x/R) … E[u(X)]?": the mean of a function the question defines is the one result whose meaning is
+// the mean of a function ("E[1 - exp(-x/R)]").
+const ProcedureOutput* output_by_mean_of_own_function(const Procedure& p, const Tokens& tokens) {
+  const auto mean_at = [](const Tokens& t, std::size_t i) { return written_quantity(t, i) == "mean"; };
+  bool asked = false;
+  for (std::size_t i = 0; i + 3 < tokens.size() && !asked; ++i)
+    asked = mean_at(tokens, i) && tokens[i + 2].kind == TokenKind::Word && tokens[i + 3].raw == "(" &&
+            defines_a_function(tokens, tokens[i + 2].text);
+  if (!asked) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (!mean_at(tokenize_question(out.meaning), 0)) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 // "What's the probability?", "Probability = ?": a kind of quantity alone, said of nothing and qualified by nothing,
 // is asked of no result in particular, unless the capability gives nothing but that kind ("Probability from odds").
 bool asks_a_bare_kind(const Procedure& p, const Tokens& tokens) {
@@ -308,6 +326,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     return {(*share)->symbol, true, true};
   }
   if (const ProcedureOutput* written = output_asked_by_symbol(procedure, tokens)) return {written->symbol, true, true};
+  if (const ProcedureOutput* mean = output_by_mean_of_own_function(procedure, tokens)) return {mean->symbol, true, true};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named =

@@ -91,11 +91,24 @@ bool opens_with_a_statement(const Tokens& tokens, std::size_t first, std::size_t
 
 // "P(A | B)" is the probability of what the brackets hold, "u(y)" the standard uncertainty of y and "Var(Y)" its
 // variance.
+bool defines_a_function(const Tokens& tokens, const std::string& name) {
+  for (std::size_t i = 0; i + 5 < tokens.size(); ++i) {
+    if (tokens[i].text != name || tokens[i + 1].raw != "(" || tokens[i + 2].kind != TokenKind::Word ||
+        tokens[i + 3].raw != ")" || tokens[i + 4].raw != "=")
+      continue;
+    for (std::size_t k = i + 5; k < tokens.size() && !is_sentence_end(tokens[k]) && tokens[k].raw != ";"; ++k)
+      if (tokens[k].kind == TokenKind::Word && tokens[k].text == tokens[i + 2].text) return true;
+  }
+  return false;
+}
+
 std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size_t i) {
   if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].raw != "(" ||
       tokens[i + 1].space_before)
     return std::nullopt;
-  return lex(Lex::quantity_calls).value_of(tokens[i].text);
+  const std::optional<std::string_view> quantity = lex(Lex::quantity_calls).value_of(tokens[i].text);
+  if (!quantity || defines_a_function(tokens, tokens[i].text)) return std::nullopt;
+  return quantity;
 }
 
 std::vector<std::string> written_quantities(const Tokens& tokens) {

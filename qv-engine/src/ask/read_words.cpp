@@ -283,12 +283,32 @@ void ReadingSteps::asked_quantity() {
     return;
   }
   const ProcedureOutput* out = target_output();
-  // "The quotient of 8.0 by 2.0: its uncertainty?": the question names another result's operation.
-  if (out && !r_.target_named)
-    if (const std::optional<std::string> unsaid = operation_another_result_names(*out)) {
-      doubt("the result is the " + quoted(*unsaid) + " one, which the question does not say");
+  // "Use a control variate to estimate E[Y]": a result read by the asked word alone, of a kind the question does
+  // not say ("plain Monte Carlo mean"), gives way to the main result when the question says the word that heads
+  // the main result's meaning ("control-variate estimate"): the asked mean is the one it estimates.
+  const auto main_estimates_the_asked = [&] {
+    const ProcedureOutput* main = asked::primary_of(p_);
+    const std::optional<std::string> main_head = main ? last_head_word(main->meaning) : std::nullopt;
+    const std::vector<std::string> asked_head = asked::expanded_asked_words(t_);
+    if (main == out || !main_head || asked_head.empty()) return false;
+    const std::vector<std::string> main_words = text_words(main->meaning);
+    if (std::find(main_words.begin(), main_words.end(), asked_head.back()) == main_words.end()) return false;
+    const auto [start, end] = question_span(t_);
+    for (std::size_t k = start; k < end; ++k)
+      if (spell_symbol(t_[k].text) == *main_head) return true;
+    return false;
+  };
+  const auto unsaid_kind = [&](const std::string& unsaid) {
+    if (main_estimates_the_asked()) {
+      r_.target = p_.primary;
+      r_.target_by_default = true;
       return;
     }
+    doubt("the result is the " + quoted(unsaid) + " one, which the question does not say");
+  };
+  // "The quotient of 8.0 by 2.0: its uncertainty?": the question names another result's operation.
+  if (out && !r_.target_named)
+    if (const std::optional<std::string> unsaid = operation_another_result_names(*out)) return unsaid_kind(*unsaid);
   if (!out || asked.named_outright) return;
   // "halton point": an asked word that is the output's own one-word symbol names it as its meaning would.
   const std::vector<std::string> asked_head = asked_words(t_);
@@ -340,10 +360,7 @@ void ReadingSteps::asked_quantity() {
       rest.remove_prefix(at + 1);
     }
     std::size_t next = 0;
-    if (auto w = first_distinctive_word(parts, next, known)) {
-      doubt("the result is the " + quoted(*w) + " one, which the question does not say");
-      return;
-    }
+    if (auto w = first_distinctive_word(parts, next, known)) return unsaid_kind(*w);
   }
   const std::vector<std::string>& prior = lex(Lex::prior_words).words();
   if (std::any_of(prior.begin(), prior.end(), asked_says) && asks_for_a_prior_it_updates(*out))

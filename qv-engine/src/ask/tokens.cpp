@@ -350,10 +350,26 @@ std::optional<std::size_t> plus_minus_in_words(const std::u32string& s, const st
   return std::nullopt;
 }
 
+// "E[μ | y]", "Var[θ]": a quantity's call written with square brackets is the call in round ones, not a list.
+void round_the_brackets_of_calls(std::u32string& s) {
+  for (std::size_t k = 1; k < s.size(); ++k) {
+    if (s[k] != '[' || !is_unicode_alpha(s[k - 1])) continue;
+    std::size_t start = k;
+    while (start > 0 && is_unicode_alpha(s[start - 1])) --start;
+    const std::string name = python_lower(encode(std::u32string_view(s).substr(start, k - start)));
+    if (!lex(Lex::quantity_calls).contains(name)) continue;
+    const std::optional<std::size_t> close = matching_bracket(s, k);
+    if (!close) continue;
+    s[k] = '(';
+    s[*close] = ')';
+  }
+}
+
 }  // namespace
 
 Tokens tokenize_question(std::string_view question) {
-  const std::u32string s = normalise(question);
+  std::u32string s = normalise(question);
+  round_the_brackets_of_calls(s);
   static const WordsRead fractions(Lex::fraction_words), percent_words(Lex::percent_words);
   Tokens tokens;
   std::size_t k = 0;
