@@ -101,6 +101,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Use a control variate to estimate E[Y]: outputs 2.9, 4.4, 3.1 and 5.2, control values 0.8, 1.4, 0.9 and 1.7 "
        "on the same draws, and the control's true mean is 1.2.",
        "control_variate_estimate", "estimate"},
+      // "HPD" is the highest posterior density interval.
+      {"Beta(15, 35): 90% HPD?", "beta_hdi", "lower"},
+      // A letter asked with an estimate's hat is the letter the capability estimates.
+      {"MAP θ̂: Beta(2, 2) prior, k = 9, n = 30", "map_beta_binomial", "map"},
+      {"Laplace approx of Beta(9, 21): σ̂ of the normal approximation?", "laplace_approximation_beta", "laplace_sd"},
       // "I need" asks as "what is" does.
       {"The churn rate is around 0.2, give or take a standard deviation of 0.05. What beta prior matches that? I "
        "need the beta.",

@@ -3,6 +3,21 @@
 
 namespace qv::reader {
 
+namespace {
+
+// "θ̂" is θ with an estimate's hat: the letter without the marks written over it.
+std::string without_combining_marks(std::string_view w) {
+  std::string out;
+  for (std::size_t pos = 0; pos < w.size();) {
+    const std::size_t start = pos;
+    const char32_t c = utf8_next(w, pos);
+    if (c < 0x0300 || c > 0x036F) out.append(w.substr(start, pos - start));
+  }
+  return out;
+}
+
+}  // namespace
+
 void ReadingSteps::asked_words_against_capability() {
   if (notation_asked_) return;
   // "Which supplier is most likely responsible?": the asked noun is what the question calls the items.
@@ -27,7 +42,8 @@ void ReadingSteps::asked_words_against_capability() {
   const std::vector<std::string>& head = asked_.head;
   for (std::size_t k = 0; k < head.size(); ++k) {
     const std::string& w = head[k];
-    const std::string s = spell_symbol(w);
+    // "MAP θ̂": a letter asked with an estimate's hat is the letter, which the capability estimates.
+    const std::string s = spell_symbol(without_combining_marks(w));
     if (is_stop_word(s) || is_generic_noun(s)) continue;
     // "the 95% Wald interval": a method of classical statistics asks for another result than this one's.
     if (lex(Lex::other_methods).contains(s) && !mentions(s))
