@@ -97,6 +97,12 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "u_product"},
       {"How uncertain is the quotient a/b when a = 9 (u 0.2) and b = 3 (u 0.1) are independent?",
        "uncertainty_product_quotient", "u_quotient"},
+      // An uncertainty is a standard one: "standard" tells no input's uncertainty from the asked result's.
+      {"a = 4.0 with standard uncertainty 0.1, b = 2.5 with standard uncertainty 0.05, correlation 0.5. What is the "
+       "standard uncertainty of a/b?",
+       "uncertainty_product_correlated", "u_quotient"},
+      {"x = 2.5 with a standard uncertainty of 0.1. What's the standard uncertainty of ln(x)?", "uncertainty_function",
+       "uncertainty"},
       // A name's words stand together: "uncertainties … values … Value of the sum" is the value.
       {"Correlation matrix [[1, 0.3], [0.3, 1]], uncertainties 0.2 and 0.4, values 3 and 5. Value of the sum?",
        "uncertainty_linear_correlated", "value"},

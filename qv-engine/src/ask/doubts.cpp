@@ -465,7 +465,15 @@ void ReadingSteps::asked_words_and_own_score() {
   const auto add_asked = [&](const std::string& w) {
     if (!chosen_words_.contains(spell_symbol(w))) add_distinctive_word(asked_of, w);
   };
-  for (const std::string& w : asked_.head) add_asked(w);
+  // "the standard uncertainty of a/b": an uncertainty is a standard one unless it is called otherwise, so the kind
+  // said before it tells no input's uncertainty from the result's.
+  for (std::size_t k = 0; k < asked_.head.size(); ++k) {
+    const std::optional<std::string_view> other_kind = lex(Lex::default_uncertainty_kinds).value_of(asked_.head[k]);
+    const bool default_kind = other_kind && k + 1 < asked_.head.size() &&
+                              starts_with_any(spell_symbol(asked_.head[k + 1]), Lex::uncertainty_stems) &&
+                              !target_words.contains(*other_kind);
+    if (!default_kind) add_asked(asked_.head[k]);
+  }
   if (lex(Lex::asked_of_links).contains(asked_.connector))
     for (const std::string& w : asked_.tail) add_asked(w);
   // Values placed by notation say which inputs they are, as asked words say which output is meant.
