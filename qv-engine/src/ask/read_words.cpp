@@ -290,7 +290,10 @@ void ReadingSteps::asked_quantity() {
     const ProcedureOutput* main = asked::primary_of(p_);
     const std::optional<std::string> main_head = main ? last_head_word(main->meaning) : std::nullopt;
     const std::vector<std::string> asked_head = asked::expanded_asked_words(t_);
-    if (main == out || !main_head || asked_head.empty()) return false;
+    // The main result's head is a word said besides the asked one ("estimate"), not a letter of its formula.
+    if (main == out || !main_head || utf8_length(*main_head) < 3 || asked_head.empty() ||
+        *main_head == asked_head.back())
+      return false;
     const std::vector<std::string> main_words = text_words(main->meaning);
     if (std::find(main_words.begin(), main_words.end(), asked_head.back()) == main_words.end()) return false;
     const auto [start, end] = question_span(t_);
