@@ -58,6 +58,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"A converted 8% of 500 visitors and B converted 10% of 500. Beta(2, 2) priors on both. What's the probability "
        "that B is better than A?",
        "ab_test_probability_beta", R"({"alpha_a":42.0,"beta_a":462.0,"alpha_b":52.0,"beta_b":452.0})", "SOLVED"},
+      // The total told first, then how many of them did it.
+      {"Subject line A went out to 400 people and 48 of them opened it; subject line B went to 380 people and 36 "
+       "opened it. With flat priors, what's the probability that A has the higher open rate?",
+       "ab_test_probability_beta", R"({"alpha_a":49.0,"beta_a":353.0,"alpha_b":37.0,"beta_b":345.0})", "SOLVED"},
       // A share told as a rate on its total.
       {"Banner A had a 3% click rate on 800 views and banner B a 4.5% click rate on 800 views. Flat priors on both: "
        "probability that B beats A?",

@@ -262,37 +262,43 @@ void NotationSteps::shares_of_a_total() {
 }
 
 // "We germinated 80 seeds and 61 sprouted", "out of 60 users, 39 preferred it", "we surveyed 80 ponds and found
-// frogs in 23 of them", "in a batch of 200 parts we found 8 defective": the total told first, then in the same
-// sentence the count of those that did something, or that were found.
-void NotationSteps::counts_after_their_total() {
+// frogs in 23 of them", "in a batch of 200 parts we found 8 defective": the total told first at `n`, then in the same
+// sentence the count of those that did something, or that were found; the count's token.
+std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const {
   constexpr std::size_t kReach = 8;  // tokens between the total and its count
-  const CountPair observed = count_pair("");
-  if (!observed.complete() || !free(*observed.successes) || !free(*observed.trials)) return;
-  const bool takes_counts_to_come = count_pair("future").complete();
   const auto did_something = [&](std::size_t k) {
     if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return false;
     const std::string& next = t_[k + 1].text;
     return is_word_in(t_, k + 1, Lex::being_verbs) || is_word_in(t_, k + 1, Lex::past_tense_verbs) ||
            (next.size() > 4 && next.ends_with("ed")) || (next == "of" && is_word_in(t_, k + 2, Lex::back_references));
   };
+  if (used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) || t_[n].value < 1 ||
+      is_symbol(t_, n + 1, "%"))
+    return std::nullopt;
+  const bool out_of = n >= 2 && is_word(t_, n - 2, "out") && is_word(t_, n - 1, "of");
+  std::optional<std::size_t> count;
+  for (std::size_t k = n + 1; k < t_.size() && k <= n + kReach && !ends_sentence(t_[k]); ++k)
+    if (t_[k].kind == TokenKind::Number || t_[k].kind == TokenKind::List) {
+      count = k;
+      break;
+    }
+  if (!count || used_[*count] || t_[*count].kind != TokenKind::Number || !is_whole(t_[*count].value) ||
+      t_[*count].value > t_[n].value || is_symbol(t_, *count + 1, "%"))
+    return std::nullopt;
+  const bool joined = is_word(t_, *count - 1, "and") || is_symbol(t_, *count - 1, ",");
+  const bool back = is_word(t_, *count + 1, "of") && is_word_in(t_, *count + 2, Lex::back_references);
+  const bool found = is_word_in(t_, *count - 1, Lex::finding_verbs);
+  if (!(back || found || (did_something(*count) && (joined || out_of)))) return std::nullopt;
+  return count;
+}
+
+void NotationSteps::counts_after_their_total() {
+  const CountPair observed = count_pair("");
+  if (!observed.complete() || !free(*observed.successes) || !free(*observed.trials)) return;
+  const bool takes_counts_to_come = count_pair("future").complete();
   for (std::size_t n = 0; n < t_.size(); ++n) {
-    if (used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) || t_[n].value < 1 ||
-        is_symbol(t_, n + 1, "%"))
-      continue;
-    const bool out_of = n >= 2 && is_word(t_, n - 2, "out") && is_word(t_, n - 1, "of");
-    std::optional<std::size_t> count;
-    for (std::size_t k = n + 1; k < t_.size() && k <= n + kReach && !ends_sentence(t_[k]); ++k)
-      if (t_[k].kind == TokenKind::Number || t_[k].kind == TokenKind::List) {
-        count = k;
-        break;
-      }
-    if (!count || used_[*count] || t_[*count].kind != TokenKind::Number || !is_whole(t_[*count].value) ||
-        t_[*count].value > t_[n].value || is_symbol(t_, *count + 1, "%"))
-      continue;
-    const bool joined = is_word(t_, *count - 1, "and") || is_symbol(t_, *count - 1, ",");
-    const bool back = is_word(t_, *count + 1, "of") && is_word_in(t_, *count + 2, Lex::back_references);
-    const bool found = is_word_in(t_, *count - 1, Lex::finding_verbs);
-    if (!(back || found || (did_something(*count) && (joined || out_of)))) continue;
+    const std::optional<std::size_t> count = count_after_total(n);
+    if (!count) continue;
     // "60 seeds from a new batch and 45 came up" is still what was seen, to a capability that takes nothing to come.
     if (counts_the_other_outcome(*count, *count + 1) || (speaks_of_future(n, *count) && takes_counts_to_come))
       continue;

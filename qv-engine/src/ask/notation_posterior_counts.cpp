@@ -139,25 +139,33 @@ void NotationSteps::posteriors_from_counts() {
   for (const Group& g : groups) names.push_back(g.name);
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number) continue;
-    const std::optional<std::pair<double, std::size_t>> count = count_told_at(k);
-    if (!count || speaks_of_future(k, count->second)) continue;
+    // "24 of 200", or the total first: "went to 400 people and 48 of them opened it".
+    std::optional<std::pair<double, std::size_t>> count = count_told_at(k);
+    std::size_t total = count ? count->second : k;
+    std::size_t last = total;
+    if (!count)
+      if (const std::optional<std::size_t> after = count_after_total(k)) {
+        count = {t_[*after].value, k};
+        last = *after;
+      }
+    if (!count || speaks_of_future(k, last)) continue;
     // One posterior takes every count told; several take each the one told after their name.
     std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
     if (!name) name = contrasted_group_before(k, names);
     if (!name) return;
     Group& g = *std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
     if (g.count) return;
-    g.count = {count->first, t_[count->second].value};
-    for (std::size_t m = k; m <= count->second; ++m)
-      if (m == k || m == count->second || is_symbol(t_, m, "/")) g.tokens.push_back(m);
+    g.count = {count->first, t_[total].value};
+    for (std::size_t m = k; m <= last; ++m)
+      if (m == k || m == last || is_symbol(t_, m, "/")) g.tokens.push_back(m);
     // "24 of 200 clicked (12%)": the share the count makes, written beside it, says it again.
-    for (std::size_t m = count->second + 1; m < t_.size() && m <= count->second + kShareReach; ++m)
+    for (std::size_t m = last + 1; m < t_.size() && m <= last + kShareReach; ++m)
       if (t_[m].kind == TokenKind::Number && is_symbol(t_, m + 1, "%") && !used_[m] &&
-          std::fabs(t_[m].value - 100.0 * count->first / t_[count->second].value) <= 0.5) {
+          std::fabs(t_[m].value - 100.0 * count->first / t_[total].value) <= 0.5) {
         g.tokens.push_back(m);
         break;
       }
-    k = count->second;
+    k = last;
   }
   if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; })) return;
   const auto shown = [](double x) { return format_sig(x, 12); };

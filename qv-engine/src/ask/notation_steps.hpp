@@ -224,6 +224,7 @@ class NotationSteps {
   void posteriors_from_counts();
   void flat_beta_prior();
   void shares_of_a_total();
+  std::optional<std::size_t> count_after_total(std::size_t n) const;
   void counts_after_their_total();
   void counts_by_place();
   void bounded_count();
