@@ -494,6 +494,10 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
        "the nesting rate?",
        "beta_binomial_credible_interval",
        R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":40,"level":0.9})", "SOLVED"},
+      // The count names what it counts as the total does.
+      {"We've served broccoli eight times and she's eaten it six times. By the rule of succession, what's the chance "
+       "she eats it next time?",
+       "rule_of_succession", R"({"successes":6,"trials":8})", "SOLVED"},
       // The count written beside the share, or the whole count the share makes.
       {"Prior Beta(3, 3). 35% of 80 patients (28 patients) responded. What is the posterior mean response rate?",
        "beta_binomial_posterior", R"({"alpha":3.0,"beta":3.0,"successes":28,"trials":80})", "SOLVED"},

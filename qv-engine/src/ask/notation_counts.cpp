@@ -288,7 +288,13 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
   const bool joined = is_word(t_, *count - 1, "and") || is_symbol(t_, *count - 1, ",");
   const bool back = is_word(t_, *count + 1, "of") && is_word_in(t_, *count + 2, Lex::back_references);
   const bool found = is_word_in(t_, *count - 1, Lex::finding_verbs);
-  if (!(back || found || (did_something(*count) && (joined || out_of)))) return std::nullopt;
+  // "served it 8 times and she ate it 6 times", "played 10 games and won 7 games": the count names what it counts
+  // as the total does.
+  const auto noun_after = [&](std::size_t k) {
+    return k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word ? spell_symbol(t_[k + 1].text) : std::string();
+  };
+  const bool same_noun = *count > n + 2 && !noun_after(n).empty() && noun_after(n) == noun_after(*count);
+  if (!(back || found || same_noun || (did_something(*count) && (joined || out_of)))) return std::nullopt;
   return count;
 }
 
