@@ -160,6 +160,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Drilling earns 500 if there is oil and loses 200 if the well is dry; not drilling earns 0. The chance of oil "
        "is 30%. What's the expected payoff of drilling?",
        "expected_value_decision", "expected_values"},
+      // A question of whether to act asks for the choice itself.
+      {"Flagging a good account for review costs us $30; missing a bad account costs $570. This account has a 0.08 "
+       "chance of being bad. Should we send it to review or not?",
+       "treatment_threshold", "decision"},
       // A probability asked of a choice's capability is its threshold, not the choice.
       {"A false positive costs 2 units and a false negative costs 18 units. Above what probability should we treat?",
        "treatment_threshold", "threshold"},

@@ -228,4 +228,21 @@ TEST(AskValueClauses, ABracketAfterAValueLabelsIt) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// The losses of a choice to act told clause by clause: the clause that leaves the acting undone tells the loss of not
+// acting when the condition is present, the other the loss of acting when it is absent, in either order.
+TEST(AskValueClauses, LossesOfActingAndOfNotActingToldClauseByClause) {
+  const Case cases[] = {
+      {"Spraying when no mildew would have developed wastes about $400 per block; skipping the spray when mildew does "
+       "develop costs about $2,600. Above what probability of mildew does spraying become the better call?",
+       "treatment_threshold", R"({"loss_fp":400.0,"loss_fn":2600.0})", "SOLVED"},
+      {"deworming the herd when they dont actually have worms costs me about $200, not doing it when they do costs "
+       "around $1,400. vet reckons theres an 18% chance theyre infected. treat or not?",
+       "treatment_threshold", R"({"loss_fp":200.0,"loss_fn":1400.0,"probability":0.18})", "SOLVED"},
+      {"Missing a sick animal costs $900, while treating a healthy one costs $100. Above what probability should we "
+       "treat?",
+       "treatment_threshold", R"({"loss_fp":100.0,"loss_fn":900.0})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
 #define QV_LEXICON_TABLES(X)                \
   X(above_words, Words)                     \
   X(absence_words, Words)                   \
+  X(acting_loss_meaning, Words)             \
   X(acting_persons, Words)                  \
   X(action_name_bounds, Words)              \
   X(adding_words, Words)                    \
@@ -48,6 +49,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(bar_means, Words)                       \
   X(bare_quantity_kinds, Words)             \
   X(bayes_factor_symbols, Words)            \
+  X(being_infinitives, Words)               \
   X(being_verbs, Words)                     \
   X(below_words, Words)                     \
   X(better_choice_marks, Words)             \
@@ -68,6 +70,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(chance_links, Words)                    \
   X(chance_meanings, Words)                 \
   X(chance_nouns, Words)                    \
+  X(choice_result_names, Words)             \
   X(choices_in_full, Pairs)                 \
   X(clause_joins, Words)                    \
   X(clause_openers, Words)                  \
@@ -90,6 +93,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(condition_words, Words)                 \
   X(conjunctions, Words)                    \
   X(constant_meaning, Words)                \
+  X(contrast_links, Words)                  \
   X(conversion_links, Words)                \
   X(correlation_letters, Words)             \
   X(correlation_nouns, Words)               \
@@ -210,6 +214,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(logarithm_adjectives, Words)            \
   X(logarithm_nouns, Words)                 \
   X(logarithm_words, Words)                 \
+  X(loss_of_a_choice_words, Words)          \
   X(loss_table_meaning, Words)              \
   X(loss_verbs, Words)                      \
   X(low_extremes, Words)                    \
@@ -233,6 +238,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(normal_parameter_words, Words)          \
   X(normal_statements, Words)               \
   X(normal_words, Words)                    \
+  X(not_acting_loss_meaning, Words)         \
   X(not_knowing_words, Words)               \
   X(nothing_words, Words)                   \
   X(now_words, Words)                       \
@@ -261,6 +267,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(opposite_events, Groups)                \
   X(opposite_senses, Groups)                \
   X(opposite_words, Words)                  \
+  X(or_not_phrases, Words)                  \
   X(order_words, Words)                     \
   X(ordinal_suffixes, Words)                \
   X(ordinal_words, Numbers)                 \
@@ -381,6 +388,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(uncertainty_meaning_stems, Words)       \
   X(uncertainty_stems, Words)               \
   X(uncertainty_words, Words)               \
+  X(undone_action_words, Words)             \
   X(uniform_names, Words)                   \
   X(unsure_words, Words)                    \
   X(updated_names, Pairs)                   \
@@ -398,7 +406,8 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(width_words, Words)                     \
   X(words_read_as, Pairs)                   \
   X(words_said_alike, Pairs)                \
-  X(worse_end_words, Words)
+  X(worse_end_words, Words)                 \
+  X(yes_or_no_choice_openers, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

@@ -301,4 +301,25 @@ const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& t
   return only;
 }
 
+
+// "Should we send it to review or not?", "Replace it or leave it?": a question of whether to act asks for the choice
+// itself, the one result named by an everyday name of a choice ("what to do", "which action").
+const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  bool asked = start < end && lex(Lex::yes_or_no_choice_openers).contains(tokens[start].text);
+  for (std::size_t k = start; k < end && !asked; ++k)
+    for (const std::string& phrase : lex(Lex::or_not_phrases).words()) asked = asked || phrase_length_at(tokens, k, phrase);
+  if (!asked) return nullptr;
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const bool choice = std::any_of(out.words.begin(), out.words.end(), [](const std::string& phrase) {
+      return lex(Lex::choice_result_names).contains(phrase);
+    });
+    if (!choice) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 }  // namespace qv

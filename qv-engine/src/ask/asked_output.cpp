@@ -371,6 +371,11 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
       chosen = item;
       outright = true;
     }
+  if (!chosen && !outright)
+    if (const ProcedureOutput* choice = choice_asked_yes_or_no(procedure, tokens)) {
+      chosen = choice;
+      outright = true;
+    }
   // No output holds the asked head word: the question may ask for the capability itself by its name.
   if (!chosen && !outright && asks_for_capability(procedure, tokens)) {
     chosen = primary_of(procedure);

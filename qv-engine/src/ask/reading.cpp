@@ -202,6 +202,7 @@ Reading ReadingSteps::run() {
   notation();
   item_lists();
   records_told_one_by_one();
+  losses_by_condition();
   if (t_.size() > 2) explicit_assignments();
   written_formulas();
   own_function_written();

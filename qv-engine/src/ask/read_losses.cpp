@@ -1,0 +1,61 @@
+// Losses of a choice to act, told clause by clause.
+#include "ask/notation_steps.hpp"
+#include "ask/reading_steps.hpp"
+
+namespace qv::reader {
+
+// "Treating a calf that turns out not to be sick wastes $50; leaving a sick calf untreated costs $450": a capability
+// that takes the loss of acting when the condition is absent and the loss of not acting when it is present reads
+// them from two clauses that each tell a loss. The clause that leaves the acting undone ("leaving … untreated", "not
+// treating", "skipping the spray", "missing a bad account") tells the loss of not acting; the other the loss of
+// acting for nothing. Read only when exactly two losses are told and exactly one of them leaves the acting undone.
+void ReadingSteps::losses_by_condition() {
+  const ProcedureInput* acting = nullptr;
+  const ProcedureInput* not_acting = nullptr;
+  for (const ProcedureInput& in : p_.inputs) {
+    if (is_assigned(in)) continue;
+    if (text_holds_all(in.meaning, Lex::not_acting_loss_meaning)) not_acting = &in;
+    else if (text_holds_all(in.meaning, Lex::acting_loss_meaning)) acting = &in;
+  }
+  if (!acting || !not_acting) return;
+  const auto bounds_clause = [&](const Token& t) {
+    return notation::ends_sentence(t) || t.raw == "," || lex(Lex::contrast_links).contains(t.text);
+  };
+  // "not treating", "not to treat": a denial of a doing, not of the condition ("not to be sick", "doesn't have").
+  const auto leaves_undone = [&](std::size_t k) {
+    if (lex(Lex::undone_action_words).contains(t_[k].text)) return true;
+    if (!is_negation(t_[k].text) || k + 1 >= t_.size()) return false;
+    const std::string& next = t_[k + 1].text;
+    const bool to_do = next == "to" && k + 2 < t_.size() && !lex(Lex::being_infinitives).contains(t_[k + 2].text);
+    return next.ends_with("ing") || to_do;
+  };
+  struct Told {
+    std::size_t token;
+    bool undone;
+    std::vector<std::size_t> negations;  // "not treating", "not to be sick": read with the loss they tell
+  };
+  std::vector<Told> losses;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (bounds_clause(t_[k])) start = k + 1;
+    if (t_[k].kind != TokenKind::Number || consumed_[k] || is_percent(k)) continue;
+    bool loss = false, undone = false;
+    std::vector<std::size_t> negations;
+    for (std::size_t j = start; j < k; ++j) {
+      if (t_[j].kind != TokenKind::Word) continue;
+      loss = loss || lex(Lex::loss_of_a_choice_words).contains(t_[j].text);
+      undone = undone || leaves_undone(j);
+      if (is_negation(t_[j].text)) negations.push_back(j);
+    }
+    if (loss) losses.push_back({k, undone, std::move(negations)});
+    start = k + 1;
+  }
+  if (losses.size() != 2 || losses[0].undone == losses[1].undone) return;
+  for (const Told& told : losses) {
+    assign((told.undone ? not_acting : acting)->symbol, InputValue{t_[told.token].value});
+    consumed_[told.token] = true;
+    r_.negations_read.insert(r_.negations_read.end(), told.negations.begin(), told.negations.end());
+  }
+}
+
+}  // namespace qv::reader
