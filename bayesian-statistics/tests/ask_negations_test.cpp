@@ -55,6 +55,10 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"I'm not sure my working is right: with a Beta(3, 5) prior and 6 successes in 10 trials, what is the "
        "posterior mean?",
        "beta_binomial_posterior", "posterior_mean"},
+      // A negation that ends a clause compared with "than" names the other group.
+      {"The home test kit claims 85% sensitivity and 92% specificity. How much more likely is a positive result in "
+       "someone who has the condition than in someone who doesn't?",
+       "likelihood_ratios", "lr_positive"},
       // A negation beside "or" names the other of two actions.
       {"loss of a missed case 30, needless treatment 3, probability of disease 0.2: treat or not?",
        "treatment_threshold", "decision"},

@@ -229,6 +229,19 @@ bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& 
   return last < question_span(tokens).first;
 }
 
+// "… more likely in someone who has it than in someone who doesn't?", "0.8 when demand is high and 0.3 when it
+// isn't": a negation that ends its clause with nothing after it names the other group of a comparison, the one
+// the clause before it denies. Said in the asked sentence it must compare ("than"): there it could deny the asked
+// event itself.
+bool names_the_other_group(const Tokens& tokens, std::size_t at) {
+  if (!closes_clause(tokens, at + 1)) return false;
+  const auto [start, end] = question_span(tokens);
+  if (at < start || at >= end) return true;
+  for (std::size_t k = at; k-- > start;)
+    if (lex(Lex::group_comparing_words).contains(tokens[k].text)) return true;
+  return false;
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
@@ -240,6 +253,7 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   if (says_probabilities_unknown(p, tokens, at)) return true;
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;
+  if (names_the_other_group(tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);
   if (!negated) return false;
   // "I'm not sure I coded it right": the asker's own doubt.
