@@ -160,6 +160,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Drilling earns 500 if there is oil and loses 200 if the well is dry; not drilling earns 0. The chance of oil "
        "is 30%. What's the expected payoff of drilling?",
        "expected_value_decision", "expected_values"},
+      // Of two results named, the one before the question's auxiliary is asked; the other is what it belongs to.
+      {"Two uncertainty contributions: 0.3 with 5 degrees of freedom and 0.4 with 12 degrees of freedom. How many "
+       "effective degrees of freedom does the combined uncertainty have?",
+       "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
       // A question of whether to act asks for the choice itself.
       {"Flagging a good account for review costs us $30; missing a bad account costs $570. This account has a 0.08 "
        "chance of being bad. Should we send it to review or not?",

@@ -234,6 +234,20 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
   return of_named;
 }
 
+// "How many effective degrees of freedom does the combined uncertainty have?": of the results named, the one named
+// before the question's auxiliary is asked; the one after it is what the asked one belongs to.
+const ProcedureOutput* named_before_the_auxiliary(const Procedure& p, const Tokens& tokens,
+                                                  const std::vector<const ProcedureOutput*>& named) {
+  const auto [start, end] = question_span(tokens);
+  std::size_t aux = start + 1;
+  while (aux < end && !(tokens[aux].kind == TokenKind::Word && lex(Lex::auxiliaries).contains(tokens[aux].text))) ++aux;
+  if (aux >= end) return nullptr;
+  const Tokens before(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(aux));
+  const std::vector<const ProcedureOutput*> asked = outputs_named_outright(p, before);
+  if (asked.size() != 1 || std::find(named.begin(), named.end(), asked.front()) == named.end()) return nullptr;
+  return asked.front();
+}
+
 // "u(x) = 1 - e^(-x/R) … E[u(X)]?": the mean of a function the question defines is the one result whose meaning is
 // the mean of a function ("E[1 - exp(-x/R)]").
 const ProcedureOutput* output_by_mean_of_own_function(const Procedure& p, const Tokens& tokens) {
@@ -339,6 +353,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // the asked thing is chosen by.
   if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
     std::erase_if(named, [&](const ProcedureOutput* o) { return names_head(*o, asked.front()) == 0; });
+  if (named.size() > 1)
+    if (const ProcedureOutput* asked = named_before_the_auxiliary(procedure, tokens, named)) named = {asked};
   // "How much weight does the posterior mean put on the prior mean?": a result named elsewhere in the question is
   // what the asked one is about when the asked head word is the head of another result's meaning alone.
   if (const ProcedureOutput* by_head = output_headed_by_asked_word(procedure, tokens, named)) named = {by_head};
