@@ -320,6 +320,10 @@ TEST(AskSingleValues, AValueToldWithItsStandardDeviationFillsTheMeanAndSdNamedAl
        "beta_prior_from_mean_sd", R"({"mean":0.4,"sd":0.08})", "SOLVED"},
       {"The churn rate is 12% with a standard deviation of 4%. Turned into a beta prior, what is beta?",
        "beta_prior_from_mean_sd", R"({"mean":0.12,"sd":0.04})", "SOLVED"},
+      // Each value told so fills the next pair named alike.
+      {"The price should average $12 with a standard deviation of $1.50, and units sold should be about 300 with a "
+       "standard deviation of 40, independently. Revenue is price times units: what is its exact standard deviation?",
+       "product_of_normals_exact_moments", R"({"mean_x":12.0,"sd_x":1.5,"mean_y":300.0,"sd_y":40.0})", "SOLVED"},
       // A spread not called a standard deviation may be a half-width or an uncertainty of another kind.
       {"I'd say roughly 40% of trial users convert, give or take 8 percentage points. As a beta prior, what is "
        "alpha?",

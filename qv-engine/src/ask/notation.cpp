@@ -97,6 +97,7 @@ NotationReading NotationSteps::run() {
   flat_beta_prior();
   even_prior_chance();
   sampling_spreads();
+  value_with_its_sd();
   repeated_labels();
   group_labels();
   probability_terms();
@@ -120,7 +121,6 @@ NotationReading NotationSteps::run() {
   uncertainty_pairs();
   named_uncertainties();
   half_widths();
-  value_with_its_sd();
   powers();
   outcome_chances();
   return std::move(out_);

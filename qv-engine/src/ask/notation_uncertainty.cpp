@@ -192,26 +192,31 @@ void NotationSteps::half_widths() {
 
 // "about 95 kg, give or take 5 kg (sd)", "around 8%, give or take 3 percentage points (one standard deviation)",
 // "the default rate is 8% with a standard deviation of 3%": a value told with its spread, the spread called a
-// standard deviation, is the location and the spread of the one pair of inputs named alike ("prior_mean" and
-// "prior_sd", "mean" and "sd").
+// standard deviation, is the location and the spread of a pair of inputs named alike ("prior_mean" and "prior_sd",
+// "mean" and "sd"). Of several pairs ("mean_x" and "sd_x", "mean_y" and "sd_y"), each value told so fills the next
+// pair, when as many are told as there are pairs.
 void NotationSteps::value_with_its_sd() {
   constexpr std::size_t kValueReach = 16;  // tokens between the value and its spread: "kg of honey", "patients get …"
   constexpr std::size_t kLabelReach = 8;   // tokens between the spread and the words that call it an sd
-  std::optional<std::pair<std::size_t, std::size_t>> pair;
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
     std::string partner = python_lower(p_.inputs[j].symbol);
     const std::size_t mean = partner.find("mean");
     if (mean == std::string::npos) continue;
     partner.replace(mean, 4, "sd");
-    for (std::size_t k = 0; k < p_.inputs.size(); ++k) {
-      if (python_lower(p_.inputs[k].symbol) != partner) continue;
-      if (pair) return;
-      pair = {j, k};
-    }
+    for (std::size_t k = 0; k < p_.inputs.size(); ++k)
+      if (python_lower(p_.inputs[k].symbol) == partner) pairs.emplace_back(j, k);
   }
-  if (!pair || !free(pair->first) || !free(pair->second)) return;
+  if (pairs.empty() || std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+        return !free(pair.first) || !free(pair.second);
+      }))
+    return;
+  struct Told {
+    std::size_t value, sign, spread;
+  };
+  std::vector<Told> told;
   const auto as_told = [&](std::size_t v) { return t_[v].value / (is_symbol(t_, v + 1, "%") ? 100.0 : 1.0); };
-  for (std::size_t k = 1; k + 1 < t_.size(); ++k) {
+  for (std::size_t k = 1; k + 1 < t_.size() && told.size() <= pairs.size(); ++k) {
     const bool sign = is_symbol(t_, k, "±");
     if (!sign && t_[k].text != "with") continue;
     // "± a standard deviation of 0.05", "with an sd of 3%": the spread may be called an sd before its value.
@@ -234,11 +239,17 @@ void NotationSteps::value_with_its_sd() {
       called_an_sd = table_phrase_at(t_, a, Lex::sd_names) > 0;
     }
     if (!value || !called_an_sd) continue;
-    give(pair->first, number_for(p_.inputs[pair->first], as_told(*value)));
-    give(pair->second, number_for(p_.inputs[pair->second], as_told(spread)));
-    use(*value, *value);
-    use(k, spread);
-    return;
+    told.push_back({*value, k, spread});
+    // One pair takes the first value told so.
+    if (pairs.size() == 1) break;
+    k = spread;
+  }
+  if (told.size() != pairs.size()) return;
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    give(pairs[i].first, number_for(p_.inputs[pairs[i].first], as_told(told[i].value)));
+    give(pairs[i].second, number_for(p_.inputs[pairs[i].second], as_told(told[i].spread)));
+    use(told[i].value, told[i].value);
+    use(told[i].sign, told[i].spread);
   }
 }
 
