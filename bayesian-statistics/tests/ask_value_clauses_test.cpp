@@ -245,4 +245,16 @@ TEST(AskValueClauses, LossesOfActingAndOfNotActingToldClauseByClause) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A threshold told by the comparative of what is measured: "taller than 185 cm", "longer than 50.6 mm", "lighter
+// than 498 g".
+TEST(AskValueClauses, AThresholdToldByAComparativeOfWhatIsMeasured) {
+  const Case cases[] = {
+      {"My prior for average adult height is normal with mean 170 cm and sd 5 cm, and heights have a known sd of 7 cm. "
+       "A sample of 20 people averaged 174 cm. What's the probability that the next person is taller than 185 cm?",
+       "normal_posterior_predictive",
+       R"({"prior_mean":170.0,"prior_sd":5.0,"sigma":7.0,"sample_mean":174.0,"n":20,"threshold":185.0})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace
