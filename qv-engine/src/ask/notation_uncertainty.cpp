@@ -238,7 +238,12 @@ void NotationSteps::value_with_its_sd() {
       if (ends_sentence(t_[a]) || t_[a].kind == TokenKind::Number) break;
       called_an_sd = table_phrase_at(t_, a, Lex::sd_names) > 0;
     }
-    if (!value || !called_an_sd) continue;
+    // "mean 500 g and SD 4 g, each bottle varies with SD 6 g": a value itself called an sd is no location.
+    const auto called_an_sd_before = [&](std::size_t v) {
+      const std::size_t label_end = v > 0 && (t_[v - 1].text == "of" || t_[v - 1].raw == "=") ? v - 1 : v;
+      return phrase_before(t_, label_end, Lex::sd_names);
+    };
+    if (!value || !called_an_sd || called_an_sd_before(*value)) continue;
     told.push_back({*value, k, spread});
     // One pair takes the first value told so.
     if (pairs.size() == 1) break;
