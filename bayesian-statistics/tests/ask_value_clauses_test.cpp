@@ -62,6 +62,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Subject line A went out to 400 people and 48 of them opened it; subject line B went to 380 people and 36 "
        "opened it. With flat priors, what's the probability that A has the higher open rate?",
        "ab_test_probability_beta", R"({"alpha_a":49.0,"beta_a":353.0,"alpha_b":37.0,"beta_b":345.0})", "SOLVED"},
+      // A distribution called the belief held before the data is a prior too.
+      {"I started with a flat Beta(1,1) belief for both pages. Version A got 48 purchases out of 400 visitors and "
+       "version B got 37 purchases out of 390. How likely is it that A converts better than B?",
+       "ab_test_probability_beta", R"({"alpha_a":49.0,"beta_a":353.0,"alpha_b":38.0,"beta_b":354.0})", "SOLVED"},
       // A share told as a rate on its total.
       {"Banner A had a 3% click rate on 800 views and banner B a 4.5% click rate on 800 views. Flat priors on both: "
        "probability that B beats A?",

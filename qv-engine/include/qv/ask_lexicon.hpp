@@ -305,6 +305,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(prediction_words, Words)                \
   X(preference_words, Words)                \
   X(presence_words, Words)                  \
+  X(prior_belief_words, Words)              \
   X(prior_meanings, Words)                  \
   X(prior_probability_words, Words)         \
   X(prior_words, Words)                     \

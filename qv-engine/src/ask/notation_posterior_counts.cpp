@@ -27,9 +27,11 @@ bool NotationSteps::tells_counts_seen() const {
   return false;
 }
 
-// "prior", "priors".
+// "prior", "priors", "belief": a word that makes the distribution beside it what was believed before the data.
 bool NotationSteps::says_prior(std::size_t k) const {
-  return k < t_.size() && t_[k].kind == TokenKind::Word && lex(Lex::prior_words).contains(spell_symbol(t_[k].text));
+  if (k >= t_.size() || t_[k].kind != TokenKind::Word) return false;
+  const std::string w = spell_symbol(t_[k].text);
+  return lex(Lex::prior_words).contains(w) || lex(Lex::prior_belief_words).contains(w);
 }
 
 // Whether the call at `i` (its name) to `last` is said to be a prior: "a Beta(2, 3) prior", "prior Beta(1, 1)",
