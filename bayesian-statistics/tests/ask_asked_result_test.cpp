@@ -160,6 +160,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Drilling earns 500 if there is oil and loses 200 if the well is dry; not drilling earns 0. The chance of oil "
        "is 30%. What's the expected payoff of drilling?",
        "expected_value_decision", "expected_values"},
+      // "how much am I giving up" asks about what follows its verb, as "how much is" does.
+      {"A bet leaves me with $1,500 with probability 0.4 or $800 with probability 0.6. Using log utility of wealth, "
+       "what's the risk premium - how much am I giving up because of the risk?",
+       "certainty_equivalent_log_utility", "risk_premium"},
       // Of two results named, the one before the question's auxiliary is asked; the other is what it belongs to.
       {"Two uncertainty contributions: 0.3 with 5 degrees of freedom and 0.4 with 12 degrees of freedom. How many "
        "effective degrees of freedom does the combined uncertainty have?",
