@@ -83,6 +83,7 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"Var[θ]?", "W:Var S:(~ W:θ~ S:)~ S:?~"},
       {"y[1, 2]", "W:y L:[1, 2]~"},
       {"E [1, 2]", "W:E L:[1, 2]"},
+      {"P[0.2, 0.3]", "W:P L:[0.2, 0.3]~"},
   };
   for (const Case& c : cases) EXPECT_EQ(describe(qv::tokenize_question(c.text)), c.tokens) << c.text;
 }

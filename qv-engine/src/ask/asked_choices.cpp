@@ -301,14 +301,15 @@ const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& t
   return only;
 }
 
-
 // "Should we send it to review or not?", "Replace it or leave it?": a question of whether to act asks for the choice
 // itself, the one result named by an everyday name of a choice ("what to do", "which action").
 const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
   bool asked = start < end && lex(Lex::yes_or_no_choice_openers).contains(tokens[start].text);
+  const std::vector<std::string>& or_not = lex(Lex::or_not_phrases).words();
   for (std::size_t k = start; k < end && !asked; ++k)
-    for (const std::string& phrase : lex(Lex::or_not_phrases).words()) asked = asked || phrase_length_at(tokens, k, phrase);
+    asked = std::any_of(or_not.begin(), or_not.end(),
+                        [&](const std::string& phrase) { return phrase_length_at(tokens, k, phrase) > 0; });
   if (!asked) return nullptr;
   const ProcedureOutput* only = nullptr;
   for (const ProcedureOutput& out : p.outputs) {

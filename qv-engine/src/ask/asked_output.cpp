@@ -130,7 +130,8 @@ bool asks_for_several(const Tokens& tokens) {
       continue;
     ++probabilities;
     // "P(M_k | y)": an item written with the letter that runs over every item is each of them.
-    const std::string& item = i + 2 < end ? tokens[i + 2].text : t.text;
+    if (i + 2 >= end) continue;
+    const std::string& item = tokens[i + 2].text;
     const std::size_t bar = item.rfind('_');
     if (bar != std::string::npos && lex(Lex::item_index_letters).contains(item.substr(bar + 1))) return true;
   }
@@ -239,10 +240,14 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
 const ProcedureOutput* named_before_the_auxiliary(const Procedure& p, const Tokens& tokens,
                                                   const std::vector<const ProcedureOutput*>& named) {
   const auto [start, end] = question_span(tokens);
+  const auto is_auxiliary = [](const Token& t) {
+    return t.kind == TokenKind::Word && lex(Lex::auxiliaries).contains(t.text);
+  };
   std::size_t aux = start + 1;
-  while (aux < end && !(tokens[aux].kind == TokenKind::Word && lex(Lex::auxiliaries).contains(tokens[aux].text))) ++aux;
+  while (aux < end && !is_auxiliary(tokens[aux])) ++aux;
   if (aux >= end) return nullptr;
-  const Tokens before(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(aux));
+  const Tokens before(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                      tokens.begin() + static_cast<std::ptrdiff_t>(aux));
   const std::vector<const ProcedureOutput*> asked = outputs_named_outright(p, before);
   if (asked.size() != 1 || std::find(named.begin(), named.end(), asked.front()) == named.end()) return nullptr;
   return asked.front();
@@ -340,7 +345,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     return {(*share)->symbol, true, true};
   }
   if (const ProcedureOutput* written = output_asked_by_symbol(procedure, tokens)) return {written->symbol, true, true};
-  if (const ProcedureOutput* mean = output_by_mean_of_own_function(procedure, tokens)) return {mean->symbol, true, true};
+  if (const ProcedureOutput* mean = output_by_mean_of_own_function(procedure, tokens))
+    return {mean->symbol, true, true};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named =

@@ -89,8 +89,6 @@ bool opens_with_a_statement(const Tokens& tokens, std::size_t first, std::size_t
 
 }  // namespace
 
-// "P(A | B)" is the probability of what the brackets hold, "u(y)" the standard uncertainty of y and "Var(Y)" its
-// variance.
 bool defines_a_function(const Tokens& tokens, const std::string& name) {
   for (std::size_t i = 0; i + 5 < tokens.size(); ++i) {
     if (tokens[i].text != name || tokens[i + 1].raw != "(" || tokens[i + 2].kind != TokenKind::Word ||
@@ -102,6 +100,8 @@ bool defines_a_function(const Tokens& tokens, const std::string& name) {
   return false;
 }
 
+// "P(A | B)" is the probability of what the brackets hold, "u(y)" the standard uncertainty of y and "Var(Y)" its
+// variance; "u(X)" after "u(x) = 1 - e^(-x/R)" is the question's own function.
 std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size_t i) {
   if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].raw != "(" ||
       tokens[i + 1].space_before)

@@ -209,6 +209,7 @@ class ReadingSteps {
   // read_lists.cpp: Lists: bracketed lists, items told one by one, functions written per index, probabilities told one by one.
   void lists();
   void same_value_for_every_item();
+  // read_losses.cpp: Losses of a choice to act, told clause by clause.
   void losses_by_condition();
   void one_of_two_states(const ProcedureInput& in);
   std::optional<std::size_t> told_state_said_near(std::size_t k) const;

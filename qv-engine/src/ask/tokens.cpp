@@ -360,6 +360,9 @@ void round_the_brackets_of_calls(std::u32string& s) {
     if (!lex(Lex::quantity_calls).contains(name)) continue;
     const std::optional<std::size_t> close = matching_bracket(s, k);
     if (!close) continue;
+    // "P[0.2, 0.3]" after a name is still a list: a call's brackets hold what it is of, in letters.
+    const std::u32string_view inside = std::u32string_view(s).substr(k + 1, *close - k - 1);
+    if (std::none_of(inside.begin(), inside.end(), [](char32_t c) { return is_unicode_alpha(c); })) continue;
     s[k] = '(';
     s[*close] = ')';
   }
