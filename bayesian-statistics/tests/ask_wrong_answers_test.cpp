@@ -429,6 +429,11 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        "she has the disease after the result?",
        "false_omission_rate"},
       {"Sensitivity 85%, specificity 90%, prevalence 5%: what is the chance of a negative test?", ""},
+      // A bound on a count of the tries to come asks for a result on one side of it, which the rule of succession
+      // does not give.
+      {"He has made 11 of his 40 three-point attempts. Starting from a flat prior, what's the probability he makes "
+       "at least four of his next ten three-pointers?",
+       ""},
       {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
       // A person's condition taken as given asks how the test treats that person, not how often it is positive.
       {"Sensitivity 0.95, specificity 0.9 and a prevalence of 2%. For someone who is sick, how likely is a positive "

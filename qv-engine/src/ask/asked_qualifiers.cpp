@@ -49,6 +49,20 @@ std::optional<std::string_view> bound_at(const Tokens& tokens, std::size_t at) {
   return std::nullopt;
 }
 
+// Whether the asked sentence bounds a count of tries: "at least four of his next ten", "no more than 2 of them".
+bool bounds_a_count_asked(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t i = start; i < end; ++i)
+    for (const PhrasePair& b : bound_wordings()) {
+      if (!says_phrase_at(tokens, i, b.words)) continue;
+      const std::size_t count = i + b.words.size();
+      if (count + 1 < end && tokens[count].kind == TokenKind::Number &&
+          lex(Lex::count_connectors).contains(tokens[count + 1].text))
+        return true;
+    }
+  return false;
+}
+
 // "the rate is at most 3", "lambda is no more than 2": a bound on a parameter of the distribution (a non-count
 // input, or the parameter by name) is a bound on no count of events, whatever its number would fill.
 bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
@@ -72,7 +86,8 @@ bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
 // Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
 // "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives
 // ("at least 3") is no result of the capability. Nothing to say (nullopt) when the capability has no such
-// outputs, the question states no bound or it asks for another result; nullptr when no output answers it.
+// outputs and the asked sentence bounds no count, the question states no bound or it asks for another result;
+// nullptr when no output answers it.
 std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const Tokens& tokens,
                                                        const ProcedureOutput* chosen) {
   std::vector<std::pair<std::string_view, const ProcedureOutput*>> bounded;
@@ -83,6 +98,9 @@ std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const
   const bool asks_another =
       chosen && std::none_of(bounded.begin(), bounded.end(), [&](const auto& b) { return b.second == chosen; });
   const std::vector<std::string_view> asked = bounds_stated(tokens);
+  // "the probability he makes at least four of his next ten": a bound on a count of tries, asked, wants a result on
+  // one side of it, which a capability that gives none does not answer.
+  if (bounded.empty() && bounds_a_count_asked(tokens)) return nullptr;
   if (bounded.empty() || asked.empty() || asks_another) return std::nullopt;
   if (asked.size() > 1 || bounds_a_parameter(p, tokens)) return nullptr;
   for (const auto& [bound, out] : bounded)
