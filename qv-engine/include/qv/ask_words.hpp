@@ -103,6 +103,9 @@ struct PhraseWords {
   std::string connector;          // the word the tail follows
 };
 
+// Where the words from `from` on meet an auxiliary ("does", "will") or end: the auxiliary's token, the first token
+// that is no word, or `end`.
+std::size_t auxiliary_from(const Tokens& tokens, std::size_t from, std::size_t end);
 // "u(x) = 1 - e^(-x/R)": whether the text defines a function of that name, whose right side uses its argument.
 bool defines_a_function(const Tokens& tokens, const std::string& name);
 // The quantity a call written at token i names: "P(A | B)" a probability, "u(y)" an uncertainty, "Var(Y)" a

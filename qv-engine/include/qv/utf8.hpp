@@ -19,6 +19,9 @@ bool is_unicode_space(char32_t cp);
 bool is_unicode_alnum(char32_t cp);
 // A letter in the Unicode sense (the Alphabetic property as glibc's tables give it).
 bool is_unicode_alpha(char32_t cp);
+// A mark of the Combining Diacritical Marks block (U+0300 to U+036F), written over the letter before it: the hat of
+// "θ̂", the bar of "x̄".
+bool is_combining_mark(char32_t cp);
 // An upper-case letter (glibc's `upper` class: the letters that have a lower-case mapping, Greek and the
 // like included).
 bool is_unicode_upper(char32_t cp);

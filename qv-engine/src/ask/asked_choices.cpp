@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ask/asked_output.hpp"
+#include "ask/notation_steps.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/utf8.hpp"
@@ -306,10 +307,8 @@ const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& t
 const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
   bool asked = start < end && lex(Lex::yes_or_no_choice_openers).contains(tokens[start].text);
-  const std::vector<std::string>& or_not = lex(Lex::or_not_phrases).words();
   for (std::size_t k = start; k < end && !asked; ++k)
-    asked = std::any_of(or_not.begin(), or_not.end(),
-                        [&](const std::string& phrase) { return phrase_length_at(tokens, k, phrase) > 0; });
+    asked = notation::table_phrase_at(tokens, k, Lex::or_not_phrases) > 0;
   if (!asked) return nullptr;
   const ProcedureOutput* only = nullptr;
   for (const ProcedureOutput& out : p.outputs) {

@@ -36,9 +36,7 @@ std::optional<std::string> sign_after(const Tokens& tokens, std::size_t i) {
 // The phrase at `i` that symbols write short ("degrees of freedom", "dof" in "effective_dof"), if any.
 const PhrasePair* symbol_short_form_at(const Tokens& tokens, std::size_t i) {
   static const std::vector<PhrasePair> short_forms = phrase_pairs(lex(Lex::symbol_short_forms));
-  for (const PhrasePair& phrase : short_forms)
-    if (says_phrase_at(tokens, i, phrase.words)) return &phrase;
-  return nullptr;
+  return phrase_pair_at(short_forms, tokens, i);
 }
 
 std::vector<QuestionWord> content_words_of(const Tokens& tokens) {

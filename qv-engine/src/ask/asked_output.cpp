@@ -240,12 +240,8 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
 const ProcedureOutput* named_before_the_auxiliary(const Procedure& p, const Tokens& tokens,
                                                   const std::vector<const ProcedureOutput*>& named) {
   const auto [start, end] = question_span(tokens);
-  const auto is_auxiliary = [](const Token& t) {
-    return t.kind == TokenKind::Word && lex(Lex::auxiliaries).contains(t.text);
-  };
-  std::size_t aux = start + 1;
-  while (aux < end && !is_auxiliary(tokens[aux])) ++aux;
-  if (aux >= end) return nullptr;
+  const std::size_t aux = auxiliary_from(tokens, start + 1, end);
+  if (aux >= end || tokens[aux].kind != TokenKind::Word) return nullptr;
   const Tokens before(tokens.begin() + static_cast<std::ptrdiff_t>(start),
                       tokens.begin() + static_cast<std::ptrdiff_t>(aux));
   const std::vector<const ProcedureOutput*> asked = outputs_named_outright(p, before);

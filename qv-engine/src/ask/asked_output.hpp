@@ -43,6 +43,12 @@ inline bool says_phrase_at(const Tokens& tokens, std::size_t i, const std::vecto
     if (tokens[i + k].text != words[k]) return false;
   return true;
 }
+// The first phrase of `phrases` whose words stand at `i`, if any.
+inline const PhrasePair* phrase_pair_at(const std::vector<PhrasePair>& phrases, const Tokens& tokens, std::size_t i) {
+  for (const PhrasePair& phrase : phrases)
+    if (says_phrase_at(tokens, i, phrase.words)) return &phrase;
+  return nullptr;
+}
 // A word that ends in a negation: "isn't", "doesn't".
 bool ends_in_negation(std::string_view w);
 // "p" and "pr", which write a probability as a call ("P(A | B)").

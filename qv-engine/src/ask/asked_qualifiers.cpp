@@ -28,38 +28,40 @@ const std::vector<PhrasePair>& bound_wordings() {
   return wordings;
 }
 
+// The wording of a bound that begins at `at`, if any.
+const PhrasePair* bound_wording_at(const Tokens& tokens, std::size_t at) {
+  return phrase_pair_at(bound_wordings(), tokens, at);
+}
+
 // The bounds a text states, each once; a wording is read whole, and a shorter one inside it is not read again.
 std::vector<std::string_view> bounds_stated(const Tokens& tokens) {
   std::vector<std::string_view> found;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    for (const PhrasePair& b : bound_wordings()) {
-      if (!says_phrase_at(tokens, i, b.words)) continue;
-      if (std::find(found.begin(), found.end(), b.value) == found.end()) found.push_back(b.value);
-      i += b.words.size() - 1;
-      break;
-    }
+    const PhrasePair* b = bound_wording_at(tokens, i);
+    if (!b) continue;
+    if (std::find(found.begin(), found.end(), b->value) == found.end()) found.push_back(b->value);
+    i += b->words.size() - 1;
   }
   return found;
 }
 
 // The bound whose wording begins at `at`, if any.
 std::optional<std::string_view> bound_at(const Tokens& tokens, std::size_t at) {
-  for (const PhrasePair& b : bound_wordings())
-    if (says_phrase_at(tokens, at, b.words)) return b.value;
-  return std::nullopt;
+  const PhrasePair* b = bound_wording_at(tokens, at);
+  return b ? std::optional(b->value) : std::nullopt;
 }
 
 // Whether the asked sentence bounds a count of tries: "at least four of his next ten", "no more than 2 of them".
 bool bounds_a_count_asked(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
-  for (std::size_t i = start; i < end; ++i)
-    for (const PhrasePair& b : bound_wordings()) {
-      if (!says_phrase_at(tokens, i, b.words)) continue;
-      const std::size_t count = i + b.words.size();
-      if (count + 1 < end && tokens[count].kind == TokenKind::Number &&
-          lex(Lex::count_connectors).contains(tokens[count + 1].text))
-        return true;
-    }
+  for (std::size_t i = start; i < end; ++i) {
+    const PhrasePair* b = bound_wording_at(tokens, i);
+    if (!b) continue;
+    const std::size_t count = i + b->words.size();
+    if (count + 1 < end && tokens[count].kind == TokenKind::Number &&
+        lex(Lex::count_connectors).contains(tokens[count + 1].text))
+      return true;
+  }
   return false;
 }
 

@@ -11,7 +11,7 @@ std::string without_combining_marks(std::string_view w) {
   for (std::size_t pos = 0; pos < w.size();) {
     const std::size_t start = pos;
     const char32_t c = utf8_next(w, pos);
-    if (c < 0x0300 || c > 0x036F) out.append(w.substr(start, pos - start));
+    if (!is_combining_mark(c)) out.append(w.substr(start, pos - start));
   }
   return out;
 }

@@ -216,6 +216,11 @@ void NotationSteps::value_with_its_sd() {
   };
   std::vector<Told> told;
   const auto as_told = [&](std::size_t v) { return t_[v].value / (is_symbol(t_, v + 1, "%") ? 100.0 : 1.0); };
+  // "mean 500 g and SD 4 g, each bottle varies with SD 6 g": a value itself called an sd is no location.
+  const auto called_an_sd_before = [&](std::size_t v) {
+    const std::size_t label_end = v > 0 && (t_[v - 1].text == "of" || t_[v - 1].raw == "=") ? v - 1 : v;
+    return phrase_before(t_, label_end, Lex::sd_names);
+  };
   for (std::size_t k = 1; k + 1 < t_.size() && told.size() <= pairs.size(); ++k) {
     const bool sign = is_symbol(t_, k, "±");
     if (!sign && t_[k].text != "with") continue;
@@ -238,11 +243,6 @@ void NotationSteps::value_with_its_sd() {
       if (ends_sentence(t_[a]) || t_[a].kind == TokenKind::Number) break;
       called_an_sd = table_phrase_at(t_, a, Lex::sd_names) > 0;
     }
-    // "mean 500 g and SD 4 g, each bottle varies with SD 6 g": a value itself called an sd is no location.
-    const auto called_an_sd_before = [&](std::size_t v) {
-      const std::size_t label_end = v > 0 && (t_[v - 1].text == "of" || t_[v - 1].raw == "=") ? v - 1 : v;
-      return phrase_before(t_, label_end, Lex::sd_names);
-    };
     if (!value || !called_an_sd || called_an_sd_before(*value)) continue;
     told.push_back({*value, k, spread});
     // One pair takes the first value told so.

@@ -403,14 +403,19 @@ std::optional<std::size_t> measured_phrase_start(const Tokens& tokens) {
   return head_start;
 }
 
+std::size_t auxiliary_from(const Tokens& tokens, std::size_t from, std::size_t end) {
+  while (from < end && tokens[from].kind == TokenKind::Word && !lex(Lex::auxiliaries).contains(tokens[from].text))
+    ++from;
+  return from;
+}
+
 // "What does the first-order formula give?", "what sd does that approach yield?": the phrase after the auxiliary
 // names the way the asked value is come by, and its words before its own noun say which result that is; they go
 // before the words of the phrase after "what", if any. None when the question is not put that way.
 std::optional<PhraseWords> asked_of_a_way(const Tokens& tokens, std::size_t start, std::size_t end) {
   if (tokens[start].text != "what" || end < start + 4 || !lex(Lex::giving_verbs).contains(tokens[end - 1].text))
     return std::nullopt;
-  std::size_t aux = start + 1;
-  while (aux < end && tokens[aux].kind == TokenKind::Word && !lex(Lex::auxiliaries).contains(tokens[aux].text)) ++aux;
+  const std::size_t aux = auxiliary_from(tokens, start + 1, end);
   if (aux + 2 >= end || tokens[aux].kind != TokenKind::Word) return std::nullopt;
   std::vector<std::string> way;
   for (std::size_t k = aux + 1; k + 1 < end; ++k) {

@@ -219,10 +219,9 @@ double number_value(std::string_view raw) {
   return negative ? -*v : *v;
 }
 
-// A combining mark belongs to the letter before it: "p̂" is an estimate's own symbol, not the letter p.
-bool combining_mark(char32_t c) { return c >= 0x0300 && c <= 0x036F; }
 
-bool word_char(char32_t c) { return c == '_' || is_unicode_alnum(c) || is_ascii_digit(c) || combining_mark(c); }
+// A combining mark belongs to the letter before it: "p̂" is an estimate's own symbol, not the letter p.
+bool word_char(char32_t c) { return c == '_' || is_unicode_alnum(c) || is_ascii_digit(c) || is_combining_mark(c); }
 
 std::size_t word_end(const std::u32string& s, std::size_t k) {
   std::size_t j = k + 1;

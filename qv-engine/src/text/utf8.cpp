@@ -82,6 +82,8 @@ bool is_unicode_alnum(char32_t cp) {
   return iswalnum_l(static_cast<wint_t>(cp), loc) != 0;
 }
 
+bool is_combining_mark(char32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
+
 bool is_unicode_alpha(char32_t cp) {
   if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
   locale_t loc = unicode_locale();
