@@ -514,6 +514,15 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
        "beta_binomial_posterior", R"({"alpha":3.0,"beta":3.0,"successes":28,"trials":80})", "SOLVED"},
       {"Prior Beta(1, 1). 6.5% of 400 visitors converted. What is the posterior mean conversion rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":26,"trials":400})", "SOLVED"},
+      // "Of them" counts the total told in the sentence before; to a capability that counts only what is to come,
+      // the two are counts still to come.
+      {"We planted 40 seedlings in spring. By autumn 29 of them had flowered. Prior Beta(1, 1). What is the 90% "
+       "credible interval for the flowering rate?",
+       "beta_binomial_credible_interval",
+       R"({"alpha":1.0,"beta":1.0,"successes":29,"trials":40,"level":0.9})", "SOLVED"},
+      {"Her free-throw rate has a Beta(30, 10) posterior. She will shoot 6 free throws tonight. What's the chance "
+       "she makes exactly 5 of them?",
+       "beta_binomial_predictive", R"({"alpha":30.0,"beta":10.0,"future_trials":6,"future_successes":5})", "SOLVED"},
       // A share that makes no whole count is no count.
       {"Prior Beta(1, 1). 6.3% of 400 visitors converted. What is the posterior mean conversion rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"trials":400})", "NEEDS_INPUT"},

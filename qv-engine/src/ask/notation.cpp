@@ -109,6 +109,7 @@ NotationReading NotationSteps::run() {
   counts();
   shares_of_a_total();
   counts_after_their_total();
+  counts_of_an_earlier_total();
   counts_by_place();
   bounded_count();
   counts_by_category();

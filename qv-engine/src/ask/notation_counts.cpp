@@ -316,6 +316,36 @@ void NotationSteps::counts_after_their_total() {
   }
 }
 
+// "He'll take 4 penalties in the next few games. What's the chance he scores exactly 3 of them?", "a fresh tray of
+// 10 seeds. How likely is it that 7 of them come up?": a count "of them" counts the nearest total told before it, in
+// its sentence or the one before. The two are counts still to come when the question says so, or when the capability
+// counts nothing seen.
+void NotationSteps::counts_of_an_earlier_total() {
+  const CountPair observed = count_pair(""), future = count_pair("future");
+  for (std::size_t k = 1; k + 2 < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || !is_word(t_, k + 1, "of") ||
+        !is_word_in(t_, k + 2, Lex::back_references))
+      continue;
+    std::optional<std::size_t> n;
+    for (std::size_t j = k, sentence_ends = 0; j-- > 0 && sentence_ends < 2 && !n;) {
+      if (ends_sentence(t_[j])) ++sentence_ends;
+      else if (t_[j].kind == TokenKind::List) break;
+      else if (t_[j].kind == TokenKind::Number) n = j;
+    }
+    if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < std::max(t_[k].value, 1.0) ||
+        is_symbol(t_, *n + 1, "%") || counts_the_other_outcome(k, k + 1))
+      continue;
+    const bool to_come = future.complete() && (speaks_of_future(*n, k) || !observed.complete());
+    const CountPair& pair = to_come ? future : observed;
+    if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
+    give(*pair.successes, InputValue{static_cast<std::int64_t>(t_[k].value)});
+    give(*pair.trials, InputValue{static_cast<std::int64_t>(t_[*n].value)});
+    use(*n, *n);
+    use(k, k);
+    return;
+  }
+}
+
 // "results: +, +, −, −": test results written as signs are the numbers of positive and negative results, for a
 // capability that counts each.
 void NotationSteps::results_written_as_signs() {

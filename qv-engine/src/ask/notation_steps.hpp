@@ -226,6 +226,7 @@ class NotationSteps {
   void shares_of_a_total();
   std::optional<std::size_t> count_after_total(std::size_t n) const;
   void counts_after_their_total();
+  void counts_of_an_earlier_total();
   void counts_by_place();
   void bounded_count();
   void sample_means();
