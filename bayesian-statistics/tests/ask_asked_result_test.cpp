@@ -641,6 +641,11 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"mc integral over [0, 2], uniform samples, f vals 0.5 1.5 1.0 2.0", "monte_carlo_integration", "estimate"},
       // A result's own symbol written with "= ?" asks for it, whatever the question's other words name.
       {"beta prior with mean 0.3 and sd 0.1, beta = ?", "beta_prior_from_mean_sd", "beta"},
+      // … written with its digits as a subscript, or with the Greek letter of the parameter it is and its parts in
+      // another order.
+      {"Ishigami function with a = 7, b = 0.1: S_2 = ?", "sobol_indices_ishigami", "S2"},
+      {"Laplace approximation to Beta(15, 35) around the mode: σ_Laplace = ?", "laplace_approximation_beta",
+       "laplace_sd"},
       // A note that says the capability's name asks for what it gives; a word after its values may ask otherwise.
       {"Beta(12, 30) 95% credible interval", "beta_credible_interval", "lower"},
       // The posterior "distribution" is the capability's result as a whole.

@@ -86,6 +86,9 @@ std::optional<std::int64_t> number_in_words(std::string_view word);
 // Greek letters to their names, plural endings cut back ("priors" -> "prior", "probabilities" ->
 // "probability").
 std::string spell_symbol(std::string_view word);
+
+// The parts of `text` between the separators; empty parts are kept only when asked.
+std::vector<std::string> split_at(std::string_view text, char sep, bool keep_empty = true);
 // Every word token's text split at hyphens, empty parts dropped, apostrophes removed; not spelled.
 std::vector<std::string> split_words(const Tokens& tokens);
 // The words of a short phrase of the model data ("two-sided", "prob_a_greater"): "-" and "_" read as blanks.

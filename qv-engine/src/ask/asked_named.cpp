@@ -546,6 +546,35 @@ std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
   return calls;
 }
 
+namespace {
+
+// Whether `written` (words joined by "_", Greek letters spelled out) writes `symbol` in another way: "S_2" of S2, a
+// subscript of digits belonging to its letter; "σ_Laplace" of laplace_sd, a Greek letter standing for the parameter
+// it names and the parts in any order.
+bool writes_symbol_otherwise(std::string_view written, std::string_view symbol) {
+  std::vector<std::string> parts;
+  for (std::string& part : split_at(written, '_', false)) {
+    const bool digits = std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits && !parts.empty()) parts.back() += part;
+    else parts.push_back(std::move(part));
+  }
+  std::vector<std::string> own = split_at(symbol, '_', false);
+  if (parts.size() != own.size()) return false;
+  const LexTable& parameters = lex(Lex::parameter_names);
+  const auto writes_part = [&](const std::string& w, const std::string& part) {
+    const std::vector<std::string>* names = parameters.words_of(part);
+    return w == part || (names && utf8_length(w) > 1 && std::find(names->begin(), names->end(), w) != names->end());
+  };
+  for (const std::string& w : parts) {
+    const auto match = std::find_if(own.begin(), own.end(), [&](const std::string& part) { return writes_part(w, part); });
+    if (match == own.end()) return false;
+    own.erase(match);
+  }
+  return true;
+}
+
+}  // namespace
+
 const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& t) {
   constexpr std::size_t kLongestSymbol = 3;  // words of a symbol written apart: "log10 BF10" of log10_bf10
   for (std::size_t k = 0; k + 2 < t.size(); ++k) {
@@ -562,7 +591,7 @@ const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& 
       if (!all_words) continue;
       for (const ProcedureOutput& out : p.outputs) {
         const std::string symbol = python_lower(out.symbol);
-        if (symbol == written || symbol == spelled) return &out;
+        if (symbol == written || symbol == spelled || writes_symbol_otherwise(spelled, symbol)) return &out;
       }
     }
   }

@@ -14,16 +14,6 @@
 namespace qv {
 namespace notation {
 
-std::vector<std::string> split_at(std::string_view text, char sep) {
-  std::vector<std::string> parts;
-  for (;;) {
-    std::size_t at = text.find(sep);
-    parts.emplace_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
-
 InputRole role_of(std::string_view symbol) {
   std::vector<std::string> parts = split_at(python_lower(symbol), '_');
   InputRole role;

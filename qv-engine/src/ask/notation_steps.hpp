@@ -68,8 +68,6 @@ inline bool ends_sentence(const Token& t) {
   return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
 }
 
-std::vector<std::string> split_at(std::string_view text, char sep);
-
 // An input symbol read as (qualifier, base, group): "alpha_a" is (-, alpha, a), "shape1" is (-, shape, 1),
 // "prior_sd" is (prior, sd, -), "future_trials" is (future, trials, -).
 struct InputRole {

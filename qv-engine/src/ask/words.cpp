@@ -104,6 +104,8 @@ bool ends_in(std::string_view word, std::string_view ending) {
   return word.size() >= ending.size() && std::equal(ending.rbegin(), ending.rend(), word.rbegin());
 }
 
+}  // namespace
+
 std::vector<std::string> split_at(std::string_view text, char sep, bool keep_empty) {
   std::vector<std::string> parts;
   for (;;) {
@@ -115,8 +117,6 @@ std::vector<std::string> split_at(std::string_view text, char sep, bool keep_emp
   }
   return parts;
 }
-
-}  // namespace
 
 std::string spell_greek(std::string_view word) {
   std::size_t pos = 0;
