@@ -648,6 +648,11 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
        "laplace_sd"},
       // A note that says the capability's name asks for what it gives; a word after its values may ask otherwise.
       {"Beta(12, 30) 95% credible interval", "beta_credible_interval", "lower"},
+      // How high the interval goes asks for its upper limit, how low it reaches for its lower one.
+      {"9 of 64 patients developed an infection. Flat prior on the infection rate: how high does the 95% credible "
+       "interval go?",
+       "beta_binomial_credible_interval", "upper"},
+      {"Beta(3, 9): how high does the 90% credible interval go?", "beta_credible_interval", "upper"},
       // The posterior "distribution" is the capability's result as a whole.
       {"Prior Beta(1, 1), 14 successes of 20. Posterior distribution of p?", "beta_binomial_posterior",
        "posterior_mean"},

@@ -195,6 +195,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(information_units, Words)               \
   X(input_values_meaning, Words)            \
   X(interaction_coefficient_meaning, Words) \
+  X(interval_end_degrees, Pairs)            \
   X(interval_nouns, Words)                  \
   X(interval_words, Words)                  \
   X(item_index_letters, Words)              \

@@ -125,6 +125,12 @@ std::optional<bool> exponential_stands_alone(const Tokens& tokens);
 
 // Whether an exponential is written at token `i`: "e^", "exp(", "e to the", "exponential of".
 bool writes_an_exponential(const Tokens& tokens, std::size_t i);
+
+// A mark that ends a sentence, or a clause as long as one: ".", "?", "!", ";".
+inline bool ends_sentence(const Token& t) {
+  return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+}
+
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);

@@ -450,6 +450,32 @@ std::optional<const ProcedureOutput*> output_for_logarithm(const Procedure& p, c
   return logarithm;
 }
 
+// "How high does the 95% credible interval go?": a degree asked with "how" of the interval a capability is named
+// after, or of one of its limits, names the limit.
+const ProcedureOutput* output_for_interval_end_degree(const Procedure& p, const Tokens& tokens,
+                                                      const ProcedureOutput* chosen) {
+  if (chosen && chosen->symbol != "lower" && chosen->symbol != "upper") return nullptr;
+  const auto [verb, end] = question_span(tokens);
+  std::size_t start = verb;
+  while (start > 0 && !ends_sentence(tokens[start - 1])) --start;
+  for (std::size_t i = start; i + 1 < end; ++i) {
+    if (tokens[i].text != "how") continue;
+    const std::optional<std::string_view> limit = lex(Lex::interval_end_degrees).value_of(tokens[i + 1].text);
+    if (!limit) continue;
+    // Asked of the interval the capability's name says: "how high does the 95% credible interval go".
+    std::size_t from = i + 2;
+    if (from < end && lex(Lex::auxiliaries).contains(tokens[from].text)) ++from;
+    std::size_t to = end;
+    while (to > from && !lex(Lex::interval_nouns).contains(tokens[to - 1].text)) --to;
+    const Tokens interval(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                          tokens.begin() + static_cast<std::ptrdiff_t>(to));
+    if (!chosen && !says_the_name(p, interval)) continue;
+    for (const ProcedureOutput& out : p.outputs)
+      if (out.symbol == *limit) return &out;
+  }
+  return nullptr;
+}
+
 // "KL divergence … in bits" of a result given in nats: the unit of information a question asks in must be the
 // result's own.
 std::optional<const ProcedureOutput*> output_for_information_unit(const Procedure&, const Tokens& tokens,

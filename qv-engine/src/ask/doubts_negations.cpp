@@ -224,8 +224,8 @@ bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& 
       negated && capability.contains(spell_symbol(*negated)))
     return false;
   std::size_t first = at, last = at;
-  while (first > 0 && !notation::ends_sentence(tokens[first - 1])) --first;
-  while (last < tokens.size() && !notation::ends_sentence(tokens[last])) ++last;
+  while (first > 0 && !ends_sentence(tokens[first - 1])) --first;
+  while (last < tokens.size() && !ends_sentence(tokens[last])) ++last;
   return last < question_span(tokens).first;
 }
 

@@ -12,7 +12,6 @@
 namespace qv {
 namespace {
 
-using notation::ends_sentence;
 using notation::group_name;
 using notation::is_word_in;
 

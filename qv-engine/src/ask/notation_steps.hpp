@@ -64,10 +64,6 @@ inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x &
 // the word then names one of two groups, not data still to come.
 std::optional<std::string> contrast_said(const Tokens& t, std::size_t k);
 
-inline bool ends_sentence(const Token& t) {
-  return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
-}
-
 // An input symbol read as (qualifier, base, group): "alpha_a" is (-, alpha, a), "shape1" is (-, shape, 1),
 // "prior_sd" is (prior, sd, -), "future_trials" is (future, trials, -).
 struct InputRole {

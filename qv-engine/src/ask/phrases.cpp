@@ -16,21 +16,17 @@ namespace {
 constexpr std::size_t kMaxHeadWords = 8;
 constexpr std::size_t kMaxTailWords = 6;
 
-bool is_sentence_end(const Token& t) {
-  return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
-}
-
 // A dash with a blank before it marks a clause; "5-point" joins a compound.
 bool is_clause_mark(const Token& t) {
   return t.kind == TokenKind::Symbol &&
-         (t.raw == ":" || t.raw == "," || (t.raw == "-" && t.space_before) || is_sentence_end(t));
+         (t.raw == ":" || t.raw == "," || (t.raw == "-" && t.space_before) || ends_sentence(t));
 }
 
 // A question without a question verb that states its values first often names what it asks for last, in a
 // short phrase of its own: "Beta(2, 2) prior, 7 successes in 10 trials: posterior mean?".
 std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& tokens) {
   std::size_t end = tokens.size();
-  while (end > 0 && is_sentence_end(tokens[end - 1])) --end;
+  while (end > 0 && ends_sentence(tokens[end - 1])) --end;
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
   // "…: 95% interval?" opens with the level of what it names.
@@ -66,7 +62,7 @@ std::optional<std::pair<std::size_t, std::size_t>> later_question_sentence(const
   while (end > 0 && tokens[end - 1].raw != "?") --end;
   if (end == 0) return std::nullopt;
   std::size_t start = --end;
-  while (start > 0 && !is_sentence_end(tokens[start - 1])) --start;
+  while (start > 0 && !ends_sentence(tokens[start - 1])) --start;
   if (start == 0 || start == end || tokens[start].kind != TokenKind::Word) return std::nullopt;
   return std::pair{start, end};
 }
@@ -94,7 +90,7 @@ bool defines_a_function(const Tokens& tokens, const std::string& name) {
     if (tokens[i].text != name || tokens[i + 1].raw != "(" || tokens[i + 2].kind != TokenKind::Word ||
         tokens[i + 3].raw != ")" || tokens[i + 4].raw != "=")
       continue;
-    for (std::size_t k = i + 5; k < tokens.size() && !is_sentence_end(tokens[k]) && tokens[k].raw != ";"; ++k)
+    for (std::size_t k = i + 5; k < tokens.size() && !ends_sentence(tokens[k]) && tokens[k].raw != ";"; ++k)
       if (tokens[k].kind == TokenKind::Word && tokens[k].text == tokens[i + 2].text) return true;
   }
   return false;
@@ -256,7 +252,7 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     const bool named_by_a_word_before = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
                                         !verb_leads.contains(tokens[i - 1].text) &&
                                         !is_question_verb(tokens[i - 1].text) &&
-                                        (i + 1 >= tokens.size() || is_sentence_end(tokens[i + 1]) ||
+                                        (i + 1 >= tokens.size() || ends_sentence(tokens[i + 1]) ||
                                          naming_prepositions.contains(tokens[i + 1].text));
     // "P(state 1)": a word a call opens with is what the call is of.
     const bool in_call = i > 0 && tokens[i - 1].raw == "(";
@@ -265,7 +261,7 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     // and an auxiliary, "give" is that question's own verb, not a new request.
     bool verb_of_question = false;
     if (verb && asks_how_much_of_a_noun(tokens, start) && !lex(Lex::question_words).contains(tokens[i].text))
-      for (std::size_t k = i; k-- > start + 2 && !verb_of_question && !is_sentence_end(tokens[k]);)
+      for (std::size_t k = i; k-- > start + 2 && !verb_of_question && !ends_sentence(tokens[k]);)
         verb_of_question = auxiliaries.contains(tokens[k].text);
     if (!noun && !verb_of_question) {
       start = i;
@@ -274,7 +270,7 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
   }
   std::size_t end = tokens.size();
   for (std::size_t i = verb ? start + 1 : 1; i < tokens.size(); ++i) {
-    if (is_sentence_end(tokens[i])) {
+    if (ends_sentence(tokens[i])) {
       end = i;
       break;
     }
@@ -463,12 +459,12 @@ PhraseWords asked_phrase(const Tokens& tokens) {
   // without a question verb, a sentence or a clause after a comma opening with "where" and its verb asks about
   // the phrase that follows them.
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-    const bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ",";
+    const bool opens = i == 0 || ends_sentence(tokens[i - 1]) || tokens[i - 1].raw == ",";
     if (tokens[i].kind != TokenKind::Word || tokens[i].text != "where" || !opens ||
         tokens[i + 1].kind != TokenKind::Word || !is_linking_verb(tokens[i + 1].text))
       continue;
     std::size_t stop = i + 2;
-    while (stop < tokens.size() && !is_sentence_end(tokens[stop])) ++stop;
+    while (stop < tokens.size() && !ends_sentence(tokens[stop])) ++stop;
     // "where does the interval lie?": a verb that only places the phrase somewhere is no part of it.
     if (stop > i + 3 && lex(Lex::placed_verbs).contains(tokens[stop - 1].text)) --stop;
     // "where does the sequence put the 5th point": what is put somewhere is asked, not what puts it.

@@ -10,7 +10,6 @@ using notation::is_word_in;
 // counted things later in the sentence is what the count at `p` counts. Its word joins the count's words.
 void ReadingSteps::add_result_said_of_all(std::size_t p, std::vector<ContextWord>& context) const {
   constexpr int kApart = 100;  // far from the count's own words, so that it joins no phrase of theirs
-  using notation::ends_sentence;
   // "Five patients … all came back positive" are five people tested once each, not one tested five times.
   if (p + 1 < t_.size() && lex(Lex::people_nouns).contains(t_[p + 1].text)) return;
   const LexTable& all = lex(Lex::all_words);

@@ -10,7 +10,6 @@ namespace qv::reader {
 namespace {
 
 // The end of a sentence, or of a part of one set off by ";": shares told in parallel are told in one of them.
-using notation::ends_sentence;
 
 // A mark or word after which the words speak of something else than the group before it.
 bool ends_group_phrase(const Token& t) {

@@ -175,7 +175,7 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_place(std::si
 // The told state whose key word stands in the clause of the probability at `k`, within a few words of it.
 std::optional<std::size_t> ReadingSteps::told_state_said_near(std::size_t k) const {
   constexpr std::size_t kNear = 7;
-  const auto ends_clause = [&](std::size_t j) { return notation::ends_sentence(t_[j]); };
+  const auto ends_clause = [&](std::size_t j) { return ends_sentence(t_[j]); };
   std::optional<std::size_t> said;
   const auto look = [&](std::size_t j) {
     for (std::size_t s = 0; s < told_state_keys_.size(); ++s)

@@ -19,7 +19,7 @@ void ReadingSteps::losses_by_condition() {
   }
   if (!acting || !not_acting) return;
   const auto bounds_clause = [&](const Token& t) {
-    return notation::ends_sentence(t) || t.raw == "," || lex(Lex::contrast_links).contains(t.text);
+    return ends_sentence(t) || t.raw == "," || lex(Lex::contrast_links).contains(t.text);
   };
   // "not treating", "not to treat": a denial of a doing, not of the condition ("not to be sick", "doesn't have").
   const auto leaves_undone = [&](std::size_t k) {

@@ -98,7 +98,7 @@ void ReadingSteps::payoffs_by_stated_states() {
   std::vector<Column> columns;
   std::size_t first = t_.size(), last = 0;
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    const bool opens = k == 0 || notation::ends_sentence(t_[k - 1]);
+    const bool opens = k == 0 || ends_sentence(t_[k - 1]);
     if (!opens || !lex(Lex::state_openers).contains(t_[k].text)) continue;
     Column column;
     std::size_t j = k + 1;
@@ -219,7 +219,7 @@ void ReadingSteps::payoffs_by_stated_actions() {
     std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
     // "not drilling pays 0.": one payoff told with its verb and no state, ending its clause, is earned in every
     // state.
-    const bool ends_clause = k + 1 == t_.size() || notation::ends_sentence(t_[k + 1]);
+    const bool ends_clause = k + 1 == t_.size() || ends_sentence(t_[k + 1]);
     if (!said && verb && ends_clause) said = std::pair{std::vector<std::string>{}, k + 1};
     if (!said) continue;
     if (is_percent(k)) return;
