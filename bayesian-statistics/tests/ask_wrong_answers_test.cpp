@@ -435,6 +435,13 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        "at least four of his next ten three-pointers?",
        ""},
       {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
+      // Chances told of the verdict "flags" give chances given a flag; asked given a pass, they give none.
+      {"About 2% of gears are defective. The inspection flags 97% of the defective gears and waves through 99% of "
+       "the good ones. If a gear passes, how confident can I be that it's actually good?",
+       ""},
+      {"About 2% of gears are defective. The inspection flags 97% of the defective gears and 1% of the good ones. If "
+       "a gear is flagged, how likely is it that it is defective?",
+       "p_a_given_b"},
       // A person's condition taken as given asks how the test treats that person, not how often it is positive.
       {"Sensitivity 0.95, specificity 0.9 and a prevalence of 2%. For someone who is sick, how likely is a positive "
        "test?",

@@ -126,6 +126,9 @@ Qualified output_for_division_written(const Procedure& p, const Tokens& tokens, 
 Qualified output_for_threshold_side(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_compared_variable(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 // asked_test_results.cpp
+// A clause of what is taken as given, opened by one of `openers` ("if", "who", "once" …), opens within a few words
+// before token `at`. Results counted as several ("after two positive tests") are no result of one test given.
+bool opened_as_given(const Tokens& tokens, std::size_t at, Lex openers);
 Qualified output_for_opposite_case(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_condition_given(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_result_given(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);

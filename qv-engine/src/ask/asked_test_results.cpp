@@ -28,10 +28,6 @@ std::optional<const ProcedureOutput*> output_for_opposite_case(const Procedure&,
   return std::nullopt;
 }
 
-namespace {
-
-// A clause of what is taken as given, opened by one of `openers` ("if", "who", "once" …), opens within a few words
-// before token `at`. Results counted as several ("after two positive tests") are no result of one test given.
 bool opened_as_given(const Tokens& tokens, std::size_t at, Lex openers) {
   constexpr std::size_t kClauseWords = 5;
   std::size_t seen = 0;
@@ -43,6 +39,8 @@ bool opened_as_given(const Tokens& tokens, std::size_t at, Lex openers) {
   }
   return false;
 }
+
+namespace {
 
 // "has the disease", "with a condition": the token of what the word of having at `i` says is had, past its fillers
 // and before `stop`.

@@ -3,6 +3,7 @@
 // condition's group and within the others' (P(B|A) and P(B|not A); a test's sensitivity and specificity) reads
 // those values from the groups the shares are said of: a pair of shares said of two groups that the words tell
 // apart as the condition's and the others', and a share of the whole that names the condition.
+#include "ask/asked_output.hpp"
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
@@ -384,6 +385,24 @@ void ReadingSteps::group_shares() {
     if (own != Verdict::Untold || &s == &lead) return own;
     return verdict_told(t_, lead.clause_first, lead.clause_end, of_condition, role.verdict);
   };
+  // "flags 97% of the defective gears and waves through 99% of the good ones. If a gear passes, how sure can I be
+  // that it is good?": the chance asked given the other verdict than the event told is no chance of a capability
+  // that takes the event's chances and gives chances given the event.
+  const bool of_any_event = std::none_of(conditionals.begin(), conditionals.end(),
+                                         [](const auto& c) { return c.second.verdict; });
+  const ToldShare& lead = in_condition.token < in_others.token ? in_condition : in_others;
+  const Verdict event = verdict_told(t_, lead.clause_first, lead.clause_end, true, false);
+  if (of_any_event && event != Verdict::Untold) {
+    const auto [asked_from, asked_end] = question_span(t_);
+    std::size_t from = asked_from;
+    while (from > 0 && !ends_sentence(t_[from - 1])) --from;
+    for (std::size_t k = from; k < asked_end; ++k) {
+      const Verdict given = verdict_told(t_, k, k + 1, true, false);
+      if (given != Verdict::Untold && given != event && asked::opened_as_given(t_, k, Lex::given_openers))
+        return doubt("the question takes as given that the told event did not happen, which this capability does "
+                     "not take");
+    }
+  }
   std::vector<std::pair<std::size_t, double>> values;
   for (const auto& [i, role] : conditionals) {
     const ToldShare& s = role.condition_denied ? in_others : in_condition;
