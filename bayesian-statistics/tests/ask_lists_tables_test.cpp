@@ -700,6 +700,11 @@ TEST(AskListsTables, OneValueSaidForEveryItemOrChancesSaidEqual) {
        "proposal densities all 0.4. What is the effective sample size?",
        "importance_sampling_estimate",
        {{"values", "[2, 1, 3]"}, {"target_density", "[0.2, 0.5, 0.3]"}, {"proposal_density", "[0.4, 0.4, 0.4]"}}},
+      // A colon ends the label: the proposal the draws came from is no label of the function values after it.
+      {"I drew 3 points from my proposal: the function values there were 2.0, 1.0 and 3.0, the target densities 0.2, "
+       "0.5 and 0.3, and the proposal density was 0.4 at every point. What is the effective sample size?",
+       "importance_sampling_estimate",
+       {{"values", "[2, 1, 3]"}, {"target_density", "[0.2, 0.5, 0.3]"}, {"proposal_density", "[0.4, 0.4, 0.4]"}}},
   };
   for (const Answered& c : each) expect_answered(c);
   // A chance for each that does not share out the whole is no list of them.

@@ -192,8 +192,9 @@ std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t fi
     const bool joins_words = !nearest && lex(Lex::joining_words).contains(t.text) && i > 0 && i + 1 < first &&
                              tokens[i - 1].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word;
     if (stops_context(t) && !joins_words) break;
-    // "with a control variate: simulated outputs [10, 12]": a colon ends the label before it.
-    if (nearest && t.raw == ":" && !words.empty()) break;
+    // "with a control variate: simulated outputs [10, 12]", "from my proposal: the function values were 1.2, 0.8":
+    // a colon ends the label before it.
+    if (t.raw == ":" && !words.empty()) break;
     if (t.kind != TokenKind::Word) continue;
     // "the coefficient for outputs 10, 12 and 9": the label next to a list ends at the first small word
     // before it; farther words describe what the list is for. "expanded uncertainty for [0.4, 0.25]" has no
