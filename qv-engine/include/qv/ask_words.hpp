@@ -131,6 +131,12 @@ inline bool ends_sentence(const Token& t) {
   return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
 }
 
+// The first token of the sentence that holds token `at`.
+inline std::size_t sentence_start(const Tokens& tokens, std::size_t at) {
+  while (at > 0 && !ends_sentence(tokens[at - 1])) --at;
+  return at;
+}
+
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);

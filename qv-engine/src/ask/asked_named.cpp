@@ -566,7 +566,8 @@ bool writes_symbol_otherwise(std::string_view written, std::string_view symbol) 
     return w == part || (names && utf8_length(w) > 1 && std::find(names->begin(), names->end(), w) != names->end());
   };
   for (const std::string& w : parts) {
-    const auto match = std::find_if(own.begin(), own.end(), [&](const std::string& part) { return writes_part(w, part); });
+    const auto match =
+        std::find_if(own.begin(), own.end(), [&](const std::string& part) { return writes_part(w, part); });
     if (match == own.end()) return false;
     own.erase(match);
   }

@@ -456,9 +456,7 @@ const ProcedureOutput* output_for_interval_end_degree(const Procedure& p, const 
                                                       const ProcedureOutput* chosen) {
   if (chosen && chosen->symbol != "lower" && chosen->symbol != "upper") return nullptr;
   const auto [verb, end] = question_span(tokens);
-  std::size_t start = verb;
-  while (start > 0 && !ends_sentence(tokens[start - 1])) --start;
-  for (std::size_t i = start; i + 1 < end; ++i) {
+  for (std::size_t i = sentence_start(tokens, verb); i + 1 < end; ++i) {
     if (tokens[i].text != "how") continue;
     const std::optional<std::string_view> limit = lex(Lex::interval_end_degrees).value_of(tokens[i + 1].text);
     if (!limit) continue;

@@ -223,8 +223,7 @@ bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& 
   if (const std::optional<std::string> negated = negated_word(tokens, at);
       negated && capability.contains(spell_symbol(*negated)))
     return false;
-  std::size_t first = at, last = at;
-  while (first > 0 && !ends_sentence(tokens[first - 1])) --first;
+  std::size_t last = at;
   while (last < tokens.size() && !ends_sentence(tokens[last])) ++last;
   return last < question_span(tokens).first;
 }

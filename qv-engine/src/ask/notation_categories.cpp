@@ -126,11 +126,10 @@ void NotationSteps::share_with_its_count() {
     std::size_t close = count + 1;
     while (close < t_.size() && close <= count + kNounWords && t_[close].kind == TokenKind::Word) ++close;
     if (!is_symbol(t_, close, ")")) continue;
-    std::size_t first = k, last = close;
-    while (first > 0 && !ends_sentence(t_[first - 1])) --first;
+    std::size_t last = close;
     while (last < t_.size() && !ends_sentence(t_[last])) ++last;
     std::optional<std::size_t> total;
-    for (std::size_t n = first; n < last; ++n) {
+    for (std::size_t n = sentence_start(t_, k); n < last; ++n) {
       if (n == k || n == count || used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) ||
           t_[n].value < t_[count].value || t_[n].value <= 0 || is_symbol(t_, n + 1, "%"))
         continue;

@@ -170,10 +170,9 @@ std::optional<std::string> NotationSteps::contrasted_group_before(std::size_t k,
 
 // Whether the number at `k` is the only one its sentence states.
 bool NotationSteps::only_number_of_its_sentence(std::size_t k) const {
-  std::size_t first = k, last = k;
-  while (first > 0 && !ends_sentence(t_[first - 1])) --first;
+  std::size_t last = k;
   while (last + 1 < t_.size() && !ends_sentence(t_[last])) ++last;
-  for (std::size_t j = first; j <= last; ++j)
+  for (std::size_t j = sentence_start(t_, k); j <= last; ++j)
     if (j != k && (t_[j].kind == TokenKind::Number || t_[j].kind == TokenKind::List)) return false;
   return true;
 }

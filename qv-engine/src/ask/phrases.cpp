@@ -90,7 +90,7 @@ bool defines_a_function(const Tokens& tokens, const std::string& name) {
     if (tokens[i].text != name || tokens[i + 1].raw != "(" || tokens[i + 2].kind != TokenKind::Word ||
         tokens[i + 3].raw != ")" || tokens[i + 4].raw != "=")
       continue;
-    for (std::size_t k = i + 5; k < tokens.size() && !ends_sentence(tokens[k]) && tokens[k].raw != ";"; ++k)
+    for (std::size_t k = i + 5; k < tokens.size() && !ends_sentence(tokens[k]); ++k)
       if (tokens[k].kind == TokenKind::Word && tokens[k].text == tokens[i + 2].text) return true;
   }
   return false;

@@ -154,9 +154,7 @@ bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput&
   const auto span_at = [&](std::size_t k) {
     return k < t_.size() && lex(Lex::time_span_nouns).contains(spell_symbol(t_[k].text));
   };
-  std::size_t first = c.token;
-  while (first > 0 && !ends_sentence(t_[first - 1])) --first;
-  for (std::size_t k = first; k < c.last; ++k) {
+  for (std::size_t k = sentence_start(t_, c.token); k < c.last; ++k) {
     if (k + 1 < c.token && notation::is_word_in(t_, k, Lex::per_period_words) && span_at(k + 1)) return true;
     if (k > c.token && lex(Lex::ordinal_words).contains(t_[k].text) && span_at(k + 1)) return true;
   }

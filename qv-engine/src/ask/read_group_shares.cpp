@@ -10,8 +10,6 @@
 namespace qv::reader {
 namespace {
 
-// The end of a sentence, or of a part of one set off by ";": shares told in parallel are told in one of them.
-
 // A mark or word after which the words speak of something else than the group before it.
 bool ends_group_phrase(const Token& t) {
   if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
@@ -182,9 +180,7 @@ std::optional<std::tuple<std::size_t, std::size_t, GroupForm>> group_of_share(co
   }
   // "if she knows it she answers correctly 100% of the time", "when it's late there's a 0.7 chance": the group an
   // "if" or "when" clause names, up to its comma or the subject of the main clause.
-  std::size_t start = k;
-  while (start > 0 && !ends_sentence(t[start - 1])) --start;
-  for (std::size_t i = start; i < k; ++i) {
+  for (std::size_t i = sentence_start(t, k); i < k; ++i) {
     if (!lex(Lex::given_openers).contains(t[i].text)) continue;
     std::size_t stop = i + 1;
     bool content = false;
@@ -378,10 +374,10 @@ void ReadingSteps::group_shares() {
   const ToldShare& in_others = shares[best->others];
 
   // A verdict not said again ("flags 92% of faulty ones and 4% of good ones") is the one said of the first group.
+  const ToldShare& lead = in_condition.token < in_others.token ? in_condition : in_others;
   const auto verdict_of = [&](const ToldShare& s, const ConditionalRole& role) {
     const bool of_condition = !role.condition_denied;
     const Verdict own = verdict_told(t_, s.clause_first, s.clause_end, of_condition, role.verdict);
-    const ToldShare& lead = in_condition.token < in_others.token ? in_condition : in_others;
     if (own != Verdict::Untold || &s == &lead) return own;
     return verdict_told(t_, lead.clause_first, lead.clause_end, of_condition, role.verdict);
   };
@@ -390,13 +386,10 @@ void ReadingSteps::group_shares() {
   // that takes the event's chances and gives chances given the event.
   const bool of_any_event = std::none_of(conditionals.begin(), conditionals.end(),
                                          [](const auto& c) { return c.second.verdict; });
-  const ToldShare& lead = in_condition.token < in_others.token ? in_condition : in_others;
   const Verdict event = verdict_told(t_, lead.clause_first, lead.clause_end, true, false);
   if (of_any_event && event != Verdict::Untold) {
     const auto [asked_from, asked_end] = question_span(t_);
-    std::size_t from = asked_from;
-    while (from > 0 && !ends_sentence(t_[from - 1])) --from;
-    for (std::size_t k = from; k < asked_end; ++k) {
+    for (std::size_t k = sentence_start(t_, asked_from); k < asked_end; ++k) {
       const Verdict given = verdict_told(t_, k, k + 1, true, false);
       if (given != Verdict::Untold && given != event && asked::opened_as_given(t_, k, Lex::given_openers))
         return doubt("the question takes as given that the told event did not happen, which this capability does "
