@@ -510,6 +510,13 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
        "-20, 5 and 30. Using the maximin rule, which option should we pick?",
        "decision_criteria_under_uncertainty",
        {{"payoffs", "[[90, 40, -20], [70, 45, 5], [50, 40, 30]]"}}},
+      // A run before the states' runs names the actions; "a $100 loss" is a payoff of -100; the three orders are
+      // counted, not told.
+      {"I can order 100, 200 or 300 plants. If demand is low my profit is $500, $200, or a $100 loss for those three "
+       "orders; if demand is high it's $500, $1,000 or $1,500. I'd call it 40% low demand and 60% high. What's the "
+       "most that knowing for sure could be worth?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[500, 500], [200, 1000], [-100, 1500]]"}, {"probabilities", "[0.4, 0.6]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   const char* unanswered[] = {

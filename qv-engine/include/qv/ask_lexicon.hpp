@@ -216,6 +216,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(logarithm_adjectives, Words)            \
   X(logarithm_nouns, Words)                 \
   X(logarithm_words, Words)                 \
+  X(loss_nouns, Words)                      \
   X(loss_of_a_choice_words, Words)          \
   X(loss_table_meaning, Words)              \
   X(loss_verbs, Words)                      \
@@ -286,6 +287,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(part_whole_links, Words)                \
   X(past_tense_verbs, Words)                \
   X(payoff_joiners, Words)                  \
+  X(payoff_nouns, Words)                    \
   X(payoff_table_meaning, Words)            \
   X(people_nouns, Words)                    \
   X(per_period_words, Words)                \

@@ -394,16 +394,24 @@ Answer answer_for_output(const Procedure& p, Answer answer, const std::string& s
   return answer;
 }
 
-// "Ice cream would make me $900 if it's sunny and $200 if it rains; coffee would make $400 …": two or more
-// payoffs told with a verb of earning or losing, among four numbers or more, are the shape of a decision table.
+// "Ice cream would make me $900 if it's sunny and $200 if it rains; coffee would make $400 …", "my profit is $500,
+// $200 or a $100 loss": two or more payoffs told with a verb of earning or losing or a noun of profit or loss, among
+// four numbers or more, are the shape of a decision table.
 bool tells_payoffs(const Tokens& tokens) {
   constexpr std::size_t kVerbReach = 3;
+  const auto tells_a_payoff = [](const Token& t) {
+    return t.kind == TokenKind::Word && (reader::is_payoff_verb(t.text) || lex(Lex::payoff_nouns).contains(t.text));
+  };
   std::size_t numbers = 0, told = 0;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (tokens[k].kind != TokenKind::Number) continue;
     ++numbers;
+    if (k + 1 < tokens.size() && lex(Lex::loss_nouns).contains(tokens[k + 1].text)) {
+      ++told;
+      continue;
+    }
     for (std::size_t j = k; j-- > 0 && k - j <= kVerbReach;)
-      if (tokens[j].kind == TokenKind::Word && reader::is_payoff_verb(tokens[j].text)) {
+      if (tells_a_payoff(tokens[j])) {
         ++told;
         break;
       }

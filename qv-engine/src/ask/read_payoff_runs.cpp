@@ -50,11 +50,16 @@ bool ReadingSteps::names_a_row(std::size_t k) const {
          !is_payoff_verb(t_[k - 1].text) && t_[k + 1].kind == TokenKind::Word && is_payoff_verb(t_[k + 1].text);
 }
 
-// "three actions", "2 states": a number of the table's rows or columns, no value of it.
+// "three actions", "2 states", "for the three orders": a number of the table's rows or columns, no value of it.
 bool ReadingSteps::counts_actions_or_states(std::size_t k) const {
+  constexpr double kMostRows = 9;
   if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return false;
   const std::string noun = spell_symbol(t_[k + 1].text);
-  return lex(Lex::numbered_action_nouns).contains(noun) || lex(Lex::numbered_state_nouns).contains(noun);
+  if (lex(Lex::numbered_action_nouns).contains(noun) || lex(Lex::numbered_state_nouns).contains(noun)) return true;
+  // A few things pointed at: "the three orders", "those two plans".
+  const bool pointed_at =
+      k > 0 && (lex(Lex::articles).contains(t_[k - 1].text) || lex(Lex::back_references).contains(t_[k - 1].text));
+  return pointed_at && notation::is_whole(t_[k].value) && t_[k].value >= 2 && t_[k].value <= kMostRows;
 }
 
 // The token after the state a value at `k` is told for, when one follows it: "if there is oil", "in state 2",
@@ -99,6 +104,8 @@ void ReadingSteps::payoffs_by_runs() {
       part_start = k + 1;
       continue;
     }
+    // "my profit is 500, 200 or -100" tells gains, which no loss table holds.
+    if (!payoffs && t.kind == TokenKind::Word && lex(Lex::payoff_nouns).contains(t.text)) return;
     if (t.kind == TokenKind::Word && is_payoff_verb(t.text)) {
       negate = payoffs && is_loss_verb(t.text);
       // "approving earns 1200 …" tells gains, which no loss table holds.
@@ -119,7 +126,9 @@ void ReadingSteps::payoffs_by_runs() {
         row_names.push_back(k);
         continue;
       }
-      values.push_back(*x);
+      // "or a $100 loss": a loss told by its noun is a negative payoff.
+      const bool lost = payoffs && k + 1 < t_.size() && lex(Lex::loss_nouns).contains(t_[k + 1].text);
+      values.push_back(lost ? -*x : *x);
     } else {
       // A word standing for an action's name after a comma or joiner parts the runs: ", medium 10 / 40 / 60".
       if (t.kind == TokenKind::Word && !is_stop_word(t.text) && !notation::is_word_in(t_, k, Lex::payoff_joiners)) {
@@ -168,11 +177,18 @@ void ReadingSteps::payoffs_by_runs() {
   }
   // "2 actions, payoffs a1: 500 / -100, ...": a lone number before the table counts its rows.
   while (!runs.empty() && runs.front().values.size() == 1 && !runs.front().every_state) runs.erase(runs.begin());
+  // "ordering 100, 200 or 300 plants. If demand is low my profit is 500, 200 or -100; if it is high …": a run before
+  // runs that each open with their state names the actions.
+  const auto opened_by_state = [](const Run& r) { return r.opened_by_state; };
+  if (runs.size() > 2 && !runs.front().opened_by_state && std::all_of(runs.begin() + 1, runs.end(), opened_by_state)) {
+    for (std::size_t k : runs.front().tokens) consumed_[k] = true;
+    runs.erase(runs.begin());
+  }
   if (runs.size() < 2) return;
   std::size_t width = 0;
   for (const Run& run : runs) width = std::max(width, run.values.size());
-  const bool by_states = std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.opened_by_state; });
-  const bool by_actions = std::none_of(runs.begin(), runs.end(), [](const Run& r) { return r.opened_by_state; });
+  const bool by_states = std::all_of(runs.begin(), runs.end(), opened_by_state);
+  const bool by_actions = std::none_of(runs.begin(), runs.end(), opened_by_state);
   if (width < 2 || (!by_states && !by_actions)) return;
   for (const Run& run : runs)
     if (run.values.size() != width && !(run.values.size() == 1 && run.every_state && by_actions)) return;
