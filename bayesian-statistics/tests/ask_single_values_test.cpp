@@ -305,6 +305,12 @@ TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThemAndWhen)
        "A group of 18 averaged 43 min. What is the posterior mean commute?",
        "normal_normal_summary", R"({"prior_mean":40.0,"prior_sd":4.0,"sigma":9.0,"sample_mean":43.0,"n":18})",
        "SOLVED"},
+      // "With a prior SD of" names the prior's spread of the value before it; single things varying "with an SD of
+      // about" a value tell the data's own spread.
+      {"I'd guessed about 6 minutes, with a prior standard deviation of 1.5 minutes, and I know individual calls vary "
+       "with an SD of about 3 minutes. The first 40 calls averaged 7.2 minutes. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":6.0,"prior_sd":1.5,"sigma":3.0,"sample_mean":7.2,"n":40})",
+       "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

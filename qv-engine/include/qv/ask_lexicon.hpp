@@ -40,6 +40,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(all_words, Words)                       \
   X(amount_words, Words)                    \
   X(apostrophes_left_out, Pairs)            \
+  X(approximation_words, Words)             \
   X(articles, Words)                        \
   X(asked_of_links, Words)                  \
   X(auxiliaries, Words)                     \

@@ -211,6 +211,10 @@ void NotationSteps::value_with_its_sd() {
         return !free(pair.first) || !free(pair.second);
       }))
     return;
+  WordSet qualifiers;  // the words the pairs' sds are qualified by: "prior" of prior_sd
+  for (const auto& [location, spread] : pairs)
+    for (const std::string& part : split_at(python_lower(p_.inputs[spread].symbol), '_', false))
+      if (part != "sd") qualifiers.insert(part);
   struct Told {
     std::size_t value, sign, spread;
   };
@@ -227,9 +231,12 @@ void NotationSteps::value_with_its_sd() {
     // "± a standard deviation of 0.05", "with an sd of 3%": the spread may be called an sd before its value.
     std::size_t spread = k + 1;
     if (spread < t_.size() && lex(Lex::indefinite_articles).contains(t_[spread].text)) ++spread;
+    // "with a prior SD of 5": the word the pair's sd is qualified by may come before its name.
+    if (spread < t_.size() && qualifiers.contains(t_[spread].text)) ++spread;
     const std::size_t label = spread < t_.size() ? table_phrase_at(t_, spread, Lex::sd_names) : 0;
     spread += label;
     if (label > 0 && spread < t_.size() && (t_[spread].text == "of" || t_[spread].raw == "=")) ++spread;
+    if (label > 0 && spread < t_.size() && lex(Lex::approximation_words).contains(t_[spread].text)) ++spread;
     if ((!sign && label == 0) || spread >= t_.size() || used_[spread] || t_[spread].kind != TokenKind::Number)
       continue;
     std::optional<std::size_t> value;
