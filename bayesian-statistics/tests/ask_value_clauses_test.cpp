@@ -100,6 +100,19 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"We tried two banner designs with a Beta(1,1) prior on each. The first got 40 clicks from 1,000 views and the "
        "second got 55 clicks from 1,000 views. What's the chance the second one has the higher click rate?",
        "ab_test_probability_beta", R"({"alpha_a":41.0,"beta_a":961.0,"alpha_b":56.0,"beta_b":946.0})", "SOLVED"},
+      // A distribution's parameters, to a capability that takes no counts, are the posterior's when a prior and
+      // counts are told.
+      {"We found 11 infested trees among 50 inspected and started from a flat prior. How wide is the 95% "
+       "highest-density interval for the infestation rate?",
+       "beta_hdi", R"({"alpha":12.0,"beta":40.0,"level":0.95})", "SOLVED"},
+      {"19 of 26 transplanted saplings survived, and we used a flat prior. If I approximate the posterior with a "
+       "Laplace approximation, what's its standard deviation?",
+       "laplace_approximation_beta", R"({"alpha":20.0,"beta":8.0})", "SOLVED"},
+      // A capability that takes the prior and the counts as told reads them before one that takes the posterior
+      // worked out from them.
+      {"We started with a Beta(5, 45) prior on the claim rate, and 12 of the 180 policies filed a claim. What is the "
+       "standard deviation of our updated belief about the claim rate?",
+       "beta_binomial_posterior", R"({"alpha":5.0,"beta":45.0,"successes":12,"trials":180})", "SOLVED"},
       // Counts told for no named group keep the prior off the posterior inputs.
       {"Beta(1, 1) priors on both pages; one page converted 31 of 400 visitors and the other 45 of 410. What is the "
        "probability that B beats A?",

@@ -96,6 +96,15 @@ int how_plainly_asked(const ModelPack& model, const Reading& r) {
   return 1 + (r.target_named ? 2 : 0) + (primary ? 1 : 0);
 }
 
+// "Beta(2, 5) prior, 14 successes in 40: the 90% credible interval": a capability that takes the prior and the
+// counts as told reads the question more plainly than one that takes the posterior worked out from them.
+std::vector<const Reading*> readings_of_the_values_as_told(std::vector<const Reading*> readings) {
+  const auto worked_out = [](const Reading* r) { return !r->worked_out.empty(); };
+  if (std::all_of(readings.begin(), readings.end(), worked_out)) return readings;
+  std::erase_if(readings, worked_out);
+  return readings;
+}
+
 std::vector<const Reading*> plainest_readings(const ModelPack& model, std::vector<const Reading*> readings) {
   int plainest = 0;
   for (const Reading* r : readings) plainest = std::max(plainest, how_plainly_asked(model, *r));
@@ -207,6 +216,7 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
           std::find(close.begin(), close.end(), r) == close.end())
         close.push_back(r);
   close.insert(close.begin(), &*complete);
+  close = readings_of_the_values_as_told(std::move(close));
   close = plainest_readings(model, std::move(close));
   close = readings_the_question_names(model, std::move(close), said);
   const Reading& c = *close.front();

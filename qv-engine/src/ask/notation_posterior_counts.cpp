@@ -10,11 +10,22 @@
 namespace qv {
 namespace notation {
 
-// An input whose meaning says it is a posterior's parameter ("posterior alpha of A").
+// An input whose meaning says it is a posterior's parameter ("posterior alpha of A"), or a distribution's parameter
+// ("Beta alpha") of a capability that takes no counts beside it: told with a prior and counts seen, the distribution
+// it sums up is the posterior ("11 of 50 trees infested, flat prior: the 95% highest-density interval").
 bool NotationSteps::takes_posterior(std::size_t input) const {
   const std::vector<std::string> meaning = text_words(p_.inputs[input].meaning);
-  return std::any_of(meaning.begin(), meaning.end(),
-                     [](const std::string& w) { return lex(Lex::posterior_words).contains(w); });
+  const auto says = [&](Lex words) {
+    return std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) { return lex(words).contains(w); });
+  };
+  if (says(Lex::posterior_words)) return true;
+  if (says(Lex::prior_words)) return false;
+  const bool takes_counts = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+    const std::vector<std::string> words = text_words(in.meaning);
+    const auto counts = [](const std::string& w) { return lex(Lex::count_meaning).contains(w); };
+    return in.type == "integer" || std::any_of(words.begin(), words.end(), counts);
+  });
+  return !takes_counts;
 }
 
 // Whether the question tells a count already seen ("24 of 200"), not one still to come.
