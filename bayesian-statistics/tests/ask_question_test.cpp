@@ -1214,6 +1214,9 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        R"({"index":7,"dimension":3})", "point", ""},
       {"For quasi-random sampling in 2 dimensions, where does the Halton sequence place its point with index 5?",
        "halton_point", R"({"index":5,"dimension":2})", "point", ""},
+      // An index said to count from zero, as the capability's does, states no other value.
+      {"What are the coordinates of the 3-dimensional Halton point with index 7 (counting from 0)?", "halton_point",
+       R"({"index":7,"dimension":3})", "point", ""},
       {"With a pre-test probability of 0.2 and a likelihood ratio of 4, how likely is it after the test?",
        "posterior_from_likelihood_ratio", R"({"prior":0.2,"likelihood_ratio":4.0})", "posterior", "0.5"},
       // The words of the capability's own symbols are its words ("expected" of expected_log_utility).

@@ -413,7 +413,8 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(words_read_as, Pairs)                   \
   X(words_said_alike, Pairs)                \
   X(worse_end_words, Words)                 \
-  X(yes_or_no_choice_openers, Words)
+  X(yes_or_no_choice_openers, Words)        \
+  X(zero_based_openers, Words)
 
 enum class Lex : std::uint16_t {
 #define QV_LEXICON_ENUM_(name, shape) name,

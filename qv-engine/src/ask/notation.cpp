@@ -100,6 +100,7 @@ NotationReading NotationSteps::run() {
   shares_of_a_total();
   counts_after_their_total();
   counts_of_an_earlier_total();
+  numbered_from_zero();
   counts_by_place();
   bounded_count();
   counts_by_category();

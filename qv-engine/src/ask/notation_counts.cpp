@@ -345,6 +345,19 @@ void NotationSteps::counts_of_an_earlier_total() {
   }
 }
 
+// "the Halton point with index 7 (counting from 0)": to a capability whose index is numbered from zero, a question
+// that says so states no value.
+void NotationSteps::numbered_from_zero() {
+  const bool zero_based = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+    return in.meaning.find("(0, 1, 2") != std::string::npos;
+  });
+  if (!zero_based) return;
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k)
+    if (is_word_in(t_, k, Lex::zero_based_openers) && (is_word(t_, k + 1, "from") || is_word(t_, k + 1, "at")) &&
+        t_[k + 2].kind == TokenKind::Number && t_[k + 2].value == 0.0 && !used_[k + 2])
+      use(k + 2, k + 2);
+}
+
 // "results: +, +, −, −": test results written as signs are the numbers of positive and negative results, for a
 // capability that counts each.
 void NotationSteps::results_written_as_signs() {

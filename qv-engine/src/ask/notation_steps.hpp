@@ -221,6 +221,7 @@ class NotationSteps {
   std::optional<std::size_t> count_after_total(std::size_t n) const;
   void counts_after_their_total();
   void counts_of_an_earlier_total();
+  void numbered_from_zero();
   void counts_by_place();
   void bounded_count();
   void sample_means();
