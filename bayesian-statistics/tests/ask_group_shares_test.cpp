@@ -57,6 +57,11 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"10% of the orders are rushed. Late delivery happens for 40% of rushed orders and 5% of the others. Given a "
        "late delivery, what is the posterior probability the order was rushed?",
        "bayes_theorem", R"({"p_a":0.1,"p_b_given_a":0.4,"p_b_given_not_a":0.05})", "SOLVED"},
+      // The groups' words are the question's own names, though another capability's name says one of them
+      // ("power").
+      {"Roughly one in twenty of our customers is a power user. 70% of power users open the weekly digest, versus "
+       "only 25% of everyone else. Given that someone opened it, how likely is it they are NOT a power user?",
+       "bayes_theorem", R"({"p_a":0.05,"p_b_given_a":0.7,"p_b_given_not_a":0.25})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -232,10 +232,11 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                                          "): choose one."));
   }
   // A better-scoring reading that finds no asked result among its own and leaves a stated value unplaced or a
-  // required input empty, or that cannot read the function the question writes, is about another question than
-  // the complete one, which places every value and gives the asked result.
-  const bool best_reads_another =
-      (!names_its_target(best) && (best.unread > 0 || !best.needs.empty())) || best.function_unread;
+  // required input empty, that leaves both with a doubt besides, or that cannot read the function the question
+  // writes, is about another question than the complete one, which places every value and gives the asked result.
+  const bool best_reads_another = (!names_its_target(best) && (best.unread > 0 || !best.needs.empty())) ||
+                                  (!best.needs.empty() && best.unread > 0 && !best.doubts.empty()) ||
+                                  best.function_unread;
   if (best.key == c.key || best.score < kAlikeScoreRatio * c.score || best_reads_another)
     return answer_reading(model, c, "reader", json::Value::array());
   json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));

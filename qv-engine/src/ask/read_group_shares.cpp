@@ -414,7 +414,10 @@ void ReadingSteps::group_shares() {
   }
   std::vector<std::string> of_condition = own_group_words(in_condition, in_others);
   of_condition.insert(of_condition.end(), in_others.denied.begin(), in_others.denied.end());
-  group_asked_of(of_condition, own_group_words(in_others, in_condition));
+  const std::vector<std::string> of_others = own_group_words(in_others, in_condition);
+  group_asked_of(of_condition, of_others);
+  for (const std::string& w : of_condition) told_group_words_.insert(spell_symbol(w));
+  for (const std::string& w : of_others) told_group_words_.insert(spell_symbol(w));
   // "6% of divers without the bends": the negation names the others' group, as read.
   r_.negations_read.insert(r_.negations_read.end(), in_others.others_told_by.begin(), in_others.others_told_by.end());
 

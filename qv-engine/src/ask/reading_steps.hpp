@@ -544,6 +544,7 @@ class ReadingSteps {
   std::optional<WordSet> subject_;  // the everyday names of what its distributions describe, cut on first use
   std::optional<std::size_t> named_sum_at_;  // the "=" of a sum of named terms read ("cost = 20 × labour hours …")
   std::optional<WordSet> stated_subject_;  // the question's own names for the variable it states normal
+  WordSet told_group_words_;               // the words of the groups told shares are said of ("power users")
   std::vector<const ProcedureInput*> chosen_;  // the choice inputs whose value the question names
   std::vector<std::string> first_state_words_;  // the words of a payoff table's first state, told in words
   std::vector<std::string> told_state_keys_;    // the key words of a payoff table's states, told in words
