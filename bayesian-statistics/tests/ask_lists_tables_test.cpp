@@ -275,6 +275,11 @@ TEST(AskListsTables, ListsInTheInputsOrderWhenTheirWordsAgree) {
                    "mean revenue?",
                    "stratified_sampling_estimate",
                    {{"weights", "[0.4, 0.3, 0.2, 0.1]"}, {"means", "[12, 9, 15, 30]"}, {"sizes", "[50, 40, 30, 20]"}}});
+  // Chances that share out no whole go on the next list: the shares told one by one are the partition's. The
+  // overall rate is named with the story's word for the event between its words.
+  expect_answered({"40% of our leads come from ads, 35% from referrals and 25% from organic search, and they convert "
+                   "at 3%, 12% and 6% respectively. What's the overall conversion rate?",
+                   "total_probability", {{"priors", "[0.4, 0.35, 0.25]"}, {"conditionals", "[0.03, 0.12, 0.06]"}}});
 }
 
 // Several values of each item told together, item after item, each with its label.

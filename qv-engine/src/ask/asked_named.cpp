@@ -337,6 +337,15 @@ std::optional<std::size_t> name_with_words_between(const Procedure& p, const Pro
     return t.kind == TokenKind::Number || t.raw == "," || t.raw == ";" || t.raw == "." || t.raw == "?" ||
            t.raw == ":";
   };
+  // "the overall conversion rate" after "they convert at 3%, …": a name of two words holds only a word the story
+  // said before the asked sentence, in some form, as what it is of.
+  constexpr std::size_t kStem = 5;
+  const std::size_t story_end = question_span(tokens).first;
+  const auto told_in_the_story = [&](const std::string& w) {
+    return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(story_end), [&](const Token& t) {
+      return t.kind == TokenKind::Word && utf8_length(w) >= kStem && t.text.starts_with(w.substr(0, kStem));
+    });
+  };
   for (std::size_t i = 0; i < q.size(); ++i) {
     if (q[i].word != name.front()) continue;
     std::size_t k = 1, between = 0, j = i + 1;
@@ -345,7 +354,7 @@ std::optional<std::size_t> name_with_words_between(const Procedure& p, const Pro
         ++k;
         continue;
       }
-      if (others.contains(q[j].word)) break;
+      if (others.contains(q[j].word) || (name.size() == 2 && !told_in_the_story(q[j].word))) break;
       ++between;
     }
     if (k < name.size() || between > most_between) continue;
@@ -425,11 +434,11 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
     };
     for (const std::vector<std::string>& name : names) find_name(name, false);
     for (const std::vector<std::string>& name : stated) find_name(name, true);
-    // "pay for a perfect weather forecast", "what fraction of all tests come back positive": a name of three
-    // words or more still names its result with a few words of the story between them.
+    // "pay for a perfect weather forecast", "what fraction of all tests come back positive": a name of two words
+    // or more still names its result with a few words of the story between them.
     if (length == 0)
       for (const std::vector<std::string>& name : names)
-        if (name.size() >= 3 && !said_of_another(p, out, name))
+        if (name.size() >= 2 && !said_of_another(p, out, name))
           if (const std::optional<std::size_t> i = name_with_words_between(p, out, tokens, q, name)) {
             length = name.size();
             at = *i;

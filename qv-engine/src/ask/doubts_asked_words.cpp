@@ -405,7 +405,7 @@ void ReadingSteps::words_after_asked_phrase() {
           part == "now" || (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
       // "the chance of zero events": a count in words is a value, not a result's name.
       const bool count = number_in_words(part).has_value();
-      const bool described = describes_stated_values(part, event) || (!event && introduces_stated_values(part)) ||
+      const bool described = describes_stated_values(part, event, true) || (!event && introduces_stated_values(part)) ||
                              (event && denied_before_the_question(part));
       // The words after a mean, an interval or an equivalent name what it is of, in the question's own words ("the
       // certainty equivalent of the weather"); those after a probability name its event, which must be one the

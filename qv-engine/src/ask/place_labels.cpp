@@ -143,6 +143,14 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t 
 // time in words, are no counts. "Potholes reported per month were 7, 4, 9 and 5" and "twelve in the first hour,
 // nine in the second" are counts: numbers told per span of time, without a unit of their own, are no durations.
 bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput& in) const {
+  // "they convert at 3%, 12% and 6%": chances that share out no whole are no list whose values must sum to 1 (a
+  // rounded share, "33%, 33% and 33%", still is one).
+  constexpr double kRoundedShares = 0.02;
+  if (list_depth(c.value) == 1 && text_holds_all(in.meaning, Lex::summing_to_one_meaning)) {
+    double sum = 0.0;
+    for (const json::Value& e : c.value.items()) sum += json_finite_number(e).value_or(0.0);
+    if (std::fabs(sum - 1.0) > kRoundedShares) return true;
+  }
   const std::optional<UnitReading> unit = read_unit_after(t_, c.last);
   const bool measured = unit && !is_dimensionless(unit->unit.dim);
   const std::size_t next = c.last + 1;

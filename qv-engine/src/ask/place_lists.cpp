@@ -435,8 +435,22 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
       }
       // Lists left to their order still keep off an input their label says they are not ("variances").
       const std::vector<ContextWord> context = list_context_words(t_, c.token, c.last, true);
-      if (states_another_quantity(c.token, context, *inputs[p]) || not_of_its_kind(c, *inputs[p])) {
+      if (states_another_quantity(c.token, context, *inputs[p])) {
         ++r_.unread;
+        break;
+      }
+      // "they convert at 3%, 12% and 6%" is no list of the shares before it: it may be the next input's, which the
+      // shares, told one by one, leave to it.
+      if (not_of_its_kind(c, *inputs[p])) {
+        const bool next_takes_it = p + 1 < inputs.size() && list_depth(c.value) == depth_wanted(*inputs[p + 1]) &&
+                                   !not_of_its_kind(c, *inputs[p + 1]) &&
+                                   !states_another_quantity(c.token, context, *inputs[p + 1]);
+        if (!next_takes_it) {
+          ++r_.unread;
+          break;
+        }
+        assign(inputs[p + 1]->symbol, std::move(c.value));
+        inputs.erase(inputs.begin() + static_cast<std::ptrdiff_t>(p) + 1);
         break;
       }
       if (list_depth(c.value) == depth_wanted(*inputs[p])) {
