@@ -515,6 +515,12 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
        "-20, 5 and 30. Using the maximin rule, which option should we pick?",
        "decision_criteria_under_uncertainty",
        {{"payoffs", "[[90, 40, -20], [70, 45, 5], [50, 40, 30]]"}}},
+      // One value "whatever" the state is earned in every state; "which size" asks which item is chosen, though
+      // "size" is a word of other capabilities.
+      {"Stocking small, medium or large for the fair: small pays 20 whatever demand is; medium pays 10, 35, 35 for "
+       "low, medium, high demand; large pays -15, 25, 60. No idea about the odds: which size does minimax regret "
+       "pick?",
+       "decision_criteria_under_uncertainty", {{"payoffs", "[[20, 20, 20], [10, 35, 35], [-15, 25, 60]]"}}},
       // A run before the states' runs names the actions; "a $100 loss" is a payoff of -100; the three orders are
       // counted, not told.
       {"I can order 100, 200 or 300 plants. If demand is low my profit is $500, $200, or a $100 loss for those three "

@@ -111,9 +111,23 @@ void ReadingSteps::asked_words_against_capability() {
 }
 
 bool ReadingSteps::names_something_else(const std::string& word) {
+  if (names_the_chosen_items(word)) return false;
   // A result no capability of the model gives ("kurtosis") is something else too.
   const bool result_of_no_capability = lex(Lex::result_nouns).contains(word) && !index_.idf.contains(word);
   return (names_a_capability(word) && !mentions(word)) || names_another_output(word) || result_of_no_capability;
+}
+
+// "Which size does minimax regret pick?": the noun after "which", asked of a result that says which item is
+// chosen, is the question's name for the items.
+bool ReadingSteps::names_the_chosen_items(const std::string& word) {
+  const ProcedureOutput* out = target_output();
+  if (!out || std::none_of(out->words.begin(), out->words.end(),
+                           [](const std::string& phrase) { return phrase.starts_with("which "); }))
+    return false;
+  const auto [start, end] = question_span(t_);
+  for (std::size_t k = sentence_start(t_, start); k + 1 < end; ++k)
+    if (t_[k].text == "which" && spell_symbol(t_[k + 1].text) == word) return true;
+  return false;
 }
 
 bool ReadingSteps::names_another_output(const std::string& word) const {

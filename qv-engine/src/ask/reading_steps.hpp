@@ -512,6 +512,7 @@ class ReadingSteps {
   bool denied_before_the_question(const std::string& word) const;
   // A word that names another capability or another result of this one: asked, it tells against this reading.
   bool names_something_else(const std::string& word);
+  bool names_the_chosen_items(const std::string& word);
   bool names_another_output(const std::string& word) const;
   bool describes_stated_values(const std::string& word, bool event, bool any_form = false) const;
   bool states_a_prior(std::size_t token) const;
