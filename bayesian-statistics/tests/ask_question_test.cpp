@@ -802,6 +802,9 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "possible?",
        "decision_criteria_under_uncertainty", R"({"payoffs":[[8,2],[5,6]],"criterion":"minimax regret"})",
        "best_action", ""},
+      {"Payoffs [[8, 2], [5, 6]] for two actions in two states: which action keeps my worst-case regret smallest?",
+       "decision_criteria_under_uncertainty", R"({"payoffs":[[8,2],[5,6]],"criterion":"minimax regret"})",
+       "best_action", ""},
       {"Weights of the 3-point Gauss-Hermite rule?", "gauss_hermite_rule", R"({"n":3})", "weights", ""},
       // The standard normal the rule works under, written as a distribution, states no values.
       {"For E[g(Z)] with Z ~ N(0, 1), what are the weights of the 4-point Gauss-Hermite rule?", "gauss_hermite_rule",

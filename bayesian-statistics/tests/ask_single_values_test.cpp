@@ -450,6 +450,10 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"The ferry has sailed on time on every one of the last twenty Sundays. Using the rule of succession, what's "
        "the chance it is on time next Sunday?",
        "rule_of_succession", R"({"successes":20,"trials":20})", "SOLVED"},
+      // Not one of them failed.
+      {"A new packing machine has run 20 shifts since installation without a single jam. By Laplace's rule, what's "
+       "the probability the next shift is jam-free too?",
+       "rule_of_succession", R"({"successes":20,"trials":20})", "SOLVED"},
       // "one" after "every" is one of the things, never a count of one.
       {"Every one of the seedlings took. By Laplace's rule of succession, what's the chance the next one takes?",
        "rule_of_succession", "{}", "NEEDS_INPUT"},
