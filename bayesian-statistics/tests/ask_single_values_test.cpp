@@ -330,10 +330,17 @@ TEST(AskSingleValues, AValueToldWithItsStandardDeviationFillsTheMeanAndSdNamedAl
       {"The price should average $12 with a standard deviation of $1.50, and units sold should be about 300 with a "
        "standard deviation of 40, independently. Revenue is price times units: what is its exact standard deviation?",
        "product_of_normals_exact_moments", R"({"mean_x":12.0,"sd_x":1.5,"mean_y":300.0,"sd_y":40.0})", "SOLVED"},
-      // A value itself called an sd is no location: "SD 4 g" before "varies with SD 6 g" is no prior mean.
+      // A value itself called an sd is no location: "SD 4 g" before "varies with SD 6 g" is no prior mean. The
+      // prior told as a normal with its parameters' names gives its mean and sd.
       {"Prior for the mean is normal with mean 500 g and SD 4 g, each bottle varies with SD 6 g, and 36 bottles "
        "averaged 497.8 g. What is the upper bound of the 80% credible interval for the mean?",
-       "normal_normal_summary", R"({"prior_mean":500.0,"sample_mean":497.8,"n":36,"level":0.8})", "NEEDS_INPUT"},
+       "normal_normal_summary",
+       R"({"prior_mean":500.0,"prior_sd":4.0,"sigma":6.0,"sample_mean":497.8,"n":36,"level":0.8})", "SOLVED"},
+      {"Individual scores have a known standard deviation of 15 and the null mean is 100. Our 25 pupils averaged "
+       "103.2. The alternative puts a normal prior with standard deviation 5 on the true mean. What is the Bayes "
+       "factor BF10?",
+       "bayes_factor_normal_mean", R"({"sample_mean":103.2,"n":25,"sigma":15.0,"mu0":100.0,"prior_sd":5.0})",
+       "SOLVED"},
       // A spread not called a standard deviation may be a half-width or an uncertainty of another kind.
       {"I'd say roughly 40% of trial users convert, give or take 8 percentage points. As a beta prior, what is "
        "alpha?",

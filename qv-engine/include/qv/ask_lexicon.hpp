@@ -223,6 +223,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(loss_verbs, Words)                      \
   X(low_extremes, Words)                    \
   X(magnitude_nouns, Words)                 \
+  X(mean_names_in_words, Words)             \
   X(measure_adjectives, Pairs)              \
   X(measured_quantity_words, Words)         \
   X(money_multipliers, Numbers)             \

@@ -87,6 +87,7 @@ NotationReading NotationSteps::run() {
   flat_beta_prior();
   even_prior_chance();
   sampling_spreads();
+  normal_prior_in_words();
   value_with_its_sd();
   repeated_labels();
   group_labels();

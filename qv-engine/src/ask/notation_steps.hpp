@@ -257,6 +257,7 @@ class NotationSteps {
   std::optional<std::size_t> only_input_meaning(Lex words) const;
   void half_widths();
   void value_with_its_sd();
+  void normal_prior_in_words();
   void powers();
   void values_of_the_base(const std::string& letter);
   std::optional<std::size_t> uncertainty_value_at(std::size_t i) const;

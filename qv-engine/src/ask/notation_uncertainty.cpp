@@ -190,6 +190,50 @@ void NotationSteps::half_widths() {
   }
 }
 
+// "the prior for the mean is normal with mean 500 g and SD 4 g", "a normal prior with standard deviation 5 on the true
+// mean": a normal prior told by the names of its parameters fills the prior's mean and sd.
+void NotationSteps::normal_prior_in_words() {
+  constexpr std::size_t kPriorReach = 6;   // words before "normal" that may call it the prior
+  constexpr std::size_t kValueReach = 14;  // tokens after "normal" where its parameters are told
+  std::optional<std::size_t> mean_input, sd_input;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    if (roles_[j].qualifier != "prior" || !roles_[j].group.empty() || !free(j)) continue;
+    if (roles_[j].base == "mean") mean_input = j;
+    if (roles_[j].base == "sd") sd_input = j;
+  }
+  if (!sd_input) return;
+  const auto value_after_label = [&](std::size_t k) -> std::optional<std::size_t> {
+    if (k < t_.size() && (t_[k].text == "of" || t_[k].raw == "=" || t_[k].text == "on" || t_[k].text == "at")) ++k;
+    if (k < t_.size() && t_[k].kind == TokenKind::Number && !used_[k]) return k;
+    return std::nullopt;
+  };
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (t_[k].text != "normal" && t_[k].text != "gaussian") continue;
+    bool prior = says_prior(k + 1);
+    for (std::size_t b = k, seen = 0; b-- > 0 && seen < kPriorReach && !prior && !ends_sentence(t_[b]); ++seen) {
+      if (t_[b].kind == TokenKind::Number) break;
+      prior = says_prior(b);
+    }
+    if (!prior) continue;
+    std::optional<std::size_t> mean, sd;
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kValueReach && !ends_sentence(t_[j]); ++j) {
+      if (const std::size_t label = table_phrase_at(t_, j, Lex::sd_names); label > 0 && !sd) {
+        sd = value_after_label(j + label);
+      } else if (is_word_in(t_, j, Lex::mean_names_in_words) && !mean) {
+        mean = value_after_label(j + 1);
+      }
+    }
+    if (!sd) continue;
+    give(*sd_input, number_for(p_.inputs[*sd_input], t_[*sd].value));
+    use(*sd, *sd);
+    if (mean && mean_input) {
+      give(*mean_input, number_for(p_.inputs[*mean_input], t_[*mean].value));
+      use(*mean, *mean);
+    }
+    return;
+  }
+}
+
 // "about 95 kg, give or take 5 kg (sd)", "around 8%, give or take 3 percentage points (one standard deviation)",
 // "the default rate is 8% with a standard deviation of 3%": a value told with its spread, the spread called a
 // standard deviation, is the location and the spread of a pair of inputs named alike ("prior_mean" and "prior_sd",
