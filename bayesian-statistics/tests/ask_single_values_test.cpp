@@ -457,6 +457,9 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"The ferry has sailed on time on every one of the last twenty Sundays. Using the rule of succession, what's "
        "the chance it is on time next Sunday?",
        "rule_of_succession", R"({"successes":20,"trials":20})", "SOLVED"},
+      // Successes out of trials, asked of the next one, though no word of the capability is said.
+      {"My old tractor started 19 mornings out of the last 20. What's the chance it starts tomorrow?",
+       "rule_of_succession", R"({"successes":19,"trials":20})", "SOLVED"},
       // Not one of them failed.
       {"A new packing machine has run 20 shifts since installation without a single jam. By Laplace's rule, what's "
        "the probability the next shift is jam-free too?",

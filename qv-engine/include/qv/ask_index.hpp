@@ -81,6 +81,9 @@ struct CapabilityIndex {
   // The procedures whose results compare two groups each way ("A beats B", "B beats A"): the ones a question that
   // compares two groups may be for, whatever its words.
   std::vector<std::string> comparison_keys;
+  // The procedures that take a count of successes and its number of trials: the ones a question that tells "19 of
+  // 20" or "19 mornings out of the last 20" may be for, whatever its words.
+  std::vector<std::string> count_keys;
   // For each one-word everyday name of a result that no indexed text says ("logit"), the procedures whose results
   // it names: the ones a question that says the word may be for, though the search does not index it.
   std::unordered_map<std::string, std::vector<std::string>> result_name_keys;

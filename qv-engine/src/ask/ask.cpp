@@ -433,6 +433,33 @@ bool tells_shares_of_groups(const Tokens& tokens) {
   return shares >= 3 && of_groups >= 1;
 }
 
+// "19 of 20", "19 mornings out of the last 20": a whole count and a larger total after a few words, "of", "in" or
+// "out of" and at most two small words.
+bool tells_a_count(const Tokens& tokens) {
+  constexpr std::size_t kWordsBetween = 3;
+  constexpr std::size_t kFillers = 2;
+  const auto whole = [&](std::size_t k) {
+    return tokens[k].kind == TokenKind::Number && tokens[k].value >= 0 && std::floor(tokens[k].value) == tokens[k].value &&
+           (k + 1 >= tokens.size() || tokens[k + 1].raw != "%");
+  };
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (!whole(k)) continue;
+    std::size_t j = k + 1;
+    for (std::size_t words = 0; words < kWordsBetween && j < tokens.size() && tokens[j].kind == TokenKind::Word &&
+                                !lex(Lex::count_connectors).contains(tokens[j].text) && tokens[j].text != "out";
+         ++words)
+      ++j;
+    if (j + 1 < tokens.size() && tokens[j].text == "out" && tokens[j + 1].text == "of") ++j;
+    if (j >= tokens.size() || !lex(Lex::count_connectors).contains(tokens[j].text)) continue;
+    ++j;
+    for (std::size_t words = 0; words < kFillers && j < tokens.size() && lex(Lex::count_fillers).contains(tokens[j].text);
+         ++words)
+      ++j;
+    if (j < tokens.size() && whole(j) && tokens[j].value >= std::max(tokens[k].value, 1.0)) return true;
+  }
+  return false;
+}
+
 // "E = ½ m v²", "V = π r² h": a name set equal to letters, a formula the question writes.
 bool writes_a_formula_of_letters(const Tokens& tokens) {
   for (std::size_t k = 1; k + 2 < tokens.size(); ++k)
@@ -495,6 +522,12 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   if (writes_a_formula_of_letters(tokens)) read_too(index.formula_keys);
   // What each action earns or loses, told as a story, is read by the capabilities that take a decision table.
   if (tells_payoffs(tokens)) read_too(index.decision_keys);
+  // Successes told out of their trials, in a question of what is still to come ("19 mornings out of the last 20 …
+  // the chance it starts tomorrow"), are read by the capabilities that take such counts.
+  const auto to_come = [](const Token& t) {
+    return lex(Lex::still_to_come_words).contains(t.text) || lex(Lex::new_observation_words).contains(t.text);
+  };
+  if (tells_a_count(tokens) && std::any_of(tokens.begin(), tokens.end(), to_come)) read_too(index.count_keys);
   // "has the higher closure rate": a comparison of two groups is read by the capabilities that compare two.
   const auto compares = [](const Token& t) { return lex(Lex::leading_comparisons).contains(t.text); };
   if (std::any_of(tokens.begin(), tokens.end(), compares)) read_too(index.comparison_keys);

@@ -269,6 +269,11 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
       if (const std::optional<std::string> leader = asked::leader_of(out))
         if (std::find(leaders.begin(), leaders.end(), *leader) == leaders.end()) leaders.push_back(*leader);
     if (leaders.size() >= 2) index.comparison_keys.push_back(p.key);
+    const auto takes = [&](std::string_view symbol) {
+      return std::any_of(p.inputs.begin(), p.inputs.end(),
+                         [&](const ProcedureInput& in) { return in.symbol == symbol && in.type == "integer"; });
+    };
+    if (takes("successes") && takes("trials")) index.count_keys.push_back(p.key);
     index.signature_groups[input_signature(p.inputs, true)].push_back(p.key);
     InputSignature all = input_signature(p.inputs, false);
     all.emplace_back("*", "all");
