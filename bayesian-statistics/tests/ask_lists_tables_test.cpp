@@ -788,6 +788,13 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
        {{"values", "[250.1, 120.4, 75.0]"}, {"uncertainties", "[0.3, 0.2, 0.1]"}}},
       {"net weight: 640.2 ± 0.5 g minus 12.1 ± 0.2 g for the jar, independent. Its uncertainty?", "uncertainty_sum",
        {{"values", "[640.2, 12.1]"}, {"coefficients", "[1, -1]"}}},
+      // Once an uncertainty is named, the later ones may be told without the name.
+      {"Three labs measured the coating: 2.31 mm (standard uncertainty 0.02 mm), 2.28 mm (0.03 mm) and 2.35 mm "
+       "(0.05 mm). What's the combined best estimate if each lab is weighted by its precision?",
+       "inverse_variance_weighted_mean", {{"values", "[2.31, 2.28, 2.35]"}, {"uncertainties", "[0.02, 0.03, 0.05]"}}},
+      {"Two independent weighings: 150.2 g with a standard uncertainty of 0.3 g and 49.8 g with 0.2 g. What's the "
+       "standard uncertainty of their sum?",
+       "uncertainty_sum", {{"values", "[150.2, 49.8]"}, {"uncertainties", "[0.3, 0.2]"}}},
       // The difference of two values asked in words.
       {"Two independent thermometer readings, 21.4 ± 0.2 °C and 19.8 ± 0.3 °C: what is the uncertainty of their "
        "difference?",

@@ -17,7 +17,7 @@ double NotationSteps::uncertainty_of_pair(const StatedPair& pair) const {
 }
 
 // "15 ± 0.3", "a = 15 ± 0.3" or "3.2 (u = 0.05)" at token `i`.
-std::optional<NotationSteps::StatedPair> NotationSteps::pair_at(std::size_t i) const {
+std::optional<NotationSteps::StatedPair> NotationSteps::pair_at(std::size_t i, bool labelled_before) const {
   StatedPair pair{std::nullopt, i, i, 0, 0};
   if (i + 1 < t_.size() && t_[i].kind == TokenKind::Word && (is_symbol(t_, i + 1, "=") || is_symbol(t_, i + 1, ":"))) {
     pair.name = t_[i].text;
@@ -30,7 +30,7 @@ std::optional<NotationSteps::StatedPair> NotationSteps::pair_at(std::size_t i) c
     pair.uncertainty = v + (is_symbol(t_, v + 3, "=") ? 4 : 3);
     pair.last = pair.uncertainty + 1;
     if (!is_symbol(t_, pair.last, ")")) return std::nullopt;
-  } else if (std::optional<StatedPair> worded = uncertainty_in_words(v)) {
+  } else if (std::optional<StatedPair> worded = uncertainty_in_words(v, labelled_before)) {
     pair.uncertainty = worded->uncertainty;
     pair.last = worded->last;
     pair.to_value_unit = worded->to_value_unit;
@@ -48,8 +48,11 @@ std::optional<NotationSteps::StatedPair> NotationSteps::pair_at(std::size_t i) c
 // (standard uncertainty 0.005 A)", "1.000 m (u = 0.002)", "2.50 cm, standard uncertainty 0.02 cm", "2.50 cm ±
 // 0.02 cm": the uncertainty
 // of the value at `v` said after the value's unit or in words, in a unit of the value's kind when the value has
-// one. An uncertainty not said to be the standard one may be an expanded one.
-std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std::size_t v) const {
+// one. An uncertainty not said to be the standard one may be an expanded one. After a pair whose uncertainty was
+// named (`labelled_before`), the name may be left out: "2.31 mm (standard uncertainty 0.02 mm), 2.28 mm (0.03 mm)",
+// "12.40 g with a standard uncertainty of 0.03 g, and 8.15 g with 0.02 g".
+std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std::size_t v,
+                                                                              bool labelled_before) const {
   const std::optional<UnitReading> unit = read_unit_after(t_, v);
   std::size_t k = v + 1 + (unit ? unit->token_count : 0);
   const bool bracketed = is_symbol(t_, k, "(");
@@ -65,7 +68,7 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
       ++k;
     } else if (const std::size_t label = table_phrase_at(t_, k, Lex::uncertainty_labels)) {
       k += label;
-    } else {
+    } else if (!labelled_before || (!with && !bracketed)) {
       return std::nullopt;
     }
     if (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":")) ++k;
@@ -99,12 +102,12 @@ std::vector<NotationSteps::StatedPair> NotationSteps::pair_run(std::size_t i) co
   std::vector<StatedPair> run;
   double sign = 1.0;
   for (;;) {
-    std::optional<StatedPair> pair = pair_at(i);
+    std::optional<StatedPair> pair = pair_at(i, !run.empty());
     // "length 3.2 (u = 0.05) and a width of 1.8 (u = 0.04)", "and, independently, a resistance of 120 ohm with
     // standard uncertainty 1.5 ohm": words, and commas between them, may name each later value too.
     for (std::size_t skip = 1; !pair && !run.empty() && skip <= 6 && i + skip < t_.size(); ++skip) {
       if (t_[i + skip - 1].kind != TokenKind::Word && !is_symbol(t_, i + skip - 1, ",")) break;
-      pair = pair_at(i + skip);
+      pair = pair_at(i + skip, true);
     }
     if (!pair) return run;
     run.push_back(*pair);
