@@ -57,6 +57,9 @@ TEST(AskValueForms, PercentWordsAndThousandsSeparators) {
       // A sign right after a power sign belongs to the exponent; elsewhere it is an operation.
       {"x^-2", "W:x S:^ N:-2=-2"},
       {"x-2", "W:x S:- N:2=2"},
+      // The possessive of a number that names a group is the number.
+      {"store 1's rate", "W:store N:1=1 W:rate"},
+      {"than store 2's?", "W:than W:store N:2=2 S:?"},
   };
   for (const Case& c : cases) EXPECT_EQ(token_text(qv::tokenize_question(c.text)), c.tokens) << c.text;
 }

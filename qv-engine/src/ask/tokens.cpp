@@ -437,7 +437,10 @@ Tokens tokenize_question(std::string_view question) {
         }
       }
       tokens.push_back(make_token(std::move(raw), TokenKind::Number, spaced, value));
-      k = end;
+      // "store 1's rate": the possessive of a group named by its number is the number.
+      const bool possessive = end + 1 < s.size() && s[end] == '\'' && (s[end + 1] == 's' || s[end + 1] == 'S') &&
+                              (end + 2 == s.size() || !word_char(s[end + 2]));
+      k = possessive ? end + 2 : end;
       continue;
     }
     if (c == '_' || is_unicode_alpha(c)) {
