@@ -1230,6 +1230,17 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       {"Gauss-Hermite rule with 3 nodes: what are the wieghts?", "gauss_hermite_rule", R"({"n":3})", "weights", ""},
       {"Beta(2, 2) prior, 5 successes in 8 trials: what is the posteiror mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":8})", "posterior_mean", "0.583333333333"},
+      // A short word is mended by a letter left out or two swapped ("uper", "knwon", "overal"), never into a number
+      // ("tree" is no "three") nor from a word of the lexicon ("last").
+      {"normal prior mean 50 sd 5, sigma 12 knwon, n 36, xbar 53. uper end of 90% cred int", "normal_normal_summary",
+       R"({"prior_mean":50.0,"prior_sd":5.0,"sigma":12.0,"sample_mean":53.0,"n":36,"level":0.9})", "upper", ""},
+      {"3 shifts make 40%, 35%, 25% of output, defect rates 2%, 3%, 5%. overal defect rate for the plant?",
+       "total_probability", R"({"priors":[0.4,0.35,0.25],"conditionals":[0.02,0.03,0.05]})", "p_b", "0.031"},
+      {"We found 11 infested trees among 50 inspected, flat prior. How wide is the 95% highest-density interval?",
+       "beta_hdi", R"({"alpha":12.0,"beta":40.0,"level":0.95})", "width", ""},
+      {"Seven of our last 12 product launches hit their sales target. Using the rule of succession, how likely is "
+       "the next one to hit?",
+       "rule_of_succession", R"({"successes":7,"trials":12})", "p_next", ""},
       // A swap keeps its slip though both words end alike ("weigthed" of "weighted").
       {"Three labs measured 9.81 ± 0.02, 9.79 ± 0.03 and 9.83 ± 0.05 (standard uncertainties). What is the "
        "inverse-variance weigthed average?",

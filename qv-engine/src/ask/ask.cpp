@@ -169,6 +169,46 @@ bool another_word_between(std::string_view written, std::string_view term) {
   return a.size() >= 2 && b.size() >= 2 && a.find_first_of(b) == std::string_view::npos;
 }
 
+// Every word the lexicon's tables hold, their phrases' words too: words of English, none of them a slip.
+const WordSet& lexicon_words() {
+  static const WordSet words = [] {
+    WordSet all;
+    const auto add = [&](Lex table) {
+      for (const std::string& entry : lex(table).words())
+        for (const auto part : std::views::split(entry, ' ')) all.insert(std::string(std::string_view(part)));
+    };
+#define QV_ADD_LEXICON_WORDS_(name, shape) add(Lex::name);
+    QV_LEXICON_TABLES(QV_ADD_LEXICON_WORDS_)
+#undef QV_ADD_LEXICON_WORDS_
+    return all;
+  }();
+  return words;
+}
+
+// "uper", "knwon", "overal": the one word of `terms` a short word is with a letter left out or two neighbouring
+// letters swapped, keeping its first letter. A word the lexicon holds ("last") is a word of its own, and no number
+// in words is a slip's word ("tree" is no "three").
+std::optional<std::string> short_slip_of(std::string_view w, const std::vector<std::string>& terms) {
+  if (lexicon_words().contains(w)) return std::nullopt;
+  std::optional<std::string> found;
+  for (const std::string& term : terms) {
+    if (term.empty() || term.front() != w.front() || term == w || number_in_words(term)) continue;
+    bool slip = false;
+    if (term.size() == w.size() + 1) {
+      for (std::size_t k = 0; k < term.size() && !slip; ++k)
+        slip = term.compare(0, k, w, 0, k) == 0 && term.compare(k + 1, std::string::npos, w, k) == 0;
+    } else if (term.size() == w.size()) {
+      for (std::size_t k = 0; k + 1 < w.size() && !slip; ++k)
+        slip = w[k] == term[k + 1] && w[k + 1] == term[k] && term.compare(0, k, w, 0, k) == 0 &&
+               term.compare(k + 2, std::string::npos, w, k + 2) == 0;
+    }
+    if (!slip) continue;
+    if (found && *found != term) return std::nullopt;
+    found = term;
+  }
+  return found;
+}
+
 // A misspelt word ("varience", "probabilty", "omision") is read as the one word of the model's vocabulary or of
 // its results' everyday names it is a slip away from: one edit (two letters swapped count as one) for a word of six
 // or more letters, two for one of nine or more. A word the vocabulary or the inputs' or results' everyday words hold
@@ -182,8 +222,17 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     const std::string w = spell_symbol(t.text);
     const std::size_t length = utf8_length(w);
     const bool names_a_result = std::binary_search(index.result_name_words.begin(), index.result_name_words.end(), w);
-    if (length < 6 || is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w) || names_a_result)
+    if (is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w) || names_a_result) continue;
+    // A word of four or five letters is mended only by a letter left out or two swapped.
+    constexpr std::size_t kShortestSlip = 4;
+    if (length < 6) {
+      const bool letters = std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      if (length < kShortestSlip || !letters) continue;
+      std::optional<std::string> slip = short_slip_of(w, index.vocabulary);
+      if (!slip) slip = short_slip_of(w, index.result_name_words);
+      if (slip) t.text = *slip;
       continue;
+    }
     const float slip = length >= 9 ? 0.5f : 0.65f;
     std::vector<std::string> near;
     float closest = 0.0f;
@@ -200,6 +249,10 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
       }
       if (m.weight == closest && std::find(near.begin(), near.end(), m.term) == near.end()) near.push_back(m.term);
     }
+    // "overal": a letter left out at the end makes a prefix of the word, no other word.
+    if (near.empty())
+      if (std::optional<std::string> slip = short_slip_of(w, index.vocabulary); slip && slip->size() == w.size() + 1)
+        near.push_back(*slip);
     if (near.size() != 1) continue;
     // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
     // letters of the term, two of them swapped ("weigthed").

@@ -40,8 +40,10 @@ std::optional<std::string> group_name(const Token& t) {
     return is_whole(t.value) && t.value >= 0 && t.value <= 9 ? std::optional(t.text) : std::nullopt;
   if (t.kind != TokenKind::Word) return std::nullopt;
   std::string raw = t.raw;
-  const bool possessive = raw.ends_with("'s");
-  if (possessive) raw.resize(raw.size() - 2);
+  // "B's", or "Bs" typed without its apostrophe: a capital's possessive ("Is" opens a question).
+  const bool bare_possessive = raw.size() == 2 && raw[0] >= 'A' && raw[0] <= 'Z' && raw[0] != 'I' && raw[1] == 's';
+  const bool possessive = raw.ends_with("'s") || bare_possessive;
+  if (possessive) raw.resize(raw.size() - (bare_possessive ? 1 : 2));
   const std::size_t at = raw.rfind('_');
   const bool subscript = at != std::string::npos;
   if (subscript) raw = raw.substr(at + 1);
