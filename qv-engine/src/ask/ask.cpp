@@ -188,23 +188,33 @@ const WordSet& lexicon_words() {
 // "uper", "knwon", "overal": the one word of `terms` a short word is with a letter left out or two neighbouring
 // letters swapped, keeping its first letter. A word the lexicon holds ("last") is a word of its own, and no number
 // in words is a slip's word ("tree" is no "three").
-std::optional<std::string> short_slip_of(std::string_view w, const std::vector<std::string>& terms) {
+// `terms` are searched whole, or, with `index`, only those of the index's vocabulary one letter longer or as long.
+std::optional<std::string> short_slip_of(std::string_view w, const std::vector<std::string>& terms,
+                                         const CapabilityIndex* index = nullptr) {
   if (lexicon_words().contains(w)) return std::nullopt;
+  std::vector<std::string_view> candidates;
+  if (index) {
+    const std::size_t length = utf8_length(w);
+    for (std::size_t l = length; l <= length + 1 && l < index->terms_by_length.size(); ++l)
+      for (const std::uint32_t t : index->terms_by_length[l]) candidates.emplace_back(index->vocabulary[t]);
+  } else {
+    candidates.assign(terms.begin(), terms.end());
+  }
   std::optional<std::string> found;
-  for (const std::string& term : terms) {
+  for (const std::string_view term : candidates) {
     if (term.empty() || term.front() != w.front() || term == w || number_in_words(term)) continue;
     bool slip = false;
     if (term.size() == w.size() + 1) {
       for (std::size_t k = 0; k < term.size() && !slip; ++k)
-        slip = term.compare(0, k, w, 0, k) == 0 && term.compare(k + 1, std::string::npos, w, k) == 0;
+        slip = term.substr(0, k) == w.substr(0, k) && term.substr(k + 1) == w.substr(k);
     } else if (term.size() == w.size()) {
       for (std::size_t k = 0; k + 1 < w.size() && !slip; ++k)
-        slip = w[k] == term[k + 1] && w[k + 1] == term[k] && term.compare(0, k, w, 0, k) == 0 &&
-               term.compare(k + 2, std::string::npos, w, k + 2) == 0;
+        slip = w[k] == term[k + 1] && w[k + 1] == term[k] && term.substr(0, k) == w.substr(0, k) &&
+               term.substr(k + 2) == w.substr(k + 2);
     }
     if (!slip) continue;
     if (found && *found != term) return std::nullopt;
-    found = term;
+    found = std::string(term);
   }
   return found;
 }
@@ -228,7 +238,7 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     if (length < 6) {
       const bool letters = std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
       if (length < kShortestSlip || !letters) continue;
-      std::optional<std::string> slip = short_slip_of(w, index.vocabulary);
+      std::optional<std::string> slip = short_slip_of(w, index.vocabulary, &index);
       if (!slip) slip = short_slip_of(w, index.result_name_words);
       if (slip) t.text = *slip;
       continue;
@@ -251,7 +261,8 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     }
     // "overal": a letter left out at the end makes a prefix of the word, no other word.
     if (near.empty())
-      if (std::optional<std::string> slip = short_slip_of(w, index.vocabulary); slip && slip->size() == w.size() + 1)
+      if (std::optional<std::string> slip = short_slip_of(w, index.vocabulary, &index);
+          slip && slip->size() == w.size() + 1)
         near.push_back(*slip);
     if (near.size() != 1) continue;
     // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
