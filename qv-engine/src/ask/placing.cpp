@@ -167,9 +167,16 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
   }
   taken = 0;
   place = 1;
+  // "BF = 0.15 with P(H1) = 0.5": the words of a name set equal to the next value label that value.
+  constexpr std::size_t kNameReach = 6;
+  const auto names_the_next_value = [&](std::size_t i) {
+    for (std::size_t k = i; k < tokens.size() && k <= i + kNameReach && !stops_context(tokens[k]); ++k)
+      if (tokens[k].raw == "=" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number) return true;
+    return false;
+  };
   for (std::size_t i = position + span + 1; i < tokens.size() && taken < 3; ++i) {
     const Token& t = tokens[i];
-    if (stops_context(t)) break;
+    if (stops_context(t) || names_the_next_value(i)) break;
     if (t.kind != TokenKind::Word) continue;
     // In "shape 2 rate 1" the word after a value names the next value, not this one.
     if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number && !is_noun_of_the_count_before(tokens, i))
