@@ -344,6 +344,10 @@ TEST(AskWrongAnswers, WhereAPointLiesIsNoProbability) {
       {"My prior probability for H1 was 0.2, and the data came with a Bayes factor of 8 in its favour. Where does that "
        "leave H1?",
        "posterior_from_bayes_factor", "posterior"},
+      // … and where it leaves the one who asks.
+      {"The trial gave a Bayes factor of 6 in favour of the drug working, and beforehand I'd only have given it a "
+       "20% chance. Where does that leave me?",
+       "posterior_from_bayes_factor", "posterior"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

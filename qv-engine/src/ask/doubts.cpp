@@ -427,7 +427,15 @@ void ReadingSteps::asked_words_and_own_score() {
     }
     return true;
   };
-  if (asked_.head.empty() && !notation_asked_ && !r_.target_outright && !says_the_capability())
+  // "Where does that leave me?": how things stand after what was told is what the capability gives.
+  const auto asks_where_it_leaves = [&] {
+    const auto [start, end] = question_span(t_);
+    if (start >= end || t_[start].text != "where") return false;
+    return std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](const Token& t) { return lex(Lex::leaving_verbs).contains(t.text); });
+  };
+  if (asked_.head.empty() && !notation_asked_ && !r_.target_outright && !says_the_capability() &&
+      !asks_where_it_leaves())
     doubt("the question does not say which quantity it asks for");
   WordSet a;
   for (const std::string& w : asked_.head) add_distinctive_word(a, w);
