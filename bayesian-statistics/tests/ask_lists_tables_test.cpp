@@ -542,6 +542,24 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
   for (const char* q : unanswered) expect_unanswered(q);
 }
 
+// A test's signal told with a chance for each of the payoff table's two states: the signal's row as told, the other
+// signal's row what is left. A state may be told by the negation of the other ("when there isn't").
+TEST(AskListsTables, SignalChancesToldStateByState) {
+  const Answered cases[] = {
+      {"Launching pays 100 if demand is strong and -40 if it's weak; not launching pays 0 either way. Prior "
+       "P(strong) = 0.5. A market survey comes back favourable with probability 0.8 when demand is strong and 0.3 "
+       "when it's weak, otherwise unfavourable. What is the survey worth in expected value?",
+       "expected_value_of_sample_information",
+       {{"payoffs", "[[100, -40], [0, 0]]"}, {"priors", "[0.5, 0.5]"}, {"likelihoods", "[[0.8, 0.3], [0.2, 0.7]]"}}},
+      {"Drilling pays 700 if there's oil and -200 if the well is dry; not drilling pays 0 either way. There's a 30% "
+       "prior chance of oil. A seismic survey comes back favourable 80% of the time when there is oil and 25% of the "
+       "time when there isn't (otherwise unfavourable). What is the survey worth in expectation?",
+       "expected_value_of_sample_information",
+       {{"payoffs", "[[700, -200], [0, 0]]"}, {"priors", "[0.3, 0.7]"}, {"likelihoods", "[[0.8, 0.25], [0.2, 0.75]]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+}
+
 // Rows told after labels: a label may end in the row's number, a colon or a verb; rows are parted by semicolons or
 // commas; one value said of every state fills its row. A table also written in brackets is read from there.
 TEST(AskListsTables, PayoffRowsToldAfterLabels) {

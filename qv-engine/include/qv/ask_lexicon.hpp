@@ -357,6 +357,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(side_prepositions, Words)               \
   X(sign_operations, Pairs)                 \
   X(sign_words, Pairs)                      \
+  X(signal_likelihood_meaning, Words)       \
   X(singular_s_endings, Words)              \
   X(slash_short_forms, Pairs)               \
   X(spread_words, Words)                    \

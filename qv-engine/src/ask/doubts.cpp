@@ -60,7 +60,10 @@ void ReadingSteps::unmentioned_words() {
     if (chosen_words_.contains(s)) continue;
     // "three product lines", "a sum insured": a noun that names the next one's kind is no operation.
     const bool names_a_kind = i + 1 < t_.size() && t_[i + 1].kind == TokenKind::Word && !is_stop_word(t_[i + 1].text);
-    if (is_operation_noun(s) && !names_a_kind && !mentions(s) && !computes_operation(operation_kin(s)))
+    // "launch a product or not": a thing of that name, which an operation "of" its terms is not.
+    const bool a_thing = i > 0 && lex(Lex::indefinite_articles).contains(t_[i - 1].text) &&
+                         !(i + 1 < t_.size() && t_[i + 1].text == "of");
+    if (is_operation_noun(s) && !names_a_kind && !a_thing && !mentions(s) && !computes_operation(operation_kin(s)))
       return doubt_word(s);
   }
   auto [start, end] = question_span(t_);

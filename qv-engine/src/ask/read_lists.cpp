@@ -67,6 +67,7 @@ void ReadingSteps::lists() {
   payoffs_by_stated_states();
   payoffs_by_stated_actions();
   payoffs_by_runs();
+  signal_chances_by_state();
   indexed_function_values();
   const bool reads_runs = takes_lists();
   // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets, as is a pair given a name

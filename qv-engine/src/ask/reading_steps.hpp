@@ -211,6 +211,10 @@ class ReadingSteps {
   void same_value_for_every_item();
   // read_losses.cpp: Losses of a choice to act, told clause by clause.
   void losses_by_condition();
+  // read_signals.cpp: Chances of a test's signal told state by state.
+  void signal_chances_by_state();
+  std::optional<std::size_t> told_state_after(std::size_t k) const;
+  bool denies_a_state_after(std::size_t k) const;
   void one_of_two_states(const ProcedureInput& in);
   std::optional<std::size_t> told_state_said_near(std::size_t k) const;
   std::optional<ItemPair> item_pair_at(std::size_t a, const ItemPair* first) const;
