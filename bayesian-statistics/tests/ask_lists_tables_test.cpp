@@ -280,6 +280,14 @@ TEST(AskListsTables, ListsInTheInputsOrderWhenTheirWordsAgree) {
   expect_answered({"40% of our leads come from ads, 35% from referrals and 25% from organic search, and they convert "
                    "at 3%, 12% and 6% respectively. What's the overall conversion rate?",
                    "total_probability", {{"priors", "[0.4, 0.35, 0.25]"}, {"conditionals", "[0.03, 0.12, 0.06]"}}});
+  // "The share of all" of them is the overall chance; "both" one part and the event is the joint one, which the
+  // overall share is not.
+  expect_answered({"My shop buys widgets from three suppliers: 50% from the first, 30% from the second and 20% from "
+                   "the third. Their defect rates are 1%, 2% and 3%. What share of all the widgets on my shelves is "
+                   "defective?",
+                   "total_probability", {{"priors", "[0.5, 0.3, 0.2]"}, {"conditionals", "[0.01, 0.02, 0.03]"}}});
+  expect_unanswered("60% of our shipments go by truck, 30% by rail and 10% by air; 2%, 1.5% and 0.5% of them arrive "
+                    "damaged. What share of all shipments both went by rail and arrived damaged?");
 }
 
 // Several values of each item told together, item after item, each with its label.
