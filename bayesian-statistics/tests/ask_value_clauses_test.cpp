@@ -100,6 +100,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"We tried two banner designs with a Beta(1,1) prior on each. The first got 40 clicks from 1,000 views and the "
        "second got 55 clicks from 1,000 views. What's the chance the second one has the higher click rate?",
        "ab_test_probability_beta", R"({"alpha_a":41.0,"beta_a":961.0,"alpha_b":56.0,"beta_b":946.0})", "SOLVED"},
+      // An aside set off by commas may stand between a group's name and its counts.
+      {"Version A, the one with the big photo, got 48 signups out of 400 visitors, while version B, the minimalist "
+       "one, got 35 out of 390. With a flat prior on both rates, what's the chance that A converts better than B?",
+       "ab_test_probability_beta", R"({"alpha_a":49.0,"beta_a":353.0,"alpha_b":36.0,"beta_b":356.0})", "SOLVED"},
       // A distribution's parameters, to a capability that takes no counts, are the posterior's when a prior and
       // counts are told.
       {"We found 11 infested trees among 50 inspected and started from a flat prior. How wide is the 95% "

@@ -189,9 +189,21 @@ std::vector<std::string> NotationSteps::groups_of(const FamilyInfo& f) const {
 
 // The group named just before the call ("A ~ Beta(...)", "B's posterior is Beta(...)").
 std::optional<std::string> NotationSteps::group_before(std::size_t i, const std::vector<std::string>& groups) const {
+  constexpr std::size_t kAside = 12;  // "Version A, the one with the big photo of lasagna, got 48 of 400"
+  bool aside_passed = false;
   for (std::size_t k = i, seen = 0; k-- > 0 && seen < 6; ++seen) {
     const Token& tok = t_[k];
     if (ends_sentence(tok) || tok.kind == TokenKind::List) break;
+    // An aside set off by commas may stand between the group's name and its values.
+    if (tok.raw == "," && !aside_passed) {
+      std::size_t open = k;
+      while (open > 0 && k - open < kAside && t_[open - 1].raw != "," && t_[open - 1].kind == TokenKind::Word) --open;
+      if (open > 0 && k - open < kAside && t_[open - 1].raw == ",") {
+        aside_passed = true;
+        k = open - 1;
+        continue;
+      }
+    }
     // "two detectors", "2 machines": a number before a plural noun counts the groups; it names none of them.
     const bool counts = tok.kind == TokenKind::Number &&
                         (tok.spelled || (k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word &&
