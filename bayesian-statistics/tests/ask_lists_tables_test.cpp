@@ -84,6 +84,11 @@ TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
        "expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[50, -10], [20, 20]]"}, {"probabilities", "[0.25, 0.75]"}}},
+      // Told in another order than the states are listed in: the list's order is the columns'.
+      {"Profit for low / high demand: small 500 / 500, medium 300 / 900, large -200 / 1400. High demand has "
+       "probability 0.4 and low demand 0.6. What's the best expected profit?",
+       "expected_value_decision",
+       {{"payoffs", "[[500, 500], [300, 900], [-200, 1400]]"}, {"probabilities", "[0.6, 0.4]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // With two states, one state's probability gives the other's.

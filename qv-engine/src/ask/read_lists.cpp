@@ -380,13 +380,44 @@ void ReadingSteps::probabilities_one_by_one(const ProcedureInput& in) {
     }
     if (parts.size() < 2 || !close_within(sum, 1.0, 1e-9)) continue;
     json::Value values = json::Value::array();
-    for (std::size_t k : parts) {
-      values.push_back(json::Value::number(probability_at(k)));
+    for (std::size_t k : in_the_states_order(parts)) values.push_back(json::Value::number(probability_at(k)));
+    for (std::size_t k : parts)
       for (std::size_t c = k; c <= stated_end(k); ++c) consumed_[c] = true;
-    }
     assign(in.symbol, std::move(values));
     return;
   }
+}
+
+// "Profit for low / high demand: …. High demand has probability 0.4 and low demand 0.6": chances told state by state
+// take the order the question first lists the states in ("low / high", "dry, normal or wet"), when each chance is
+// told with one of them; else the order they are told in.
+std::vector<std::size_t> ReadingSteps::in_the_states_order(const std::vector<std::size_t>& parts) const {
+  constexpr std::size_t kStateReach = 5;  // tokens before a chance where its state is said
+  const auto joins = [&](std::size_t k) {
+    return t_[k].raw == "/" || t_[k].raw == "," || t_[k].text == "or" || t_[k].text == "and";
+  };
+  for (std::size_t first = 0; first + 2 < parts.front(); ++first) {
+    // A list of words joined by slashes, commas, "or" or "and", as long as the chances told.
+    std::vector<std::string> states;
+    std::size_t k = first;
+    while (k < parts.front() && t_[k].kind == TokenKind::Word && !is_stop_word(t_[k].text)) {
+      states.push_back(t_[k].text);
+      if (k + 2 >= parts.front() || !joins(k + 1)) break;
+      k += (k + 2 < t_.size() && joins(k + 2) && t_[k + 2].kind == TokenKind::Word) ? 3 : 2;
+    }
+    if (states.size() != parts.size()) continue;
+    std::vector<std::size_t> ordered(parts.size(), t_.size());
+    for (std::size_t part : parts) {
+      std::optional<std::size_t> said;
+      for (std::size_t j = part; j-- > 0 && part - j <= kStateReach && t_[j].kind != TokenKind::Number;)
+        for (std::size_t s = 0; s < states.size(); ++s)
+          if (t_[j].text == states[s]) said = s;
+      if (!said || ordered[*said] != t_.size()) break;
+      ordered[*said] = part;
+    }
+    if (std::find(ordered.begin(), ordered.end(), t_.size()) == ordered.end()) return ordered;
+  }
+  return parts;
 }
 
 // "... and the budget is 0.7": a number with its own verb or sign before it starts a statement of its own.
