@@ -523,6 +523,10 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
        "The probability the patient is sick is 0.2. Which action has the smallest expected loss?",
        "bayes_action_minimum_expected_loss",
        {{"losses", "[[10, 0], [0, 100]]"}, {"probabilities", "[0.8, 0.2]"}}},
+      // Runs that each tell every value's state are the actions' rows, though they open with "if".
+      {"If I carry it the payoff is 0 if rain, -2 if dry. If I don't, -10 if rain and 0 if dry. At what probability "
+       "of rain am I indifferent?",
+       "break_even_probability", {{"payoffs", "[[0, -2], [-10, 0]]"}}},
       // Runs that open with their state are the states' columns.
       {"Three pricing options. Profits if demand is high would be 90, 70 and 50; if medium 40, 45 and 40; if low "
        "-20, 5 and 30. Using the maximin rule, which option should we pick?",

@@ -179,7 +179,14 @@ void ReadingSteps::payoffs_by_runs() {
   while (!runs.empty() && runs.front().values.size() == 1 && !runs.front().every_state) runs.erase(runs.begin());
   // "ordering 100, 200 or 300 plants. If demand is low my profit is 500, 200 or -100; if it is high …": a run before
   // runs that each open with their state names the actions.
-  const auto opened_by_state = [](const Run& r) { return r.opened_by_state; };
+  // "if I carry it, 0 if rain and -2 if dry; if I don't, -10 if rain and 0 if dry": runs whose every value is told
+  // with its state are the actions' rows, whatever their opening "if" says.
+  const auto each_state_told = [](const Run& r) {
+    return r.states.size() == r.values.size() &&
+           std::none_of(r.states.begin(), r.states.end(), [](const auto& w) { return w.empty(); });
+  };
+  const bool states_told_by_value = std::all_of(runs.begin(), runs.end(), each_state_told);
+  const auto opened_by_state = [&](const Run& r) { return r.opened_by_state && !states_told_by_value; };
   if (runs.size() > 2 && !runs.front().opened_by_state && std::all_of(runs.begin() + 1, runs.end(), opened_by_state)) {
     for (std::size_t k : runs.front().tokens) consumed_[k] = true;
     runs.erase(runs.begin());
