@@ -386,9 +386,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"Prevalence 10%, sensitivity 0.8, specificity 0.9. What is the probability that the test comes back "
        "positive?",
        "diagnostic_test_predictive_values", "p_positive"},
+      // Two results given are no single test's: "both" positive results update the prevalence twice.
       {"Prevalence 10%, sensitivity 0.8, specificity 0.9. After both tests came back positive, what is the chance "
        "of disease?",
-       "", ""},
+       "sequential_test_posterior", "posterior"},
       // A verdict given on the thing is its test result, and the "that" of the event's clause may be left out.
       {"A screening rule flags 90% of faulty units and passes 95% of good ones; 4% of units are faulty. If a unit "
        "gets flagged, what's the chance it's really faulty?",

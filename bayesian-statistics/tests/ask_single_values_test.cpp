@@ -457,6 +457,12 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"The ferry has sailed on time on every one of the last twenty Sundays. Using the rule of succession, what's "
        "the chance it is on time next Sunday?",
        "rule_of_succession", R"({"successes":20,"trials":20})", "SOLVED"},
+      // "Both positives" are two results, every one of them positive.
+      {"The condition has 1% prevalence, and the test has 95% sensitivity and 98% specificity. A patient tested "
+       "positive, and a repeat test on a fresh, independent sample came back positive again. After both positives, "
+       "what's the probability they have the condition?",
+       "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.95,"specificity":0.98,"positives":2})",
+       "SOLVED"},
       // Successes out of trials, asked of the next one, though no word of the capability is said.
       {"My old tractor started 19 mornings out of the last 20. What's the chance it starts tomorrow?",
        "rule_of_succession", R"({"successes":19,"trials":20})", "SOLVED"},

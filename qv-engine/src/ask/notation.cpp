@@ -108,6 +108,7 @@ NotationReading NotationSteps::run() {
   bounded_count();
   counts_by_category();
   results_written_as_signs();
+  both_results_positive();
   odds_ratios();
   ranges();
   sample_means();

@@ -388,6 +388,28 @@ void NotationSteps::results_written_as_signs() {
   }
 }
 
+// "After both positives", "both tests came back positive": two results told together by "both", every one of
+// them positive, to a capability that counts positive results and needs no count of negative ones.
+void NotationSteps::both_results_positive() {
+  constexpr std::size_t kReach = 4;  // "both tests came back positive"
+  std::optional<std::size_t> positives;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (p_.inputs[j].required && meaning_holds(p_.inputs[j], {"number", "negative"})) return;
+    if (free(j) && meaning_holds(p_.inputs[j], {"number", "positive"})) positives = j;
+  }
+  if (!positives) return;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (!is_word(t_, k, "both")) continue;
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach && !ends_sentence(t_[j]); ++j) {
+      if (t_[j].kind == TokenKind::Number) break;
+      if (!is_word_in(t_, j, Lex::positive_verdict_words)) continue;
+      give(*positives, InputValue{std::int64_t{2}});
+      use(k, k);
+      return;
+    }
+  }
+}
+
 namespace {
 
 // The length of the wording of a bound on a count that starts at token `k` ("at most", "or fewer"), 0 if none.

@@ -222,6 +222,7 @@ class NotationSteps {
   void counts_after_their_total();
   void counts_of_an_earlier_total();
   void numbered_from_zero();
+  void both_results_positive();
   void counts_by_place();
   void bounded_count();
   void sample_means();
