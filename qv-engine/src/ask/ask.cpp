@@ -15,6 +15,7 @@
 #include <string>
 #include <tuple>
 
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 #include "candidates.hpp"
 #include "qv/ask_forms.hpp"
@@ -497,29 +498,16 @@ bool tells_shares_of_groups(const Tokens& tokens) {
   return shares >= 3 && of_groups >= 1;
 }
 
-// "19 of 20", "19 mornings out of the last 20": a whole count and a larger total after a few words, "of", "in" or
-// "out of" and at most two small words.
+// "19 of 20", "19 mornings out of the last 20": a whole count and a larger whole total told after it.
 bool tells_a_count(const Tokens& tokens) {
-  constexpr std::size_t kWordsBetween = 3;
-  constexpr std::size_t kFillers = 2;
   const auto whole = [&](std::size_t k) {
-    return tokens[k].kind == TokenKind::Number && tokens[k].value >= 0 && std::floor(tokens[k].value) == tokens[k].value &&
+    return tokens[k].kind == TokenKind::Number && notation::is_whole(tokens[k].value) && tokens[k].value >= 0 &&
            (k + 1 >= tokens.size() || tokens[k + 1].raw != "%");
   };
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (!whole(k)) continue;
-    std::size_t j = k + 1;
-    for (std::size_t words = 0; words < kWordsBetween && j < tokens.size() && tokens[j].kind == TokenKind::Word &&
-                                !lex(Lex::count_connectors).contains(tokens[j].text) && tokens[j].text != "out";
-         ++words)
-      ++j;
-    if (j + 1 < tokens.size() && tokens[j].text == "out" && tokens[j + 1].text == "of") ++j;
-    if (j >= tokens.size() || !lex(Lex::count_connectors).contains(tokens[j].text)) continue;
-    ++j;
-    for (std::size_t words = 0; words < kFillers && j < tokens.size() && lex(Lex::count_fillers).contains(tokens[j].text);
-         ++words)
-      ++j;
-    if (j < tokens.size() && whole(j) && tokens[j].value >= std::max(tokens[k].value, 1.0)) return true;
+    const std::optional<std::size_t> n = notation::count_total(tokens, k);
+    if (n && whole(*n) && tokens[*n].value >= std::max(tokens[k].value, 1.0)) return true;
   }
   return false;
 }

@@ -16,6 +16,28 @@ namespace notation {
 
 // ---- counts ----
 
+// The end of "k <words> in|of|among|out of <n>" or "k/n" starting at the number k; the position of n.
+std::optional<std::size_t> count_total(const Tokens& t, std::size_t k) {
+  if (is_symbol(t, k + 1, "/") && !t[k + 1].space_before && k + 2 < t.size() &&
+      t[k + 2].kind == TokenKind::Number && !t[k + 2].space_before)
+    return k + 2;
+  const LexTable& connectors = lex(Lex::count_connectors);
+  const LexTable& joining = lex(Lex::joining_words);
+  std::size_t j = k + 1;
+  for (std::size_t words = 0; words < 3 && j < t.size() && t[j].kind == TokenKind::Word &&
+                              !connectors.contains(t[j].text) && t[j].text != "out" && !joining.contains(t[j].text);
+       ++words)
+    ++j;
+  if (is_word(t, j, "out") && is_word(t, j + 1, "of")) ++j;
+  // "5 successes / 25 trials" writes the connector as a slash.
+  const bool slash = j > k + 1 && is_symbol(t, j, "/");
+  if (!slash && !is_word_in(t, j, Lex::count_connectors)) return std::nullopt;
+  ++j;
+  for (std::size_t words = 0; words < 2 && is_word_in(t, j, Lex::count_fillers); ++words) ++j;
+  if (j < t.size() && t[j].kind == TokenKind::Number) return j;
+  return std::nullopt;
+}
+
 NotationSteps::CountPair NotationSteps::count_pair(std::string_view qualifier) const {
   CountPair pair;
   for (std::size_t j = 0; j < roles_.size(); ++j) {
@@ -91,27 +113,6 @@ void NotationSteps::count_aliases() {
   }
 }
 
-// The end of "k <words> in|of|among|out of <n>" or "k/n" starting at the number k; the position of n.
-std::optional<std::size_t> NotationSteps::count_total(std::size_t k) const {
-  if (is_symbol(t_, k + 1, "/") && !t_[k + 1].space_before && k + 2 < t_.size() &&
-      t_[k + 2].kind == TokenKind::Number && !t_[k + 2].space_before)
-    return k + 2;
-  const LexTable& connectors = lex(Lex::count_connectors);
-  const LexTable& joining = lex(Lex::joining_words);
-  std::size_t j = k + 1;
-  for (std::size_t words = 0; words < 3 && j < t_.size() && t_[j].kind == TokenKind::Word &&
-                              !connectors.contains(t_[j].text) && t_[j].text != "out" && !joining.contains(t_[j].text);
-       ++words)
-    ++j;
-  if (is_word(t_, j, "out") && is_word(t_, j + 1, "of")) ++j;
-  // "5 successes / 25 trials" writes the connector as a slash.
-  const bool slash = j > k + 1 && is_symbol(t_, j, "/");
-  if (!slash && !is_word_in(t_, j, Lex::count_connectors)) return std::nullopt;
-  ++j;
-  for (std::size_t words = 0; words < 2 && is_word_in(t_, j, Lex::count_fillers); ++words) ++j;
-  if (j < t_.size() && t_[j].kind == TokenKind::Number) return j;
-  return std::nullopt;
-}
 
 // "7 failures in 10 trials", "missed 6 of 40" in a question about the success probability count the other
 // outcome: their number is no count of successes. A question about the failure rate counts failures as its
@@ -211,7 +212,7 @@ void NotationSteps::counts() {
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 0) continue;
     if (is_symbol(t_, k + 1, "%")) continue;
-    std::optional<std::size_t> n = count_total(k);
+    std::optional<std::size_t> n = count_total(t_, k);
     if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < t_[k].value || t_[*n].value < 1 ||
         is_symbol(t_, *n + 1, "%"))
       continue;

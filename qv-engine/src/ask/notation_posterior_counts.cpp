@@ -81,7 +81,7 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::count_told_at(std::
     return std::pair{std::round(share->first), share->second};
   }
   if (!is_whole(first.value)) return std::nullopt;
-  const std::optional<std::size_t> n = count_total(k);
+  const std::optional<std::size_t> n = count_total(t_, k);
   if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < first.value || is_symbol(t_, *n + 1, "%"))
     return std::nullopt;
   return std::pair{first.value, *n};

@@ -64,6 +64,9 @@ inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x &
 // the word then names one of two groups, not data still to come.
 std::optional<std::string> contrast_said(const Tokens& t, std::size_t k);
 
+// The end of "k <words> in|of|among|out of <n>" or "k/n" starting at the number k; the position of n.
+std::optional<std::size_t> count_total(const Tokens& t, std::size_t k);
+
 // An input symbol read as (qualifier, base, group): "alpha_a" is (-, alpha, a), "shape1" is (-, shape, 1),
 // "prior_sd" is (prior, sd, -), "future_trials" is (future, trials, -).
 struct InputRole {
@@ -195,7 +198,6 @@ class NotationSteps {
   void counts_by_category();
   void share_with_its_count();
   void count_aliases();
-  std::optional<std::size_t> count_total(std::size_t k) const;
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
   bool speaks_of_future(std::size_t from, std::size_t to) const;
   void every_one_succeeded();
