@@ -186,37 +186,41 @@ const WordSet& lexicon_words() {
   return words;
 }
 
-// "uper", "knwon", "overal": the one word of `terms` a short word is with a letter left out or two neighbouring
-// letters swapped, keeping its first letter. A word the lexicon holds ("last") is a word of its own, and no number
-// in words is a slip's word ("tree" is no "three").
-// `terms` are searched whole, or, with `index`, only those of the index's vocabulary one letter longer or as long.
-std::optional<std::string> short_slip_of(std::string_view w, const std::vector<std::string>& terms,
-                                         const CapabilityIndex* index = nullptr) {
+// "uper", "knwon", "overal": whether `term` is the short word `w` with a letter left out, or with two neighbouring
+// letters swapped, keeping its first letter.
+bool is_short_slip_of(std::string_view w, std::string_view term) {
+  if (term.empty() || term.front() != w.front() || term == w) return false;
+  if (term.size() == w.size() + 1) {
+    for (std::size_t k = 0; k < term.size(); ++k)
+      if (term.substr(0, k) == w.substr(0, k) && term.substr(k + 1) == w.substr(k)) return true;
+  } else if (term.size() == w.size()) {
+    for (std::size_t k = 0; k + 1 < w.size(); ++k)
+      if (w[k] == term[k + 1] && w[k + 1] == term[k] && term.substr(0, k) == w.substr(0, k) &&
+          term.substr(k + 2) == w.substr(k + 2))
+        return true;
+  }
+  return false;
+}
+
+// The one word of the index's vocabulary, or else of the results' everyday names, that a short word is a slip of.
+// A word the lexicon holds ("last") is a word of its own, and no number in words is a slip's word ("tree" is no
+// "three").
+std::optional<std::string> short_slip_of(std::string_view w, const CapabilityIndex& index) {
   if (lexicon_words().contains(w)) return std::nullopt;
-  std::vector<std::string_view> candidates;
-  if (index) {
-    const std::size_t length = utf8_length(w);
-    for (std::size_t l = length; l <= length + 1 && l < index->terms_by_length.size(); ++l)
-      for (const std::uint32_t t : index->terms_by_length[l]) candidates.emplace_back(index->vocabulary[t]);
-  } else {
-    candidates.assign(terms.begin(), terms.end());
-  }
   std::optional<std::string> found;
-  for (const std::string_view term : candidates) {
-    if (term.empty() || term.front() != w.front() || term == w || number_in_words(term)) continue;
-    bool slip = false;
-    if (term.size() == w.size() + 1) {
-      for (std::size_t k = 0; k < term.size() && !slip; ++k)
-        slip = term.substr(0, k) == w.substr(0, k) && term.substr(k + 1) == w.substr(k);
-    } else if (term.size() == w.size()) {
-      for (std::size_t k = 0; k + 1 < w.size() && !slip; ++k)
-        slip = w[k] == term[k + 1] && w[k + 1] == term[k] && term.substr(0, k) == w.substr(0, k) &&
-               term.substr(k + 2) == w.substr(k + 2);
-    }
-    if (!slip) continue;
-    if (found && *found != term) return std::nullopt;
+  bool two = false;
+  const auto consider = [&](std::string_view term) {
+    if (!is_short_slip_of(w, term) || number_in_words(term)) return;
+    two = two || (found && *found != term);
     found = std::string(term);
-  }
+  };
+  // A slip keeps the word's length or is one letter shorter: only the vocabulary's words of those lengths.
+  const std::size_t length = utf8_length(w);
+  for (std::size_t l = length; l <= length + 1 && l < index.terms_by_length.size(); ++l)
+    for (const std::uint32_t t : index.terms_by_length[l]) consider(index.vocabulary[t]);
+  if (!found)
+    for (const std::string& name : index.result_name_words) consider(name);
+  if (two) return std::nullopt;
   return found;
 }
 
@@ -239,9 +243,7 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     if (length < 6) {
       const bool letters = std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
       if (length < kShortestSlip || !letters) continue;
-      std::optional<std::string> slip = short_slip_of(w, index.vocabulary, &index);
-      if (!slip) slip = short_slip_of(w, index.result_name_words);
-      if (slip) t.text = *slip;
+      if (const std::optional<std::string> slip = short_slip_of(w, index)) t.text = *slip;
       continue;
     }
     const float slip = length >= 9 ? 0.5f : 0.65f;
@@ -262,8 +264,7 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     }
     // "overal": a letter left out at the end makes a prefix of the word, no other word.
     if (near.empty())
-      if (std::optional<std::string> slip = short_slip_of(w, index.vocabulary, &index);
-          slip && slip->size() == w.size() + 1)
+      if (std::optional<std::string> slip = short_slip_of(w, index); slip && slip->size() == w.size() + 1)
         near.push_back(*slip);
     if (near.size() != 1) continue;
     // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very

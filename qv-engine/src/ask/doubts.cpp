@@ -292,14 +292,21 @@ void ReadingSteps::conversion_direction_unsaid() {
   }
 }
 
+// "Where does that leave H1?", "where does that leave me?": how things stand after what was told, which is what the
+// capability gives.
+bool ReadingSteps::asks_where_it_leaves() const {
+  const auto [start, end] = question_span(t_);
+  if (start >= end || t_[start].text != "where") return false;
+  return std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const Token& t) { return lex(Lex::leaving_verbs).contains(t.text); });
+}
+
 // "where is the upper cut point?": a question that asks where something lies asks for a point on the scale, which a
 // probability is not. "Where does that leave H1?" asks how probable it is now.
 void ReadingSteps::location_asked_of_a_probability() {
   const ProcedureOutput* out = target_output();
   const auto [start, end] = question_span(t_);
-  if (!out || start >= end || t_[start].text != "where") return;
-  for (std::size_t k = start; k < end; ++k)
-    if (lex(Lex::leaving_verbs).contains(t_[k].text)) return;
+  if (!out || start >= end || t_[start].text != "where" || asks_where_it_leaves()) return;
   const std::optional<std::string> head = last_head_word(out->meaning);
   if (head && lex(Lex::probability_nouns).contains(*head))
     doubt("the question asks where a point lies, which " + quoted(out->symbol) + " does not say");
@@ -430,13 +437,6 @@ void ReadingSteps::asked_words_and_own_score() {
     }
     return true;
   };
-  // "Where does that leave me?": how things stand after what was told is what the capability gives.
-  const auto asks_where_it_leaves = [&] {
-    const auto [start, end] = question_span(t_);
-    if (start >= end || t_[start].text != "where") return false;
-    return std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(end),
-                       [](const Token& t) { return lex(Lex::leaving_verbs).contains(t.text); });
-  };
   if (asked_.head.empty() && !notation_asked_ && !r_.target_outright && !says_the_capability() &&
       !asks_where_it_leaves())
     doubt("the question does not say which quantity it asks for");
@@ -479,13 +479,8 @@ void ReadingSteps::asked_words_and_own_score() {
   };
   // "the standard uncertainty of a/b": an uncertainty is a standard one unless it is called otherwise, so the kind
   // said before it tells no input's uncertainty from the result's.
-  for (std::size_t k = 0; k < asked_.head.size(); ++k) {
-    const std::optional<std::string_view> other_kind = lex(Lex::default_uncertainty_kinds).value_of(asked_.head[k]);
-    const bool default_kind = other_kind && k + 1 < asked_.head.size() &&
-                              starts_with_any(spell_symbol(asked_.head[k + 1]), Lex::uncertainty_stems) &&
-                              !target_words.contains(*other_kind);
-    if (!default_kind) add_asked(asked_.head[k]);
-  }
+  for (std::size_t k = 0; k < asked_.head.size(); ++k)
+    if (!says_the_default_uncertainty_kind(asked_.head, k, target_words)) add_asked(asked_.head[k]);
   if (lex(Lex::asked_of_links).contains(asked_.connector))
     for (const std::string& w : asked_.tail) add_asked(w);
   // Values placed by notation say which inputs they are, as asked words say which output is meant.

@@ -58,10 +58,7 @@ void ReadingSteps::asked_words_against_capability() {
     const auto spelled = words_of_short_form(s);
     if (spelled && c.contains((*spelled)[0]) && c.contains((*spelled)[1])) continue;
     // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
-    const std::optional<std::string_view> other_kind = lex(Lex::default_uncertainty_kinds).value_of(s);
-    if (other_kind && k + 1 < head.size() && starts_with_any(spell_symbol(head[k + 1]), Lex::uncertainty_stems) &&
-        !c.contains(*other_kind))
-      continue;
+    if (says_the_default_uncertainty_kind(head, k, c)) continue;
     // "ln" or "log" of a result that is a natural logarithm.
     if (is_logarithm(s) && std::any_of(c.begin(), c.end(), [](const std::string& x) { return is_logarithm(x); }))
       continue;

@@ -211,7 +211,8 @@ void NotationSteps::normal_prior_in_words() {
     return std::nullopt;
   };
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    if (t_[k].text != "normal" && t_[k].text != "gaussian") continue;
+    // "normal", "gaussian": a normal's name in words, not the letter "N" of a call.
+    if (utf8_length(t_[k].text) < 2 || !is_word_in(t_, k, Lex::normal_call_names)) continue;
     bool prior = says_prior(k + 1);
     for (std::size_t b = k, seen = 0; b-- > 0 && seen < kPriorReach && !prior && !ends_sentence(t_[b]); ++seen) {
       if (t_[b].kind == TokenKind::Number) break;

@@ -108,6 +108,10 @@ std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
 // Whether the word begins with a stem of the table ("favour" of "favouring", "correlat" of "correlated").
 bool starts_with_any(std::string_view w, Lex stems);
 
+// "the standard uncertainties of the outputs": whether the word at `k` of an asked phrase is the kind an uncertainty
+// after it is unless said otherwise, which a capability whose words (`known`) do not say the other kind gives.
+bool says_the_default_uncertainty_kind(const std::vector<std::string>& head, std::size_t k, const WordSet& known);
+
 // Whether one of the words is a word of the table.
 bool holds_any(const std::vector<std::string>& words, Lex table);
 bool holds_any(const WordSet& words, Lex table);
@@ -518,6 +522,7 @@ class ReadingSteps {
   // A word that names another capability or another result of this one: asked, it tells against this reading.
   bool names_something_else(const std::string& word);
   bool names_the_chosen_items(const std::string& word);
+  bool asks_where_it_leaves() const;
   bool names_another_output(const std::string& word) const;
   bool describes_stated_values(const std::string& word, bool event, bool any_form = false) const;
   bool states_a_prior(std::size_t token) const;
