@@ -160,7 +160,8 @@ bool starts_with_any(std::string_view w, Lex stems) {
 }
 
 bool says_the_default_uncertainty_kind(const std::vector<std::string>& head, std::size_t k, const WordSet& known) {
-  const std::optional<std::string_view> other_kind = lex(Lex::default_uncertainty_kinds).value_of(spell_symbol(head[k]));
+  const std::optional<std::string_view> other_kind =
+      lex(Lex::default_uncertainty_kinds).value_of(spell_symbol(head[k]));
   return other_kind && k + 1 < head.size() && starts_with_any(spell_symbol(head[k + 1]), Lex::uncertainty_stems) &&
          !known.contains(*other_kind);
 }
