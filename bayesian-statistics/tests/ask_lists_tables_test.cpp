@@ -834,6 +834,14 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
       {"Two independent thermometer readings, 21.4 ± 0.2 °C and 19.8 ± 0.3 °C: what is the uncertainty of their "
        "difference?",
        "uncertainty_sum", {{"values", "[21.4, 19.8]"}, {"coefficients", "[1, -1]"}}},
+      // A sum of letters, each given a value by name: "a" is a variable there, not an article.
+      {"y = 2a - b with a = 7.5 ± 0.2 and b = 3.1 ± 0.1, independent. What's the standard uncertainty of y?",
+       "uncertainty_sum", {{"values", "[7.5, 3.1]"}, {"coefficients", "[2, -1]"}}},
+      {"y = 2a - b, a = 5.0 (u 0.1), b = 3.0 (u 0.2), independent. u(y)?", "uncertainty_sum",
+       {{"uncertainties", "[0.1, 0.2]"}, {"coefficients", "[2, -1]"}}},
+      // A sum written out is no product of powers.
+      {"y = x1 + x2 with x = (10.0, 20.0), u = (0.3, 0.4), r12 = 0.5. u(y)?", "uncertainty_linear_correlated",
+       {{"values", "[10.0, 20.0]"}, {"coefficients", "[1, 1]"}}},
       // Values multiplied or divided, by a sign or in words, are a product or a quotient.
       {"area = length x width, 3.20 ± 0.02 and 1.50 ± 0.01, independent, uncertainty of the area",
        "uncertainty_product_quotient", {{"a", "3.20"}, {"ua", "0.02"}, {"b", "1.50"}, {"ub", "0.01"}}},

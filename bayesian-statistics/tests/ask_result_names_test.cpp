@@ -103,6 +103,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "uncertainty_product_correlated", "u_quotient"},
       {"x = 2.5 with a standard uncertainty of 0.1. What's the standard uncertainty of ln(x)?", "uncertainty_function",
        "uncertainty"},
+      // "u(y)" writes the uncertainty's own symbol u_y, though "y" alone names the value.
+      {"y = x1 − x2, x = [10.2, 5.1], u = [0.3, 0.2], r12 = 0.5. u(y)?", "uncertainty_linear_correlated",
+       "uncertainty"},
       // A name's words stand together: "uncertainties … values … Value of the sum" is the value.
       {"Correlation matrix [[1, 0.3], [0.3, 1]], uncertainties 0.2 and 0.4, values 3 and 5. Value of the sum?",
        "uncertainty_linear_correlated", "value"},

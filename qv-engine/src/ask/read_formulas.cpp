@@ -135,6 +135,12 @@ void ReadingSteps::linear_coefficients() {
     assign(target->symbol, std::move(*coefficients));
     return;
   }
+}
+
+// A capability that takes a sum's coefficients, left empty by every formula read: what the question writes instead
+// of a sum doubts the reading.
+void ReadingSteps::function_written_unread() {
+  if (!coefficients_input()) return;
   // "x^2 + y^2", "sqrt(x^2 + y^2)", "2x - y": a function of letters written, but not read as numbered terms, is
   // another one than the plain sum the default coefficients make; "a + b" is that sum.
   if (writes_more_than_a_plain_sum()) {
@@ -254,7 +260,8 @@ bool ReadingSteps::takes_power_product(const ProcedureInput** exponents, const P
 // "y = 3 + 2x - x^3", "y = 3 x1^2 x2": the numbers after "=" belong to a formula read as a whole.
 bool ReadingSteps::starts_formula(std::size_t k) const {
   std::vector<std::size_t> numbers;
-  return (polynomial_input() && read_polynomial(k, numbers)) ||
+  std::size_t end = k;
+  return (polynomial_input() && read_polynomial(k, numbers)) || (coefficients_input() && read_named_terms(k, numbers, end)) ||
          (takes_power_product() && read_power_product(k, numbers)) ||
          (takes_term_coefficients() && read_terms(k, numbers));
 }
@@ -394,6 +401,9 @@ std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_named_terms(st
   std::vector<Term> terms;
   while (k < t_.size() && !is_clause_end(t_[k])) {
     double sign = 1.0;
+    const bool after_variable = !terms.empty() && terms.back().variables.size() == 1 &&
+                                utf8_length(terms.back().variables.front()) == 1;
+    if (after_variable && !sign_at(k)) break;
     if (const std::optional<double> joined = sign_at(k)) {
       sign = *joined;
       ++k;
@@ -408,16 +418,28 @@ std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_named_terms(st
       numbers.push_back(k++);
       if (k < t_.size() && is_times(t_[k])) ++k;
     }
+    // "y = 2a - b with a = 7.5 …": a letter given a value is a variable's whole name, though it is an article as
+    // well.
+    const bool variable = k < t_.size() && utf8_length(t_[k].text) == 1 && letter_given_a_value(t_[k].text);
     for (; k < t_.size() && t_[k].kind == TokenKind::Word && !is_clause_end(t_[k]) && !sign_at(k) &&
-           term.variables.size() < kMaxNameWords;
+           term.variables.size() < (variable ? 1 : kMaxNameWords);
          ++k)
       term.variables.push_back(t_[k].text);
-    if (term.variables.empty() || is_stop_word(term.variables.front())) return std::nullopt;
+    if (term.variables.empty() || (!variable && is_stop_word(term.variables.front()))) return std::nullopt;
     terms.push_back(std::move(term));
   }
   end = k;
   if (terms.size() < 2) return std::nullopt;
   return terms;
+}
+
+// "a = 5.0", "a is 5.0": the letter is given a value.
+bool ReadingSteps::letter_given_a_value(std::string_view letter) const {
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k)
+    if (t_[k].text == letter && (t_[k + 1].raw == "=" || t_[k + 1].text == "is") &&
+        t_[k + 2].kind == TokenKind::Number)
+      return true;
+  return false;
 }
 
 // Whether the terms the question speaks of again after token `from` come in the sum's order, as the values it
@@ -575,6 +597,19 @@ void ReadingSteps::power_law_product() {
     assign(exponents->symbol, std::move(product->exponents));
     return;
   }
+  if (writes_a_sum()) doubt("the question writes a sum of its values, which is no product of their powers");
+}
+
+// "y = x1 − x2", "y = 2a + b": the question writes its result as a sum of its variables.
+bool ReadingSteps::writes_a_sum() const {
+  for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    std::vector<std::size_t> numbers;
+    std::size_t end = i + 1;
+    if (term_index(i + 1).value_or(0) == 1 && read_linear_sum(i + 1, numbers)) return true;
+    if (read_named_terms(i + 1, numbers, end)) return true;
+  }
+  return false;
 }
 
 // The product written from token `k`, with the number tokens that state it.

@@ -124,6 +124,7 @@ void ReadingSteps::lists() {
   place_lists(candidates);
   linear_coefficients();
   named_terms();
+  function_written_unread();
   polynomial_coefficients();
   power_law_product();
   term_coefficients();

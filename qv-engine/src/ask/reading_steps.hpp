@@ -270,6 +270,8 @@ class ReadingSteps {
 
   // read_formulas.cpp: Formulas written out: linear sums, polynomials, named terms and power-law products.
   void linear_coefficients();
+  void function_written_unread();
+  bool writes_a_sum() const;
   bool writes_more_than_a_plain_sum() const;
   const ProcedureInput* coefficients_input() const;
   bool lists_hold_two_values() const;
@@ -292,6 +294,7 @@ class ReadingSteps {
                                                     std::size_t& end) const;
   bool terms_told_in_order(const std::vector<Term>& terms, std::size_t from) const;
   bool values_of_named_terms(const std::vector<Term>& terms, std::size_t from);
+  bool letter_given_a_value(std::string_view letter) const;
   static void add_spelled(WordSet& set, const std::string& word);
   std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
                                              std::size_t* end = nullptr) const;
