@@ -261,7 +261,8 @@ bool ReadingSteps::takes_power_product(const ProcedureInput** exponents, const P
 bool ReadingSteps::starts_formula(std::size_t k) const {
   std::vector<std::size_t> numbers;
   std::size_t end = k;
-  return (polynomial_input() && read_polynomial(k, numbers)) || (coefficients_input() && read_named_terms(k, numbers, end)) ||
+  return (polynomial_input() && read_polynomial(k, numbers)) ||
+         (coefficients_input() && read_named_terms(k, numbers, end)) ||
          (takes_power_product() && read_power_product(k, numbers)) ||
          (takes_term_coefficients() && read_terms(k, numbers));
 }
