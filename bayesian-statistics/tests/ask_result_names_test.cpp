@@ -103,6 +103,19 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "uncertainty_product_correlated", "u_quotient"},
       {"x = 2.5 with a standard uncertainty of 0.1. What's the standard uncertainty of ln(x)?", "uncertainty_function",
        "uncertainty"},
+      // A symbol asked with "≈ ?", a Greek letter for the one result holding its parameter, and a letter the
+      // question gave to a result by writing it after the result's name.
+      {"Gaussian approximation of Beta(20, 10) centred at its mode: σ ≈ ?", "laplace_approximation_beta",
+       "laplace_sd"},
+      {"X ∈ {−20000, 10000, 50000} w.p. (0.25, 0.5, 0.25); u(x) = 1 − exp(−x/R), R = 40000. Sure amount c with "
+       "u(c) = E[u(X)], c = ?",
+       "certainty_equivalent_exponential_utility", "certainty_equivalent"},
+      {"Odds in favour of A are 1:4. P(¬A) = ?", "odds_to_probability", "complement"},
+      // "Cov(x) = …" states the inputs' covariance; y1 and y2 are the parts of the capability's y.
+      {"y = A x with A = [[1, 1], [1, −1]], Cov(x) = [[4, 1], [1, 9]]. u(y1), u(y2) = ?",
+       "covariance_propagation_linear", "uncertainties"},
+      {"y = A x with A = [[1, 1], [1, -1]] and Σ_x = [[4, 1], [1, 9]]. Standard uncertainties of y1, y2?",
+       "covariance_propagation_linear", "uncertainties"},
       // "u(y)" writes the uncertainty's own symbol u_y, though "y" alone names the value.
       {"y = x1 − x2, x = [10.2, 5.1], u = [0.3, 0.2], r12 = 0.5. u(y)?", "uncertainty_linear_correlated",
        "uncertainty"},

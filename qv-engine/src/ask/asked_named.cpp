@@ -187,6 +187,15 @@ bool written_as_symbol(const Token& t) {
 // A phrase that states a value ("a posterior mean of 4") describes an input, not the asked result, unless a
 // result is taken of it ("the logit of 0.73", "logit(0.73)").
 bool states_a_value(const Procedure& p, const Tokens& tokens, std::size_t last) {
+  // "Cov(x) = [[4, 1], [1, 9]]": the name called on what it is of, then its value.
+  constexpr std::size_t kLongestArgument = 4;
+  if (last + 1 < tokens.size() && tokens[last + 1].raw == "(" && !tokens[last + 1].space_before) {
+    std::size_t close = last + 2;
+    while (close < tokens.size() && close <= last + kLongestArgument && tokens[close].raw != ")") ++close;
+    if (close < tokens.size() && tokens[close].raw == ")" && close + 1 < tokens.size() &&
+        tokens[close + 1].raw == "=")
+      last = close;
+  }
   for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2; ++k) {
     if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List)
       return !(k == last + 2 && result_taken_of_value(p, tokens, k));
@@ -595,6 +604,41 @@ bool writes_symbol_otherwise(std::string_view written, std::string_view symbol) 
   return true;
 }
 
+// "σ = ?" of a capability whose one result with a spread in its symbol is laplace_sd: the Greek letter alone
+// names the parameter the symbol holds.
+const ProcedureOutput* only_output_with_parameter(const Procedure& p, const std::string& letter) {
+  const ProcedureOutput* found = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<std::string> parts = split_at(python_lower(out.symbol), '_', false);
+    const bool holds = std::any_of(parts.begin(), parts.end(), [&](const std::string& part) {
+      const std::vector<std::string>* names = lex(Lex::parameter_names).words_of(part);
+      return names && std::find(names->begin(), names->end(), letter) != names->end();
+    });
+    if (!holds) continue;
+    if (found) return nullptr;
+    found = &out;
+  }
+  return found;
+}
+
+// "Sure amount c with u(c) = E[u(X)], c = ?": a letter asked for (at `asked`) that the question wrote right after a
+// result's everyday name stands for that result.
+const ProcedureOutput* output_the_letter_was_given_to(const Procedure& p, const Tokens& t, std::size_t asked) {
+  if (utf8_length(t[asked].text) != 1) return nullptr;
+  for (std::size_t j = 1; j < asked; ++j) {
+    if (t[j].text != t[asked].text) continue;
+    for (const ProcedureOutput& out : p.outputs)
+      for (const std::string& phrase : out.words) {
+        const std::vector<std::string> name = split_at(phrase, ' ', false);
+        if (name.size() > j) continue;
+        bool same = true;
+        for (std::size_t w = 0; w < name.size() && same; ++w) same = t[j - name.size() + w].text == name[w];
+        if (same) return &out;
+      }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& t) {
@@ -616,6 +660,8 @@ const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& 
         if (symbol == written || symbol == spelled || writes_symbol_otherwise(spelled, symbol)) return &out;
       }
     }
+    if (const ProcedureOutput* out = only_output_with_parameter(p, spell_greek(t[k].text))) return out;
+    if (const ProcedureOutput* out = output_the_letter_was_given_to(p, t, k)) return out;
   }
   return nullptr;
 }

@@ -40,10 +40,10 @@ char32_t superscript_of(char32_t c) {
   }
 }
 
-// The first 2000 characters, with typographic dashes, quotes, products and comparisons in their ASCII form, powers
-// written in superscripts as "^" and the exponent ("v²" is "v^2", "b⁻¹" is "b^-1"), subscripts as the index they
-// write ("x₁" is "x1", "σᵢ" is "σ_i"), halves and quarters as numbers ("½ m v²" is "0.5 m v^2") and the root sign as
-// the function it writes ("√x" is "sqrt x").
+// The first 2000 characters, with typographic dashes, quotes, products, comparisons and "≈" in their ASCII form,
+// "¬" as "not", powers written in superscripts as "^" and the exponent ("v²" is "v^2", "b⁻¹" is "b^-1"), subscripts
+// as the index they write ("x₁" is "x1", "σᵢ" is "σ_i"), halves and quarters as numbers ("½ m v²" is "0.5 m v^2") and
+// the root sign as the function it writes ("√x" is "sqrt x").
 std::u32string normalise(std::string_view text) {
   std::u32string out;
   std::size_t pos = 0;
@@ -84,6 +84,8 @@ std::u32string normalise(std::string_view text) {
       case 0x2013: case 0x2014: case 0x2212: out += U'-'; break;
       case 0x2018: case 0x2019: out += U'\''; break;
       case 0x201C: case 0x201D: out += U'"'; break;
+      case 0x00AC: out += U" not "; break;
+      case 0x2248: out += U'='; break;
       case 0x2264: out += U"<="; break;
       case 0x2265: out += U">="; break;
       case 0x221A: out += U" sqrt "; break;
