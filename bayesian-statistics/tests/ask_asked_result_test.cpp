@@ -654,6 +654,13 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
        "interval go?",
        "beta_binomial_credible_interval", "upper"},
       {"Beta(3, 9): how high does the 90% credible interval go?", "beta_credible_interval", "upper"},
+      {"23 of my 30 students passed. With a Beta(8, 3) prior, what's the bottom end of a 90% range for the pass "
+       "rate?",
+       "beta_binomial_credible_interval", "lower"},
+      // Stressing that the event holds names nothing else.
+      {"Rapid strep test: 85% sensitivity, 95% specificity, and about 20% of the kids we swab have strep. When it "
+       "comes back positive, how likely is it really strep?",
+       "diagnostic_test_predictive_values", "ppv"},
       // The posterior "distribution" is the capability's result as a whole.
       {"Prior Beta(1, 1), 14 successes of 20. Posterior distribution of p?", "beta_binomial_posterior",
        "posterior_mean"},

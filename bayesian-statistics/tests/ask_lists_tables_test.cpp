@@ -649,6 +649,11 @@ TEST(AskListsTables, LotteryToldChanceFirstOrAsSharesOfTheTime) {
       {"With log utility, my wealth ends at 40,000 or 90,000 with equal chances. Certainty equivalent?",
        "certainty_equivalent_log_utility",
        {{"outcomes", "[40000, 90000]"}, {"probabilities", "[0.5, 0.5]"}}},
+      // The chance in brackets after each amount, named the first time.
+      {"My pot could be $80k (50% chance), $120k (30%) or $200k (20%). With log utility, what's the certainty "
+       "equivalent?",
+       "certainty_equivalent_log_utility",
+       {{"outcomes", "[80000, 120000, 200000]"}, {"probabilities", "[0.5, 0.3, 0.2]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Chances that do not make a whole are no lottery.

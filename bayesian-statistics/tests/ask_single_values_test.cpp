@@ -549,6 +549,15 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       {"Her free-throw rate has a Beta(30, 10) posterior. She will shoot 6 free throws tonight. What's the chance "
        "she makes exactly 5 of them?",
        "beta_binomial_predictive", R"({"alpha":30.0,"beta":10.0,"future_trials":6,"future_successes":5})", "SOLVED"},
+      // "Of those 10" says the total again.
+      {"The click rate has a Beta(12, 28) posterior. We'll show the ad to 10 more visitors. How likely is it that "
+       "precisely 3 of those 10 click?",
+       "beta_binomial_predictive", R"({"alpha":12.0,"beta":28.0,"future_trials":10,"future_successes":3})", "SOLVED"},
+      // A share that did something, of the total told before it.
+      {"In a poll of 200 residents, 41% backed the new bike lane. Starting from a Beta(2, 2) prior, what's the top "
+       "end of a 95% credible range for support?",
+       "beta_binomial_credible_interval",
+       R"({"alpha":2.0,"beta":2.0,"successes":82,"trials":200,"level":0.95})", "SOLVED"},
       // A share that makes no whole count is no count.
       {"Prior Beta(1, 1). 6.3% of 400 visitors converted. What is the posterior mean conversion rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"trials":400})", "NEEDS_INPUT"},

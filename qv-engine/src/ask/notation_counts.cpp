@@ -232,15 +232,16 @@ void NotationSteps::counts() {
   }
 }
 
-// "30% of 60 patients responded (18 patients)", "4.8% of 1,000 visitors": a share of a whole total is that many
-// of it. A count written beside the share is the one read; else the share must make a whole count.
+// "30% of 60 patients responded (18 patients)", "4.8% of 1,000 visitors", "of 200 residents, 41% backed it": a share
+// of a whole total is that many of it. A count written beside the share is the one read; else the share must make a whole count.
 void NotationSteps::shares_of_a_total() {
   constexpr std::size_t kReach = 8;  // tokens after the total where the count may be written out
   const CountPair observed = count_pair("");
   if (!observed.complete() || !free(*observed.successes) || !free(*observed.trials)) return;
   for (std::size_t p = 0; p + 3 < t_.size(); ++p) {
     if (used_[p] || t_[p].kind != TokenKind::Number) continue;
-    const std::optional<std::pair<double, std::size_t>> share = share_of_total_at(p);
+    std::optional<std::pair<double, std::size_t>> share = share_of_total_at(p);
+    if (!share) share = share_after_its_total_at(p);
     if (!share) continue;
     const auto [made, n] = *share;
     if (t_[n].value < 1 || counts_the_other_outcome(p, n) || speaks_of_future(p, n)) continue;
@@ -261,17 +262,34 @@ void NotationSteps::shares_of_a_total() {
   }
 }
 
+// Whether the word after token `k` tells what the things counted there did or were: "61 sprouted", "41% backed it",
+// "8 were defective", "23 of them".
+bool NotationSteps::deed_after(std::size_t k) const {
+  if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return false;
+  const std::string& next = t_[k + 1].text;
+  return is_word_in(t_, k + 1, Lex::being_verbs) || is_word_in(t_, k + 1, Lex::past_tense_verbs) ||
+         (next.size() > 4 && next.ends_with("ed")) || (next == "of" && is_word_in(t_, k + 2, Lex::back_references));
+}
+
+// "In a poll of 200 residents, 41% backed the new bike lane": a share that did something, of the total told before
+// it in its sentence after "of": the share times the total, and the total's token.
+std::optional<std::pair<double, std::size_t>> NotationSteps::share_after_its_total_at(std::size_t p) const {
+  if (!is_symbol(t_, p + 1, "%") || !deed_after(p + 1)) return std::nullopt;
+  for (std::size_t n = p; n-- > sentence_start(t_, p);) {
+    if (t_[n].kind != TokenKind::Number) continue;
+    if (used_[n] || !is_whole(t_[n].value) || is_symbol(t_, n + 1, "%") || n == 0 || !is_word(t_, n - 1, "of"))
+      return std::nullopt;
+    return std::pair{t_[p].value * t_[n].value / 100.0, n};
+  }
+  return std::nullopt;
+}
+
 // "We germinated 80 seeds and 61 sprouted", "out of 60 users, 39 preferred it", "we surveyed 80 ponds and found
 // frogs in 23 of them", "in a batch of 200 parts we found 8 defective": the total told first at `n`, then in the same
 // sentence the count of those that did something, or that were found; the count's token.
 std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const {
   constexpr std::size_t kReach = 8;  // tokens between the total and its count
-  const auto did_something = [&](std::size_t k) {
-    if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return false;
-    const std::string& next = t_[k + 1].text;
-    return is_word_in(t_, k + 1, Lex::being_verbs) || is_word_in(t_, k + 1, Lex::past_tense_verbs) ||
-           (next.size() > 4 && next.ends_with("ed")) || (next == "of" && is_word_in(t_, k + 2, Lex::back_references));
-  };
+  const auto did_something = [&](std::size_t k) { return deed_after(k); };
   if (used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) || t_[n].value < 1 ||
       is_symbol(t_, n + 1, "%"))
     return std::nullopt;
@@ -318,7 +336,7 @@ void NotationSteps::counts_after_their_total() {
 
 // "He'll take 4 penalties in the next few games. What's the chance he scores exactly 3 of them?", "a fresh tray of
 // 10 seeds. How likely is it that 7 of them come up?": a count "of them" counts the nearest total told before it, in
-// its sentence or the one before. The two are counts still to come when the question says so, or when the capability
+// its sentence or the one before, which "of those 10" may say again. The two are counts still to come when the question says so, or when the capability
 // counts nothing seen.
 void NotationSteps::counts_of_an_earlier_total() {
   const CountPair observed = count_pair(""), future = count_pair("future");
@@ -335,6 +353,9 @@ void NotationSteps::counts_of_an_earlier_total() {
     if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < std::max(t_[k].value, 1.0) ||
         is_symbol(t_, *n + 1, "%") || counts_the_other_outcome(k, k + 1))
       continue;
+    // "exactly 10 more visitors … precisely 3 of those 10": the total said again after the pointing word.
+    const bool restated = k + 3 < t_.size() && t_[k + 3].kind == TokenKind::Number && !used_[k + 3];
+    if (restated && t_[k + 3].value != t_[*n].value) continue;
     const bool to_come = future.complete() && (speaks_of_future(*n, k) || !observed.complete());
     const CountPair& pair = to_come ? future : observed;
     if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
@@ -342,6 +363,7 @@ void NotationSteps::counts_of_an_earlier_total() {
     give(*pair.trials, InputValue{static_cast<std::int64_t>(t_[*n].value)});
     use(*n, *n);
     use(k, k);
+    if (restated) use(k + 3, k + 3);
     return;
   }
 }

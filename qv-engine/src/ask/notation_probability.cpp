@@ -401,6 +401,21 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   return c;
 }
 
+// "$80k (50% chance), $120k (30%) or $200k (20%)": the chance in brackets after the amount; after the first, the
+// chance need not be named again.
+std::optional<NotationSteps::Chance> NotationSteps::chance_in_brackets_at(std::size_t i, bool named_before) const {
+  if (i >= t_.size() || used_[i] || t_[i].kind != TokenKind::Number || !is_symbol(t_, i + 1, "("))
+    return std::nullopt;
+  const std::optional<std::pair<double, std::size_t>> p = probability_at(i + 2);
+  if (!p) return std::nullopt;
+  std::size_t close = p->second + 1;
+  const bool named = is_word_in(t_, close, Lex::chance_nouns);
+  if (named) ++close;
+  if (!is_symbol(t_, close, ")") || !(named || named_before)) return std::nullopt;
+  const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
+  return Chance{i, close, loss ? -t_[i].value : t_[i].value, p->first};
+}
+
 // "a 60% chance to gain $15,000", "a 30% chance of winning 500", "a 40% chance to lose 5000": the chance told
 // before the amount it brings.
 std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::size_t i) const {
@@ -467,13 +482,14 @@ void NotationSteps::outcome_chances() {
       // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome.
       if (!run.empty() && t_[k].kind == TokenKind::Word && !is_word_in(t_, k, Lex::nothing_words)) ++k;
       std::optional<Chance> c = chance_at(k, !run.empty());
+      if (!c) c = chance_in_brackets_at(k, !run.empty());
       if (!c) c = chance_told_first_at(k);
       if (!c) c = share_of_time_at(k);
       if (!c) break;
       run.push_back(*c);
       k = c->last + 1;
       if (is_symbol(t_, k, ",")) ++k;
-      if (is_word(t_, k, "and")) ++k;
+      if (is_word(t_, k, "and") || is_word(t_, k, "or")) ++k;
     }
     if (run.size() < 2) run.clear();
   }

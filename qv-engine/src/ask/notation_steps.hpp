@@ -177,6 +177,7 @@ class NotationSteps {
   };
   std::optional<std::pair<double, std::size_t>> probability_at(std::size_t k) const;
   std::optional<Chance> chance_at(std::size_t i, bool named_before) const;
+  std::optional<Chance> chance_in_brackets_at(std::size_t i, bool named_before) const;
   std::optional<Chance> chance_told_first_at(std::size_t i) const;
   std::optional<Chance> share_of_time_at(std::size_t i) const;
   void outcome_chances();
@@ -221,6 +222,8 @@ class NotationSteps {
   void flat_beta_prior();
   void shares_of_a_total();
   std::optional<std::size_t> count_after_total(std::size_t n) const;
+  bool deed_after(std::size_t k) const;
+  std::optional<std::pair<double, std::size_t>> share_after_its_total_at(std::size_t p) const;
   void counts_after_their_total();
   void counts_of_an_earlier_total();
   void numbered_from_zero();
