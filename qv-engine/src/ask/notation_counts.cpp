@@ -233,7 +233,8 @@ void NotationSteps::counts() {
 }
 
 // "30% of 60 patients responded (18 patients)", "4.8% of 1,000 visitors", "of 200 residents, 41% backed it": a share
-// of a whole total is that many of it. A count written beside the share is the one read; else the share must make a whole count.
+// of a whole total is that many of it. A count written beside the share is the one read; else the share must make a
+// whole count.
 void NotationSteps::shares_of_a_total() {
   constexpr std::size_t kReach = 8;  // tokens after the total where the count may be written out
   const CountPair observed = count_pair("");
@@ -336,8 +337,8 @@ void NotationSteps::counts_after_their_total() {
 
 // "He'll take 4 penalties in the next few games. What's the chance he scores exactly 3 of them?", "a fresh tray of
 // 10 seeds. How likely is it that 7 of them come up?": a count "of them" counts the nearest total told before it, in
-// its sentence or the one before, which "of those 10" may say again. The two are counts still to come when the question says so, or when the capability
-// counts nothing seen.
+// its sentence or the one before, which "of those 10" may say again. The two are counts still to come when the
+// question says so, or when the capability counts nothing seen.
 void NotationSteps::counts_of_an_earlier_total() {
   const CountPair observed = count_pair(""), future = count_pair("future");
   for (std::size_t k = 1; k + 2 < t_.size(); ++k) {
