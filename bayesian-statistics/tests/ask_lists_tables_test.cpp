@@ -852,10 +852,19 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
        "uncertainty_product_quotient", {{"a", "3.20"}, {"ua", "0.02"}, {"b", "1.50"}, {"ub", "0.01"}}},
       {"speed from 120.0 ± 0.5 m over 9.6 ± 0.1 s, independent: uncertainty of the ratio?",
        "uncertainty_product_quotient", {{"a", "120.0"}, {"b", "9.6"}}},
+      // Values named by the question's own names go in the order its formula writes them, else as told.
+      {"Area = length × width: 3.2 ± 0.02 m by 1.5 ± 0.01 m, independent standard uncertainties. u(area)?",
+       "uncertainty_product_quotient", {{"a", "3.2"}, {"ua", "0.02"}, {"b", "1.5"}, {"ub", "0.01"}}},
+      {"R = V/I with I = 0.50 ± 0.01 A and V = 12.0 ± 0.1 V, independent. u(R)?", "uncertainty_product_quotient",
+       {{"a", "12.0"}, {"ua", "0.1"}, {"b", "0.50"}, {"ub", "0.01"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // A product of named quantities is no sum of them.
   expect_unanswered("cost = rate * hours with 45 ± 2 and 12 ± 0.5, independent: uncertainty of the sum?");
+  // A division said in words asks for no product's result.
+  expect_unanswered("Resistance is computed as voltage over current: V = 12.0 V with standard uncertainty 0.1 V and "
+                    "I = 0.50 A with standard uncertainty 0.01 A, measured independently. What's the standard "
+                    "uncertainty of R?");
 }
 
 TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {

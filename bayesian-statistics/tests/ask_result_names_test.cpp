@@ -116,6 +116,14 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "covariance_propagation_linear", "uncertainties"},
       {"y = A x with A = [[1, 1], [1, -1]] and Σ_x = [[4, 1], [1, 9]]. Standard uncertainties of y1, y2?",
        "covariance_propagation_linear", "uncertainties"},
+      // A name the question gives to a quotient or a product is that result where it is asked again.
+      {"Density = mass / volume: mass 45.2 g with standard uncertainty 0.1 g, volume 16.8 mL with standard "
+       "uncertainty 0.2 mL, measured independently. Uncertainty of the density?",
+       "uncertainty_product_quotient", "u_quotient"},
+      {"R = V/I with I = 0.50 ± 0.01 A and V = 12.0 ± 0.1 V, independent. u(R)?", "uncertainty_product_quotient",
+       "u_quotient"},
+      {"Area = length × width: 3.2 ± 0.02 m by 1.5 ± 0.01 m, independent standard uncertainties. u(area)?",
+       "uncertainty_product_quotient", "u_product"},
       // "u(y)" writes the uncertainty's own symbol u_y, though "y" alone names the value.
       {"y = x1 − x2, x = [10.2, 5.1], u = [0.3, 0.2], r12 = 0.5. u(y)?", "uncertainty_linear_correlated",
        "uncertainty"},

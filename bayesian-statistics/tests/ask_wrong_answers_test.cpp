@@ -505,9 +505,10 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Two capacitors, 10 ± 0.1 and 22 ± 0.2 (standard uncertainties), are connected in parallel. Uncertainty of "
        "the total?",
        ""},
+      // A quotient the question names itself is that capability's quotient, its values in the formula's order.
       {"Pace = time / distance with time 600 ± 3 s and distance 2000 ± 5 m (standard uncertainties). Uncertainty of "
        "the pace?",
-       ""},
+       "u_quotient"},
       // "All but one" counts those left out, not the results said.
       {"Of four repeated tests, all but one came back positive; prevalence 2%, sensitivity 0.8, specificity 0.9. How "
        "likely is the disease?",

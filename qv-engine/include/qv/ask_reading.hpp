@@ -134,8 +134,17 @@ const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& 
 bool count_bound_read_at(const Procedure& procedure, const Tokens& tokens, std::size_t at);
 // The symbol of find_asked_output.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const Tokens& tokens);
-// "Power is the product of a current and a voltage": `name` is the question's own name for an arithmetic result.
+// "Power is the product of a current and a voltage", "Area = length × width": `name` is the question's own name for an
+// arithmetic result.
 bool names_an_operation(const Tokens& tokens, const std::string& name);
+// "length × width", "mass divided by volume", "voltage over current", "V/I" from token `k`: one named quantity
+// multiplied or divided by another, and the noun of that operation ("product", "quotient").
+std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t k);
+// "Area = length × width", "density is mass divided by volume" from token `i`: the name and the operation's noun.
+std::optional<std::pair<std::string, std::string>> name_given_to_an_operation(const Tokens& tokens, std::size_t i);
+// Where the question speaks again of a name it gave to a product or a quotient, the name is read as the operation's
+// noun: "the uncertainty of the density" asks what "the uncertainty of the quotient" asks.
+Tokens with_formula_names_read(const Tokens& tokens);
 
 // The reading of all the question's tokens against one procedure; its score is left for the caller.
 Reading read_against_capability(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure,

@@ -264,8 +264,8 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     }
     // "overal": a letter left out at the end makes a prefix of the word, no other word.
     if (near.empty())
-      if (std::optional<std::string> slip = short_slip_of(w, index); slip && slip->size() == w.size() + 1)
-        near.push_back(*slip);
+      if (std::optional<std::string> whole = short_slip_of(w, index); whole && whole->size() == w.size() + 1)
+        near.push_back(*whole);
     if (near.size() != 1) continue;
     // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
     // letters of the term, two of them swapped ("weigthed").
@@ -292,9 +292,9 @@ Token written_word(const Token& like, std::string text) {
   return t;
 }
 
-// Shorthand for an interval is read written out: "95% CrI", the short form of "credible interval", which no word
-// of the model's texts writes, "an 80% credible range", a range said at a level, and "the central 95% of the
-// posterior", a share said without its noun.
+// Shorthand is read written out: "95% CrI", the short form of "credible interval", which no word of the model's texts
+// writes, "an 80% credible range", a range said at a level, "the central 95% of the posterior", a share said without
+// its noun, and "u(area)", a quantity's call.
 Tokens with_shorthand_written_out(const Tokens& tokens) {
   const auto word = written_word;
   const LexTable& short_forms = lex(Lex::question_short_forms);
@@ -311,6 +311,22 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     if (const auto written_out = t.kind == TokenKind::Word ? short_forms.value_of(t.text) : std::nullopt) {
       for (const auto part : std::views::split(*written_out, ' '))
         out.push_back(word(t, std::string(std::string_view(part))));
+      continue;
+    }
+    // "u(area)", "Var(revenue)": a quantity's call on a word is that quantity of it, unless the call is given a value;
+    // a probability's call is read as notation, and letters written together ("u(AB)") as a product.
+    const auto called = t.kind == TokenKind::Word ? lex(Lex::quantity_calls).value_of(t.text) : std::nullopt;
+    const bool on_a_word = i + 3 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before &&
+                           tokens[i + 2].kind == TokenKind::Word && tokens[i + 3].raw == ")" &&
+                           utf8_length(tokens[i + 2].text) >= 3 &&
+                           tokens[i + 2].text.find_first_of("0123456789_") == std::string::npos;
+    const bool given = i + 4 < tokens.size() && tokens[i + 4].raw == "=" &&
+                       !(i + 5 < tokens.size() && tokens[i + 5].raw == "?");
+    if (called && *called != "probability" && on_a_word && !given) {
+      out.push_back(word(t, std::string(*called)));
+      out.push_back(word(t, "of"));
+      out.push_back(tokens[i + 2]);
+      i += 3;
       continue;
     }
     if (t.kind == TokenKind::Word && lex(Lex::range_nouns).contains(t.text) && i >= 1 && at_a_level(i - 1)) {
@@ -729,7 +745,7 @@ std::string debug_trace_line(const Reading& r) {
 json::Value ask_question(const ModelPack& model, std::string_view question) {
   if (utf8_length(question) > kMaxQuestionChars)
     return ask_failure("INVALID_INPUT", "The question is longer than 2000 characters.");
-  const Tokens tokens = with_shorthand_written_out(tokenize_question(question));
+  const Tokens tokens = with_shorthand_written_out(with_formula_names_read(tokenize_question(question)));
   if (tokens.size() >= kMaxTokens) return ask_failure("INVALID_INPUT", "The question is too long to read.");
   if (tokens.empty())
     return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");

@@ -400,15 +400,15 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         length = std::max<std::size_t>(length, 2);
     // "u(y)": a letter's function of a letter writes the symbol "u_y" that a meaning defines.
     for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-      const auto letter = [&](std::size_t at) {
-        return tokens[at].kind == TokenKind::Word && utf8_length(tokens[at].text) == 1;
+      const auto letter = [&](std::size_t k) {
+        return tokens[k].kind == TokenKind::Word && utf8_length(tokens[k].text) == 1;
       };
       if (!letter(i) || tokens[i + 1].raw != "(" || tokens[i + 1].space_before || !letter(i + 2) ||
           tokens[i + 3].raw != ")")
         continue;
-      const std::vector<std::string> written{tokens[i].text + "_" + tokens[i + 2].text};
+      const std::vector<std::string> called{tokens[i].text + "_" + tokens[i + 2].text};
       const std::vector<std::vector<std::string>>& own = output_names(out);
-      if (std::find(own.begin(), own.end(), written) != own.end()) length = std::max<std::size_t>(length, 2);
+      if (std::find(own.begin(), own.end(), called) != own.end()) length = std::max<std::size_t>(length, 2);
     }
     // "theta_MAP", "p_MLE": a parameter's symbol subscripted with the result's one-word symbol.
     if (symbol.find('_') == std::string::npos && utf8_length(symbol) >= 3)

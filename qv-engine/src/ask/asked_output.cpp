@@ -20,7 +20,9 @@ namespace qv {
 
 bool names_an_operation(const Tokens& tokens, const std::string& name) {
   for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-    if (tokens[i].text != name || !lex(Lex::equality_verbs).contains(tokens[i + 1].text)) continue;
+    if (tokens[i].text != name) continue;
+    if (name_given_to_an_operation(tokens, i)) return true;
+    if (!lex(Lex::equality_verbs).contains(tokens[i + 1].text)) continue;
     const std::size_t noun = tokens[i + 2].text == "the" ? i + 3 : i + 2;
     if (noun + 1 < tokens.size() && tokens[noun + 1].text == "of" &&
         lex(Lex::operation_nouns).contains(tokens[noun].text))

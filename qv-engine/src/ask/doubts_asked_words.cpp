@@ -81,8 +81,8 @@ void ReadingSteps::asked_words_against_capability() {
                   std::any_of(c.begin(), c.end(), [](const std::string& x) { return is_share_word(x); })))
       continue;
     // "y1, y2" of a capability that writes y = A x: the parts of a letter it names.
-    const std::string letter = s.substr(0, s.find_last_not_of("0123456789") + 1);
-    if (letter.size() == 1 && letter != s && c.contains(letter)) continue;
+    const std::string numbered = s.substr(0, s.find_last_not_of("0123456789") + 1);
+    if (numbered.size() == 1 && numbered != s && c.contains(numbered)) continue;
     if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
     bool parts_pass = w.find('-') != std::string::npos;
     for (const std::string& part : split_spelled(w))

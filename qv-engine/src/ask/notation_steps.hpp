@@ -269,8 +269,8 @@ class NotationSteps {
   std::optional<std::size_t> uncertainty_value_at(std::size_t i) const;
   void named_uncertainties();
   void uncertainty_pairs();
-  bool place_named_pairs(const std::vector<StatedPair>& run,
-                         const std::vector<std::pair<std::size_t, std::size_t>>& numbers);
+  bool place_named_pairs(std::vector<StatedPair> run, const std::vector<std::pair<std::size_t, std::size_t>>& numbers);
+  bool written_in_order(const std::string& first, const std::string& second) const;
 
   const Procedure& p_;
   const Tokens& t_;

@@ -472,9 +472,21 @@ void NotationSteps::signed_coefficients(const std::vector<StatedPair>& run) {
   }
 }
 
-bool NotationSteps::place_named_pairs(const std::vector<StatedPair>& run,
+bool NotationSteps::place_named_pairs(std::vector<StatedPair> run,
                                       const std::vector<std::pair<std::size_t, std::size_t>>& numbers) {
   if (run.size() > numbers.size()) return false;
+  // "V = 12.0 V … and I = 0.50 A …", "width: 1.5 ± 0.01": names no input has are the question's own, and its values
+  // go in the order a formula of the names writes them ("R = V/I"), or else in the order told.
+  const auto names_an_input = [&](const StatedPair& pair) {
+    return pair.name && std::any_of(numbers.begin(), numbers.end(), [&](const auto& number) {
+             return python_lower(p_.inputs[number.first].symbol) == *pair.name;
+           });
+  };
+  if (std::none_of(run.begin(), run.end(), names_an_input)) {
+    if (run.size() == 2 && run[0].name && run[1].name && written_in_order(*run[1].name, *run[0].name))
+      std::swap(run[0], run[1]);
+    for (StatedPair& pair : run) pair.name.reset();
+  }
   std::vector<std::optional<std::size_t>> chosen(run.size());
   std::vector<bool> taken(numbers.size(), false);
   for (std::size_t k = 0; k < run.size(); ++k) {
@@ -503,6 +515,13 @@ bool NotationSteps::place_named_pairs(const std::vector<StatedPair>& run,
     give(uncertainty, number_for(p_.inputs[uncertainty], uncertainty_of_pair(run[k])));
   }
   return true;
+}
+
+// "R = V/I", "P = V × I": the question writes `first` multiplied or divided by `second`.
+bool NotationSteps::written_in_order(const std::string& first, const std::string& second) const {
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k)
+    if (t_[k].text == first && multiplies_or_divides(k + 1) && t_[k + 2].text == second) return true;
+  return false;
 }
 
 }  // namespace qv::notation

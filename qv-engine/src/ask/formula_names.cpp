@@ -1,0 +1,54 @@
+// Names a question gives to a product or a quotient of the quantities it names: "Area = length × width", "density
+// is mass divided by volume", "R = V/I".
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_reading.hpp"
+#include "qv/ask_words.hpp"
+
+namespace qv {
+
+std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t k) {
+  const auto named = [&](std::size_t at) { return at < tokens.size() && tokens[at].kind == TokenKind::Word; };
+  if (!named(k) || k + 2 >= tokens.size()) return std::nullopt;
+  const Token& op = tokens[k + 1];
+  const std::optional<std::string_view> sign = lex(Lex::sign_operations).value_of(op.raw);
+  // "voltage over current": "over" divides only between two named quantities.
+  const std::string_view said = sign ? *sign : op.text == "over" ? lex(Lex::sign_operations).value_of("/").value_or("")
+                                                                 : std::string_view(op.text);
+  const std::vector<std::string>* kin = lex(Lex::operation_kin).group_of(said);
+  if (!kin) return std::nullopt;
+  // A sum or a difference of named things is read by the steps that read sums.
+  const auto holds = [&](std::string_view w) { return std::find(kin->begin(), kin->end(), w) != kin->end(); };
+  if (!holds("times") && !holds("divided")) return std::nullopt;
+  const auto noun = std::find_if(kin->begin(), kin->end(), [](const std::string& w) {
+    return lex(Lex::operation_nouns).contains(w);
+  });
+  const std::size_t next = tokens[k + 2].text == "by" ? k + 3 : k + 2;
+  if (noun == kin->end() || !named(next)) return std::nullopt;
+  return *noun;
+}
+
+std::optional<std::pair<std::string, std::string>> name_given_to_an_operation(const Tokens& tokens, std::size_t i) {
+  if (i + 3 >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
+  if (tokens[i + 1].raw != "=" && !lex(Lex::equality_verbs).contains(tokens[i + 1].text)) return std::nullopt;
+  const std::size_t first = lex(Lex::articles).contains(tokens[i + 2].text) ? i + 3 : i + 2;
+  std::optional<std::string> noun = operation_of_named(tokens, first);
+  if (!noun) return std::nullopt;
+  return std::pair{tokens[i].text, std::move(*noun)};
+}
+
+Tokens with_formula_names_read(const Tokens& tokens) {
+  Tokens read = tokens;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const auto given = name_given_to_an_operation(tokens, i);
+    if (!given) continue;
+    for (std::size_t j = i + 4; j < read.size(); ++j)
+      if (read[j].kind == TokenKind::Word && read[j].text == given->first) read[j].text = given->second;
+  }
+  return read;
+}
+
+}  // namespace qv
