@@ -329,6 +329,9 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"The lab reported a Bayes factor of 6 for the new feed raising yield; I had given it a 20% chance. Where does "
        "that leave me now?",
        "posterior_from_bayes_factor", "posterior"},
+      {"A study came out with a Bayes factor of 6 in favour of the treatment; before it I gave the treatment a 20% "
+       "chance. Where should my belief sit now?",
+       "posterior_from_bayes_factor", "posterior"},
       {"There's a 40% chance the pump is the culprit, and a normal reading has a likelihood ratio of 0.1 for a failing "
        "pump. What are the odds now that the pump is bad?",
        "posterior_from_likelihood_ratio", "posterior_odds"},
@@ -657,6 +660,9 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"23 of my 30 students passed. With a Beta(8, 3) prior, what's the bottom end of a 90% range for the pass "
        "rate?",
        "beta_binomial_credible_interval", "lower"},
+      {"She hit 17 of her 20 arrows. I'd like a 99% Jeffreys interval for her hit rate: what's the lowest value in "
+       "that range?",
+       "jeffreys_interval", "lower"},
       // Stressing that the event holds names nothing else.
       {"Rapid strep test: 85% sensitivity, 95% specificity, and about 20% of the kids we swab have strep. When it "
        "comes back positive, how likely is it really strep?",
