@@ -23,6 +23,10 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
        "claims are fraudulent. Positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.7,"specificity":0.95})",
        "SOLVED"},
+      // Occasions named by "on …" before each share's clause, the two parts of the sentence joined by a semicolon.
+      {"It rains on 30% of April days here. On rainy days the morning is overcast 80% of the time; on dry days, 35% "
+       "of the time. This morning is overcast: what's the chance it rains today?",
+       "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.35})", "SOLVED"},
       // How common the condition is, told as a part of a whole.
       {"Our fraud model catches 70% of fraudulent claims and correctly clears 95% of legitimate ones. Roughly 4 in "
        "100 claims are fraudulent. Positive predictive value?",

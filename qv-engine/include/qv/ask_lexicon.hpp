@@ -258,6 +258,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(numbered_state_nouns, Words)            \
   X(numbered_state_openers, Words)          \
   X(occasion_nouns, Words)                  \
+  X(occasion_openers, Words)                \
   X(odds_made_other, Words)                 \
   X(odds_nouns, Words)                      \
   X(one_of_fillers, Words)                  \

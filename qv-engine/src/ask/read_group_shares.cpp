@@ -136,7 +136,8 @@ struct ToldShare {
   std::vector<std::size_t> others_told_by;  // the tokens that tell it so
   std::size_t clause_first = 0, clause_end = 0;
   std::vector<std::string> clause;  // the words of the clause it stands in
-  std::size_t sentence = 0;         // the number of the sentence or part it stands in
+  std::size_t part = 0;             // the number of the sentence, or of its part after a semicolon, it stands in
+  std::size_t sentence = 0;         // the number of the sentence it stands in
   std::optional<std::size_t> whole;  // the token of the whole a part is told of ("4 in 100")
 };
 
@@ -178,10 +179,11 @@ std::optional<std::tuple<std::size_t, std::size_t, GroupForm>> group_of_share(co
     while (open > 0 && !ends_sentence(t[open - 1]) && t[open - 1].raw != ",") --open;
     if (t[open].text == "of") return std::tuple{open + 1, clause_first - 1, GroupForm::OfBefore};
   }
-  // "if she knows it she answers correctly 100% of the time", "when it's late there's a 0.7 chance": the group an
-  // "if" or "when" clause names, up to its comma or the subject of the main clause.
+  // "if she knows it she answers correctly 100% of the time", "when it's late there's a 0.7 chance", "on rainy days the
+  // morning is overcast 80% of the time": the group an "if", "when" or "on" phrase names, up to its comma or the
+  // subject of the main clause.
   for (std::size_t i = sentence_start(t, k); i < k; ++i) {
-    if (!lex(Lex::given_openers).contains(t[i].text)) continue;
+    if (!lex(Lex::given_openers).contains(t[i].text) && !lex(Lex::occasion_openers).contains(t[i].text)) continue;
     std::size_t stop = i + 1;
     bool content = false;
     for (; stop < k && !ends_group_phrase(t[stop]); ++stop) {
@@ -197,16 +199,17 @@ std::optional<std::tuple<std::size_t, std::size_t, GroupForm>> group_of_share(co
 
 std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& consumed) {
   std::vector<ToldShare> shares;
-  std::size_t sentence = 0;
+  std::size_t sentence = 0, part = 0;
   for (std::size_t k = 0; k + 1 < t.size(); ++k) {
-    if (ends_sentence(t[k])) ++sentence;
+    if (ends_sentence(t[k])) ++part;
+    if (ends_sentence(t[k]) && t[k].raw != ";") ++sentence;
     if (t[k].kind != TokenKind::Number || consumed[k]) continue;
     const std::optional<std::size_t> whole = whole_of_part(t, k);
     if (t[k + 1].raw != "%" && !whole) continue;
     const double value = whole ? t[k].value / t[*whole].value : t[k].value / 100;
     if (!(value >= 0 && value <= 1)) continue;
     const std::size_t last = whole.value_or(k + 1);
-    ToldShare s{k, value, GroupForm::Of, {}, {}, false, {}, k, last, {}, sentence};
+    ToldShare s{k, value, GroupForm::Of, {}, {}, false, {}, k, last, {}, part, sentence};
     s.whole = whole;
     while (s.clause_first > 0 && !bounds_clause(t[s.clause_first - 1])) --s.clause_first;
     while (s.clause_end < t.size() && !bounds_clause(t[s.clause_end])) ++s.clause_end;
@@ -353,8 +356,9 @@ void ReadingSteps::group_shares() {
   for (std::size_t a = 0; a + 1 < shares.size(); ++a) {
     const ToldShare& x = shares[a];
     const ToldShare& y = shares[a + 1];
-    if (x.sentence != y.sentence || x.form != y.form || (x.group.empty() && !x.others) ||
-        (y.group.empty() && !y.others))
+    // "On rainy days … 80% of the time; on dry days, 35%": groups opened alike may stand in two parts of a sentence.
+    const bool told_alike = x.part == y.part || (x.sentence == y.sentence && x.form == GroupForm::Given);
+    if (!told_alike || x.form != y.form || (x.group.empty() && !x.others) || (y.group.empty() && !y.others))
       continue;
     std::vector<std::string> told;
     for (std::size_t c = 0; c < shares.size(); ++c)
