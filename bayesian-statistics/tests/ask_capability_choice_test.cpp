@@ -54,6 +54,10 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
       {"Complaints per week over the last month were 3, 5, 2 and 4. Gamma(2, 1) prior: what is the posterior "
        "variance?",
        "SOLVED", "gamma_poisson_posterior", "posterior_variance"},
+      // Numbers counted are counts.
+      {"We counted bird nests in five plots and got 2, 0, 1, 4 and 3. With a gamma prior of shape 3 and rate 1, "
+       "what's the posterior standard deviation of the rate?",
+       "SOLVED", "gamma_poisson_posterior", "posterior_sd"},
       // A word of one capability's name that the others' lack tells them apart, for a result named outright.
       {"Exponential data 1.5, 0.7 and 2.2 with a Gamma(2, 1) prior: what is the posterior rate?", "SOLVED",
        "gamma_exponential_posterior", "post_rate"},
