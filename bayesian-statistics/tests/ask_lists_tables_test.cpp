@@ -96,6 +96,11 @@ TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
                    "value of perfect information?",
                    "expected_value_of_perfect_information",
                    {{"probabilities", "[0.75, 0.25]"}}});
+  // … a state named by the word the list before the table's rows gives it.
+  expect_answered({"Profit in $k if the economy is strong vs weak: radio 50 vs 10, online 70 vs -5, print 30 vs 25. A "
+                   "strong economy has probability 0.6. Which channel has the best expected profit?",
+                   "expected_value_decision",
+                   {{"payoffs", "[[50, 10], [70, -5], [30, 25]]"}, {"probabilities", "[0.6, 0.4]"}}});
   // Not with three states, nor when each state is given one that does not make the whole.
   expect_unanswered(
       "Payoffs are [[90, -20, 5], [30, 30, 30]] and the probability of state 2 is 25%. What is the expected value "

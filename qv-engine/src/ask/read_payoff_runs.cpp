@@ -245,6 +245,12 @@ void ReadingSteps::payoffs_by_runs() {
       told_state_keys_ = *keys;
       first_state_words_ = named->states.front();
     }
+  } else if (by_actions) {
+    // "Profit if the economy is strong vs weak: radio 50 vs 10, …": the states listed once before the rows.
+    if (const std::optional<std::vector<std::string>> keys = states_listed_before(first, states)) {
+      if (!states_named_in_column_order(*keys, {first, last})) return;
+      told_state_keys_ = *keys;
+    }
   }
   for (const Run& run : runs)
     for (std::size_t k : run.tokens) consumed_[k] = true;
@@ -255,6 +261,24 @@ void ReadingSteps::payoffs_by_runs() {
   for (std::size_t k = 0; k <= last; ++k)
     if (t_[k].kind == TokenKind::Word && is_numbered_label(t_[k].raw)) notation_tokens_[k] = true;
   assign(table->symbol, std::move(matrix));
+}
+
+// "if the economy is strong vs weak: radio 50 vs 10": `count` words joined by "vs", "/" or "or" right before the
+// colon that opens the table's rows, which start at token `first`.
+std::optional<std::vector<std::string>> ReadingSteps::states_listed_before(std::size_t first, std::size_t count) const {
+  std::size_t colon = first;
+  while (colon > 0 && t_[colon - 1].raw != ":" && !ends_sentence(t_[colon - 1])) --colon;
+  if (colon == 0 || t_[colon - 1].raw != ":") return std::nullopt;
+  std::vector<std::string> keys;
+  std::size_t k = colon - 1;  // the colon; the words and their joiners stand before it
+  while (keys.size() < count) {
+    if (k == 0 || t_[k - 1].kind != TokenKind::Word) return std::nullopt;
+    keys.insert(keys.begin(), t_[--k].text);
+    if (keys.size() == count) break;
+    if (k == 0 || !lex(Lex::pair_joiners).contains(t_[k - 1].text)) return std::nullopt;
+    --k;
+  }
+  return keys;
 }
 
 }  // namespace qv::reader

@@ -254,6 +254,7 @@ class ReadingSteps {
   static std::optional<std::vector<std::string>> told_keys(const std::vector<std::vector<std::string>>& phrases,
                                                           bool from_end = false);
   bool says_told_key(std::size_t k, const std::string& key) const;
+  std::optional<std::vector<std::string>> states_listed_before(std::size_t first, std::size_t count) const;
   bool states_named_in_column_order(const std::vector<std::string>& state_keys,
                                     std::pair<std::size_t, std::size_t> told) const;
   void assign_told_payoffs(const ProcedureInput& table, const std::vector<std::string>& action_keys,
