@@ -663,6 +663,10 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"She hit 17 of her 20 arrows. I'd like a 99% Jeffreys interval for her hit rate: what's the lowest value in "
        "that range?",
        "jeffreys_interval", "lower"},
+      // "The odds that" something holds, of a capability that gives chances and no odds, is its chance.
+      {"Flow A had 400 visitors and 48 bought; flow B had 390 visitors and 37 bought. Flat Beta(1,1) priors. What "
+       "are the odds that A converts better than B?",
+       "ab_test_probability_beta", "prob_a_greater"},
       // Stressing that the event holds names nothing else.
       {"Rapid strep test: 85% sensitivity, 95% specificity, and about 20% of the kids we swab have strep. When it "
        "comes back positive, how likely is it really strep?",

@@ -74,8 +74,21 @@ const WordSet& ReadingSteps::subject() {
 }
 
 // The capability's own texts, the everyday words its inputs go by, or the everyday name of its subject.
+// "what are the odds that A converts better than B?" of a capability that gives chances and no odds: the odds
+// "that" something holds are said, as people say them, for its chance.
+bool ReadingSteps::odds_said_for_a_chance(const std::string& word) const {
+  const auto odds_noun = [](const std::string& w) {
+    const std::vector<std::string>& nouns = lex(Lex::odds_nouns).words();
+    return std::any_of(nouns.begin(), nouns.end(), [&](const std::string& n) { return spell_symbol(n) == w; });
+  };
+  if (!odds_noun(word) || entry_has_word(index_.entries, *entry_, word)) return false;
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+    if (odds_noun(spell_symbol(t_[k].text)) && t_[k + 1].text == "that") return true;
+  return false;
+}
+
 bool ReadingSteps::mentions(const std::string& word) {
-  if (spelled_acronyms_.contains(word)) return true;
+  if (spelled_acronyms_.contains(word) || odds_said_for_a_chance(word)) return true;
   if (entry_has_word(index_.entries, *entry_, word)) return true;
   if (std::optional<std::string_view> h = hypothesis_symbol(word); h && *h != word && mentions(std::string(*h)))
     return true;

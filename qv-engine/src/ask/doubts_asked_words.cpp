@@ -105,7 +105,7 @@ void ReadingSteps::asked_words_against_capability() {
     }
     // A word that names nothing else ("share", "matches", "venue") says how the question is put; one that names
     // another capability or another result of this one tells against it.
-    if (!names_something_else(s)) continue;
+    if (!names_something_else(s) || odds_said_for_a_chance(s)) continue;
     return unaccounted_word("the asked " + quoted(s) + " is not a word of this capability");
   }
 }

@@ -475,6 +475,7 @@ class ReadingSteps {
   const WordSet& own_symbol_parts();
   const WordSet& subject();
   bool mentions(const std::string& word);
+  bool odds_said_for_a_chance(const std::string& word) const;
   const WordSet& assumed();
   bool names_a_result(const std::string& word);
   bool mentions_operation(std::string_view word);
