@@ -421,6 +421,12 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},
       {"x = 9, ux = 0.3, squared. Its uncertainty?", "uncertainty_power", R"({"x":9.0,"ux":0.3,"exponent":2.0})",
        "uncertainty", "5.4"},
+      // A cube's volume is its edge cubed, a square's area its side squared.
+      {"A cube's edge is 3.00 cm with a standard uncertainty of 0.02 cm. What is the standard uncertainty of its "
+       "volume?",
+       "uncertainty_power", R"({"x":3.0,"ux":0.02,"exponent":3.0})", "uncertainty", "0.54"},
+      {"A square plot's side is 20 m with a standard uncertainty of 0.1 m. What's the uncertainty of its area?",
+       "uncertainty_power", R"({"x":20.0,"ux":0.1,"exponent":2.0})", "uncertainty", "4.0"},
       {"A gauge reads 20 mm ± 0.1 mm with a rectangular distribution. What is its standard uncertainty?",
        "type_b_standard_uncertainty", R"({"half_width":0.1,"distribution":"rectangular"})", "standard_uncertainty",
        "0.057735026919"},

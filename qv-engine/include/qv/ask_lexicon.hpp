@@ -348,6 +348,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(same_chance_phrases, Words)             \
   X(sd_names, Words)                        \
   X(seen_words, Words)                      \
+  X(shape_measure_powers, Numbers)          \
   X(share_fillers, Words)                   \
   X(share_nouns, Words)                     \
   X(share_total_links, Words)               \

@@ -118,6 +118,7 @@ NotationReading NotationSteps::run() {
   named_uncertainties();
   half_widths();
   powers();
+  power_of_a_shape();
   outcome_chances();
   return std::move(out_);
 }

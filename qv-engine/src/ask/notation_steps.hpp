@@ -265,6 +265,7 @@ class NotationSteps {
   void value_with_its_sd();
   void normal_prior_in_words();
   void powers();
+  void power_of_a_shape();
   void values_of_the_base(const std::string& letter);
   std::optional<std::size_t> uncertainty_value_at(std::size_t i) const;
   void named_uncertainties();

@@ -357,6 +357,26 @@ void NotationSteps::powers() {
   }
 }
 
+// "A cube's edge is 3.00 cm with a standard uncertainty of 0.02 cm. What is the standard uncertainty of its volume?":
+// a shape and the measure of it the question speaks of give the power of the one length told.
+void NotationSteps::power_of_a_shape() {
+  const std::optional<std::size_t> exponent = only_input_meaning(Lex::exponent_meanings);
+  if (!exponent || !free(*exponent)) return;
+  const auto says = [&](std::string_view word) {
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
+      const std::string w = spell_symbol(without_apostrophes(t.text));
+      return w == word || (w.size() == word.size() + 1 && w.starts_with(word) && w.back() == 's');
+    });
+  };
+  const LexTable& powers = lex(Lex::shape_measure_powers);
+  for (const std::string& pair : powers.words()) {
+    const std::size_t blank = pair.find(' ');
+    if (!says(std::string_view(pair).substr(0, blank)) || !says(std::string_view(pair).substr(blank + 1))) continue;
+    give(*exponent, number_for(p_.inputs[*exponent], *powers.number_of(pair)));
+    return;
+  }
+}
+
 // "r^2 with r = 1.5 ± 0.05", "u(r) = 0.05": the power's base written with a letter of the question's own is
 // the capability's lettered input ("x"), and its uncertainty that input's ("ux").
 void NotationSteps::values_of_the_base(const std::string& letter) {
