@@ -425,7 +425,7 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"A cube's edge is 3.00 cm with a standard uncertainty of 0.02 cm. What is the standard uncertainty of its "
        "volume?",
        "uncertainty_power", R"({"x":3.0,"ux":0.02,"exponent":3.0})", "uncertainty", "0.54"},
-      {"A square plot's side is 20 m with a standard uncertainty of 0.1 m. What's the uncertainty of its area?",
+      {"A square plot's side is 20 m with std uncertainty 0.1 m. What's the uncertainty of its area?",
        "uncertainty_power", R"({"x":20.0,"ux":0.1,"exponent":2.0})", "uncertainty", "4.0"},
       {"A gauge reads 20 mm ± 0.1 mm with a rectangular distribution. What is its standard uncertainty?",
        "type_b_standard_uncertainty", R"({"half_width":0.1,"distribution":"rectangular"})", "standard_uncertainty",
