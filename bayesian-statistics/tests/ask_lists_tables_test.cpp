@@ -312,6 +312,13 @@ TEST(AskListsTables, RecordsToldOneByOne) {
        "40 households; region 3: mean 15.1, sd 4.2, 30 households. Stratified mean?",
        "stratified_sampling_estimate",
        {{"means", "[12.5, 9.8, 15.1]"}, {"sds", "[3.0, 2.5, 4.2]"}, {"sizes", "[60, 40, 30]"}}},
+      // One labelled value of each item, with the item's one other value before it.
+      {"uncertainty budget: 0.12 (9 dof), 0.08 (4 dof), 0.05 (50 dof). expanded U at 95%?",
+       "welch_satterthwaite_expanded_uncertainty", {{"uncertainties", "[0.12, 0.08, 0.05]"}, {"dof", "[9, 4, 50]"}}},
+      {"There are three components: repeatability at 0.12 µm, estimated with 5 degrees of freedom; the reference at "
+       "0.08 µm with 10 degrees of freedom; and temperature at 0.05 µm with 50 degrees of freedom. Expanded "
+       "uncertainty at 95% coverage?",
+       "welch_satterthwaite_expanded_uncertainty", {{"uncertainties", "[0.12, 0.08, 0.05]"}, {"dof", "[5, 10, 50]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Labels told list by list are read as lists; told out of step with the items they are not records.

@@ -41,6 +41,7 @@ void ReadingSteps::records_told_one_by_one() {
   std::vector<const std::vector<std::size_t>*> records;
   for (const auto& [in, values] : told)
     if (values.size() == items) records.push_back(&values);
+  if (records.size() == 1 && lists.size() == 2) return values_beside_labelled_ones(lists, told, items);
   if (records.size() < 2) return;
   // Item by item: every value of an item is told before any value of the next.
   for (std::size_t i = 0; i + 1 < items; ++i) {
@@ -62,6 +63,44 @@ void ReadingSteps::records_told_one_by_one() {
     assign(in->symbol, std::move(list));
   }
   item_numbers(items);
+}
+
+// "0.12 (9 dof), 0.08 (4 dof), 0.05 (50 dof)", "repeatability at 0.12 µm with 5 degrees of freedom; the reference at
+// 0.08 µm with 10 …": each item's one labelled value told with one unlabelled value before it, the only number
+// since the item before; the unlabelled values are the other list's, item by item.
+void ReadingSteps::values_beside_labelled_ones(const std::vector<const ProcedureInput*>& lists,
+                                               const std::map<const ProcedureInput*, std::vector<std::size_t>>& told,
+                                               std::size_t items) {
+  const auto is_labelled = [&](const ProcedureInput* in) { return told.contains(in) && told.at(in).size() == items; };
+  const ProcedureInput* labelled = is_labelled(lists[0]) ? lists[0] : lists[1];
+  const ProcedureInput* other = labelled == lists[0] ? lists[1] : lists[0];
+  const std::vector<std::size_t>& labelled_values = told.at(labelled);
+  std::vector<std::size_t> beside;
+  std::size_t from = sentence_start(t_, labelled_values.front());
+  for (std::size_t k : labelled_values) {
+    std::optional<std::size_t> found;
+    for (std::size_t j = from; j < k; ++j) {
+      // "three components: …": a count said in words counts the items.
+      if (t_[j].kind != TokenKind::Number || consumed_[j] || t_[j].spelled) continue;
+      if (found) return;
+      found = j;
+    }
+    if (!found || is_percent(*found)) return;
+    beside.push_back(*found);
+    from = k + 1;
+  }
+  // A value of the other list that its label names ("uncertainty budget: 0.12 …") is one of them.
+  if (const auto named = told.find(other); named != told.end())
+    for (std::size_t k : named->second)
+      if (std::find(beside.begin(), beside.end(), k) == beside.end()) return;
+  json::Value values = json::Value::array(), labels = json::Value::array();
+  for (std::size_t i = 0; i < beside.size(); ++i) {
+    values.push_back(json::Value::number(t_[beside[i]].value));
+    labels.push_back(json::Value::number(t_[labelled_values[i]].value));
+    consumed_[beside[i]] = consumed_[labelled_values[i]] = true;
+  }
+  assign(other->symbol, std::move(values));
+  assign(labelled->symbol, std::move(labels));
 }
 
 // "band 1 ... band 2 ... band 3": the numbers after one word, 1 up to the number of items, name the items.

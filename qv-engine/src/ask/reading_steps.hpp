@@ -226,6 +226,9 @@ class ReadingSteps {
   void item_lists();
   // read_records.cpp: Records told one by one, several labelled values of each item.
   const ProcedureInput* list_input_labelling(std::size_t k, const std::vector<const ProcedureInput*>& lists);
+  void values_beside_labelled_ones(const std::vector<const ProcedureInput*>& lists,
+                                   const std::map<const ProcedureInput*, std::vector<std::size_t>>& told,
+                                   std::size_t items);
   void records_told_one_by_one();
   void item_numbers(std::size_t items);
   void indexed_function_values();
