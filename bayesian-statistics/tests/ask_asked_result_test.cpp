@@ -667,6 +667,10 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"Flow A had 400 visitors and 48 bought; flow B had 390 visitors and 37 bought. Flat Beta(1,1) priors. What "
        "are the odds that A converts better than B?",
        "ab_test_probability_beta", "prob_a_greater"},
+      // "Which" before a noun that opens one of a result's everyday names asks for that result.
+      {"y = 3x1 - 2x2 + 0.5x3 with independent inputs whose SDs are 1, 2 and 4. Which share of the variance does each "
+       "input explain?",
+       "sobol_indices_linear_model", "first_order"},
       // Stressing that the event holds names nothing else.
       {"Rapid strep test: 85% sensitivity, 95% specificity, and about 20% of the kids we swab have strep. When it "
        "comes back positive, how likely is it really strep?",

@@ -355,8 +355,18 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, true)) named.push_back(called);
   // "Which action minimises the expected loss?" asks for the action: a result named after the verb is what
   // the asked thing is chosen by.
-  if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty())
-    std::erase_if(named, [&](const ProcedureOutput* o) { return names_head(*o, asked.front()) == 0; });
+  // "Which share of the variance does each input explain?": an everyday name of the result that opens with the
+  // asked noun names it as its head would.
+  if (const std::vector<std::string> asked = expanded_asked_words(tokens); asks_which(tokens) && !asked.empty()) {
+    const auto opens_an_everyday_name = [&](const ProcedureOutput* o) {
+      return std::any_of(o->words.begin(), o->words.end(), [&](const std::string& phrase) {
+        return spell_symbol(phrase.substr(0, phrase.find(' '))) == asked.front();
+      });
+    };
+    std::erase_if(named, [&](const ProcedureOutput* o) {
+      return names_head(*o, asked.front()) == 0 && !opens_an_everyday_name(o);
+    });
+  }
   if (named.size() > 1)
     if (const ProcedureOutput* asked = named_before_the_auxiliary(procedure, tokens, named)) named = {asked};
   // "How much weight does the posterior mean put on the prior mean?": a result named elsewhere in the question is
