@@ -671,6 +671,13 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"y = 3x1 - 2x2 + 0.5x3 with independent inputs whose SDs are 1, 2 and 4. Which share of the variance does each "
        "input explain?",
        "sobol_indices_linear_model", "first_order"},
+      // What a likelihood ratio does to the odds names it.
+      {"A test has sensitivity 0.9 and specificity 0.8. By what factor does a positive result multiply the odds of "
+       "disease?",
+       "likelihood_ratios", "lr_positive"},
+      {"D-dimer is about 97% sensitive but only 40% specific for clots. How much does a negative result cut the odds "
+       "of a clot?",
+       "likelihood_ratios", "lr_negative"},
       // Stressing that the event holds names nothing else.
       {"Rapid strep test: 85% sensitivity, 95% specificity, and about 20% of the kids we swab have strep. When it "
        "comes back positive, how likely is it really strep?",
