@@ -73,7 +73,6 @@ const WordSet& ReadingSteps::subject() {
   return *subject_;
 }
 
-// The capability's own texts, the everyday words its inputs go by, or the everyday name of its subject.
 // "what are the odds that A converts better than B?" of a capability that gives chances and no odds: the odds
 // "that" something holds are said, as people say them, for its chance.
 bool ReadingSteps::odds_said_for_a_chance(const std::string& word) const {
@@ -87,6 +86,7 @@ bool ReadingSteps::odds_said_for_a_chance(const std::string& word) const {
   return false;
 }
 
+// The capability's own texts, the everyday words its inputs go by, or the everyday name of its subject.
 bool ReadingSteps::mentions(const std::string& word) {
   if (spelled_acronyms_.contains(word) || odds_said_for_a_chance(word)) return true;
   if (entry_has_word(index_.entries, *entry_, word)) return true;

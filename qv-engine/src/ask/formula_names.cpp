@@ -14,10 +14,10 @@ std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t 
   const auto named = [&](std::size_t at) { return at < tokens.size() && tokens[at].kind == TokenKind::Word; };
   if (!named(k) || k + 2 >= tokens.size()) return std::nullopt;
   const Token& op = tokens[k + 1];
-  const std::optional<std::string_view> sign = lex(Lex::sign_operations).value_of(op.raw);
-  // "voltage over current": "over" divides only between two named quantities.
-  const std::string_view said = sign ? *sign : op.text == "over" ? lex(Lex::sign_operations).value_of("/").value_or("")
-                                                                 : std::string_view(op.text);
+  // "voltage over current": a word of division between two named quantities divides as "/" does.
+  std::string_view said = op.text;
+  if (const std::optional<std::string_view> sign = lex(Lex::sign_operations).value_of(op.raw)) said = *sign;
+  else if (lex(Lex::division_words).contains(op.text)) said = lex(Lex::sign_operations).value_of("/").value_or(said);
   const std::vector<std::string>* kin = lex(Lex::operation_kin).group_of(said);
   if (!kin) return std::nullopt;
   // A sum or a difference of named things is read by the steps that read sums.
@@ -45,6 +45,7 @@ Tokens with_formula_names_read(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const auto given = name_given_to_an_operation(tokens, i);
     if (!given) continue;
+    // After the definition's name, sign and first quantity.
     for (std::size_t j = i + 4; j < read.size(); ++j)
       if (read[j].kind == TokenKind::Word && read[j].text == given->first) read[j].text = given->second;
   }

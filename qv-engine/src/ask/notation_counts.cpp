@@ -290,7 +290,6 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::share_after_its_tot
 // sentence the count of those that did something, or that were found; the count's token.
 std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const {
   constexpr std::size_t kReach = 8;  // tokens between the total and its count
-  const auto did_something = [&](std::size_t k) { return deed_after(k); };
   if (used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) || t_[n].value < 1 ||
       is_symbol(t_, n + 1, "%"))
     return std::nullopt;
@@ -313,7 +312,7 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
     return k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word ? spell_symbol(t_[k + 1].text) : std::string();
   };
   const bool same_noun = *count > n + 2 && !noun_after(n).empty() && noun_after(n) == noun_after(*count);
-  if (!(back || found || same_noun || (did_something(*count) && (joined || out_of)))) return std::nullopt;
+  if (!(back || found || same_noun || (deed_after(*count) && (joined || out_of)))) return std::nullopt;
   return count;
 }
 
