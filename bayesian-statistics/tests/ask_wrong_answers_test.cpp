@@ -576,6 +576,10 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Beta(3, 7) posterior: 90% interval, lower end?", ""},
       {"Gamma(4, 2) posterior, 95% interval: upper end?", ""},
       {"Beta(3, 7) posterior: 90% highest density interval, lower end?", "lower"},
+      // A rate said per hour is the rate the data tell of, not the posterior gamma's rate parameter.
+      {"Gamma prior on the failure rate with shape 2 and rate 100. The gaps between the last five failures were 35, "
+       "52, 18, 70 and 41 hours. What failure rate per hour should I plug into the plan?",
+       ""},
       // A bound on the rate itself is no bound on a count of events to come.
       {"Gamma posterior with shape 6 and rate 3: probability that the rate is at most 2?", ""},
       {"The posterior for lambda is Gamma(5, 2). What is the chance that lambda is no more than 4?", ""},

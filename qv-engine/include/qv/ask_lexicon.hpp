@@ -286,6 +286,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(pair_joiners, Words)                    \
   X(parallel_words, Words)                  \
   X(parameter_names, Keyed)                 \
+  X(parameter_nouns, Words)                 \
   X(parameter_words, Words)                 \
   X(part_whole_links, Words)                \
   X(past_tense_verbs, Words)                \

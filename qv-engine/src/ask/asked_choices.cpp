@@ -239,6 +239,29 @@ std::optional<const ProcedureOutput*> output_for_course_taken(const Procedure& p
   return with;
 }
 
+// "what failure rate per hour should I plug into the plan?": a quantity said per unit ("rate per hour") is the one the
+// data tell of, whose estimate is the capability's main result, not a parameter of its distribution that goes by the
+// same word ("posterior rate parameter").
+std::optional<const ProcedureOutput*> output_for_quantity_per_unit(const Procedure& p, const Tokens& tokens,
+                                                                   const ProcedureOutput* chosen) {
+  const ProcedureOutput* primary = primary_of(p);
+  if (!chosen || !primary || chosen == primary) return std::nullopt;
+  const auto names_a_parameter_of = [&](const std::string& quantity) {
+    return std::any_of(chosen->words.begin(), chosen->words.end(), [&](const std::string& phrase) {
+      const std::vector<std::string> words = text_words(phrase);
+      const auto parameter = [](const std::string& w) { return lex(Lex::parameter_nouns).contains(w); };
+      return std::find(words.begin(), words.end(), quantity) != words.end() &&
+             std::any_of(words.begin(), words.end(), parameter);
+    });
+  };
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t k = start + 1; k < end; ++k)
+    if (lex(Lex::division_words).contains(tokens[k].text) && tokens[k - 1].kind == TokenKind::Word &&
+        names_a_parameter_of(spell_symbol(tokens[k - 1].text)))
+      return primary;
+  return std::nullopt;
+}
+
 }  // namespace qv::asked
 
 namespace qv {

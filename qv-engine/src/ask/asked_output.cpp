@@ -450,7 +450,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
                               output_for_how_probable, output_for_choice_of_another_kind, output_for_odds_against,
                               output_for_division_written,
                               output_for_compared_variable,
-                              output_for_course_taken}) {
+                              output_for_course_taken, output_for_quantity_per_unit}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =
         qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);

@@ -141,6 +141,7 @@ Qualified output_for_asked_probability(const Procedure& p, const Tokens& tokens,
 Qualified output_for_how_probable(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_choice_of_another_kind(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_course_taken(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_quantity_per_unit(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 
 // ---- choosing among tied outputs, and the order of a comparison (asked_qualifiers.cpp) ----
 

@@ -199,9 +199,9 @@ std::optional<std::tuple<std::size_t, std::size_t, GroupForm>> group_of_share(co
 
 std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& consumed) {
   std::vector<ToldShare> shares;
-  std::size_t sentence = 0, part = 0;
+  std::size_t sentence = 0, clause_part = 0;
   for (std::size_t k = 0; k + 1 < t.size(); ++k) {
-    if (ends_sentence(t[k])) ++part;
+    if (ends_sentence(t[k])) ++clause_part;
     if (ends_sentence(t[k]) && t[k].raw != ";") ++sentence;
     if (t[k].kind != TokenKind::Number || consumed[k]) continue;
     const std::optional<std::size_t> whole = whole_of_part(t, k);
@@ -209,7 +209,7 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
     const double value = whole ? t[k].value / t[*whole].value : t[k].value / 100;
     if (!(value >= 0 && value <= 1)) continue;
     const std::size_t last = whole.value_or(k + 1);
-    ToldShare s{k, value, GroupForm::Of, {}, {}, false, {}, k, last, {}, part, sentence};
+    ToldShare s{k, value, GroupForm::Of, {}, {}, false, {}, k, last, {}, clause_part, sentence};
     s.whole = whole;
     while (s.clause_first > 0 && !bounds_clause(t[s.clause_first - 1])) --s.clause_first;
     while (s.clause_end < t.size() && !bounds_clause(t[s.clause_end])) ++s.clause_end;
