@@ -840,6 +840,10 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
        {{"values", "[250.1, 120.4, 75.0]"}, {"uncertainties", "[0.3, 0.2, 0.1]"}}},
       {"net weight: 640.2 ± 0.5 g minus 12.1 ± 0.2 g for the jar, independent. Its uncertainty?", "uncertainty_sum",
        {{"values", "[640.2, 12.1]"}, {"coefficients", "[1, -1]"}}},
+      // A short word the units do not know, between a value and its uncertainty in brackets, is its unit.
+      {"Three labs measured lead: 12.1 ppm (standard uncertainty 0.4), 11.6 ppm (0.3) and 12.5 ppm (0.6). What's the "
+       "combined value if each result is weighted by its precision?",
+       "inverse_variance_weighted_mean", {{"values", "[12.1, 11.6, 12.5]"}, {"uncertainties", "[0.4, 0.3, 0.6]"}}},
       // Once an uncertainty is named, the later ones may be told without the name.
       {"Three labs measured the coating: 2.31 mm (standard uncertainty 0.02 mm), 2.28 mm (0.03 mm) and 2.35 mm "
        "(0.05 mm). What's the combined best estimate if each lab is weighted by its precision?",

@@ -553,7 +553,10 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       {"The click rate has a Beta(12, 28) posterior. We'll show the ad to 10 more visitors. How likely is it that "
        "precisely 3 of those 10 click?",
        "beta_binomial_predictive", R"({"alpha":12.0,"beta":28.0,"future_trials":10,"future_successes":3})", "SOLVED"},
-      // A share that did something, of the total told before it.
+      // A share that did something, of the total told before it, "of" and an article before the total.
+      {"My prior on the approval rate is Beta(5, 5). Of the 40 claims we reviewed this week, 77.5% were approved. "
+       "What's the posterior mean approval rate?",
+       "beta_binomial_posterior", R"({"alpha":5.0,"beta":5.0,"successes":31,"trials":40})", "SOLVED"},
       {"In a poll of 200 residents, 41% backed the new bike lane. Starting from a Beta(2, 2) prior, what's the top "
        "end of a 95% credible range for support?",
        "beta_binomial_credible_interval",

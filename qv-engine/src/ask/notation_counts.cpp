@@ -278,7 +278,9 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::share_after_its_tot
   if (!is_symbol(t_, p + 1, "%") || !deed_after(p + 1)) return std::nullopt;
   for (std::size_t n = p; n-- > sentence_start(t_, p);) {
     if (t_[n].kind != TokenKind::Number) continue;
-    if (used_[n] || !is_whole(t_[n].value) || is_symbol(t_, n + 1, "%") || n == 0 || !is_word(t_, n - 1, "of"))
+    // "Of the 40 claims we reviewed, 77.5% were approved": an article may stand between "of" and the total.
+    const std::size_t of = n >= 2 && lex(Lex::articles).contains(t_[n - 1].text) ? n - 2 : n - 1;
+    if (used_[n] || !is_whole(t_[n].value) || is_symbol(t_, n + 1, "%") || n == 0 || !is_word(t_, of, "of"))
       return std::nullopt;
     return std::pair{t_[p].value * t_[n].value / 100.0, n};
   }

@@ -55,6 +55,12 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
                                                                               bool labelled_before) const {
   const std::optional<UnitReading> unit = read_unit_after(t_, v);
   std::size_t k = v + 1 + (unit ? unit->token_count : 0);
+  // "12.1 ppm (standard uncertainty 0.4)": a short word the units do not know, right after the value and before its
+  // uncertainty in brackets, is the value's unit all the same.
+  constexpr std::size_t kLongestUnitWord = 4;
+  if (!unit && k + 1 < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].text) <= kLongestUnitWord &&
+      !is_stop_word(t_[k].text) && is_symbol(t_, k + 1, "("))
+    ++k;
   const bool bracketed = is_symbol(t_, k, "(");
   if (is_symbol(t_, k, "±") && unit) {
     ++k;
