@@ -470,6 +470,9 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"A new packing machine has run 20 shifts since installation without a single jam. By Laplace's rule, what's "
        "the probability the next shift is jam-free too?",
        "rule_of_succession", R"({"successes":20,"trials":20})", "SOLVED"},
+      {"The new packer had no mistakes in his first 15 orders. By Laplace's rule, what's the chance the next one is "
+       "right too?",
+       "rule_of_succession", R"({"successes":15,"trials":15})", "SOLVED"},
       // "one" after "every" is one of the things, never a count of one.
       {"Every one of the seedlings took. By Laplace's rule of succession, what's the chance the next one takes?",
        "rule_of_succession", "{}", "NEEDS_INPUT"},

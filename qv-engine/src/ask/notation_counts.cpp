@@ -178,6 +178,18 @@ bool NotationSteps::only_number_of_its_sentence(std::size_t k) const {
   return true;
 }
 
+// "no mistakes in his first 15 orders", "zero defects across 40 boards": none of the tries counted at `k` failed.
+bool NotationSteps::none_failed_before(std::size_t k) const {
+  constexpr std::size_t kFillers = 2;
+  std::size_t j = k;
+  for (std::size_t fillers = 0; fillers < kFillers && j > 0 && is_word_in(t_, j - 1, Lex::count_fillers); ++fillers)
+    --j;
+  if (j < 3 || !is_word_in(t_, j - 1, Lex::none_failed_links)) return false;
+  const std::size_t noun = j - 2;
+  const bool none = is_word(t_, noun - 1, "no") || (t_[noun - 1].kind == TokenKind::Number && t_[noun - 1].value == 0);
+  return t_[noun].kind == TokenKind::Word && !is_stop_word(t_[noun].text) && none;
+}
+
 // "twenty-five cycles and every one passed", "10,000 days, and the sun rose on every one of them", "all 12 batches
 // rose": a count of tries every one of which succeeded is the successes and the trials alike.
 void NotationSteps::every_one_succeeded() {
@@ -187,7 +199,7 @@ void NotationSteps::every_one_succeeded() {
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 1) continue;
     // "all 12 batches", "every one of the twelve seasons": the words right before the count say every try passed.
-    if (phrase_before(t_, k, Lex::every_one_openers) && only_number_of_its_sentence(k)) {
+    if ((phrase_before(t_, k, Lex::every_one_openers) || none_failed_before(k)) && only_number_of_its_sentence(k)) {
       if (told) return;
       told = k;
       continue;
