@@ -623,6 +623,10 @@ TEST(AskSingleValues, CountsToldPlaceByPlace) {
        "dirichlet_multinomial_posterior", R"({"alpha":[2.0,2.0,2.0],"counts":[8.0,3.0,5.0]})", "SOLVED"},
       {"dirichlet-multinomial log evidence, red 3 blue 6 green 2, alpha 1 1 1", "dirichlet_multinomial_evidence",
        R"({"alpha":[1.0,1.0,1.0],"counts":[3.0,6.0,2.0]})", "SOLVED"},
+      // Shares of a whole total, making up all of it, are the categories' counts.
+      {"Of 200 calls last week, 50% were about billing, 30% were technical and 20% were other. With a Dirichlet(2, 2, "
+       "2) prior, what are the posterior mean shares?",
+       "dirichlet_multinomial_posterior", R"({"alpha":[2.0,2.0,2.0],"counts":[100.0,60.0,40.0]})", "SOLVED"},
       // Test results written as signs, beside the sensitivity and specificity as "Se" and "Sp".
       {"prevalence 0.05, Se = 0.9, Sp = 0.8, independent results: +, -, +. Posterior probability?",
        "sequential_test_posterior",

@@ -107,6 +107,7 @@ NotationReading NotationSteps::run() {
   counts_by_place();
   bounded_count();
   counts_by_category();
+  category_counts_from_shares();
   results_written_as_signs();
   both_results_positive();
   odds_ratios();

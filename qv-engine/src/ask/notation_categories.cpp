@@ -111,6 +111,37 @@ void NotationSteps::counts_by_category() {
   }
 }
 
+// "Of 200 calls last week, 50% were about billing, 30% were technical and 20% were other": shares of a whole total,
+// told after it in its sentence and making up all of it, are the counts of the categories, each a whole count.
+void NotationSteps::category_counts_from_shares() {
+  const std::optional<std::size_t> counts = category_counts_input();
+  if (!counts || !free(*counts)) return;
+  for (std::size_t n = 1; n + 1 < t_.size(); ++n) {
+    const bool total = t_[n].kind == TokenKind::Number && !used_[n] && is_whole(t_[n].value) && t_[n].value >= 1 &&
+                       !is_symbol(t_, n + 1, "%") && is_word(t_, n - 1, "of");
+    if (!total) continue;
+    std::vector<std::size_t> shares;
+    double sum = 0;
+    for (std::size_t k = n + 1; k + 1 < t_.size() && !ends_sentence(t_[k]); ++k) {
+      if (t_[k].kind != TokenKind::Number) continue;
+      if (used_[k] || !is_symbol(t_, k + 1, "%")) return;
+      shares.push_back(k);
+      sum += t_[k].value;
+    }
+    if (shares.size() < 2 || std::fabs(sum - 100.0) > 1e-9) return;
+    json::Value list = json::Value::array();
+    for (std::size_t k : shares) {
+      const double count = t_[k].value * t_[n].value / 100.0;
+      if (std::fabs(count - std::round(count)) > 1e-9) return;
+      list.push_back(json::Value::number(std::round(count)));
+    }
+    give(*counts, InputValue{std::move(list)});
+    use(n, n);
+    for (std::size_t k : shares) use(k, k + 1);
+    return;
+  }
+}
+
 // "In a sample of 200 voters, 56% (112 people) support it", "of 250 tests, 4% (10 tests) failed": a percentage
 // with its count in brackets, of a total told in the same sentence, states the successes out of that total; the
 // percentage says the count again.

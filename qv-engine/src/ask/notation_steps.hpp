@@ -197,6 +197,7 @@ class NotationSteps {
   bool names_an_input(const std::string& word) const;
   std::optional<std::size_t> words_between(std::size_t from, std::size_t to) const;
   void counts_by_category();
+  void category_counts_from_shares();
   void share_with_its_count();
   void count_aliases();
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
