@@ -552,6 +552,10 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       {"Her free-throw rate has a Beta(30, 10) posterior. She will shoot 6 free throws tonight. What's the chance "
        "she makes exactly 5 of them?",
        "beta_binomial_predictive", R"({"alpha":30.0,"beta":10.0,"future_trials":6,"future_successes":5})", "SOLVED"},
+      // Tries still to come that all succeed.
+      {"The pass rate has a Beta(41, 11) posterior. What's the probability that all of the next 10 tubes pass?",
+       "beta_binomial_predictive", R"({"alpha":41.0,"beta":11.0,"future_trials":10,"future_successes":10})",
+       "SOLVED"},
       // "Of those 10" says the total again.
       {"The click rate has a Beta(12, 28) posterior. We'll show the ad to 10 more visitors. How likely is it that "
        "precisely 3 of those 10 click?",

@@ -193,8 +193,7 @@ bool NotationSteps::none_failed_before(std::size_t k) const {
 // "twenty-five cycles and every one passed", "10,000 days, and the sun rose on every one of them", "all 12 batches
 // rose": a count of tries every one of which succeeded is the successes and the trials alike.
 void NotationSteps::every_one_succeeded() {
-  const CountPair pair = count_pair("");
-  if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
+  const CountPair seen = count_pair(""), future = count_pair("future");
   std::optional<std::size_t> told;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 1) continue;
@@ -212,6 +211,10 @@ void NotationSteps::every_one_succeeded() {
     }
   }
   if (!told) return;
+  // "all of the next 10 tubes pass": tries still to come that all succeed, for a capability that counts them.
+  const bool to_come = future.complete() && speaks_of_future(*told, *told);
+  const CountPair& pair = to_come ? future : seen;
+  if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
   const auto count = static_cast<std::int64_t>(t_[*told].value);
   give(*pair.successes, InputValue{count});
   give(*pair.trials, InputValue{count});
