@@ -650,6 +650,11 @@ TEST(AskListsTables, LotteryToldChanceFirstOrAsSharesOfTheTime) {
        "chance to lose 1000. Certainty equivalent?",
        "certainty_equivalent_exponential_utility",
        {{"outcomes", "[3000, -1000]"}, {"probabilities", "[0.7, 0.3]"}}},
+      // A noun after the amount says whether it is won or lost.
+      {"A contract gives us a 40% chance of a $10,000 gain and a 60% chance of a $2,000 loss. With exponential utility "
+       "and a risk tolerance of $5,000, what's its certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[10000, -2000]"}, {"probabilities", "[0.4, 0.6]"}}},
       {"A venture pays 4 million 25% of the time and loses 1 million the other 75%. With exponential utility and a "
        "risk tolerance of 3 million, what is its certainty equivalent?",
        "certainty_equivalent_exponential_utility",

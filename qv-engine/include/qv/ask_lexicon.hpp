@@ -166,6 +166,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(further_words, Words)                   \
   X(future_count_meaning, Words)            \
   X(future_words, Words)                    \
+  X(gain_nouns, Words)                      \
   X(gain_verbs, Words)                      \
   X(generic_nouns, Words)                   \
   X(given_openers, Words)                   \

@@ -432,7 +432,10 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::si
     loss = loss || is_word_in(t_, k, Lex::loss_verbs);
   }
   if (k >= t_.size() || t_[k].kind != TokenKind::Number || used_[k] || is_symbol(t_, k + 1, "%")) return std::nullopt;
-  return Chance{i, k, loss ? -t_[k].value : t_[k].value, p->first};
+  // "a 40% chance of a $10,000 gain", "a 20% chance of a $500 loss": a noun after the amount says what it is.
+  const bool loss_noun = is_word_in(t_, k + 1, Lex::loss_nouns);
+  const std::size_t last = loss_noun || is_word_in(t_, k + 1, Lex::gain_nouns) ? k + 1 : k;
+  return Chance{i, last, loss || loss_noun ? -t_[k].value : t_[k].value, p->first};
 }
 
 // "pays 2 million 60% of the time and loses 0.5 million the other 40%", "nothing the other 70% of the time": an
