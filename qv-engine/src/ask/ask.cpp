@@ -15,6 +15,7 @@
 #include <string>
 #include <tuple>
 
+#include "ask/asked_output.hpp"
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 #include "candidates.hpp"
@@ -322,7 +323,7 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
                            tokens[i + 2].text.find_first_of("0123456789_") == std::string::npos;
     const bool given = i + 4 < tokens.size() && tokens[i + 4].raw == "=" &&
                        !(i + 5 < tokens.size() && tokens[i + 5].raw == "?");
-    if (called && *called != "probability" && on_a_word && !given) {
+    if (called && !asked::is_probability_call(t.text) && on_a_word && !given) {
       out.push_back(word(t, std::string(*called)));
       out.push_back(word(t, "of"));
       out.push_back(tokens[i + 2]);

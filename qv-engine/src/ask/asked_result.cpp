@@ -76,10 +76,13 @@ const WordSet& ReadingSteps::subject() {
 // "what are the odds that A converts better than B?" of a capability that gives chances and no odds: the odds
 // "that" something holds are said, as people say them, for its chance.
 bool ReadingSteps::odds_said_for_a_chance(const std::string& word) const {
-  const auto odds_noun = [](const std::string& w) {
-    const std::vector<std::string>& nouns = lex(Lex::odds_nouns).words();
-    return std::any_of(nouns.begin(), nouns.end(), [&](const std::string& n) { return spell_symbol(n) == w; });
-  };
+  // The nouns as the reader spells the words it compares ("odds" is "odd"); every word of every reading is asked.
+  static const WordSet spelled_nouns = [] {
+    WordSet nouns;
+    for (const std::string& n : lex(Lex::odds_nouns).words()) nouns.insert(spell_symbol(n));
+    return nouns;
+  }();
+  const auto odds_noun = [](const std::string& w) { return spelled_nouns.contains(w); };
   if (!odds_noun(word) || entry_has_word(index_.entries, *entry_, word)) return false;
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
     if (odds_noun(spell_symbol(t_[k].text)) && t_[k + 1].text == "that") return true;
