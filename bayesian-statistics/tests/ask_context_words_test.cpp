@@ -117,6 +117,13 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Treating someone who has no PE costs 3 units of harm, while missing a real PE costs 12 units. Above which "
        "probability of PE should we treat?",
        "treatment_threshold", "threshold"},
+      // The probability at which a decision changes is that of its condition, in whatever words the question uses.
+      {"Culling a healthy ewe costs 80 and missing an infected one costs 720. Above what probability of scrapie "
+       "should we cull?",
+       "treatment_threshold", "threshold"},
+      {"Recalling a good batch needlessly costs $4,000 and missing a contaminated one costs $36,000. Above what "
+       "probability of contamination should we recall?",
+       "treatment_threshold", "threshold"},
       // A topic before a colon is what the probability after it is of, and "now" names no result.
       {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
        "sepsis now?",

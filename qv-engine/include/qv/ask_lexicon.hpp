@@ -390,6 +390,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(tested_condition_words, Words)          \
   X(threshold_comparisons, Words)           \
   X(threshold_negations, Words)             \
+  X(threshold_result_words, Words)          \
   X(time_phrase_openers, Words)             \
   X(time_share_phrases, Words)              \
   X(time_span_nouns, Words)                 \

@@ -355,7 +355,14 @@ void ReadingSteps::words_after_asked_phrase() {
   const std::vector<std::string>& tail = asked_.tail;
   // "how probable is the alternative": a hypothesis by its everyday name, when the asked result is about it.
   WordSet target_words;
+  // "above what probability of infection should we treat?": the probability at which a decision changes is that of
+  // the condition the decision is about, which the question names in its own words. Where the question names
+  // states of its own ("with weak sales"), only the first one's words are that condition.
+  bool threshold_asked = false;
   if (const ProcedureOutput* out = target_output()) {
+    for (const std::string& phrase : out->words)
+      threshold_asked = threshold_asked || (first_state_words_.empty() &&
+                                            holds_any(text_words(phrase), Lex::threshold_result_words));
     target_words.extend(text_words(out->meaning));
     // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning
     // does.
@@ -426,7 +433,7 @@ void ReadingSteps::words_after_asked_phrase() {
       // The words after a mean, an interval or an equivalent name what it is of, in the question's own words ("the
       // certainty equivalent of the weather"); those after a probability name its event, which must be one the
       // stated values are about ("the overall probability of a delay" after defect rates asks of another event).
-      const bool own_name = !event && !changes_the_quantity(spell_symbol(part)) &&
+      const bool own_name = (!event || threshold_asked) && !changes_the_quantity(spell_symbol(part)) &&
                             !names_something_else(spell_symbol(part));
       if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
           (!own_name && !is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
