@@ -544,6 +544,15 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
        "-20, 5 and 30. Using the maximin rule, which option should we pick?",
        "decision_criteria_under_uncertainty",
        {{"payoffs", "[[90, 40, -20], [70, 45, 5], [50, 40, 30]]"}}},
+      // A state told before a colon opens the run of values right after it.
+      {"Ordering 40, 60 or 80 crates. Losses if the harvest is poor: 0, 5, 12. If average: 8, 0, 4. If good: 20, 9, "
+       "0. P(poor) = 0.2, P(average) = 0.5, P(good) = 0.3. Which order keeps the expected loss lowest?",
+       "bayes_action_minimum_expected_loss",
+       {{"losses", "[[0, 8, 20], [5, 0, 9], [12, 4, 0]]"}, {"probabilities", "[0.2, 0.5, 0.3]"}}},
+      // A state's bare name after each value; a chance equated to a state named after a short "prob".
+      {"Barley yields 90 frost, 40 thaw; oats yield 60 frost, 70 thaw. prob frost = 0.3. Best expected yield?",
+       "expected_value_decision",
+       {{"payoffs", "[[90, 40], [60, 70]]"}, {"probabilities", "[0.3, 0.7]"}}},
       // One value "whatever" the state is earned in every state; "which size" asks which item is chosen, though
       // "size" is a word of other capabilities.
       {"Stocking small, medium or large for the fair: small pays 20 whatever demand is; medium pays 10, 35, 35 for "

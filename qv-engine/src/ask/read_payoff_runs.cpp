@@ -34,12 +34,13 @@ std::optional<double> ReadingSteps::cell_value_at(std::size_t k) const {
   return std::nullopt;
 }
 
-// "with probability 0.8", "the probabilities of the states are 0.35 and 0.65", "p(up) = 0.4": the number at `k`
-// is told as a chance, in a clause that names one.
+// "with probability 0.8", "the probabilities of the states are 0.35 and 0.65", "p(up) = 0.4", "prob wet = 0.55":
+// the number at `k` is told as a chance, in a clause that names one.
 bool ReadingSteps::told_as_chance(std::size_t k) const {
   if (t_[k].kind != TokenKind::Number) return false;
-  if (k >= 2 && t_[k - 1].raw == "=" && t_[k - 2].raw == ")") return true;
-  for (std::size_t j = k; j-- > 0 && !ends_a_part(t_[j]) && t_[j].raw != "," && t_[j].raw != "(";)
+  const bool equated = k >= 1 && t_[k - 1].raw == "=";
+  if (equated && k >= 2 && t_[k - 2].raw == ")") return true;
+  for (std::size_t j = equated ? k - 1 : k; j-- > 0 && !ends_a_part(t_[j]) && t_[j].raw != "," && t_[j].raw != "(";)
     if (notation::is_word_in(t_, j, Lex::probability_nouns)) return true;
   return false;
 }
@@ -96,11 +97,15 @@ void ReadingSteps::payoffs_by_runs() {
   std::vector<std::size_t> row_names;  // "line 1 earns …": the numbers that name rows
   bool negate = false, parted = true;
   std::size_t part_start = 0;
+  // "losses if demand is low: 0, 4, 9": the clause before a colon that the values follow right away opens their run.
+  std::size_t colon = t_.size(), before_colon = 0;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     const Token& t = t_[k];
     if (ends_a_part(t)) {
       parted = true;
       negate = false;
+      colon = t.raw == ":" ? k : t_.size();
+      before_colon = part_start;
       part_start = k + 1;
       continue;
     }
@@ -146,7 +151,7 @@ void ReadingSteps::payoffs_by_runs() {
     }
     if (parted) {
       Run run;
-      for (std::size_t j = part_start; j < k; ++j) {
+      for (std::size_t j = k == colon + 1 ? before_colon : part_start; j < k; ++j) {
         run.opened_by_state = run.opened_by_state || notation::is_word_in(t_, j, Lex::value_state_openers);
         // "not treating costs 0 …": a negated action goes by its negation.
         if (notation::is_word_in(t_, j, Lex::plain_negations)) run.negations.push_back(j);
