@@ -401,6 +401,13 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       // Probabilities of numbered parts and of the evidence given each part, written term by term.
       {"P(A1) = 0.6, P(A2) = 0.4, P(B|A1) = 0.1 and P(B|A2) = 0.3. What is the total probability P(B)?",
        "total_probability", R"({"priors":[0.6,0.4],"conditionals":[0.1,0.3]})", "p_b", "0.18"},
+      // Probabilities of states or hypotheses that make up every case, written term by term, in the order told.
+      {"Payoffs [[10, 2], [5, 6]] with P(boom) = 0.3 and P(bust) = 0.7: what is the best expected value?",
+       "expected_value_decision", R"({"payoffs":[[10,2],[5,6]],"probabilities":[0.3,0.7]})", "best_expected_value",
+       "5.7"},
+      {"P(H1) = 0.5, P(H2) = 0.3 and P(H3) = 0.2; the data have likelihoods 0.1, 0.4 and 0.6 under them. What is "
+       "the marginal probability of the data?",
+       "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.1,0.4,0.6]})", "evidence", "0.29"},
       // An uncertainty written after its value in brackets, or as u() of the input it belongs to.
       {"Uncertainty of the product of a = 3.0 (u = 0.1) and b = 2.0 (u = 0.05)?", "uncertainty_product_quotient",
        R"({"a":3.0,"ua":0.1,"b":2.0,"ub":0.05})", "u_product", "0.25"},

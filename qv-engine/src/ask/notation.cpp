@@ -95,6 +95,7 @@ NotationReading NotationSteps::run() {
   group_labels();
   probability_terms();
   indexed_probabilities();
+  probabilities_term_by_term();
   binomial_model();
   share_with_its_count();
   count_aliases();

@@ -3,6 +3,7 @@
 #include "ask/notation_steps.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -287,6 +288,48 @@ void NotationSteps::indexed_probabilities() {
     for (const Term& term : *terms) use(term.first, term.last);
   give(*priors, InputValue{std::move(prior_list)});
   give(*conditionals, InputValue{std::move(conditional_list)});
+}
+
+// "P(up) = 0.3, P(flat) = 0.5, P(down) = 0.2", "P(M1) = 0.7 and P(M2) = 0.3": the probabilities of events that
+// make up every case between them, written term by term, are the states' or the hypotheses' probabilities, in the
+// order told.
+void NotationSteps::probabilities_term_by_term() {
+  if (!writes("p")) return;
+  const std::vector<std::string>& state_phrase = lex(Lex::state_probabilities_meaning).words();
+  std::optional<std::size_t> list;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (p_.inputs[j].type != "vector" || !free(j)) continue;
+    const std::string& meaning = p_.inputs[j].meaning;
+    const bool of_states = std::all_of(state_phrase.begin(), state_phrase.end(),
+                                       [&](const std::string& w) { return meaning.find(w) != std::string::npos; });
+    const std::vector<std::string> words = text_words(meaning);
+    const bool priors = any_word_in(words, Lex::prior_meanings) && any_word_in(words, Lex::probability_nouns);
+    if (!of_states && !priors) continue;
+    if (list) return;
+    list = j;
+  }
+  if (!list) return;
+  std::vector<Term> terms;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (used_[i]) continue;
+    std::optional<Term> term = term_at(i);
+    if (!term) continue;
+    i = term->last;
+    if (!term->value || !term->e.given.empty()) continue;
+    const auto same_event = [&](const Term& told) { return told.e.event == term->e.event; };
+    if (term->e.complement || std::any_of(terms.begin(), terms.end(), same_event)) return;
+    terms.push_back(*term);
+  }
+  constexpr double kWhole = 1e-9;
+  double total = 0;
+  for (const Term& term : terms) total += *term.value;
+  if (terms.size() < 2 || std::fabs(total - 1) > kWhole) return;
+  json::Value chances = json::Value::array();
+  for (const Term& term : terms) {
+    chances.push_back(json::Value::number(*term.value));
+    use(term.first, term.last);
+  }
+  give(*list, InputValue{std::move(chances)});
 }
 
 // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----

@@ -166,6 +166,7 @@ class NotationSteps {
                                        const std::vector<std::pair<Event, Named>>& named);
   static std::optional<std::pair<std::string, int>> indexed_event(const std::string& name);
   void indexed_probabilities();
+  void probabilities_term_by_term();
 
   // ---- odds written as "4 to 1" ----
   void odds_ratios();
