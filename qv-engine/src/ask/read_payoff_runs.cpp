@@ -182,6 +182,15 @@ void ReadingSteps::payoffs_by_runs() {
   }
   // "2 actions, payoffs a1: 500 / -100, ...": a lone number before the table counts its rows.
   while (!runs.empty() && runs.front().values.size() == 1 && !runs.front().every_state) runs.erase(runs.begin());
+  // "…; budget B returns 25 and 5. Using the Hurwicz rule with optimism 0.6, …": a lone value in a sentence after
+  // the table's is another input's.
+  const auto in_a_later_sentence = [&](std::size_t r) {
+    return std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(runs[r - 1].end),
+                       t_.begin() + static_cast<std::ptrdiff_t>(runs[r].tokens.front()), ends_sentence);
+  };
+  while (runs.size() > 2 && runs.back().values.size() == 1 && !runs.back().every_state &&
+         in_a_later_sentence(runs.size() - 1))
+    runs.pop_back();
   // "ordering 100, 200 or 300 plants. If demand is low my profit is 500, 200 or -100; if it is high …": a run before
   // runs that each open with their state names the actions.
   // "if I carry it, 0 if rain and -2 if dry; if I don't, -10 if rain and 0 if dry": runs whose every value is told

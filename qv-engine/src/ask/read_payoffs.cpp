@@ -1,6 +1,7 @@
 // Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
+#include "py/py_str_case.hpp"
 
 namespace qv::reader {
 
@@ -352,7 +353,9 @@ std::optional<std::vector<std::string>> ReadingSteps::told_keys(const std::vecto
     const auto last = std::find_if_not(phrase.rbegin(), phrase.rend(), shared);
     if (first == phrase.end()) return std::nullopt;
     const std::string& key = from_end ? *last : *first;
-    if (utf8_length(key) < 2 || std::find(keys.begin(), keys.end(), key) != keys.end()) return std::nullopt;
+    // "budget A" and "budget B" go by their letters, which label them after a word they share.
+    const bool label = utf8_length(key) == 1 && key != phrase.front();
+    if ((utf8_length(key) < 2 && !label) || std::find(keys.begin(), keys.end(), key) != keys.end()) return std::nullopt;
     keys.push_back(key);
   }
   return keys;
@@ -364,6 +367,8 @@ bool ReadingSteps::says_told_key(std::size_t k, const std::string& key) const {
   if (key.starts_with(kNegatedAction))
     return notation::is_word_in(t_, k, Lex::plain_negations) && k + 1 < t_.size() &&
            says_told_key(k + 1, key.substr(kNegatedAction.size()));
+  // A letter that labels an action is written as a capital, which the article "a" is not.
+  if (utf8_length(key) == 1) return t_[k].kind == TokenKind::Word && t_[k].raw == python_upper(key);
   return t_[k].kind == TokenKind::Word && same_stem(t_[k].text, key);
 }
 
