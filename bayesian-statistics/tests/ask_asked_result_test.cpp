@@ -184,6 +184,16 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Campaign A pays $80k if it goes viral and $10k if not; campaign B pays $35k either way. There's a 30% chance "
        "of going viral. What's the expected payoff of the better choice?",
        "expected_value_decision", "best_expected_value"},
+      // So is a result said of the chosen item or of the one a rule picks; of the results said of the better choice,
+      // the one headed by the asked word is asked, not the choice whose meaning speaks of it.
+      {"Payoffs [[8, 1], [4, 5]], maximin rule. What's the score of the option it picks?",
+       "decision_criteria_under_uncertainty", "criterion_value"},
+      {"Losses [[10, 2], [5, 6]], posterior probabilities [0.3, 0.7]. What expected loss does the best action have?",
+       "bayes_action_minimum_expected_loss", "bayes_risk"},
+      // Actions labelled by letters after a shared noun; a lone value told in a later sentence is another input's.
+      {"Plan A earns 60 in a boom and -20 in a slump; plan B earns 25 and 10. Using the Hurwicz rule with optimism "
+       "0.5, what score does the chosen plan get?",
+       "decision_criteria_under_uncertainty", "criterion_value"},
       // "ev_with_information" is the expected value with the test, however the test is called; "with" before the
       // data only says what the data are.
       {"Payoffs [[70, -25], [10, 10]], priors [0.45, 0.55], likelihoods [[0.8, 0.25], [0.2, 0.75]]. What is the "

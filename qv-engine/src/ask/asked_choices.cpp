@@ -126,7 +126,10 @@ std::optional<const ProcedureOutput*> output_for_better_item(const Procedure& p,
                        [&](const ProcedureOutput& o) { return output_words(o).contains(w); });
   };
   // "the expected payoff of the better choice" is the value of the choice, which shares more of the list's words
-  // ("expected payoff of each action") than the choice itself does.
+  // ("expected payoff of each action") than the choice itself does; "what expected loss does the best action
+  // have?" asks for the one whose meaning is headed by the asked word ("its expected loss"), though the choice's
+  // own meaning speaks of the loss too ("action with least expected loss").
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
   const ProcedureOutput* closest = nullptr;
   std::ptrdiff_t most_shared = 0;
   for (const ProcedureOutput& out : p.outputs) {
@@ -135,7 +138,9 @@ std::optional<const ProcedureOutput*> output_for_better_item(const Procedure& p,
     const auto shared = [&](const std::string& w) {
       return !is_stop_word(w) && words.contains(w) && !said_by_all(w);
     };
-    const std::ptrdiff_t count = std::count_if(list_words.begin(), list_words.end(), shared);
+    const bool headed_by_the_asked = !asked.empty() && names_head(out, asked.back()) == 2;
+    const std::ptrdiff_t count = std::count_if(list_words.begin(), list_words.end(), shared) +
+                                 (headed_by_the_asked ? static_cast<std::ptrdiff_t>(list_words.size()) : 0);
     if (count <= most_shared) continue;
     most_shared = count;
     closest = &out;
