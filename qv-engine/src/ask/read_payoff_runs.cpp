@@ -45,10 +45,23 @@ bool ReadingSteps::told_as_chance(std::size_t k) const {
   return false;
 }
 
-// "line 1 earns 5 or -2": a number between a noun and a payoff verb is the action's number, no value.
+// "line 1 earns 5 or -2": a number between a noun and a payoff verb is the action's number, no value; so is a
+// whole number opening a part with its noun before the row's values or verb ("100 units 500 vs 500", "200 units
+// gives [200, 1000]").
 bool ReadingSteps::names_a_row(std::size_t k) const {
-  return k > 0 && k + 1 < t_.size() && t_[k - 1].kind == TokenKind::Word && !is_stop_word(t_[k - 1].text) &&
-         !is_payoff_verb(t_[k - 1].text) && t_[k + 1].kind == TokenKind::Word && is_payoff_verb(t_[k + 1].text);
+  if (k > 0 && k + 1 < t_.size() && t_[k - 1].kind == TokenKind::Word && !is_stop_word(t_[k - 1].text) &&
+      !is_payoff_verb(t_[k - 1].text) && t_[k + 1].kind == TokenKind::Word && is_payoff_verb(t_[k + 1].text))
+    return true;
+  const bool opens_a_part = k == 0 || ends_a_part(t_[k - 1]) || t_[k - 1].raw == "," ||
+                            notation::is_word_in(t_, k - 1, Lex::payoff_joiners);
+  if (!opens_a_part || !notation::is_whole(t_[k].value) || k + 2 >= t_.size()) return false;
+  const Token& noun = t_[k + 1];
+  if (noun.kind != TokenKind::Word || is_stop_word(noun.text) || is_payoff_verb(noun.text) ||
+      notation::is_word_in(t_, k + 1, Lex::payoff_joiners) || notation::is_word_in(t_, k + 1, Lex::value_state_openers))
+    return false;
+  const Token& next = t_[k + 2];
+  return next.kind == TokenKind::Number || next.kind == TokenKind::List ||
+         (next.kind == TokenKind::Word && is_payoff_verb(next.text));
 }
 
 // "three actions", "2 states", "for the three orders": a number of the table's rows or columns, no value of it.
@@ -182,6 +195,17 @@ void ReadingSteps::payoffs_by_runs() {
   }
   // "2 actions, payoffs a1: 500 / -100, ...": a lone number before the table counts its rows.
   while (!runs.empty() && runs.front().values.size() == 1 && !runs.front().every_state) runs.erase(runs.begin());
+  // "We can stock 100, 200 or 300 units. … 100 units 500 vs 500, 200 units …": a run of the numbers that name the
+  // rows lists the actions.
+  if (!runs.empty() && runs.front().values.size() == row_names.size() && row_names.size() >= 2) {
+    bool lists_the_rows = true;
+    for (std::size_t r = 0; r < row_names.size() && lists_the_rows; ++r)
+      lists_the_rows = runs.front().values[r] == t_[row_names[r]].value && runs.front().tokens[r] < row_names.front();
+    if (lists_the_rows) {
+      for (std::size_t k : runs.front().tokens) consumed_[k] = true;
+      runs.erase(runs.begin());
+    }
+  }
   // "…; budget B returns 25 and 5. Using the Hurwicz rule with optimism 0.6, …": a lone value in a sentence after
   // the table's is another input's.
   const auto in_a_later_sentence = [&](std::size_t r) {
