@@ -35,6 +35,8 @@ std::optional<std::pair<std::string, std::string>> name_given_to_an_operation(co
   if (i + 3 >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
   if (tokens[i + 1].raw != "=" && !lex(Lex::equality_verbs).contains(tokens[i + 1].text)) return std::nullopt;
   const std::size_t first = lex(Lex::articles).contains(tokens[i + 2].text) ? i + 3 : i + 2;
+  // "demand is low / high": after a verb, a slash between two words offers either, as "low or high" would.
+  if (tokens[i + 1].raw != "=" && first + 1 < tokens.size() && tokens[first + 1].raw == "/") return std::nullopt;
   std::optional<std::string> noun = operation_of_named(tokens, first);
   if (!noun) return std::nullopt;
   return std::pair{tokens[i].text, std::move(*noun)};
