@@ -190,6 +190,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "decision_criteria_under_uncertainty", "criterion_value"},
       {"Losses [[10, 2], [5, 6]], posterior probabilities [0.3, 0.7]. What expected loss does the best action have?",
        "bayes_action_minimum_expected_loss", "bayes_risk"},
+      {"Profit if the season is wet / dry: umbrellas 80 / -10, hats 20 / 40. A wet season has probability 0.3. What "
+       "expected profit does the best choice give?",
+       "expected_value_decision", "best_expected_value"},
       // Actions labelled by letters after a shared noun; a lone value told in a later sentence is another input's.
       {"Plan A earns 60 in a boom and -20 in a slump; plan B earns 25 and 10. Using the Hurwicz rule with optimism "
        "0.5, what score does the chosen plan get?",

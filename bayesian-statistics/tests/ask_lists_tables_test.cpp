@@ -549,6 +549,15 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
        "0. P(poor) = 0.2, P(average) = 0.5, P(good) = 0.3. Which order keeps the expected loss lowest?",
        "bayes_action_minimum_expected_loss",
        {{"losses", "[[0, 8, 20], [5, 0, 9], [12, 4, 0]]"}, {"probabilities", "[0.2, 0.5, 0.3]"}}},
+      // Whole numbers with their noun name the rows, and the list of them before the table names the actions.
+      {"We can bake 20, 40 or 60 loaves. Profit when demand is slow vs busy: 20 loaves 30 vs 30, 40 loaves 10 vs 70, "
+       "60 loaves -20 vs 110. Busy days have a 30% chance. How much would a perfect forecast be worth?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[30, 30], [10, 70], [-20, 110]]"}, {"probabilities", "[0.7, 0.3]"}}},
+      // "the season is wet / dry" offers two states, no quotient of them.
+      {"Profit if the season is wet / dry: umbrellas 80 / -10, hats 20 / 40. A wet season has probability 0.3. What "
+       "expected profit does the best choice give?",
+       "expected_value_decision", {{"payoffs", "[[80, -10], [20, 40]]"}, {"probabilities", "[0.3, 0.7]"}}},
       // A state's bare name after each value; a chance equated to a state named after a short "prob".
       {"Barley yields 90 frost, 40 thaw; oats yield 60 frost, 70 thaw. prob frost = 0.3. Best expected yield?",
        "expected_value_decision",

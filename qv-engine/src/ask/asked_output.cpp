@@ -251,6 +251,31 @@ const ProcedureOutput* named_before_the_auxiliary(const Procedure& p, const Toke
   return asked.front();
 }
 
+// "What expected profit does the best choice give me?": a choice named only after the question's auxiliary is what
+// the value asked before it belongs to, the result said of that choice ("its expected payoff").
+const ProcedureOutput* said_of_the_choice_after_the_auxiliary(const Procedure& p, const Tokens& tokens,
+                                                             const std::vector<const ProcedureOutput*>& named) {
+  const std::size_t end = question_span(tokens).second;
+  // The asked sentence opens with "what"; its last verb ("give") may open what is read as the asked phrase.
+  std::size_t what = question_span(tokens).first;
+  while (what > 0 && !ends_sentence(tokens[what - 1])) --what;
+  if (named.size() != 1 || what >= end || tokens[what].text != "what") return nullptr;
+  const std::size_t aux = auxiliary_from(tokens, what + 1, end);
+  if (aux >= end || aux == what + 1 || tokens[aux].kind != TokenKind::Word) return nullptr;
+  const auto at = [&](std::size_t k) { return tokens.begin() + static_cast<std::ptrdiff_t>(k); };
+  const Tokens before(at(what), at(aux)), after(at(aux), at(end));
+  // "What expected profit …" may name the list of every item's value ("expected payoff of each action").
+  const std::vector<const ProcedureOutput*> asked = outputs_named_outright(p, before);
+  const auto one_value = [](const ProcedureOutput* o) { return !is_list_output(*o); };
+  if (std::any_of(asked.begin(), asked.end(), one_value) || outputs_named_outright(p, after) != named) return nullptr;
+  for (std::size_t k = 1; k < p.outputs.size(); ++k) {
+    if (&p.outputs[k - 1] != named.front()) continue;
+    const Tokens meaning = tokenize_question(p.outputs[k].meaning);
+    if (!meaning.empty() && lex(Lex::possessives).contains(meaning.front().text)) return &p.outputs[k];
+  }
+  return nullptr;
+}
+
 // "u(x) = 1 - e^(-x/R) … E[u(X)]?": the mean of a function the question defines is the one result whose meaning is
 // the mean of a function ("E[1 - exp(-x/R)]").
 const ProcedureOutput* output_by_mean_of_own_function(const Procedure& p, const Tokens& tokens) {
@@ -369,6 +394,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   if (named.size() > 1)
     if (const ProcedureOutput* asked = named_before_the_auxiliary(procedure, tokens, named)) named = {asked};
+  if (const ProcedureOutput* value = said_of_the_choice_after_the_auxiliary(procedure, tokens, named)) named = {value};
   // "How much weight does the posterior mean put on the prior mean?": a result named elsewhere in the question is
   // what the asked one is about when the asked head word is the head of another result's meaning alone.
   if (const ProcedureOutput* by_head = output_headed_by_asked_word(procedure, tokens, named)) named = {by_head};
