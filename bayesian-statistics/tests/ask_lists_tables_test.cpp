@@ -408,6 +408,11 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "is the big batch the better option?",
        "break_even_probability",
        {{"payoffs", "[[90, -30], [40, 10]]"}}},
+      // A state told as the other's noun denied goes by that noun; a remark in brackets says nothing of the table.
+      {"If a frost comes, covering yields -8 and leaving yields -50; with no frost, covering yields -8 and leaving "
+       "yields 0 (in $ hundreds). The chance of a frost is 20%. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[-8, -8], [-50, 0]]"}, {"probabilities", "[0.2, 0.8]"}}},
       // Each clause may call an action differently; its key word stays.
       {"We can build a large plant or a small plant. In a boom the large plant earns 200 and the small plant 90; "
        "in a slump the large one loses 60 and the small one earns 20. A boom has probability 0.4 and a slump 0.6. "

@@ -95,6 +95,7 @@ void ReadingSteps::payoffs_by_stated_states() {
     std::vector<std::string> state;
     std::vector<Cell> cells;
     bool open = false;  // no "the" or comma ends the state's words: they run on into the first action's
+    bool negated = false;  // "with no storm": the state is the other one's denied
   };
   std::vector<Column> columns;
   std::size_t first = t_.size(), last = 0;
@@ -112,7 +113,8 @@ void ReadingSteps::payoffs_by_stated_states() {
     for (; j < t_.size() && t_[j].kind == TokenKind::Word && (closed_by_comma || t_[j].text != "the") &&
            !is_payoff_verb(t_[j].text);
          ++j)
-      if (!is_stop_word(t_[j].text) && !fillers.contains(without_apostrophes(t_[j].text)))
+      if (notation::is_word_in(t_, j, Lex::plain_negations)) column.negated = true;
+      else if (!is_stop_word(t_[j].text) && !fillers.contains(without_apostrophes(t_[j].text)))
         column.state.push_back(t_[j].text);
     column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
     if (j < t_.size() && t_[j].raw == ",") ++j;
@@ -126,6 +128,12 @@ void ReadingSteps::payoffs_by_stated_states() {
         column.cells.push_back({action, loss ? -t.value : t.value, j});
         action.clear();
         loss = false;
+        // "… holding yields 60 (in $ thousands).": a remark in brackets with no value says nothing of the table.
+        if (j + 1 < t_.size() && t_[j + 1].raw == "(") {
+          std::size_t close = j + 2;
+          while (close < t_.size() && t_[close].raw != ")" && t_[close].kind != TokenKind::Number) ++close;
+          if (close < t_.size() && t_[close].raw == ")") j = close;
+        }
         const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].text == "and" || t_[j + 1].raw == ",");
         if (!parted) return;
         if (!ends_clause(j + 1)) ++j;
@@ -168,7 +176,9 @@ void ReadingSteps::payoffs_by_stated_states() {
   for (const Cell& cell : columns.front().cells) actions.push_back(cell.action);
   for (const Column& column : columns) states.push_back(column.state);
   const std::optional<std::vector<std::string>> action_keys = told_keys(actions);
-  const std::optional<std::vector<std::string>> state_keys = told_keys(states);
+  std::optional<std::vector<std::string>> state_keys = told_keys(states);
+  if (!state_keys) state_keys = state_and_its_denial(columns.front().state, columns.front().negated,
+                                                     columns.back().state, columns.back().negated, columns.size());
   if (!action_keys || !state_keys) return;
   // "the large inventory" in one clause is "the large one" in the next: an action goes by its key word, which
   // each clause must say once for one value.
@@ -307,6 +317,22 @@ void ReadingSteps::payoffs_by_stated_actions() {
   const std::optional<std::vector<std::string>> action_keys = told_keys(actions);
   if (!action_keys) return;
   assign_told_payoffs(*table, *action_keys, state_keys, grid, {first, last}, first_state);
+}
+
+// "If a heavy storm comes, …; with no storm, …": of two states, one told as the other's noun denied goes by that
+// noun denied ("not_storm"), the other by the noun.
+std::optional<std::vector<std::string>> ReadingSteps::state_and_its_denial(const std::vector<std::string>& first,
+                                                                          bool first_denied,
+                                                                          const std::vector<std::string>& second,
+                                                                          bool second_denied, std::size_t states) {
+  if (states != 2 || first_denied == second_denied) return std::nullopt;
+  const std::vector<std::string>& denied = first_denied ? first : second;
+  const std::vector<std::string>& said = first_denied ? second : first;
+  const auto in_said = [&](const std::string& w) { return std::find(said.begin(), said.end(), w) != said.end(); };
+  if (denied.empty() || !std::all_of(denied.begin(), denied.end(), in_said)) return std::nullopt;
+  const std::string& noun = denied.back();
+  const std::string not_noun = std::string(kNegatedAction) + noun;
+  return first_denied ? std::vector<std::string>{not_noun, noun} : std::vector<std::string>{noun, not_noun};
 }
 
 // The state a value is told in, from token `at`: "if the project succeeds", "in a boom", or "either way",
