@@ -150,13 +150,20 @@ TEST(AskValueClauses, TheAlternativesCentreIsTheNullValue) {
   for (const Case& c : cases) expect_read(c);
 }
 
-// An even prior chance, "50/50" or in words, is a prior probability of 0.5.
+// An even prior chance, "50/50" or in words, is a prior probability of 0.5; where the capability gives its posterior
+// at even prior odds, "1:1" or "50/50" says that of its own.
 TEST(AskValueClauses, AnEvenPriorChanceIsOneHalf) {
   const Case cases[] = {
       {"The Bayes factor came out at 4 for H1. We went in 50/50. Posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":4.0,"prior":0.5})", "SOLVED"},
       {"BF10 = 0.5 with both hypotheses equally likely beforehand: posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":0.5,"prior":0.5})", "SOLVED"},
+      {"H0: p = 0.3 vs H1: p ~ Beta(1, 1); 42 successes in 100 trials. P(H1 | data) at prior odds 1:1?",
+       "bayes_factor_point_null_binomial", R"({"successes":42,"trials":100,"p0":0.3,"alpha":1.0,"beta":1.0})",
+       "SOLVED"},
+      {"Known sigma 2, 16 readings averaging 10.9, H0: mu = 10 against a normal prior with sd 1 under H1. Starting "
+       "from 50/50 prior odds, what is the posterior probability of H1?",
+       "bayes_factor_normal_mean", R"({"sample_mean":10.9,"n":16,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

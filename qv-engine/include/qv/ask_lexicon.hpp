@@ -131,6 +131,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(equality_verbs, Words)                  \
   X(equality_words, Words)                  \
   X(even_chance_phrases, Words)             \
+  X(even_odds_meaning, Words)               \
   X(even_odds_phrases, Words)               \
   X(even_split_phrases, Words)              \
   X(event_auxiliaries, Words)               \

@@ -343,12 +343,19 @@ void NotationSteps::restated_in_brackets(std::size_t last, std::pair<double, dou
 }
 
 // "I started 50/50 between the hypotheses", "equal prior probabilities": an even prior chance is a prior
-// probability of 0.5, for the one prior probability the capability takes as a number.
+// probability of 0.5, for the one prior probability the capability takes as a number. A capability that takes no
+// prior and gives its posterior at even prior odds has the even chance said ("with prior odds 1:1") as its own.
 void NotationSteps::even_prior_chance() {
   const auto halves_at = [&](std::size_t k) {
-    return k + 2 < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 50 && !used_[k] &&
-           (is_symbol(t_, k + 1, "/") || is_symbol(t_, k + 1, "-")) && !t_[k + 1].space_before &&
-           t_[k + 2].kind == TokenKind::Number && t_[k + 2].value == 50 && !t_[k + 2].space_before;
+    if (k + 2 >= t_.size() || t_[k].kind != TokenKind::Number || used_[k] || t_[k + 2].kind != TokenKind::Number ||
+        t_[k + 2].value != t_[k].value)
+      return false;
+    const bool written_together = !t_[k + 1].space_before && !t_[k + 2].space_before;
+    const bool halves =
+        t_[k].value == 50 && written_together && (is_symbol(t_, k + 1, "/") || is_symbol(t_, k + 1, "-"));
+    const bool one_to_one =
+        t_[k].value == 1 && ((written_together && is_symbol(t_, k + 1, ":")) || is_word(t_, k + 1, "to"));
+    return halves || one_to_one;
   };
   // Where the even chance is said: "50/50", "50-50" written together, or in words.
   std::optional<std::pair<std::size_t, bool>> said;
@@ -361,8 +368,11 @@ void NotationSteps::even_prior_chance() {
     if (prior) return;
     prior = j;
   }
-  if (!prior) return;
-  give(*prior, number_for(p_.inputs[*prior], 0.5));
+  if (prior) give(*prior, number_for(p_.inputs[*prior], 0.5));
+  const auto at_even_odds = [](const ProcedureOutput& out) {
+    return out.meaning.find(lex(Lex::even_odds_meaning).words().front()) != std::string::npos;
+  };
+  if (!prior && std::none_of(p_.outputs.begin(), p_.outputs.end(), at_even_odds)) return;
   if (said->second) use(said->first, said->first + 2);
 }
 
