@@ -189,6 +189,10 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        "5.14285714286"},
       {"H0: p = 0.5 versus H1: p = 0.7, with 16 heads in 20 flips: Bayes factor?", "bayes_factor_binomial_simple",
        R"({"successes":16,"trials":20,"p0":0.5,"p1":0.7})", "bf10", "28.226275258"},
+      // The value a test is of is the null's.
+      {"Out of 60 trials 41 were successes. Test p = 0.5 against a Beta(1, 1) alternative: Bayes factor?",
+       "bayes_factor_point_null_binomial", R"({"successes":41,"trials":60,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf10",
+       ""},
       // A spread written as a variance states its standard deviation.
       {"X ~ N(4, 0.5²) and Y ~ N(2, 0.3²): exact sd of the product?", "product_of_normals_exact_moments",
        R"({"mean_x":4.0,"sd_x":0.5,"mean_y":2.0,"sd_y":0.3})", "exact_sd", ""},

@@ -32,7 +32,7 @@ TEST(AskValueClauses, TheClauseOfAValueTellsTwoAlikeLabelsApart) {
 }
 
 // Of two values compared, the one a Bayes factor is for, or the data favour, is the alternative's; a test of one
-// against the other names the null first and is left to the values' own words.
+// against the other names the null first.
 TEST(AskValueClauses, TheValueAFactorIsForIsTheAlternatives) {
   const Case cases[] = {
       {"We saw 18 heads in 30 tosses. What is the Bayes factor for p = 0.7 against p = 0.5?",
@@ -42,8 +42,8 @@ TEST(AskValueClauses, TheValueAFactorIsForIsTheAlternatives) {
        "bayes_factor_binomial_simple", R"({"successes":12,"trials":40,"p0":0.4,"p1":0.25})", "SOLVED"},
       {"A die came up six 9 times in 30 rolls. Bayes factor for P(six) = 0.3 versus a fair die with P(six) = 0.1667?",
        "bayes_factor_binomial_simple", R"({"successes":9,"trials":30,"p0":0.1667,"p1":0.3})", "SOLVED"},
-      {"Test p = 0.5 against p = 0.7 with 14 successes in 20 trials: Bayes factor?", "bayes_factor_point_null_binomial",
-       R"({"successes":14,"trials":20})", "NEEDS_INPUT"},
+      {"Test p = 0.5 against p = 0.7 with 14 successes in 20 trials: Bayes factor?", "bayes_factor_binomial_simple",
+       R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -335,12 +335,19 @@ void NotationSteps::probabilities_term_by_term() {
 // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
 
 void NotationSteps::hypotheses() {
-  for (std::size_t k = 0; k + 4 < t_.size(); ++k) {
-    if (used_[k] || t_[k].kind != TokenKind::Word || (t_[k].text != "h0" && t_[k].text != "h1")) continue;
-    if (!is_symbol(t_, k + 1, ":") || t_[k + 2].kind != TokenKind::Word || !is_symbol(t_, k + 3, "=")) continue;
-    if (t_[k + 4].kind != TokenKind::Number || used_[k + 4]) continue;
-    const std::string group = t_[k].text.substr(1);
-    const std::string named = spell_symbol(t_[k + 2].text);
+  for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Word) continue;
+    // "H0: p = 0.5", and the null said by the test it is ("test p = 0.5 against a Beta(2, 2) alternative").
+    const std::optional<std::string_view> hypothesis = lex(Lex::hypothesis_openers).value_of(t_[k].text);
+    if (!hypothesis) continue;
+    const std::size_t letter = is_symbol(t_, k + 1, ":") ? k + 2 : k + 1;
+    // "H0 p = 0.5" without its colon is no hypothesis told.
+    const bool named_by_number = t_[k].text == "h" + std::string(*hypothesis);
+    if (letter + 2 >= t_.size() || (letter == k + 1 && named_by_number)) continue;
+    if (t_[letter].kind != TokenKind::Word || !is_symbol(t_, letter + 1, "=")) continue;
+    if (t_[letter + 2].kind != TokenKind::Number || used_[letter + 2]) continue;
+    const std::string group(*hypothesis);
+    const std::string named = spell_symbol(t_[letter].text);
     // The input of that hypothesis: the one named as written ("mu" of mu0), else the only one it has.
     std::vector<std::size_t> candidates;
     std::optional<std::size_t> by_name;
@@ -352,8 +359,8 @@ void NotationSteps::hypotheses() {
     std::optional<std::size_t> input = by_name;
     if (!input && candidates.size() == 1) input = candidates.front();
     if (!input || !free(*input)) continue;
-    give(*input, number_for(p_.inputs[*input], t_[k + 4].value));
-    use(k + 2, k + 4);
+    give(*input, number_for(p_.inputs[*input], t_[letter + 2].value));
+    use(letter, letter + 2);
   }
 }
 
