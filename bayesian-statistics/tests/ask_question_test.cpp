@@ -359,6 +359,9 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"Inverse-variance weighted mean of the measurements 10.2 ± 0.3 and 10.6 ± 0.4?",
        "inverse_variance_weighted_mean", R"({"values":[10.2,10.6],"uncertainties":[0.3,0.4]})", "weighted_mean",
        "10.344"},
+      // "(1σ)" says the uncertainties are standard ones, and its one is no value.
+      {"Inverse-variance weighted mean of 10.2 ± 0.3 and 10.6 ± 0.4 (1σ)?", "inverse_variance_weighted_mean",
+       R"({"values":[10.2,10.6],"uncertainties":[0.3,0.4]})", "weighted_mean", "10.344"},
       // A result named after "of", modifiers and all, is what the asked uncertainty is about.
       {"What is the uncertainty of the inverse-variance weighted mean of 5.0 ± 0.1 and 5.2 ± 0.2?",
        "inverse_variance_weighted_mean", R"({"values":[5.0,5.2],"uncertainties":[0.1,0.2]})", "uncertainty",

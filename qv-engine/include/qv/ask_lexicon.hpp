@@ -266,6 +266,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(odds_made_other, Words)                 \
   X(odds_nouns, Words)                      \
   X(one_of_fillers, Words)                  \
+  X(one_sigma_words, Words)                 \
   X(one_word_negations, Pairs)              \
   X(one_as_a_thing_after, Words)            \
   X(one_word_short_forms, Pairs)            \

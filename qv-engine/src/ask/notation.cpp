@@ -116,6 +116,7 @@ NotationReading NotationSteps::run() {
   sample_means();
   hypotheses();
   alternative_centred_on_the_null();
+  one_sigma_marks();
   uncertainty_pairs();
   named_uncertainties();
   half_widths();

@@ -265,6 +265,7 @@ class NotationSteps {
   bool takes_exponents() const;
   std::optional<std::size_t> only_input_meaning(Lex words) const;
   void half_widths();
+  void one_sigma_marks();
   void value_with_its_sd();
   void normal_prior_in_words();
   void powers();

@@ -176,6 +176,17 @@ std::optional<std::size_t> NotationSteps::only_input_meaning(Lex words) const {
   return found;
 }
 
+// "6.674 ± 0.002 (1σ)", "(1 sigma)": one standard deviation in brackets says the uncertainties are standard ones; its
+// one is no value.
+void NotationSteps::one_sigma_marks() {
+  for (std::size_t k = 1; k + 2 < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || t_[k].value != 1 || !is_symbol(t_, k - 1, "(")) continue;
+    const std::size_t word = is_symbol(t_, k + 1, "-") ? k + 2 : k + 1;
+    if (word + 1 >= t_.size() || t_[word].kind != TokenKind::Word || !is_symbol(t_, word + 1, ")")) continue;
+    if (lex(Lex::one_sigma_words).contains(spell_symbol(t_[word].text))) use(k - 1, word + 1);
+  }
+}
+
 // "100 ohm ± 0.5 ohm", "±0.02": the half-width of the stated interval; the nominal value before it is read
 // with it, since no input of such a capability holds it.
 void NotationSteps::half_widths() {
