@@ -164,6 +164,9 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
       {"Posterior for plant 1 has shape 12 and rate 3, for plant 2 shape 9 and rate 3. Probability that plant 1 "
        "has the higher rate?",
        "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":9.0,"rate2":3.0})", "SOLVED"},
+      // A number after a noun things are numbered by names the thing, whatever the capability numbers.
+      {"The scrap rate on line 4 has posterior Beta(6, 200). What is its 95% highest-density interval?", "beta_hdi",
+       R"({"alpha":6.0,"beta":200.0,"level":0.95})", "SOLVED"},
       // A number after a word the capability numbers nothing by is a value.
       {"Morris screening with step size 0.2 and the runs [3, 4, 6] and [5, 5, 8] over factor 2. Mean absolute "
        "elementary effect?",

@@ -206,6 +206,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(item_links, Words)                      \
   X(joining_words, Words)                   \
   X(label_links, Words)                     \
+  X(label_nouns, Words)                     \
   X(labels_in_full, Pairs)                  \
   X(leading_comparisons, Words)             \
   X(leading_fillers, Words)                 \

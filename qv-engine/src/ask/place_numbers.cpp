@@ -192,6 +192,11 @@ void ReadingSteps::numbers() {
       return std::any_of(noun.begin(), noun.end(), [&](const std::string& w) { return names.contains(w); });
     });
   };
+  // "the pump on line 3", "I teach Year 11": a whole number after a noun that things are numbered by names the thing.
+  const auto labels_a_thing = [&](std::size_t k) {
+    return k > 0 && notation::is_whole(t_[k].value) && t_[k - 1].kind == TokenKind::Word &&
+           lex(Lex::label_nouns).contains(t_[k - 1].text) && (k + 1 == t_.size() || t_[k + 1].raw != "%");
+  };
   // "the product of 2 indep normals" of "Exact mean and sd of a product of two normal variables": the count the
   // capability's name says, said of the same things, states no value.
   const Tokens name = placed.free_rows.empty() ? Tokens{} : tokenize_question(p_.name);
@@ -239,7 +244,7 @@ void ReadingSteps::numbers() {
   };
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;
-    const bool in_passing = (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k) ||
+    const bool in_passing = (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k) || labels_a_thing(k) ||
                             counts_what_the_name_counts(k) || says_a_value_again(a) || the_next_one(k);
     r_.unread += restates_a_list(k) || counts_a_list(nums[a]) || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }
