@@ -193,6 +193,14 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Profit if the season is wet / dry: umbrellas 80 / -10, hats 20 / 40. A wet season has probability 0.3. What "
        "expected profit does the best choice give?",
        "expected_value_decision", "best_expected_value"},
+      // A reading that finds no result the question asks, or one of a kind it does not say, gives way to a complete
+      // one that gives the result the question names outright.
+      {"Plants X, Y and Z make 40%, 35% and 25% of our valves, with leak rates of 1%, 2% and 4%. A valve leaks. What "
+       "are the posterior probabilities that it came from each plant?",
+       "discrete_bayes_posterior", "posterior"},
+      {"Plants X, Y and Z make 40%, 35% and 25% of our valves, with leak rates of 1%, 2% and 4%. A valve leaks. Which "
+       "plant most likely made it?",
+       "discrete_bayes_posterior", "map_hypothesis"},
       // Actions labelled by letters after a shared noun; a lone value told in a later sentence is another input's.
       {"Plan A earns 60 in a boom and -20 in a slump; plan B earns 25 and 10. Using the Hurwicz rule with optimism "
        "0.5, what score does the chosen plan get?",

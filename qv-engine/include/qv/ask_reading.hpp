@@ -47,6 +47,9 @@ struct Reading {
   bool function_unread = false;
   // The question does not say the operation this capability is named after ("the uncertainty of a sum").
   bool operation_unsaid = false;
+  // The result read is one of a kind the question does not say ("the joint one" to "the posterior
+  // probabilities that it came from each machine").
+  bool target_unsaid = false;
   // The tokens of negations a step of the reading has read ("6% of divers without the bends" names the others'
   // group): they raise no doubt.
   std::vector<std::size_t> negations_read;

@@ -307,6 +307,7 @@ void ReadingSteps::asked_quantity() {
       r_.target_by_default = true;
       return;
     }
+    r_.target_unsaid = true;
     doubt("the result is the " + quoted(unsaid) + " one, which the question does not say");
   };
   // "The quotient of 8.0 by 2.0: its uncertainty?": the question names another result's operation.
