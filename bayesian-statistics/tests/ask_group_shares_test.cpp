@@ -57,6 +57,10 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"A rapid swab detects 85% of infected children and wrongly flags 6% of uninfected ones. What are the "
        "likelihood ratios?",
        "likelihood_ratios", R"({"sensitivity":0.85,"specificity":0.94})", "SOLVED"},
+      // A clean result is the negative verdict.
+      {"About 5% of tiles are cracked. Our scanner flags 90% of cracked tiles and gives a clean result for 96% of "
+       "sound ones. What share of flagged tiles are cracked?",
+       "bayes_theorem", R"({"p_a":0.05,"p_b_given_a":0.9,"p_b_given_not_a":0.04})", "SOLVED"},
       // An event that is no test's verdict: P(B|A) and P(B|not A) as told.
       {"10% of the orders are rushed. Late delivery happens for 40% of rushed orders and 5% of the others. Given a "
        "late delivery, what is the posterior probability the order was rushed?",
@@ -80,6 +84,11 @@ TEST(AskGroupShares, SharesWhoseGroupsOrVerdictsAreNotToldStayUnread) {
       {"A clinic sees 90% of sick people and 30% of healthy ones, and 5% of the town is sick. Positive predictive "
        "value?",
        "diagnostic_test_predictive_values", "{}", "NEEDS_INPUT"},
+      // Results told one by one are for a capability that counts them, not the one result of predictive values.
+      {"Prevalence 2%, sensitivity 85%, specificity 90%. The results were negative, then positive. What is the "
+       "positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.85,"specificity":0.9})",
+       "NEEDS_INPUT"},
       // The shares of the two groups stand in two parts of the sentence: the second is of the whole, not of the
       // others.
       {"A detector misses 8% of the smugglers and alerts on 4% of innocent travellers; 1% of travellers smuggle. "

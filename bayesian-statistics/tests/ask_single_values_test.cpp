@@ -375,6 +375,11 @@ TEST(AskSingleValues, AWholeNumberCountsTheNounAfterIt) {
       // "pos" and "neg" are short for positive and negative results.
       {"prev 0.1, sens 0.8, spec 0.9; results: 2 pos, 1 neg. posterior prob of disease?", "sequential_test_posterior",
        R"({"prevalence":0.1,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
+      // Results told one by one are counted.
+      {"Prevalence 2%, sensitivity 85%, specificity 90%. A patient tested negative, positive, then positive. "
+       "Probability of disease?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.02,"sensitivity":0.85,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
       // A count's noun between two counts counts the first; the second counts its own noun.
       {"jeffreys interval for 7 defects 150 units", "jeffreys_interval", R"({"successes":7,"trials":150})",
        "SOLVED"},

@@ -351,6 +351,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(result_nouns, Words)                    \
   X(result_pronouns, Words)                 \
   X(result_reporting_verbs, Words)          \
+  X(result_run_joiners, Words)              \
   X(row_nouns, Words)                       \
   X(same_chance_phrases, Words)             \
   X(sd_names, Words)                        \
@@ -419,6 +420,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(verb_leads, Words)                      \
   X(verdict_links, Words)                   \
   X(verdict_manners, Pairs)                 \
+  X(verdict_names, Pairs)                   \
   X(whole_result_nouns, Words)              \
   X(whole_words, Words)                     \
   X(width_words, Words)                     \

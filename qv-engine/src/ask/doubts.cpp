@@ -312,6 +312,20 @@ void ReadingSteps::location_asked_of_a_probability() {
     doubt("the question asks where a point lies, which " + quoted(out->symbol) + " does not say");
 }
 
+// "One cow has been tested three times: positive, positive, then negative": results told one by one are for a
+// capability that counts them; to any other, the one result it takes is not told.
+void ReadingSteps::several_results_told() {
+  const auto counts_results = [](const ProcedureInput& in) {
+    const std::vector<std::string> meaning = text_words(in.meaning);
+    return std::find(meaning.begin(), meaning.end(), "number") != meaning.end() &&
+           std::find(meaning.begin(), meaning.end(), "positive") != meaning.end();
+  };
+  if (std::any_of(p_.inputs.begin(), p_.inputs.end(), counts_results)) return;
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (!notation::verdict_run_at(t_, k).empty())
+      return doubt("the question tells several test results, which this capability does not count");
+}
+
 // "A Beta(3, 3) prior and 11 conversions from 40 visitors": counts told beside a prior, or told as seen, are
 // the data; a value is read as the trials or the events still to come only when the question then speaks of
 // what is to come.

@@ -398,9 +398,10 @@ void NotationSteps::numbered_from_zero() {
       use(k + 2, k + 2);
 }
 
-// "results: +, +, −, −": test results written as signs are the numbers of positive and negative results, for a
-// capability that counts each.
+// "results: +, +, −, −", "positive, positive, then negative": test results written one by one, as signs or as
+// verdicts, are the numbers of positive and negative results, for a capability that counts each.
 void NotationSteps::results_written_as_signs() {
+  results_written_as_verdicts();
   if (!writes("+")) return;
   const auto counting = [&](std::string_view kind) -> std::optional<std::size_t> {
     for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
@@ -421,6 +422,38 @@ void NotationSteps::results_written_as_signs() {
     if (run.size() < 2) continue;
     std::int64_t plus = 0;
     for (std::size_t s : run) plus += is_symbol(t_, s, "+") ? 1 : 0;
+    give(*positives, InputValue{plus});
+    give(*negatives, InputValue{static_cast<std::int64_t>(run.size()) - plus});
+    use(run.front(), run.back());
+    return;
+  }
+}
+
+std::vector<std::size_t> verdict_run_at(const Tokens& t, std::size_t k) {
+  if (!is_word_in(t, k, Lex::verdict_names)) return {};
+  std::vector<std::size_t> run{k};
+  for (;;) {
+    std::size_t next = run.back() + 1;
+    while (next < t.size() && (is_symbol(t, next, ",") || is_word_in(t, next, Lex::result_run_joiners))) ++next;
+    if (next == run.back() + 1 || !is_word_in(t, next, Lex::verdict_names)) break;
+    run.push_back(next);
+  }
+  return run.size() >= 2 ? run : std::vector<std::size_t>{};
+}
+
+void NotationSteps::results_written_as_verdicts() {
+  std::optional<std::size_t> positives, negatives;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (!free(j)) continue;
+    if (meaning_holds(p_.inputs[j], {"number", "positive"})) positives = j;
+    if (meaning_holds(p_.inputs[j], {"number", "negative"})) negatives = j;
+  }
+  if (!positives || !negatives) return;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    const std::vector<std::size_t> run = used_[k] ? std::vector<std::size_t>{} : verdict_run_at(t_, k);
+    if (run.empty()) continue;
+    std::int64_t plus = 0;
+    for (std::size_t r : run) plus += lex(Lex::verdict_names).value_of(t_[r].text) == "positive" ? 1 : 0;
     give(*positives, InputValue{plus});
     give(*negatives, InputValue{static_cast<std::int64_t>(run.size()) - plus});
     use(run.front(), run.back());

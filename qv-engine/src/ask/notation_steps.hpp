@@ -64,6 +64,10 @@ inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x &
 // the word then names one of two groups, not data still to come.
 std::optional<std::string> contrast_said(const Tokens& t, std::size_t k);
 
+// "positive, positive, then negative": the tokens of a run of two or more test verdicts told one by one from token
+// `k`, none when no such run starts there.
+std::vector<std::size_t> verdict_run_at(const Tokens& t, std::size_t k);
+
 // The end of "k <words> in|of|among|out of <n>" or "k/n" starting at the number k; the position of n.
 std::optional<std::size_t> count_total(const Tokens& t, std::size_t k);
 
@@ -219,6 +223,7 @@ class NotationSteps {
   void restated_in_brackets(std::size_t last, std::pair<double, double> parameters);
   void even_prior_chance();
   void results_written_as_signs();
+  void results_written_as_verdicts();
   void posterior_gammas_from_counts();
   void posteriors_from_counts();
   void flat_beta_prior();

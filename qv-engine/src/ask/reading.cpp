@@ -236,6 +236,7 @@ Reading ReadingSteps::run() {
   conversion_direction_unsaid();
   location_asked_of_a_probability();
   values_still_to_come();
+  several_results_told();
   rival_capabilities();
   asked_words_and_own_score();
   asked_words_against_capability();

@@ -515,6 +515,7 @@ class ReadingSteps {
   bool names_a_labelled_group(std::size_t i) const;
   void rival_capabilities();
   void values_still_to_come();
+  void several_results_told();
   void central_interval_asked();
   void named_operation_unsaid();
   const std::vector<std::string>& name_words_in_order();
