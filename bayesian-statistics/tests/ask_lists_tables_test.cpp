@@ -943,6 +943,13 @@ TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
        {{"coefficient", "3.141592653589793"}, {"exponents", "[2, 1]"}, {"values", "[3, 12]"}}},
       {"E = ½ m v², m = 2.0 ± 0.01 kg, v = 3.0 ± 0.05 m/s (independent). u(E)?", "uncertainty_power_law",
        {{"coefficient", "0.5"}, {"exponents", "[1, 2]"}, {"values", "[2, 3]"}, {"uncertainties", "[0.01, 0.05]"}}},
+      // The letters after a division sign divide; a power of pi is a constant.
+      {"P = V²/R with V = 230 ± 1 and R = 50 ± 0.5, independent. Relative uncertainty of P?",
+       "uncertainty_power_law",
+       {{"coefficient", "1"}, {"exponents", "[2, -1]"}, {"values", "[230, 50]"}, {"uncertainties", "[1, 0.5]"}}},
+      {"g = 4π² L / T² with L = 0.800 ± 0.001 m and T = 1.80 ± 0.01 s, independent. u(g)?",
+       "uncertainty_power_law",
+       {{"coefficient", "39.47841760435743"}, {"exponents", "[1, -2]"}, {"values", "[0.8, 1.8]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Letters given their values in another order than the product's would pair with the wrong exponents.

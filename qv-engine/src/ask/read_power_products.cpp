@@ -1,4 +1,5 @@
 // Products of powers written out: "y = 3 × x1² × x2^(-0.5)", "E = ½ m v²", "V = π r² h".
+#include <cmath>
 #include <numbers>
 
 #include "ask/reading_steps.hpp"
@@ -102,8 +103,9 @@ std::optional<double> ReadingSteps::power_written_at(std::size_t& k, std::vector
   return 1.0;
 }
 
-// "E = 0.5 m v^2", "P = I² R": a product of powers of single letters, each named once, with their exponents in
-// the order written.
+// "E = 0.5 m v^2", "P = I² R", "P = V²/R", "g = 4π²L/T²": a product of powers of single letters, each named once,
+// with their exponents in the order written; the letters after a division sign divide, so their powers are
+// negative.
 std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_letter_product(std::size_t k, double constant,
                                                                             std::vector<std::size_t>& numbers) const {
   // "V = π r² h": pi is a constant factor, not a letter given a value.
@@ -113,21 +115,23 @@ std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_letter_product(std:
   };
   std::vector<std::string> factors;
   json::Value exponents = json::Value::array();
+  double side = 1.0;  // -1 past the division sign
   while (letter_at(k)) {
-    if (pi_at(k)) {
-      constant *= std::numbers::pi;
-      ++k;
-      if (k < t_.size() && is_times(t_[k])) ++k;
-      continue;
-    }
-    if (std::find(factors.begin(), factors.end(), t_[k].text) != factors.end()) return std::nullopt;
-    factors.push_back(t_[k].text);
+    const bool pi = pi_at(k);
+    if (!pi && std::find(factors.begin(), factors.end(), t_[k].text) != factors.end()) return std::nullopt;
+    if (!pi) factors.push_back(t_[k].text);
     ++k;
     const std::optional<double> power = power_written_at(k, numbers);
     if (!power) return std::nullopt;
-    exponents.push_back(json::Value::number(*power));
-    const std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
-    if (!letter_at(next) && (next != k || (k < t_.size() && continues_expression(t_[k])))) return std::nullopt;
+    if (pi) constant *= std::pow(std::numbers::pi, side * *power);
+    else exponents.push_back(json::Value::number(side * *power));
+    std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
+    if (next == k && k < t_.size() && t_[k].raw == "/" && side > 0 && letter_at(k + 1)) {
+      side = -1.0;
+      next = k + 1;
+    } else if (!letter_at(next) && (next != k || (k < t_.size() && continues_expression(t_[k])))) {
+      return std::nullopt;
+    }
     k = next;
   }
   if (factors.size() < 2) return std::nullopt;
