@@ -255,13 +255,20 @@ const ProcedureOutput* named_before_the_auxiliary(const Procedure& p, const Toke
 // the value asked before it belongs to, the result said of that choice ("its expected payoff").
 const ProcedureOutput* said_of_the_choice_after_the_auxiliary(const Procedure& p, const Tokens& tokens,
                                                              const std::vector<const ProcedureOutput*>& named) {
-  const std::size_t end = question_span(tokens).second;
+  if (named.size() != 1) return nullptr;
+  const auto [start, end] = question_span(tokens);
   // The asked sentence opens with "what"; its last verb ("give") may open what is read as the asked phrase.
-  std::size_t what = question_span(tokens).first;
+  std::size_t what = start;
   while (what > 0 && !ends_sentence(tokens[what - 1])) --what;
-  if (named.size() != 1 || what >= end || tokens[what].text != "what") return nullptr;
-  const std::size_t aux = auxiliary_from(tokens, what + 1, end);
-  if (aux >= end || aux == what + 1 || tokens[aux].kind != TokenKind::Word) return nullptr;
+  if (what >= end || tokens[what].text != "what") return nullptr;
+  // "What expected profit does …": a few words naming the asked value, then the auxiliary.
+  constexpr std::size_t kAskedWords = 4;
+  const std::size_t aux = auxiliary_from(tokens, what + 1, std::min(end, what + kAskedWords + 2));
+  if (aux >= end || aux == what + 1 || tokens[aux].kind != TokenKind::Word ||
+      !lex(Lex::auxiliaries).contains(tokens[aux].text))
+    return nullptr;
+  for (std::size_t k = what + 1; k < aux; ++k)
+    if (lex(Lex::being_verbs).contains(tokens[k].text)) return nullptr;
   const auto at = [&](std::size_t k) { return tokens.begin() + static_cast<std::ptrdiff_t>(k); };
   const Tokens before(at(what), at(aux)), after(at(aux), at(end));
   // "What expected profit …" may name the list of every item's value ("expected payoff of each action").

@@ -321,6 +321,8 @@ void ReadingSteps::several_results_told() {
            std::find(meaning.begin(), meaning.end(), "positive") != meaning.end();
   };
   if (std::any_of(p_.inputs.begin(), p_.inputs.end(), counts_results)) return;
+  const auto& verdicts = lex(Lex::verdict_names).pairs();
+  if (std::none_of(verdicts.begin(), verdicts.end(), [&](const auto& v) { return said_.contains(v.first); })) return;
   for (std::size_t k = 0; k < t_.size(); ++k)
     if (!notation::verdict_run_at(t_, k).empty())
       return doubt("the question tells several test results, which this capability does not count");

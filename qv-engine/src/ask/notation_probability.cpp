@@ -335,6 +335,7 @@ void NotationSteps::probabilities_term_by_term() {
 // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
 
 void NotationSteps::hypotheses() {
+  if (!writes("=")) return;
   for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Word) continue;
     // "H0: p = 0.5", and the null said by the test it is ("test p = 0.5 against a Beta(2, 2) alternative").
