@@ -193,6 +193,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Profit if the season is wet / dry: umbrellas 80 / -10, hats 20 / 40. A wet season has probability 0.3. What "
        "expected profit does the best choice give?",
        "expected_value_decision", "best_expected_value"},
+      // A rate said per unit of time is the quantity the data tell of, whose estimate is the posterior mean; the MAP
+      // capability gives that mean only beside its own main result.
+      {"My prior on the weekly breakdown rate is a gamma with shape 2 and rate 1. The last four weeks saw 1, 0, 2 and "
+       "1 breakdowns. On average, what weekly breakdown rate should I expect now?",
+       "gamma_poisson_posterior", "posterior_mean"},
       // A reading that finds no result the question asks, or one of a kind it does not say, gives way to a complete
       // one that gives the result the question names outright.
       {"Plants X, Y and Z make 40%, 35% and 25% of our valves, with leak rates of 1%, 2% and 4%. A valve leaks. What "

@@ -729,6 +729,12 @@ TEST(AskWrongAnswers, DurationsAreNoCounts) {
   // Counts said with their events, even per span of time, are counts.
   const Value counts = ask("Calls per hour were 12, 9, 15 and 11. Prior Gamma(10, 1). Posterior mean of the call rate?");
   EXPECT_EQ(text_of(counts, "inputs"), R"({"shape":10.0,"rate":1.0,"counts":[12.0,9.0,15.0,11.0]})");
+  // So are values told with the noun of what they count, never waiting times.
+  const Value counted =
+      ask("Five nights gave 3, 6, 4, 5 and 2 owls. With a gamma prior (shape 2, rate 1) on the nightly rate, what is "
+          "the posterior mean?");
+  EXPECT_EQ(text_of(counted, "outcome"), "SOLVED") << text_of(counted, "message");
+  EXPECT_EQ(text_of(counted, "capability"), "gamma_poisson_posterior");
 }
 
 // A second distribution written with its parameters ("Gamma(12, 5)", "N(2, 1)") is no list of data or

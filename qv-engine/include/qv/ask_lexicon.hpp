@@ -217,6 +217,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(linking_verbs, Words)                   \
   X(list_joiners, Words)                    \
   X(list_label_joins, Words)                \
+  X(list_trailing_words, Words)             \
   X(log_names, Pairs)                       \
   X(logarithm_adjectives, Words)            \
   X(logarithm_nouns, Words)                 \
@@ -301,6 +302,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(payoff_table_meaning, Words)            \
   X(people_nouns, Words)                    \
   X(per_period_words, Words)                \
+  X(per_unit_adjectives, Words)             \
   X(percent_meaning, Words)                 \
   X(percent_words, Words)                   \
   X(phrase_boundaries, Words)               \

@@ -244,9 +244,9 @@ std::optional<const ProcedureOutput*> output_for_course_taken(const Procedure& p
   return with;
 }
 
-// "what failure rate per hour should I plug into the plan?": a quantity said per unit ("rate per hour") is the one the
-// data tell of, whose estimate is the capability's main result, not a parameter of its distribution that goes by the
-// same word ("posterior rate parameter").
+// "what failure rate per hour should I plug into the plan?", "what monthly outage rate should I expect?": a quantity
+// said per unit ("rate per hour", "monthly rate") is the one the data tell of, whose estimate is the capability's main
+// result, not a parameter of its distribution that goes by the same word ("posterior rate parameter").
 std::optional<const ProcedureOutput*> output_for_quantity_per_unit(const Procedure& p, const Tokens& tokens,
                                                                    const ProcedureOutput* chosen) {
   const ProcedureOutput* primary = primary_of(p);
@@ -259,11 +259,16 @@ std::optional<const ProcedureOutput*> output_for_quantity_per_unit(const Procedu
              std::any_of(words.begin(), words.end(), parameter);
     });
   };
+  constexpr std::size_t kAdjectiveReach = 2;  // "monthly outage rate"
   const auto [start, end] = question_span(tokens);
-  for (std::size_t k = start + 1; k < end; ++k)
+  for (std::size_t k = start + 1; k < end; ++k) {
     if (lex(Lex::division_words).contains(tokens[k].text) && tokens[k - 1].kind == TokenKind::Word &&
         names_a_parameter_of(spell_symbol(tokens[k - 1].text)))
       return primary;
+    if (tokens[k].kind != TokenKind::Word || !names_a_parameter_of(spell_symbol(tokens[k].text))) continue;
+    for (std::size_t j = k; j-- > start && k - j <= kAdjectiveReach && tokens[j].kind == TokenKind::Word;)
+      if (lex(Lex::per_unit_adjectives).contains(tokens[j].text)) return primary;
+  }
   return std::nullopt;
 }
 

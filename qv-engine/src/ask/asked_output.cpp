@@ -409,7 +409,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (named.size() > 1)
     if (const ProcedureOutput* favouring = output_favouring(named, tokens)) named = {favouring};
   bool outright = !named.empty();
-  const bool by_its_words = outright;
+  bool by_its_words = outright;
   if (!outright)
     for (const ProcedureOutput& out : procedure.outputs) named.push_back(&out);
   const ProcedureOutput* chosen = named.size() == 1 ? named.front() : nullptr;
@@ -489,6 +489,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
         qualifier(procedure, tokens, by_bound && chosen_loosely ? nullptr : chosen);
     if (!qualified) continue;
     if (!*qualified) return not_given;
+    // "what monthly outage rate should I expect?" names the quantity its estimate is of.
+    by_its_words = by_its_words || (qualifier == output_for_quantity_per_unit && *qualified != chosen);
     chosen = *qualified;
   }
   // "How many events should we expect, and what is the chance of exactly 3?": every result is shown with the

@@ -149,9 +149,13 @@ void set_aside_unfit_rivals(const ModelPack& model, const CapabilityIndex& index
                             std::vector<Reading>& readings) {
   struct RivalReading {
     bool fills_inputs, says_its_operation, finds_result;
+    std::optional<std::string> side_result;  // a result found that is not the rival's main one
   };
-  const auto fit_of = [](const Reading& r) {
-    return RivalReading{r.needs.empty(), !r.operation_unsaid, names_its_target(r)};
+  const auto fit_of = [&](const Reading& r) {
+    const Procedure* p = find_by_key(model.procedures, r.key);
+    const bool side = names_its_target(r) && p && *r.target != p->primary;
+    return RivalReading{r.needs.empty(), !r.operation_unsaid, names_its_target(r),
+                        side ? r.target : std::nullopt};
   };
   std::unordered_map<std::string, RivalReading> rivals;
   const auto rival_reading = [&](const std::string& key) {
@@ -171,8 +175,14 @@ void set_aside_unfit_rivals(const ModelPack& model, const CapabilityIndex& index
     if (r.rival_doubts.empty() || !r.needs.empty() || r.unread != 0 || r.doubts.size() != 1) continue;
     const auto shown = std::find(r.doubts.begin(), r.doubts.end(), r.rival_doubts.front().second);
     if (shown == r.doubts.end()) continue;
+    // "On average, what monthly rate should I expect now?": a rival that gives the asked result only beside its own
+    // main one (a MAP estimate's posterior mean) reads the question less plainly than the capability whose main
+    // result it is.
+    const Procedure* own = find_by_key(model.procedures, r.key);
+    const bool main_result = r.target && own && *r.target == own->primary;
     const auto fitting = std::find_if(r.rival_doubts.begin(), r.rival_doubts.end(), [&](const auto& rival) {
       const RivalReading read = rival_reading(rival.first);
+      if (main_result && read.side_result == r.target) return false;
       return read.fills_inputs && ((read.finds_result && read.says_its_operation) || !names_its_target(r));
     });
     if (fitting == r.rival_doubts.end()) r.doubts.erase(shown);

@@ -140,8 +140,9 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t 
 }
 
 // "2, 5 and 3 hours between failures" are durations: numbers written with a unit of measure, or a span of
-// time in words, are no counts. "Potholes reported per month were 7, 4, 9 and 5" and "twelve in the first hour,
-// nine in the second" are counts: numbers told per span of time, without a unit of their own, are no durations.
+// time in words, are no counts. "Potholes reported per month were 7, 4, 9 and 5", "twelve in the first hour,
+// nine in the second" and "4, 7, 5 and 6 deer" are counts: numbers told per span of time, or with the noun of what
+// they count, are no durations.
 bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput& in) const {
   // "they convert at 3%, 12% and 6%": chances that share out no whole are no list whose values must sum to 1 (a
   // rounded share, "33%, 33% and 33%", still is one).
@@ -158,6 +159,10 @@ bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput&
                           lex(Lex::time_span_nouns).contains(spell_symbol(t_[next].text));
   if (meaning_says_any(in, Lex::count_meaning)) return measured || span_after;
   if (!meaning_says_any(in, Lex::duration_meaning) || measured || span_after) return false;
+  // "4, 7, 5 and 6 deer": values told with the noun of what they count are counts.
+  if (next < t_.size() && t_[next].kind == TokenKind::Word && !is_stop_word(t_[next].text) &&
+      !lex(Lex::list_trailing_words).contains(t_[next].text))
+    return true;
   // "per month" before the values, or "in the first hour, … in the second" among them.
   const auto span_at = [&](std::size_t k) {
     return k < t_.size() && lex(Lex::time_span_nouns).contains(spell_symbol(t_[k].text));
