@@ -316,6 +316,10 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"Prior mean 50, prior sd 10, known sigma 8, sample mean 55, n = 20. What is the chance that a new "
        "observation is below 40?",
        "normal_posterior_predictive", "prob_below"},
+      // A word that puts the value on a side of the threshold names no result.
+      {"The prior on the mean is normal with mean 200 and sd 30, the day-to-day sd is known to be 25, and the last 20 "
+       "days averaged 215. What's the chance of fewer than 180 tomorrow?",
+       "normal_posterior_predictive", "prob_below"},
       // "obs" is the short form of an observation, both of the data and of the one asked about.
       {"Prior mean 10 and prior sd 2, sigma 3, sample mean 11 over 9 obs. What is the probability that a new obs "
        "exceeds 14?",

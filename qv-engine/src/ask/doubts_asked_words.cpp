@@ -428,6 +428,8 @@ void ReadingSteps::words_after_asked_phrase() {
       // strep" stresses the event without naming anything.
       const bool count = number_in_words(part).has_value();
       const bool stress = lex(Lex::truth_adverbs).contains(part);
+      // "the chance of fewer than 180 tomorrow": a word that puts a value on a side of a threshold names no result.
+      const bool side = lex(Lex::above_words).contains(part) || lex(Lex::below_words).contains(part);
       const bool described = describes_stated_values(part, event, true) || (!event && introduces_stated_values(part)) ||
                              (event && denied_before_the_question(part));
       // The words after a mean, an interval or an equivalent name what it is of, in the question's own words ("the
@@ -437,7 +439,7 @@ void ReadingSteps::words_after_asked_phrase() {
                             !names_something_else(spell_symbol(part));
       if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
           (!own_name && !is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
-           !stress &&
+           !stress && !side &&
            !described && !names_target_hypothesis(part) && !names_own_result(tail, k, part, d, event)))
         return unaccounted_word("the question asks about a result of " + quoted(part) +
                                 ", which this capability does not name");
