@@ -193,6 +193,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Profit if the season is wet / dry: umbrellas 80 / -10, hats 20 / 40. A wet season has probability 0.3. What "
        "expected profit does the best choice give?",
        "expected_value_decision", "best_expected_value"},
+      // The share of the variance the interaction term gives alone is the interaction index.
+      {"y = 3·x1 + x2 + 0.2·x1·x2 with x1 normal (mean 1, sd 0.5) and x2 normal (mean 2, sd 1), independent. What "
+       "fraction of the variance of y comes from the interaction term alone?",
+       "sobol_indices_interaction_model", "S12"},
       // A rate said per unit of time is the quantity the data tell of, whose estimate is the posterior mean; the MAP
       // capability gives that mean only beside its own main result.
       {"My prior on the weekly breakdown rate is a gamma with shape 2 and rate 1. The last four weeks saw 1, 0, 2 and "
