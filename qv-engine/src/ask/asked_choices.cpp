@@ -251,14 +251,15 @@ std::optional<const ProcedureOutput*> output_for_quantity_per_unit(const Procedu
                                                                    const ProcedureOutput* chosen) {
   const ProcedureOutput* primary = primary_of(p);
   if (!chosen || !primary || chosen == primary) return std::nullopt;
-  const auto names_a_parameter_of = [&](const std::string& quantity) {
-    return std::any_of(chosen->words.begin(), chosen->words.end(), [&](const std::string& phrase) {
-      const std::vector<std::string> words = text_words(phrase);
-      const auto parameter = [](const std::string& w) { return lex(Lex::parameter_nouns).contains(w); };
-      return std::find(words.begin(), words.end(), quantity) != words.end() &&
-             std::any_of(words.begin(), words.end(), parameter);
-    });
-  };
+  // The words of the result's everyday names that call it a parameter of something ("rate" of "rate parameter").
+  WordSet parameter_of;
+  for (const std::string& phrase : chosen->words) {
+    const std::vector<std::string> words = text_words(phrase);
+    const auto parameter = [](const std::string& w) { return lex(Lex::parameter_nouns).contains(w); };
+    if (std::any_of(words.begin(), words.end(), parameter)) parameter_of.extend(words);
+  }
+  if (parameter_of.empty()) return std::nullopt;
+  const auto names_a_parameter_of = [&](const std::string& quantity) { return parameter_of.contains(quantity); };
   constexpr std::size_t kAdjectiveReach = 2;  // "monthly outage rate"
   const auto [start, end] = question_span(tokens);
   for (std::size_t k = start + 1; k < end; ++k) {
