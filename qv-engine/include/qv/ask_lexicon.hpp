@@ -484,4 +484,8 @@ class Lexicon {
 const Lexicon& lexicon();
 inline const LexTable& lex(Lex table) { return lexicon()[table]; }
 
+// Whether the text holds every word (or phrase) of the lexicon's table: "state probabilities (sum to 1)" holds the
+// table that names an input of the states' probabilities.
+bool text_holds_all(std::string_view text, Lex table);
+
 }  // namespace qv

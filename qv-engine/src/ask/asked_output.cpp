@@ -264,9 +264,7 @@ const ProcedureOutput* said_of_the_choice_after_the_auxiliary(const Procedure& p
   // "What expected profit does …": a few words naming the asked value, then the auxiliary.
   constexpr std::size_t kAskedWords = 4;
   const std::size_t aux = auxiliary_from(tokens, what + 1, std::min(end, what + kAskedWords + 2));
-  if (aux >= end || aux == what + 1 || tokens[aux].kind != TokenKind::Word ||
-      !lex(Lex::auxiliaries).contains(tokens[aux].text))
-    return nullptr;
+  if (aux >= end || aux == what + 1 || !lex(Lex::auxiliaries).contains(tokens[aux].text)) return nullptr;
   for (std::size_t k = what + 1; k < aux; ++k)
     if (lex(Lex::being_verbs).contains(tokens[k].text)) return nullptr;
   const auto at = [&](std::size_t k) { return tokens.begin() + static_cast<std::ptrdiff_t>(k); };

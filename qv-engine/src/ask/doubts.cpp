@@ -316,9 +316,7 @@ void ReadingSteps::location_asked_of_a_probability() {
 // capability that counts them; to any other, the one result it takes is not told.
 void ReadingSteps::several_results_told() {
   const auto counts_results = [](const ProcedureInput& in) {
-    const std::vector<std::string> meaning = text_words(in.meaning);
-    return std::find(meaning.begin(), meaning.end(), "number") != meaning.end() &&
-           std::find(meaning.begin(), meaning.end(), "positive") != meaning.end();
+    return notation::meaning_holds(in, {"number", "positive"});
   };
   if (std::any_of(p_.inputs.begin(), p_.inputs.end(), counts_results)) return;
   const auto& verdicts = lex(Lex::verdict_names).pairs();

@@ -358,15 +358,16 @@ void ReadingSteps::words_after_asked_phrase() {
   // "above what probability of infection should we treat?": the probability at which a decision changes is that of
   // the condition the decision is about, which the question names in its own words. Where the question names
   // states of its own ("with weak sales"), only the first one's words are that condition.
-  bool threshold_asked = false;
+  bool named_as_a_threshold = false;
   if (const ProcedureOutput* out = target_output()) {
-    for (const std::string& phrase : out->words)
-      threshold_asked = threshold_asked || (first_state_words_.empty() &&
-                                            holds_any(text_words(phrase), Lex::threshold_result_words));
     target_words.extend(text_words(out->meaning));
     // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning
     // does.
-    for (const std::string& phrase : out->words) d.extend(text_words(phrase));
+    for (const std::string& phrase : out->words) {
+      const std::vector<std::string> words = text_words(phrase);
+      named_as_a_threshold = named_as_a_threshold || holds_any(words, Lex::threshold_result_words);
+      d.extend(words);
+    }
     // "above what probability of high demand": a result about state 1 asked of that state by its name.
     if (out->meaning.find("state 1") != std::string::npos)
       for (const std::string& w : first_state_words_) d.insert(spell_symbol(w));
@@ -385,6 +386,7 @@ void ReadingSteps::words_after_asked_phrase() {
            });
   };
   const bool event = asks_a_probability();
+  const bool threshold_asked = event && named_as_a_threshold && first_state_words_.empty();
   // "the interval for the prior rate": the prior's quantity, which a result computed from a prior and data is
   // not, unless the result says so itself.
   const WordSet name = distinctive_word_set(p_.name);

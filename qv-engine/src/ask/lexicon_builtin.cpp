@@ -1,4 +1,5 @@
 // The lexicon built into the program: checked and compacted at build time, parsed once on first use.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -21,6 +22,12 @@ const Lexicon& lexicon() {
     return std::move(*parsed);
   }();
   return built_in;
+}
+
+bool text_holds_all(std::string_view text, Lex table) {
+  const std::vector<std::string>& words = lex(table).words();
+  return std::all_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return text.find(w) != std::string_view::npos; });
 }
 
 }  // namespace qv

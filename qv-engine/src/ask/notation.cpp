@@ -159,7 +159,7 @@ bool NotationSteps::writes_a_phrase_of(Lex phrases) const {
   return false;
 }
 
-bool NotationSteps::meaning_holds(const ProcedureInput& in, std::initializer_list<std::string_view> words) {
+bool meaning_holds(const ProcedureInput& in, std::initializer_list<std::string_view> words) {
   const std::vector<std::string> meaning = text_words(in.meaning);
   return std::all_of(words.begin(), words.end(), [&](std::string_view w) {
     return std::find(meaning.begin(), meaning.end(), w) != meaning.end();

@@ -370,7 +370,7 @@ void NotationSteps::even_prior_chance() {
   }
   if (prior) give(*prior, number_for(p_.inputs[*prior], 0.5));
   const auto at_even_odds = [](const ProcedureOutput& out) {
-    return out.meaning.find(lex(Lex::even_odds_meaning).words().front()) != std::string::npos;
+    return text_holds_all(out.meaning, Lex::even_odds_meaning);
   };
   if (!prior && std::none_of(p_.outputs.begin(), p_.outputs.end(), at_even_odds)) return;
   if (said->second) use(said->first, said->first + 2);

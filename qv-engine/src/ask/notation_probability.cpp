@@ -295,13 +295,11 @@ void NotationSteps::indexed_probabilities() {
 // order told.
 void NotationSteps::probabilities_term_by_term() {
   if (!writes("p")) return;
-  const std::vector<std::string>& state_phrase = lex(Lex::state_probabilities_meaning).words();
   std::optional<std::size_t> list;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
     if (p_.inputs[j].type != "vector" || !free(j)) continue;
     const std::string& meaning = p_.inputs[j].meaning;
-    const bool of_states = std::all_of(state_phrase.begin(), state_phrase.end(),
-                                       [&](const std::string& w) { return meaning.find(w) != std::string::npos; });
+    const bool of_states = text_holds_all(meaning, Lex::state_probabilities_meaning);
     const std::vector<std::string> words = text_words(meaning);
     const bool priors = any_word_in(words, Lex::prior_meanings) && any_word_in(words, Lex::probability_nouns);
     if (!of_states && !priors) continue;

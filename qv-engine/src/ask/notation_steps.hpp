@@ -64,6 +64,10 @@ inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x &
 // the word then names one of two groups, not data still to come.
 std::optional<std::string> contrast_said(const Tokens& t, std::size_t k);
 
+// Whether the input's meaning says every one of the words ("number of positive results" says "number" and
+// "positive").
+bool meaning_holds(const ProcedureInput& in, std::initializer_list<std::string_view> words);
+
 // "positive, positive, then negative": the tokens of a run of two or more test verdicts told one by one from token
 // `k`, none when no such run starts there.
 std::vector<std::size_t> verdict_run_at(const Tokens& t, std::size_t k);
@@ -120,7 +124,6 @@ class NotationSteps {
   bool writes_a_word_of(Lex words) const;
   bool writes_a_phrase_of(Lex phrases) const;
   // Whether the input's meaning says every one of the words ("prior", "probability"), spelled as text_words spells.
-  static bool meaning_holds(const ProcedureInput& in, std::initializer_list<std::string_view> words);
   bool numeric(const ProcedureInput& in) const;
   InputValue number_for(const ProcedureInput& in, double x) const;
 

@@ -185,12 +185,6 @@ bool says_every_word(const WordSet& words, std::string_view phrase) {
   }
 }
 
-bool text_holds_all(std::string_view text, Lex table) {
-  const std::vector<std::string>& words = lex(table).words();
-  return std::all_of(words.begin(), words.end(),
-                     [&](const std::string& w) { return text.find(w) != std::string_view::npos; });
-}
-
 ReadingSteps::ReadingSteps(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure, const Tokens& tokens)
     : model_(model), index_(index), p_(procedure), t_(tokens), consumed_(tokens.size(), false) {
   r_.key = procedure.key;
@@ -289,8 +283,8 @@ namespace qv {
 
 bool takes_sum_coefficients(const ProcedureInput& input) {
   const std::string meaning = python_lower(input.meaning);
-  return input.type == "vector" && reader::text_holds_all(meaning, Lex::coefficient_meaning) &&
-         !reader::text_holds_all(meaning, Lex::constant_meaning);
+  return input.type == "vector" && text_holds_all(meaning, Lex::coefficient_meaning) &&
+         !text_holds_all(meaning, Lex::constant_meaning);
 }
 
 Reading read_against_capability(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure,

@@ -124,7 +124,6 @@ bool says_every_word(const WordSet& words, std::string_view phrase);
 
 // Whether the text holds every word or phrase of the table, each anywhere and as part of a longer word too
 // ("payoff" of "payoffs").
-bool text_holds_all(std::string_view text, Lex table);
 
 class ReadingSteps {
  public:
