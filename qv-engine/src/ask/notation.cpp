@@ -110,6 +110,7 @@ NotationReading NotationSteps::run() {
   counts_by_category();
   category_counts_from_shares();
   results_written_as_signs();
+  results_written_as_verdicts();
   both_results_positive();
   odds_ratios();
   ranges();

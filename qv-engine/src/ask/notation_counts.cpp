@@ -398,18 +398,18 @@ void NotationSteps::numbered_from_zero() {
       use(k + 2, k + 2);
 }
 
-// "results: +, +, −, −", "positive, positive, then negative": test results written one by one, as signs or as
-// verdicts, are the numbers of positive and negative results, for a capability that counts each.
+// The free input that counts results of a kind ("number of positive results").
+std::optional<std::size_t> NotationSteps::counting_results(std::string_view kind) const {
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+    if (free(j) && meaning_holds(p_.inputs[j], {"number", kind})) return j;
+  return std::nullopt;
+}
+
+// "results: +, +, −, −": test results written as signs are the numbers of positive and negative results, for a
+// capability that counts each.
 void NotationSteps::results_written_as_signs() {
-  results_written_as_verdicts();
   if (!writes("+")) return;
-  const auto counting = [&](std::string_view kind) -> std::optional<std::size_t> {
-    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
-      if (free(j) && meaning_holds(p_.inputs[j], {"number", kind})) return j;
-    }
-    return std::nullopt;
-  };
-  const std::optional<std::size_t> positives = counting("positive"), negatives = counting("negative");
+  const std::optional<std::size_t> positives = counting_results("positive"), negatives = counting_results("negative");
   if (!positives || !negatives) return;
   const auto sign = [&](std::size_t k) {
     return k < t_.size() && !used_[k] && (is_symbol(t_, k, "+") || is_symbol(t_, k, "-")) &&
@@ -441,13 +441,9 @@ std::vector<std::size_t> verdict_run_at(const Tokens& t, std::size_t k) {
   return run.size() >= 2 ? run : std::vector<std::size_t>{};
 }
 
+// "positive, positive, then negative": test results written one by one as verdicts, likewise.
 void NotationSteps::results_written_as_verdicts() {
-  std::optional<std::size_t> positives, negatives;
-  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
-    if (!free(j)) continue;
-    if (meaning_holds(p_.inputs[j], {"number", "positive"})) positives = j;
-    if (meaning_holds(p_.inputs[j], {"number", "negative"})) negatives = j;
-  }
+  const std::optional<std::size_t> positives = counting_results("positive"), negatives = counting_results("negative");
   if (!positives || !negatives) return;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     const std::vector<std::size_t> run = used_[k] ? std::vector<std::size_t>{} : verdict_run_at(t_, k);

@@ -227,6 +227,7 @@ class NotationSteps {
   void even_prior_chance();
   void results_written_as_signs();
   void results_written_as_verdicts();
+  std::optional<std::size_t> counting_results(std::string_view kind) const;
   void posterior_gammas_from_counts();
   void posteriors_from_counts();
   void flat_beta_prior();
