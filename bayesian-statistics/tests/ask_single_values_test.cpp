@@ -679,6 +679,11 @@ TEST(AskSingleValues, AShareOfPlacedValuesSaysThemAgain) {
       {"A coin came up heads 18 times in 30 tosses. How strongly does this support a heads probability of 0.6 "
        "compared with it being fair (0.5)? I want the Bayes factor for 0.65 over fair.",
        "bayes_factor_binomial_simple", R"({"successes":18,"trials":30,"p0":0.5,"p1":0.6})", "NEEDS_INPUT"},
+      // Values an earlier step placed, said again in the order the factor takes them.
+      {"Is the fill rate 92% or 95%? 181 of 192 orders were filled. What's the Bayes factor for 95% over 92%?",
+       "bayes_factor_binomial_simple", R"({"successes":181,"trials":192,"p0":0.92,"p1":0.95})", "SOLVED"},
+      {"Is the fill rate 92% or 95%? 181 of 192 orders were filled. What's the Bayes factor for 92% over 95%?",
+       "bayes_factor_binomial_simple", R"({"successes":181,"trials":192,"p0":0.95,"p1":0.92})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -134,12 +134,23 @@ void ReadingSteps::unlabelled_repeats(const std::vector<StatedNumber>& nums,
                                       const std::vector<std::vector<float>>& s, Assignment& placed) const {
   for (std::size_t b : placed.free_columns)
     if (!inputs[b]->required) return;
+  // "H0: p = 0.2, H1: p = 0.35 … the Bayes factor for 35% over 20%": a value an earlier step placed, said again.
+  const auto placed_before = [&](const StatedNumber& n) {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+      const auto it = assigned_.find(in.symbol);
+      if (it == assigned_.end() || in.type == "integer" || !in_family(in, Family::Number)) return false;
+      const InputValue stated = number_value(n, in);
+      const double* x = std::get_if<double>(&stated);
+      return x && holds_number(it->second, *x);
+    });
+  };
   std::erase_if(placed.free_rows, [&](std::size_t a) {
     if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return false;
-    return std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const std::pair<std::size_t, std::size_t>& pr) {
-      return nums[pr.first].value == nums[a].value && nums[pr.first].pct == nums[a].pct &&
-             inputs[pr.second]->type != "integer";
-    });
+    return placed_before(nums[a]) ||
+           std::any_of(placed.pairs.begin(), placed.pairs.end(), [&](const std::pair<std::size_t, std::size_t>& pr) {
+             return nums[pr.first].value == nums[a].value && nums[pr.first].pct == nums[a].pct &&
+                    inputs[pr.second]->type != "integer";
+           });
   });
 }
 
