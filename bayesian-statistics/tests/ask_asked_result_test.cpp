@@ -405,6 +405,11 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       {"Our historic conversion rate is 20%. A new page converted 56 of 250 visitors. With a uniform prior on the rate "
        "under the alternative, what's the Bayes factor in favour of the rate still being exactly 20%?",
        "bayes_factor_point_null_binomial", "bf01"},
+      // The factor's symbol says which way it is asked, whatever the favoured phrase describes.
+      {"The line should average 250 ml with a known sd of 5 ml; 36 bottles averaged 251.5 ml. Under the alternative "
+       "the mean gets a normal prior with sd 4 ml around 250. What's the Bayes factor in favour of the line being on "
+       "target (BF01)?",
+       "bayes_factor_normal_mean", "bf01"},
   };
   for (const Case& c : cases) expect_read(c);
 }

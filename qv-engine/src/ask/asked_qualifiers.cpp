@@ -128,6 +128,15 @@ std::optional<Hypothesis> hypothesis_named(const Token& t) {
 // null …, what is the Bayes factor in favour of the null?": the test is named, the null favoured); "H0 against
 // H1" only names the test, and says nothing of the factor's direction.
 std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
+  // "the Bayes factor in favour of the filler being on target (BF01)": a factor's symbol written without a value
+  // says which way it is asked, whatever the words around it describe.
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool states_a_value =
+        i + 1 < tokens.size() && (tokens[i + 1].raw == "=" || tokens[i + 1].kind == TokenKind::Number);
+    if (tokens[i].kind != TokenKind::Word || states_a_value) continue;
+    if (tokens[i].text == "bf01") return Hypothesis::Null;
+    if (tokens[i].text == "bf10") return Hypothesis::Alternative;
+  }
   std::optional<Hypothesis> against_null;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& w = tokens[i].text;
