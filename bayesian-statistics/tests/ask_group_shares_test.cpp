@@ -152,6 +152,14 @@ TEST(AskGroupShares, TheGroupTheQuestionAsksAboutChoosesTheResult) {
       {"15% of our leads come from partners. 40% of partner leads close, versus 12% of the other leads. A deal just "
        "closed: what's the chance it was not a partner lead?",
        "p_not_a_given_b"},
+      // The groups' own words not said again: the condition named by what the share of the whole is said to hold,
+      // the others by a word of its absence.
+      {"Roughly 6% of our pumps have a worn seal. The vibration monitor alarms on 85% of faulty pumps and on 12% of "
+       "the others. It just alarmed on one of them: what's the chance it really has a worn seal?",
+       "p_a_given_b"},
+      {"Roughly 6% of our pumps have a worn seal. The vibration monitor alarms on 85% of faulty pumps and on 12% of "
+       "the others. It just alarmed on one of them: how likely is it that it is actually fine?",
+       "p_not_a_given_b"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = ask(c.question);

@@ -272,6 +272,18 @@ int signs_of_roles(const ToldShare& c, const ToldShare& o, const std::vector<std
   return signs;
 }
 
+// "About 8% of our code modules contain a serious bug": the words after the verb that says what the whole's share
+// is or holds name the condition.
+std::vector<std::string> condition_told_of_the_whole(const Tokens& t, const ToldShare& whole) {
+  const auto verb = std::find_if(t.begin() + static_cast<std::ptrdiff_t>(whole.token),
+                                 t.begin() + static_cast<std::ptrdiff_t>(whole.clause_end), [](const Token& t) {
+                                   return lex(Lex::being_verbs).contains(t.text) ||
+                                          lex(Lex::holding_verbs).contains(t.text);
+                                 });
+  const auto from = static_cast<std::size_t>(verb - t.begin());
+  return from < whole.clause_end ? kept_words(t, from + 1, whole.clause_end) : std::vector<std::string>{};
+}
+
 }  // namespace
 
 // "If I pick a user who has push enabled, what's the probability they're on iOS?", "... that it was NOT a partner
@@ -416,29 +428,42 @@ void ReadingSteps::group_shares() {
     consumed_[told->token] = true;
     if (told->whole) consumed_[*told->whole] = true;
   }
+  // The share of the whole said of the condition: "About 3% of laptops we ship are faulty", "a condition found
+  // in 0.5% of babies".
+  std::optional<std::size_t> whole;
+  std::vector<std::string> condition_words = in_others.denied;
+  for (const std::string& w : in_condition.group)
+    if (!holds_stem(in_others.group, w)) condition_words.push_back(w);
+  for (std::size_t c = 0; c < shares.size() && common; ++c) {
+    const ToldShare& s = shares[c];
+    if (c == best->condition || c == best->others || s.others) continue;
+    if (!holds_any_stem(s.clause, condition_words) && !holds_any(s.clause, Lex::tested_condition_words)) continue;
+    // Two such shares leave the condition's own share untold.
+    if (whole) {
+      whole.reset();
+      break;
+    }
+    whole = c;
+  }
   std::vector<std::string> of_condition = own_group_words(in_condition, in_others);
   of_condition.insert(of_condition.end(), in_others.denied.begin(), in_others.denied.end());
   const std::vector<std::string> of_others = own_group_words(in_others, in_condition);
   group_asked_of(of_condition, of_others);
+  // When the groups' own words are not said again, the condition is named as the share of the whole told it,
+  // by the words after its verb ("About 8% of our modules contain a serious bug … the chance it really has a
+  // bug"), and the others by a word of the condition's absence ("how likely it is that the transformer is fine").
+  if (!asks_of_the_others_) {
+    std::vector<std::string> condition_told = of_condition;
+    if (whole)
+      for (std::string& w : condition_told_of_the_whole(t_, shares[*whole])) condition_told.push_back(std::move(w));
+    std::vector<std::string> others_told = of_others;
+    for (const std::string& w : lex(Lex::absence_words).words()) others_told.push_back(w);
+    group_asked_of(condition_told, others_told);
+  }
   for (const std::string& w : of_condition) told_group_words_.insert(spell_symbol(w));
   for (const std::string& w : of_others) told_group_words_.insert(spell_symbol(w));
   // "6% of divers without the bends": the negation names the others' group, as read.
   r_.negations_read.insert(r_.negations_read.end(), in_others.others_told_by.begin(), in_others.others_told_by.end());
-
-  // The share of the whole said of the condition: "About 3% of laptops we ship are faulty", "a condition found
-  // in 0.5% of babies".
-  if (!common) return;
-  std::vector<std::string> condition_words = in_others.denied;
-  for (const std::string& w : in_condition.group)
-    if (!holds_stem(in_others.group, w)) condition_words.push_back(w);
-  std::optional<std::size_t> whole;
-  for (std::size_t c = 0; c < shares.size(); ++c) {
-    const ToldShare& s = shares[c];
-    if (c == best->condition || c == best->others || s.others) continue;
-    if (!holds_any_stem(s.clause, condition_words) && !holds_any(s.clause, Lex::tested_condition_words)) continue;
-    if (whole) return;
-    whole = c;
-  }
   if (!whole) return;
   assign(p_.inputs[*common].symbol, InputValue{shares[*whole].value});
   consumed_[shares[*whole].token] = true;
