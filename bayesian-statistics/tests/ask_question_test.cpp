@@ -1037,6 +1037,8 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
       // A method of classical statistics asks for another interval than a Bayesian one.
       {"What is the 95% Wald interval for 18 successes in 50 trials?",
        "the question asks for the 'wald' method, which this program does not use"},
+      {"What is the 95% t test interval for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "the question asks for the 't-test' method, which this program does not use"},
       // W3 and W4: words the capability cannot account for.
       {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about 'poisson', which this capability does not mention"},

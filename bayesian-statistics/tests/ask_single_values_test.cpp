@@ -314,6 +314,15 @@ TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThemAndWhen)
        "with an SD of about 3 minutes. The first 40 calls averaged 7.2 minutes. What is the posterior mean?",
        "normal_normal_summary", R"({"prior_mean":6.0,"prior_sd":1.5,"sigma":3.0,"sample_mean":7.2,"n":40})",
        "SOLVED"},
+      // A whole number left over, said of the things it counts, is the sample's size.
+      {"My prior for a runner's mean race time is 24 min with a prior sd of 1.5 min; single races vary with a known "
+       "sd of 2 min. She has now run 15 races, averaging 23.2 min. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":24.0,"prior_sd":1.5,"sigma":2.0,"sample_mean":23.2,"n":15})",
+       "SOLVED"},
+      {"My prior for the mean basket value is 60 dollars, with a prior sd of 8; single baskets vary with a known sd "
+       "of 20. We sampled 50 shoppers and the mean was 64. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":60.0,"prior_sd":8.0,"sigma":20.0,"sample_mean":64.0,"n":50})",
+       "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

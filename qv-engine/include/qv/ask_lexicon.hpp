@@ -356,6 +356,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(result_run_joiners, Words)              \
   X(row_nouns, Words)                       \
   X(same_chance_phrases, Words)             \
+  X(sample_size_meaning, Words)             \
   X(sd_names, Words)                        \
   X(seen_words, Words)                      \
   X(shape_measure_powers, Numbers)          \
@@ -428,6 +429,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(width_words, Words)                     \
   X(words_read_as, Pairs)                   \
   X(words_said_alike, Pairs)                \
+  X(words_written_apart, Pairs)             \
   X(worse_end_words, Words)                 \
   X(yes_or_no_choice_openers, Words)        \
   X(zero_based_openers, Words)

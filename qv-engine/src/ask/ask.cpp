@@ -309,6 +309,13 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
   Tokens out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
+    const bool two_words = i + 1 < tokens.size() && t.kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word;
+    if (const auto joined = two_words ? lex(Lex::words_written_apart).value_of(t.text + " " + tokens[i + 1].text)
+                                      : std::nullopt) {
+      out.push_back(word(t, std::string(*joined)));
+      ++i;
+      continue;
+    }
     if (const auto written_out = t.kind == TokenKind::Word ? short_forms.value_of(t.text) : std::nullopt) {
       for (const auto part : std::views::split(*written_out, ' '))
         out.push_back(word(t, std::string(std::string_view(part))));

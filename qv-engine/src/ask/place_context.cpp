@@ -175,7 +175,7 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   const bool share_for_a_share = n.pct && takes_a_share(in);
   // "logit of 0.73", "logit(0.73)": a value a result of a one-input capability is taken of is that input.
   const bool argument = argument_of_a_result(n.token);
-  const bool count_for_a_count = counts_more_to_come(n, in);
+  const bool count_for_a_count = counts_more_to_come(n, in) || counts_the_sample(n, in);
   for (const std::string& w : text_words(in.meaning))
     if (!is_generic_noun(w) && utf8_length(w) != 1 && !share_for_a_share && !argument && !count_for_a_count) return;
   for (const ProcedureOutput& out : p_.outputs) {
@@ -194,6 +194,15 @@ bool ReadingSteps::counts_more_to_come(const StatedNumber& n, const ProcedureInp
   return in.type == "integer" && !n.pct && meaning_says_any(in, Lex::future_count_meaning) &&
          (is_word_in(t_, n.token + 1, Lex::more_data_words) ||
           (n.token > 0 && is_word_in(t_, n.token - 1, Lex::more_data_words)));
+}
+
+// "we sampled 40 homes", "I've now played 10 rounds": a whole number said of the things it counts is the size of the
+// sample, for an input that is that size.
+bool ReadingSteps::counts_the_sample(const StatedNumber& n, const ProcedureInput& in) const {
+  const std::size_t noun = n.token + 1;
+  return in.type == "integer" && !n.pct && !n.unit && n.value >= 1 && notation::is_whole(n.value) &&
+         meaning_says_any(in, Lex::sample_size_meaning) && noun < t_.size() && t_[noun].kind == TokenKind::Word &&
+         !is_stop_word(t_[noun].text);
 }
 
 // Whether the value at `token` is what a result of a capability of one input is taken of: "<result> of 0.73",

@@ -429,6 +429,7 @@ class ReadingSteps {
   bool takes_a_share(const ProcedureInput& in) const;
   bool has_numbered_sibling(const ProcedureInput& in) const;
   bool counts_more_to_come(const StatedNumber& n, const ProcedureInput& in) const;
+  bool counts_the_sample(const StatedNumber& n, const ProcedureInput& in) const;
   bool argument_of_a_result(std::size_t token) const;
   void lone_number(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                    const std::vector<std::vector<float>>& s, const std::vector<std::vector<ContextWord>>& contexts,
