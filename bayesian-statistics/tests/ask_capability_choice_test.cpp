@@ -50,6 +50,11 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
        "gamma_exponential_posterior", "posterior_variance"},
       {"Data 3, 5 and 4 with a Gamma(2, 1) prior: what is the posterior rate?", "AMBIGUOUS",
        "gamma_exponential_posterior", "post_rate"},
+      // Times between events say the exponential model the waiting-time update names, though the events are
+      // failures a count of failures would also name.
+      {"Our pumps logged these times between failures, in days: 40, 65, 52, 30. With a gamma prior on the failure "
+       "rate (shape 2, rate 60 days), what's the posterior mean failure rate per day?",
+       "SOLVED", "gamma_exponential_posterior", "posterior_mean"},
       // Numbers told per span of time are counts, not waiting times.
       {"Complaints per week over the last month were 3, 5, 2 and 4. Gamma(2, 1) prior: what is the posterior "
        "variance?",
