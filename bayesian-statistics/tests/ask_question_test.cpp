@@ -441,6 +441,19 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "uncertainty_power", R"({"x":3.0,"ux":0.02,"exponent":3.0})", "uncertainty", "0.54"},
       {"A square plot's side is 20 m with std uncertainty 0.1 m. What's the uncertainty of its area?",
        "uncertainty_power", R"({"x":20.0,"ux":0.1,"exponent":2.0})", "uncertainty", "4.0"},
+      // An uncertainty in percent, said after its label or before it, is that share of the value it is told with.
+      {"A cube's edge is 2.00 cm with a 3% standard uncertainty. What is the standard uncertainty of its volume?",
+       "uncertainty_power", R"({"x":2.0,"ux":0.06,"exponent":3.0})", "uncertainty", "0.72"},
+      {"x = 20 with a standard uncertainty of 5%. What is the uncertainty of x squared?", "uncertainty_power",
+       R"({"x":20.0,"ux":1.0,"exponent":2.0})", "uncertainty", "40.0"},
+      {"Power is voltage times current. The voltage is 230 V with a 1% relative standard uncertainty and the current "
+       "is 4.0 A with a 2% relative standard uncertainty, independent of each other. What is the standard "
+       "uncertainty of the power?",
+       "uncertainty_product_quotient", R"({"a":230.0,"ua":2.3,"b":4.0,"ub":0.08})", "u_product", "20.571825393"},
+      // The label right after the value and its unit, a unit the units do not know included.
+      {"Density is mass over volume: mass 125 g std uncertainty 0.4 g, volume 50 cm3 std uncertainty 0.3. "
+       "Uncertainty of the density?",
+       "uncertainty_product_quotient", R"({"a":125.0,"ua":0.4,"b":50.0,"ub":0.3})", "u_quotient", "0.017"},
       {"A gauge reads 20 mm ± 0.1 mm with a rectangular distribution. What is its standard uncertainty?",
        "type_b_standard_uncertainty", R"({"half_width":0.1,"distribution":"rectangular"})", "standard_uncertainty",
        "0.057735026919"},

@@ -36,8 +36,6 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "ux", "0.05"},
       {"Uncertainty of ln(x) for x = 8 and a relative standard uncertainty of 0.01?", "uncertainty_function", "ux",
        "0.01"},
-      {"x = 20 with a standard uncertainty of 5%. What is the uncertainty of x squared?", "uncertainty_power", "ux",
-       "0.05"},
       // Payoffs are gains; a loss matrix counts the other way round, and the reverse.
       {"Payoffs [[70, -10], [30, 25]] and state probabilities 0.4 and 0.6: what is the smallest expected loss?",
        "bayes_action_minimum_expected_loss", "losses", "[[70,-10],[30,25]]"},

@@ -55,31 +55,54 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
                                                                               bool labelled_before) const {
   const std::optional<UnitReading> unit = read_unit_after(t_, v);
   std::size_t k = v + 1 + (unit ? unit->token_count : 0);
-  // "12.1 ppm (standard uncertainty 0.4)": a short word the units do not know, right after the value and before its
-  // uncertainty in brackets, is the value's unit all the same.
+  // "12.1 ppm (standard uncertainty 0.4)", "100 cm3 std uncertainty 0.8": a short word the units do not know,
+  // right after the value and before its uncertainty in brackets or its label, is the value's unit all the same.
   constexpr std::size_t kLongestUnitWord = 4;
   if (!unit && k + 1 < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].text) <= kLongestUnitWord &&
-      !is_stop_word(t_[k].text) && is_symbol(t_, k + 1, "("))
+      !is_stop_word(t_[k].text) && (is_symbol(t_, k + 1, "(") || table_phrase_at(t_, k + 1, Lex::uncertainty_labels)))
     ++k;
   const bool bracketed = is_symbol(t_, k, "(");
+  // "with a 2% (relative) standard uncertainty": the uncertainty, a share of the value, said before its label.
+  std::optional<std::size_t> share_before;
+  const auto share_labelled_at = [&](std::size_t at) -> std::size_t {
+    if (at + 2 >= t_.size() || t_[at].kind != TokenKind::Number || !is_symbol(t_, at + 1, "%")) return 0;
+    const std::size_t label = at + (is_word_in(t_, at + 2, Lex::relative_words) ? 3 : 2);
+    const std::size_t words = table_phrase_at(t_, label, Lex::uncertainty_labels);
+    return words ? label + words : 0;
+  };
   if (is_symbol(t_, k, "±") && unit) {
     ++k;
+  } else if (const std::size_t label = bracketed ? 0 : table_phrase_at(t_, k, Lex::uncertainty_labels)) {
+    // "mass 250 g std uncertainty 0.5 g": the label right after the value.
+    k += label;
+    if (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":")) ++k;
   } else {
     const bool with = is_word(t_, k, "with");
     if (!with && !bracketed && !is_symbol(t_, k, ",")) return std::nullopt;
     ++k;
     if (with && is_word_in(t_, k, Lex::indefinite_articles)) ++k;
     // "1.000 m (u = 0.002)": in brackets, "u" names the standard uncertainty as in "3.2 (u = 0.05)".
-    if (bracketed && is_word(t_, k, "u")) {
+    if (const std::size_t after_label = with ? share_labelled_at(k) : 0) {
+      share_before = k;
+      k = after_label;
+    } else if (bracketed && is_word(t_, k, "u")) {
       ++k;
     } else if (const std::size_t label = table_phrase_at(t_, k, Lex::uncertainty_labels)) {
       k += label;
     } else if (!labelled_before || (!with && !bracketed)) {
       return std::nullopt;
     }
-    if (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":")) ++k;
+    if (!share_before && (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":"))) ++k;
   }
-  if (k >= t_.size() || t_[k].kind != TokenKind::Number) return std::nullopt;
+  const std::size_t at = share_before.value_or(k);
+  if (at >= t_.size() || t_[at].kind != TokenKind::Number) return std::nullopt;
+  // "a standard uncertainty of 0.5%": a share of the value, in the value's unit.
+  if (is_symbol(t_, at + 1, "%")) {
+    StatedPair pair{std::nullopt, v, v, at, share_before ? k - 1 : at + 1};
+    pair.to_value_unit = std::fabs(t_[v].value) / 100;
+    if (bracketed && !is_symbol(t_, ++pair.last, ")")) return std::nullopt;
+    return pair;
+  }
   const std::optional<UnitReading> its_unit = read_unit_after(t_, k);
   StatedPair pair{std::nullopt, v, v, k, k + (its_unit ? its_unit->token_count : 0)};
   if (its_unit) {
