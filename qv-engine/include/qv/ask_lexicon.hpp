@@ -111,6 +111,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(currency_signs, Words)                  \
   X(default_marks, Words)                   \
   X(default_uncertainty_kinds, Pairs)       \
+  X(definition_fillers, Words)              \
   X(degree_words, Words)                    \
   X(denying_words, Words)                   \
   X(difference_nouns, Words)                \

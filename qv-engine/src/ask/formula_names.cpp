@@ -11,7 +11,10 @@
 namespace qv {
 
 std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t k) {
-  const auto named = [&](std::size_t at) { return at < tokens.size() && tokens[at].kind == TokenKind::Word; };
+  // "lab, and over the years": small words name no quantity.
+  const auto named = [&](std::size_t at) {
+    return at < tokens.size() && tokens[at].kind == TokenKind::Word && !is_stop_word(tokens[at].text);
+  };
   if (!named(k) || k + 2 >= tokens.size()) return std::nullopt;
   const Token& op = tokens[k + 1];
   // "voltage over current": a word of division between two named quantities divides as "/" does.
@@ -33,10 +36,15 @@ std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t 
 
 std::optional<std::pair<std::string, std::string>> name_given_to_an_operation(const Tokens& tokens, std::size_t i) {
   if (i + 3 >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
-  if (tokens[i + 1].raw != "=" && !lex(Lex::equality_verbs).contains(tokens[i + 1].text)) return std::nullopt;
-  const std::size_t first = lex(Lex::articles).contains(tokens[i + 2].text) ? i + 3 : i + 2;
+  // "density = mass / volume", "density is mass divided by volume", "the density, mass divided by volume".
+  const Token& link = tokens[i + 1];
+  const bool equated = link.raw == "=" || lex(Lex::equality_verbs).contains(link.text) || link.raw == ",";
+  if (!equated && !lex(Lex::definition_fillers).contains(link.text)) return std::nullopt;
+  std::size_t first = i + 2;
+  while (first < tokens.size() && lex(Lex::definition_fillers).contains(tokens[first].text)) ++first;
+  if (first < tokens.size() && lex(Lex::articles).contains(tokens[first].text)) ++first;
   // "demand is low / high": after a verb, a slash between two words offers either, as "low or high" would.
-  if (tokens[i + 1].raw != "=" && first + 1 < tokens.size() && tokens[first + 1].raw == "/") return std::nullopt;
+  if (link.raw != "=" && first + 1 < tokens.size() && tokens[first + 1].raw == "/") return std::nullopt;
   std::optional<std::string> noun = operation_of_named(tokens, first);
   if (!noun) return std::nullopt;
   return std::pair{tokens[i].text, std::move(*noun)};
@@ -47,6 +55,8 @@ Tokens with_formula_names_read(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const auto given = name_given_to_an_operation(tokens, i);
     if (!given) continue;
+    // "the uncertainty of the density, mass divided by volume": a name the operation is put beside is asked of it.
+    if (tokens[i + 1].raw == ",") read[i].text = given->second;
     // After the definition's name, sign and first quantity.
     for (std::size_t j = i + 4; j < read.size(); ++j)
       if (read[j].kind == TokenKind::Word && read[j].text == given->first) read[j].text = given->second;
