@@ -1,6 +1,7 @@
 // Names a question gives to a product or a quotient of the quantities it names: "Area = length × width", "density
 // is mass divided by volume", "R = V/I".
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -11,9 +12,11 @@
 namespace qv {
 
 std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t k) {
-  // "lab, and over the years": small words name no quantity.
+  // "lab, and over the years": small words name no quantity, but a capital letter does ("R = V/I").
   const auto named = [&](std::size_t at) {
-    return at < tokens.size() && tokens[at].kind == TokenKind::Word && !is_stop_word(tokens[at].text);
+    if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
+    const std::string& raw = tokens[at].raw;
+    return !is_stop_word(tokens[at].text) || (raw.size() == 1 && std::isupper(static_cast<unsigned char>(raw[0])));
   };
   if (!named(k) || k + 2 >= tokens.size()) return std::nullopt;
   const Token& op = tokens[k + 1];
