@@ -538,6 +538,16 @@ TEST(AskSingleValues, FunctionsPowersAndFractionsWrittenAsSigns) {
 
 TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
   const Case cases[] = {
+      // The verb before the count tells what those counted did.
+      {"I played 40 chess games and won 13. With a Beta(2, 2) prior, what's the MAP estimate of my win probability?",
+       "map_beta_binomial", R"({"alpha":2.0,"beta":2.0,"successes":13,"trials":40})", "SOLVED"},
+      // A total pointed back to ("those 20 shots") is said again.
+      {"She made 17 of 20 free throws this week. From a flat prior, updated on those 20 shots, what's the chance she "
+       "makes at most 3 of her next 5?",
+       "beta_binomial_predictive", R"({"alpha":18.0,"beta":4.0,"future_trials":5,"future_successes":3})", "SOLVED"},
+      {"We tested 60 seedlings and 45 survived. Starting from a uniform prior and updating on these 60 seedlings, what "
+       "is the posterior mean survival rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":60})", "SOLVED"},
       // A share with its count in brackets, of the total told in its sentence; the share says the count again.
       {"Of 150 pumps inspected, 12% (18 pumps) leaked. Jeffreys interval, 95%?", "jeffreys_interval",
        R"({"successes":18,"trials":150,"level":0.95})", "SOLVED"},

@@ -329,7 +329,10 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
     return k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word ? spell_symbol(t_[k + 1].text) : std::string();
   };
   const bool same_noun = *count > n + 2 && !noun_after(n).empty() && noun_after(n) == noun_after(*count);
-  if (!(back || found || same_noun || (deed_after(*count) && (joined || out_of)))) return std::nullopt;
+  // "I played 40 chess games and won 13": the verb before the count tells what those counted did.
+  const std::string& before = t_[*count - 1].text;
+  const bool done = is_word_in(t_, *count - 1, Lex::past_tense_verbs) || (before.size() > 4 && before.ends_with("ed"));
+  if (!(back || found || same_noun || done || (deed_after(*count) && (joined || out_of)))) return std::nullopt;
   return count;
 }
 
@@ -382,6 +385,21 @@ void NotationSteps::counts_of_an_earlier_total() {
     use(k, k);
     if (restated) use(k + 3, k + 3);
     return;
+  }
+}
+
+// "she made 17 of 20 … update on those 20 shots": a whole number pointed back to, equal to one stated before it,
+// is that number said again.
+void NotationSteps::counts_said_again() {
+  for (std::size_t k = 1; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) ||
+        !is_word_in(t_, k - 1, Lex::back_references))
+      continue;
+    for (std::size_t j = 0; j + 1 < k; ++j)
+      if (t_[j].kind == TokenKind::Number && t_[j].value == t_[k].value && !is_symbol(t_, j + 1, "%")) {
+        use(k, k);
+        break;
+      }
   }
 }
 

@@ -238,6 +238,7 @@ class NotationSteps {
   std::optional<std::pair<double, std::size_t>> share_after_its_total_at(std::size_t p) const;
   void counts_after_their_total();
   void counts_of_an_earlier_total();
+  void counts_said_again();
   void numbered_from_zero();
   void both_results_positive();
   void counts_by_place();
