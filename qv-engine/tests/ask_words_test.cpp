@@ -56,6 +56,10 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"[1, 2", "S:[ N:1~ S:,~ N:2"},
       {"1.5e-3", "N:1.5e-3"},
       {"2e5kg", "N:2 W:e5kg~"},
+      // A number times a power of ten is one number in scientific notation; a power of another base is not.
+      {"3.2 \u00D7 10\u207B\u2075 mol", "N:3.2e-5 W:mol"},
+      {"6.1x10^3 and 2 * 10^2", "N:6.1e3 W:and N:2e2"},
+      {"3 * 2^4", "N:3 S:* N:2 S:^~ N:4~"},
       {"2e", "N:2 W:e~"},
       {"3.", "N:3 S:.~"},
       {"1.2.3", "N:1.2 N:.3~"},

@@ -41,6 +41,33 @@ char32_t superscript_of(char32_t c) {
 }
 
 // The first 2000 characters, with typographic dashes, quotes, products, comparisons and "≈" in their ASCII form,
+// "3.2 × 10⁻⁵", "6.1x10^3": a number times a power of ten, written as the exponent of a number in scientific notation
+// ("3.2e-5"), which the number reader takes whole.
+std::u32string with_powers_of_ten_as_exponents(const std::u32string& s) {
+  const auto skip_spaces = [&](std::size_t k) {
+    while (k < s.size() && s[k] == ' ') ++k;
+    return k;
+  };
+  std::u32string out;
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    out += s[k];
+    if (!is_ascii_digit(s[k])) continue;
+    const std::size_t sign = skip_spaces(k + 1);
+    if (sign >= s.size() || (s[sign] != '*' && s[sign] != 'x' && s[sign] != 'X')) continue;
+    const std::size_t ten = skip_spaces(sign + 1);
+    if (s.compare(ten, 3, U"10^") != 0) continue;
+    std::size_t end = ten + 3;
+    if (end < s.size() && (s[end] == '-' || s[end] == '+')) ++end;
+    const std::size_t digits = end;
+    while (end < s.size() && is_ascii_digit(s[end])) ++end;
+    if (end == digits) continue;
+    out += U'e';
+    out.append(s, ten + 3, end - (ten + 3));
+    k = end - 1;
+  }
+  return out;
+}
+
 // "¬" as "not", powers written in superscripts as "^" and the exponent ("v²" is "v^2", "b⁻¹" is "b^-1"), subscripts
 // as the index they write ("x₁" is "x1", "σᵢ" is "σ_i"), halves and quarters as numbers ("½ m v²" is "0.5 m v^2") and
 // the root sign as the function it writes ("√x" is "sqrt x").
@@ -94,7 +121,7 @@ std::u32string normalise(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
+  return with_powers_of_ten_as_exponents(out);
 }
 
 std::string encode(std::u32string_view chars) {
