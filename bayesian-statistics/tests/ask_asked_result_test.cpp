@@ -410,6 +410,10 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
        "the mean gets a normal prior with sd 4 ml around 250. What's the Bayes factor in favour of the line being on "
        "target (BF01)?",
        "bayes_factor_normal_mean", "bf01"},
+      // A favoured phrase that denies the null's description speaks for the alternative.
+      {"Of 300 voters, 171 backed the plan. If support isn't exactly half it gets a flat Beta(1, 1) prior. On a log10 "
+       "scale, how strongly does the poll favour 'not exactly half' over an even split?",
+       "bayes_factor_point_null_binomial", "log10_bf10"},
   };
   for (const Case& c : cases) expect_read(c);
 }

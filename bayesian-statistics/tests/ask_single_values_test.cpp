@@ -536,6 +536,27 @@ TEST(AskSingleValues, FunctionsPowersAndFractionsWrittenAsSigns) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// An even split ("50/50", "exactly fifty-fifty", "exactly half") is the null's one half, every time it is said, and
+// never a count of 50 out of 50; its negation names the alternative.
+TEST(AskSingleValues, AnEvenSplitIsTheNullsOneHalf) {
+  const Case cases[] = {
+      {"Out of 400 calls, 221 were answered by the new script. Under the alternative the share gets a Beta(1, 1) "
+       "prior. What's the Bayes factor for 'not a 50/50 split' versus 'exactly 50/50'?",
+       "bayes_factor_point_null_binomial", R"({"successes":221,"trials":400,"p0":0.5,"alpha":1.0,"beta":1.0})",
+       "SOLVED"},
+      {"The club says its raffle picks boys and girls exactly fifty-fifty. Of 120 winners, 71 were girls. With a "
+       "uniform prior on the girls' share if it isn't exactly half, and even prior odds, what's the probability that "
+       "the raffle isn't fifty-fifty?",
+       "bayes_factor_point_null_binomial", R"({"successes":71,"trials":120,"p0":0.5,"alpha":1.0,"beta":1.0})",
+       "SOLVED"},
+      {"Of 300 voters, 171 backed the plan. If support isn't exactly half it gets a flat Beta(1, 1) prior. On a log10 "
+       "scale, how strongly does the poll favour 'not exactly half' over an even split?",
+       "bayes_factor_point_null_binomial", R"({"successes":171,"trials":300,"p0":0.5,"alpha":1.0,"beta":1.0})",
+       "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
   const Case cases[] = {
       // The verb before the count tells what those counted did.

@@ -145,6 +145,9 @@ Qualified output_for_quantity_per_unit(const Procedure& p, const Tokens& tokens,
 
 // ---- choosing among tied outputs, and the order of a comparison (asked_qualifiers.cpp) ----
 
+// Whether the output is a Bayes factor, one that speaks for one hypothesis over the other (BF10, BF01).
+bool is_bayes_factor(const ProcedureOutput& out);
+
 // The one tied Bayes factor that speaks for the hypothesis the question favours.
 const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens);
 // The group an output's meaning puts first in a comparison.

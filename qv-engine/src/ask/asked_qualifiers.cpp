@@ -148,11 +148,14 @@ std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
     const std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
     if (against && named == Hypothesis::Null && !against_null) against_null = Hypothesis::Alternative;
     if (!against && named) return named;
-    // "in favour of the rate still being exactly 10%": the favoured phrase describes the null without naming it.
+    // "in favour of the rate still being exactly 10%": the favoured phrase describes the null without naming it;
+    // denied ("favour 'not exactly half'"), it describes the alternative.
     constexpr std::size_t kPhraseReach = 8;
+    bool denied = false;
     for (std::size_t j = k; !against && j < tokens.size() && j < k + kPhraseReach; ++j) {
       if (tokens[j].raw == "?" || tokens[j].raw == "." || tokens[j].raw == "," || tokens[j].raw == ";") break;
-      if (lex(Lex::null_cues).contains(tokens[j].text)) return Hypothesis::Null;
+      denied = denied || lex(Lex::negation_words).contains(tokens[j].text);
+      if (lex(Lex::null_cues).contains(tokens[j].text)) return denied ? Hypothesis::Alternative : Hypothesis::Null;
     }
   }
   return against_null;
@@ -167,6 +170,8 @@ std::optional<Hypothesis> hypothesis_favoured_by(const ProcedureOutput& out) {
 }
 
 }  // namespace
+
+bool is_bayes_factor(const ProcedureOutput& out) { return hypothesis_favoured_by(out).has_value(); }
 
 const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens) {
   const std::optional<Hypothesis> asked = favoured_hypothesis(tokens);

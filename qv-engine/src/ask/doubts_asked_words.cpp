@@ -1,4 +1,5 @@
 // Doubts on the asked words: words said against the capability and after the asked phrase.
+#include "ask/asked_output.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -39,6 +40,7 @@ void ReadingSteps::asked_words_against_capability() {
   for (const auto& [central, equal_tailed] : lex(Lex::equal_tailed_words).pairs())
     if (c.contains(equal_tailed)) c.insert(central);
   const WordSet name = distinctive_word_set(p_.name);
+  const bool gives_a_bayes_factor = std::any_of(p_.outputs.begin(), p_.outputs.end(), asked::is_bayes_factor);
   const std::vector<std::string>& head = asked_.head;
   for (std::size_t k = 0; k < head.size(); ++k) {
     const std::string& w = head[k];
@@ -52,6 +54,9 @@ void ReadingSteps::asked_words_against_capability() {
     if (is_own_name_for_result(w)) continue;
     // "come back positive", "turned out negative": how an outcome is reported, not a quantity.
     if (lex(Lex::outcome_report_words).contains(s)) continue;
+    // "how strongly does the poll favour 'not exactly half'?": the hypothesis a Bayes factor speaks for is read by
+    // the words after the verb.
+    if (lex(Lex::favour_verbs).contains(s) && gives_a_bayes_factor) continue;
     // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
     if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
     if (coming_as_the_capability_speaks(s, c)) continue;

@@ -9,6 +9,7 @@
 
 #include "ask/notation_steps.hpp"
 #include "candidates.hpp"
+#include "py/py_str_case.hpp"
 #include "qv/ask_lexicon.hpp"
 
 namespace qv {
@@ -241,6 +242,24 @@ bool names_the_other_group(const Tokens& tokens, std::size_t at) {
   return false;
 }
 
+// "'not a 50/50 split' versus 'exactly 50/50'", "the probability that she isn't a fifty-fifty server": a negation
+// of the null hypothesis's value or of the words that describe it names the alternative, which a reading that asks
+// for a result in the alternative's favour reads.
+bool negates_the_null(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at) {
+  if (!r.target || (r.target->find("h1") == std::string::npos && r.target->find("bf10") == std::string::npos))
+    return false;
+  std::size_t k = at + 1;
+  while (k < tokens.size() && tokens[k].kind == TokenKind::Word && is_stop_word(tokens[k].text)) ++k;
+  if (k >= tokens.size()) return false;
+  if (tokens[k].kind == TokenKind::Number || notation::table_phrase_at(tokens, k, Lex::half_share_phrases)) return true;
+  const std::string w = without_apostrophes(tokens[k].text);
+  return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
+    const std::string meaning = python_lower(in.meaning);
+    const bool null_value = meaning.find("null") != std::string::npos || meaning.find("h0") != std::string::npos;
+    return null_value && std::find(in.words.begin(), in.words.end(), w) != in.words.end();
+  });
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
@@ -253,6 +272,7 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;
   if (names_the_other_group(tokens, at)) return true;
+  if (negates_the_null(p, r, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);
   if (!negated) return false;
   // "I'm not sure I coded it right": the asker's own doubt.

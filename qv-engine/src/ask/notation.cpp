@@ -89,6 +89,7 @@ NotationReading NotationSteps::run() {
   // After the calls: a prior written "uniform Beta(1, 1)" is placed by its call.
   flat_beta_prior();
   even_prior_chance();
+  even_splits();
   sampling_spreads();
   normal_prior_in_words();
   value_with_its_sd();
@@ -117,6 +118,7 @@ NotationReading NotationSteps::run() {
   ranges();
   sample_means();
   hypotheses();
+  even_split_null();
   alternative_centred_on_the_null();
   one_sigma_marks();
   uncertainty_pairs();

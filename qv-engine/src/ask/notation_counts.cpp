@@ -306,13 +306,14 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::share_after_its_tot
 // frogs in 23 of them", "in a batch of 200 parts we found 8 defective": the total told first at `n`, then in the same
 // sentence the count of those that did something, or that were found; the count's token.
 std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const {
-  constexpr std::size_t kReach = 8;  // tokens between the total and its count
+  constexpr std::size_t kReach = 8;       // tokens between the total and its count
+  constexpr std::size_t kClauseReach = 10;  // … when the count opens a clause of what those counted did
   if (used_[n] || t_[n].kind != TokenKind::Number || !is_whole(t_[n].value) || t_[n].value < 1 ||
       is_symbol(t_, n + 1, "%"))
     return std::nullopt;
   const bool out_of = n >= 2 && is_word(t_, n - 2, "out") && is_word(t_, n - 1, "of");
   std::optional<std::size_t> count;
-  for (std::size_t k = n + 1; k < t_.size() && k <= n + kReach && !ends_sentence(t_[k]); ++k)
+  for (std::size_t k = n + 1; k < t_.size() && k <= n + kClauseReach && !ends_sentence(t_[k]); ++k)
     if (t_[k].kind == TokenKind::Number || t_[k].kind == TokenKind::List) {
       count = k;
       break;
@@ -332,7 +333,10 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
   // "I played 40 chess games and won 13": the verb before the count tells what those counted did.
   const std::string& before = t_[*count - 1].text;
   const bool done = is_word_in(t_, *count - 1, Lex::past_tense_verbs) || (before.size() > 4 && before.ends_with("ed"));
-  if (!(back || found || same_noun || done || (deed_after(*count) && (joined || out_of)))) return std::nullopt;
+  // "Out of 100 chicks hatched on our farm this spring, 58 were female": farther off, only a clause of their own.
+  const bool clause = deed_after(*count) && (joined || out_of);
+  if (*count > n + kReach && !clause) return std::nullopt;
+  if (!(back || found || same_noun || done || clause)) return std::nullopt;
   return count;
 }
 

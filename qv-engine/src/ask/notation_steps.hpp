@@ -225,6 +225,9 @@ class NotationSteps {
   std::optional<std::size_t> exposure_after(std::size_t k) const;
   void restated_in_brackets(std::size_t last, std::pair<double, double> parameters);
   void even_prior_chance();
+  std::optional<std::size_t> open_null_probability() const;
+  void even_splits();
+  void even_split_null();
   void results_written_as_signs();
   void results_written_as_verdicts();
   std::optional<std::size_t> counting_results(std::string_view kind) const;
@@ -292,6 +295,7 @@ class NotationSteps {
   std::vector<bool> used_;
   std::vector<std::string> taken_;
   std::vector<InputRole> roles_;
+  bool even_split_said_ = false;
   NotationReading out_;
 };
 
