@@ -242,6 +242,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
+      // An interval's ends as people name them, with the level and the kind said between.
+      {"Posterior Gamma(shape 9, rate 2). Top of the 90% equal-tailed interval?", "gamma_credible_interval", "upper"},
+      {"Posterior Beta(12, 30). What's the low end of the 95% equal-tailed interval?", "beta_credible_interval",
+       "lower"},
       // A posterior's parameters are given from the first; the answer lists the others.
       {"θ ~ Beta(0.5, 0.5), y = 4 successes in n = 25. Posterior parameters?", "beta_binomial_posterior",
        "post_alpha"},
