@@ -432,6 +432,17 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "worth the same?",
        "break_even_probability",
        {{"payoffs", "[[80, -20], [30, 10]]"}}},
+      // An action told as the other's negation goes by it; "while" joins the clause's items as "and" does.
+      {"In a wet spring, spraying earns 40 and not spraying earns 10; in a dry spring, spraying earns 52 while not "
+       "spraying still earns 60. At what probability of a wet spring are the two choices equally good?",
+       "break_even_probability",
+       {{"payoffs", "[[40, 52], [10, 60]]"}}},
+      // Each state's chance told in brackets with it; "doing nothing" before its verb is an action's name.
+      {"If the grant comes through (70% chance), hiring nets 50, renting nets 20 and doing nothing nets 0. If it "
+       "doesn't (30% chance), hiring loses 30, renting nets 5 and doing nothing is 0. What's the best expected "
+       "payoff?",
+       "expected_value_decision",
+       {{"payoffs", "[[50, -30], [20, 5], [0, 0]]"}, {"probabilities", "[0.7, 0.3]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   const char* unanswered[] = {

@@ -96,6 +96,7 @@ void ReadingSteps::payoffs_by_stated_states() {
     std::vector<Cell> cells;
     bool open = false;  // no "the" or comma ends the state's words: they run on into the first action's
     bool negated = false;  // "with no storm": the state is the other one's denied
+    std::optional<std::size_t> chance;  // "If the credit stays (60% chance), …": the state's chance, in brackets
   };
   std::vector<Column> columns;
   std::size_t first = t_.size(), last = 0;
@@ -104,10 +105,27 @@ void ReadingSteps::payoffs_by_stated_states() {
     if (!opens || !lex(Lex::state_openers).contains(t_[k].text)) continue;
     Column column;
     std::size_t j = k + 1;
+    // "(60% chance)", "(p = 0.6)": the state's chance in brackets, after its words; the bracket's last token.
+    const auto chance_in_brackets = [&](std::size_t at) -> std::optional<std::size_t> {
+      constexpr std::size_t kLongest = 6;
+      if (at >= t_.size() || t_[at].raw != "(") return std::nullopt;
+      std::optional<std::size_t> number;
+      for (std::size_t b = at + 1; b < t_.size() && b <= at + kLongest; ++b) {
+        if (t_[b].raw == ")") {
+          if (number) column.chance = number;
+          return number ? std::optional(b) : std::nullopt;
+        }
+        if (t_[b].kind != TokenKind::Number) continue;
+        if (number || !(is_percent(b) || told_as_chance(b))) return std::nullopt;
+        number = b;
+      }
+      return std::nullopt;
+    };
     // "If the market turns out strong, launching earns …": a state clause closed by a comma is the state's words
     // whole.
     std::size_t comma = j;
     while (comma < t_.size() && t_[comma].kind == TokenKind::Word && !is_payoff_verb(t_[comma].text)) ++comma;
+    if (const std::optional<std::size_t> close = chance_in_brackets(comma)) comma = *close + 1;
     const bool closed_by_comma = comma < t_.size() && t_[comma].raw == "," && comma > j;
     const LexTable& fillers = lex(Lex::state_filler_words);
     for (; j < t_.size() && t_[j].kind == TokenKind::Word && (closed_by_comma || t_[j].text != "the") &&
@@ -116,10 +134,12 @@ void ReadingSteps::payoffs_by_stated_states() {
       if (notation::is_word_in(t_, j, Lex::plain_negations)) column.negated = true;
       else if (!is_stop_word(t_[j].text) && !fillers.contains(without_apostrophes(t_[j].text)))
         column.state.push_back(t_[j].text);
+    if (const std::optional<std::size_t> close = column.chance ? chance_in_brackets(j) : std::nullopt) j = *close + 1;
     column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
     if (j < t_.size() && t_[j].raw == ",") ++j;
     // Each item: [the] action words [verb] value, items parted by "and" or ",".
     std::vector<std::string> action;
+    std::vector<std::size_t> negated_at;
     bool loss = false;
     for (; j < t_.size() && !ends_clause(j); ++j) {
       const Token& t = t_[j];
@@ -134,15 +154,21 @@ void ReadingSteps::payoffs_by_stated_states() {
           while (close < t_.size() && t_[close].raw != ")" && t_[close].kind != TokenKind::Number) ++close;
           if (close < t_.size() && t_[close].raw == ")") j = close;
         }
-        const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].text == "and" || t_[j + 1].raw == ",");
+        // "stocking up loses 2000 while not stocking up still earns 1000": items joined as payoffs are.
+        const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].raw == "," ||
+                                                  notation::is_word_in(t_, j + 1, Lex::payoff_joiners));
         if (!parted) return;
         if (!ends_clause(j + 1)) ++j;
       } else if (t.kind != TokenKind::Word) {
         return;
       } else if (is_payoff_verb(t.text)) {
         loss = is_loss_verb(t.text);
+      } else if (notation::is_word_in(t_, j, Lex::plain_negations) && action.empty()) {
+        // "not stocking up earns 1000": a negated action goes by its negation, read here.
+        negated_at.push_back(j);
       } else if (!is_stop_word(t.text)) {
-        action.push_back(t.text);
+        const bool negated = action.empty() && !negated_at.empty() && negated_at.back() + 1 == j;
+        action.push_back(negated ? std::string(kNegatedAction) + t.text : t.text);
       }
     }
     if (column.state.empty() || column.cells.size() < 2 || !action.empty()) return;
@@ -193,7 +219,27 @@ void ReadingSteps::payoffs_by_stated_states() {
       rows[a].push_back({cell.value, cell.token});
     }
   }
-  assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state);
+  // Chances told with every state name the states in the columns' order.
+  std::vector<std::optional<std::size_t>> chances;
+  for (const Column& column : columns) chances.push_back(column.chance);
+  const bool chances_told = std::all_of(chances.begin(), chances.end(), [](const auto& k) { return k.has_value(); });
+  assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state, chances_told);
+  if (chances_told && is_assigned(*table)) chances_told_with_the_states(chances);
+}
+
+// "If the credit stays (60% chance), …. If it ends (40% chance), …": the chances told with every state, in the
+// order of the table's columns, are the states' probabilities.
+void ReadingSteps::chances_told_with_the_states(const std::vector<std::optional<std::size_t>>& told) {
+  const auto chances = std::find_if(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+    return in.type == "vector" && text_holds_all(in.meaning, Lex::state_probabilities_meaning);
+  });
+  if (chances == p_.inputs.end() || is_assigned(*chances)) return;
+  json::Value values = json::Value::array();
+  for (const std::optional<std::size_t>& k : told) {
+    values.push_back(json::Value::number(is_percent(*k) ? t_[*k].value / 100 : t_[*k].value));
+    consumed_[*k] = true;
+  }
+  assign(chances->symbol, std::move(values));
 }
 
 // "We can invest (earning 90 if the project succeeds, losing 40 if it fails) or hold cash (20 either way)",
@@ -399,9 +445,10 @@ bool ReadingSteps::says_told_key(std::size_t k, const std::string& key) const {
 }
 
 // Every state named outside the table's telling (its probability, the asked one) is named in the columns' order,
-// and all of them when the capability takes the states' probabilities (of two, one names the other's chance).
+// and all of them when the capability takes the states' probabilities (of two, one names the other's chance),
+// unless the telling gave every state its chance.
 bool ReadingSteps::states_named_in_column_order(const std::vector<std::string>& state_keys,
-                                                std::pair<std::size_t, std::size_t> told) const {
+                                                std::pair<std::size_t, std::size_t> told, bool chances_told) const {
   std::vector<std::size_t> mentioned;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (k >= told.first && k <= told.second) continue;
@@ -416,7 +463,7 @@ bool ReadingSteps::states_named_in_column_order(const std::vector<std::string>& 
   });
   // Of two states, the one named gives the other's chance too: "a 40% chance on the market responding".
   const bool all_named = mentioned.size() == state_keys.size() || (state_keys.size() == 2 && mentioned.size() == 1);
-  return !takes_probabilities || all_named;
+  return !takes_probabilities || all_named || chances_told;
 }
 
 // A payoff table told in words: rows in the order the actions are first named, which the telling must keep, and
@@ -425,7 +472,7 @@ void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::v
                                        const std::vector<std::string>& state_keys,
                                        const std::vector<std::vector<ToldCell>>& rows,
                                        std::pair<std::size_t, std::size_t> told,
-                                       const std::vector<std::string>& first_state) {
+                                       const std::vector<std::string>& first_state, bool chances_told) {
   auto first_named = [&](const std::string& key) {
     std::size_t k = 0;
     while (k < t_.size() && !says_told_key(k, key)) ++k;
@@ -433,7 +480,7 @@ void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::v
   };
   for (std::size_t a = 0; a + 1 < action_keys.size(); ++a)
     if (first_named(action_keys[a]) >= first_named(action_keys[a + 1])) return;
-  if (!states_named_in_column_order(state_keys, told)) return;
+  if (!states_named_in_column_order(state_keys, told, chances_told)) return;
   // "…, so the payoffs are [[500, -150], [60, 60]]": a table written out after its telling is read from the
   // brackets.
   for (const Token& t : t_) {

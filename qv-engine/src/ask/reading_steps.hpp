@@ -261,11 +261,13 @@ class ReadingSteps {
                                                           bool from_end = false);
   bool says_told_key(std::size_t k, const std::string& key) const;
   std::optional<std::vector<std::string>> states_listed_before(std::size_t first, std::size_t count) const;
+  void chances_told_with_the_states(const std::vector<std::optional<std::size_t>>& told);
   bool states_named_in_column_order(const std::vector<std::string>& state_keys,
-                                    std::pair<std::size_t, std::size_t> told) const;
+                                    std::pair<std::size_t, std::size_t> told, bool chances_told = false) const;
   void assign_told_payoffs(const ProcedureInput& table, const std::vector<std::string>& action_keys,
                            const std::vector<std::string>& state_keys, const std::vector<std::vector<ToldCell>>& rows,
-                           std::pair<std::size_t, std::size_t> told, const std::vector<std::string>& first_state);
+                           std::pair<std::size_t, std::size_t> told, const std::vector<std::string>& first_state,
+                           bool chances_told = false);
 
   // read_payoff_runs.cpp: Payoff and loss tables told as runs of values, one run per action or per state.
   std::optional<double> cell_value_at(std::size_t k) const;
