@@ -229,6 +229,11 @@ TEST(AskListsTables, ValuesToldPlaceByPlace) {
        "Which trail is now the most probable?",
        "discrete_bayes_posterior",
        {{"priors", "[0.4, 0.35, 0.25]"}, {"likelihoods", "[0.3, 0.5, 0.1]"}}},
+      // Places named by capital letters from A.
+      {"A part came from supplier A, B or C with prior chances 0.5, 0.3 and 0.2. A crack like this one shows up with "
+       "probability 0.1 for A, 0.4 for B and 0.6 for C. Which supplier most likely made it?",
+       "discrete_bayes_posterior",
+       {{"priors", "[0.5, 0.3, 0.2]"}, {"likelihoods", "[0.1, 0.4, 0.6]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Places told out of order are no list.
