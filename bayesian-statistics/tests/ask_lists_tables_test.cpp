@@ -797,6 +797,11 @@ TEST(AskListsTables, OneValueSaidForEveryItemOrChancesSaidEqual) {
        "is the expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[12, -4], [5, 5]]"}, {"probabilities", "[0.5, 0.5]"}}},
+      // A prior's parameter said "on each" category.
+      {"Votes came in as 14, 9 and 7 for the three designs. With a Dirichlet prior of 1 on each design, what are the "
+       "posterior mean shares?",
+       "dirichlet_multinomial_posterior",
+       {{"alpha", "[1, 1, 1]"}, {"counts", "[14, 9, 7]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // An even split is said of two states, never of three.
