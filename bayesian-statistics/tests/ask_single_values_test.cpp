@@ -61,6 +61,8 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        R"({"odds":0.2222222222222222})", "SOLVED"},
       {"The bookmaker has the home side at odds of 3 to 2. What probability does that imply?", "odds_to_probability",
        R"({"odds":1.5})", "SOLVED"},
+      {"The horse I'm backing is 4-1 against. What's its chance of winning as a probability?", "odds_to_probability",
+       R"({"odds":0.25})", "SOLVED"},
       // A binomial model written out states its trials, and a value of the variable it models the successes;
       // of the trials to come for a capability that counts only those.
       {"θ ~ Beta(1, 3), y | θ ~ Binomial(30, θ), y = 11. Posterior mean of θ?", "beta_binomial_posterior",

@@ -416,7 +416,7 @@ void NotationSteps::alternative_centred_on_the_null() {
   use(*centre, *centre);
 }
 
-// ---- odds written as "4 to 1" or "4:1" ----
+// ---- odds written as "4 to 1", "4:1" or "4-1" ----
 
 void NotationSteps::odds_ratios() {
   std::optional<std::size_t> odds;
@@ -427,8 +427,10 @@ void NotationSteps::odds_ratios() {
   for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number) continue;
     if (t_[k + 2].kind != TokenKind::Number || used_[k + 2] || !(t_[k + 2].value > 0)) continue;
-    const bool colon = is_symbol(t_, k + 1, ":") && !t_[k + 1].space_before && !t_[k + 2].space_before;
-    if (!is_word(t_, k + 1, "to") && !colon) continue;
+    // "4:1", "4-1 against": the two numbers written together.
+    const bool joined = (is_symbol(t_, k + 1, ":") || is_symbol(t_, k + 1, "-")) && !t_[k + 1].space_before &&
+                        !t_[k + 2].space_before;
+    if (!is_word(t_, k + 1, "to") && !joined) continue;
     // "4 to 1 against" and "the odds against the horse are 9 to 1" state the odds of the other outcome;
     // "the odds of A winning against B" are A's.
     bool against = is_word(t_, k + 3, "against");
