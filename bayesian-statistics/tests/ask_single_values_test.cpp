@@ -169,6 +169,8 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
       // A number after a noun things are numbered by names the thing, whatever the capability numbers.
       {"The scrap rate on line 4 has posterior Beta(6, 200). What is its 95% highest-density interval?", "beta_hdi",
        R"({"alpha":6.0,"beta":200.0,"level":0.95})", "SOLVED"},
+      {"My deck has a 35% chance of drawing the key card by turn 4. What are the odds against that?",
+       "probability_to_odds", R"({"probability":0.35})", "SOLVED"},
       // A number after a word the capability numbers nothing by is a value.
       {"Morris screening with step size 0.2 and the runs [3, 4, 6] and [5, 5, 8] over factor 2. Mean absolute "
        "elementary effect?",
