@@ -88,8 +88,8 @@ NotationReading NotationSteps::run() {
   for (const auto& [i, call] : calls_in_order()) place_call(i, call);
   // After the calls: a prior written "uniform Beta(1, 1)" is placed by its call.
   flat_beta_prior();
-  even_prior_chance();
   even_splits();
+  even_prior_chance();
   sampling_spreads();
   normal_prior_in_words();
   value_with_its_sd();

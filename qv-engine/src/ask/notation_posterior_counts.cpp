@@ -345,17 +345,22 @@ void NotationSteps::restated_in_brackets(std::size_t last, std::pair<double, dou
 // "I started 50/50 between the hypotheses", "equal prior probabilities": an even prior chance is a prior
 // probability of 0.5, for the one prior probability the capability takes as a number. A capability that takes no
 // prior and gives its posterior at even prior odds has the even chance said ("with prior odds 1:1") as its own.
+// "50/50", "50-50", "50:50": two halves written together at token `k`, not yet read.
+bool NotationSteps::halves_written_at(std::size_t k) const {
+  if (k + 2 >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number || t_[k].value != 50 ||
+      t_[k + 2].kind != TokenKind::Number || t_[k + 2].value != 50 || t_[k + 1].space_before ||
+      t_[k + 2].space_before)
+    return false;
+  return is_symbol(t_, k + 1, "/") || is_symbol(t_, k + 1, "-") || is_symbol(t_, k + 1, ":");
+}
+
 void NotationSteps::even_prior_chance() {
   const auto halves_at = [&](std::size_t k) {
-    if (k + 2 >= t_.size() || t_[k].kind != TokenKind::Number || used_[k] || t_[k + 2].kind != TokenKind::Number ||
-        t_[k + 2].value != t_[k].value)
-      return false;
-    const bool written_together = !t_[k + 1].space_before && !t_[k + 2].space_before;
-    const bool halves =
-        t_[k].value == 50 && written_together && (is_symbol(t_, k + 1, "/") || is_symbol(t_, k + 1, "-"));
-    const bool one_to_one =
-        t_[k].value == 1 && ((written_together && is_symbol(t_, k + 1, ":")) || is_word(t_, k + 1, "to"));
-    return halves || one_to_one;
+    const bool one_to_one = k + 2 < t_.size() && !used_[k] && t_[k].kind == TokenKind::Number && t_[k].value == 1 &&
+                            t_[k + 2].kind == TokenKind::Number && t_[k + 2].value == 1 &&
+                            ((is_symbol(t_, k + 1, ":") && !t_[k + 1].space_before && !t_[k + 2].space_before) ||
+                             is_word(t_, k + 1, "to"));
+    return halves_written_at(k) || one_to_one;
   };
   // Where the even chance is said: "50/50", "50-50" written together, or in words.
   std::optional<std::pair<std::size_t, bool>> said;

@@ -372,17 +372,14 @@ std::optional<std::size_t> NotationSteps::open_null_probability() const {
 
 // "the town is split exactly 50-50", "a 50/50 split versus anything else", "is support basically a coin flip
 // (exactly half)": to a capability of a null success probability, an even split names the null's one half, and every
-// time it is said it is that value, never counts ("50 of 50"). Marked before the counts are read; the value is given
-// once the steps that write the null in notation ("H0: p = 0.5") have had their turn.
+// time it is said it is that value, never counts ("50 of 50") nor the prior odds its results assume. Marked before
+// those are read; the value is given once the steps that write the null in notation ("H0: p = 0.5") have had their
+// turn.
 void NotationSteps::even_splits() {
   if (!open_null_probability()) return;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k]) continue;
-    const bool figures = k + 2 < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 50 &&
-                         t_[k + 2].kind == TokenKind::Number && t_[k + 2].value == 50 && !t_[k + 1].space_before &&
-                         !t_[k + 2].space_before &&
-                         (is_symbol(t_, k + 1, "/") || is_symbol(t_, k + 1, "-") || is_symbol(t_, k + 1, ":"));
-    const std::size_t words = figures ? 3 : table_phrase_at(t_, k, Lex::half_share_phrases);
+    const std::size_t words = halves_written_at(k) ? 3 : table_phrase_at(t_, k, Lex::half_share_phrases);
     if (words == 0) continue;
     use(k, k + words - 1);
     even_split_said_ = true;

@@ -224,6 +224,7 @@ class NotationSteps {
   std::optional<std::pair<double, double>> stated_beta_prior() const;
   std::optional<std::size_t> exposure_after(std::size_t k) const;
   void restated_in_brackets(std::size_t last, std::pair<double, double> parameters);
+  bool halves_written_at(std::size_t k) const;
   void even_prior_chance();
   std::optional<std::size_t> open_null_probability() const;
   void even_splits();

@@ -138,8 +138,7 @@ void ReadingSteps::lists() {
 // "0.02 under the first supplier, 0.05 under the second and 0.10 under the third", "0.1 if the bird is at site 1,
 // 0.4 at site 2 and 0.25 at site 3", "0.05 for A, 0.2 for B": values told one place after another, each with its
 // place after it (an ordinal, a noun with its number counting up from one, or a capital letter from A), are a list
-// in the places' order. The places' numbers are
-// read as names.
+// in the places' order. The places' numbers are read as names.
 std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_place(std::size_t j) {
   constexpr std::size_t kPlaceReach = 7;  // tokens between a value and its place: "if the bird is at site 1"
   constexpr std::size_t kMinItems = 2;

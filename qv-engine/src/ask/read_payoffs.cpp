@@ -105,27 +105,15 @@ void ReadingSteps::payoffs_by_stated_states() {
     if (!opens || !lex(Lex::state_openers).contains(t_[k].text)) continue;
     Column column;
     std::size_t j = k + 1;
-    // "(60% chance)", "(p = 0.6)": the state's chance in brackets, after its words; the bracket's last token.
-    const auto chance_in_brackets = [&](std::size_t at) -> std::optional<std::size_t> {
-      constexpr std::size_t kLongest = 6;
-      if (at >= t_.size() || t_[at].raw != "(") return std::nullopt;
-      std::optional<std::size_t> number;
-      for (std::size_t b = at + 1; b < t_.size() && b <= at + kLongest; ++b) {
-        if (t_[b].raw == ")") {
-          if (number) column.chance = number;
-          return number ? std::optional(b) : std::nullopt;
-        }
-        if (t_[b].kind != TokenKind::Number) continue;
-        if (number || !(is_percent(b) || told_as_chance(b))) return std::nullopt;
-        number = b;
-      }
-      return std::nullopt;
-    };
     // "If the market turns out strong, launching earns …": a state clause closed by a comma is the state's words
-    // whole.
+    // whole; "If the credit stays (60% chance), …": a bracket with the state's chance may stand before the comma.
     std::size_t comma = j;
     while (comma < t_.size() && t_[comma].kind == TokenKind::Word && !is_payoff_verb(t_[comma].text)) ++comma;
-    if (const std::optional<std::size_t> close = chance_in_brackets(comma)) comma = *close + 1;
+    const std::optional<std::pair<std::size_t, std::size_t>> bracket = chance_in_brackets(comma);
+    if (bracket) {
+      column.chance = bracket->first;
+      comma = bracket->second + 1;
+    }
     const bool closed_by_comma = comma < t_.size() && t_[comma].raw == "," && comma > j;
     const LexTable& fillers = lex(Lex::state_filler_words);
     for (; j < t_.size() && t_[j].kind == TokenKind::Word && (closed_by_comma || t_[j].text != "the") &&
@@ -134,7 +122,7 @@ void ReadingSteps::payoffs_by_stated_states() {
       if (notation::is_word_in(t_, j, Lex::plain_negations)) column.negated = true;
       else if (!is_stop_word(t_[j].text) && !fillers.contains(without_apostrophes(t_[j].text)))
         column.state.push_back(t_[j].text);
-    if (const std::optional<std::size_t> close = column.chance ? chance_in_brackets(j) : std::nullopt) j = *close + 1;
+    if (bracket && j < bracket->first && t_[j].raw == "(") j = bracket->second + 1;
     column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
     if (j < t_.size() && t_[j].raw == ",") ++j;
     // Each item: [the] action words [verb] value, items parted by "and" or ",".
@@ -225,6 +213,21 @@ void ReadingSteps::payoffs_by_stated_states() {
   const bool chances_told = std::all_of(chances.begin(), chances.end(), [](const auto& k) { return k.has_value(); });
   assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state, chances_told);
   if (chances_told && is_assigned(*table)) chances_told_with_the_states(chances);
+}
+
+// "(60% chance)", "(p = 0.6)": a bracket opening at `at` that holds one chance, a percentage or a number told as a
+// chance; that number's token and the closing bracket's.
+std::optional<std::pair<std::size_t, std::size_t>> ReadingSteps::chance_in_brackets(std::size_t at) const {
+  constexpr std::size_t kLongest = 6;
+  if (at >= t_.size() || t_[at].raw != "(") return std::nullopt;
+  std::optional<std::size_t> number;
+  for (std::size_t b = at + 1; b < t_.size() && b <= at + kLongest; ++b) {
+    if (t_[b].raw == ")") return number ? std::optional(std::pair{*number, b}) : std::nullopt;
+    if (t_[b].kind != TokenKind::Number) continue;
+    if (number || !(is_percent(b) || told_as_chance(b))) return std::nullopt;
+    number = b;
+  }
+  return std::nullopt;
 }
 
 // "If the credit stays (60% chance), …. If it ends (40% chance), …": the chances told with every state, in the

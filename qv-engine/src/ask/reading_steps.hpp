@@ -261,6 +261,7 @@ class ReadingSteps {
                                                           bool from_end = false);
   bool says_told_key(std::size_t k, const std::string& key) const;
   std::optional<std::vector<std::string>> states_listed_before(std::size_t first, std::size_t count) const;
+  std::optional<std::pair<std::size_t, std::size_t>> chance_in_brackets(std::size_t at) const;
   void chances_told_with_the_states(const std::vector<std::optional<std::size_t>>& told);
   bool states_named_in_column_order(const std::vector<std::string>& state_keys,
                                     std::pair<std::size_t, std::size_t> told, bool chances_told = false) const;
