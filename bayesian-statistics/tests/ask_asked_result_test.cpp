@@ -197,6 +197,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"y = 3·x1 + x2 + 0.2·x1·x2 with x1 normal (mean 1, sd 0.5) and x2 normal (mean 2, sd 1), independent. What "
        "fraction of the variance of y comes from the interaction term alone?",
        "sobol_indices_interaction_model", "S12"},
+      {"y = 3·x1 + 2·x2 + 0.5·x1·x2 with x1 normal (mean 0, sd 1) and x2 normal (mean 2, sd 0.5), independent. What "
+       "is the total-effect Sobol index for x2?",
+       "sobol_indices_interaction_model", "ST2"},
       // A rate said per unit of time is the quantity the data tell of, whose estimate is the posterior mean; the MAP
       // capability gives that mean only beside its own main result.
       {"My prior on the weekly breakdown rate is a gamma with shape 2 and rate 1. The last four weeks saw 1, 0, 2 and "
