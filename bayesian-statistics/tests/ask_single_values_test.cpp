@@ -478,6 +478,10 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"The ferry has sailed on time on every one of the last twenty Sundays. Using the rule of succession, what's "
        "the chance it is on time next Sunday?",
        "rule_of_succession", R"({"successes":20,"trials":20})", "SOLVED"},
+      // The tries told before ("they'll deliver 8") said again as all succeeding, still to come.
+      {"Our posterior for a supplier's on-time rate is Beta(30, 4). Next month they'll deliver 8 orders. What's the "
+       "probability that all 8 arrive on time?",
+       "beta_binomial_predictive", R"({"alpha":30.0,"beta":4.0,"future_trials":8,"future_successes":8})", "SOLVED"},
       // "Both positives" are two results, every one of them positive.
       {"The condition has 1% prevalence, and the test has 95% sensitivity and 98% specificity. A patient tested "
        "positive, and a repeat test on a fresh, independent sample came back positive again. After both positives, "

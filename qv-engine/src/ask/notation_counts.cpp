@@ -211,14 +211,23 @@ void NotationSteps::every_one_succeeded() {
     }
   }
   if (!told) return;
+  // "they'll handle 10 of our shipments … the probability that all 10 arrive on time": the tries told before are
+  // the ones said again.
+  std::optional<std::size_t> before;
+  for (std::size_t j = 0; j < *told; ++j)
+    if (!used_[j] && t_[j].kind == TokenKind::Number && t_[j].value == t_[*told].value && !is_symbol(t_, j + 1, "%"))
+      before = j;
   // "all of the next 10 tubes pass": tries still to come that all succeed, for a capability that counts them.
-  const bool to_come = future.complete() && speaks_of_future(*told, *told);
+  const bool to_come =
+      future.complete() &&
+      (speaks_of_future(*told, *told) || (before && speaks_of_future(sentence_start(t_, *before), *before)));
   const CountPair& pair = to_come ? future : seen;
   if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
   const auto count = static_cast<std::int64_t>(t_[*told].value);
   give(*pair.successes, InputValue{count});
   give(*pair.trials, InputValue{count});
   use(*told, *told);
+  if (before) use(*before, *before);
 }
 
 void NotationSteps::counts() {
