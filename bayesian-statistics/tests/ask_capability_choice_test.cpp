@@ -95,6 +95,9 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "SOLVED", "beta_prior_from_mean_sd", "prior_sample_size"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a + b?", "SOLVED",
        "uncertainty_sum", "uncertainty"},
+      // A value raised to a power is no plain product or quotient: the product of powers takes it.
+      {"BMI = W·H⁻² with W = 72.5 ± 0.2 kg and H = 1.78 ± 0.01 m, independent standard uncertainties. u(BMI)?",
+       "SOLVED", "uncertainty_power_law", "uncertainty"},
       // An operation named before the question part is what "its" result is of.
       {"The product of 8.0 ± 0.2 and 2.0 ± 0.1 (independent): its uncertainty?", "SOLVED",
        "uncertainty_product_quotient", "u_product"},

@@ -26,7 +26,7 @@ bool ReadingSteps::takes_power_product(const ProcedureInput** exponents, const P
 void ReadingSteps::power_law_product() {
   const ProcedureInput* exponents = nullptr;
   const ProcedureInput* constant = nullptr;
-  if (!takes_power_product(&exponents, &constant)) return;
+  if (!takes_power_product(&exponents, &constant)) return powers_in_a_plain_product();
   for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
     if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
     std::vector<std::size_t> numbers;
@@ -41,6 +41,28 @@ void ReadingSteps::power_law_product() {
     return;
   }
   if (writes_a_sum()) doubt("the question writes a sum of its values, which is no product of their powers");
+}
+
+// "BMI = W·H⁻²": a product that raises a value to a power other than one is no plain product or quotient of the
+// values, which a capability of products and quotients that takes no exponents would take it for.
+void ReadingSteps::powers_in_a_plain_product() {
+  const std::vector<std::string> name = text_words(p_.name);
+  const bool of_products = std::any_of(name.begin(), name.end(), [](const std::string& w) {
+    return w == "product" || w == "quotient";
+  });
+  if (!of_products || std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+        return text_holds_all(python_lower(in.meaning), Lex::exponent_meaning);
+      }))
+    return;
+  for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    std::vector<std::size_t> numbers;
+    const std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
+    if (!product) continue;
+    for (const json::Value& power : product->exponents.items())
+      if (const std::optional<double> x = json_finite_number(power); x && std::fabs(*x) != 1.0)
+        return doubt("the question raises a value to a power, which a plain product or quotient does not");
+  }
 }
 
 // "y = x1 − x2", "y = 2a + b": the question writes its result as a sum of its variables.

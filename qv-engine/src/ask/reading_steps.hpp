@@ -308,6 +308,7 @@ class ReadingSteps {
   static void add_spelled(WordSet& set, const std::string& word);
   std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
                                              std::size_t* end = nullptr) const;
+  void powers_in_a_plain_product();
   void power_law_product();
   std::optional<PowerProduct> read_power_product(std::size_t k, std::vector<std::size_t>& numbers) const;
   std::optional<double> power_written_at(std::size_t& k, std::vector<std::size_t>& numbers) const;
