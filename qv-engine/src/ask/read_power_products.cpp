@@ -44,13 +44,9 @@ void ReadingSteps::power_law_product() {
 }
 
 // "BMI = W·H⁻²": a product that raises a value to a power other than one is no plain product or quotient of the
-// values, which a capability of products and quotients that takes no exponents would take it for.
+// values, which a capability named by such an operation that takes no exponents would take it for.
 void ReadingSteps::powers_in_a_plain_product() {
-  const std::vector<std::string> name = text_words(p_.name);
-  const bool of_products = std::any_of(name.begin(), name.end(), [](const std::string& w) {
-    return w == "product" || w == "quotient";
-  });
-  if (!of_products || std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+  if (!holds_any(text_words(p_.name), Lex::operation_nouns) || std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
         return text_holds_all(python_lower(in.meaning), Lex::exponent_meaning);
       }))
     return;
