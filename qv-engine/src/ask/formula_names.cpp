@@ -39,9 +39,9 @@ std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t 
 
 std::optional<std::pair<std::string, std::string>> name_given_to_an_operation(const Tokens& tokens, std::size_t i) {
   if (i + 3 >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
-  // "density = mass / volume", "density is mass divided by volume", "the density, mass divided by volume".
+  // "density = mass / volume", "density is mass divided by volume", "the block's density as mass over volume".
   const Token& link = tokens[i + 1];
-  const bool equated = link.raw == "=" || lex(Lex::equality_verbs).contains(link.text) || link.raw == ",";
+  const bool equated = link.raw == "=" || lex(Lex::equality_verbs).contains(link.text);
   if (!equated && !lex(Lex::definition_fillers).contains(link.text)) return std::nullopt;
   std::size_t first = i + 2;
   while (first < tokens.size() && lex(Lex::definition_fillers).contains(tokens[first].text)) ++first;
@@ -58,8 +58,6 @@ Tokens with_formula_names_read(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const auto given = name_given_to_an_operation(tokens, i);
     if (!given) continue;
-    // "the uncertainty of the density, mass divided by volume": a name the operation is put beside is asked of it.
-    if (tokens[i + 1].raw == ",") read[i].text = given->second;
     // After the definition's name, sign and first quantity.
     for (std::size_t j = i + 4; j < read.size(); ++j)
       if (read[j].kind == TokenKind::Word && read[j].text == given->first) read[j].text = given->second;
