@@ -583,6 +583,13 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"The posterior for lambda is Gamma(5, 2). What is the chance that lambda is no more than 4?", ""},
       {"Gamma posterior with shape 5 and rate 2: what is the probability of at most 2 events in the next interval?",
        "prob_at_most"},
+      // What one would earn knowing the state before acting is no best expected value of acting now.
+      {"Wheat pays 80 in a wet year and 20 in a dry one; barley pays 50 either way. A wet year has probability 0.4. "
+       "If we knew the weather before planting, what would we expect to earn on average?",
+       "ev_with_perfect_information"},
+      {"Payoffs: wheat 80 / 20, barley 50 / 50 for a wet / dry year; the chances of wet and dry are 40% and 60%. What "
+       "would our expected payoff be if we always knew the weather before planting?",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
