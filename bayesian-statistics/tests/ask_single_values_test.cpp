@@ -63,8 +63,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        R"({"odds":1.5})", "SOLVED"},
       {"The horse I'm backing is 4-1 against. What's its chance of winning as a probability?", "odds_to_probability",
        R"({"odds":0.25})", "SOLVED"},
-      // How sure one was beforehand is the prior; how sure one should be now, the posterior.
-      {"A Bayes factor of 3 favours the new method. I was 40% sure it works beforehand. How sure should I be now?",
+      // How convinced one was beforehand is the prior; how convinced one should be now, the posterior.
+      {"A Bayes factor of 3 favours the new method. I was 40% convinced it works beforehand. How convinced should I be "
+       "now?",
        "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.4})", "SOLVED"},
       // A binomial model written out states its trials, and a value of the variable it models the successes;
       // of the trials to come for a capability that counts only those.
