@@ -233,10 +233,8 @@ std::optional<std::pair<std::size_t, std::size_t>> ReadingSteps::chance_in_brack
 // "If the credit stays (60% chance), …. If it ends (40% chance), …": the chances told with every state, in the
 // order of the table's columns, are the states' probabilities.
 void ReadingSteps::chances_told_with_the_states(const std::vector<std::optional<std::size_t>>& told) {
-  const auto chances = std::find_if(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    return in.type == "vector" && text_holds_all(in.meaning, Lex::state_probabilities_meaning);
-  });
-  if (chances == p_.inputs.end() || is_assigned(*chances)) return;
+  const ProcedureInput* chances = input_meaning("vector", Lex::state_probabilities_meaning);
+  if (!chances || is_assigned(*chances)) return;
   json::Value values = json::Value::array();
   for (const std::optional<std::size_t>& k : told) {
     values.push_back(json::Value::number(is_percent(*k) ? t_[*k].value / 100 : t_[*k].value));
@@ -461,9 +459,7 @@ bool ReadingSteps::states_named_in_column_order(const std::vector<std::string>& 
   }
   // "the chance of failure is 0.7 and of success 0.3" against columns of success and failure.
   if (!std::is_sorted(mentioned.begin(), mentioned.end())) return false;
-  const bool takes_probabilities = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-    return in.type == "vector" && text_holds_all(in.meaning, Lex::state_probabilities_meaning);
-  });
+  const bool takes_probabilities = input_meaning("vector", Lex::state_probabilities_meaning) != nullptr;
   // Of two states, the one named gives the other's chance too: "a 40% chance on the market responding".
   const bool all_named = mentioned.size() == state_keys.size() || (state_keys.size() == 2 && mentioned.size() == 1);
   return !takes_probabilities || all_named || chances_told;

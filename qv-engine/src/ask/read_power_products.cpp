@@ -46,10 +46,7 @@ void ReadingSteps::power_law_product() {
 // "BMI = W·H⁻²": a product that raises a value to a power other than one is no plain product or quotient of the
 // values, which a capability named by such an operation that takes no exponents would take it for.
 void ReadingSteps::powers_in_a_plain_product() {
-  if (!holds_any(text_words(p_.name), Lex::operation_nouns) || std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
-        return text_holds_all(python_lower(in.meaning), Lex::exponent_meaning);
-      }))
-    return;
+  if (!holds_any(text_words(p_.name), Lex::operation_nouns) || input_meaning("vector", Lex::exponent_meaning)) return;
   for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
     if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
     std::vector<std::size_t> numbers;
