@@ -315,10 +315,8 @@ void ReadingSteps::location_asked_of_a_probability() {
 // "One cow has been tested three times: positive, positive, then negative": results told one by one are for a
 // capability that counts them; to any other, the one result it takes is not told.
 void ReadingSteps::several_results_told() {
-  const auto counts_results = [](const ProcedureInput& in) {
-    return notation::meaning_holds(in, {"number", "positive"});
-  };
-  if (std::any_of(p_.inputs.begin(), p_.inputs.end(), counts_results)) return;
+  const auto counts_positives = [](const ProcedureInput& in) { return notation::counts_results(in, "positive"); };
+  if (std::any_of(p_.inputs.begin(), p_.inputs.end(), counts_positives)) return;
   const auto& verdicts = lex(Lex::verdict_names).pairs();
   if (std::none_of(verdicts.begin(), verdicts.end(), [&](const auto& v) { return said_.contains(v.first); })) return;
   for (std::size_t k = 0; k < t_.size(); ++k)

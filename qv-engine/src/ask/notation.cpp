@@ -170,6 +170,8 @@ bool meaning_holds(const ProcedureInput& in, std::initializer_list<std::string_v
   });
 }
 
+bool counts_results(const ProcedureInput& in, std::string_view kind) { return meaning_holds(in, {"number", kind}); }
+
 bool NotationSteps::numeric(const ProcedureInput& in) const {
   return in.type.empty() || in.type == "number" || in.type == "integer";
 }

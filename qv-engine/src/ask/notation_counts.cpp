@@ -432,7 +432,7 @@ void NotationSteps::numbered_from_zero() {
 // The free input that counts results of a kind ("number of positive results").
 std::optional<std::size_t> NotationSteps::counting_results(std::string_view kind) const {
   for (std::size_t j = 0; j < p_.inputs.size(); ++j)
-    if (free(j) && meaning_holds(p_.inputs[j], {"number", kind})) return j;
+    if (free(j) && counts_results(p_.inputs[j], kind)) return j;
   return std::nullopt;
 }
 

@@ -67,6 +67,8 @@ std::optional<std::string> contrast_said(const Tokens& t, std::size_t k);
 // Whether the input's meaning says every one of the words ("number of positive results" says "number" and
 // "positive").
 bool meaning_holds(const ProcedureInput& in, std::initializer_list<std::string_view> words);
+// Whether the input counts test results of a kind ("number of positive results").
+bool counts_results(const ProcedureInput& in, std::string_view kind);
 
 // "positive, positive, then negative": the tokens of a run of two or more test verdicts told one by one from token
 // `k`, none when no such run starts there.
