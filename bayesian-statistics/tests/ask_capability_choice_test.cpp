@@ -90,6 +90,19 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "SOLVED", "uncertainty_product_quotient", "u_quotient"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a*b?", "SOLVED",
        "uncertainty_product_quotient", "u_product"},
+      // An operation said in words after "of" is the result its noun names; a capital letter stands for the name
+      // the question gave the operation, and "per" counts each item's share, naming no quotient.
+      {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a divided by b?",
+       "SOLVED", "uncertainty_product_quotient", "u_quotient"},
+      {"a = 12.0 ± 0.3 and b = 4.0 ± 0.2, with a correlation of 0.5 between them. What's the uncertainty of a over "
+       "b?",
+       "SOLVED", "uncertainty_product_correlated", "u_quotient"},
+      {"Resistance is computed as voltage over current: V = 12.0 V with standard uncertainty 0.1 V and I = 0.50 A "
+       "with standard uncertainty 0.01 A, measured independently. What's the standard uncertainty of R?",
+       "SOLVED", "uncertainty_product_quotient", "u_quotient"},
+      {"Four nights of counts gave 4, 7, 5 and 6 deer. With a gamma prior on the nightly rate (shape 2, rate 1), "
+       "what's the posterior mean number of deer per night?",
+       "SOLVED", "gamma_poisson_posterior", "posterior_mean"},
       // A sign written apart between the words a result's formula writes around it.
       {"A beta prior should have mean 0.25 and sd 0.1. How large is its prior sample size (alpha + beta)?",
        "SOLVED", "beta_prior_from_mean_sd", "prior_sample_size"},

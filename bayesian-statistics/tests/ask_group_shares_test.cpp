@@ -160,6 +160,10 @@ TEST(AskGroupShares, TheGroupTheQuestionAsksAboutChoosesTheResult) {
       {"Roughly 6% of our pumps have a worn seal. The vibration monitor alarms on 85% of faulty pumps and on 12% of "
        "the others. It just alarmed on one of them: how likely is it that it is actually fine?",
        "p_not_a_given_b"},
+      // A group named again by the initials of its words.
+      {"About 10% of patients on our ward have a deep vein thrombosis. Leg swelling is seen in 60% of those with a "
+       "thrombosis and in 15% of those without. A patient has a swollen leg: what's the chance of a DVT?",
+       "p_a_given_b"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = ask(c.question);

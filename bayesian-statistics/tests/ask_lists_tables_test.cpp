@@ -933,10 +933,6 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
   for (const Answered& c : cases) expect_answered(c);
   // A product of named quantities is no sum of them.
   expect_unanswered("cost = rate * hours with 45 ± 2 and 12 ± 0.5, independent: uncertainty of the sum?");
-  // A division said in words asks for no product's result.
-  expect_unanswered("Resistance is computed as voltage over current: V = 12.0 V with standard uncertainty 0.1 V and "
-                    "I = 0.50 A with standard uncertainty 0.01 A, measured independently. What's the standard "
-                    "uncertainty of R?");
 }
 
 TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {

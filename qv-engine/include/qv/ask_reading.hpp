@@ -148,6 +148,9 @@ std::optional<std::pair<std::string, std::string>> name_given_to_an_operation(co
 // Where the question speaks again of a name it gave to a product or a quotient, the name is read as the operation's
 // noun: "the uncertainty of the density" asks what "the uncertainty of the quotient" asks.
 Tokens with_formula_names_read(const Tokens& tokens);
+// "the uncertainty of a divided by b": an operation of two named quantities said right after "of" is named by its
+// noun, as "the uncertainty of the quotient a/b" names it; "the number of deer per night" counts each night's deer.
+Tokens with_operations_named(const Tokens& tokens);
 
 // The reading of all the question's tokens against one procedure; its score is left for the caller.
 Reading read_against_capability(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure,

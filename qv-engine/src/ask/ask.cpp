@@ -283,16 +283,6 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
   return mended;
 }
 
-// A word written into the question where `like` stands, as if the user had typed it.
-Token written_word(const Token& like, std::string text) {
-  Token t = like;
-  t.text = t.raw = std::move(text);
-  t.space_before = true;
-  t.kind = TokenKind::Word;
-  t.value = std::numeric_limits<double>::quiet_NaN();
-  return t;
-}
-
 // Shorthand is read written out: "95% CrI", the short form of "credible interval", which no word of the model's texts
 // writes, "an 80% credible range", a range said at a level, "the central 95% of the posterior", a share said without
 // its noun, and "u(area)", a quantity's call.
@@ -769,8 +759,8 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
   if (!matches.empty()) return form_road(model, matches, tokens);
   // Words are mended and written back only for the reader: a documented form is matched as the user typed it. A
   // slip is mended first, so that "whats the probabilty the rate is under 0.7" has its "that" written back too.
-  const Tokens restored =
-      with_compared_values_in_words(with_left_out_that_restored(with_spelling_mended(*index, tokens)));
+  const Tokens mended = with_spelling_mended(*index, with_operations_named(tokens));
+  const Tokens restored = with_compared_values_in_words(with_left_out_that_restored(mended));
   std::tie(first, end) = trim_question(restored);
   return read_candidates(model, *index, with_number_words_read(restored), first, end);
 }

@@ -157,29 +157,40 @@ bool ReadingSteps::describes_stated_values(const std::string& word, bool event, 
   // The asked phrase's own clause does not count: "the mean of the glacier for alpha = 2" says nothing
   // of what the glacier is.
   const auto [start, end_of_question] = question_span(t_);
-  for (std::size_t k = 0; k < t_.size(); ++k) {
-    if (t_[k].kind != TokenKind::Word || (k >= start && k < end_of_question)) continue;
-    const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
-    const std::string spelled = spell_symbol(word);
-    const auto says_word = [&](const std::string& part) { return part == spelled || (any_form && same_stem(part, spelled)); };
-    if (std::none_of(parts.begin(), parts.end(), says_word)) continue;
-    const auto is_mark = [&](std::size_t i) {
-      return t_[i].kind == TokenKind::Symbol &&
-             (t_[i].raw == "," || t_[i].raw == ";" || t_[i].raw == "." || t_[i].raw == "?" || t_[i].raw == "!" ||
-              t_[i].raw == ":");
+  const auto is_mark = [&](std::size_t i) {
+    return t_[i].kind == TokenKind::Symbol &&
+           (t_[i].raw == "," || t_[i].raw == ";" || t_[i].raw == "." || t_[i].raw == "?" || t_[i].raw == "!" ||
+            t_[i].raw == ":");
+  };
+  const auto describes = [&](const std::string& spelled) {
+    const auto says_word = [&](const std::string& part) {
+      return part == spelled || (any_form && same_stem(part, spelled));
     };
-    std::size_t begin = k, end = k;
-    while (begin > 0 && !is_mark(begin - 1)) --begin;
-    while (end < t_.size() && !is_mark(end)) ++end;
-    // "Appendicitis: pre-test probability 35%": a topic before a colon is what the clause after it states.
-    while (end < t_.size() && t_[end].raw == ":")
-      for (++end; end < t_.size() && !is_mark(end);) ++end;
-    for (std::size_t i = begin; i < end; ++i)
-      if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) &&
-          (!event || states_a_prior(i) || states_the_asked_event(i)))
-        return true;
-  }
-  return false;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].kind != TokenKind::Word || (k >= start && k < end_of_question)) continue;
+      const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
+      if (std::none_of(parts.begin(), parts.end(), says_word)) continue;
+      std::size_t begin = k, end = k;
+      while (begin > 0 && !is_mark(begin - 1)) --begin;
+      while (end < t_.size() && !is_mark(end)) ++end;
+      // "Appendicitis: pre-test probability 35%": a topic before a colon is what the clause after it states.
+      while (end < t_.size() && t_[end].raw == ":")
+        for (++end; end < t_.size() && !is_mark(end);) ++end;
+      for (std::size_t i = begin; i < end; ++i)
+        if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) &&
+            (!event || states_a_prior(i) || states_the_asked_event(i)))
+          return true;
+    }
+    return false;
+  };
+  if (describes(spell_symbol(word))) return true;
+  if (is_stop_word(word)) return false;
+  // "… have a deep vein thrombosis … the chance of a DVT": initials stand for the run of words they spell, which
+  // describes the values where its first word does.
+  std::string told;
+  for (std::size_t k = 0; k < start; ++k) told += t_[k].text + ' ';
+  const std::optional<std::vector<std::string>> run = initials_run(word, told);
+  return run && describes(run->front());
 }
 
 // The value the number at `token` states: "4%" and "4 in 100" state 0.04, odds "2 to 3" and "2:3" 2/3.

@@ -11,12 +11,34 @@
 
 namespace qv {
 
+namespace {
+
+// "a = 12.0 ± 0.3": a letter the question gives a value.
+bool given_a_value(const Tokens& tokens, const std::string& letter) {
+  for (std::size_t j = 0; j + 1 < tokens.size(); ++j)
+    if (tokens[j].text == letter && tokens[j + 1].raw == "=") return true;
+  return false;
+}
+
+// "Resistance is computed as voltage over current … the uncertainty of R": a capital letter the question gives no
+// value of its own stands for the named quantity it opens ("I" is the one asking).
+bool initial_of(const Tokens& tokens, const Token& t, const std::string& name) {
+  return t.raw.size() == 1 && std::isupper(static_cast<unsigned char>(t.raw[0])) && t.text[0] == name[0] &&
+         !lex(Lex::acting_persons).contains(t.text) && !given_a_value(tokens, t.text);
+}
+
+}  // namespace
+
 std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t k) {
-  // "lab, and over the years": small words name no quantity, but a capital letter does ("R = V/I").
+  // "lab, and over the years": small words name no quantity, but a capital letter does ("R = V/I"), and so does a
+  // letter the question gives a value ("a = 12.0 ± 0.3 … a divided by b").
   const auto named = [&](std::size_t at) {
     if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
     const std::string& raw = tokens[at].raw;
-    return !is_stop_word(tokens[at].text) || (raw.size() == 1 && std::isupper(static_cast<unsigned char>(raw[0])));
+    if (tokens[at].spelled || number_in_words(tokens[at].text)) return false;
+    if (!is_stop_word(tokens[at].text)) return true;
+    const bool capital = std::isupper(static_cast<unsigned char>(raw[0]));
+    return raw.size() == 1 && (capital || given_a_value(tokens, tokens[at].text));
   };
   if (!named(k) || k + 2 >= tokens.size()) return std::nullopt;
   const Token& op = tokens[k + 1];
@@ -59,10 +81,24 @@ Tokens with_formula_names_read(const Tokens& tokens) {
     const auto given = name_given_to_an_operation(tokens, i);
     if (!given) continue;
     // After the definition's name, sign and first quantity.
-    for (std::size_t j = i + 4; j < read.size(); ++j)
-      if (read[j].kind == TokenKind::Word && read[j].text == given->first) read[j].text = given->second;
+    for (std::size_t j = i + 4; j < read.size(); ++j) {
+      if (read[j].kind != TokenKind::Word) continue;
+      if (read[j].text == given->first || initial_of(tokens, read[j], given->first)) read[j].text = given->second;
+    }
   }
   return read;
+}
+
+Tokens with_operations_named(const Tokens& tokens) {
+  Tokens named;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool per_item = i + 1 < tokens.size() && lex(Lex::each_words).contains(tokens[i + 1].text);
+    if (i > 0 && tokens[i - 1].text == "of" && !per_item)
+      if (const std::optional<std::string> noun = operation_of_named(tokens, i))
+        named.push_back(written_word(tokens[i], *noun));
+    named.push_back(tokens[i]);
+  }
+  return named;
 }
 
 }  // namespace qv

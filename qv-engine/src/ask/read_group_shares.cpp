@@ -284,6 +284,15 @@ std::vector<std::string> condition_told_of_the_whole(const Tokens& t, const Told
   return from < whole.clause_end ? kept_words(t, from + 1, whole.clause_end) : std::vector<std::string>{};
 }
 
+// "… have a urinary tract infection … the chance they have a UTI": a word of the asked sentence that spells the
+// initials of a run of a group's words names that group.
+bool initials_of_the_group(const std::vector<std::string>& asked, const std::vector<std::string>& group) {
+  std::string said;
+  for (const std::string& w : group) said += w + ' ';
+  const auto spells_a_run = [&](const std::string& w) { return initials_run(w, said).has_value(); };
+  return std::any_of(asked.begin(), asked.end(), spells_a_run);
+}
+
 }  // namespace
 
 // "If I pick a user who has push enabled, what's the probability they're on iOS?", "... that it was NOT a partner
@@ -293,8 +302,8 @@ void ReadingSteps::group_asked_of(const std::vector<std::string>& condition_word
                                   const std::vector<std::string>& others_words) {
   const auto [start, end] = question_span(t_);
   const std::vector<std::string> asked = kept_words(t_, start, end);
-  const bool condition = holds_any_stem(asked, condition_words);
-  const bool others = holds_any_stem(asked, others_words);
+  const bool condition = holds_any_stem(asked, condition_words) || initials_of_the_group(asked, condition_words);
+  const bool others = holds_any_stem(asked, others_words) || initials_of_the_group(asked, others_words);
   if (condition == others) return;
   std::vector<std::size_t> negations;
   for (std::size_t k = start; k < end; ++k)

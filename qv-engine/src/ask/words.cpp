@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -299,6 +300,16 @@ std::optional<std::array<std::string_view, 2>> words_of_short_form(std::string_v
   const std::size_t blank = spelled->find(' ');
   if (blank == std::string_view::npos || spelled->find(' ', blank + 1) != std::string_view::npos) return std::nullopt;
   return std::array<std::string_view, 2>{spelled->substr(0, blank), spelled->substr(blank + 1)};
+}
+
+// A word written into the question where `like` stands, as if the user had typed it.
+Token written_word(const Token& like, std::string text) {
+  Token t = like;
+  t.text = t.raw = std::move(text);
+  t.space_before = true;
+  t.kind = TokenKind::Word;
+  t.value = std::numeric_limits<double>::quiet_NaN();
+  return t;
 }
 
 std::optional<std::vector<std::string>> initials_run(std::string_view acronym, std::string_view text) {
