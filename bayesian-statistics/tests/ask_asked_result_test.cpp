@@ -380,6 +380,29 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A chance asked in percent is the chance itself; another result asked in percent is the one named with a percent
+// word, and no other.
+TEST(AskAskedResult, AResultAskedInPercent) {
+  const Case cases[] = {
+      {"Variant A got a 12% click rate on 250 sends and variant B 9.6% on 250 sends. With uniform priors on both, "
+       "what's the percent chance that B is actually the better one?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Roughly 30% of our inbox is spam. The word 'invoice' turns up in 40% of spam messages but only 5% of "
+       "legitimate ones. If a message contains 'invoice', what percent chance is it spam?",
+       "bayes_theorem", "p_a_given_b"},
+      {"Pre-test probability of appendicitis is 8%, and a negative ultrasound has a likelihood ratio of 0.2. What's "
+       "the post-test probability, as a percentage?",
+       "posterior_from_likelihood_ratio", "posterior"},
+      {"x = 2.0 with u(x) = 0.05. What is the uncertainty of x squared, in percent?", "uncertainty_power",
+       "relative_uncertainty"},
+      {"x = 2.0 with u(x) = 0.05. What is the uncertainty of x squared?", "uncertainty_power", "uncertainty"},
+      // No result of a product or a quotient is given in percent.
+      {"a = 9 with u(a) = 0.3 and b = 3 with u(b) = 0.1, independent. What is the uncertainty of a/b in percent?",
+       "uncertainty_product_quotient", "", "u_quotient"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // A Bayes factor asked against the null speaks for the alternative; one asked in favour of the null for the null.
 // A test written "H0 against H1" says nothing of the factor's direction.
 TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {

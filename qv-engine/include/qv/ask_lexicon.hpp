@@ -306,6 +306,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(per_period_words, Words)                \
   X(per_unit_adjectives, Words)             \
   X(percent_meaning, Words)                 \
+  X(percent_units, Words)                   \
   X(percent_words, Words)                   \
   X(phrase_boundaries, Words)               \
   X(phrase_connectors, Words)               \
@@ -414,6 +415,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(uncertainty_words, Words)               \
   X(undone_action_words, Words)             \
   X(uniform_names, Words)                   \
+  X(unit_openers, Words)                    \
   X(unsure_words, Words)                    \
   X(updated_names, Pairs)                   \
   X(updated_words, Words)                   \

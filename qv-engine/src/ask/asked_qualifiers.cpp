@@ -504,6 +504,29 @@ std::optional<const ProcedureOutput*> output_for_information_unit(const Procedur
   return nullptr;
 }
 
+// "the uncertainty of x squared, in percent": a result that is no share, asked in percent, is the result named
+// with a percent word ("percent uncertainty"), where the capability gives one.
+std::optional<const ProcedureOutput*> output_for_percent_asked(const Procedure& p, const Tokens& tokens,
+                                                              const ProcedureOutput* chosen) {
+  const auto says_any = [](const std::string& text, Lex table) {
+    const std::vector<std::string> words = text_words(text);
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return lex(table).contains(w); });
+  };
+  if (!chosen || says_any(chosen->meaning, Lex::share_nouns)) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  bool in_percent = false;
+  for (std::size_t k = start + 1; k < end && !in_percent; ++k) {
+    const bool percent = lex(Lex::percent_units).contains(tokens[k].text) || tokens[k].raw == "%";
+    const std::size_t opener = lex(Lex::articles).contains(tokens[k - 1].text) && k >= start + 2 ? k - 2 : k - 1;
+    in_percent = percent && lex(Lex::unit_openers).contains(tokens[opener].text);
+  }
+  if (!in_percent) return std::nullopt;
+  for (const ProcedureOutput& out : p.outputs)
+    for (const std::string& phrase : out.words)
+      if (says_any(phrase, Lex::percent_units)) return &out;
+  return std::nullopt;
+}
+
 // "updated alpha", "the posterior shape": a prior parameter asked after the data is the result that updates
 // it (post_alpha, alpha_n), never another result whose formula merely uses the parameter (the MAP estimate).
 std::optional<const ProcedureOutput*> output_for_updated_parameter(const Procedure& p, const Tokens& tokens,

@@ -102,7 +102,7 @@ void ReadingSteps::unmentioned_words() {
     for (std::string_view rest = t.text;;) {
       std::size_t at = rest.find('-');
       std::string s = spell_symbol(without_apostrophes(rest.substr(0, at)));
-      if (!is_stop_word(s) && utf8_length(s) >= 2) {
+      if (!is_stop_word(s) && utf8_length(s) >= 2 && !asked_in_percent(s)) {
         const bool mentioned = mentions_operation(s);
         if (is_number_word(s)) {
         } else if (is_acronym(t) && !index_.idf.contains(s) && !asked_head.contains(s) && i > 0 &&

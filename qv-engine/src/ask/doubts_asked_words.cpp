@@ -295,6 +295,11 @@ bool ReadingSteps::target_is_about_the_condition() {
   return false;
 }
 
+bool ReadingSteps::asked_in_percent(const std::string& word) const {
+  const ProcedureOutput* out = target_output();
+  return out && lex(Lex::percent_units).contains(word) && holds_any(text_words(out->meaning), Lex::share_nouns);
+}
+
 // "Revenue is price times quantity", "the weight is normal with …": a name the question gives itself to the
 // arithmetic result or the normal variable it then asks about.
 bool ReadingSteps::is_own_name_for_result(const std::string& word) {

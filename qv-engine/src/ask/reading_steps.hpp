@@ -548,6 +548,8 @@ class ReadingSteps {
   bool introduces_stated_values(const std::string& word) const;
   bool asks_a_probability() const;
   bool target_is_about_the_condition();
+  // "the percent chance that B is better", "in percent": a chance asked in percent is the chance itself.
+  bool asked_in_percent(const std::string& word) const;
   bool is_own_name_for_result(const std::string& word);
   static bool coming_as_the_capability_speaks(const std::string& word, const WordSet& capability_words);
   bool names_own_result(const std::vector<std::string>& tail, std::size_t k, const std::string& part, const WordSet& d,
