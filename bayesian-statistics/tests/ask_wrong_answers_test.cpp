@@ -272,6 +272,23 @@ TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// A result written as a formula of two others ("alpha + beta") is named only with its operation said; "alpha and
+// beta" asks for the two, and a value asked of each item is no single value.
+TEST(AskWrongAnswers, TwoResultsAskedTogetherAreNotTheirFormula) {
+  const ask_result_case::Case cases[] = {
+      {"An engineer reckons the yield will be about 0.85, give or take 0.05 (one standard deviation). What alpha and "
+       "beta match it?",
+       "beta_prior_from_mean_sd", "alpha"},
+      {"An engineer reckons the yield will be about 0.85, give or take 0.05 (one standard deviation). What is alpha "
+       "+ beta?",
+       "beta_prior_from_mean_sd", "prior_sample_size"},
+      {"Three suppliers ship us capacitors: 50% come from A, 30% from B and 20% from C, and their failure rates are "
+       "1%, 2% and 5%. One capacitor just failed burn-in. What's the chance it came from each supplier?",
+       "", "", "p_b"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A conversion whose two ends are named only as a pair ("odds/probability", "between odds and probability") is not
 // answered either way; one whose value or asked end is said is.
 TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {

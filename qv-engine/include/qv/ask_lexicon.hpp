@@ -141,6 +141,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(event_truth_verbs, Words)               \
   X(event_truth_words, Words)               \
   X(every_group_words, Words)               \
+  X(every_item_words, Words)                \
   X(every_one_openers, Words)               \
   X(every_one_phrases, Words)               \
   X(every_result_phrases, Words)            \

@@ -42,6 +42,12 @@ const PhrasePair* symbol_short_form_at(const Tokens& tokens, std::size_t i) {
 std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
   std::vector<QuestionWord> out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    // "alpha + beta" says its operation, which "alpha and beta" does not; a dash set apart may join clauses.
+    const bool set_apart = i > 0 && i + 1 < tokens.size() && tokens[i].space_before && tokens[i + 1].space_before &&
+                           tokens[i - 1].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word;
+    if (tokens[i].kind == TokenKind::Symbol && set_apart && tokens[i].raw != "-")
+      if (const std::optional<std::string_view> operation = lex(Lex::sign_operations).value_of(tokens[i].raw))
+        out.push_back({std::string(*operation), i});
     if (tokens[i].kind != TokenKind::Word) continue;
     if (const auto spelled = words_of_short_form(tokens[i].text)) {
       for (std::string_view w : *spelled) out.push_back({std::string(w), i});

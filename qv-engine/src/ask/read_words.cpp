@@ -376,6 +376,15 @@ void ReadingSteps::asked_quantity() {
 // speaks of another result of this one; or the primary result states an order of two things that the question does
 // not. None when the primary result is what it asks for ("Posterior?", "work out the A/B test").
 std::optional<std::string> ReadingSteps::why_no_default_result() const {
+  // "One capacitor just failed. What's the chance it came from each supplier?": a value asked for each item is no
+  // main result that is a single value.
+  const auto [asked_from, asked_end] = question_span(t_);
+  const auto says_each = [](const Token& t) { return lex(Lex::every_item_words).contains(t.text); };
+  const auto asked_begin = t_.begin() + static_cast<std::ptrdiff_t>(asked_from);
+  const ProcedureOutput* main = asked::primary_of(p_);
+  if (main && !asked::is_list_output(*main) &&
+      std::any_of(asked_begin, t_.begin() + static_cast<std::ptrdiff_t>(asked_end), says_each))
+    return "the question asks for a value of each item, which this capability's main result is not";
   // The words of the name after "from" say what the capability takes ("Posterior model probabilities from log
   // evidences"), not what it gives.
   const WordSet name = distinctive_word_set(p_.name.substr(0, p_.name.find(" from ")));
