@@ -1271,6 +1271,10 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        R"({"prior_mean":50.0,"prior_sd":5.0,"sigma":12.0,"sample_mean":53.0,"n":36,"level":0.9})", "upper", ""},
       {"3 shifts make 40%, 35%, 25% of output, defect rates 2%, 3%, 5%. overal defect rate for the plant?",
        "total_probability", R"({"priors":[0.4,0.35,0.25],"conditionals":[0.02,0.03,0.05]})", "p_b", "0.031"},
+      // So is a longer word ("expectd"), unless both words are forms of one ending ("weighings").
+      {"payoffs [[30, 50], [10, 60]], rows actions, columns states, probs 0.3 and 0.7. best expectd profit?",
+       "expected_value_decision", R"({"payoffs":[[30,50],[10,60]],"probabilities":[0.3,0.7]})",
+       "best_expected_value", "45.0"},
       {"We found 11 infested trees among 50 inspected, flat prior. How wide is the 95% highest-density interval?",
        "beta_hdi", R"({"alpha":12.0,"beta":40.0,"level":0.95})", "width", ""},
       {"Seven of our last 12 product launches hit their sales target. Using the rule of succession, how likely is "
@@ -1335,6 +1339,11 @@ TEST(AskQuestion, AWordIsNoSlipOfAnotherWithNoLetterInCommon) {
                            "a real infection costs 12. Above what probability of infection should we treat?");
   EXPECT_EQ(text_of(result, "outcome"), "SOLVED") << text_of(result, "message");
   EXPECT_EQ(text_of(result, "capability"), "treatment_threshold");
+  // "weighings" is a plural of its own, no slip of "weightings": two weighings are no weighted mean.
+  const Value weighings = ask("The load's net weight is gross minus tare: 12,500 kg gross with a standard uncertainty "
+                              "of 20 kg, and 9,800 kg empty with a standard uncertainty of 15 kg. What is the "
+                              "standard uncertainty of the net weight, treating the two weighings as independent?");
+  EXPECT_NE(text_of(weighings, "capability"), "inverse_variance_weighted_mean");
 }
 
 // The same wording rules leave a doubt where the words may turn the asked result around.

@@ -247,6 +247,21 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
       if (const std::optional<std::string> slip = short_slip_of(w, index)) t.text = *slip;
       continue;
     }
+    // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
+    // letters of the term, two of them swapped ("weigthed").
+    const auto two_forms = [&](const std::string& term) {
+      const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && term.ends_with(end); };
+      const auto letters = [](std::string s) {
+        std::sort(s.begin(), s.end());
+        return s;
+      };
+      return letters(w) != letters(term) && std::any_of(verb_endings.begin(), verb_endings.end(), same_ending);
+    };
+    // "expectd", "expeted": a letter left out, or two swapped, is the plainest slip of all.
+    if (std::optional<std::string> whole = short_slip_of(w, index); whole && !two_forms(*whole)) {
+      t.text = *whole;
+      continue;
+    }
     const float slip = length >= 9 ? 0.5f : 0.65f;
     std::vector<std::string> near;
     float closest = 0.0f;
@@ -263,22 +278,7 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
       }
       if (m.weight == closest && std::find(near.begin(), near.end(), m.term) == near.end()) near.push_back(m.term);
     }
-    // "overal": a letter left out at the end makes a prefix of the word, no other word.
-    if (near.empty())
-      if (std::optional<std::string> whole = short_slip_of(w, index); whole && whole->size() == w.size() + 1)
-        near.push_back(*whole);
-    if (near.size() != 1) continue;
-    // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
-    // letters of the term, two of them swapped ("weigthed").
-    const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && near.front().ends_with(end); };
-    const auto letters = [](std::string s) {
-      std::sort(s.begin(), s.end());
-      return s;
-    };
-    const bool swapped = letters(w) == letters(near.front());
-    if ((swapped || std::none_of(verb_endings.begin(), verb_endings.end(), same_ending)) &&
-        !another_word_between(w, near.front()))
-      t.text = near.front();
+    if (near.size() == 1 && !two_forms(near.front()) && !another_word_between(w, near.front())) t.text = near.front();
   }
   return mended;
 }

@@ -316,9 +316,16 @@ const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& t
     const bool opens_clause = k == start || tokens[k - 1].kind == TokenKind::Symbol;
     if (!opens_clause || tokens[k].text != "which" || tokens[k + 1].kind != TokenKind::Word) continue;
     const std::string item = spell_symbol(tokens[k + 1].text);
-    // "which should I pick?": a person who chooses, after the verb, says it as plainly as a noun would.
+    // "which should I pick?": a person who chooses, after the verb, says it as plainly as a noun would; "which a
+    // minimises the loss" with actions a1, a2, a3 names them by the letter they are numbered with.
+    const auto numbers_items = [&](const Token& t) {
+      const std::string& w = t.text;
+      return w.size() > item.size() && w.starts_with(item) &&
+             w.find_first_not_of("_0123456789", item.size()) == std::string::npos;
+    };
     if (is_stop_word(item)) {
-      asked = k + 2 < end && lex(Lex::acting_persons).contains(tokens[k + 2].text);
+      const bool letter = item.size() == 1 && std::any_of(tokens.begin(), tokens.end(), numbers_items);
+      asked = letter || (k + 2 < end && lex(Lex::acting_persons).contains(tokens[k + 2].text));
       continue;
     }
     asked = std::none_of(p.outputs.begin(), p.outputs.end(),
