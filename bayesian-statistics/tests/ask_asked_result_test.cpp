@@ -380,6 +380,17 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A request opened by its verb ("Give the 95% …") asks for the phrase after it, whatever the story names before;
+// "equal-tail" is said of an equal-tailed interval.
+TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
+  const Case cases[] = {
+      {"Nest survival: posterior θ ~ Beta(23, 77). Give the 95% equal-tailed credible interval for θ.",
+       "beta_credible_interval", "lower"},
+      {"Gamma shape 9, rate 3: 90% equal-tail CI", "gamma_credible_interval", "lower"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 // A chance asked in percent is the chance itself; another result asked in percent is the one named with a percent
 // word, and no other.
 TEST(AskAskedResult, AResultAskedInPercent) {

@@ -243,8 +243,10 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     // "what's the 95% interval": a question word is never a noun.
     std::string_view word = tokens[i].text;
     if (word.ends_with("'s")) word.remove_suffix(2);
+    // "Give the 95% interval": a verb's word before an article is the verb.
     const bool names_a_value = !lex(Lex::question_words).contains(word) && i + 2 < tokens.size() &&
                                tokens[i + 1].kind == TokenKind::Word &&
+                               !lex(Lex::articles).contains(tokens[i + 1].text) &&
                                (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List);
     const bool after_noun_mark = i > 0 && noun_markers.contains(tokens[i - 1].text);
     // "the MAP estimate of p", "stratified estimate?": a verb's word after another word and before "of", "for"
