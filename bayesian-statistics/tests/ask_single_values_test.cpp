@@ -288,6 +288,13 @@ TEST(AskSingleValues, ANormalInNotationFillsTheInputsNamedByItsLetters) {
       {"Known σ = 2, n = 16 and a sample mean of 1.1. H0: μ = 1 against H1: μ ~ N(1, 0.8²). What is BF10?",
        "bayes_factor_normal_mean", R"({"sample_mean":1.1,"n":16.0,"sigma":2.0,"mu0":1.0,"prior_sd":0.8})",
        "SOLVED"},
+      // A letter given a value is that value among the distribution's parameters; in a quantity's call it is the
+      // letter.
+      {"x̄ = 10.4 from n = 25, σ = 2 known. H0: μ = 10 vs H1: μ ~ N(10, τ²) with τ = 1. BF10 = ?",
+       "bayes_factor_normal_mean", R"({"sample_mean":10.4,"n":25.0,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})",
+       "SOLVED"},
+      {"a = 4.0 ± 0.1, b = 2.5 ± 0.05, ρ(a, b) = 0.6. u(a/b)?", "uncertainty_product_correlated",
+       R"({"a":4.0,"ua":0.1,"b":2.5,"ub":0.05,"rho":0.6})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

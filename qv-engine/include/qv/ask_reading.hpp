@@ -151,6 +151,9 @@ Tokens with_formula_names_read(const Tokens& tokens);
 // "the uncertainty of a divided by b": an operation of two named quantities said right after "of" is named by its
 // noun, as "the uncertainty of the quotient a/b" names it; "the number of deer per night" counts each night's deer.
 Tokens with_operations_named(const Tokens& tokens);
+// "H1: μ ~ N(10, τ²) with τ = 1": a letter the question gives a value, written among a distribution's parameters,
+// is read as that value.
+Tokens with_symbol_values_in_calls(const Tokens& tokens);
 
 // The reading of all the question's tokens against one procedure; its score is left for the caller.
 Reading read_against_capability(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure,
