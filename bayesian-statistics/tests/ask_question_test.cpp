@@ -408,6 +408,9 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       // Probabilities of numbered parts and of the evidence given each part, written term by term.
       {"P(A1) = 0.6, P(A2) = 0.4, P(B|A1) = 0.1 and P(B|A2) = 0.3. What is the total probability P(B)?",
        "total_probability", R"({"priors":[0.6,0.4],"conditionals":[0.1,0.3]})", "p_b", "0.18"},
+      // ... or the parts term by term and the evidence given every part as one list.
+      {"P(A1) = 0.6, P(A2) = 0.4; P(B | A_i) = 0.1, 0.3. What is the total probability P(B)?", "total_probability",
+       R"({"priors":[0.6,0.4],"conditionals":[0.1,0.3]})", "p_b", "0.18"},
       // Probabilities of states or hypotheses that make up every case, written term by term, in the order told.
       {"Payoffs [[10, 2], [5, 6]] with P(boom) = 0.3 and P(bust) = 0.7: what is the best expected value?",
        "expected_value_decision", R"({"payoffs":[[10,2],[5,6]],"probabilities":[0.3,0.7]})", "best_expected_value",

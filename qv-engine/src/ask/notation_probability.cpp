@@ -255,7 +255,7 @@ void NotationSteps::indexed_probabilities() {
     if (any_word_in(words, Lex::prior_meanings) || python_lower(p_.inputs[j].symbol) == "priors") priors = j;
     else if (any_word_in(words, Lex::likelihood_meanings)) conditionals = j;
   }
-  if (!priors || !conditionals) return;
+  if (!priors) return;
   std::vector<Term> parts, given;
   std::optional<std::string> letter, evidence;
   for (std::size_t i = 0; i < t_.size(); ++i) {
@@ -265,7 +265,11 @@ void NotationSteps::indexed_probabilities() {
     i = term->last;
     if (!term->value) continue;  // the asked term, "P(B)?"
     if (term->e.negated) return;
-    std::optional<std::pair<std::string, int>> part = indexed_event(term->e.given.empty() ? term->e.event : term->e.given);
+    const std::string& named = term->e.given.empty() ? term->e.event : term->e.given;
+    std::optional<std::pair<std::string, int>> part = indexed_event(named);
+    // "P(B | A_i) = 0.01, 0.08": the term of every part at once, a list read as lists are.
+    const std::size_t bar = named.rfind('_');
+    if (!part && bar != std::string::npos && lex(Lex::item_index_letters).contains(named.substr(bar + 1))) continue;
     if (!part || (letter && *letter != part->first)) return;
     letter = part->first;
     if (!term->e.given.empty()) {
@@ -274,20 +278,21 @@ void NotationSteps::indexed_probabilities() {
     }
     (term->e.given.empty() ? parts : given).push_back(*term);
   }
-  if (parts.size() < 2 || parts.size() != given.size()) return;
+  // "P(A1) = 0.7, P(A2) = 0.3; P(B | A_i) = 0.01, 0.08": the chances given each part may come as a list of their own.
+  if (parts.size() < 2 || (!given.empty() && (!conditionals || parts.size() != given.size()))) return;
   json::Value prior_list = json::Value::array(), conditional_list = json::Value::array();
   for (std::size_t k = 0; k < parts.size(); ++k) {
     // The parts must come numbered 1, 2, 3, ... in both lists.
     if (indexed_event(parts[k].e.event)->second != static_cast<int>(k + 1) ||
-        indexed_event(given[k].e.given)->second != static_cast<int>(k + 1))
+        (!given.empty() && indexed_event(given[k].e.given)->second != static_cast<int>(k + 1)))
       return;
     prior_list.push_back(json::Value::number(*parts[k].value));
-    conditional_list.push_back(json::Value::number(*given[k].value));
+    if (!given.empty()) conditional_list.push_back(json::Value::number(*given[k].value));
   }
   for (const std::vector<Term>* terms : {&parts, &given})
     for (const Term& term : *terms) use(term.first, term.last);
   give(*priors, InputValue{std::move(prior_list)});
-  give(*conditionals, InputValue{std::move(conditional_list)});
+  if (!given.empty()) give(*conditionals, InputValue{std::move(conditional_list)});
 }
 
 // "P(up) = 0.3, P(flat) = 0.5, P(down) = 0.2", "P(M1) = 0.7 and P(M2) = 0.3": the probabilities of events that
