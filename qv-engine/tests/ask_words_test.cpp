@@ -67,6 +67,9 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"a\u2212 \u22124 \u2264 b", "W:a S:-~ N:-4 S:< S:=~ W:b"},
       {"\u201Cq\u201D \u00D7 it\u2019s", "S:\" W:q~ S:\"~ S:* W:it's"},
       {"50 %", "N:50 S:%"},
+      // A percent sign after the last of numbers that make up a whole is every one's; after others, only its own.
+      {"40, 35 and 25 %", "N:40 S:%~ S:,~ N:35 S:%~ W:and N:25 S:%"},
+      {"3, 5, 10%", "N:3 S:,~ N:5 S:,~ N:10 S:%~"},
       // Thousands separated by commas are one number; a list without blanks and a decimal comma are not.
       {"60 of 1,000 visits", "N:60 W:of N:1000 W:visits"},
       // "k" straight after a number multiplies it; other letters that multiply money are units without the sign.

@@ -343,6 +343,31 @@ std::optional<std::pair<std::string, std::size_t>> slash_short_form_at(const std
   return std::nullopt;
 }
 
+// "3 shifts make 40, 35, 25 % of the parts": a percent sign after the last of numbers that make up a whole between
+// them is every one's.
+void read_percent_of_a_whole_run(Tokens& tokens) {
+  constexpr double kWhole = 100.0, kSlack = 1e-6;
+  for (std::size_t p = 2; p < tokens.size(); ++p) {
+    if (tokens[p].raw != "%" || tokens[p - 1].kind != TokenKind::Number) continue;
+    std::vector<std::size_t> run{p - 1};
+    double total = tokens[p - 1].value;
+    for (std::size_t j = p - 1; j >= 2;) {
+      const bool joined = tokens[j - 1].raw == "," || tokens[j - 1].text == "and";
+      if (!joined || tokens[j - 2].kind != TokenKind::Number) break;
+      j -= 2;
+      run.push_back(j);
+      total += tokens[j].value;
+    }
+    if (run.size() < 2 || std::fabs(total - kWhole) > kSlack) continue;
+    // From the last inserted backwards, so that the positions before each insertion stay put.
+    for (std::size_t k = 1; k < run.size(); ++k) {
+      const auto after = tokens.begin() + static_cast<std::ptrdiff_t>(run[k] + 1);
+      tokens.insert(after, make_token("%", TokenKind::Symbol, false));
+    }
+    p += run.size() - 1;
+  }
+}
+
 // "area = length x width", "price x qty": a lone "x" between two named quantities is the times sign. A letter
 // beside small words ("the mean of x and y") stays the letter.
 void read_x_between_quantities_as_times(Tokens& tokens) {
@@ -515,6 +540,7 @@ Tokens tokenize_question(std::string_view question) {
     ++k;
   }
   read_x_between_quantities_as_times(tokens);
+  read_percent_of_a_whole_run(tokens);
   return tokens;
 }
 
