@@ -173,9 +173,9 @@ std::optional<std::array<std::string_view, 2>> words_of_short_form(std::string_v
 // The spelled words of the text whose initials are the letters of a lower-case acronym ("hdi" in "highest
 // density interval", "nig" in "normal-inverse-gamma"); stop words are passed over, marks and numbers break a
 // run.
+std::optional<std::vector<std::string>> initials_run(std::string_view acronym, std::string_view text);
 // A word written into the question where `like` stands, as if the user had typed it.
 Token written_word(const Token& like, std::string text);
-std::optional<std::vector<std::string>> initials_run(std::string_view acronym, std::string_view text);
 
 // A word set with data of its own: the items that first_entry_with_word looks through.
 template <class Data>

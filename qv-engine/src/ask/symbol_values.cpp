@@ -1,5 +1,5 @@
-// Values a question gives its letters, read where the letters stand among a written distribution's parameters: "H1: μ ~ N(10, τ²) with
-// τ = 1" writes N(10, 1²).
+// Values a question gives its letters, read where the letters stand among a written distribution's parameters:
+// "H1: μ ~ N(10, τ²) with τ = 1" writes N(10, 1²).
 #include <string>
 
 #include "qv/ask_lexicon.hpp"
