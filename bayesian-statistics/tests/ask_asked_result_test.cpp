@@ -249,6 +249,10 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
       {"Posterior Gamma(shape 9, rate 2). Top of the 90% equal-tailed interval?", "gamma_credible_interval", "upper"},
       {"Posterior Beta(12, 30). What's the low end of the 95% equal-tailed interval?", "beta_credible_interval",
        "lower"},
+      // An interval named for a proportion is one for the rate the question names.
+      {"Out of 50 patients on the new drug, 4 had an adverse reaction. What's the 95% Jeffreys interval for the "
+       "reaction rate?",
+       "jeffreys_interval", "upper"},
       // A posterior's parameters are given from the first; the answer lists the others.
       {"θ ~ Beta(0.5, 0.5), y = 4 successes in n = 25. Posterior parameters?", "beta_binomial_posterior",
        "post_alpha"},

@@ -71,9 +71,14 @@ bool is_number_word(std::string_view w) {
 // The everyday names of what the procedure's distributions describe.
 WordSet subject_words(const Procedure& p) {
   WordSet words;
+  const LexTable& subjects = lex(Lex::distribution_subjects);
   for (std::string_view family : distributions_taken(p))
-    if (const std::vector<std::string>* subjects = lex(Lex::distribution_subjects).words_of(family))
-      words.extend(*subjects);
+    if (const std::vector<std::string>* said = subjects.words_of(family)) words.extend(*said);
+  // "Jeffreys interval for a binomial proportion": a name that says a family's first subject word is about that
+  // subject, whatever distribution the capability takes.
+  const std::vector<std::string> name = text_words(p.name);
+  for (const std::vector<std::string>& said : subjects.groups())
+    if (!said.empty() && std::find(name.begin(), name.end(), said.front()) != name.end()) words.extend(said);
   return words;
 }
 
