@@ -157,6 +157,11 @@ TEST(AskCapabilityChoice, ARivalThatCannotReadTheQuestionRaisesNoDoubt) {
       {"Three labs report 21.4, 21.9 and 21.6, with standard uncertainties of 0.1, 0.3 and 0.2. What combined "
        "value do we get if each is weighted by its precision?",
        "SOLVED", "inverse_variance_weighted_mean", "weighted_mean"},
+      // A keyword phrase of the capability's own that the rival does not have tells them apart as its name would.
+      {"Three groups measured the speed of sound: 343.2 ± 0.5 m/s, 344.1 ± 0.8 m/s and 342.7 ± 0.4 m/s (standard "
+       "uncertainties). The instructor wants one combined value that gives the more precise measurements more say. "
+       "What is it?",
+       "SOLVED", "inverse_variance_weighted_mean", "weighted_mean"},
   };
   for (const Case& c : cases) expect_read(c);
   // A rival that reads every value and gives the asked kind of result keeps the doubt: the evidence, the

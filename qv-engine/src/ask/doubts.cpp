@@ -196,9 +196,15 @@ void ReadingSteps::rival_capabilities() {
     sort_strings(d);
     // The name's words are spelled ("odds" is "odd") and the question's are not: either form says it, and
     // so does an acronym of them ("HDI").
+    // "gives the more precise measurements more say": a keyword phrase of this capability's that the rival's do not
+    // hold tells them apart as its name would.
+    const auto own_keyword_said = [&](const std::string& k) {
+      const bool shared = std::find(rival->keywords.begin(), rival->keywords.end(), k) != rival->keywords.end();
+      return !shared && says_every_word(said_, k);
+    };
     const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
       return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w);
-    }) || says_joined_name_word(*rival);
+    }) || says_joined_name_word(*rival) || std::any_of(p_.keywords.begin(), p_.keywords.end(), own_keyword_said);
     if (q_.empty() || !said) {
       std::string text =
           "the question does not say " + quoted(d.front()) + ", which tells this capability from " + rival->name;
