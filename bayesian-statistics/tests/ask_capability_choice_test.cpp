@@ -103,6 +103,9 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       {"Four nights of counts gave 4, 7, 5 and 6 deer. With a gamma prior on the nightly rate (shape 2, rate 1), "
        "what's the posterior mean number of deer per night?",
        "SOLVED", "gamma_poisson_posterior", "posterior_mean"},
+      {"λ = crashes per day of my server, λ | data ~ Gamma(α = 8, β = 2) with β a rate. Lower limit of the 95% HDI "
+       "for λ?",
+       "SOLVED", "gamma_hdi", "lower"},
       // A sign written apart between the words a result's formula writes around it.
       {"A beta prior should have mean 0.25 and sd 0.1. How large is its prior sample size (alpha + beta)?",
        "SOLVED", "beta_prior_from_mean_sd", "prior_sample_size"},

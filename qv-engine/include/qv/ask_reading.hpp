@@ -141,7 +141,8 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const T
 // arithmetic result.
 bool names_an_operation(const Tokens& tokens, const std::string& name);
 // "length × width", "mass divided by volume", "voltage over current", "V/I" from token `k`: one named quantity
-// multiplied or divided by another, and the noun of that operation ("product", "quotient").
+// multiplied or divided by another, and the noun of that operation ("product", "quotient"). "Crashes per day" counts
+// each day's crashes and names no operation.
 std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t k);
 // "Area = length × width", "density is mass divided by volume" from token `i`: the name and the operation's noun.
 std::optional<std::pair<std::string, std::string>> name_given_to_an_operation(const Tokens& tokens, std::size_t i);
@@ -149,7 +150,7 @@ std::optional<std::pair<std::string, std::string>> name_given_to_an_operation(co
 // noun: "the uncertainty of the density" asks what "the uncertainty of the quotient" asks.
 Tokens with_formula_names_read(const Tokens& tokens);
 // "the uncertainty of a divided by b": an operation of two named quantities said right after "of" is named by its
-// noun, as "the uncertainty of the quotient a/b" names it; "the number of deer per night" counts each night's deer.
+// noun, as "the uncertainty of the quotient a/b" names it.
 Tokens with_operations_named(const Tokens& tokens);
 // "H1: μ ~ N(10, τ²) with τ = 1": a letter the question gives a value, written among a distribution's parameters,
 // is read as that value.

@@ -42,6 +42,8 @@ std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t 
   };
   if (!named(k) || k + 2 >= tokens.size()) return std::nullopt;
   const Token& op = tokens[k + 1];
+  // "crashes per day", "deer per night": a count of each item, no quotient of two quantities.
+  if (lex(Lex::each_words).contains(op.text)) return std::nullopt;
   // "voltage over current": a word of division between two named quantities divides as "/" does.
   std::string_view said = op.text;
   if (const std::optional<std::string_view> sign = lex(Lex::sign_operations).value_of(op.raw)) said = *sign;
@@ -92,8 +94,7 @@ Tokens with_formula_names_read(const Tokens& tokens) {
 Tokens with_operations_named(const Tokens& tokens) {
   Tokens named;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const bool per_item = i + 1 < tokens.size() && lex(Lex::each_words).contains(tokens[i + 1].text);
-    if (i > 0 && tokens[i - 1].text == "of" && !per_item)
+    if (i > 0 && tokens[i - 1].text == "of")
       if (const std::optional<std::string> noun = operation_of_named(tokens, i))
         named.push_back(written_word(tokens[i], *noun));
     named.push_back(tokens[i]);
