@@ -124,6 +124,10 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       {"What is the uncertainty of 2 x1 + 1 x2 + 0.5 x3 for independent x = 4, 5, 6 with standard uncertainties "
        "0.1, 0.1, 0.2?",
        "SOLVED", "uncertainty_sum", "uncertainty"},
+      // A difference is a linear combination, of correlated values as of independent ones.
+      {"Two energy meters read 120.5 kWh and 98.3 kWh with standard uncertainties 0.8 and 0.6, and their errors are "
+       "correlated with coefficient 0.4. What's the uncertainty of the difference between the two readings?",
+       "SOLVED", "uncertainty_linear_correlated", "uncertainty"},
       {"y = 0.2 x1 + 0.5 x2 + 0.3 x3 with x = 10, 20, 30, standard uncertainties 1, 2, 1 and correlation matrix "
        "[[1, 0, 0], [0, 1, 0.5], [0, 0.5, 1]]: uncertainty of y?",
        "SOLVED", "uncertainty_linear_correlated", "uncertainty"},
