@@ -259,6 +259,12 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
       {"I used a Gamma prior with shape 4 and rate 2 for the daily typo rate, and the counts were 1, 3, 2, 2, 0, 4 "
        "and 1. What are the updated gamma parameters?",
        "gamma_poisson_posterior", "post_shape"},
+      {"Waiting times in minutes: 3.2, 1.5, 4.8, 2.1. Exponential model, gamma prior shape 1 rate 2 on the arrival "
+       "rate. What does the rate parameter of the posterior come out to?",
+       "gamma_exponential_posterior", "post_rate"},
+      {"Our sense is that the graduation rate is around 0.70, with a standard deviation of 0.10. If I build a beta "
+       "prior with that mean and standard deviation, how many students' worth of pseudo-data is it?",
+       "beta_prior_from_mean_sd", "prior_sample_size"},
       // How often a test is positive over everyone tested, reported as it "comes back"; not for the sick alone.
       {"Prevalence 0.1, sensitivity 0.9 and specificity 0.8: how often will the test come back positive overall?",
        "diagnostic_test_predictive_values", "p_positive"},
