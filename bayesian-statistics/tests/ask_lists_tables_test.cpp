@@ -273,6 +273,11 @@ TEST(AskListsTables, NumberedRowsInSentencesOfTheirOwn) {
   expect_answered({"option 1 = 300 if up, -50 if down; option 2 = 40 if up, 60 if down. Above the break-even chance of "
                    "up, which option wins?",
                    "break_even_probability", {{"payoffs", "[[300, -50], [40, 60]]"}}});
+  // Runs of one length parted by semicolons are the rows.
+  expect_answered({"Morris screening with step 0.5, outputs per trajectory 10.0, 11.2, 11.0, 13.5; 8.4, 9.9, 9.5, "
+                   "12.3; 12.1, 13.0, 13.3, 15.1. mu*?",
+                   "morris_elementary_effects",
+                   {{"outputs", "[[10.0, 11.2, 11.0, 13.5], [8.4, 9.9, 9.5, 12.3], [12.1, 13.0, 13.3, 15.1]]"}}});
   // A number joined to a noun by a hyphen describes the model; it is no value.
   expect_answered({"Morris screening of a 2-parameter model, step 0.5. Run 1: 4.0, 4.5, 5.5. Run 2: 3.0, 3.1, 4.0. "
                    "What is mu* of each input?",

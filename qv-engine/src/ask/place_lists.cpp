@@ -178,11 +178,13 @@ void ReadingSteps::join_bracketed_rows(std::vector<ListCandidate>& candidates) {
     const std::vector<ContextWord> label = list_context_words(t_, c.token, c.token, true);
     return std::any_of(tables.begin(), tables.end(), [&](const ProcedureInput* in) { return names_best(label, *in); });
   };
-  auto is_row = [&](const ListCandidate& c) {
-    return t_[c.token].kind == TokenKind::List && list_depth(c.value) == 1 && c.value.items().size() >= 2;
-  };
+  auto is_row = [&](const ListCandidate& c) { return list_depth(c.value) == 1 && c.value.items().size() >= 2; };
+  // "[10, 12, 11], [8, 9, 10]": bracketed rows follow each other after a comma or "and"; "10, 12, 11; 8, 9, 10":
+  // runs of numbers after a semicolon.
   auto follows = [&](const ListCandidate& a, const ListCandidate& b) {
     std::size_t k = a.last + 1;
+    if (t_[a.token].kind != TokenKind::List || t_[b.token].kind != TokenKind::List)
+      return k + 1 == b.token && t_[k].raw == ";";
     if (k < t_.size() && t_[k].raw == ",") ++k;
     if (k < t_.size() && t_[k].text == "and") ++k;
     return k == b.token && k > a.last + 1;
