@@ -278,6 +278,11 @@ TEST(AskListsTables, NumberedRowsInSentencesOfTheirOwn) {
                    "12.3; 12.1, 13.0, 13.3, 15.1. mu*?",
                    "morris_elementary_effects",
                    {{"outputs", "[[10.0, 11.2, 11.0, 13.5], [8.4, 9.9, 9.5, 12.3], [12.1, 13.0, 13.3, 15.1]]"}}});
+  // ... the first of them too when the table's name is written before it.
+  expect_answered({"Morris screening with step 0.5. Outputs: 10.0, 11.2, 11.0, 13.5; 8.4, 9.9, 9.5, 12.3; 12.1, 13.0, "
+                   "13.3, 15.1. mu*?",
+                   "morris_elementary_effects",
+                   {{"outputs", "[[10.0, 11.2, 11.0, 13.5], [8.4, 9.9, 9.5, 12.3], [12.1, 13.0, 13.3, 15.1]]"}}});
   // A number joined to a noun by a hyphen describes the model; it is no value.
   expect_answered({"Morris screening of a 2-parameter model, step 0.5. Run 1: 4.0, 4.5, 5.5. Run 2: 3.0, 3.1, 4.0. "
                    "What is mu* of each input?",

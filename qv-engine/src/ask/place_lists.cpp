@@ -42,6 +42,8 @@ ReadingSteps::ListCandidate ReadingSteps::read_run(const std::vector<std::size_t
 
 // "x = 1, 2, 3" for the input meaning "input values x_i": the run after the name is that input's list.
 void ReadingSteps::assign_named_run(const ProcedureInput& in, std::size_t name) {
+  // "Outputs: 10, 12, 11; 8, 9, 10": a run named by a table is its first row, read with the others.
+  if (depth_wanted(in) == 2) return;
   ListCandidate list = read_run(number_run(name + 2));
   if (list_depth(list.value) != depth_wanted(in)) {
     ++r_.unread;
