@@ -807,6 +807,11 @@ TEST(AskListsTables, OneValueSaidForEveryItemOrChancesSaidEqual) {
        "is the expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[12, -4], [5, 5]]"}, {"probabilities", "[0.5, 0.5]"}}},
+      // The chance of every outcome said before it ("each with probability 0.5"), the outcomes as one ends up with
+      // them.
+      {"If I end up with 50000 or 150000, each with probability 0.5, and my utility is log of wealth, what's the "
+       "certainty equivalent?",
+       "certainty_equivalent_log_utility", {{"outcomes", "[50000, 150000]"}, {"probabilities", "[0.5, 0.5]"}}},
       // A prior's parameter said "on each" category.
       {"Votes came in as 14, 9 and 7 for the three designs. With a Dirichlet prior of 1 on each design, what are the "
        "posterior mean shares?",

@@ -71,6 +71,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(chance_links, Words)                    \
   X(chance_meanings, Words)                 \
   X(chance_nouns, Words)                    \
+  X(chance_openers, Words)                  \
   X(choice_result_names, Words)             \
   X(choices_in_full, Pairs)                 \
   X(clause_joins, Words)                    \

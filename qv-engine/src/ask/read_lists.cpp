@@ -34,13 +34,24 @@ void ReadingSteps::same_value_for_every_item() {
   if (!how_many || *how_many < 2) return;
   const double equal_share = 1.0 / static_cast<double>(*how_many);
   bool said_equal = false;
+  // "each with probability 0.5", "each with a 50% chance": an each word before the value, with only the words of a
+  // chance between.
+  const auto each_before = [&](std::size_t k) {
+    std::size_t b = k;
+    const auto of_a_chance = [&](const Token& t) {
+      return lex(Lex::chance_nouns).contains(t.text) || lex(Lex::articles).contains(t.text) ||
+             lex(Lex::chance_openers).contains(t.text);
+    };
+    while (b > 0 && t_[b - 1].kind == TokenKind::Word && of_a_chance(t_[b - 1])) --b;
+    return b < k && b > 0 && lex(Lex::each_words).contains(t_[b - 1].text);
+  };
   std::vector<std::size_t> given;  // "equally likely, probability 0.5 each" says it twice
   for (std::size_t k = 0; k < t_.size(); ++k) {
     said_equal = said_equal || phrase_at(t_, k, Lex::same_chance_phrases) > 0;
     // "wet and dry are fifty-fifty": an even split says the chances of two items alone.
     if (*how_many == 2 && phrase_at(t_, k, Lex::even_split_phrases) > 0) said_equal = true;
     const bool for_each = k + 1 < t_.size() && phrase_at(t_, k + 1, Lex::each_item_phrases) > 0;
-    const bool for_all = k > 0 && lex(Lex::each_item_words_before).contains(t_[k - 1].text);
+    const bool for_all = k > 0 && (lex(Lex::each_item_words_before).contains(t_[k - 1].text) || each_before(k));
     if (t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k) && (for_each || for_all)) given.push_back(k);
   }
   const auto same_value = [&](double x) {
