@@ -34,8 +34,8 @@ void ReadingSteps::same_value_for_every_item() {
   if (!how_many || *how_many < 2) return;
   const double equal_share = 1.0 / static_cast<double>(*how_many);
   bool said_equal = false;
-  // "each with probability 0.5", "each with a 50% chance": an each word before the value, with only the words of a
-  // chance between.
+  // "each with probability 0.5", "each at 0.25": an each word before the value, with only the words of a chance
+  // between.
   const auto each_before = [&](std::size_t k) {
     std::size_t b = k;
     const auto of_a_chance = [&](const Token& t) {
