@@ -512,7 +512,7 @@ std::optional<const ProcedureOutput*> output_for_percent_asked(const Procedure& 
     const std::vector<std::string> words = text_words(text);
     return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return lex(table).contains(w); });
   };
-  if (!chosen || says_any(chosen->meaning, Lex::share_nouns)) return std::nullopt;
+  if (!chosen) return std::nullopt;
   const auto [start, end] = question_span(tokens);
   bool in_percent = false;
   for (std::size_t k = start + 1; k < end && !in_percent; ++k) {
@@ -520,7 +520,7 @@ std::optional<const ProcedureOutput*> output_for_percent_asked(const Procedure& 
     const std::size_t opener = lex(Lex::articles).contains(tokens[k - 1].text) && k >= start + 2 ? k - 2 : k - 1;
     in_percent = percent && lex(Lex::unit_openers).contains(tokens[opener].text);
   }
-  if (!in_percent) return std::nullopt;
+  if (!in_percent || says_any(chosen->meaning, Lex::share_nouns)) return std::nullopt;
   for (const ProcedureOutput& out : p.outputs)
     for (const std::string& phrase : out.words)
       if (says_any(phrase, Lex::percent_units)) return &out;

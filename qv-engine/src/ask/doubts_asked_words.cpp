@@ -296,8 +296,9 @@ bool ReadingSteps::target_is_about_the_condition() {
 }
 
 bool ReadingSteps::asked_in_percent(const std::string& word) const {
+  if (!lex(Lex::percent_units).contains(word)) return false;
   const ProcedureOutput* out = target_output();
-  return out && lex(Lex::percent_units).contains(word) && holds_any(text_words(out->meaning), Lex::share_nouns);
+  return out && holds_any(text_words(out->meaning), Lex::share_nouns);
 }
 
 // "Revenue is price times quantity", "the weight is normal with …": a name the question gives itself to the
@@ -453,8 +454,11 @@ void ReadingSteps::words_after_asked_phrase() {
       const bool stress = lex(Lex::truth_adverbs).contains(part);
       // "the chance of fewer than 180 tomorrow": a word that puts a value on a side of a threshold names no result.
       const bool side = lex(Lex::above_words).contains(part) || lex(Lex::below_words).contains(part);
-      const bool described = describes_stated_values(part, event, true) || (!event && introduces_stated_values(part)) ||
-                             (event && denied_before_the_question(part));
+      // Looked up only when nothing else accounts for the word: it reads the whole story.
+      const auto described = [&] {
+        return describes_stated_values(part, event, true) || (!event && introduces_stated_values(part)) ||
+               (event && denied_before_the_question(part));
+      };
       // The words after a mean, an interval or an equivalent name what it is of, in the question's own words ("the
       // certainty equivalent of the weather"); those after a probability name its event, which must be one the
       // stated values are about ("the overall probability of a delay" after defect rates asks of another event).
@@ -463,7 +467,7 @@ void ReadingSteps::words_after_asked_phrase() {
       if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
           (!own_name && !is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
            !stress && !side &&
-           !described && !names_target_hypothesis(part) && !names_own_result(tail, k, part, d, event)))
+           !names_target_hypothesis(part) && !described() && !names_own_result(tail, k, part, d, event)))
         return unaccounted_word("the question asks about a result of " + quoted(part) +
                                 ", which this capability does not name");
       if (at == std::string_view::npos) break;
