@@ -77,6 +77,13 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
 
 TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
   const Case cases[] = {
+      // A result's name in the plural outside the asked phrase names the stated values; the mode the story is
+      // at is not asked when the question asks its σ.
+      {"Three labs measured g as 9.812 ± 0.004, 9.805 ± 0.006 and 9.809 ± 0.003 m/s² (standard uncertainties). "
+       "What is the best estimate of g?",
+       "inverse_variance_weighted_mean", "weighted_mean"},
+      {"Normal approximation at the mode of a Beta(33, 19) posterior: what is its σ?", "laplace_approximation_beta",
+       "laplace_sd"},
       // The asked head word is the head of one result's meaning ("weight on the prior mean"); the posterior mean
       // said after it is what that weight is about.
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. How much weight is put "
@@ -570,6 +577,17 @@ TEST(AskAskedResult, TheShareOfOneTestResultThatIsTrueOrFalse) {
       {"Our fraud model catches 80% of fraudulent claims and clears 96% of legitimate ones; 3% of claims are "
        "fraudulent. What share of the flagged claims are actually from new customers?",
        "", ""},
+      // The verdict the asked phrase is of says which result it is, though a chance of a plain event reads the
+      // same values; the other verdict's share is none of those chances.
+      {"A credit-risk screen catches 85% of future defaulters and passes 92% of good borrowers. If 4% of "
+       "applicants default, what share of flagged applicants will actually default?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"A credit-risk screen catches 85% of future defaulters and passes 92% of good borrowers. If 4% of "
+       "applicants default, what share of passed applicants are good borrowers?",
+       "diagnostic_test_predictive_values", "npv"},
+      {"A credit-risk screen catches 85% of future defaulters and passes 92% of good borrowers. If 4% of "
+       "applicants default, what share of the applicants it passes will default?",
+       "", "", "p_a_given_b"},
       // False results of the other kind are no part of the positives, and a false positive rate is no share of
       // them.
       {"Prevalence 1%, sensitivity 0.95, specificity 0.9: what fraction of positives are false negatives?", "", ""},

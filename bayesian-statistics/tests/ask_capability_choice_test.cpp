@@ -114,6 +114,11 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       // A value raised to a power is no plain product or quotient: the product of powers takes it.
       {"BMI = W·H⁻² with W = 72.5 ± 0.2 kg and H = 1.78 ± 0.01 m, independent standard uncertainties. u(BMI)?",
        "SOLVED", "uncertainty_power_law", "uncertainty"},
+      // A preposition left after the verb ties its name to the asked phrase the question puts first.
+      {"We computed power as P = V × I. The voltage was 12.0 V with a standard uncertainty of 0.1 V, and the current "
+       "2.50 A with 0.03 A; their errors are correlated with coefficient 0.4. What standard uncertainty should we "
+       "report for P?",
+       "SOLVED", "uncertainty_product_correlated", "u_product"},
       // An operation named before the question part is what "its" result is of.
       {"The product of 8.0 ± 0.2 and 2.0 ± 0.1 (independent): its uncertainty?", "SOLVED",
        "uncertainty_product_quotient", "u_product"},

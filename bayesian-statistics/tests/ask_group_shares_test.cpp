@@ -57,10 +57,10 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"A rapid swab detects 85% of infected children and wrongly flags 6% of uninfected ones. What are the "
        "likelihood ratios?",
        "likelihood_ratios", R"({"sensitivity":0.85,"specificity":0.94})", "SOLVED"},
-      // A clean result is the negative verdict.
+      // A clean result is the negative verdict; a scanner's verdicts make it a test.
       {"About 5% of tiles are cracked. Our scanner flags 90% of cracked tiles and gives a clean result for 96% of "
        "sound ones. What share of flagged tiles are cracked?",
-       "bayes_theorem", R"({"p_a":0.05,"p_b_given_a":0.9,"p_b_given_not_a":0.04})", "SOLVED"},
+       "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.96})", "SOLVED"},
       // An event that is no test's verdict: P(B|A) and P(B|not A) as told.
       {"10% of the orders are rushed. Late delivery happens for 40% of rushed orders and 5% of the others. Given a "
        "late delivery, what is the posterior probability the order was rushed?",

@@ -243,6 +243,10 @@ TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
       {"If X is normal with mean 0 and standard deviation 2, what is the expected value of Y = X^4?",
        "polynomial_of_normal_moments", "mean"},
       {"sd of X^2 when X is normal with mean 3 and sd 1", "polynomial_of_normal_moments", "sd"},
+      // A named quantity raised to a power is no plain quotient.
+      {"BMI = mass / height². Mass is 72.4 kg (u = 0.3 kg) and height 1.78 m (u = 0.01 m). What's the standard "
+       "uncertainty of the BMI?",
+       "", "", "u_quotient"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
@@ -457,10 +461,11 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        "at least four of his next ten three-pointers?",
        ""},
       {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
-      // Chances told of the verdict "flags" give chances given a flag; asked given a pass, they give none.
+      // Chances told of the verdict "flags" give chances given a flag; asked given a pass, they give none, and
+      // the test's predictive value of a pass is asked.
       {"About 2% of gears are defective. The inspection flags 97% of the defective gears and waves through 99% of "
        "the good ones. If a gear passes, how confident can I be that it's actually good?",
-       ""},
+       "npv"},
       {"About 2% of gears are defective. The inspection flags 97% of the defective gears and 1% of the good ones. If "
        "a gear is flagged, how likely is it that it is defective?",
        "p_a_given_b"},

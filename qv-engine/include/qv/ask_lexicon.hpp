@@ -389,6 +389,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(stating_verbs, Words)                   \
   X(still_to_come_words, Words)             \
   X(stop_words, Words)                      \
+  X(stranded_prepositions, Words)           \
   X(subject_openers, Words)                 \
   X(subtracting_words, Words)               \
   X(success_stems, Words)                   \

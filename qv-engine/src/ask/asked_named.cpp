@@ -244,6 +244,27 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
   });
 }
 
+// "9.812 ± 0.004 and 9.805 ± 0.006 (standard uncertainties)": a single result's one-word name written in the
+// plural outside the asked phrase names values the story states, not the result.
+bool plural_in_the_story(const Tokens& tokens, std::size_t k, const ProcedureOutput& out) {
+  if (out.kind != "number" || !tokens[k].text.ends_with('s') || spell_symbol(tokens[k].text) == tokens[k].text)
+    return false;
+  const auto [start, end] = question_span(tokens);
+  return k < start || k >= end;
+}
+
+// "What standard uncertainty should we report for P?": a preposition after the verb of a question that puts its
+// asked phrase first ties what follows to that phrase, as "the standard uncertainty for P" does. A plain value
+// asked that way ("what value should we report for P") is the value of what follows.
+bool stranded_after_the_asked(const Tokens& tokens, std::size_t preposition) {
+  const auto [start, end] = question_span(tokens);
+  if (preposition >= end || !lex(Lex::stranded_prepositions).contains(tokens[preposition].text)) return false;
+  if (tokens[start].text != "what" && tokens[start].text != "which") return false;
+  const std::size_t aux = auxiliary_from(tokens, start + 1, end);
+  if (aux == start + 1 || aux >= preposition) return false;
+  return !lex(Lex::value_nouns).contains(tokens[aux - 1].text);
+}
+
 // "the uncertainty of the weighted mean": a name governed by "of" is what another quantity is about, as is one a
 // measure is asked of ("how uncertain is the product"). Articles and hyphened modifiers ("of the inverse-variance
 // weighted mean") stand between the "of" and the name.
@@ -257,7 +278,8 @@ bool governed_by_of(const Tokens& tokens, std::size_t first) {
   // "the value of the quotient" is the quotient itself; "the expected value of the quotient" is not.
   const bool plain_value_of = k >= 2 && lex(Lex::value_nouns).contains(tokens[k - 2].text) &&
                               (k < 3 || tokens[k - 3].kind != TokenKind::Word || is_stop_word(tokens[k - 3].text));
-  return (k > 0 && tokens[k - 1].text == "of" && !plain_value_of) || measured_phrase_start(tokens) == k;
+  return (k > 0 && tokens[k - 1].text == "of" && !plain_value_of) || measured_phrase_start(tokens) == k ||
+         (k > 0 && stranded_after_the_asked(tokens, k - 1));
 }
 
 }  // namespace
@@ -451,6 +473,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         // A lone word names a result when written as a symbol, or when it is one of the result's everyday names
         // ("logit", "abscissas"); any other lone word ("mean", "value") is too common to name one result.
         if (name.size() == 1 && !written_as_symbol(tokens[q[i].token]) && !is_everyday_name(out, name[0])) continue;
+        if (name.size() == 1 && plural_in_the_story(tokens, q[i].token, out)) continue;
         if ((!ends_in_value && states_a_value(p, tokens, q[i + name.size() - 1].token)) ||
             governed_by_of(tokens, q[i].token))
           continue;

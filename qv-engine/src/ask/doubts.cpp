@@ -170,6 +170,18 @@ bool ReadingSteps::names_a_labelled_group(std::size_t i) const {
   return letter || number;
 }
 
+// "catches 85% of future defaulters and passes 92% of good borrowers": a verdict the question tells in words says
+// the verdict's name ("positive", "negative").
+bool ReadingSteps::verdict_told_in_words(const std::string& name) const {
+  for (Lex verdicts : {Lex::positive_verdict_words, Lex::negative_verdict_words}) {
+    const LexTable& words = lex(verdicts);
+    if (!words.contains(name)) continue;
+    const std::vector<std::string>& told = words.words();
+    return std::any_of(told.begin(), told.end(), [&](const std::string& w) { return q_.contains(w); });
+  }
+  return false;
+}
+
 void ReadingSteps::rival_capabilities() {
   InputSignature all = input_signature(p_.inputs, false);
   all.emplace_back("*", "all");
@@ -203,7 +215,7 @@ void ReadingSteps::rival_capabilities() {
       return !shared && says_every_word(said_, k);
     };
     const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
-      return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w);
+      return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w) || verdict_told_in_words(w);
     }) || says_joined_name_word(*rival) || std::any_of(p_.keywords.begin(), p_.keywords.end(), own_keyword_said);
     if (q_.empty() || !said) {
       std::string text =
@@ -501,8 +513,10 @@ void ReadingSteps::asked_words_and_own_score() {
     if (!says_the_default_uncertainty_kind(asked_.head, k, target_words)) add_asked(asked_.head[k]);
   if (lex(Lex::asked_of_links).contains(asked_.connector))
     for (const std::string& w : asked_.tail) add_asked(w);
-  // Values placed by notation say which inputs they are, as asked words say which output is meant.
-  r_.own_score = static_cast<float>(shared + notation_values_) + (*r_.target == p_.primary ? 1.5f : 0.0f);
+  // Values placed by notation, or as the chances of the verdicts a story tells ("flags 90% of cracked tiles"),
+  // say which inputs they are, as asked words say which output is meant.
+  r_.own_score = static_cast<float>(shared + notation_values_ + verdict_values_) +
+                 (*r_.target == p_.primary ? 1.5f : 0.0f);
   // "net mass = gross minus tare … the standard uncertainty of the net mass?": a quantity of what the question's own
   // sum defines is the result's, whatever an input of each term is called.
   const auto names_the_sum = [&](const std::string& w) {

@@ -212,6 +212,9 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
     std::optional<std::string> g = group_name(tok);
     // "prob A beats B, posteriors Beta(12, 40) …": the group a comparison ends with is compared, not labelled.
     const bool compared = k > 0 && lex(Lex::leading_comparisons).contains(t_[k - 1].text);
+    // "A/B posteriors Beta(45, 955) vs Beta(61, 940)": groups written around a slash name the pair, not one group.
+    const bool paired = k > 0 && t_[k - 1].raw == "/" && !tok.space_before;
+    if (paired) break;
     if (g && !compared && std::find(groups.begin(), groups.end(), *g) != groups.end()) return g;
     if (compared) break;
     if (tok.kind == TokenKind::Number) break;

@@ -105,14 +105,18 @@ std::optional<ConditionalRole> conditional_role(const std::string& meaning) {
 
 enum class Verdict { Positive, Negative, Untold };
 
+// The verdict a word gives: "flagged" a positive one, "passes" a negative one.
+Verdict verdict_word(std::string_view word) {
+  if (lex(Lex::negative_verdict_words).contains(word)) return Verdict::Negative;
+  if (lex(Lex::positive_verdict_words).contains(word)) return Verdict::Positive;
+  return Verdict::Untold;
+}
+
 // The verdict the words from `first` to `end` give: a verdict word, or, for a test's verdict, "correctly" or
 // "wrongly" said of a group (the condition's when `of_condition`).
 Verdict verdict_told(const Tokens& t, std::size_t first, std::size_t end, bool of_condition, bool manners) {
-  for (std::size_t k = first; k < end; ++k) {
-    if (t[k].kind != TokenKind::Word) continue;
-    if (lex(Lex::negative_verdict_words).contains(t[k].text)) return Verdict::Negative;
-    if (lex(Lex::positive_verdict_words).contains(t[k].text)) return Verdict::Positive;
-  }
+  for (std::size_t k = first; k < end; ++k)
+    if (const Verdict v = verdict_word(t[k].text); t[k].kind == TokenKind::Word && v != Verdict::Untold) return v;
   // The word as written: the reader's spelling mends take "correctly" for "corrected".
   for (std::size_t k = first; k < end && manners; ++k)
     if (const std::optional<std::string_view> manner = lex(Lex::verdict_manners).value_of(python_lower(t[k].raw)))
@@ -328,18 +332,28 @@ bool ReadingSteps::event_of_the_asked_group() {
   const ProcedureOutput* of_event = nullptr;
   const ProcedureOutput* of_complement = nullptr;
   std::optional<std::vector<std::string>> condition;
+  // "what share of flagged applicants will actually default?": the verdict the asked sentence tells is the
+  // condition of the chance asked, so a result given the other verdict ("P(no condition | negative)") is not it.
+  const auto [start, end] = question_span(t_);
+  const Verdict told = verdict_told(t_, sentence_start(t_, start), end, true, false);
   for (const ProcedureOutput& out : p_.outputs) {
     const std::optional<WrittenConditional> written = written_conditional(out.meaning);
     if (!written) continue;
+    Verdict given = Verdict::Untold;
+    for (const std::string& w : written->given)
+      if (given == Verdict::Untold) given = verdict_word(w);
+    if (told != Verdict::Untold && given != Verdict::Untold && given != told) continue;
     if (condition && written->given != *condition) return false;
     condition = written->given;
     const bool denied = std::any_of(written->event.begin(), written->event.end(),
                                     [](const std::string& w) { return is_negation(w); });
     (denied ? of_complement : of_event) = &out;
   }
-  if (!of_event || !of_complement) return false;
+  // Given a told verdict, the one result of that verdict's group is asked; otherwise both must be written.
   const ProcedureOutput* asked = *asks_of_the_others_ ? of_complement : of_event;
-  if (r_.target && *r_.target != of_event->symbol && *r_.target != of_complement->symbol) return false;
+  if (!asked || (told == Verdict::Untold && (!of_event || !of_complement))) return false;
+  const auto is_target = [&](const ProcedureOutput* out) { return out && *r_.target == out->symbol; };
+  if (r_.target && !is_target(of_event) && !is_target(of_complement)) return false;
   r_.target = asked->symbol;
   r_.target_named = true;
   r_.target_by_default = false;
@@ -416,7 +430,9 @@ void ReadingSteps::group_shares() {
     const auto [asked_from, asked_end] = question_span(t_);
     for (std::size_t k = sentence_start(t_, asked_from); k < asked_end; ++k) {
       const Verdict given = verdict_told(t_, k, k + 1, true, false);
-      if (given != Verdict::Untold && given != event && asked::opened_as_given(t_, k, Lex::given_openers))
+      // "If a gear passes, …" takes the verdict as given, and so does the asked phrase ("of the ones it passes").
+      const bool taken_as_given = k >= asked_from || asked::opened_as_given(t_, k, Lex::given_openers);
+      if (given != Verdict::Untold && given != event && taken_as_given)
         return doubt("the question takes as given that the told event did not happen, which this capability does "
                      "not take");
     }
@@ -431,6 +447,7 @@ void ReadingSteps::group_shares() {
     }
     const bool as_told = (verdict == Verdict::Positive) != role.event_denied;
     values.emplace_back(i, as_told ? s.value : share_left(s.value));
+    if (role.verdict) ++verdict_values_;
   }
   for (const auto& [i, value] : values) assign(p_.inputs[i].symbol, InputValue{value});
   for (const ToldShare* told : {&in_condition, &in_others}) {

@@ -6,6 +6,17 @@
 
 namespace qv::reader {
 
+namespace {
+
+bool has_a_power_other_than_one(const json::Value& exponents) {
+  return std::any_of(exponents.items().begin(), exponents.items().end(), [](const json::Value& power) {
+    const std::optional<double> x = json_finite_number(power);
+    return x && std::fabs(*x) != 1.0;
+  });
+}
+
+}  // namespace
+
 // Whether the capability takes the exponents and the constant of a product of powers, both still empty.
 bool ReadingSteps::takes_power_product(const ProcedureInput** exponents, const ProcedureInput** constant) const {
   const ProcedureInput* e = nullptr;
@@ -51,11 +62,23 @@ void ReadingSteps::powers_in_a_plain_product() {
     if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
     std::vector<std::size_t> numbers;
     const std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
-    if (!product) continue;
-    for (const json::Value& power : product->exponents.items())
-      if (const std::optional<double> x = json_finite_number(power); x && std::fabs(*x) != 1.0)
-        return doubt("the question raises a value to a power, which a plain product or quotient does not");
+    const bool raised = product ? has_a_power_other_than_one(product->exponents) : raises_a_named_quantity(i + 1);
+    if (raised) return doubt("the question raises a value to a power, which a plain product or quotient does not");
   }
+}
+
+// "BMI = mass / height²": a formula that multiplies and divides named quantities, from token `k`, and raises one
+// of them to a power.
+bool ReadingSteps::raises_a_named_quantity(std::size_t k) const {
+  std::vector<std::size_t> numbers;
+  while (k < t_.size() && t_[k].kind == TokenKind::Word) {
+    const std::optional<double> power = power_written_at(++k, numbers);
+    if (!power) return false;
+    if (std::fabs(*power) != 1.0) return true;
+    if (k >= t_.size() || (t_[k].raw != "/" && !is_times(t_[k]))) return false;
+    ++k;
+  }
+  return false;
 }
 
 // "y = x1 − x2", "y = 2a + b": the question writes its result as a sum of its variables.

@@ -309,6 +309,7 @@ class ReadingSteps {
   std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
                                              std::size_t* end = nullptr) const;
   void powers_in_a_plain_product();
+  bool raises_a_named_quantity(std::size_t k) const;
   void power_law_product();
   std::optional<PowerProduct> read_power_product(std::size_t k, std::vector<std::size_t>& numbers) const;
   std::optional<double> power_written_at(std::size_t& k, std::vector<std::size_t>& numbers) const;
@@ -517,6 +518,7 @@ class ReadingSteps {
   bool noun_of_written_notation(std::size_t i) const;
   bool restates_the_asked_phrase(std::size_t i) const;
   bool names_a_labelled_group(std::size_t i) const;
+  bool verdict_told_in_words(const std::string& name) const;
   void rival_capabilities();
   void values_still_to_come();
   void several_results_told();
@@ -589,6 +591,7 @@ class ReadingSteps {
   std::optional<std::string> notation_asked_;
   std::vector<bool> notation_tokens_;  // the tokens that notation read
   std::size_t notation_values_ = 0;
+  std::size_t verdict_values_ = 0;  // chances of a test's verdicts placed by the verdicts the story tells
   std::vector<ListCandidate> told_by_item_;  // lists told one item at a time, placed with the others
   std::vector<Tokens> meaning_tokens_;  // the outputs' meanings, cut on first use
   std::vector<std::optional<std::string>> letters_;  // the inputs' letters, found on first use

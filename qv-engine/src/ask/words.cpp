@@ -295,7 +295,10 @@ std::string with_short_forms_spelled(std::string_view text) {
 
 std::optional<std::array<std::string_view, 2>> words_of_short_form(std::string_view word) {
   // A question's short form is read in place of two of its words; a longer form ("dof") is not.
-  const std::optional<std::string_view> spelled = lex(Lex::short_forms).value_of(word);
+  std::optional<std::string_view> spelled = lex(Lex::short_forms).value_of(word);
+  // "what is its σ?": a letter written for a short form ("sd") stands for the same words.
+  if (const std::optional<std::string_view> one = lex(Lex::one_word_short_forms).value_of(word); !spelled && one)
+    spelled = lex(Lex::short_forms).value_of(*one);
   if (!spelled) return std::nullopt;
   const std::size_t blank = spelled->find(' ');
   if (blank == std::string_view::npos || spelled->find(' ', blank + 1) != std::string_view::npos) return std::nullopt;
