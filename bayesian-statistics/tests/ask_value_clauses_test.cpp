@@ -62,6 +62,17 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Subject line A went out to 400 people and 48 of them opened it; subject line B went to 380 people and 36 "
        "opened it. With flat priors, what's the probability that A has the higher open rate?",
        "ab_test_probability_beta", R"({"alpha_a":49.0,"beta_a":353.0,"alpha_b":37.0,"beta_b":345.0})", "SOLVED"},
+      {"Subject line test: version A went to 1,000 people and 4.1% clicked; version B went to 1,000 and 5.3% "
+       "clicked. Flat priors on both. What's the chance B truly has the higher click rate?",
+       "ab_test_probability_beta", R"({"alpha_a":42.0,"beta_a":960.0,"alpha_b":54.0,"beta_b":948.0})", "SOLVED"},
+      // Group letters typed in lower case after a group noun are no articles, and neither is a lone "a" after them.
+      {"ab test of two reminder emails: version a got 132 clicks from 1,050 sends, version b 158 clicks from 1,080. "
+       "flat priors. probability that b is better?",
+       "ab_test_probability_beta", R"({"alpha_a":133.0,"beta_a":919.0,"alpha_b":159.0,"beta_b":923.0})", "SOLVED"},
+      {"uniform priors: variant a got 355 signups out of 5150 sessions, variant b 312 out of 5200. whats the prob a "
+       "beats b",
+       "ab_test_probability_beta", R"({"alpha_a":356.0,"beta_a":4796.0,"alpha_b":313.0,"beta_b":4889.0})",
+       "SOLVED"},
       // A distribution called the belief held before the data is a prior too.
       {"I started with a flat Beta(1,1) belief for both pages. Version A got 48 purchases out of 400 visitors and "
        "version B got 37 purchases out of 390. How likely is it that A converts better than B?",

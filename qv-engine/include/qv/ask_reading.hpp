@@ -155,6 +155,8 @@ Tokens with_operations_named(const Tokens& tokens);
 // "H1: μ ~ N(10, τ²) with τ = 1": a letter the question gives a value, written among a distribution's parameters,
 // is read as that value.
 Tokens with_symbol_values_in_calls(const Tokens& tokens);
+// "version a …, version b …": a lower-case "a" after a group noun that also names group b is the group's letter.
+Tokens with_group_letters_read(const Tokens& tokens);
 
 // The reading of all the question's tokens against one procedure; its score is left for the caller.
 Reading read_against_capability(const ModelPack& model, const CapabilityIndex& index, const Procedure& procedure,

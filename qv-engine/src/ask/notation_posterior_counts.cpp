@@ -71,6 +71,20 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::share_of_total_at(s
   return std::pair{t_[p].value * t_[n].value / 100.0, n};
 }
 
+// "went to 1,000 people and 4.1% clicked", "300 invited, 33% came in": the count a percentage joined to the total
+// at `n` makes of it, when that is a whole count, and the percentage's token.
+std::optional<std::pair<double, std::size_t>> NotationSteps::share_after_total(std::size_t n) const {
+  constexpr std::size_t kReach = 4;  // "300 people invited, 33%"
+  if (used_[n] || !is_whole(t_[n].value) || t_[n].value < 1 || is_symbol(t_, n + 1, "%")) return std::nullopt;
+  std::size_t p = n + 1;
+  while (p < t_.size() && p <= n + kReach && t_[p].kind != TokenKind::Number && !ends_sentence(t_[p])) ++p;
+  if (p >= t_.size() || t_[p].kind != TokenKind::Number || used_[p] || !is_symbol(t_, p + 1, "%")) return std::nullopt;
+  if (!is_word(t_, p - 1, "and") && !is_symbol(t_, p - 1, ",")) return std::nullopt;
+  const double count = t_[p].value * t_[n].value / 100.0;
+  if (std::fabs(count - std::round(count)) > 1e-9) return std::nullopt;
+  return std::pair{std::round(count), p};
+}
+
 // The count k of a total n told from token `k` on, "24 of 200", "120 signups / 2400 visits", or as a share of the
 // total that makes a whole count, "4.8% of 1,000": k and the token of n.
 std::optional<std::pair<double, std::size_t>> NotationSteps::count_told_at(std::size_t k) const {
@@ -160,6 +174,11 @@ void NotationSteps::posteriors_from_counts() {
       if (const std::optional<std::size_t> after = count_after_total(k)) {
         count = {t_[*after].value, k};
         last = *after;
+      }
+    if (!count)
+      if (const std::optional<std::pair<double, std::size_t>> share = share_after_total(k)) {
+        count = {share->first, k};
+        last = share->second;
       }
     if (!count || speaks_of_future(k, last)) continue;
     // One posterior takes every count told; several take each the one told after their name.

@@ -222,6 +222,7 @@ class NotationSteps {
   bool called_a_prior(std::size_t i, std::size_t last) const;
   bool restates_the_named_prior(const Call& call) const;
   std::optional<std::pair<double, std::size_t>> share_of_total_at(std::size_t p) const;
+  std::optional<std::pair<double, std::size_t>> share_after_total(std::size_t n) const;
   std::optional<std::pair<double, std::size_t>> count_told_at(std::size_t k) const;
   std::optional<std::pair<double, double>> stated_beta_prior() const;
   std::optional<std::size_t> exposure_after(std::size_t k) const;
