@@ -84,6 +84,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "inverse_variance_weighted_mean", "weighted_mean"},
       {"Normal approximation at the mode of a Beta(33, 19) posterior: what is its σ?", "laplace_approximation_beta",
        "laplace_sd"},
+      // "us" is the ones asking, no symbol; an acronym of the story's words ("click-through rate") is its own name.
+      {"We put our chance of winning the RFP at 35%. What are the odds against us?", "probability_to_odds",
+       "odds_against"},
+      {"The posterior for our click-through rate is Beta(45, 955). What's the chance the true CTR is under 5%?",
+       "beta_posterior_tail_probability", "prob_below"},
       // The asked head word is the head of one result's meaning ("weight on the prior mean"); the posterior mean
       // said after it is what that weight is about.
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. How much weight is put "

@@ -23,6 +23,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "weighs more than 70 g?",
        "normal_posterior_predictive",
        R"({"prior_mean":60.0,"prior_sd":5.0,"sigma":6.0,"sample_mean":63.0,"n":20,"threshold":70.0})", "SOLVED"},
+      // An arrow leads to what is asked, as a colon does.
+      {"prev 0.004, sens 0.99, spec 0.985 -> PPV?", "diagnostic_test_predictive_values",
+       R"({"prevalence":0.004,"sensitivity":0.99,"specificity":0.985})", "SOLVED"},
+      {"ln(x), x = 250 ± 12 → u?", "uncertainty_function", R"({"x":250.0,"ux":12.0,"function":"ln"})", "SOLVED"},
       // Thousands separators.
       {"With exponential utility and a risk tolerance of 20,000, what is the certainty equivalent of outcomes "
        "12,000 and -3,000 with probabilities 0.5 and 0.5?",
@@ -263,6 +267,9 @@ TEST(AskSingleValues, TheSentenceSubjectTellsApartInputsALabelFitsAlike) {
       {"Heights are normal with mean 170 and sd 5, and 36 people have mean 168.5 with known sigma 9. What is the "
        "posterior mean?",
        "normal_normal_summary", R"({"prior_sd":5.0,"sigma":9.0,"n":36})", "NEEDS_INPUT"},
+      // The subject a verb gives the value reaches past its articles.
+      {"A patient's chance of relapse within a year is 35%. What are the odds against relapse?",
+       "probability_to_odds", R"({"probability":0.35})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

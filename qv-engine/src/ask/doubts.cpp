@@ -37,11 +37,16 @@ void ReadingSteps::unmentioned_words() {
   // "have latent TB … the probability she has latent TB?": an acronym the story tells and the asked sentence
   // says again is the question's own name for what it is about, unless some capability gives a result by it.
   const std::size_t asked_from = question_span(t_).first;
+  // "our click-through rate is Beta(45, 955) … the chance the true CTR is under 5%": so is one that spells the
+  // initials of the story's words.
   const auto own_name = [&](std::size_t i) {
     const auto same = [&](const Token& other) { return other.raw == t_[i].raw; };
     const auto story_end = t_.begin() + static_cast<std::ptrdiff_t>(asked_from);
-    return i >= asked_from && std::any_of(t_.begin(), story_end, same) &&
-           !index_.output_words.contains(spell_symbol(t_[i].text));
+    if (i < asked_from || index_.output_words.contains(spell_symbol(t_[i].text))) return false;
+    if (std::any_of(t_.begin(), story_end, same)) return true;
+    std::string story;
+    for (std::size_t k = 0; k < asked_from; ++k) story += t_[k].raw + ' ';
+    return initials_run(t_[i].text, story).has_value();
   };
   for (std::size_t i = 0; i < t_.size(); ++i) {
     const Token& t = t_[i];

@@ -141,6 +141,7 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
   const std::size_t next = position + span + 1;
   const bool counts_a_noun =
       next < tokens.size() && tokens[next].kind == TokenKind::Word && !is_stop_word(tokens[next].text);
+  const bool stated_by_a_verb = position > 0 && lex(Lex::being_verbs).contains(tokens[position - 1].text);
   for (std::size_t i = position; i-- > 0 && taken < 6;) {
     const Token& t = tokens[i];
     if (count_of_head) break;
@@ -163,7 +164,10 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     const std::size_t before = words.size();
     add_parts(t, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
     if (words.size() > before || !is_linking_word(t.text) || (counts_a_noun && t.text == "of")) may_label = false;
-    if (!names_hypotheses(tokens, i)) ++taken;
+    // "the chance of relapse within a year is 35%": in the subject a verb gives the value, an article says nothing
+    // and takes none of the reach.
+    const bool article_of_the_subject = stated_by_a_verb && lex(Lex::articles).contains(t.text);
+    if (!names_hypotheses(tokens, i) && !article_of_the_subject) ++taken;
   }
   taken = 0;
   place = 1;

@@ -102,7 +102,14 @@ std::u32string normalise(std::string_view text) {
       pos += text[pos] == '-' ? 1 : 2;
       continue;
     }
+    // "sens 0.99, spec 0.985 -> PPV?": an arrow leads to what is asked, as a colon does ("<->" joins two things).
+    if (c == '-' && text.substr(pos, 1) == ">" && (out.empty() || out.back() != U'<')) {
+      out += U':';
+      ++pos;
+      continue;
+    }
     switch (c) {
+      case 0x2192: out += U':'; break;
       case 0x00BD: out += U" 0.5 "; break;
       case 0x00BC: out += U" 0.25 "; break;
       case 0x00BE: out += U" 0.75 "; break;

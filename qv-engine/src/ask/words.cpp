@@ -328,8 +328,10 @@ std::optional<std::vector<std::string>> initials_run(std::string_view acronym, s
       words.emplace_back();  // a mark or a number breaks a run
       continue;
     }
-    for (const std::string& part : split_at(without_apostrophes(t.text), '-', false))
-      if (!is_stop_word(part)) words.push_back(part);
+    // "click-through rate" is "CTR": a small word inside a hyphened word is one of its initials.
+    const std::vector<std::string> parts = split_at(without_apostrophes(t.text), '-', false);
+    for (const std::string& part : parts)
+      if (parts.size() > 1 || !is_stop_word(part)) words.push_back(part);
   }
   for (std::size_t i = 0; i + letters.size() <= words.size(); ++i) {
     bool same = true;
