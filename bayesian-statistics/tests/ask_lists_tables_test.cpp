@@ -101,6 +101,16 @@ TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
                    "strong economy has probability 0.6. Which channel has the best expected profit?",
                    "expected_value_decision",
                    {{"payoffs", "[[50, 10], [70, -5], [30, 25]]"}, {"probabilities", "[0.6, 0.4]"}}});
+  // … or by one of two states named as alternatives: with "or", a slash, or as a noun and its denial.
+  expect_answered({"A firm can launch now, wait a year, or cancel. Payoffs in $k for a strong or weak market are: "
+                   "launch 120 or -40, wait 70 or 10, cancel 0 or 0. There's a 45% chance of a strong market. Which "
+                   "option has the highest expected payoff?",
+                   "expected_value_decision",
+                   {{"payoffs", "[[120, -40], [70, 10], [0, 0]]"}, {"probabilities", "[0.45, 0.55]"}}});
+  expect_answered({"payoff table, rows = stockpile vaccine / dont, cols = no outbreak / outbreak: -50, 200 ; 0, -400. "
+                   "p(outbreak) 0.3. whats the EVPI",
+                   "expected_value_of_perfect_information",
+                   {{"payoffs", "[[-50, 200], [0, -400]]"}, {"probabilities", "[0.7, 0.3]"}}});
   // Not with three states, nor when each state is given one that does not make the whole.
   expect_unanswered(
       "Payoffs are [[90, -20, 5], [30, 30, 30]] and the probability of state 2 is 25%. What is the expected value "

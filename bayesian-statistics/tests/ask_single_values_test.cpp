@@ -15,6 +15,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "specificity 92 pct?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.85,"specificity":0.92})",
        "SOLVED"},
+      {"Two percent of incoming emails are phishing. The filter flags 95% of phishing emails but also 3% of "
+       "legitimate ones. If an email gets flagged, what's the probability it really is phishing?",
+       "bayes_theorem", R"({"p_a":0.02,"p_b_given_a":0.95,"p_b_given_not_a":0.03})", "SOLVED"},
       // A spread in percentage points of a percentage.
       {"Beta prior with mean 40% and a standard deviation of 6 percentage points: alpha?", "beta_prior_from_mean_sd",
        R"({"mean":0.4,"sd":0.06})", "SOLVED"},
@@ -493,6 +496,10 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"All 15 of the seedlings I grafted took. By Laplace's rule of succession, what's the chance the 16th takes "
        "too?",
        "rule_of_succession", R"({"successes":15,"trials":15})", "SOLVED"},
+      // The tries counted before said again as all succeeding.
+      {"We've shipped 14 releases and all 14 went out without a rollback. Using Laplace's rule, what's the chance "
+       "the next one is clean?",
+       "rule_of_succession", R"({"successes":14,"trials":14})", "SOLVED"},
       {"The ferry has sailed on time on every one of the last twenty Sundays. Using the rule of succession, what's "
        "the chance it is on time next Sunday?",
        "rule_of_succession", R"({"successes":20,"trials":20})", "SOLVED"},

@@ -38,6 +38,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(all_but_phrases, Words)                 \
   X(all_of_several, Words)                  \
   X(all_words, Words)                       \
+  X(alternative_joiners, Words)             \
   X(amount_words, Words)                    \
   X(apostrophes_left_out, Pairs)            \
   X(approximation_words, Words)             \

@@ -169,12 +169,16 @@ std::optional<std::string> NotationSteps::contrasted_group_before(std::size_t k,
   return std::nullopt;
 }
 
-// Whether the number at `k` is the only one its sentence states.
+// Whether the number at `k` is the only one its sentence states, besides the same count said before it.
 bool NotationSteps::only_number_of_its_sentence(std::size_t k) const {
   std::size_t last = k;
   while (last + 1 < t_.size() && !ends_sentence(t_[last])) ++last;
+  // "14 releases and all 14 went out clean": the tries counted before, said again, are the same count.
+  const auto same_count = [&](std::size_t j) {
+    return j < k && t_[j].kind == TokenKind::Number && t_[j].value == t_[k].value;
+  };
   for (std::size_t j = sentence_start(t_, k); j <= last; ++j)
-    if (j != k && (t_[j].kind == TokenKind::Number || t_[j].kind == TokenKind::List)) return false;
+    if (j != k && (t_[j].kind == TokenKind::Number || t_[j].kind == TokenKind::List) && !same_count(j)) return false;
   return true;
 }
 

@@ -190,12 +190,45 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_place(std::si
 
 // The told state whose key word stands in the clause of the probability at `k`, within a few words of it.
 std::optional<std::size_t> ReadingSteps::told_state_said_near(std::size_t k) const {
+  return state_said_near(k, told_state_keys_);
+}
+
+// "for a strong or weak market", "cols = outbreak / no outbreak", "in a wet year …; in a dry year …": the pairs of
+// states a question names as alternatives, or the two it tells values in, by their key words (a state and its
+// denial by the noun and the noun denied).
+std::vector<std::vector<std::string>> ReadingSteps::states_named_as_alternatives() const {
+  const auto named = [&](std::size_t k) {
+    return k < t_.size() && t_[k].kind == TokenKind::Word && !is_stop_word(t_[k].text);
+  };
+  std::vector<std::vector<std::string>> pairs;
+  std::vector<std::vector<std::string>> told;
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+    if (const auto state = state_told_after(k); state && !state->first.empty() &&
+        std::find(told.begin(), told.end(), state->first) == told.end())
+      told.push_back(state->first);
+    if (k == 0 || !lex(Lex::alternative_joiners).contains(t_[k].text) || !named(k - 1)) continue;
+    const bool first_denied = k >= 2 && notation::is_word_in(t_, k - 2, Lex::plain_negations);
+    const bool second_denied = notation::is_word_in(t_, k + 1, Lex::plain_negations);
+    const std::size_t other = second_denied ? k + 2 : k + 1;
+    if (!named(other)) continue;
+    const std::vector<std::string> first{t_[k - 1].text}, second{t_[other].text};
+    if (!first_denied && !second_denied) pairs.push_back({t_[k - 1].text, t_[other].text});
+    else if (auto keys = state_and_its_denial(first, first_denied, second, second_denied, 2))
+      pairs.push_back(std::move(*keys));
+  }
+  if (told.size() == 2)
+    if (std::optional<std::vector<std::string>> keys = told_keys(told, false)) pairs.push_back(std::move(*keys));
+  return pairs;
+}
+
+std::optional<std::size_t> ReadingSteps::state_said_near(std::size_t k,
+                                                         const std::vector<std::string>& state_keys) const {
   constexpr std::size_t kNear = 7;
   const auto ends_clause = [&](std::size_t j) { return ends_sentence(t_[j]); };
   std::optional<std::size_t> said;
   const auto look = [&](std::size_t j) {
-    for (std::size_t s = 0; s < told_state_keys_.size(); ++s)
-      if (says_told_key(j, told_state_keys_[s])) {
+    for (std::size_t s = 0; s < state_keys.size(); ++s)
+      if (says_told_key(j, state_keys[s])) {
         if (said && *said != s) return false;
         said = s;
       }
@@ -220,15 +253,20 @@ void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
     return;
   std::optional<std::pair<std::size_t, std::size_t>> stated;  // the state's number, the probability's token
   // "Drilling pays 500 if there is oil and -200 if the well is dry … a 30% chance of oil": a state told in words
-  // is named by its key word beside its probability.
-  if (told_state_keys_.size() == 2)
-    for (std::size_t k = 0; k < t_.size(); ++k) {
+  // is named by its key word beside its probability, as is one of two a table was told for ("Payoffs for a strong
+  // or weak market … a 45% chance of a strong market").
+  std::vector<std::vector<std::string>> named_states = states_named_as_alternatives();
+  named_states.insert(named_states.begin(), told_state_keys_);
+  for (const std::vector<std::string>& state_keys : named_states) {
+    for (std::size_t k = 0; k < t_.size() && state_keys.size() == 2; ++k) {
       if (!is_free_probability(k)) continue;
-      const std::optional<std::size_t> state = told_state_said_near(k);
+      const std::optional<std::size_t> state = state_said_near(k, state_keys);
       if (!state) continue;
       if (stated) return;
       stated = std::pair{*state + 1, k};
     }
+    if (stated) break;
+  }
   for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
     std::optional<std::size_t> state = index_after(k, Lex::numbered_state_nouns);
     if (!state) continue;

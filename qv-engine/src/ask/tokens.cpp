@@ -518,8 +518,10 @@ Tokens tokenize_question(std::string_view question) {
         k = fraction->end;
         continue;
       }
-      // "20 percent", "20 per cent" and "20 pct" are "20%": a percentage reads as one whichever way it is written.
-      const bool after_number = !tokens.empty() && tokens.back().kind == TokenKind::Number;
+      // "20 percent", "20 per cent" and "20 pct" are "20%": a percentage reads as one whichever way it is written,
+      // its number in words too ("two percent").
+      const bool after_number = !tokens.empty() && (tokens.back().kind == TokenKind::Number ||
+                                                    number_in_words(tokens.back().text).has_value());
       if (const std::optional<WordsEnd> percent =
               after_number ? percent_words.at(s, text, end) : std::nullopt) {
         tokens.push_back(make_token("%", TokenKind::Symbol, space_before));
