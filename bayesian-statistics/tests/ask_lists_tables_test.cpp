@@ -730,6 +730,16 @@ TEST(AskListsTables, LotteryToldChanceFirstOrAsSharesOfTheTime) {
        "equivalent?",
        "certainty_equivalent_log_utility",
        {{"outcomes", "[80000, 120000, 200000]"}, {"probabilities", "[0.5, 0.3, 0.2]"}}},
+      // A verb of gain in any of its forms before each amount.
+      {"Grant bid: a 20% chance of netting $250,000, a 50% chance of netting $40,000 and a 30% chance of losing "
+       "$30,000. With exponential utility and a risk tolerance of $100,000, what's the certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[250000, 40000, -30000]"}, {"probabilities", "[0.2, 0.5, 0.3]"}}},
+      // The last amount "otherwise" has the chance the others leave.
+      {"A venture pays 50,000 with a 60% chance and loses 10,000 otherwise. With exponential utility and a risk "
+       "tolerance of 40,000, what's it worth as a sure amount?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[50000, -10000]"}, {"probabilities", "[0.6, 0.4]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Chances that do not make a whole are no lottery.

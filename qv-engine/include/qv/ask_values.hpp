@@ -30,6 +30,10 @@ std::optional<json::Value> parse_list_value(std::string_view text);
 // Levels of nested arrays met along the first elements: [] and [1] have 1, [[1]] and [[]] have 2.
 std::size_t list_depth(const json::Value& list);
 
+// What is left of a whole after a stated share, to the decimals a share is written with: 1 - 0.55 is 0.45,
+// not 0.44999999999999996.
+double share_left(double share);
+
 // Both finite and |a - b| <= r * max(|a|, |b|, 1e-300).
 bool close_within(double a, double b, double r);
 // Numbers within 1e-9, arrays element by element.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -545,6 +546,16 @@ std::optional<NotationSteps::Chance> NotationSteps::share_of_time_at(std::size_t
   return Chance{i, last, loss ? -amount : amount, p->first};
 }
 
+// "… and loses 10,000 otherwise": after amounts told with their chances, the last amount, with the chance they
+// leave (its probability is left NaN for the caller to work out).
+std::optional<NotationSteps::Chance> NotationSteps::amount_otherwise_at(std::size_t i) const {
+  if (i + 1 >= t_.size() || used_[i] || t_[i].kind != TokenKind::Number || is_symbol(t_, i + 1, "%") ||
+      !is_word_in(t_, i + 1, Lex::otherwise_words))
+    return std::nullopt;
+  const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
+  return Chance{i, i + 1, loss ? -t_[i].value : t_[i].value, std::numeric_limits<double>::quiet_NaN()};
+}
+
 // "pays 10000 with a 30% chance, 2000 with a 50% chance and -4000 with a 20% chance" fill the outcomes and
 // their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
 // are not a full lottery and stay unread here.
@@ -572,8 +583,10 @@ void NotationSteps::outcome_chances() {
       if (!c) c = chance_in_brackets_at(k, !run.empty());
       if (!c) c = chance_told_first_at(k);
       if (!c) c = share_of_time_at(k);
+      if (!c && !run.empty()) c = amount_otherwise_at(k);
       if (!c) break;
       run.push_back(*c);
+      if (std::isnan(c->probability)) break;
       k = c->last + 1;
       if (is_symbol(t_, k, ",")) ++k;
       if (is_word(t_, k, "and") || is_word(t_, k, "or")) ++k;
@@ -582,7 +595,13 @@ void NotationSteps::outcome_chances() {
   }
   if (run.empty()) run = equal_chances();
   double total = 0;
-  for (const Chance& c : run) total += c.probability;
+  for (const Chance& c : run)
+    if (!std::isnan(c.probability)) total += c.probability;
+  if (!run.empty() && std::isnan(run.back().probability)) {
+    if (total <= 0 || total >= 1) return;
+    run.back().probability = share_left(total);
+    total = 1.0;
+  }
   if (run.size() < 2 || std::fabs(total - 1.0) > 1e-9) return;
   json::Value values = json::Value::array(), chances = json::Value::array();
   for (const Chance& c : run) {

@@ -109,13 +109,6 @@ bool is_acronym(const Token& t) {
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-// "Hypotheses H1, H2, H3", "models M1 to M4", "0.5 x1 + 0.3 x2 + 0.2 x3": a letter numbered three times or more
-// labels the items of a list, and names no subject of its own.
-double share_left(double share) {
-  constexpr double kDecimals = 1e15;
-  return std::round((1.0 - share) * kDecimals) / kDecimals;
-}
-
 bool is_numbered_label(std::string_view raw) {
   return raw.size() >= 2 && ((raw[0] >= 'A' && raw[0] <= 'Z') || (raw[0] >= 'a' && raw[0] <= 'z')) &&
          std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -77,9 +77,6 @@ bool is_acronym(const Token& t);
 
 // "Hypotheses H1, H2, H3", "models M1 to M4", "0.5 x1 + 0.3 x2 + 0.2 x3": a letter numbered three times or more
 // labels the items of a list, and names no subject of its own.
-// What is left of a whole after a stated share, to the decimals a share is written with: 1 - 0.55 is 0.45,
-// not 0.44999999999999996.
-double share_left(double share);
 // "A1", "x2": a letter and a number that label one item of several.
 bool is_numbered_label(std::string_view raw);
 bool labels_a_series(const Tokens& tokens, const Token& t);

@@ -152,6 +152,11 @@ std::size_t list_depth(const json::Value& list) {
   return depth;
 }
 
+double share_left(double share) {
+  constexpr double kDecimals = 1e15;
+  return std::round((1.0 - share) * kDecimals) / kDecimals;
+}
+
 bool close_within(double a, double b, double r) {
   return std::isfinite(a) && std::isfinite(b) &&
          std::fabs(a - b) <= r * std::max({std::fabs(a), std::fabs(b), 1e-300});
