@@ -26,6 +26,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "weighs more than 70 g?",
        "normal_posterior_predictive",
        R"({"prior_mean":60.0,"prior_sd":5.0,"sigma":6.0,"sample_mean":63.0,"n":20,"threshold":70.0})", "SOLVED"},
+      // A value written as a call's value is the quantity the call names: "P(H1)" is a probability, no factor.
+      {"BF10 = 0.4, P(H1) = 0.6. P(H0 | y) = ?", "posterior_from_bayes_factor",
+       R"({"bayes_factor":0.4,"prior":0.6})", "SOLVED"},
       // An arrow leads to what is asked, as a colon does.
       {"prev 0.004, sens 0.99, spec 0.985 -> PPV?", "diagnostic_test_predictive_values",
        R"({"prevalence":0.004,"sensitivity":0.99,"specificity":0.985})", "SOLVED"},

@@ -93,9 +93,6 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
       {"The Bayes factor for H0 over H1 is 4 and the prior probability of H1 is 0.5. What is the posterior "
        "probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},
-      // The words of a name set equal to the next value label that value, not the one before them.
-      {"BF = 0.15 with P(H1) = 0.5 a priori. What is the posterior probability of H0?", "posterior_from_bayes_factor",
-       "prior", "0.15"},
       // Values named as the null's and the alternative's are theirs, whichever comes first.
       {"14 successes in 20 trials. Bayes factor of p = 0.5 versus p = 0.7 in favour of the null?",
        "bayes_factor_binomial_simple", "p1", "0.5"},
@@ -185,6 +182,9 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
        R"({"x":0.3,"ux":0.02,"function":"exp"})", "uncertainty"},
       {"What is the type B divisor of a triangular distribution with a half-width of 0.4?",
        "type_b_standard_uncertainty", R"({"half_width":0.4,"distribution":"triangular"})", "divisor"},
+      // The words of a name set equal to the next value label that value, not the one before them.
+      {"BF = 0.15 with P(H1) = 0.5 a priori. What is the posterior probability of H0?", "posterior_from_bayes_factor",
+       R"({"bayes_factor":0.15,"prior":0.5})", "posterior_h0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

@@ -162,7 +162,12 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     if (i + 2 == position && !words.empty() && i > 0 && tokens[i - 1].kind == TokenKind::Number) break;
     if (i + 1 == position && is_noun_of_the_count_before(tokens, i)) break;
     const std::size_t before = words.size();
-    add_parts(t, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
+    // "P(H1) = 0.6": the call's name says which quantity the value is, a probability.
+    Token said = t;
+    if (i + 1 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before)
+      if (const std::optional<std::string_view> quantity = lex(Lex::quantity_calls).value_of(t.text))
+        said.text = *quantity;
+    add_parts(said, may_label ? kLabelWeight : taken < 2 ? 1.0f : 0.8f, place, -1, words);
     if (words.size() > before || !is_linking_word(t.text) || (counts_a_noun && t.text == "of")) may_label = false;
     // "the chance of relapse within a year is 35%": in the subject a verb gives the value, an article says nothing
     // and takes none of the reach.
