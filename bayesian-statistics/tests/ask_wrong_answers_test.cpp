@@ -243,6 +243,12 @@ TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
       {"If X is normal with mean 0 and standard deviation 2, what is the expected value of Y = X^4?",
        "polynomial_of_normal_moments", "mean"},
       {"sd of X^2 when X is normal with mean 3 and sd 1", "polynomial_of_normal_moments", "sd"},
+      // A quantity that is a quotient asks for no product's result, and one whose operation goes unsaid for
+      // neither result.
+      {"density: m = 45.3 ± 0.2 g, V = 16.8 ± 0.3 cm3, independent. u(rho)?", "", "", "u_product"},
+      {"m = 45.3 ± 0.2 g, V = 16.8 ± 0.3 cm3, independent. u(rho)?", "", "", "u_product"},
+      {"Area of a rectangle 12.4 ± 0.2 cm by 7.9 ± 0.1 cm, independent errors: what's the uncertainty in the area?",
+       "uncertainty_product_quotient", "u_product"},
       // A named quantity raised to a power is no plain quotient.
       {"BMI = mass / height². Mass is 72.4 kg (u = 0.3 kg) and height 1.78 m (u = 0.01 m). What's the standard "
        "uncertainty of the BMI?",

@@ -4,6 +4,8 @@
 
 namespace qv::reader {
 
+constexpr std::string_view kNoOperationSaid = "the question does not say which operation's result it asks for";
+
 void ReadingSteps::choices() {
   std::vector<std::string> words = split_words(t_);
   // "e^x" writes the exponential as "exp(x)" does.
@@ -313,6 +315,8 @@ void ReadingSteps::asked_quantity() {
   // "The quotient of 8.0 by 2.0: its uncertainty?": the question names another result's operation.
   if (out && !r_.target_named)
     if (const std::optional<std::string> unsaid = operation_another_result_names(*out)) return unsaid_kind(*unsaid);
+  // "… u(rho)?": nor is a result chosen by a word the results of several operations share.
+  if (out && !r_.target_named && says_no_operation_of_several()) return doubt(std::string(kNoOperationSaid));
   if (!out || asked.named_outright) return;
   // "halton point": an asked word that is the output's own one-word symbol names it as its meaning would.
   const std::vector<std::string> asked_head = asked_words(t_);
@@ -375,6 +379,30 @@ void ReadingSteps::asked_quantity() {
 // word of some result that is no word of this capability's name, and then this capability does not give it; it
 // speaks of another result of this one; or the primary result states an order of two things that the question does
 // not. None when the primary result is what it asks for ("Posterior?", "work out the A/B test").
+// "density: m = 45.3 ± 0.2 g, V = 16.8 ± 0.3 cm3 … u(rho)?": of a capability whose results are of several operations
+// (a product's and a quotient's), the question says none, in words or signs.
+bool ReadingSteps::says_no_operation_of_several() const {
+  const LexTable& kin = lex(Lex::operation_kin);
+  std::vector<const std::vector<std::string>*> operations;
+  for (const ProcedureOutput& out : p_.outputs)
+    for (const std::string& w : symbol_parts(out.symbol))
+      if (const std::vector<std::string>* group = kin.group_of(w);
+          group && std::find(operations.begin(), operations.end(), group) == operations.end())
+        operations.push_back(group);
+  if (operations.size() < 2) return false;
+  // "the area", "the density": a quantity that is a product or a quotient says its operation, as "u(AB)" does.
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    const Token& t = t_[k];
+    const std::optional<std::string_view> sign = lex(Lex::sign_operations).value_of(t.raw);
+    const std::vector<std::string>* said = kin.group_of(sign ? *sign : std::string_view(t.text));
+    const bool quantity = lex(Lex::product_words).contains(t.text) || lex(Lex::division_words).contains(t.text);
+    if (quantity || letters_side_by_side(k) || x_between_operands(k) ||
+        (said && std::find(operations.begin(), operations.end(), said) != operations.end()))
+      return false;
+  }
+  return true;
+}
+
 std::optional<std::string> ReadingSteps::why_no_default_result() const {
   // "One capacitor just failed. What's the chance it came from each supplier?": a value asked for each item is no
   // main result that is a single value.
@@ -385,6 +413,7 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   if (main && !asked::is_list_output(*main) &&
       std::any_of(asked_begin, t_.begin() + static_cast<std::ptrdiff_t>(asked_end), says_each))
     return "the question asks for a value of each item, which this capability's main result is not";
+  if (says_no_operation_of_several()) return std::string(kNoOperationSaid);
   // The words of the name after "from" say what the capability takes ("Posterior model probabilities from log
   // evidences"), not what it gives.
   const WordSet name = distinctive_word_set(p_.name.substr(0, p_.name.find(" from ")));

@@ -478,6 +478,7 @@ class ReadingSteps {
   std::optional<std::string> probability_of_a_named_result() const;
   void asked_quantity();
   std::optional<std::string> why_no_default_result() const;
+  bool says_no_operation_of_several() const;
 
   // asked_result.cpp: What the question mentions: the capability's own words, operations and symbols.
   const WordSet& everyday();
