@@ -57,6 +57,10 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"A rapid swab detects 85% of infected children and wrongly flags 6% of uninfected ones. What are the "
        "likelihood ratios?",
        "likelihood_ratios", R"({"sensitivity":0.85,"specificity":0.94})", "SOLVED"},
+      // Only what is flagged, told of both groups: the chances of one event, not a test's two verdicts.
+      {"About 4% of the claims we receive turn out to be fraudulent. Our flagging rule catches 70% of fraudulent "
+       "claims but also flags 6% of legitimate ones. If a claim gets flagged, what are the chances it's really fraud?",
+       "bayes_theorem", R"({"p_a":0.04,"p_b_given_a":0.7,"p_b_given_not_a":0.06})", "SOLVED"},
       // A clean result is the negative verdict; a scanner's verdicts make it a test.
       {"About 5% of tiles are cracked. Our scanner flags 90% of cracked tiles and gives a clean result for 96% of "
        "sound ones. What share of flagged tiles are cracked?",

@@ -175,16 +175,13 @@ bool ReadingSteps::names_a_labelled_group(std::size_t i) const {
   return letter || number;
 }
 
-// "catches 85% of future defaulters and passes 92% of good borrowers": a verdict the question tells in words says
-// the verdict's name ("positive", "negative").
+// "catches 85% of future defaulters and passes 92% of good borrowers": a negative verdict the question tells in
+// words says "negative", as a test's results are; a story that tells only what is flagged speaks of one event.
 bool ReadingSteps::verdict_told_in_words(const std::string& name) const {
-  for (Lex verdicts : {Lex::positive_verdict_words, Lex::negative_verdict_words}) {
-    const LexTable& words = lex(verdicts);
-    if (!words.contains(name)) continue;
-    const std::vector<std::string>& told = words.words();
-    return std::any_of(told.begin(), told.end(), [&](const std::string& w) { return q_.contains(w); });
-  }
-  return false;
+  const LexTable& negatives = lex(Lex::negative_verdict_words);
+  if (!negatives.contains(name)) return false;
+  const std::vector<std::string>& told = negatives.words();
+  return std::any_of(told.begin(), told.end(), [&](const std::string& w) { return q_.contains(w); });
 }
 
 void ReadingSteps::rival_capabilities() {

@@ -438,6 +438,8 @@ void ReadingSteps::group_shares() {
     }
   }
   std::vector<std::pair<std::size_t, double>> values;
+  std::size_t verdict_values = 0;
+  bool told_positive = false, told_negative = false;
   for (const auto& [i, role] : conditionals) {
     const ToldShare& s = role.condition_denied ? in_others : in_condition;
     Verdict verdict = verdict_of(s, role);
@@ -447,8 +449,12 @@ void ReadingSteps::group_shares() {
     }
     const bool as_told = (verdict == Verdict::Positive) != role.event_denied;
     values.emplace_back(i, as_told ? s.value : share_left(s.value));
-    if (role.verdict) ++verdict_values_;
+    if (role.verdict) ++verdict_values;
+    (verdict == Verdict::Positive ? told_positive : told_negative) = true;
   }
+  // "flags 90% of cracked tiles and gives a clean result for 96% of sound ones": a story that tells both of a test's
+  // verdicts speaks of a test's results; one that tells only what is flagged speaks of one event's chances.
+  if (told_positive && told_negative) verdict_values_ = verdict_values;
   for (const auto& [i, value] : values) assign(p_.inputs[i].symbol, InputValue{value});
   for (const ToldShare* told : {&in_condition, &in_others}) {
     consumed_[told->token] = true;
