@@ -84,6 +84,7 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "inverse_variance_weighted_mean", "weighted_mean"},
       {"Normal approximation at the mode of a Beta(33, 19) posterior: what is its σ?", "laplace_approximation_beta",
        "laplace_sd"},
+      {"θ | y ~ Beta(56.5, 20.5). med(θ | y) = ?", "beta_credible_interval", "median"},
       // "us" is the ones asking, no symbol; an acronym of the story's words ("click-through rate") is its own name.
       {"We put our chance of winning the RFP at 35%. What are the odds against us?", "probability_to_odds",
        "odds_against"},

@@ -107,6 +107,12 @@ TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
                    "option has the highest expected payoff?",
                    "expected_value_decision",
                    {{"payoffs", "[[120, -40], [70, 10], [0, 0]]"}, {"probabilities", "[0.45, 0.55]"}}});
+  // A state told denied, and the other by small words that stand for it said plainly ("if it does").
+  expect_answered({"Launch now or wait? Launching nets 2.4 if the competitor doesn't respond and -0.6 if it does; "
+                   "waiting nets 1.1 or 0.3 respectively. There's a 35% chance the competitor responds. Which option "
+                   "has the higher expected value?",
+                   "expected_value_decision",
+                   {{"payoffs", "[[2.4, -0.6], [1.1, 0.3]]"}, {"probabilities", "[0.65, 0.35]"}}});
   expect_answered({"payoff table, rows = stockpile vaccine / dont, cols = no outbreak / outbreak: -50, 200 ; 0, -400. "
                    "p(outbreak) 0.3. whats the EVPI",
                    "expected_value_of_perfect_information",

@@ -278,7 +278,9 @@ void ReadingSteps::payoffs_by_runs() {
     if (std::any_of(told.begin(), told.end(), ends_in_stand_in))
       for (std::vector<std::string>& words : told) words.pop_back();
     const bool named_apart = std::none_of(told.begin(), told.end(), [](const auto& words) { return words.empty(); });
-    if (const std::optional<std::vector<std::string>> keys = named_apart ? told_keys(told, true) : std::nullopt) {
+    std::optional<std::vector<std::string>> keys = named_apart ? state_and_its_ellipsis(told) : std::nullopt;
+    if (!keys && named_apart) keys = told_keys(told, true);
+    if (keys) {
       if (!states_named_in_column_order(*keys, {first, last})) return;
       told_state_keys_ = *keys;
       first_state_words_ = named->states.front();

@@ -382,6 +382,29 @@ std::optional<std::vector<std::string>> ReadingSteps::state_and_its_denial(const
   return first_denied ? std::vector<std::string>{not_noun, noun} : std::vector<std::string>{noun, not_noun};
 }
 
+// "2.4 if the competitor doesn't respond and -0.6 if it does": of two states, one told denied and the other by small
+// words alone that stand for it said plainly, goes by its key word denied ("not_respond"), the other by the word.
+std::optional<std::vector<std::string>> ReadingSteps::state_and_its_ellipsis(
+    const std::vector<std::vector<std::string>>& states) {
+  if (states.size() != 2) return std::nullopt;
+  const auto denied = [](const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_negation(w); });
+  };
+  const auto small_words_only = [](const std::vector<std::string>& words) {
+    return std::all_of(words.begin(), words.end(), [](const std::string& w) { return is_stop_word(w); });
+  };
+  const std::size_t d = denied(states[0]) ? 0 : 1;
+  const std::vector<std::string>& said = states[d];
+  if (!denied(said) || denied(states[1 - d]) || !small_words_only(states[1 - d])) return std::nullopt;
+  const auto key = std::find_if(said.rbegin(), said.rend(), [](const std::string& w) {
+    return !is_negation(w) && !is_stop_word(w);
+  });
+  if (key == said.rend()) return std::nullopt;
+  std::vector<std::string> keys(2, *key);
+  keys[d] = std::string(kNegatedAction) + *key;
+  return keys;
+}
+
 // The state a value is told in, from token `at`: "if the project succeeds", "in a boom", or "either way",
 // "in both cases", "regardless" for every state (an empty phrase); with the token after the clause. A clause
 // of a probability ("with probability 0.4") tells no state.

@@ -256,6 +256,8 @@ class ReadingSteps {
                                                                       bool first_denied,
                                                                       const std::vector<std::string>& second,
                                                                       bool second_denied, std::size_t states);
+  static std::optional<std::vector<std::string>> state_and_its_ellipsis(
+      const std::vector<std::vector<std::string>>& states);
   static std::optional<std::vector<std::string>> told_keys(const std::vector<std::vector<std::string>>& phrases,
                                                           bool from_end = false);
   bool says_told_key(std::size_t k, const std::string& key) const;
