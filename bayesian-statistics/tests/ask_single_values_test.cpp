@@ -516,6 +516,11 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
        "what's the probability they have the condition?",
        "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.95,"specificity":0.98,"positives":2})",
        "SOLVED"},
+      // A count of each verdict, told with the verdict a few words after it, its number in words too.
+      {"TB prevalence is about 3%. The assay has sensitivity 0.85 and specificity 0.95, independent given disease "
+       "status. Two tests came back positive and one negative. What's the probability she has TB?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.03,"sensitivity":0.85,"specificity":0.95,"positives":2,"negatives":1})", "SOLVED"},
       // Successes out of trials, asked of the next one, though no word of the capability is said.
       {"My old tractor started 19 mornings out of the last 20. What's the chance it starts tomorrow?",
        "rule_of_succession", R"({"successes":19,"trials":20})", "SOLVED"},

@@ -113,6 +113,7 @@ NotationReading NotationSteps::run() {
   category_counts_from_shares();
   results_written_as_signs();
   results_written_as_verdicts();
+  results_counted_by_verdict();
   both_results_positive();
   odds_ratios();
   ranges();

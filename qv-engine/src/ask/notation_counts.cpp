@@ -492,6 +492,34 @@ void NotationSteps::results_written_as_verdicts() {
   }
 }
 
+// "Two tests came back positive and one negative": a count followed, within a few words, by the verdict it counts
+// is the number of results of that verdict; each verdict is counted once.
+void NotationSteps::results_counted_by_verdict() {
+  const std::optional<std::size_t> positives = counting_results("positive"), negatives = counting_results("negative");
+  if (!positives || !negatives) return;
+  constexpr std::size_t kReach = 4;  // "2 tests came back positive"
+  std::optional<std::size_t> told_positive, told_negative;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || is_symbol(t_, k + 1, "%")) continue;
+    // "positive three times and negative once": a joiner starts another item's words.
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach && t_[j].kind == TokenKind::Word &&
+                                !lex(Lex::list_joiners).contains(t_[j].text);
+         ++j) {
+      const std::optional<std::string_view> verdict = lex(Lex::verdict_names).value_of(t_[j].text);
+      if (!verdict) continue;
+      std::optional<std::size_t>& told = *verdict == "positive" ? told_positive : told_negative;
+      if (told) return;
+      told = k;
+      break;
+    }
+  }
+  for (const auto& [told, input] : {std::pair{told_positive, positives}, std::pair{told_negative, negatives}}) {
+    if (!told) continue;
+    give(*input, InputValue{static_cast<std::int64_t>(t_[*told].value)});
+    use(*told, *told);
+  }
+}
+
 // "After both positives", "both tests came back positive": two results told together by "both", every one of
 // them positive, to a capability that counts positive results and needs no count of negative ones.
 void NotationSteps::both_results_positive() {

@@ -235,6 +235,7 @@ class NotationSteps {
   void even_split_null();
   void results_written_as_signs();
   void results_written_as_verdicts();
+  void results_counted_by_verdict();
   std::optional<std::size_t> counting_results(std::string_view kind) const;
   void posterior_gammas_from_counts();
   void posteriors_from_counts();
