@@ -115,8 +115,10 @@ Verdict verdict_word(std::string_view word) {
 // The verdict the words from `first` to `end` give: a verdict word, or, for a test's verdict, "correctly" or
 // "wrongly" said of a group (the condition's when `of_condition`).
 Verdict verdict_told(const Tokens& t, std::size_t first, std::size_t end, bool of_condition, bool manners) {
-  for (std::size_t k = first; k < end; ++k)
-    if (const Verdict v = verdict_word(t[k].text); t[k].kind == TokenKind::Word && v != Verdict::Untold) return v;
+  for (std::size_t k = first; k < end; ++k) {
+    if (t[k].kind != TokenKind::Word) continue;
+    if (const Verdict v = verdict_word(t[k].text); v != Verdict::Untold) return v;
+  }
   // The word as written: the reader's spelling mends take "correctly" for "corrected".
   for (std::size_t k = first; k < end && manners; ++k)
     if (const std::optional<std::string_view> manner = lex(Lex::verdict_manners).value_of(python_lower(t[k].raw)))

@@ -193,20 +193,15 @@ std::optional<std::size_t> ReadingSteps::told_state_said_near(std::size_t k) con
   return state_said_near(k, told_state_keys_);
 }
 
-// "for a strong or weak market", "cols = outbreak / no outbreak", "in a wet year …; in a dry year …": the pairs of
-// states a question names as alternatives, or the two it tells values in, by their key words (a state and its
-// denial by the noun and the noun denied).
+// "for a strong or weak market", "cols = outbreak / no outbreak": the pairs of states a question names as
+// alternatives, by their key words (a state and its denial by the noun and the noun denied).
 std::vector<std::vector<std::string>> ReadingSteps::states_named_as_alternatives() const {
   const auto named = [&](std::size_t k) {
     return k < t_.size() && t_[k].kind == TokenKind::Word && !is_stop_word(t_[k].text);
   };
   std::vector<std::vector<std::string>> pairs;
-  std::vector<std::vector<std::string>> told;
-  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
-    if (const auto state = state_told_after(k); state && !state->first.empty() &&
-        std::find(told.begin(), told.end(), state->first) == told.end())
-      told.push_back(state->first);
-    if (k == 0 || !lex(Lex::alternative_joiners).contains(t_[k].text) || !named(k - 1)) continue;
+  for (std::size_t k = 1; k + 1 < t_.size(); ++k) {
+    if (!lex(Lex::alternative_joiners).contains(t_[k].text) || !named(k - 1)) continue;
     const bool first_denied = k >= 2 && notation::is_word_in(t_, k - 2, Lex::plain_negations);
     const bool second_denied = notation::is_word_in(t_, k + 1, Lex::plain_negations);
     const std::size_t other = second_denied ? k + 2 : k + 1;
@@ -216,8 +211,6 @@ std::vector<std::vector<std::string>> ReadingSteps::states_named_as_alternatives
     else if (auto keys = state_and_its_denial(first, first_denied, second, second_denied, 2))
       pairs.push_back(std::move(*keys));
   }
-  if (told.size() == 2)
-    if (std::optional<std::vector<std::string>> keys = told_keys(told, false)) pairs.push_back(std::move(*keys));
   return pairs;
 }
 
