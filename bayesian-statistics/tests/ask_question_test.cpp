@@ -320,6 +320,9 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       // The group a comparison ends with ("A beats B") is compared, not the label of the distribution after it.
       {"prob A beats B, posteriors Beta(12,40) vs Beta(9,44)", "ab_test_probability_beta",
        R"({"alpha_a":12.0,"beta_a":40.0,"alpha_b":9.0,"beta_b":44.0})", "prob_a_greater", ""},
+      // The group named right after a distribution is the one it is said of.
+      {"posteriors beta(120,880) for A and beta(98,902) for B - chance A beats B?", "ab_test_probability_beta",
+       R"({"alpha_a":120.0,"beta_a":880.0,"alpha_b":98.0,"beta_b":902.0})", "prob_a_greater", ""},
       // Groups written around a slash ("A/B") name the pair compared, not the group of the distribution after it.
       {"A/B posteriors beta(45,955) vs beta(61,940) — prob A wins?", "ab_test_probability_beta",
        R"({"alpha_a":45.0,"beta_a":955.0,"alpha_b":61.0,"beta_b":940.0})", "prob_a_greater", ""},

@@ -179,6 +179,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(greek_letter_names, Words)              \
   X(group_comparing_words, Words)           \
   X(group_contrasts, Pairs)                 \
+  X(group_links, Words)                     \
   X(group_nouns, Words)                     \
   X(group_openers, Words)                   \
   X(group_phrase_ends, Words)               \

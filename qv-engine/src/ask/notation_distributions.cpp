@@ -222,6 +222,20 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
   return std::nullopt;
 }
 
+// The group named just after the call: "beta(120, 880) for A and beta(98, 902) for B".
+std::optional<std::string> NotationSteps::group_after(std::size_t last, const std::vector<std::string>& groups) const {
+  std::size_t k = last + 1;
+  if (!is_word_in(t_, k, Lex::group_links)) return std::nullopt;
+  ++k;
+  if (k < t_.size() && lex(Lex::articles).contains(t_[k].text)) ++k;
+  if (k >= t_.size()) return std::nullopt;
+  const std::optional<std::string> g = group_name(t_[k]);
+  // "for A beats B": a group a comparison follows is compared, not labelled.
+  const bool compared = k + 1 < t_.size() && lex(Lex::leading_comparisons).contains(t_[k + 1].text);
+  if (!g || compared || std::find(groups.begin(), groups.end(), *g) == groups.end()) return std::nullopt;
+  return g;
+}
+
 bool NotationSteps::takes_another_family(const FamilyInfo& f) const {
   return std::any_of(kFamilies.begin(), kFamilies.end(), [&](const FamilyInfo& other) {
     return other.family != f.family && !groups_of(other).empty();
@@ -246,7 +260,8 @@ void NotationSteps::place_call(std::size_t i, const Call& call) {
     }
     return true;
   };
-  std::optional<std::string> group = groups.size() == 1 ? std::optional(groups.front()) : group_before(i, groups);
+  std::optional<std::string> group = groups.size() == 1 ? std::optional(groups.front()) : group_after(call.last, groups);
+  if (!group && groups.size() > 1) group = group_before(i, groups);
   if (!group)
     for (const std::string& g : groups)
       if (group_free(g)) {

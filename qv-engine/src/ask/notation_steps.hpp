@@ -133,6 +133,7 @@ class NotationSteps {
   std::optional<std::size_t> parameter_input(const FamilyInfo& f, std::size_t k, const std::string& group) const;
   std::vector<std::string> groups_of(const FamilyInfo& f) const;
   std::optional<std::string> group_before(std::size_t i, const std::vector<std::string>& groups) const;
+  std::optional<std::string> group_after(std::size_t last, const std::vector<std::string>& groups) const;
   std::optional<std::string> contrasted_group_before(std::size_t k, const std::vector<std::string>& groups) const;
   bool takes_another_family(const FamilyInfo& f) const;
   std::vector<std::pair<std::size_t, Call>> calls_in_order() const;
