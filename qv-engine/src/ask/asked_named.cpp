@@ -257,8 +257,9 @@ bool plural_in_the_story(const Tokens& tokens, std::size_t k, const ProcedureOut
 // asked phrase first ties what follows to that phrase, as "the standard uncertainty for P" does. A plain value
 // asked that way ("what value should we report for P") is the value of what follows.
 bool stranded_after_the_asked(const Tokens& tokens, std::size_t preposition) {
+  if (!lex(Lex::stranded_prepositions).contains(tokens[preposition].text)) return false;
   const auto [start, end] = question_span(tokens);
-  if (preposition >= end || !lex(Lex::stranded_prepositions).contains(tokens[preposition].text)) return false;
+  if (preposition >= end) return false;
   if (tokens[start].text != "what" && tokens[start].text != "which") return false;
   const std::size_t aux = auxiliary_from(tokens, start + 1, end);
   if (aux == start + 1 || aux >= preposition) return false;
