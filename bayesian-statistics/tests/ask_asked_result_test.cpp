@@ -414,10 +414,13 @@ TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
   for (const Case& c : cases) expect_read(c);
 }
 
-// A chance asked in percent is the chance itself; another result asked in percent is the one named with a percent
-// word, and no other.
+// A chance asked in percent is the chance itself, as is a limit of an interval for a proportion; another result asked
+// in percent is the one named with a percent word, and no other.
 TEST(AskAskedResult, AResultAskedInPercent) {
   const Case cases[] = {
+      {"A goalkeeper has saved 7 of 29 penalties faced. Using the Jeffreys approach, what's the lower limit of the "
+       "95% interval for his save rate, in percent?",
+       "jeffreys_interval", "lower"},
       {"Variant A got a 12% click rate on 250 sends and variant B 9.6% on 250 sends. With uniform priors on both, "
        "what's the percent chance that B is actually the better one?",
        "ab_test_probability_beta", "prob_b_greater"},

@@ -298,7 +298,12 @@ bool ReadingSteps::target_is_about_the_condition() {
 bool ReadingSteps::asked_in_percent(const std::string& word) const {
   if (!lex(Lex::percent_units).contains(word)) return false;
   const ProcedureOutput* out = target_output();
-  return out && holds_any(text_words(out->meaning), Lex::share_nouns);
+  if (!out) return false;
+  // "the lower limit of the 95% interval for his save rate, in percent": a limit of an interval for a proportion is
+  // a share too.
+  const bool limit_of_a_share = (out->symbol == "lower" || out->symbol == "upper") &&
+                                holds_any(text_words(p_.name), Lex::share_nouns);
+  return limit_of_a_share || holds_any(text_words(out->meaning), Lex::share_nouns);
 }
 
 // "Revenue is price times quantity", "the weight is normal with …": a name the question gives itself to the
