@@ -29,6 +29,11 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A value written as a call's value is the quantity the call names: "P(H1)" is a probability, no factor.
       {"BF10 = 0.4, P(H1) = 0.6. P(H0 | y) = ?", "posterior_from_bayes_factor",
        R"({"bayes_factor":0.4,"prior":0.6})", "SOLVED"},
+      // A decade ("their 40s") says who, and states no value.
+      {"mammogram sens 87% spec 91%, prevalence about 0.8% in women in their 40s. what fraction of the positive "
+       "results are false alarms",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.008,"sensitivity":0.87,"specificity":0.91})",
+       "SOLVED"},
       // An arrow leads to what is asked, as a colon does.
       {"prev 0.004, sens 0.99, spec 0.985 -> PPV?", "diagnostic_test_predictive_values",
        R"({"prevalence":0.004,"sensitivity":0.99,"specificity":0.985})", "SOLVED"},

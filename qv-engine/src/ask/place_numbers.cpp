@@ -279,6 +279,10 @@ bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
 // "closed by day 14", "in week 3": a whole number after a span of time and a small word before it says when, and
 // states no value.
 bool ReadingSteps::names_a_point_in_time(std::size_t p) const {
+  // "women in their 40s", "the 1990s": a decade.
+  const double tens = t_[p].value / 10.0;
+  if (p + 1 < t_.size() && t_[p + 1].raw == "s" && !t_[p + 1].space_before && tens >= 1 && std::floor(tens) == tens)
+    return true;
   if (p < 2 || t_[p - 1].kind != TokenKind::Word || !is_stop_word(t_[p - 2].text) || is_percent(p)) return false;
   const double x = t_[p].value;
   return x >= 0 && std::floor(x) == x && lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 1].text));
