@@ -18,6 +18,9 @@ using ask_result_case::expect_read;
 
 TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
   const Case cases[] = {
+      // The letter an input goes by, subscripted with another letter: that input's quantity of it.
+      {"y = A x, A = [[1, 1], [1, -1]], Σ_x = [[0.04, 0.01], [0.01, 0.09]]. Σ_y = A Σ_x Aᵀ = ?",
+       "covariance_propagation_linear", "output_covariance"},
       // A variance written as Var(·) of the rate given the data: the posterior variance.
       {"Counts y = (2, 4, 3) are Poisson with rate λ, and λ ~ Gamma(shape=2, rate=1). What is Var(λ | y)?",
        "gamma_poisson_posterior", "posterior_variance"},

@@ -253,6 +253,23 @@ bool plural_in_the_story(const Tokens& tokens, std::size_t k, const ProcedureOut
   return k < start || k >= end;
 }
 
+// "Σ_y = A Σ_x Aᵀ": the letter an input goes by ("sigma" of the input covariance) subscripted with another letter
+// writes the input's quantity of that letter, which names the result "covariance of y".
+bool letter_of_an_input_quantity(const Procedure& p, const ProcedureOutput& out, const Token& t) {
+  const std::size_t bar = t.text.find('_');
+  if (t.kind != TokenKind::Word || bar == std::string::npos || utf8_length(t.text.substr(bar + 1)) != 1) return false;
+  const std::string letter = spell_symbol(t.text.substr(0, bar));
+  const std::vector<std::vector<std::string>>& own = output_names(out);
+  for (const ProcedureInput& in : p.inputs) {
+    if (std::find(in.words.begin(), in.words.end(), letter) == in.words.end()) continue;
+    const std::vector<std::string> meaning = text_words(in.meaning);
+    if (meaning.empty()) continue;
+    const std::vector<std::string> name{meaning.front(), t.text.substr(bar + 1)};
+    if (std::find(own.begin(), own.end(), name) != own.end()) return true;
+  }
+  return false;
+}
+
 // "What standard uncertainty should we report for P?": a preposition after the verb of a question that puts its
 // asked phrase first ties what follows to that phrase, as "the standard uncertainty for P" does. A plain value
 // asked that way ("what value should we report for P") is the value of what follows.
@@ -439,6 +456,8 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       const std::vector<std::vector<std::string>>& own = output_names(out);
       if (std::find(own.begin(), own.end(), called) != own.end()) length = std::max<std::size_t>(length, 2);
     }
+    const auto quantity_of_a_letter = [&](const Token& t) { return letter_of_an_input_quantity(p, out, t); };
+    if (std::any_of(tokens.begin(), tokens.end(), quantity_of_a_letter)) length = std::max<std::size_t>(length, 2);
     // "theta_MAP", "p_MLE": a parameter's symbol subscripted with the result's one-word symbol.
     if (symbol.find('_') == std::string::npos && utf8_length(symbol) >= 3)
       for (const Token& t : tokens)
