@@ -470,9 +470,7 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   if (used_[i] || (t_[i].kind != TokenKind::Number && !nothing) ||
       !(is_word(t_, i + 1, "with") || abbreviated))
     return std::nullopt;
-  const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
-  const double amount = nothing ? 0.0 : t_[i].value;
-  Chance c{i, i, loss ? -amount : amount, 0.0};
+  Chance c{i, i, amount_as_told(i, nothing ? 0.0 : t_[i].value), 0.0};
   std::size_t k = abbreviated ? i + 5 : i + 2;
   if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
   const bool named_first = abbreviated || is_word_in(t_, k, Lex::chance_nouns);
@@ -486,6 +484,11 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   return c;
 }
 
+// The amount at `i` as won, or as lost when a verb of loss leads it ("loses 10,000").
+double NotationSteps::amount_as_told(std::size_t i, double amount) const {
+  return i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs) ? -amount : amount;
+}
+
 // "$80k (50% chance), $120k (30%) or $200k (20%)": the chance in brackets after the amount; after the first, the
 // chance need not be named again.
 std::optional<NotationSteps::Chance> NotationSteps::chance_in_brackets_at(std::size_t i, bool named_before) const {
@@ -497,8 +500,7 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_in_brackets_at(std::s
   const bool named = is_word_in(t_, close, Lex::chance_nouns);
   if (named) ++close;
   if (!is_symbol(t_, close, ")") || !(named || named_before)) return std::nullopt;
-  const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
-  return Chance{i, close, loss ? -t_[i].value : t_[i].value, p->first};
+  return Chance{i, close, amount_as_told(i, t_[i].value), p->first};
 }
 
 // "a 60% chance to gain $15,000", "a 30% chance of winning 500", "a 40% chance to lose 5000": the chance told
@@ -541,9 +543,7 @@ std::optional<NotationSteps::Chance> NotationSteps::share_of_time_at(std::size_t
   const std::size_t said = table_phrase_at(t_, last + 1, Lex::time_share_phrases);
   if (!said && !other) return std::nullopt;
   last += said;
-  const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
-  const double amount = nothing ? 0.0 : t_[i].value;
-  return Chance{i, last, loss ? -amount : amount, p->first};
+  return Chance{i, last, amount_as_told(i, nothing ? 0.0 : t_[i].value), p->first};
 }
 
 // "… and loses 10,000 otherwise": after amounts told with their chances, the last amount, with the chance they
@@ -552,8 +552,7 @@ std::optional<NotationSteps::Chance> NotationSteps::amount_otherwise_at(std::siz
   if (i + 1 >= t_.size() || used_[i] || t_[i].kind != TokenKind::Number || is_symbol(t_, i + 1, "%") ||
       !is_word_in(t_, i + 1, Lex::otherwise_words))
     return std::nullopt;
-  const bool loss = i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs);
-  return Chance{i, i + 1, loss ? -t_[i].value : t_[i].value, std::numeric_limits<double>::quiet_NaN()};
+  return Chance{i, i + 1, amount_as_told(i, t_[i].value), std::numeric_limits<double>::quiet_NaN()};
 }
 
 // "pays 10000 with a 30% chance, 2000 with a 50% chance and -4000 with a 20% chance" fill the outcomes and

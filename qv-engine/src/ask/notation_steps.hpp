@@ -192,6 +192,7 @@ class NotationSteps {
   std::optional<Chance> chance_told_first_at(std::size_t i) const;
   std::optional<Chance> share_of_time_at(std::size_t i) const;
   std::optional<Chance> amount_otherwise_at(std::size_t i) const;
+  double amount_as_told(std::size_t i, double amount) const;
   void outcome_chances();
   std::optional<std::size_t> even_split_after(std::size_t k) const;
   std::vector<Chance> equal_chances() const;
