@@ -77,6 +77,14 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"I started with a flat Beta(1,1) belief for both pages. Version A got 48 purchases out of 400 visitors and "
        "version B got 37 purchases out of 390. How likely is it that A converts better than B?",
        "ab_test_probability_beta", R"({"alpha_a":49.0,"beta_a":353.0,"alpha_b":38.0,"beta_b":354.0})", "SOLVED"},
+      // A group named at the head of a longer clause, before its count.
+      {"Group A revised with flashcards all term, and 17 of 25 passed. Group B worked through the past papers, and "
+       "21 of 26 passed. Flat priors on both. What's the chance group B has the higher pass rate?",
+       "ab_test_probability_beta", R"({"alpha_a":18.0,"beta_a":9.0,"alpha_b":22.0,"beta_b":6.0})", "SOLVED"},
+      // The count a share makes, said again beside it.
+      {"Mailing A was opened by 22.4% of 1,250 recipients (280 opens) and mailing B by 24% of 1,250 (300 opens). "
+       "Beta(1, 1) priors: probability that B has the better open rate?",
+       "ab_test_probability_beta", R"({"alpha_a":281.0,"beta_a":971.0,"alpha_b":301.0,"beta_b":951.0})", "SOLVED"},
       // A share told as a rate on its total.
       {"Banner A had a 3% click rate on 800 views and banner B a 4.5% click rate on 800 views. Flat priors on both: "
        "probability that B beats A?",

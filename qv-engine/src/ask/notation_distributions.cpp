@@ -188,10 +188,11 @@ std::vector<std::string> NotationSteps::groups_of(const FamilyInfo& f) const {
 }
 
 // The group named just before the call ("A ~ Beta(...)", "B's posterior is Beta(...)").
-std::optional<std::string> NotationSteps::group_before(std::size_t i, const std::vector<std::string>& groups) const {
+std::optional<std::string> NotationSteps::group_before(std::size_t i, const std::vector<std::string>& groups,
+                                                       std::size_t reach) const {
   constexpr std::size_t kAside = 12;  // "Version A, the one with the big photo of lasagna, got 48 of 400"
   bool aside_passed = false;
-  for (std::size_t k = i, seen = 0; k-- > 0 && seen < 6; ++seen) {
+  for (std::size_t k = i, seen = 0; k-- > 0 && seen < reach; ++seen) {
     const Token& tok = t_[k];
     if (ends_sentence(tok) || tok.kind == TokenKind::List) break;
     // An aside set off by commas may stand between the group's name and its values.

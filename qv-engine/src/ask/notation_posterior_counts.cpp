@@ -146,6 +146,7 @@ void NotationSteps::flat_beta_prior() {
 // told after its name (or, of one posterior, one count in all).
 void NotationSteps::posteriors_from_counts() {
   constexpr std::size_t kShareReach = 5;  // tokens after a count where the share it makes may be written
+  constexpr std::size_t kClauseReach = 10;  // "Group B worked through past papers, and 21 of 26 passed"
   struct Group {
     std::string name;
     std::size_t alpha, beta;
@@ -182,7 +183,8 @@ void NotationSteps::posteriors_from_counts() {
       }
     if (!count || speaks_of_future(k, last)) continue;
     // One posterior takes every count told; several take each the one told after their name.
-    std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
+    std::optional<std::string> name =
+        groups.size() == 1 ? groups.front().name : group_before(k, names, kClauseReach);
     if (!name) name = contrasted_group_before(k, names);
     if (!name) return;
     Group& g = *std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
@@ -190,13 +192,19 @@ void NotationSteps::posteriors_from_counts() {
     g.count = {count->first, t_[total].value};
     for (std::size_t m = k; m <= last; ++m)
       if (m == k || m == last || is_symbol(t_, m, "/")) g.tokens.push_back(m);
-    // "24 of 200 clicked (12%)": the share the count makes, written beside it, says it again.
-    for (std::size_t m = last + 1; m < t_.size() && m <= last + kShareReach; ++m)
-      if (t_[m].kind == TokenKind::Number && is_symbol(t_, m + 1, "%") && !used_[m] &&
-          std::fabs(t_[m].value - 100.0 * count->first / t_[total].value) <= 0.5) {
+    // "24 of 200 clicked (12%)", "22.4% of 1,250 recipients (280 opens)": the share the count makes, or the count
+    // a share makes, written beside it, says it again.
+    const bool told_as_share = is_symbol(t_, k + 1, "%");
+    for (std::size_t m = last + 1; m < t_.size() && m <= last + kShareReach; ++m) {
+      if (t_[m].kind != TokenKind::Number || used_[m]) continue;
+      const bool share = is_symbol(t_, m + 1, "%");
+      const bool same_share = share && std::fabs(t_[m].value - 100.0 * count->first / t_[total].value) <= 0.5;
+      const bool same_count = told_as_share && !share && t_[m].value == count->first;
+      if (same_share || same_count) {
         g.tokens.push_back(m);
         break;
       }
+    }
     k = last;
   }
   if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; })) return;

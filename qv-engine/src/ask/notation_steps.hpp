@@ -132,7 +132,9 @@ class NotationSteps {
   // ---- distributions written with their parameters ----
   std::optional<std::size_t> parameter_input(const FamilyInfo& f, std::size_t k, const std::string& group) const;
   std::vector<std::string> groups_of(const FamilyInfo& f) const;
-  std::optional<std::string> group_before(std::size_t i, const std::vector<std::string>& groups) const;
+  // `reach`: the tokens looked back over; a count's clause may name its group further back than a call does.
+  std::optional<std::string> group_before(std::size_t i, const std::vector<std::string>& groups,
+                                          std::size_t reach = 6) const;
   std::optional<std::string> group_after(std::size_t last, const std::vector<std::string>& groups) const;
   std::optional<std::string> contrasted_group_before(std::size_t k, const std::vector<std::string>& groups) const;
   bool takes_another_family(const FamilyInfo& f) const;
