@@ -480,6 +480,12 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
        "the mean gets a normal prior with sd 4 ml around 250. What's the Bayes factor in favour of the line being on "
        "target (BF01)?",
        "bayes_factor_normal_mean", "bf01"},
+      // A favoured phrase set against one hypothesis describes the other.
+      {"41 of 60 seeds germinated; the seller says the rate is exactly 0.8. Bayes factor in favour of the seller's figure vs "
+       "an alternative with a Beta(2, 2) prior?",
+       "bayes_factor_point_null_binomial", "bf01"},
+      {"41 of 60 seeds germinated. Bayes factor in favour of a rate drawn from a Beta(2, 2) over the null p = 0.8?",
+       "bayes_factor_point_null_binomial", "bf10"},
       // A favoured phrase that denies the null's description speaks for the alternative.
       {"Of 300 voters, 171 backed the plan. If support isn't exactly half it gets a flat Beta(1, 1) prior. On a log10 "
        "scale, how strongly does the poll favour 'not exactly half' over an even split?",

@@ -591,6 +591,12 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
        "-20, 5 and 30. Using the maximin rule, which option should we pick?",
        "decision_criteria_under_uncertainty",
        {{"payoffs", "[[90, 40, -20], [70, 45, 5], [50, 40, 30]]"}}},
+      // The states the runs open with name the chances told of them, in whichever order they are told.
+      {"An order can be shipped, held or cancelled. If it's genuine those cost us 0, 15 and 35; if it's fraudulent "
+       "they cost 420, 60 and 0. The model puts fraudulent at 12% (so 88% genuine). Which option has the smallest "
+       "expected loss?",
+       "bayes_action_minimum_expected_loss",
+       {{"losses", "[[0, 420], [15, 60], [35, 0]]"}, {"probabilities", "[0.88, 0.12]"}}},
       // A state told before a colon opens the run of values right after it.
       {"Ordering 40, 60 or 80 crates. Losses if the harvest is poor: 0, 5, 12. If average: 8, 0, 4. If good: 20, 9, "
        "0. P(poor) = 0.2, P(average) = 0.5, P(good) = 0.3. Which order keeps the expected loss lowest?",

@@ -123,6 +123,14 @@ std::optional<Hypothesis> hypothesis_named(const Token& t) {
   return std::nullopt;
 }
 
+// The hypothesis a word setting one against another ("vs", "over") names after it: "… vs an alternative".
+std::optional<Hypothesis> rival_named_after(const Tokens& tokens, std::size_t at) {
+  if (!lex(Lex::hypothesis_comparisons).contains(tokens[at].text)) return std::nullopt;
+  std::size_t k = at + 1;
+  while (k < tokens.size() && lex(Lex::favour_fillers).contains(tokens[k].text)) ++k;
+  return k < tokens.size() ? hypothesis_named(tokens[k]) : std::nullopt;
+}
+
 // "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for. "Against the (point) null"
 // speaks for the alternative, unless the question also says which one the factor favours ("Against the point
 // null …, what is the Bayes factor in favour of the null?": the test is named, the null favoured); "H0 against
@@ -149,13 +157,16 @@ std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
     if (against && named == Hypothesis::Null && !against_null) against_null = Hypothesis::Alternative;
     if (!against && named) return named;
     // "in favour of the rate still being exactly 10%": the favoured phrase describes the null without naming it;
-    // denied ("favour 'not exactly half'"), it describes the alternative.
+    // denied ("favour 'not exactly half'"), it describes the alternative. "In favour of the supplier's value vs an
+    // alternative": a phrase set against one hypothesis named describes the other.
     constexpr std::size_t kPhraseReach = 8;
     bool denied = false;
     for (std::size_t j = k; !against && j < tokens.size() && j < k + kPhraseReach; ++j) {
       if (tokens[j].raw == "?" || tokens[j].raw == "." || tokens[j].raw == "," || tokens[j].raw == ";") break;
       denied = denied || lex(Lex::negation_words).contains(tokens[j].text);
       if (lex(Lex::null_cues).contains(tokens[j].text)) return denied ? Hypothesis::Alternative : Hypothesis::Null;
+      if (std::optional<Hypothesis> rival = rival_named_after(tokens, j))
+        return *rival == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
     }
   }
   return against_null;

@@ -463,7 +463,36 @@ std::vector<std::size_t> ReadingSteps::in_the_states_order(const std::vector<std
     }
     if (std::find(ordered.begin(), ordered.end(), t_.size()) == ordered.end()) return ordered;
   }
+  // "… if it's fraud they cost $420 … fraud at 12% (so 88% legit)": the states a payoff table was told for, each
+  // said beside one chance.
+  if (told_state_keys_.size() == parts.size()) {
+    std::vector<std::size_t> ordered(parts.size(), t_.size());
+    for (std::size_t part : parts) {
+      const std::optional<std::size_t> said = told_state_beside(part);
+      if (!said || ordered[*said] != t_.size()) return parts;
+      ordered[*said] = part;
+    }
+    return ordered;
+  }
   return parts;
+}
+
+// The told state whose key word stands beside the chance at `k`, with no other value between: before it ("fraud at
+// 12%"), else after it ("88% legit").
+std::optional<std::size_t> ReadingSteps::told_state_beside(std::size_t k) const {
+  constexpr std::size_t kReach = 4;
+  const auto said_at = [&](std::size_t j) -> std::optional<std::size_t> {
+    for (std::size_t s = 0; s < told_state_keys_.size(); ++s)
+      if (says_told_key(j, told_state_keys_[s])) return s;
+    return std::nullopt;
+  };
+  for (std::size_t j = k; j-- > 0 && j + kReach >= k && t_[j].kind != TokenKind::Number && !ends_sentence(t_[j]);)
+    if (const std::optional<std::size_t> s = said_at(j)) return s;
+  for (std::size_t j = stated_end(k) + 1; j < t_.size() && j <= stated_end(k) + kReach; ++j) {
+    if (t_[j].kind == TokenKind::Number || ends_sentence(t_[j])) break;
+    if (const std::optional<std::size_t> s = said_at(j)) return s;
+  }
+  return std::nullopt;
 }
 
 // "... and the budget is 0.7": a number with its own verb or sign before it starts a statement of its own.

@@ -17,6 +17,7 @@ struct Run {
   std::vector<std::size_t> negations;             // the negations its action's name is told with
   bool every_state = false;  // one value for every state: "50 either way", "not launching earns 0."
   bool opened_by_state = false;  // the words before its first value name a state: "if demand is high, 90, ..."
+  std::vector<std::string> opening_state;  // the words of that state: "if it's legit those cost us 0, …" (legit …)
   std::size_t end = 0;           // the last token of its last value and the state told with it
 };
 
@@ -165,6 +166,9 @@ void ReadingSteps::payoffs_by_runs() {
     if (parted) {
       Run run;
       for (std::size_t j = k == colon + 1 ? before_colon : part_start; j < k; ++j) {
+        const bool names_state = run.opened_by_state && t_[j].kind == TokenKind::Word && !is_stop_word(t_[j].text) &&
+                                 !lex(Lex::state_filler_words).contains(t_[j].text) && !is_payoff_verb(t_[j].text);
+        if (names_state) run.opening_state.push_back(t_[j].text);
         run.opened_by_state = run.opened_by_state || notation::is_word_in(t_, j, Lex::value_state_openers);
         // "not treating costs 0 …": a negated action goes by its negation.
         if (notation::is_word_in(t_, j, Lex::plain_negations)) run.negations.push_back(j);
@@ -285,6 +289,13 @@ void ReadingSteps::payoffs_by_runs() {
       told_state_keys_ = *keys;
       first_state_words_ = named->states.front();
     }
+  } else if (by_states) {
+    // "If it's legit those cost us $0, $15 and $35; if it's fraud …": each run's opening names its state.
+    std::vector<std::vector<std::string>> opened;
+    for (const Run& run : runs) opened.push_back(run.opening_state);
+    const bool named_apart = std::none_of(opened.begin(), opened.end(), [](const auto& words) { return words.empty(); });
+    if (const std::optional<std::vector<std::string>> keys = named_apart ? told_keys(opened, false) : std::nullopt)
+      told_state_keys_ = *keys;
   } else if (by_actions) {
     // "Profit if the economy is strong vs weak: radio 50 vs 10, …": the states listed once before the rows.
     if (const std::optional<std::vector<std::string>> keys = states_listed_before(first, states)) {

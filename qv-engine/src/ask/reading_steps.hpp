@@ -217,6 +217,7 @@ class ReadingSteps {
   bool denies_a_state_after(std::size_t k) const;
   void one_of_two_states(const ProcedureInput& in);
   std::optional<std::size_t> told_state_said_near(std::size_t k) const;
+  std::optional<std::size_t> told_state_beside(std::size_t k) const;
   std::optional<std::size_t> state_said_near(std::size_t k, const std::vector<std::string>& state_keys) const;
   std::vector<std::vector<std::string>> states_named_as_alternatives() const;
   std::vector<std::size_t> in_the_states_order(const std::vector<std::size_t>& parts) const;
