@@ -81,6 +81,9 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Group A revised with flashcards all term, and 17 of 25 passed. Group B worked through the past papers, and "
        "21 of 26 passed. Flat priors on both. What's the chance group B has the higher pass rate?",
        "ab_test_probability_beta", R"({"alpha_a":18.0,"beta_a":9.0,"alpha_b":22.0,"beta_b":6.0})", "SOLVED"},
+      // A count and its total written around a spaced slash.
+      {"flat priors. A: 187 opens / 1,150 sends, B: 214 / 1,160. chance A wins?", "ab_test_probability_beta",
+       R"({"alpha_a":188.0,"beta_a":964.0,"alpha_b":215.0,"beta_b":947.0})", "SOLVED"},
       // The count a share makes, said again beside it.
       {"Mailing A was opened by 22.4% of 1,250 recipients (280 opens) and mailing B by 24% of 1,250 (300 opens). "
        "Beta(1, 1) priors: probability that B has the better open rate?",

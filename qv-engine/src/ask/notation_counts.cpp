@@ -16,11 +16,27 @@ namespace notation {
 
 // ---- counts ----
 
+namespace {
+
+// "B: 214 / 1,160": a slash written with spaces joins a count to its total when both are whole, the total is at
+// least the count and 10 or more ("1 / 2" may be a half), and no sign before the count makes it a division
+// ("y = 12 / 40").
+bool spaced_count_of_a_total(const Tokens& t, std::size_t k) {
+  constexpr double kSmallestTotal = 10;
+  const double count = t[k].value, total = t[k + 2].value;
+  const bool sign_before = k > 0 && t[k - 1].kind == TokenKind::Symbol && t[k - 1].raw != ":" && t[k - 1].raw != ",";
+  return is_whole(count) && is_whole(total) && total >= count && total >= kSmallestTotal &&
+         !is_symbol(t, k + 3, "%") && !sign_before;
+}
+
+}  // namespace
+
 // The end of "k <words> in|of|among|out of <n>" or "k/n" starting at the number k; the position of n.
 std::optional<std::size_t> count_total(const Tokens& t, std::size_t k) {
-  if (is_symbol(t, k + 1, "/") && !t[k + 1].space_before && k + 2 < t.size() &&
-      t[k + 2].kind == TokenKind::Number && !t[k + 2].space_before)
-    return k + 2;
+  if (is_symbol(t, k + 1, "/") && k + 2 < t.size() && t[k + 2].kind == TokenKind::Number) {
+    const bool spaced = t[k + 1].space_before || t[k + 2].space_before;
+    if (!spaced || spaced_count_of_a_total(t, k)) return k + 2;
+  }
   const LexTable& connectors = lex(Lex::count_connectors);
   const LexTable& joining = lex(Lex::joining_words);
   std::size_t j = k + 1;
