@@ -81,6 +81,25 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Group A revised with flashcards all term, and 17 of 25 passed. Group B worked through the past papers, and "
        "21 of 26 passed. Flat priors on both. What's the chance group B has the higher pass rate?",
        "ab_test_probability_beta", R"({"alpha_a":18.0,"beta_a":9.0,"alpha_b":22.0,"beta_b":6.0})", "SOLVED"},
+      // The count told after its total, pointed back to ("of whom"), or as the share of it a clause of its own tells.
+      {"Flat priors. Arm A had 1,034 sign-ups, of whom 143 activated. Arm B had 1,019 sign-ups and 171 activated. "
+       "Probability B is better?",
+       "ab_test_probability_beta", R"({"alpha_a":144.0,"beta_a":892.0,"alpha_b":172.0,"beta_b":849.0})", "SOLVED"},
+      {"Variant A got 2,000 visitors and converted 4.5% of them, variant B got 2,000 visitors and converted 5.2%. "
+       "Flat Beta(1,1) priors: chance that A is better?",
+       "ab_test_probability_beta", R"({"alpha_a":91.0,"beta_a":1911.0,"alpha_b":105.0,"beta_b":1897.0})", "SOLVED"},
+      // A share told roughly, or as a mean, beside the prior it is the mean of says the prior again.
+      {"Activation has hovered around 20%, so we put a Beta(2, 8) prior on each arm. Arm A: 143 of 1,034 activated; "
+       "arm B: 171 of 1,019. How likely is B better?",
+       "ab_test_probability_beta", R"({"alpha_a":145.0,"beta_a":899.0,"alpha_b":173.0,"beta_b":856.0})", "SOLVED"},
+      {"We set a Beta(4, 36) prior (a 10% mean) on the lapse rate. This year 62 of 500 lapsed. What's the beta "
+       "parameter of the posterior?",
+       "beta_binomial_posterior", R"({"alpha":4.0,"beta":36.0,"successes":62,"trials":500})", "SOLVED"},
+      // The asked sentence's share is its own, though it equals the prior's mean.
+      {"We put a Beta(2, 8) prior on the rate and then saw 30 of 100. What's the chance that the rate is above about "
+       "20%?",
+       "beta_posterior_tail_probability",
+       R"({"alpha":2.0,"beta":8.0,"threshold":0.2,"successes":30,"trials":100})", "SOLVED"},
       // A count and its total written around a spaced slash.
       {"flat priors. A: 187 opens / 1,150 sends, B: 214 / 1,160. chance A wins?", "ab_test_probability_beta",
        R"({"alpha_a":188.0,"beta_a":964.0,"alpha_b":215.0,"beta_b":947.0})", "SOLVED"},

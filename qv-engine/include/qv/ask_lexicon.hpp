@@ -369,6 +369,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(seen_words, Words)                      \
   X(shape_measure_powers, Numbers)          \
   X(share_fillers, Words)                   \
+  X(share_mean_words, Words)                \
   X(share_nouns, Words)                     \
   X(share_total_links, Words)               \
   X(share_words, Words)                     \

@@ -83,6 +83,7 @@ std::vector<std::pair<std::size_t, Call>> NotationSteps::calls_in_order() const 
 
 NotationReading NotationSteps::run() {
   counts_said_again();
+  prior_mean_said_again();
   posteriors_from_counts();
   posterior_gammas_from_counts();
   for (const auto& [i, call] : calls_in_order()) place_call(i, call);

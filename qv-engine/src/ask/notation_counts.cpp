@@ -351,7 +351,9 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
       t_[*count].value > t_[n].value || is_symbol(t_, *count + 1, "%"))
     return std::nullopt;
   const bool joined = is_word(t_, *count - 1, "and") || is_symbol(t_, *count - 1, ",");
-  const bool back = is_word(t_, *count + 1, "of") && is_word_in(t_, *count + 2, Lex::back_references);
+  // "48 of them opened it", "1,034 sign-ups, of whom 143 activated".
+  const bool back = (is_word(t_, *count + 1, "of") && is_word_in(t_, *count + 2, Lex::back_references)) ||
+                    (is_word(t_, *count - 2, "of") && is_word_in(t_, *count - 1, Lex::back_references));
   const bool found = is_word_in(t_, *count - 1, Lex::finding_verbs);
   // "served it 8 times and she ate it 6 times", "played 10 games and won 7 games": the count names what it counts
   // as the total does.

@@ -79,7 +79,10 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::share_after_total(s
   std::size_t p = n + 1;
   while (p < t_.size() && p <= n + kReach && t_[p].kind != TokenKind::Number && !ends_sentence(t_[p])) ++p;
   if (p >= t_.size() || t_[p].kind != TokenKind::Number || used_[p] || !is_symbol(t_, p + 1, "%")) return std::nullopt;
-  if (!is_word(t_, p - 1, "and") && !is_symbol(t_, p - 1, ",")) return std::nullopt;
+  // "300 invited, 33% came in", "2,000 visitors and converted 4.5% of them": the share joins a clause of its own.
+  bool joined = false;
+  for (std::size_t k = n + 1; k < p; ++k) joined = joined || is_word(t_, k, "and") || is_symbol(t_, k, ",");
+  if (!joined) return std::nullopt;
   const double count = t_[p].value * t_[n].value / 100.0;
   if (std::fabs(count - std::round(count)) > 1e-9) return std::nullopt;
   return std::pair{std::round(count), p};
@@ -136,6 +139,45 @@ void NotationSteps::flat_beta_prior() {
       give(a, number_for(p_.inputs[a], 1.0));
       give(b, number_for(p_.inputs[b], 1.0));
       return;
+    }
+  }
+}
+
+// "Because activation has hovered around 20%, we put a Beta(2, 8) prior on each arm", "a Beta(4, 36) prior (a 10%
+// mean)": a share told roughly, or as a mean, in the sentence of a Beta prior or the one before, that equals the
+// prior's mean says the prior again, to a capability that takes Beta parameters. The asked sentence's values are
+// its own ("Beta(2, 8) prior: chance that p is above 20%?").
+void NotationSteps::prior_mean_said_again() {
+  constexpr double kRounding = 0.01;  // "around 9%" of a Beta(2, 20) prior, whose mean is 0.0909
+  if (std::none_of(roles_.begin(), roles_.end(), [](const InputRole& r) { return r.base == "alpha"; })) return;
+  const std::size_t asked_from = question_span(t_).first;
+  const auto sentence_before = [&](std::size_t k) {
+    std::size_t start = k;
+    while (start > 0 && !ends_sentence(t_[start - 1])) --start;
+    if (start == 0) return start;
+    --start;
+    while (start > 0 && !ends_sentence(t_[start - 1])) --start;
+    return start;
+  };
+  const auto told_roughly = [&](std::size_t k) {
+    const bool rough = (k >= 1 && is_word_in(t_, k - 1, Lex::approximation_words)) ||
+                       (k >= 2 && is_word_in(t_, k - 2, Lex::approximation_words));
+    const std::size_t after = is_symbol(t_, k + 1, "%") ? k + 2 : k + 1;
+    const bool as_mean = is_word_in(t_, after, Lex::share_mean_words) || (k >= 1 && is_word_in(t_, k - 1, Lex::share_mean_words));
+    return rough || as_mean || (k >= 1 && is_symbol(t_, k - 1, "(")) || (k >= 2 && is_symbol(t_, k - 2, "("));
+  };
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    const std::optional<Call> call = call_at(t_, i);
+    if (!call || call->info.family != Family::Beta || !called_a_prior(i, call->last)) continue;
+    const double mean = call->values[0] / (call->values[0] + call->values[1]);
+    std::size_t end = call->last;
+    while (end < t_.size() && !ends_sentence(t_[end])) ++end;
+    for (std::size_t k = sentence_before(i); k < std::min(end, asked_from); ++k) {
+      if (used_[k] || t_[k].kind != TokenKind::Number || (k >= i && k <= call->last)) continue;
+      const bool percent = is_symbol(t_, k + 1, "%");
+      const double share = percent ? t_[k].value / 100.0 : t_[k].value;
+      if (share <= 0 || share >= 1 || std::fabs(share - mean) > kRounding || !told_roughly(k)) continue;
+      use(k, percent ? k + 1 : k);
     }
   }
 }
