@@ -29,6 +29,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A value written as a call's value is the quantity the call names: "P(H1)" is a probability, no factor.
       {"BF10 = 0.4, P(H1) = 0.6. P(H0 | y) = ?", "posterior_from_bayes_factor",
        R"({"bayes_factor":0.4,"prior":0.6})", "SOLVED"},
+      // An event in probability notation may be named by a few words.
+      {"P(late) = 0.1, P(heavy traffic | late) = 0.7, P(heavy traffic | not late) = 0.25. P(late | heavy traffic)?",
+       "bayes_theorem", R"({"p_a":0.1,"p_b_given_a":0.7,"p_b_given_not_a":0.25})", "SOLVED"},
       // A decade ("their 40s") says who, and states no value.
       {"mammogram sens 87% spec 91%, prevalence about 0.8% in women in their 40s. what fraction of the positive "
        "results are false alarms",

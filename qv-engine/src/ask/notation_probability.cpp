@@ -57,8 +57,20 @@ std::optional<NotationSteps::Term> NotationSteps::term_at(std::size_t i) const {
   std::size_t k = i + 2;
   const bool complement = is_negation(t_, k);
   if (complement) ++k;
-  if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
-  Term term{{t_[k++].text, "", false, complement}, std::nullopt, i, 0};
+  // "P(support ticket | churn)": an event may be named by a few words.
+  constexpr std::size_t kEventWords = 3;
+  const auto event_name = [&](std::size_t& at) -> std::optional<std::string> {
+    std::string name;
+    for (std::size_t words = 0; words < kEventWords && at < t_.size() && t_[at].kind == TokenKind::Word &&
+                                t_[at].text != "given";
+         ++words)
+      name += (name.empty() ? "" : " ") + t_[at++].text;
+    if (name.empty()) return std::nullopt;
+    return name;
+  };
+  const std::optional<std::string> event = event_name(k);
+  if (!event) return std::nullopt;
+  Term term{{*event, "", false, complement}, std::nullopt, i, 0};
   if (is_symbol(t_, k, "'")) {
     term.e.complement = !term.e.complement;
     ++k;
@@ -70,8 +82,9 @@ std::optional<NotationSteps::Term> NotationSteps::term_at(std::size_t i) const {
       term.e.negated = true;
       ++k;
     }
-    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
-    term.e.given = t_[k++].text;
+    const std::optional<std::string> given = event_name(k);
+    if (!given) return std::nullopt;
+    term.e.given = *given;
     if (is_symbol(t_, k, "'")) {
       term.e.negated = !term.e.negated;
       ++k;
