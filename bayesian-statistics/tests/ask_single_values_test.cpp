@@ -29,6 +29,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A value written as a call's value is the quantity the call names: "P(H1)" is a probability, no factor.
       {"BF10 = 0.4, P(H1) = 0.6. P(H0 | y) = ?", "posterior_from_bayes_factor",
        R"({"bayes_factor":0.4,"prior":0.6})", "SOLVED"},
+      // A count "for" its total, written right between them.
+      {"Our kicker went 9 for 9 on field goals this season. By Laplace's rule, the chance he makes the next one?",
+       "rule_of_succession", R"({"successes":9,"trials":9})", "SOLVED"},
       // An event in probability notation may be named by a few words.
       {"P(late) = 0.1, P(heavy traffic | late) = 0.7, P(heavy traffic | not late) = 0.25. P(late | heavy traffic)?",
        "bayes_theorem", R"({"p_a":0.1,"p_b_given_a":0.7,"p_b_given_not_a":0.25})", "SOLVED"},

@@ -33,6 +33,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(acting_persons, Words)                  \
   X(action_name_bounds, Words)              \
   X(adding_words, Words)                    \
+  X(adjacent_count_connectors, Words)       \
   X(aggregate_words, Words)                 \
   X(ahead_question_verbs, Words)            \
   X(all_but_phrases, Words)                 \

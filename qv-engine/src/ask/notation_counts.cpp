@@ -37,6 +37,12 @@ std::optional<std::size_t> count_total(const Tokens& t, std::size_t k) {
     const bool spaced = t[k + 1].space_before || t[k + 2].space_before;
     if (!spaced || spaced_count_of_a_total(t, k)) return k + 2;
   }
+  // "9 for 9 clean deploys", "went 7 for 10": a count "for" the total right after it.
+  const bool adjacent = is_word_in(t, k + 1, Lex::adjacent_count_connectors) && k + 2 < t.size() &&
+                        t[k + 2].kind == TokenKind::Number;
+  if (adjacent && is_whole(t[k].value) && is_whole(t[k + 2].value) && t[k + 2].value >= t[k].value &&
+      !is_symbol(t, k + 3, "%"))
+    return k + 2;
   const LexTable& connectors = lex(Lex::count_connectors);
   const LexTable& joining = lex(Lex::joining_words);
   std::size_t j = k + 1;
