@@ -151,20 +151,14 @@ void NotationSteps::prior_mean_said_again() {
   constexpr double kRounding = 0.01;  // "around 9%" of a Beta(2, 20) prior, whose mean is 0.0909
   if (std::none_of(roles_.begin(), roles_.end(), [](const InputRole& r) { return r.base == "alpha"; })) return;
   const std::size_t asked_from = question_span(t_).first;
-  const auto sentence_before = [&](std::size_t k) {
-    std::size_t start = k;
-    while (start > 0 && !ends_sentence(t_[start - 1])) --start;
-    if (start == 0) return start;
-    --start;
-    while (start > 0 && !ends_sentence(t_[start - 1])) --start;
-    return start;
-  };
+  // The words just before the share ("hovered around 20%", "(a 10% mean)") or right after it ("a 10% mean").
   const auto told_roughly = [&](std::size_t k) {
-    const bool rough = (k >= 1 && is_word_in(t_, k - 1, Lex::approximation_words)) ||
-                       (k >= 2 && is_word_in(t_, k - 2, Lex::approximation_words));
+    const auto before = [&](std::size_t n, Lex words) { return k >= n && is_word_in(t_, k - n, words); };
+    const auto opened_before = [&](std::size_t n) { return k >= n && is_symbol(t_, k - n, "("); };
     const std::size_t after = is_symbol(t_, k + 1, "%") ? k + 2 : k + 1;
-    const bool as_mean = is_word_in(t_, after, Lex::share_mean_words) || (k >= 1 && is_word_in(t_, k - 1, Lex::share_mean_words));
-    return rough || as_mean || (k >= 1 && is_symbol(t_, k - 1, "(")) || (k >= 2 && is_symbol(t_, k - 2, "("));
+    return before(1, Lex::approximation_words) || before(2, Lex::approximation_words) ||
+           before(1, Lex::share_mean_words) || is_word_in(t_, after, Lex::share_mean_words) || opened_before(1) ||
+           opened_before(2);
   };
   for (std::size_t i = 0; i < t_.size(); ++i) {
     const std::optional<Call> call = call_at(t_, i);
@@ -172,7 +166,9 @@ void NotationSteps::prior_mean_said_again() {
     const double mean = call->values[0] / (call->values[0] + call->values[1]);
     std::size_t end = call->last;
     while (end < t_.size() && !ends_sentence(t_[end])) ++end;
-    for (std::size_t k = sentence_before(i); k < std::min(end, asked_from); ++k) {
+    const std::size_t sentence = sentence_start(t_, i);
+    const std::size_t from = sentence > 0 ? sentence_start(t_, sentence - 1) : sentence;
+    for (std::size_t k = from; k < std::min(end, asked_from); ++k) {
       if (used_[k] || t_[k].kind != TokenKind::Number || (k >= i && k <= call->last)) continue;
       const bool percent = is_symbol(t_, k + 1, "%");
       const double share = percent ? t_[k].value / 100.0 : t_[k].value;

@@ -293,7 +293,8 @@ void ReadingSteps::payoffs_by_runs() {
     // "If it's legit those cost us $0, $15 and $35; if it's fraud …": each run's opening names its state.
     std::vector<std::vector<std::string>> opened;
     for (const Run& run : runs) opened.push_back(run.opening_state);
-    const bool named_apart = std::none_of(opened.begin(), opened.end(), [](const auto& words) { return words.empty(); });
+    const auto unnamed = [](const std::vector<std::string>& words) { return words.empty(); };
+    const bool named_apart = std::none_of(opened.begin(), opened.end(), unnamed);
     if (const std::optional<std::vector<std::string>> keys = named_apart ? told_keys(opened, false) : std::nullopt)
       told_state_keys_ = *keys;
   } else if (by_actions) {
