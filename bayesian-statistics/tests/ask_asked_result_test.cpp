@@ -481,8 +481,8 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
        "target (BF01)?",
        "bayes_factor_normal_mean", "bf01"},
       // A favoured phrase set against one hypothesis describes the other.
-      {"41 of 60 seeds germinated; the seller says the rate is exactly 0.8. Bayes factor in favour of the seller's figure vs "
-       "an alternative with a Beta(2, 2) prior?",
+      {"41 of 60 seeds germinated; the seller says the rate is exactly 0.8. Bayes factor in favour of the seller's "
+       "figure vs an alternative with a Beta(2, 2) prior?",
        "bayes_factor_point_null_binomial", "bf01"},
       {"41 of 60 seeds germinated. Bayes factor in favour of a rate drawn from a Beta(2, 2) over the null p = 0.8?",
        "bayes_factor_point_null_binomial", "bf10"},
