@@ -692,6 +692,31 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A word the story says of one lettered group only, before its letter or after it up to its values, stands for
+// that group in the asked sentence.
+TEST(AskAskedResult, WordsSaidOfALetteredGroupStandForIt) {
+  const Case cases[] = {
+      {"Control (A) had 1,034 sign-ups, of whom 143 activated. The tutorial variant (B) had 1,019 sign-ups and 171 "
+       "activated. Flat priors on both. How likely is it that the tutorial activates people better than control?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Control (A) had 1,034 sign-ups, of whom 143 activated. The tutorial variant (B) had 1,019 sign-ups and 171 "
+       "activated. Flat priors on both. How likely is it that control activates people better than the tutorial?",
+       "ab_test_probability_beta", "prob_a_greater"},
+      // An aside that holds the group's letter names the group of the values after it.
+      {"The old green one, call it A, got 37 orders from 410 visits. The new orange one, B, got 52 orders out of "
+       "398 visits. Beta(2, 20) priors on both. How likely is it that the orange button is better?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      // "button" is said of A only, "orange" of B: a name made of both groups' words names neither.
+      {"The old green button, call it A, got 37 orders from 410 visits. The new orange one, B, got 52 orders out of "
+       "398 visits. Beta(2, 20) priors on both. How likely is it that the orange button is better?",
+       "ab_test_probability_beta", "", "prob_a_greater"},
+      {"Group A used flashcards, and 17 of 25 passed. Group B worked through past papers, and 21 of 26 passed. Flat "
+       "priors. How likely is it that the flashcard group has the higher pass rate?",
+       "ab_test_probability_beta", "prob_a_greater"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskAskedResult, WhichItemIsChosen) {
   const Case cases[] = {
       // The letter the items are numbered with names them.

@@ -45,6 +45,9 @@ std::optional<std::string> named_group_number(const Tokens& tokens);
 // Whether a text uses a word or sign of comparison ("beats", "behind", "<"), with or without groups around it.
 bool states_comparison(const Tokens& tokens);
 
+// Where a text first writes each letter it names a group by ("plant A ... plant B"), in that order.
+std::vector<std::size_t> group_letters_first_written(const Tokens& tokens);
+
 // The number, "1" or "2", of a group the question names by a letter: its letters counted in the order it first
 // writes them ("plant A ... plant B"), as stated values fill numbered groups. None unless it names exactly two.
 std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter);

@@ -1,8 +1,13 @@
-// Group letters typed in lower case: "version a got 132 clicks from 1,050 sends, version b 158 from 1,080". The
-// lone "a" is otherwise the article.
+// Group letters typed in lower case: "version a got 132 clicks from 1,050 sends, version b 158 from 1,080" (the
+// lone "a" is otherwise the article), and words a story says of one lettered group standing for its letter.
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "ask/notation_steps.hpp"
+#include "py/py_str_case.hpp"
 #include "qv/ask_lexicon.hpp"
+#include "qv/ask_notation.hpp"
 #include "qv/ask_reading.hpp"
 #include "qv/ask_words.hpp"
 
@@ -25,7 +30,69 @@ bool stands_alone(const Tokens& tokens, std::size_t i) {
   return lex(Lex::leading_comparisons).contains(next) || lex(Lex::being_verbs).contains(next);
 }
 
+// The words a story says of the group whose letter it first writes at `letter`: those of its sentence before the
+// letter, after any earlier group's letter ("The new orange one, B, got …": new, orange), and those after it up to
+// a value or a comma ("Group A used flashcards, and …": used, flashcards).
+std::vector<std::string> words_said_of_group(const Tokens& tokens, std::size_t letter,
+                                             const std::vector<std::size_t>& letters) {
+  std::size_t from = sentence_start(tokens, letter);
+  for (std::size_t other : letters)
+    if (other < letter && other >= from) from = other + 1;
+  std::size_t to = letter + 1;
+  while (to < tokens.size() && tokens[to].kind == TokenKind::Word) ++to;
+  // Words of the statistics ("posterior", "rate", a distribution's name) say nothing of which group it is.
+  const auto of_the_statistics = [&](std::size_t k) {
+    const std::string& w = tokens[k].text;
+    return lex(Lex::group_nouns).contains(w) || lex(Lex::result_nouns).contains(w) ||
+           lex(Lex::posterior_words).contains(w) || lex(Lex::prior_words).contains(w) ||
+           (k + 1 < tokens.size() && tokens[k + 1].raw == "(" && !tokens[k + 1].space_before);
+  };
+  std::vector<std::string> words;
+  for (std::size_t k = from; k < to; ++k)
+    if (k != letter && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text) && !of_the_statistics(k))
+      words.push_back(tokens[k].text);
+  return words;
+}
+
+// "flashcard" of "flashcards": one word, or its plural.
+bool same_or_plural(const std::string& a, const std::string& b) { return a == b || a + "s" == b || b + "s" == a; }
+
 }  // namespace
+
+Tokens with_group_aliases_read(const Tokens& tokens) {
+  const std::vector<std::size_t> letters = group_letters_first_written(tokens);
+  const auto [start, end] = question_span(tokens);
+  if (letters.size() != 2 || letters.back() >= start) return tokens;
+  std::vector<std::vector<std::string>> said;
+  for (std::size_t letter : letters) said.push_back(words_said_of_group(tokens, letter, letters));
+  const auto said_of = [&](std::size_t g, const std::string& w) {
+    return std::any_of(said[g].begin(), said[g].end(), [&](const std::string& s) { return same_or_plural(s, w); });
+  };
+  const auto content = [&](std::size_t k) { return tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text); };
+  // The group a word stands for, if it is said of one group only.
+  const auto group_of = [&](std::size_t k) -> std::optional<std::size_t> {
+    const bool first = said_of(0, tokens[k].text), second = said_of(1, tokens[k].text);
+    if (first == second) return std::nullopt;
+    return first ? 0 : 1;
+  };
+  Tokens read = tokens;
+  for (std::size_t k = start; k < end; ++k) {
+    if (!content(k)) continue;
+    // A run of words is one name: "the orange button", after "the old green button, A, … the new orange one, B",
+    // says both groups' words and names neither.
+    std::size_t last = k;
+    while (last + 1 < end && content(last + 1)) ++last;
+    std::vector<std::optional<std::size_t>> groups;
+    for (std::size_t j = k; j <= last; ++j) groups.push_back(group_of(j));
+    const bool both = std::find(groups.begin(), groups.end(), std::optional<std::size_t>(0)) != groups.end() &&
+                      std::find(groups.begin(), groups.end(), std::optional<std::size_t>(1)) != groups.end();
+    for (std::size_t j = k; j <= last && !both; ++j)
+      if (const std::optional<std::size_t> g = groups[j - k])
+        read[j].raw = python_upper(*notation::group_name(tokens[letters[*g]]));
+    k = last;
+  }
+  return read;
+}
 
 Tokens with_group_letters_read(const Tokens& tokens) {
   Tokens read = tokens;

@@ -41,9 +41,11 @@ std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size
     const Token& tok = t[k];
     if (ends_sentence(tok)) break;
     if (is_word_in(t, k, Lex::comparison_links)) continue;
-    // "A's true monthly accident rate is higher": the words of what is compared are passed over uncounted.
+    // "A's true monthly accident rate is higher": the words of what is compared are passed over uncounted, as is
+    // the noun of the groups ("the A group really has the higher pass rate").
     const std::string w = tok.kind == TokenKind::Word ? spell_symbol(tok.text) : std::string();
     if (before && (lex(Lex::result_nouns).contains(w) || lex(Lex::true_result_words).contains(w))) continue;
+    if (lex(Lex::group_nouns).contains(w)) continue;
     ++counted;
     if (std::optional<std::string> g = compared_group(tok)) return g;
     // "the second rate exceeds the first": ordinals name groups numbered 1 and 2, the two compared.
@@ -57,18 +59,7 @@ std::optional<std::string> group_near(const Tokens& t, std::size_t at, std::size
 // The letters a text names its groups by, in the order it first writes them ("plant A ... plant B").
 std::vector<std::string> group_letters(const Tokens& tokens) {
   std::vector<std::string> letters;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    // "A Poisson rate ...": a capital A opening a sentence is the article.
-    const bool opens_sentence = i == 0 || ends_sentence(tokens[i - 1]);
-    if (opens_sentence && tokens[i].raw == "A") continue;
-    // "I manage two workshops", "and I think": the person speaking, unless a noun names it ("plant I").
-    const bool after_small_word = i > 0 && (tokens[i - 1].kind != TokenKind::Word || is_stop_word(tokens[i - 1].text));
-    if (tokens[i].raw == "I" && lex(Lex::acting_persons).contains(tokens[i].text) && (opens_sentence || after_small_word))
-      continue;
-    const std::optional<std::string> g = group_name(tokens[i]);
-    if (!g || g->front() < 'a' || g->front() > 'z') continue;
-    if (std::find(letters.begin(), letters.end(), *g) == letters.end()) letters.push_back(*g);
-  }
+  for (std::size_t i : group_letters_first_written(tokens)) letters.push_back(*group_name(tokens[i]));
   return letters;
 }
 
@@ -84,6 +75,26 @@ std::optional<std::string> other_group(const Tokens& tokens, const std::string& 
 }
 
 }  // namespace
+
+std::vector<std::size_t> group_letters_first_written(const Tokens& tokens) {
+  std::vector<std::size_t> first;
+  std::vector<std::string> letters;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    // "A Poisson rate ...": a capital A opening a sentence is the article.
+    const bool opens_sentence = i == 0 || ends_sentence(tokens[i - 1]);
+    if (opens_sentence && tokens[i].raw == "A") continue;
+    // "I manage two workshops", "and I think": the person speaking, unless a noun names it ("plant I").
+    const bool after_small_word = i > 0 && (tokens[i - 1].kind != TokenKind::Word || is_stop_word(tokens[i - 1].text));
+    if (tokens[i].raw == "I" && lex(Lex::acting_persons).contains(tokens[i].text) && (opens_sentence || after_small_word))
+      continue;
+    const std::optional<std::string> g = group_name(tokens[i]);
+    if (!g || g->front() < 'a' || g->front() > 'z') continue;
+    if (std::find(letters.begin(), letters.end(), *g) != letters.end()) continue;
+    letters.push_back(*g);
+    first.push_back(i);
+  }
+  return first;
+}
 
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end) {
   end = std::min(end, tokens.size());

@@ -195,11 +195,20 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
   for (std::size_t k = i, seen = 0; k-- > 0 && seen < reach; ++seen) {
     const Token& tok = t_[k];
     if (ends_sentence(tok) || tok.kind == TokenKind::List) break;
-    // An aside set off by commas may stand between the group's name and its values.
+    // An aside set off by commas may stand between the group's name and its values, unless it names the group
+    // itself ("The old one, call it A, got 37 of 410").
     if (tok.raw == "," && !aside_passed) {
       std::size_t open = k;
-      while (open > 0 && k - open < kAside && t_[open - 1].raw != "," && t_[open - 1].kind == TokenKind::Word) --open;
-      if (open > 0 && k - open < kAside && t_[open - 1].raw == ",") {
+      const auto names_a_group = [&](std::size_t j) {
+        const std::optional<std::string> g = group_name(t_[j]);
+        return g && std::find(groups.begin(), groups.end(), *g) != groups.end();
+      };
+      bool named = false;
+      while (open > 0 && k - open < kAside && t_[open - 1].raw != "," && t_[open - 1].kind == TokenKind::Word) {
+        --open;
+        named = named || names_a_group(open);
+      }
+      if (open > 0 && k - open < kAside && t_[open - 1].raw == "," && !named) {
         aside_passed = true;
         k = open - 1;
         continue;
