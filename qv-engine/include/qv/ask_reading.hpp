@@ -157,8 +157,8 @@ Tokens with_operations_named(const Tokens& tokens);
 Tokens with_symbol_values_in_calls(const Tokens& tokens);
 // "version a …, version b …": a lower-case "a" after a group noun that also names group b is the group's letter.
 Tokens with_group_letters_read(const Tokens& tokens);
-// "Control (A) … the tutorial variant (B) …; is the tutorial better than control?": in the asked sentence, a word the
-// story says of one of two lettered groups only, before its letter, stands for that letter.
+// "Control (A) … the tutorial variant (B) …; is the tutorial better than control?": in the asked sentence, a word
+// the story says of one of two lettered groups only, around its letter, stands for that letter.
 Tokens with_group_aliases_read(const Tokens& tokens);
 
 // The reading of all the question's tokens against one procedure; its score is left for the caller.

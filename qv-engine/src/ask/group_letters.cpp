@@ -68,7 +68,9 @@ Tokens with_group_aliases_read(const Tokens& tokens) {
   const auto said_of = [&](std::size_t g, const std::string& w) {
     return std::any_of(said[g].begin(), said[g].end(), [&](const std::string& s) { return same_or_plural(s, w); });
   };
-  const auto content = [&](std::size_t k) { return tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text); };
+  const auto content = [&](std::size_t k) {
+    return tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text);
+  };
   // The group a word stands for, if it is said of one group only.
   const auto group_of = [&](std::size_t k) -> std::optional<std::size_t> {
     const bool first = said_of(0, tokens[k].text), second = said_of(1, tokens[k].text);

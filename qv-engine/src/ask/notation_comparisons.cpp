@@ -84,9 +84,10 @@ std::vector<std::size_t> group_letters_first_written(const Tokens& tokens) {
     const bool opens_sentence = i == 0 || ends_sentence(tokens[i - 1]);
     if (opens_sentence && tokens[i].raw == "A") continue;
     // "I manage two workshops", "and I think": the person speaking, unless a noun names it ("plant I").
-    const bool after_small_word = i > 0 && (tokens[i - 1].kind != TokenKind::Word || is_stop_word(tokens[i - 1].text));
-    if (tokens[i].raw == "I" && lex(Lex::acting_persons).contains(tokens[i].text) && (opens_sentence || after_small_word))
-      continue;
+    const bool after_small_word =
+        i > 0 && (tokens[i - 1].kind != TokenKind::Word || is_stop_word(tokens[i - 1].text));
+    const bool speaker = tokens[i].raw == "I" && lex(Lex::acting_persons).contains(tokens[i].text);
+    if (speaker && (opens_sentence || after_small_word)) continue;
     const std::optional<std::string> g = group_name(tokens[i]);
     if (!g || g->front() < 'a' || g->front() > 'z') continue;
     if (std::find(letters.begin(), letters.end(), *g) != letters.end()) continue;
