@@ -253,18 +253,25 @@ bool plural_in_the_story(const Tokens& tokens, std::size_t k, const ProcedureOut
   return k < start || k >= end;
 }
 
-// "Σ_y = A Σ_x Aᵀ": the letter an input goes by ("sigma" of the input covariance) subscripted with another letter
-// writes the input's quantity of that letter, which names the result "covariance of y".
+// "Σ_y = A Σ_x Aᵀ", "Σy": the letter an input goes by ("sigma" of the input covariance) subscripted with another
+// letter, or a Greek letter with a Latin one glued on, writes the input's quantity of that letter, which names the
+// result "covariance of y".
 bool letter_of_an_input_quantity(const Procedure& p, const ProcedureOutput& out, const Token& t) {
-  const std::size_t bar = t.text.find('_');
-  if (t.kind != TokenKind::Word || bar == std::string::npos || utf8_length(t.text.substr(bar + 1)) != 1) return false;
+  if (t.kind != TokenKind::Word) return false;
+  std::size_t bar = t.text.find('_');
+  std::size_t subscript = bar + 1;
+  const bool greek_first = static_cast<unsigned char>(t.text.front()) >= 0x80;
+  const bool latin_last = std::isalpha(static_cast<unsigned char>(t.text.back())) != 0;
+  const bool glued = bar == std::string::npos && utf8_length(t.text) == 2 && greek_first && latin_last;
+  if (glued) bar = subscript = t.text.size() - 1;
+  if (bar == std::string::npos || utf8_length(t.text.substr(subscript)) != 1) return false;
   const std::string letter = spell_symbol(t.text.substr(0, bar));
   const std::vector<std::vector<std::string>>& own = output_names(out);
   for (const ProcedureInput& in : p.inputs) {
     if (std::find(in.words.begin(), in.words.end(), letter) == in.words.end()) continue;
     const std::vector<std::string> meaning = text_words(in.meaning);
     if (meaning.empty()) continue;
-    const std::vector<std::string> name{meaning.front(), t.text.substr(bar + 1)};
+    const std::vector<std::string> name{meaning.front(), t.text.substr(subscript)};
     if (std::find(own.begin(), own.end(), name) != own.end()) return true;
   }
   return false;
