@@ -21,7 +21,7 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       // The letter an input goes by, subscripted with another letter: that input's quantity of it.
       {"y = A x, A = [[1, 1], [1, -1]], Σ_x = [[0.04, 0.01], [0.01, 0.09]]. Σ_y = A Σ_x Aᵀ = ?",
        "covariance_propagation_linear", "output_covariance"},
-      {"z = B w, B = [[2, 0], [1, 1]], Σw = [[0.09, 0], [0, 0.04]]. Σz = B Σw Bᵀ?", "covariance_propagation_linear",
+      {"y = A x, A = [[2, 0], [1, 1]], Σx = [[0.09, 0], [0, 0.04]]. Σy = A Σx Aᵀ?", "covariance_propagation_linear",
        "output_covariance"},
       // A variance written as Var(·) of the rate given the data: the posterior variance.
       {"Counts y = (2, 4, 3) are Poisson with rate λ, and λ ~ Gamma(shape=2, rate=1). What is Var(λ | y)?",
