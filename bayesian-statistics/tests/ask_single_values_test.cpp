@@ -29,6 +29,12 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A value written as a call's value is the quantity the call names: "P(H1)" is a probability, no factor.
       {"BF10 = 0.4, P(H1) = 0.6. P(H0 | y) = ?", "posterior_from_bayes_factor",
        R"({"bayes_factor":0.4,"prior":0.6})", "SOLVED"},
+      // Shares told as parts of every so many ("12 in every thousand", "99 of every 100").
+      {"About 12 in every thousand adults are infected. The assay picks up 98 out of 100 infections and comes back "
+       "negative for 99 of every 100 uninfected people. If someone tests negative, how sure can we be they are "
+       "uninfected?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.012,"sensitivity":0.98,"specificity":0.99})",
+       "SOLVED"},
       // A count "for" its total, written right between them.
       {"Our kicker went 9 for 9 on field goals this season. By Laplace's rule, the chance he makes the next one?",
        "rule_of_succession", R"({"successes":9,"trials":9})", "SOLVED"},

@@ -25,6 +25,10 @@ TEST(NumberWords, CountsReadAsNumbersAndThingsStayWords) {
       {"Twelve customers, nine in the second hour", "#12 customers , #9 in the second hour"},
       {"twenty-five patients and two hundred controls", "#25 patients and #200 controls"},
       {"a thousand trials", "#1000 trials"},
+      // A scale word alone after "every" or "per" is its number; elsewhere it stays a word.
+      {"twelve in every thousand adults", "#12 in every #1000 adults"},
+      {"3 per million doses", "3 per #1000000 doses"},
+      {"thousands of users", "thousands of users"},
       // "one" counts in a share only.
       {"one in five days", "#1 in #5 days"},
       {"the small one earns 10", "the small one earns 10"},

@@ -42,6 +42,13 @@ Tokens with_number_words_read(const Tokens& tokens) {
     const Token& t = tokens[k];
     const bool lone_article = t.text == "a" && k + 1 < tokens.size() &&
                               lex(Lex::number_scales).contains(tokens[k + 1].text);
+    // "12 in every thousand", "3 per million": a scale word alone is its number.
+    const std::optional<double> lone_scale = lex(Lex::number_scales).number_of(t.text);
+    const bool after_opener = k > 0 && lex(Lex::lone_scale_openers).contains(tokens[k - 1].text);
+    if (t.kind == TokenKind::Word && lone_scale && after_opener) {
+      out.push_back(number_token(t, *lone_scale, t.raw));
+      continue;
+    }
     std::optional<std::int64_t> count = lone_article ? std::optional<std::int64_t>(1) : number_in_words(t.text);
     if (t.kind != TokenKind::Word || !count || names_no_value(tokens, k)) {
       out.push_back(t);
