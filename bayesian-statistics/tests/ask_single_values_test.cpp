@@ -35,6 +35,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "uninfected?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.012,"sensitivity":0.98,"specificity":0.99})",
        "SOLVED"},
+      // A half-width written after "±" in percentage points is a share.
+      {"One simulated visit converts or not, so a draw has sd 0.5. We want the simulated rate within ±0.5 percentage "
+       "points of the truth with 99% confidence. How many draws?",
+       "monte_carlo_sample_size", R"({"sigma":0.5,"half_width":0.005,"level":0.99})", "SOLVED"},
       // A count "for" its total, written right between them.
       {"Our kicker went 9 for 9 on field goals this season. By Laplace's rule, the chance he makes the next one?",
        "rule_of_succession", R"({"successes":9,"trials":9})", "SOLVED"},

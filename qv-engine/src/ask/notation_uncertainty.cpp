@@ -227,7 +227,10 @@ void NotationSteps::half_widths() {
       first = k - 2;
       last = k + 2;
     }
-    give(*half_width, number_for(p_.inputs[*half_width], t_[k + 1].value));
+    // "within ±0.5 percentage points": a half-width in percent is a share.
+    const bool percent = is_symbol(t_, k + 2, "%");
+    if (percent) last = std::max(last, k + 2);
+    give(*half_width, number_for(p_.inputs[*half_width], t_[k + 1].value / (percent ? 100.0 : 1.0)));
     use(first, last);
     return;
   }
