@@ -39,6 +39,11 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"One simulated visit converts or not, so a draw has sd 0.5. We want the simulated rate within ±0.5 percentage "
        "points of the truth with 99% confidence. How many draws?",
        "monte_carlo_sample_size", R"({"sigma":0.5,"half_width":0.005,"level":0.99})", "SOLVED"},
+      // A count of a total pointed back to ("3 of those 10") is the count asked, the total's first telling said
+      // again.
+      {"Our posterior for the conversion chance is Beta(14, 40). Next week we have ten demo calls, and the forecast "
+       "is three deals. What's the probability that exactly 3 of those 10 convert?",
+       "beta_binomial_predictive", R"({"alpha":14.0,"beta":40.0,"future_trials":10,"future_successes":3})", "SOLVED"},
       // A count "for" its total, written right between them.
       {"Our kicker went 9 for 9 on field goals this season. By Laplace's rule, the chance he makes the next one?",
        "rule_of_succession", R"({"successes":9,"trials":9})", "SOLVED"},

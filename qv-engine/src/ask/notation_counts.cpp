@@ -269,7 +269,9 @@ void NotationSteps::counts() {
     if (counts_the_other_outcome(k, *n)) continue;
     // Counts still to come are read only when the question says so ("in the next 20 trials"); to a capability that
     // takes none, "he then makes 17 of his next 25" tells what was seen.
-    const CountPair* pair = speaks_of_future(k, *n) && future.complete() ? &future : &observed;
+    // To a capability that takes counts to come only, "exactly 3 of those 10" are those counts.
+    const bool to_come = speaks_of_future(k, *n) || !observed.complete();
+    const CountPair* pair = to_come && future.complete() ? &future : &observed;
     if (!pair->complete() || !free(*pair->successes) || !free(*pair->trials)) continue;
     give(*pair->successes, InputValue{static_cast<std::int64_t>(t_[k].value)});
     give(*pair->trials, InputValue{static_cast<std::int64_t>(t_[*n].value)});
@@ -430,15 +432,18 @@ void NotationSteps::counts_of_an_earlier_total() {
 }
 
 // "she made 17 of 20 … update on those 20 shots": a whole number pointed back to, equal to one stated before it,
-// is that number said again.
+// is that number said again. Said again as the total of a count ("ten demo calls … exactly 3 of those 10"), the
+// count is told with it, and the first telling is the one said again.
 void NotationSteps::counts_said_again() {
   for (std::size_t k = 1; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) ||
         !is_word_in(t_, k - 1, Lex::back_references))
       continue;
+    const bool total_of_a_count = k >= 3 && t_[k - 3].kind == TokenKind::Number && count_total(t_, k - 3) == k;
     for (std::size_t j = 0; j + 1 < k; ++j)
       if (t_[j].kind == TokenKind::Number && t_[j].value == t_[k].value && !is_symbol(t_, j + 1, "%")) {
-        use(k, k);
+        const std::size_t again = total_of_a_count && !used_[j] ? j : k;
+        use(again, again);
         break;
       }
   }
