@@ -44,6 +44,11 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"Our posterior for the conversion chance is Beta(14, 40). Next week we have ten demo calls, and the forecast "
        "is three deals. What's the probability that exactly 3 of those 10 convert?",
        "beta_binomial_predictive", R"({"alpha":14.0,"beta":40.0,"future_trials":10,"future_successes":3})", "SOLVED"},
+      // Any word of a verdict names the number of results it gives.
+      {"The rule has sensitivity 0.9 and specificity 0.95, and 1% of payments are fraudulent. If a payment trips the "
+       "rule on two independent checks, what's the probability it's fraud?",
+       "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95,"positives":2})",
+       "SOLVED"},
       // A count "for" its total, written right between them.
       {"Our kicker went 9 for 9 on field goals this season. By Laplace's rule, the chance he makes the next one?",
        "rule_of_succession", R"({"successes":9,"trials":9})", "SOLVED"},

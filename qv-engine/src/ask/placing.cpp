@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ask/notation_steps.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
 
@@ -103,6 +104,11 @@ WordSet input_words(const ProcedureInput& input) {
   for (std::string& p : symbol_parts(input.symbol)) set.insert(std::move(p));
   for (const std::string& w : input.words)
     if (std::string key = phrase_key(w); !key.empty()) set.insert(std::move(key));
+  // "trips the rule on two checks", "cleared twice": every word of a verdict names the number of results it gives.
+  for (const auto& [kind, verdicts] : {std::pair{"positive", Lex::positive_verdict_words},
+                                       std::pair{"negative", Lex::negative_verdict_words}})
+    if (notation::counts_results(input, kind))
+      for (const std::string& w : lex(verdicts).words()) set.insert(w);
   return set;
 }
 
