@@ -39,6 +39,13 @@ std::optional<std::int64_t> ReadingSteps::count_word(std::size_t p) const {
   if (notation::phrase_before(t_, p, Lex::all_but_phrases)) return std::nullopt;
   // "every one of the twelve seasons": one of the things, not a count of one.
   if (t.text == "one" && p > 0 && lex(Lex::one_as_a_thing_after).contains(t_[p - 1].text)) return std::nullopt;
+  // "it alarmed on one of them", "one of the pumps": one of the things; "one of the 20 patients" counts one.
+  if (t.text == "one" && notation::is_word(t_, p + 1, "of")) {
+    const bool pointed_back = notation::is_word_in(t_, p + 2, Lex::back_references);
+    const bool of_things = notation::is_word_in(t_, p + 2, Lex::articles) && p + 3 < t_.size() &&
+                           t_[p + 3].kind != TokenKind::Number;
+    if (pointed_back || of_things) return std::nullopt;
+  }
   if (is_repetition(p)) return static_cast<std::int64_t>(*lex(Lex::repetition_words).number_of(t.text));
   return number_in_words(t.text);
 }
