@@ -49,6 +49,11 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "rule on two independent checks, what's the probability it's fraud?",
        "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95,"positives":2})",
        "SOLVED"},
+      // A verdict reported once, beside a count of the other verdict's results, is one result.
+      {"About 4% of cows are infected; the skin test has sensitivity 0.85 and specificity 0.96. One cow reacted "
+       "positive twice and then came back negative on a third test. What's the probability she's infected?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.96,"positives":2,"negatives":1})", "SOLVED"},
       // A count "for" its total, written right between them.
       {"Our kicker went 9 for 9 on field goals this season. By Laplace's rule, the chance he makes the next one?",
        "rule_of_succession", R"({"successes":9,"trials":9})", "SOLVED"},

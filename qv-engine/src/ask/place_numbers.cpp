@@ -667,6 +667,32 @@ void ReadingSteps::counts_in_words(const WordShares& shares) {
     }
   for (const auto& [p, k] : counts)
     if (!consumed_[p] && is_repetition(p)) ++r_.unread;
+  verdict_told_once();
+}
+
+// "reacted positive twice and then came back negative on a third test": a verdict reported once, without a count,
+// beside a count of the other verdict's results, is one result, not none.
+void ReadingSteps::verdict_told_once() {
+  const ProcedureInput* open = nullptr;
+  bool other_counted = false;
+  std::string_view open_kind;
+  for (const ProcedureInput& in : p_.inputs)
+    for (std::string_view kind : {"positive", "negative"}) {
+      if (!notation::counts_results(in, kind)) continue;
+      if (is_assigned(in)) {
+        other_counted = true;
+      } else {
+        open = &in;
+        open_kind = kind;
+      }
+    }
+  if (!open || !other_counted) return;
+  std::size_t told = 0;
+  for (std::size_t k = 1; k < t_.size(); ++k) {
+    const bool verdict = lex(Lex::verdict_names).value_of(t_[k].text) == open_kind;
+    told += verdict && lex(Lex::verdict_reporting_words).contains(t_[k - 1].text) ? 1 : 0;
+  }
+  if (told == 1) assign(open->symbol, InputValue{std::int64_t{1}});
 }
 
 }  // namespace qv::reader

@@ -418,6 +418,7 @@ class ReadingSteps {
   bool is_placed_list(const json::Value& list) const;
   static bool holds_entry(const json::Value& list, double x);
   void counts_in_words(const WordShares& shares);
+  void verdict_told_once();
 
   // place_context.cpp: The context of a stated number: restatements, levels, shares of a group and result slots.
   void add_result_said_of_all(std::size_t p, std::vector<ContextWord>& context) const;
