@@ -100,6 +100,16 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
        "20%?",
        "beta_posterior_tail_probability",
        R"({"alpha":2.0,"beta":8.0,"threshold":0.2,"successes":30,"trials":100})", "SOLVED"},
+      // A group named right after a count's total is the count's; one named before the count otherwise.
+      {"In the store test, 4.2% of the 1,500 players shown bundle A bought it, against 5% of the 1,400 shown bundle B. "
+       "Uniform priors on both: chance that A sells better?",
+       "ab_test_probability_beta", R"({"alpha_a":64.0,"beta_a":1438.0,"alpha_b":71.0,"beta_b":1331.0})", "SOLVED"},
+      {"Flat priors. A converted 20 of 100 visitors and B 30 of 100. Probability that B is better?",
+       "ab_test_probability_beta", R"({"alpha_a":21.0,"beta_a":81.0,"alpha_b":31.0,"beta_b":71.0})", "SOLVED"},
+      // Lower-case group letters after any noun said again with "b".
+      {"promo test: banner a got 212 deposits out of 3400 views and banner b got 251 out of 3,380. flat priors on "
+       "both. whats the chance b is better then a",
+       "ab_test_probability_beta", R"({"alpha_a":213.0,"beta_a":3189.0,"alpha_b":252.0,"beta_b":3130.0})", "SOLVED"},
       // A count and its total written around a spaced slash.
       {"flat priors. A: 187 opens / 1,150 sends, B: 214 / 1,160. chance A wins?", "ab_test_probability_beta",
        R"({"alpha_a":188.0,"beta_a":964.0,"alpha_b":215.0,"beta_b":947.0})", "SOLVED"},

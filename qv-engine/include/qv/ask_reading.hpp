@@ -155,7 +155,8 @@ Tokens with_operations_named(const Tokens& tokens);
 // "H1: μ ~ N(10, τ²) with τ = 1": a letter the question gives a value, written among a distribution's parameters,
 // is read as that value.
 Tokens with_symbol_values_in_calls(const Tokens& tokens);
-// "version a …, version b …": a lower-case "a" after a group noun that also names group b is the group's letter.
+// "version a …, version b …", "banner a … banner b": a lower-case "a" after a noun said again with "b" is the
+// group's letter.
 Tokens with_group_letters_read(const Tokens& tokens);
 // "Control (A) … the tutorial variant (B) …; is the tutorial better than control?": in the asked sentence, a word
 // the story says of one of two lettered groups only, around its letter, stands for that letter.

@@ -15,7 +15,7 @@ namespace qv {
 
 namespace {
 
-// Whether the group noun at `noun` is said again with the letter "b" after it.
+// Whether the noun at `noun` is said again with the letter "b" after it.
 bool names_group_b_too(const Tokens& tokens, std::size_t noun) {
   for (std::size_t j = 1; j < tokens.size(); ++j)
     if (tokens[j].text == "b" && spell_symbol(tokens[j - 1].text) == spell_symbol(tokens[noun].text)) return true;
@@ -98,12 +98,11 @@ Tokens with_group_aliases_read(const Tokens& tokens) {
 
 Tokens with_group_letters_read(const Tokens& tokens) {
   Tokens read = tokens;
-  const LexTable& group_nouns = lex(Lex::group_nouns);
   bool letters_named = false;
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     const Token& before = tokens[i - 1];
-    if (tokens[i].raw != "a" || before.kind != TokenKind::Word || !group_nouns.contains(spell_symbol(before.text)))
-      continue;
+    // "version a …, version b", "banner a … banner b": a noun said again with "b" after it.
+    if (tokens[i].raw != "a" || before.kind != TokenKind::Word || is_stop_word(before.text)) continue;
     if (!names_group_b_too(tokens, i - 1)) continue;
     read[i].raw = "A";
     letters_named = true;

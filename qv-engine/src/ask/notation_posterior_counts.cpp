@@ -178,6 +178,20 @@ void NotationSteps::prior_mean_said_again() {
   }
 }
 
+// "4.2% of the 1,500 players shown bundle A bought it": the group named by the words right after a count's total,
+// before anything else is told ("20 of 100 and B …" goes on to another group).
+std::optional<std::string> NotationSteps::group_named_after_total(std::size_t total,
+                                                                  const std::vector<std::string>& groups) const {
+  constexpr std::size_t kReach = 5;  // "players shown bundle A"
+  for (std::size_t k = total + 1; k < t_.size() && k <= total + kReach && t_[k].kind == TokenKind::Word; ++k) {
+    if (is_word_in(t_, k, Lex::group_phrase_ends)) break;
+    if (const std::optional<std::string> g = group_name(t_[k]);
+        g && std::find(groups.begin(), groups.end(), *g) != groups.end())
+      return g;
+  }
+  return std::nullopt;
+}
+
 // "Version A: 24 of 200 clicked. Version B: 27 of 300. Flat Beta(1, 1) priors on both.", "a Beta(2, 2) prior and 7
 // successes in 10 trials; the chance of 3 in the next 5?": a capability that takes posterior Beta parameters gets
 // them from the stated prior and the counts seen, alpha + k and beta + n - k, when every group has one count
@@ -221,8 +235,9 @@ void NotationSteps::posteriors_from_counts() {
       }
     if (!count || speaks_of_future(k, last)) continue;
     // One posterior takes every count told; several take each the one told after their name.
-    std::optional<std::string> name =
-        groups.size() == 1 ? groups.front().name : group_before(k, names, kClauseReach);
+    // "… of the 1,400 shown bundle B": a group named right after the total is the count's; else the one before it.
+    std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_named_after_total(last, names);
+    if (!name) name = group_before(k, names, kClauseReach);
     if (!name) name = contrasted_group_before(k, names);
     if (!name) return;
     Group& g = *std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });

@@ -137,6 +137,7 @@ class NotationSteps {
                                           std::size_t reach = 6) const;
   std::optional<std::string> group_after(std::size_t last, const std::vector<std::string>& groups) const;
   std::optional<std::string> contrasted_group_before(std::size_t k, const std::vector<std::string>& groups) const;
+  std::optional<std::string> group_named_after_total(std::size_t total, const std::vector<std::string>& groups) const;
   bool takes_another_family(const FamilyInfo& f) const;
   std::vector<std::pair<std::size_t, Call>> calls_in_order() const;
   void place_call(std::size_t i, const Call& call);
