@@ -500,6 +500,10 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
        "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.96,"specificity":0.99})", "SOLVED"},
       {"Sensitivity 0.92, specificity 0.9, and 4% of the lots are really defective. What is the NPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.92,"specificity":0.9})", "SOLVED"},
+      // The state the asked sentence stresses as true is the condition.
+      {"A field test has 88% sensitivity and 93% specificity, and roughly 12% of fields are infested. If a field "
+       "tests positive, how likely is it really infested?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.12,"sensitivity":0.88,"specificity":0.93})", "SOLVED"},
       // A group told with a clause of who they are, and the condition named by a pronoun.
       {"The swab is 88% sensitive and 96% specific. About 10% of the calves that come in with a cough turn out to "
        "have it. What is the PPV?",

@@ -368,6 +368,14 @@ bool ReadingSteps::names_the_condition(std::size_t at) const {
     const std::size_t named = t_[k + 2].text == "the" || lex(Lex::indefinite_articles).contains(t_[k + 2].text) ? k + 3 : k + 2;
     if (named != at && named < t_.size() && t_[named].text == w) return true;
   }
+  // "If a field tests positive, how likely is it really infested?": the state the asked sentence stresses as true.
+  const auto [start, end] = question_span(t_);
+  for (std::size_t k = start; k + 1 < end; ++k) {
+    if (!is_word_in(t_, k, Lex::truth_adverbs)) continue;
+    std::size_t said = k + 1;
+    while (said < end && (is_word_in(t_, said, Lex::being_verbs) || is_word_in(t_, said, Lex::articles))) ++said;
+    if (said != at && said < end && t_[said].text == w) return true;
+  }
   return false;
 }
 
