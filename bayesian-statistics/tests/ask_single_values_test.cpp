@@ -305,6 +305,11 @@ TEST(AskSingleValues, TheSentenceSubjectTellsApartInputsALabelFitsAlike) {
        "known sigma 6. What is the posterior mean?",
        "normal_normal_summary", R"({"prior_mean":500.0,"prior_sd":4.0,"sigma":6.0,"sample_mean":502.0,"n":25})",
        "SOLVED"},
+      // The prior named well before "normal", in its sentence.
+      {"My prior for a quarterback's true passer rating is normal with mean 90 and SD 8, and game-to-game SD is 18. "
+       "Over 12 games he averaged 97.4. What's the posterior mean rating?",
+       "normal_normal_summary",
+       R"({"prior_mean":90.0,"prior_sd":8.0,"sigma":18.0,"sample_mean":97.4,"n":12})", "SOLVED"},
       // One sentence about both: nothing tells the two means apart, and the question is not answered.
       {"Heights are normal with mean 170 and sd 5, and 36 people have mean 168.5 with known sigma 9. What is the "
        "posterior mean?",

@@ -239,7 +239,7 @@ void NotationSteps::half_widths() {
 // "the prior for the mean is normal with mean 500 g and SD 4 g", "a normal prior with standard deviation 5 on the true
 // mean": a normal prior told by the names of its parameters fills the prior's mean and sd.
 void NotationSteps::normal_prior_in_words() {
-  constexpr std::size_t kPriorReach = 6;   // words before "normal" that may call it the prior
+  constexpr std::size_t kPriorReach = 10;  // "my prior for a quarterback's true passer rating is normal"
   constexpr std::size_t kValueReach = 14;  // tokens after "normal" where its parameters are told
   std::optional<std::size_t> mean_input, sd_input;
   for (std::size_t j = 0; j < roles_.size(); ++j) {
