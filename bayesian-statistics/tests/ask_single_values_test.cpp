@@ -54,6 +54,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "positive twice and then came back negative on a third test. What's the probability she's infected?",
        "sequential_test_posterior",
        R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.96,"positives":2,"negatives":1})", "SOLVED"},
+      // A count's total said before it in its sentence, as a number of things, is said again.
+      {"12 brews in a row with no infection (12 of 12 clean). By Laplace's rule, the chance the next one is clean?",
+       "rule_of_succession", R"({"successes":12,"trials":12})", "SOLVED"},
       // A count "for" its total, written right between them.
       {"Our kicker went 9 for 9 on field goals this season. By Laplace's rule, the chance he makes the next one?",
        "rule_of_succession", R"({"successes":9,"trials":9})", "SOLVED"},

@@ -280,8 +280,18 @@ void NotationSteps::counts() {
     out_.read_tokens.push_back(*n);
     for (std::size_t m = k + 1; m < *n; ++m)
       if (is_symbol(t_, m, "/")) use(m, m);
+    total_said_before(k, *n);
     k = *n;
   }
+}
+
+// "17 batches in a row with no infection (17 of 17 clean)": the total of a count, said before it in its sentence
+// as a number of things, is that total said again.
+void NotationSteps::total_said_before(std::size_t count, std::size_t total) {
+  for (std::size_t m = sentence_start(t_, count); m < count; ++m)
+    if (!used_[m] && t_[m].kind == TokenKind::Number && t_[m].value == t_[total].value && !is_symbol(t_, m + 1, "%") &&
+        m + 1 < t_.size() && t_[m + 1].kind == TokenKind::Word && !is_stop_word(t_[m + 1].text))
+      use(m, m);
 }
 
 // "30% of 60 patients responded (18 patients)", "4.8% of 1,000 visitors", "of 200 residents, 41% backed it": a share

@@ -253,6 +253,7 @@ class NotationSteps {
   void counts_after_their_total();
   void counts_of_an_earlier_total();
   void counts_said_again();
+  void total_said_before(std::size_t count, std::size_t total);
   void prior_mean_said_again();
   void numbered_from_zero();
   void both_results_positive();
