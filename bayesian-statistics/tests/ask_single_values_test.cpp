@@ -371,6 +371,10 @@ TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThemAndWhen)
        "known standard deviation of 10. My 40 students averaged 70 this year. What is the posterior mean?",
        "normal_normal_summary", R"({"prior_mean":65.0,"prior_sd":6.0,"sigma":10.0,"sample_mean":70.0,"n":40})",
        "SOLVED"},
+      // The spread in a bracket after the value, called an sd.
+      {"A plot is 120 m long (SD 2 m) and 45 m wide (SD 1.5 m), measured independently. What's the exact standard "
+       "deviation of its area?",
+       "product_of_normals_exact_moments", R"({"mean_x":120.0,"sd_x":2.0,"mean_y":45.0,"sd_y":1.5})", "SOLVED"},
       // The things counted may be told in a clause of their own, or counted after their noun.
       {"I'd guess a hive yields about 30 kg of honey, give or take 5 kg (prior sd). Hives vary with a known sd of "
        "8 kg. We weighed 12 hives and they averaged 34 kg. What is the posterior mean yield?",

@@ -282,10 +282,10 @@ void NotationSteps::normal_prior_in_words() {
 }
 
 // "about 95 kg, give or take 5 kg (sd)", "around 8%, give or take 3 percentage points (one standard deviation)",
-// "the default rate is 8% with a standard deviation of 3%": a value told with its spread, the spread called a
-// standard deviation, is the location and the spread of a pair of inputs named alike ("prior_mean" and "prior_sd",
-// "mean" and "sd"). Of several pairs ("mean_x" and "sd_x", "mean_y" and "sd_y"), each value told so fills the next
-// pair, when as many are told as there are pairs.
+// "the default rate is 8% with a standard deviation of 3%", "120 m long (SD 2 m)": a value told with its spread, the
+// spread called a standard deviation, is the location and the spread of a pair of inputs named alike ("prior_mean"
+// and "prior_sd", "mean" and "sd"). Of several pairs ("mean_x" and "sd_x", "mean_y" and "sd_y"), each value told so
+// fills the next pair, when as many are told as there are pairs.
 void NotationSteps::value_with_its_sd() {
   constexpr std::size_t kValueReach = 16;  // tokens between the value and its spread: "kg of honey", "patients get …"
   constexpr std::size_t kLabelReach = 8;   // tokens between the spread and the words that call it an sd
@@ -317,8 +317,9 @@ void NotationSteps::value_with_its_sd() {
     return phrase_before(t_, label_end, Lex::sd_names);
   };
   for (std::size_t k = 1; k + 1 < t_.size() && told.size() <= pairs.size(); ++k) {
+    // "120 m long (SD 2 m)": a bracket after the value may hold its spread, called an sd.
     const bool sign = is_symbol(t_, k, "±");
-    if (!sign && t_[k].text != "with") continue;
+    if (!sign && t_[k].text != "with" && !is_symbol(t_, k, "(")) continue;
     // "± a standard deviation of 0.05", "with an sd of 3%": the spread may be called an sd before its value.
     std::size_t spread = k + 1;
     if (spread < t_.size() && lex(Lex::indefinite_articles).contains(t_[spread].text)) ++spread;
