@@ -317,9 +317,10 @@ void NotationSteps::value_with_its_sd() {
     return phrase_before(t_, label_end, Lex::sd_names);
   };
   for (std::size_t k = 1; k + 1 < t_.size() && told.size() <= pairs.size(); ++k) {
-    // "120 m long (SD 2 m)": a bracket after the value may hold its spread, called an sd.
+    // "120 m long (SD 2 m)": a bracket after the value may hold its spread, called an sd, and nothing else.
     const bool sign = is_symbol(t_, k, "±");
-    if (!sign && t_[k].text != "with" && !is_symbol(t_, k, "(")) continue;
+    const bool bracket = is_symbol(t_, k, "(");
+    if (!sign && t_[k].text != "with" && !bracket) continue;
     // "± a standard deviation of 0.05", "with an sd of 3%": the spread may be called an sd before its value.
     std::size_t spread = k + 1;
     if (spread < t_.size() && lex(Lex::indefinite_articles).contains(t_[spread].text)) ++spread;
@@ -331,6 +332,8 @@ void NotationSteps::value_with_its_sd() {
     if (label > 0 && spread < t_.size() && lex(Lex::approximation_words).contains(t_[spread].text)) ++spread;
     if ((!sign && label == 0) || spread >= t_.size() || used_[spread] || t_[spread].kind != TokenKind::Number)
       continue;
+    const std::size_t close = t_.size() > spread + 1 && t_[spread + 1].kind == TokenKind::Word ? spread + 2 : spread + 1;
+    if (bracket && !is_symbol(t_, close, ")")) continue;
     std::optional<std::size_t> value;
     for (std::size_t b = k; b-- > 0 && k - b <= kValueReach && !value;) {
       if (t_[b].kind == TokenKind::Number && !used_[b]) value = b;
