@@ -332,8 +332,9 @@ void NotationSteps::value_with_its_sd() {
     if (label > 0 && spread < t_.size() && lex(Lex::approximation_words).contains(t_[spread].text)) ++spread;
     if ((!sign && label == 0) || spread >= t_.size() || used_[spread] || t_[spread].kind != TokenKind::Number)
       continue;
-    const std::size_t close = t_.size() > spread + 1 && t_[spread + 1].kind == TokenKind::Word ? spread + 2 : spread + 1;
-    if (bracket && !is_symbol(t_, close, ")")) continue;
+    // The spread's unit may stand before the bracket closes: "(SD 2 m)".
+    const bool unit_after = spread + 1 < t_.size() && t_[spread + 1].kind == TokenKind::Word;
+    if (bracket && !is_symbol(t_, unit_after ? spread + 2 : spread + 1, ")")) continue;
     std::optional<std::size_t> value;
     for (std::size_t b = k; b-- > 0 && k - b <= kValueReach && !value;) {
       if (t_[b].kind == TokenKind::Number && !used_[b]) value = b;
