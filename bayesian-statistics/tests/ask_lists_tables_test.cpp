@@ -940,6 +940,9 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
       {"Three labs measured lead: 12.1 ppm (standard uncertainty 0.4), 11.6 ppm (0.3) and 12.5 ppm (0.6). What's the "
        "combined value if each result is weighted by its precision?",
        "inverse_variance_weighted_mean", {{"values", "[12.1, 11.6, 12.5]"}, {"uncertainties", "[0.4, 0.3, 0.6]"}}},
+      {"Three labs rated the same batch: one reported 38.2 IBU with a standard uncertainty of 1.5, another 35.9 ± 1.1 "
+       "and the third 40.1 ± 2.0. Combined value, weighting each by its precision?",
+       "inverse_variance_weighted_mean", {{"values", "[38.2, 35.9, 40.1]"}, {"uncertainties", "[1.5, 1.1, 2.0]"}}},
       // Once an uncertainty is named, the later ones may be told without the name.
       {"Three labs measured the coating: 2.31 mm (standard uncertainty 0.02 mm), 2.28 mm (0.03 mm) and 2.35 mm "
        "(0.05 mm). What's the combined best estimate if each lab is weighted by its precision?",

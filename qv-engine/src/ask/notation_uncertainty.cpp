@@ -55,11 +55,14 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
                                                                               bool labelled_before) const {
   const std::optional<UnitReading> unit = read_unit_after(t_, v);
   std::size_t k = v + 1 + (unit ? unit->token_count : 0);
-  // "12.1 ppm (standard uncertainty 0.4)", "100 cm3 std uncertainty 0.8": a short word the units do not know,
-  // right after the value and before its uncertainty in brackets or its label, is the value's unit all the same.
+  // "12.1 ppm (standard uncertainty 0.4)", "100 cm3 std uncertainty 0.8", "38.2 IBU with a standard uncertainty of
+  // 1.5": a short word the units do not know, right after the value and before its uncertainty in brackets, its
+  // label or "with", is the value's unit all the same.
   constexpr std::size_t kLongestUnitWord = 4;
+  const bool uncertainty_next = is_symbol(t_, k + 1, "(") || is_word(t_, k + 1, "with") ||
+                                table_phrase_at(t_, k + 1, Lex::uncertainty_labels);
   if (!unit && k + 1 < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].text) <= kLongestUnitWord &&
-      !is_stop_word(t_[k].text) && (is_symbol(t_, k + 1, "(") || table_phrase_at(t_, k + 1, Lex::uncertainty_labels)))
+      !is_stop_word(t_[k].text) && uncertainty_next)
     ++k;
   const bool bracketed = is_symbol(t_, k, "(");
   // "with a 2% (relative) standard uncertainty": the uncertainty, a share of the value, said before its label.
