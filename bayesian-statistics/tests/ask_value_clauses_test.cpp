@@ -44,6 +44,11 @@ TEST(AskValueClauses, TheValueAFactorIsForIsTheAlternatives) {
        "bayes_factor_binomial_simple", R"({"successes":9,"trials":30,"p0":0.1667,"p1":0.3})", "SOLVED"},
       {"Test p = 0.5 against p = 0.7 with 14 successes in 20 trials: Bayes factor?", "bayes_factor_binomial_simple",
        R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", "SOLVED"},
+      // Two probabilities set against each other: the first is the alternative's, the second the null's; the same
+      // values said before say the hypotheses again.
+      {"He says he wins 60% of his all-in hands, not the coin-flip 50%. He has won 34 of his last 52. What Bayes "
+       "factor do those results give for 60% against 50%?",
+       "bayes_factor_binomial_simple", R"({"successes":34,"trials":52,"p0":0.5,"p1":0.6})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -120,6 +120,7 @@ NotationReading NotationSteps::run() {
   ranges();
   sample_means();
   hypotheses();
+  probabilities_set_against_each_other();
   even_split_null();
   alternative_centred_on_the_null();
   one_sigma_marks();

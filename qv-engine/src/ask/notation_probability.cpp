@@ -382,6 +382,43 @@ void NotationSteps::hypotheses() {
   }
 }
 
+// "What Bayes factor do the results give for 60% against 50%?", "0.3 versus 0.1667": two success probabilities set
+// against each other are the alternative's, then the null's, as a factor for the first over the second is BF10.
+// The same values said elsewhere ("he wins 60% …, not the coin-flip 50%") say the hypotheses again.
+void NotationSteps::probabilities_set_against_each_other() {
+  std::optional<std::size_t> null, alternative;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    if (roles_[j].base != "p" || !roles_[j].qualifier.empty() || !numeric(p_.inputs[j]) || !free(j)) continue;
+    if (roles_[j].group == "0") null = j;
+    if (roles_[j].group == "1") alternative = j;
+  }
+  if (!null || !alternative) return;
+  const auto probability_at = [&](std::size_t k) -> std::optional<double> {
+    if (k >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number) return std::nullopt;
+    const double x = t_[k].value / (is_symbol(t_, k + 1, "%") ? 100.0 : 1.0);
+    return x > 0.0 && x < 1.0 ? std::optional(x) : std::nullopt;
+  };
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    const std::optional<double> first = probability_at(k);
+    if (!first) continue;
+    std::size_t joiner = is_symbol(t_, k + 1, "%") ? k + 2 : k + 1;
+    // "from 40% to 60%" sets no hypotheses against each other: "to" is left out.
+    if (!is_word_in(t_, joiner, Lex::comparing_words) && !is_word_in(t_, joiner, Lex::comparing_abbreviations))
+      continue;
+    const std::size_t other = is_word(t_, joiner + 1, "the") ? joiner + 2 : joiner + 1;
+    const std::optional<double> second = probability_at(other);
+    if (!second || *first == *second) continue;
+    give(*alternative, number_for(p_.inputs[*alternative], *first));
+    give(*null, number_for(p_.inputs[*null], *second));
+    use(k, is_symbol(t_, other + 1, "%") ? other + 1 : other);
+    for (std::size_t m = 0; m < t_.size(); ++m) {
+      const std::optional<double> again = probability_at(m);
+      if (again && (*again == *first || *again == *second)) use(m, is_symbol(t_, m + 1, "%") ? m + 1 : m);
+    }
+    return;
+  }
+}
+
 // The input of a null hypothesis's success probability (p0), when it is still open.
 std::optional<std::size_t> NotationSteps::open_null_probability() const {
   for (std::size_t j = 0; j < roles_.size(); ++j)

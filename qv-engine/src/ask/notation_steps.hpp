@@ -255,6 +255,7 @@ class NotationSteps {
   void counts_said_again();
   void total_said_before(std::size_t count, std::size_t total);
   void prior_mean_said_again();
+  void probabilities_set_against_each_other();
   void numbered_from_zero();
   void both_results_positive();
   void counts_by_place();
