@@ -1,0 +1,121 @@
+// Test results counted by their verdicts: "+, +, -", "positive, positive, then negative", "two tests came back
+// positive and one negative", "both results positive".
+#include "ask/notation_steps.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+namespace notation {
+
+// The free input that counts results of a kind ("number of positive results").
+std::optional<std::size_t> NotationSteps::counting_results(std::string_view kind) const {
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+    if (free(j) && counts_results(p_.inputs[j], kind)) return j;
+  return std::nullopt;
+}
+
+// "results: +, +, −, −": test results written as signs are the numbers of positive and negative results, for a
+// capability that counts each.
+void NotationSteps::results_written_as_signs() {
+  if (!writes("+")) return;
+  const std::optional<std::size_t> positives = counting_results("positive"), negatives = counting_results("negative");
+  if (!positives || !negatives) return;
+  const auto sign = [&](std::size_t k) {
+    return k < t_.size() && !used_[k] && (is_symbol(t_, k, "+") || is_symbol(t_, k, "-")) &&
+           (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Number);
+  };
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (!sign(k) || (k > 0 && t_[k - 1].kind != TokenKind::Symbol)) continue;
+    std::vector<std::size_t> run{k};
+    while (is_symbol(t_, run.back() + 1, ",") && sign(run.back() + 2)) run.push_back(run.back() + 2);
+    if (run.size() < 2) continue;
+    std::int64_t plus = 0;
+    for (std::size_t s : run) plus += is_symbol(t_, s, "+") ? 1 : 0;
+    give(*positives, InputValue{plus});
+    give(*negatives, InputValue{static_cast<std::int64_t>(run.size()) - plus});
+    use(run.front(), run.back());
+    return;
+  }
+}
+
+std::vector<std::size_t> verdict_run_at(const Tokens& t, std::size_t k) {
+  if (!is_word_in(t, k, Lex::verdict_names)) return {};
+  std::vector<std::size_t> run{k};
+  for (;;) {
+    std::size_t next = run.back() + 1;
+    while (next < t.size() && (is_symbol(t, next, ",") || is_word_in(t, next, Lex::result_run_joiners))) ++next;
+    if (next == run.back() + 1 || !is_word_in(t, next, Lex::verdict_names)) break;
+    run.push_back(next);
+  }
+  return run.size() >= 2 ? run : std::vector<std::size_t>{};
+}
+
+// "positive, positive, then negative": test results written one by one as verdicts, likewise.
+void NotationSteps::results_written_as_verdicts() {
+  const std::optional<std::size_t> positives = counting_results("positive"), negatives = counting_results("negative");
+  if (!positives || !negatives) return;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    const std::vector<std::size_t> run = used_[k] ? std::vector<std::size_t>{} : verdict_run_at(t_, k);
+    if (run.empty()) continue;
+    std::int64_t plus = 0;
+    for (std::size_t r : run) plus += lex(Lex::verdict_names).value_of(t_[r].text) == "positive" ? 1 : 0;
+    give(*positives, InputValue{plus});
+    give(*negatives, InputValue{static_cast<std::int64_t>(run.size()) - plus});
+    use(run.front(), run.back());
+    return;
+  }
+}
+
+// "Two tests came back positive and one negative": a count followed, within a few words, by the verdict it counts
+// is the number of results of that verdict; each verdict is counted once.
+void NotationSteps::results_counted_by_verdict() {
+  const std::optional<std::size_t> positives = counting_results("positive"), negatives = counting_results("negative");
+  if (!positives || !negatives) return;
+  constexpr std::size_t kReach = 4;  // "2 tests came back positive"
+  std::optional<std::size_t> told_positive, told_negative;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || is_symbol(t_, k + 1, "%")) continue;
+    // "positive three times and negative once": a joiner starts another item's words.
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach && t_[j].kind == TokenKind::Word &&
+                                !lex(Lex::list_joiners).contains(t_[j].text);
+         ++j) {
+      const std::optional<std::string_view> verdict = lex(Lex::verdict_names).value_of(t_[j].text);
+      if (!verdict) continue;
+      std::optional<std::size_t>& told = *verdict == "positive" ? told_positive : told_negative;
+      if (told) return;
+      told = k;
+      break;
+    }
+  }
+  for (const auto& [told, input] : {std::pair{told_positive, positives}, std::pair{told_negative, negatives}}) {
+    if (!told) continue;
+    give(*input, InputValue{static_cast<std::int64_t>(t_[*told].value)});
+    use(*told, *told);
+  }
+}
+
+// "After both positives", "both tests came back positive": two results told together by "both", every one of
+// them positive, to a capability that counts positive results and needs no count of negative ones.
+void NotationSteps::both_results_positive() {
+  constexpr std::size_t kReach = 4;  // "both tests came back positive"
+  std::optional<std::size_t> positives;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    if (p_.inputs[j].required && meaning_holds(p_.inputs[j], {"number", "negative"})) return;
+    if (free(j) && meaning_holds(p_.inputs[j], {"number", "positive"})) positives = j;
+  }
+  if (!positives) return;
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (!is_word(t_, k, "both")) continue;
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach && !ends_sentence(t_[j]); ++j) {
+      if (t_[j].kind == TokenKind::Number) break;
+      if (!is_word_in(t_, j, Lex::positive_verdict_words)) continue;
+      give(*positives, InputValue{std::int64_t{2}});
+      use(k, k);
+      return;
+    }
+  }
+}
+
+}  // namespace notation
+}  // namespace qv
