@@ -405,7 +405,7 @@ void NotationSteps::probabilities_set_against_each_other() {
     // "from 40% to 60%" sets no hypotheses against each other: "to" is left out.
     if (!is_word_in(t_, joiner, Lex::comparing_words) && !is_word_in(t_, joiner, Lex::comparing_abbreviations))
       continue;
-    const std::size_t other = is_word(t_, joiner + 1, "the") ? joiner + 2 : joiner + 1;
+    const std::size_t other = is_word_in(t_, joiner + 1, Lex::articles) ? joiner + 2 : joiner + 1;
     const std::optional<double> second = probability_at(other);
     if (!second || *first == *second) continue;
     give(*alternative, number_for(p_.inputs[*alternative], *first));
