@@ -169,11 +169,12 @@ void NotationSteps::prior_mean_said_again() {
     const std::size_t sentence = sentence_start(t_, i);
     const std::size_t from = sentence > 0 ? sentence_start(t_, sentence - 1) : sentence;
     for (std::size_t k = from; k < std::min(end, asked_from); ++k) {
-      if (used_[k] || t_[k].kind != TokenKind::Number || (k >= i && k <= call->last)) continue;
-      const bool percent = is_symbol(t_, k + 1, "%");
-      const double share = percent ? t_[k].value / 100.0 : t_[k].value;
-      if (share <= 0 || share >= 1 || std::fabs(share - mean) > kRounding || !told_roughly(k)) continue;
-      use(k, percent ? k + 1 : k);
+      if (k >= i && k <= call->last) continue;
+      const std::optional<std::pair<double, std::size_t>> share = probability_at(k);
+      if (!share || share->first <= 0 || share->first >= 1 || std::fabs(share->first - mean) > kRounding ||
+          !told_roughly(k))
+        continue;
+      use(k, share->second);
     }
   }
 }

@@ -393,28 +393,28 @@ void NotationSteps::probabilities_set_against_each_other() {
     if (roles_[j].group == "1") alternative = j;
   }
   if (!null || !alternative) return;
-  const auto probability_at = [&](std::size_t k) -> std::optional<double> {
-    if (k >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number) return std::nullopt;
-    const double x = t_[k].value / (is_symbol(t_, k + 1, "%") ? 100.0 : 1.0);
-    return x > 0.0 && x < 1.0 ? std::optional(x) : std::nullopt;
+  // A probability strictly between 0 and 1, with the token that ends it.
+  const auto share_at = [&](std::size_t k) -> std::optional<std::pair<double, std::size_t>> {
+    const std::optional<std::pair<double, std::size_t>> p = probability_at(k);
+    return p && p->first > 0.0 && p->first < 1.0 ? p : std::nullopt;
   };
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    const std::optional<double> first = probability_at(k);
+    const std::optional<std::pair<double, std::size_t>> first = share_at(k);
     if (!first) continue;
-    std::size_t joiner = is_symbol(t_, k + 1, "%") ? k + 2 : k + 1;
+    const std::size_t joiner = first->second + 1;
     // "from 40% to 60%" sets no hypotheses against each other: "to" is left out.
     if (!is_word_in(t_, joiner, Lex::comparing_words) && !is_word_in(t_, joiner, Lex::comparing_abbreviations))
       continue;
     const std::size_t other = is_word_in(t_, joiner + 1, Lex::articles) ? joiner + 2 : joiner + 1;
-    const std::optional<double> second = probability_at(other);
-    if (!second || *first == *second) continue;
-    give(*alternative, number_for(p_.inputs[*alternative], *first));
-    give(*null, number_for(p_.inputs[*null], *second));
-    use(k, is_symbol(t_, other + 1, "%") ? other + 1 : other);
-    for (std::size_t m = 0; m < t_.size(); ++m) {
-      const std::optional<double> again = probability_at(m);
-      if (again && (*again == *first || *again == *second)) use(m, is_symbol(t_, m + 1, "%") ? m + 1 : m);
-    }
+    const std::optional<std::pair<double, std::size_t>> second = share_at(other);
+    if (!second || first->first == second->first) continue;
+    give(*alternative, number_for(p_.inputs[*alternative], first->first));
+    give(*null, number_for(p_.inputs[*null], second->first));
+    use(k, second->second);
+    for (std::size_t m = 0; m < t_.size(); ++m)
+      if (const std::optional<std::pair<double, std::size_t>> again = share_at(m);
+          again && (again->first == first->first || again->first == second->first))
+        use(m, again->second);
     return;
   }
 }

@@ -375,10 +375,6 @@ void ReadingSteps::asked_quantity() {
     doubt("the asked 'prior' quantity comes before the posterior this capability works with");
 }
 
-// Why a question that singles out none of the capability's results is not asked for its primary one: it asks with a
-// word of some result that is no word of this capability's name, and then this capability does not give it; it
-// speaks of another result of this one; or the primary result states an order of two things that the question does
-// not. None when the primary result is what it asks for ("Posterior?", "work out the A/B test").
 // "density: m = 45.3 ± 0.2 g, V = 16.8 ± 0.3 cm3 … u(rho)?": of a capability whose results are of several operations
 // (a product's and a quotient's), the question says none, in words or signs.
 bool ReadingSteps::says_no_operation_of_several() const {
@@ -403,6 +399,10 @@ bool ReadingSteps::says_no_operation_of_several() const {
   return true;
 }
 
+// Why a question that singles out none of the capability's results is not asked for its primary one: it asks with a
+// word of some result that is no word of this capability's name, and then this capability does not give it; it
+// speaks of another result of this one; or the primary result states an order of two things that the question does
+// not. None when the primary result is what it asks for ("Posterior?", "work out the A/B test").
 std::optional<std::string> ReadingSteps::why_no_default_result() const {
   // "One capacitor just failed. What's the chance it came from each supplier?": a value asked for each item is no
   // main result that is a single value.
