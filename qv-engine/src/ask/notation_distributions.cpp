@@ -187,6 +187,13 @@ std::vector<std::string> NotationSteps::groups_of(const FamilyInfo& f) const {
   return groups;
 }
 
+// The group the token names, when it is one of `groups`.
+std::optional<std::string> NotationSteps::group_among(const Token& t, const std::vector<std::string>& groups) {
+  std::optional<std::string> g = group_name(t);
+  if (!g || std::find(groups.begin(), groups.end(), *g) == groups.end()) return std::nullopt;
+  return g;
+}
+
 // The group named just before the call ("A ~ Beta(...)", "B's posterior is Beta(...)").
 std::optional<std::string> NotationSteps::group_before(std::size_t i, const std::vector<std::string>& groups,
                                                        std::size_t reach) const {
@@ -199,14 +206,10 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
     // itself ("The old one, call it A, got 37 of 410").
     if (tok.raw == "," && !aside_passed) {
       std::size_t open = k;
-      const auto names_a_group = [&](std::size_t j) {
-        const std::optional<std::string> g = group_name(t_[j]);
-        return g && std::find(groups.begin(), groups.end(), *g) != groups.end();
-      };
       bool named = false;
       while (open > 0 && k - open < kAside && t_[open - 1].raw != "," && t_[open - 1].kind == TokenKind::Word) {
         --open;
-        named = named || names_a_group(open);
+        named = named || group_among(t_[open], groups).has_value();
       }
       if (open > 0 && k - open < kAside && t_[open - 1].raw == "," && !named) {
         aside_passed = true;
@@ -219,13 +222,13 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
                         (tok.spelled || (k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word &&
                                          t_[k + 1].text.size() > 3 && t_[k + 1].text.ends_with('s')));
     if (counts) break;
-    std::optional<std::string> g = group_name(tok);
+    std::optional<std::string> g = group_among(tok, groups);
     // "prob A beats B, posteriors Beta(12, 40) …": the group a comparison ends with is compared, not labelled.
     const bool compared = k > 0 && lex(Lex::leading_comparisons).contains(t_[k - 1].text);
     // "A/B posteriors Beta(45, 955) vs Beta(61, 940)": groups written around a slash name the pair, not one group.
     const bool paired = k > 0 && t_[k - 1].raw == "/" && !tok.space_before;
     if (paired) break;
-    if (g && !compared && std::find(groups.begin(), groups.end(), *g) != groups.end()) return g;
+    if (g && !compared) return g;
     if (compared) break;
     if (tok.kind == TokenKind::Number) break;
   }
@@ -239,11 +242,9 @@ std::optional<std::string> NotationSteps::group_after(std::size_t last, const st
   ++k;
   if (k < t_.size() && lex(Lex::articles).contains(t_[k].text)) ++k;
   if (k >= t_.size()) return std::nullopt;
-  const std::optional<std::string> g = group_name(t_[k]);
   // "for A beats B": a group a comparison follows is compared, not labelled.
   const bool compared = k + 1 < t_.size() && lex(Lex::leading_comparisons).contains(t_[k + 1].text);
-  if (!g || compared || std::find(groups.begin(), groups.end(), *g) == groups.end()) return std::nullopt;
-  return g;
+  return compared ? std::nullopt : group_among(t_[k], groups);
 }
 
 bool NotationSteps::takes_another_family(const FamilyInfo& f) const {

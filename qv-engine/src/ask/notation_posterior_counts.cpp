@@ -186,9 +186,7 @@ std::optional<std::string> NotationSteps::group_named_after_total(std::size_t to
   constexpr std::size_t kReach = 5;  // "players shown bundle A"
   for (std::size_t k = total + 1; k < t_.size() && k <= total + kReach && t_[k].kind == TokenKind::Word; ++k) {
     if (is_word_in(t_, k, Lex::group_phrase_ends)) break;
-    if (const std::optional<std::string> g = group_name(t_[k]);
-        g && std::find(groups.begin(), groups.end(), *g) != groups.end())
-      return g;
+    if (std::optional<std::string> g = group_among(t_[k], groups)) return g;
   }
   return std::nullopt;
 }

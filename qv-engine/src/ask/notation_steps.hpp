@@ -132,6 +132,7 @@ class NotationSteps {
   // ---- distributions written with their parameters ----
   std::optional<std::size_t> parameter_input(const FamilyInfo& f, std::size_t k, const std::string& group) const;
   std::vector<std::string> groups_of(const FamilyInfo& f) const;
+  static std::optional<std::string> group_among(const Token& t, const std::vector<std::string>& groups);
   // `reach`: the tokens looked back over; a count's clause may name its group further back than a call does.
   std::optional<std::string> group_before(std::size_t i, const std::vector<std::string>& groups,
                                           std::size_t reach = 6) const;

@@ -667,7 +667,6 @@ void ReadingSteps::counts_in_words(const WordShares& shares) {
     }
   for (const auto& [p, k] : counts)
     if (!consumed_[p] && is_repetition(p)) ++r_.unread;
-  verdict_told_once();
 }
 
 // "reacted positive twice and then came back negative on a third test": a verdict reported once, without a count,

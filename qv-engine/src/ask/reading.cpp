@@ -213,6 +213,7 @@ Reading ReadingSteps::run() {
   group_shares();
   favoured_over_other();
   numbers();
+  verdict_told_once();
   trials_from_failures(failures);
   difference_of_two_values();
   choices();
