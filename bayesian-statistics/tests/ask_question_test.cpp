@@ -1280,6 +1280,15 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        R"({"prior_mean":50.0,"prior_sd":5.0,"sigma":12.0,"sample_mean":53.0,"n":36,"level":0.9})", "upper", ""},
       {"3 shifts make 40%, 35%, 25% of output, defect rates 2%, 3%, 5%. overal defect rate for the plant?",
        "total_probability", R"({"priors":[0.4,0.35,0.25],"conditionals":[0.02,0.03,0.05]})", "p_b", "0.031"},
+      // So is a short word with one vowel written for another ("lowar").
+      {"Beta(12, 30) posterior: 95% HDI, give the lowar end", "beta_hdi",
+       R"({"alpha":12.0,"beta":30.0,"level":0.95})", "lower", ""},
+      // A slip in a word the reader knows from its own tables is mended too ("chacne"), and so is a slip in a part
+      // of a hyphenated word ("higest-density").
+      {"Beta(20, 80) posterior: what is the chacne that the rate is above 0.25?", "beta_posterior_tail_probability",
+       R"({"alpha":20.0,"beta":80.0,"threshold":0.25})", "prob_above", ""},
+      {"Beta(12, 30) posterior: what is the 95% higest-density interval?", "beta_hdi",
+       R"({"alpha":12.0,"beta":30.0,"level":0.95})", "lower", ""},
       // So is a longer word ("expectd"), unless both words are forms of one ending ("weighings").
       {"payoffs [[30, 50], [10, 60]], rows actions, columns states, probs 0.3 and 0.7. best expectd profit?",
        "expected_value_decision", R"({"payoffs":[[30,50],[10,60]],"probabilities":[0.3,0.7]})",

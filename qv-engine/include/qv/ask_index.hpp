@@ -66,6 +66,10 @@ struct CapabilityIndex {
   // The words of the results' everyday names that the model's texts do not hold ("omission" of "false omission
   // rate"), sorted: they take no part in choosing a capability, but a slip in one is mended to it.
   std::vector<std::string> result_name_words;
+  // The other words of English the reader knows, sorted: the inputs' everyday words and the lexicon's words that
+  // are neither terms of the vocabulary nor words of the results' names. A slip in one ("chacne", "valeu") is
+  // mended to it as a slip in a term is.
+  std::vector<std::string> known_words;
   // Every word that names a result of some capability: its meaning's, its symbol's and its everyday names'.
   WordSet output_words;
   // The procedures that take two or more chances written as conditional probabilities ("P(B|A)", "sensitivity

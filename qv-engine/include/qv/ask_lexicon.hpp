@@ -500,6 +500,10 @@ class Lexicon {
 const Lexicon& lexicon();
 inline const LexTable& lex(Lex table) { return lexicon()[table]; }
 
+// Every word the built-in lexicon's tables hold, their phrases' words too, sorted: words of English, none of them
+// a slip.
+const std::vector<std::string>& lexicon_words();
+
 // Whether the text holds every word (or phrase) of the lexicon's table: "state probabilities (sum to 1)" holds the
 // table that names an input of the states' probabilities.
 bool text_holds_all(std::string_view text, Lex table);

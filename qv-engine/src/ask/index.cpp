@@ -289,6 +289,12 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     }
     index.placing_words.emplace(p.key, std::move(words));
   }
+  WordSet known;
+  known.extend(lexicon_words());
+  for (const std::string& w : index.everyday_words) known.insert(w);
+  for (const std::string& w : known)
+    if (!df.contains(w) && !result_names.contains(w)) index.known_words.push_back(w);
+  sort_strings(index.known_words);
   add_postings(index);
   return index;
 }

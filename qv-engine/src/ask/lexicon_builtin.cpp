@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ranges>
+#include <string>
 #include <string_view>
 
 #include "qv/ask_lexicon.hpp"
@@ -22,6 +24,23 @@ const Lexicon& lexicon() {
     return std::move(*parsed);
   }();
   return built_in;
+}
+
+const std::vector<std::string>& lexicon_words() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> all;
+    const auto add = [&](Lex table) {
+      for (const std::string& entry : lex(table).words())
+        for (const auto part : std::views::split(entry, ' ')) all.emplace_back(std::string_view(part));
+    };
+#define QV_ADD_LEXICON_WORDS_(name, shape) add(Lex::name);
+    QV_LEXICON_TABLES(QV_ADD_LEXICON_WORDS_)
+#undef QV_ADD_LEXICON_WORDS_
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+  }();
+  return words;
 }
 
 bool text_holds_all(std::string_view text, Lex table) {
