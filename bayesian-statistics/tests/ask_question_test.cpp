@@ -1283,9 +1283,13 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // So is a short word with one vowel written for another ("lowar").
       {"Beta(12, 30) posterior: 95% HDI, give the lowar end", "beta_hdi",
        R"({"alpha":12.0,"beta":30.0,"level":0.95})", "lower", ""},
-      // A slip in a word the reader knows from its own tables is mended too ("chacne"), and so is a slip in a part
-      // of a hyphenated word ("higest-density").
+      // A slip in a word the reader knows from its own tables is mended too ("chacne", "likley", a letter typed twice
+      // in "chaance"), and so is a slip in a part of a hyphenated word ("higest-density").
       {"Beta(20, 80) posterior: what is the chacne that the rate is above 0.25?", "beta_posterior_tail_probability",
+       R"({"alpha":20.0,"beta":80.0,"threshold":0.25})", "prob_above", ""},
+      {"Beta(20, 80) posterior: how likley is it that the rate is above 0.25?", "beta_posterior_tail_probability",
+       R"({"alpha":20.0,"beta":80.0,"threshold":0.25})", "prob_above", ""},
+      {"Beta(20, 80) posterior: what is the chaance that the rate is above 0.25?", "beta_posterior_tail_probability",
        R"({"alpha":20.0,"beta":80.0,"threshold":0.25})", "prob_above", ""},
       {"Beta(12, 30) posterior: what is the 95% higest-density interval?", "beta_hdi",
        R"({"alpha":12.0,"beta":30.0,"level":0.95})", "lower", ""},

@@ -171,8 +171,8 @@ bool another_word_between(std::string_view written, std::string_view term) {
   return a.size() >= 2 && b.size() >= 2 && a.find_first_of(b) == std::string_view::npos;
 }
 
-// "uper", "knwon", "overal": whether `term` is the written word `w` with a letter left out, or with two
-// neighbouring letters swapped, keeping its first letter.
+// "uper", "knwon", "overal", "tiimes": whether `term` is the written word `w` with a letter left out, with two
+// neighbouring letters swapped or with a letter typed twice, keeping its first letter.
 bool is_plain_slip_of(std::string_view w, std::string_view term) {
   if (term.empty() || term.front() != w.front() || term == w) return false;
   if (term.size() == w.size() + 1) {
@@ -183,6 +183,9 @@ bool is_plain_slip_of(std::string_view w, std::string_view term) {
       if (w[k] == term[k + 1] && w[k + 1] == term[k] && term.substr(0, k) == w.substr(0, k) &&
           term.substr(k + 2) == w.substr(k + 2))
         return true;
+  } else if (w.size() == term.size() + 1) {
+    for (std::size_t k = 1; k < w.size(); ++k)
+      if (w[k] == w[k - 1] && w.substr(0, k) == term.substr(0, k) && w.substr(k + 1) == term.substr(k)) return true;
   }
   return false;
 }
@@ -199,17 +202,16 @@ bool is_vowel_slip_of(std::string_view w, std::string_view term) {
   return differ == 1;
 }
 
-// "shoud", "actualy", "distnace": whether `term`, a word of English the reader knows, is the written word `w` with a
-// letter left out, a letter typed twice or two neighbouring letters swapped, both of five letters or more and
-// ending alike. Such words are everyday English, and an unknown word a letter away from one at its end is as often
-// another form of it ("later", "tablet", "faulty") as a slip.
+// "shoud", "actualy", "distnace", "housr": whether `term`, a word of English the reader knows, is the written word
+// `w` of five letters or more with a letter left out, a letter typed twice or two neighbouring letters swapped,
+// ending alike but for a swap. Such words are everyday English, and an unknown word a letter away from one at its
+// end is as often another form of it ("later", "tablet", "faulty") as a slip.
 bool is_slip_of_known_word(std::string_view w, std::string_view term) {
   constexpr std::size_t kShortestKnownSlip = 5;
-  if (w.size() < kShortestKnownSlip || term.size() < kShortestKnownSlip || w.back() != term.back()) return false;
-  if (is_plain_slip_of(w, term)) return true;
-  for (std::size_t k = 1; k < w.size() && w.size() == term.size() + 1; ++k)
-    if (w[k] == w[k - 1] && w.substr(0, k) == term.substr(0, k) && w.substr(k + 1) == term.substr(k)) return true;
-  return false;
+  if (w.size() < kShortestKnownSlip || term.size() < 2) return false;
+  const bool swapped_at_end = w.size() == term.size() && w.back() == term[term.size() - 2];
+  if (w.back() != term.back() && !swapped_at_end) return false;
+  return is_plain_slip_of(w, term);
 }
 
 // The one word among `terms` that the written word `w` is a slip of, by `slip`; none where two are, and no number
