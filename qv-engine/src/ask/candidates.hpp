@@ -1,5 +1,5 @@
-// The steps of the candidate road that live in files of their own, beside its entry in ask.cpp: the doubts that
-// negations and rival capabilities raise, and the choice among the readings.
+// The steps of the candidate road that live in files of their own, beside its entry in ask.cpp: misspelt words
+// mended, the doubts that negations and rival capabilities raise, and the choice among the readings.
 #pragma once
 
 #include <string>
@@ -12,6 +12,10 @@
 #include "qv/pack.hpp"
 
 namespace qv::reader {
+
+// Every misspelt word read as the word it stands for ("probabilty", "varience"); each part of a hyphenated word on
+// its own ("firts-order").
+Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens);
 
 // Adds to each reading the doubt of the first negation in the question that leaves the reading otherwise than
 // it reads it.
