@@ -212,6 +212,18 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "p_a_given_b", "0.636363636364"},
       {"P(A) = 30%, P(B|A) = 80%, P(B|A') = 10%; P(B)?", "bayes_theorem",
        R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_b", "0.31"},
+      // Events named by words, the complement by "no" or by a word of its own, a test's result by its sign.
+      {"P(fault) = 0.04, P(alarm | fault) = 0.95, P(alarm | no fault) = 0.02. What is P(fault | alarm)?",
+       "bayes_theorem", R"({"p_a":0.04,"p_b_given_a":0.95,"p_b_given_not_a":0.02})", "p_a_given_b", ""},
+      {"P(rain) = 0.3, P(cloudy | rain) = 0.9, P(cloudy | dry) = 0.4. P(rain | cloudy)?", "bayes_theorem",
+       R"({"p_a":0.3,"p_b_given_a":0.9,"p_b_given_not_a":0.4})", "p_a_given_b", "0.490909090909"},
+      {"P(D) = 0.02, P(T+|D) = 0.97, P(T+|¬D) = 0.05 → P(D|T+)?", "bayes_theorem",
+       R"({"p_a":0.02,"p_b_given_a":0.97,"p_b_given_not_a":0.05})", "p_a_given_b", ""},
+      {"p(leak)=0.07, p(flag|leak)=0.9, p(flag|sealed)=0.05, p(leak|flag)?", "bayes_theorem",
+       R"({"p_a":0.07,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_a_given_b", ""},
+      // The partition's chances asked the other way round from the stated ones are its posterior.
+      {"Machines M1, M2, M3: P(M) = (0.2, 0.3, 0.5), P(jam | M) = (0.05, 0.02, 0.01). P(M | jam)?",
+       "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.05,0.02,0.01]})", "posterior", ""},
       // The complement of the asked event, written "not A", "~H", "A'" or "1 - P(A|B)".
       {"P(A) = 0.01, P(B|A) = 0.9, P(B|not A) = 0.05. What is P(not A|B)?", "bayes_theorem",
        R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_not_a_given_b", "0.846153846154"},

@@ -141,6 +141,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(event_auxiliaries, Words)               \
   X(event_falsity_words, Words)             \
   X(event_introducers, Words)               \
+  X(event_negations, Words)                 \
   X(event_truth_verbs, Words)               \
   X(event_truth_words, Words)               \
   X(every_group_words, Words)               \

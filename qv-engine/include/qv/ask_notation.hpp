@@ -19,6 +19,9 @@ struct NotationReading {
   std::vector<std::pair<std::string, InputValue>> values;  // (input symbol, value) in the order read
   std::vector<std::size_t> read_tokens;  // the tokens that stated them
   std::optional<std::string> asked;  // an output asked for in probability notation ("P(A|B)?")
+  // A result asked in probability notation that the capability does not give ("P(S | defect)?", a posterior, of a
+  // capability of the total probability).
+  bool asks_another_result = false;
   // Parameters of a distribution of another family than the capability's ("Gamma(3, 2)" to a beta capability):
   // values stated that this capability cannot take.
   std::size_t foreign_values = 0;

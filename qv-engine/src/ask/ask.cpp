@@ -401,6 +401,18 @@ bool tells_a_count(const Tokens& tokens) {
   return false;
 }
 
+// "P(alarm | fault)", "p(flag|clean)": a conditional probability written in notation, whatever its events' names.
+bool writes_a_conditional_probability(const Tokens& tokens) {
+  constexpr std::size_t kReach = 8;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    const bool opens = (tokens[k].text == "p" || tokens[k].text == "pr") && tokens[k + 1].raw == "(" &&
+                       !tokens[k + 1].space_before;
+    for (std::size_t j = k + 2; opens && j < tokens.size() && j < k + kReach && tokens[j].raw != ")"; ++j)
+      if (tokens[j].raw == "|" || tokens[j].text == "given") return true;
+  }
+  return false;
+}
+
 // "E = ½ m v²", "V = π r² h": a name set equal to letters, a formula the question writes.
 bool writes_a_formula_of_letters(const Tokens& tokens) {
   for (std::size_t k = 1; k + 2 < tokens.size(); ++k)
@@ -458,7 +470,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
       if (!read && p) read_candidate(*p, 0.0f);
     }
   };
-  if (tells_shares_of_groups(tokens)) read_too(index.conditional_keys);
+  if (tells_shares_of_groups(tokens) || writes_a_conditional_probability(tokens)) read_too(index.conditional_keys);
   // A formula written with letters is read by the capabilities that compute a formula of that kind.
   if (writes_a_formula_of_letters(tokens)) read_too(index.formula_keys);
   // What each action earns or loses, told as a story, is read by the capabilities that take a decision table.

@@ -99,6 +99,7 @@ NotationReading NotationSteps::run() {
   probability_terms();
   indexed_probabilities();
   probabilities_term_by_term();
+  inverse_conditional_asked();
   binomial_model();
   share_with_its_count();
   count_aliases();

@@ -35,7 +35,7 @@ std::optional<NotationSteps::Event> NotationSteps::event_of_symbol(std::string_v
 }
 
 bool NotationSteps::is_negation(const Tokens& t, std::size_t k) {
-  return is_word(t, k, "not") || is_symbol(t, k, "~") || is_symbol(t, k, "¬");
+  return is_word_in(t, k, Lex::event_negations) || is_symbol(t, k, "~") || is_symbol(t, k, "¬");
 }
 
 // "complement of P(A|B)", "the complement of the posterior P(A|B)": "complement of" with at most a few words
@@ -57,14 +57,18 @@ std::optional<NotationSteps::Term> NotationSteps::term_at(std::size_t i) const {
   std::size_t k = i + 2;
   const bool complement = is_negation(t_, k);
   if (complement) ++k;
-  // "P(support ticket | churn)": an event may be named by a few words.
+  // "P(support ticket | churn)": an event may be named by a few words; "P(T+ | D)", "P(+ | D)": a test's result by
+  // its sign, alone or glued to a name.
   constexpr std::size_t kEventWords = 3;
+  const auto sign_at = [&](std::size_t at) { return is_symbol(t_, at, "+") || is_symbol(t_, at, "-"); };
   const auto event_name = [&](std::size_t& at) -> std::optional<std::string> {
     std::string name;
     for (std::size_t words = 0; words < kEventWords && at < t_.size() && t_[at].kind == TokenKind::Word &&
                                 t_[at].text != "given";
          ++words)
       name += (name.empty() ? "" : " ") + t_[at++].text;
+    const bool ends = is_symbol(t_, at + 1, "|") || is_symbol(t_, at + 1, ")");
+    if (sign_at(at) && ends && (name.empty() || !t_[at].space_before)) name += t_[at++].raw;
     if (name.empty()) return std::nullopt;
     return name;
   };
@@ -162,6 +166,36 @@ std::optional<NotationSteps::Term> NotationSteps::spoken_term_at(std::size_t i) 
   return term;
 }
 
+// "P(fault) = 0.04, P(alarm | fault) = 0.95, P(alarm | clean) = 0.02": the one condition never itself an event
+// whose probability is told, beside one that is, of the same evidence, is the other's complement. Read so only
+// where the question names more events than the capability has.
+void NotationSteps::complement_named_by_its_own(std::vector<Term>& terms, std::vector<std::string>& names) {
+  const auto is_event = [&](const std::string& n) {
+    return std::any_of(terms.begin(), terms.end(), [&](const Term& t) { return t.e.event == n; });
+  };
+  const auto conditions_of = [&](const std::string& evidence) {
+    std::vector<std::string> given;
+    for (const Term& t : terms)
+      if (t.e.event == evidence && !t.e.given.empty() && !t.e.negated) given.push_back(t.e.given);
+    return given;
+  };
+  std::optional<std::pair<std::string, std::string>> found;  // (the complement's own name, the event's)
+  for (const Term& t : terms) {
+    const std::vector<std::string> given = conditions_of(t.e.event);
+    if (given.size() != 2 || is_event(given[0]) == is_event(given[1])) continue;
+    const auto pair = is_event(given[0]) ? std::pair{given[1], given[0]} : std::pair{given[0], given[1]};
+    if (found && *found != pair) return;
+    found = pair;
+  }
+  if (!found) return;
+  for (Term& t : terms)
+    if (t.e.given == found->first) {
+      t.e.given = found->second;
+      t.e.negated = true;
+    }
+  std::erase(names, found->first);
+}
+
 std::optional<NotationSteps::Event> NotationSteps::renamed(const Term& term, const std::vector<std::string>& names,
                                                           const std::vector<std::string>& map) {
   auto rename = [&](const std::string& n) -> std::string {
@@ -210,6 +244,7 @@ void NotationSteps::probability_terms() {
     terms.push_back(std::move(*term));
     i = terms.back().last;
   }
+  if (names.size() > letters.size()) complement_named_by_its_own(terms, names);
   if (terms.empty() || names.size() > letters.size() || letters.size() > 4) return;
   // The question may call the events anything (H and E): try each way of naming the procedure's events
   // by the question's and keep the one that reads the most terms.
@@ -245,6 +280,44 @@ void NotationSteps::probability_terms() {
       out_.asked = *o;
       use(term.first, term.last);
     }
+  }
+}
+
+// "P(defect | S) = (0.01, 0.03, 0.05) … P(S | defect)?": a conditional probability asked the other way round from
+// one the question states is a posterior, the result of a capability whose results hold one ("posterior
+// probabilities"), and of no other.
+void NotationSteps::inverse_conditional_asked() {
+  if (out_.asked) return;
+  const auto base = [](const std::string& name) {
+    const std::optional<std::pair<std::string, int>> indexed = indexed_event(name);
+    return indexed ? indexed->first : name;
+  };
+  std::vector<std::pair<Term, bool>> terms;  // each with whether a value is stated for it
+  for (std::size_t i = 0; i < t_.size(); ++i)
+    if (std::optional<Term> term = term_at(i)) {
+      const bool stated = is_symbol(t_, term->last + 1, "=") && !is_symbol(t_, term->last + 2, "?");
+      terms.emplace_back(*term, term->value || stated);
+      i = term->last;
+    }
+  const auto inverse = [&](const Term& asked) {
+    return std::any_of(terms.begin(), terms.end(), [&](const auto& stated) {
+      return stated.second && base(stated.first.e.event) == base(asked.e.given) &&
+             base(stated.first.e.given) == base(asked.e.event);
+    });
+  };
+  const auto posterior = std::find_if(p_.outputs.begin(), p_.outputs.end(), [](const ProcedureOutput& out) {
+    const std::vector<std::string> words = text_words(out.meaning);
+    const auto posterior_word = [](const std::string& w) { return lex(Lex::posterior_words).contains(w); };
+    return std::any_of(words.begin(), words.end(), posterior_word);
+  });
+  for (const auto& [term, stated] : terms) {
+    if (stated || term.e.given.empty() || used_[term.first] || !inverse(term)) continue;
+    if (posterior != p_.outputs.end())
+      out_.asked = posterior->symbol;
+    else
+      out_.asks_another_result = true;
+    use(term.first, term.last);
+    return;
   }
 }
 

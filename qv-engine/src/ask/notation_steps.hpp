@@ -171,6 +171,7 @@ class NotationSteps {
   std::optional<Term> term_at(std::size_t i) const;
   bool is_event_letter(std::size_t k) const;
   std::optional<Term> spoken_term_at(std::size_t i) const;
+  static void complement_named_by_its_own(std::vector<Term>& terms, std::vector<std::string>& names);
   void probability_terms();
   static std::optional<Event> renamed(const Term& term, const std::vector<std::string>& names,
                                       const std::vector<std::string>& map);
@@ -180,6 +181,7 @@ class NotationSteps {
                                        const std::vector<std::pair<Event, Named>>& named);
   static std::optional<std::pair<std::string, int>> indexed_event(const std::string& name);
   void indexed_probabilities();
+  void inverse_conditional_asked();
   void probabilities_term_by_term();
 
   // ---- odds written as "4 to 1" ----

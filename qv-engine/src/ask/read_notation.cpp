@@ -11,6 +11,7 @@ void ReadingSteps::notation() {
   notation_tokens_.assign(t_.size(), false);
   for (std::size_t k : read.read_tokens) consumed_[k] = notation_tokens_[k] = true;
   notation_asked_ = std::move(read.asked);
+  notation_asks_another_result_ = read.asks_another_result;
   notation_values_ = read.values.size();
   r_.unread += read.foreign_values;
   r_.worked_out = std::move(read.worked_out);

@@ -260,6 +260,7 @@ void ReadingSteps::asked_quantity() {
           if (holds_any(text_words(out.meaning), Lex::relative_words)) notation_asked_ = out.symbol;
   if (!notation_asked_) notation_asked_ = probability_of_a_named_result();
   if (!notation_asked_) notation_asked_ = update_of_the_stated_prior();
+  if (notation_asks_another_result_) return doubt("the question does not name a result this capability gives");
   // An output asked in probability notation is named exactly: no word of the asked phrase needs checking.
   if (notation_asked_) {
     r_.target = notation_asked_;

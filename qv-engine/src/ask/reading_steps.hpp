@@ -593,6 +593,7 @@ class ReadingSteps {
   float thr_ = 0.0f;
   PhraseWords asked_;
   std::optional<std::string> notation_asked_;
+  bool notation_asks_another_result_ = false;
   std::vector<bool> notation_tokens_;  // the tokens that notation read
   std::size_t notation_values_ = 0;
   std::size_t verdict_values_ = 0;  // chances of a test's verdicts placed by the verdicts the story tells
