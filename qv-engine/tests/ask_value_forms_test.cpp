@@ -47,6 +47,12 @@ TEST(AskValueForms, PercentWordsAndThousandsSeparators) {
       {"0,500", "N:0=0 S:, N:500=500"},
       {"1234,567", "N:1234=1234 S:, N:567=567"},
       {"5, 000", "N:5=5 S:, N:000=0"},
+      // So are they in a list whose items a comma and a space part; a list written without spaces keeps its commas.
+      {"[-20,000, 10,000, 1,250.5]", "L:[-20000, 10000, 1250.5]"},
+      {"[[1,200, -300], [400, 450]]", "L:[[1200, -300], [400, 450]]"},
+      {"{-20,000, 10,000}", "L:(-20000, 10000)"},
+      {"[100,200,300]", "L:[100,200,300]"},
+      {"(0.25, 0.5,0.25)", "L:(0.25, 0.5, 0.25)"},
       // A fraction in words is its number; a count or an ordinal before a part word is not one.
       {"one half", "N:0.5=0"},
       {"Two Thirds of", "N:0.666666666666667=0 W:of"},

@@ -155,6 +155,22 @@ bool is_number_piece(std::u32string_view piece) {
   return digit && read_float_literal(encode(piece)).has_value();
 }
 
+// "[-20,000, 10,000, 60,000]": in a list whose items are parted by a comma and a space, a comma between a digit and
+// three more, with no space after it, parts thousands. A list written without spaces ("[100,200,300]") keeps
+// every comma.
+std::u32string without_thousands_commas(std::u32string_view list) {
+  std::u32string out(list);
+  if (list.find(U", ") == std::u32string_view::npos) return out;
+  const auto digit_at = [&](std::size_t i) { return i < list.size() && is_ascii_digit(list[i]); };
+  out.clear();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const bool thousands = list[i] == ',' && i > 0 && digit_at(i - 1) && digit_at(i + 1) && digit_at(i + 2) &&
+                           digit_at(i + 3) && !digit_at(i + 4);
+    if (!thousands) out += list[i];
+  }
+  return out;
+}
+
 // A parenthesised list of two or more numbers starting at k: its normalised text and the index of ")".
 std::optional<std::pair<std::string, std::size_t>> number_list_at(const std::u32string& s, std::size_t k) {
   // "W ∈ {20, 60, 200}": a set of numbers in braces is a list as one in round brackets is.
@@ -168,7 +184,8 @@ std::optional<std::pair<std::string, std::size_t>> number_list_at(const std::u32
     }
   }
   if (close == std::u32string::npos) return std::nullopt;
-  std::u32string_view inner(s.data() + k + 1, close - k - 1);
+  const std::u32string written = without_thousands_commas(std::u32string_view(s.data() + k + 1, close - k - 1));
+  std::u32string_view inner(written);
   std::vector<std::u32string_view> pieces;
   for (;;) {
     std::size_t comma = inner.find(U',');
@@ -454,8 +471,8 @@ Tokens tokenize_question(std::string_view question) {
     }
     if (c == '[') {
       if (auto close = matching_bracket(s, k)) {
-        tokens.push_back(make_token(encode(std::u32string_view(s).substr(k, *close - k + 1)), TokenKind::List,
-                                    space_before));
+        tokens.push_back(make_token(encode(without_thousands_commas(std::u32string_view(s).substr(k, *close - k + 1))),
+                                    TokenKind::List, space_before));
         k = *close + 1;
         continue;
       }
