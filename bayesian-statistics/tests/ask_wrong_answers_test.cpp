@@ -414,6 +414,11 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       // A result whose symbol is a short form ("effective_dof") is named by the long form.
       {"Uncertainty components 0.4, 0.3 and 0.2 with 8, 15 and 40 degrees of freedom. Effective degrees of freedom?",
        "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
+      // So is it by a symbol that writes one of its everyday names, with a Greek letter ("ν_eff").
+      {"Components u_i = (0.3, 0.2, 0.1) with ν_i = (6, 12, 30). ν_eff = ?", "welch_satterthwaite_expanded_uncertainty",
+       "effective_dof"},
+      {"ν_eff for uᵢ = (0.3, 0.2, 0.1) with νᵢ = (6, 12, 30)?", "welch_satterthwaite_expanded_uncertainty",
+       "effective_dof"},
       // A closing phrase that opens with a level ("…: 95% upper limit?") is what is asked, not the capability
       // named before it.
       {"Laplace approximation of Beta(12, 8): 95% upper limit?", "laplace_approximation_beta", "upper"},

@@ -173,7 +173,9 @@ TEST(QuestionWords, SpellSymbol) {
       {"σσ", "σσ"},    {"times", "times"}, {"trials", "trial"}, {"flies", "fly"}, {"ties", "tie"},
       {"series", "sery"}, {"priors", "prior"}, {"odds", "odd"}, {"bayes", "baye"}, {"class", "class"},
       {"bonus", "bonus"}, {"analysis", "analysis"}, {"gas", "gas"}, {"probabilities", "probability"},
-      {"λs", "λs"},
+      {"λs", "λs"}, {"ν", "nu"},
+      // A Greek letter with its subscript is spelled as the letter is.
+      {"ν_eff", "nu_eff"}, {"σ_x", "sigma_x"}, {"σ_σ", "sigma_σ"},
       // A plural in "sses" drops its "es"; short forms read as their words.
       {"successes", "success"}, {"losses", "loss"}, {"prob", "probability"}, {"probs", "probability"},
       {"average", "mean"},

@@ -92,9 +92,11 @@ const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& 
         spelled += (spelled.empty() ? "" : "_") + spell_greek(t[i].text);
       }
       if (!all_words) continue;
+      // "ν_eff = ?": a symbol may be one of the result's everyday names ("nu_eff") rather than its own.
       for (const ProcedureOutput& out : p.outputs) {
         const std::string symbol = python_lower(out.symbol);
-        if (symbol == written || symbol == spelled || writes_symbol_otherwise(spelled, symbol)) return &out;
+        const bool everyday = std::find(out.words.begin(), out.words.end(), spelled) != out.words.end();
+        if (symbol == written || symbol == spelled || writes_symbol_otherwise(spelled, symbol) || everyday) return &out;
       }
     }
     if (const ProcedureOutput* out = only_output_with_parameter(p, spell_greek(t[k].text))) return out;

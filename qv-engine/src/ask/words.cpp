@@ -96,6 +96,7 @@ std::string_view greek_name(std::string_view word) {
     case 0x03C0: return "pi";
     case 0x03BA: return "kappa";
     case 0x03C4: return "tau";
+    case 0x03BD: return "nu";
     default: return {};
   }
 }
@@ -145,6 +146,11 @@ std::optional<std::int64_t> number_in_words(std::string_view word) {
 
 std::string spell_symbol(std::string_view word) {
   if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);
+  // "ν_eff", "σ_x": a Greek letter with its subscript, spelled as the letter's name is.
+  std::size_t letter_end = 0;
+  if (!word.empty()) utf8_next(word, letter_end);
+  if (letter_end < word.size() && word[letter_end] == '_' && !greek_name(word.substr(0, letter_end)).empty())
+    return spell_greek(word);
   static const LetterIndexedTable read_as(Lex::words_read_as);
   if (const std::optional<std::string_view> same = read_as.value_of(word)) return std::string(*same);
   const std::size_t n = utf8_length(word);
