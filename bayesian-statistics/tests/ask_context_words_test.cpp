@@ -135,6 +135,8 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"95% CrI for defect rate p, Beta(1,1) prior, 3 defects out of 120 items inspected",
        "beta_binomial_credible_interval", "lower"},
       {"What is the 95% CrI of a Beta(6, 14) posterior?", "beta_credible_interval", "lower"},
+      // "std" is the short form of standard.
+      {"combined std uncertainty of the sum 4.2±0.1 + 7.35±0.04 + 1.1±0.02", "uncertainty_sum", "uncertainty"},
       // A range said at a level is an interval.
       {"Our posterior for the contaminated fraction is Beta(2, 48). Give me an 80% credible range for it.",
        "beta_credible_interval", "lower"},
