@@ -212,6 +212,11 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "p_a_given_b", "0.636363636364"},
       {"P(A) = 30%, P(B|A) = 80%, P(B|A') = 10%; P(B)?", "bayes_theorem",
        R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_b", "0.31"},
+      // A whole number after a colon that a word follows counts what the word speaks of.
+      {"Hurwicz rule with 40% optimism: three suppliers offer [[60, 20, -5], [40, 35, 10], [25, 25, 25]] across "
+       "three demand states. Which supplier?",
+       "decision_criteria_under_uncertainty",
+       R"({"payoffs":[[60,20,-5],[40,35,10],[25,25,25]],"criterion":"hurwicz","optimism":0.4})", "best_action", ""},
       // Events named by words, the complement by "no" or by a word of its own, a test's result by its sign.
       {"P(fault) = 0.04, P(alarm | fault) = 0.95, P(alarm | no fault) = 0.02. What is P(fault | alarm)?",
        "bayes_theorem", R"({"p_a":0.04,"p_b_given_a":0.95,"p_b_given_not_a":0.02})", "p_a_given_b", ""},

@@ -784,7 +784,7 @@ TEST(AskSingleValues, CountsToldPlaceByPlace) {
       {"Prevalence 5%, sensitivity 80%, specificity 90%, three independent screens: two flagged the part and one "
        "didn't. Probability the part is faulty?",
        "sequential_test_posterior",
-       R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.9,"positives":2.0,"negatives":1})", "SOLVED"},
+       R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

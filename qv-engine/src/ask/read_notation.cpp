@@ -264,6 +264,12 @@ void ReadingSteps::explicit_assignments() {
     if (name.kind != TokenKind::Word || (t_[i + 1].raw != "=" && t_[i + 1].raw != ":")) continue;
     const ProcedureInput* in = input_named(name);
     const Token& v = t_[i + 2];
+    // "30% optimism: three ad campaigns pay …", "three screens: two flagged the part": a whole number after a colon
+    // that a word follows counts what the word speaks of; it is no value of the name before the colon.
+    const bool counts_a_noun = t_[i + 1].raw == ":" && v.kind == TokenKind::Number && is_whole_count(v.value) &&
+                               i + 3 < t_.size() && t_[i + 3].kind == TokenKind::Word &&
+                               !is_stop_word(t_[i + 3].text) && !read_unit_after(t_, i + 2);
+    if (counts_a_noun) continue;
     // "u = 0.3, 0.4": two values after the name of a list input are that list.
     const bool pair_for_a_list = v.kind == TokenKind::Number && !consumed_[i + 2] && !input_named(name) &&
                                  number_run(i + 2).size() == 2 && list_input_written_as(name);
