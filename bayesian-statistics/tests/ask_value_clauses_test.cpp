@@ -49,6 +49,11 @@ TEST(AskValueClauses, TheValueAFactorIsForIsTheAlternatives) {
       {"He says he wins 60% of his all-in hands, not the coin-flip 50%. He has won 34 of his last 52. What Bayes "
        "factor do those results give for 60% against 50%?",
        "bayes_factor_binomial_simple", R"({"successes":34,"trials":52,"p0":0.5,"p1":0.6})", "SOLVED"},
+      // Listed as the hypotheses, the null's comes first; a hypothesis's value may be a fraction.
+      {"27 heads in 40 tosses, simple hypotheses p=0.5 vs p=0.7: Bayes factor?", "bayes_factor_binomial_simple",
+       R"({"successes":27,"trials":40,"p0":0.5,"p1":0.7})", "SOLVED"},
+      {"14 of 36 tasters picked the odd cup. BF10 for H0: p = 1/3 against H1: p = 1/2?", "bayes_factor_binomial_simple",
+       R"({"successes":14,"trials":36,"p0":0.3333333333333333,"p1":0.5})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -424,8 +424,57 @@ void NotationSteps::probabilities_term_by_term() {
 
 // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
 
+// The value a hypothesis states at `k`, with the token that ends it: a number, or a fraction written "1/3".
+std::optional<std::pair<double, std::size_t>> NotationSteps::hypothesis_value_at(std::size_t k) const {
+  if (k >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number) return std::nullopt;
+  const bool fraction = is_symbol(t_, k + 1, "/") && k + 2 < t_.size() && t_[k + 2].kind == TokenKind::Number &&
+                        !t_[k + 1].space_before && !t_[k + 2].space_before && t_[k + 2].value != 0.0;
+  if (fraction) return std::pair{t_[k].value / t_[k + 2].value, k + 2};
+  return std::pair{t_[k].value, k};
+}
+
+// The input of hypothesis `group` ("0", "1") that the letter `named` writes ("mu" of mu0), else the only one it has.
+std::optional<std::size_t> NotationSteps::hypothesis_input(const std::string& group, const std::string& named) const {
+  std::vector<std::size_t> candidates;
+  std::optional<std::size_t> by_name;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    if (roles_[j].group != group || !roles_[j].qualifier.empty() || !numeric(p_.inputs[j])) continue;
+    candidates.push_back(j);
+    if (roles_[j].base == named) by_name = j;
+  }
+  if (!by_name && candidates.size() == 1) return candidates.front();
+  return by_name;
+}
+
+// "simple hypotheses p = 0.5 vs p = 0.65": two values of one letter listed as the hypotheses are theirs, the null's
+// first. Set against each other without the word ("the factor for p = 0.7 against p = 0.5"), the first is the one
+// favoured, which other steps read.
+void NotationSteps::hypotheses_listed() {
+  for (std::size_t k = 1; k + 6 < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Word || !is_symbol(t_, k + 1, "=")) continue;
+    const std::size_t noun = is_symbol(t_, k - 1, ":") && k >= 2 ? k - 2 : k - 1;
+    if (!lex(Lex::hypothesis_nouns).contains(spell_symbol(t_[noun].text))) continue;
+    const std::optional<std::pair<double, std::size_t>> null = hypothesis_value_at(k + 2);
+    if (!null) continue;
+    const std::size_t joiner = null->second + 1;
+    if (!is_word_in(t_, joiner, Lex::comparing_words) && !is_word_in(t_, joiner, Lex::comparing_abbreviations))
+      continue;
+    if (!is_word(t_, joiner + 1, t_[k].text) || !is_symbol(t_, joiner + 2, "=")) continue;
+    const std::optional<std::pair<double, std::size_t>> alternative = hypothesis_value_at(joiner + 3);
+    const std::string named = spell_symbol(t_[k].text);
+    const std::optional<std::size_t> null_input = hypothesis_input("0", named);
+    const std::optional<std::size_t> alternative_input = hypothesis_input("1", named);
+    if (!alternative || !null_input || !alternative_input || !free(*null_input) || !free(*alternative_input)) continue;
+    give(*null_input, number_for(p_.inputs[*null_input], null->first));
+    give(*alternative_input, number_for(p_.inputs[*alternative_input], alternative->first));
+    use(k, alternative->second);
+    return;
+  }
+}
+
 void NotationSteps::hypotheses() {
   if (!writes("=")) return;
+  hypotheses_listed();
   for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Word) continue;
     // "H0: p = 0.5", and the null said by the test it is ("test p = 0.5 against a Beta(2, 2) alternative").
@@ -436,22 +485,12 @@ void NotationSteps::hypotheses() {
     const bool named_by_number = t_[k].text == "h" + std::string(*hypothesis);
     if (letter + 2 >= t_.size() || (letter == k + 1 && named_by_number)) continue;
     if (t_[letter].kind != TokenKind::Word || !is_symbol(t_, letter + 1, "=")) continue;
-    if (t_[letter + 2].kind != TokenKind::Number || used_[letter + 2]) continue;
-    const std::string group(*hypothesis);
-    const std::string named = spell_symbol(t_[letter].text);
-    // The input of that hypothesis: the one named as written ("mu" of mu0), else the only one it has.
-    std::vector<std::size_t> candidates;
-    std::optional<std::size_t> by_name;
-    for (std::size_t j = 0; j < roles_.size(); ++j) {
-      if (roles_[j].group != group || !roles_[j].qualifier.empty() || !numeric(p_.inputs[j])) continue;
-      candidates.push_back(j);
-      if (roles_[j].base == named) by_name = j;
-    }
-    std::optional<std::size_t> input = by_name;
-    if (!input && candidates.size() == 1) input = candidates.front();
+    const std::optional<std::pair<double, std::size_t>> value = hypothesis_value_at(letter + 2);
+    if (!value) continue;
+    const std::optional<std::size_t> input = hypothesis_input(std::string(*hypothesis), spell_symbol(t_[letter].text));
     if (!input || !free(*input)) continue;
-    give(*input, number_for(p_.inputs[*input], t_[letter + 2].value));
-    use(letter, letter + 2);
+    give(*input, number_for(p_.inputs[*input], value->first));
+    use(letter, value->second);
   }
 }
 

@@ -268,6 +268,9 @@ class NotationSteps {
 
   // ---- the values of the hypotheses, and ranges ----
   void alternative_centred_on_the_null();
+  std::optional<std::pair<double, std::size_t>> hypothesis_value_at(std::size_t k) const;
+  std::optional<std::size_t> hypothesis_input(const std::string& group, const std::string& named) const;
+  void hypotheses_listed();
   void hypotheses();
   struct StatedRange {
     double lower, upper;
