@@ -212,6 +212,9 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "p_a_given_b", "0.636363636364"},
       {"P(A) = 30%, P(B|A) = 80%, P(B|A') = 10%; P(B)?", "bayes_theorem",
        R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_b", "0.31"},
+      // A moment of a parameter given the data is its posterior's.
+      {"μ ~ N(50, 8²), yᵢ | μ ~ N(μ, 5²), y = (58, 61, 55). E[μ | y]?", "normal_normal_posterior",
+       R"({"prior_mean":50.0,"prior_sd":8.0,"sigma":5.0,"data":[58,61,55]})", "posterior_mean", ""},
       // A whole number after a colon that a word follows counts what the word speaks of.
       {"Hurwicz rule with 40% optimism: three suppliers offer [[60, 20, -5], [40, 35, 10], [25, 25, 25]] across "
        "three demand states. Which supplier?",

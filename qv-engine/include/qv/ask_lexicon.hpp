@@ -95,6 +95,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(condition_result_words, Words)          \
   X(condition_states, Words)                \
   X(condition_words, Words)                 \
+  X(conditional_moment_calls, Pairs)        \
   X(conjunctions, Words)                    \
   X(constant_meaning, Words)                \
   X(contrast_links, Words)                  \

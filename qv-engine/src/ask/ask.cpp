@@ -160,6 +160,38 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
 // Shorthand is read written out: "95% CrI", the short form of "credible interval", which no word of the model's texts
 // writes, "an 80% credible range", a range said at a level, "the central 95% of the posterior", a share said without
 // its noun, and "u(area)", a quantity's call.
+// "E[μ | y]", "Var(θ | data)": a moment of a parameter given the data, written as its posterior's moment of it.
+Tokens with_conditional_moments_written_out(const Tokens& tokens) {
+  Tokens out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const auto called = t.kind == TokenKind::Word ? lex(Lex::conditional_moment_calls).value_of(t.text) : std::nullopt;
+    const bool glued = called && i + 1 < tokens.size() && !tokens[i + 1].space_before;
+    // The call's argument: in square brackets, one token of its own; in round ones, the tokens up to ")".
+    Tokens argument;
+    std::size_t last = i + 1;
+    if (glued && tokens[i + 1].kind == TokenKind::List && tokens[i + 1].raw.starts_with('[')) {
+      argument = tokenize_question(tokens[i + 1].raw.substr(1, tokens[i + 1].raw.size() - 2));
+    } else if (glued && tokens[i + 1].raw == "(") {
+      constexpr std::size_t kReach = 6;
+      for (last = i + 2; last < tokens.size() && last < i + kReach && tokens[last].raw != ")"; ++last)
+        argument.push_back(tokens[last]);
+      if (last >= tokens.size() || tokens[last].raw != ")") argument.clear();
+    }
+    const bool given = argument.size() >= 3 && argument[0].kind == TokenKind::Word && argument[1].raw == "|";
+    if (!given) {
+      out.push_back(t);
+      continue;
+    }
+    for (const auto part : std::views::split(*called, ' '))
+      out.push_back(written_word(t, std::string(std::string_view(part))));
+    out.push_back(written_word(t, "of"));
+    out.push_back(argument[0]);
+    i = last;
+  }
+  return out;
+}
+
 Tokens with_shorthand_written_out(const Tokens& tokens) {
   const auto word = written_word;
   const LexTable& short_forms = lex(Lex::question_short_forms);
@@ -629,7 +661,8 @@ std::string debug_trace_line(const Reading& r) {
 json::Value ask_question(const ModelPack& model, std::string_view question) {
   if (utf8_length(question) > kMaxQuestionChars)
     return ask_failure("INVALID_INPUT", "The question is longer than 2000 characters.");
-  const Tokens tokens = with_shorthand_written_out(with_formula_names_read(tokenize_question(question)));
+  const Tokens tokens = with_shorthand_written_out(
+      with_conditional_moments_written_out(with_formula_names_read(tokenize_question(question))));
   if (tokens.size() >= kMaxTokens) return ask_failure("INVALID_INPUT", "The question is too long to read.");
   if (tokens.empty())
     return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
