@@ -49,6 +49,11 @@ TEST(AskValueClauses, TheValueAFactorIsForIsTheAlternatives) {
       {"He says he wins 60% of his all-in hands, not the coin-flip 50%. He has won 34 of his last 52. What Bayes "
        "factor do those results give for 60% against 50%?",
        "bayes_factor_binomial_simple", R"({"successes":34,"trials":52,"p0":0.5,"p1":0.6})", "SOLVED"},
+      // "50/50 prior odds" gives the hypotheses even prior chances, the ones the posterior of H1 assumes; it says no
+      // null of one half.
+      {"Our supplier claims a 10% defect rate. We found 18 defectives in 120 units. With a Beta(1, 1) prior under the "
+       "alternative and 50/50 prior odds, what's the posterior probability of H1?",
+       "bayes_factor_point_null_binomial", R"({"successes":18,"trials":120,"p0":0.1,"alpha":1.0,"beta":1.0})", "SOLVED"},
       // Listed as the hypotheses, the null's comes first; a hypothesis's value may be a fraction.
       {"27 heads in 40 tosses, simple hypotheses p=0.5 vs p=0.7: Bayes factor?", "bayes_factor_binomial_simple",
        R"({"successes":27,"trials":40,"p0":0.5,"p1":0.7})", "SOLVED"},

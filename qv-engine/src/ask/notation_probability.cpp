@@ -548,7 +548,8 @@ void NotationSteps::even_splits() {
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k]) continue;
     const std::size_t words = halves_written_at(k) ? 3 : table_phrase_at(t_, k, Lex::half_share_phrases);
-    if (words == 0) continue;
+    // "50/50 prior odds" gives the hypotheses an even prior chance; it says no null.
+    if (words == 0 || is_word_in(t_, k + words, Lex::prior_words)) continue;
     use(k, k + words - 1);
     even_split_said_ = true;
   }
