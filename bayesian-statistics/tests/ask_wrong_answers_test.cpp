@@ -414,6 +414,10 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       // A result whose symbol is a short form ("effective_dof") is named by the long form.
       {"Uncertainty components 0.4, 0.3 and 0.2 with 8, 15 and 40 degrees of freedom. Effective degrees of freedom?",
        "welch_satterthwaite_expanded_uncertainty", "effective_dof"},
+      // The hypothesis a factor favours may be named after the value it states ("the 15% null").
+      {"The vendor claims a 15% open rate. We saw 52 opens in 300 emails. With a Beta(2, 10) prior under the "
+       "alternative, what is the Bayes factor in favour of the 15% null?",
+       "bayes_factor_point_null_binomial", "bf01"},
       // So is it by a symbol that writes one of its everyday names, with a Greek letter ("ν_eff").
       {"Components u_i = (0.3, 0.2, 0.1) with ν_i = (6, 12, 30). ν_eff = ?", "welch_satterthwaite_expanded_uncertainty",
        "effective_dof"},

@@ -131,6 +131,13 @@ std::optional<Hypothesis> rival_named_after(const Tokens& tokens, std::size_t at
   return k < tokens.size() ? hypothesis_named(tokens[k]) : std::nullopt;
 }
 
+// "the 20% null", "the 0.5 H0": the hypothesis named right after the value it states, at `k`.
+std::optional<Hypothesis> hypothesis_after_its_value(const Tokens& tokens, std::size_t k) {
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
+  const std::size_t name = k + 1 < tokens.size() && tokens[k + 1].raw == "%" ? k + 2 : k + 1;
+  return name < tokens.size() ? hypothesis_named(tokens[name]) : std::nullopt;
+}
+
 // "in favour of the null", "favouring H1": the hypothesis the asked factor speaks for. "Against the (point) null"
 // speaks for the alternative, unless the question also says which one the factor favours ("Against the point
 // null …, what is the Bayes factor in favour of the null?": the test is named, the null favoured); "H0 against
@@ -156,6 +163,9 @@ std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
     const std::optional<Hypothesis> named = hypothesis_named(tokens[k]);
     if (against && named == Hypothesis::Null && !against_null) against_null = Hypothesis::Alternative;
     if (!against && named) return named;
+    // "in favour of the 20% null": the hypothesis named after the value it states.
+    const std::optional<Hypothesis> after_its_value = hypothesis_after_its_value(tokens, k);
+    if (!against && after_its_value) return after_its_value;
     // "in favour of the rate still being exactly 10%": the favoured phrase describes the null without naming it;
     // denied ("favour 'not exactly half'"), it describes the alternative. "In favour of the supplier's value vs an
     // alternative": a phrase set against one hypothesis named describes the other.
