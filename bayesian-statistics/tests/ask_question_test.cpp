@@ -212,6 +212,9 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "p_a_given_b", "0.636363636364"},
       {"P(A) = 30%, P(B|A) = 80%, P(B|A') = 10%; P(B)?", "bayes_theorem",
        R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_b", "0.31"},
+      // A bracket of two names writes the ends of the asked interval; it holds no value.
+      {"θ | y ~ Beta(31, 12). Equal-tailed 90% credible interval [q_0.05, q_0.95]?", "beta_credible_interval",
+       R"({"alpha":31.0,"beta":12.0,"level":0.9})", "lower", ""},
       // A moment of a parameter given the data is its posterior's.
       {"μ ~ N(50, 8²), yᵢ | μ ~ N(μ, 5²), y = (58, 61, 55). E[μ | y]?", "normal_normal_posterior",
        R"({"prior_mean":50.0,"prior_sd":8.0,"sigma":5.0,"data":[58,61,55]})", "posterior_mean", ""},

@@ -4,6 +4,24 @@
 
 namespace qv::reader {
 
+namespace {
+
+// "[θ_L, θ_U]", "[q_0.10, q_0.90]": a bracket of two names, each opening with a letter, writes the two ends of what
+// is asked, and holds no value.
+bool names_two_ends(std::string_view bracket) {
+  if (bracket.size() < 2 || bracket.front() != '[') return false;
+  const std::vector<std::string> items = split_at(bracket.substr(1, bracket.size() - 2), ',');
+  // A letter, Latin or of another script ("θ").
+  const auto a_name = [](const std::string& item) {
+    const std::size_t first = item.find_first_not_of(' ');
+    const auto c = first == std::string::npos ? 0u : static_cast<unsigned char>(item[first]);
+    return std::isalpha(c) || c >= 0x80;
+  };
+  return items.size() == 2 && std::all_of(items.begin(), items.end(), a_name);
+}
+
+}  // namespace
+
 // "The two states are equally likely", "probability 0.5 each", "the proposal densities all 0.25", "0.2 at every
 // point": one value said for every item fills a list input the question gives no list for, as long as the lists
 // already read (a table's states, the hypotheses' likelihoods, the draws' values) agree on how many items there are.
@@ -108,7 +126,7 @@ void ReadingSteps::lists() {
         if (!names_the_standard_normal_worked_under(j, *list)) ++r_.unread;
       } else if (list) {
         candidates.push_back({j, j, std::move(*list)});
-      } else if (!is_applied_bracket(j)) {
+      } else if (!is_applied_bracket(j) && !names_two_ends(t_[j].raw)) {
         doubt("a list that is not a list of numbers");
       }
       consumed_[j] = true;
