@@ -223,7 +223,8 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        "three demand states. Which supplier?",
        "decision_criteria_under_uncertainty",
        R"({"payoffs":[[60,20,-5],[40,35,10],[25,25,25]],"criterion":"hurwicz","optimism":0.4})", "best_action", ""},
-      // Events named by words, the complement by "no" or by a word of its own, a test's result by its sign.
+      // Events named by words, the complement by "no" or by a word of its own, a test's result by its sign, an event
+      // by the last word of its name.
       {"P(fault) = 0.04, P(alarm | fault) = 0.95, P(alarm | no fault) = 0.02. What is P(fault | alarm)?",
        "bayes_theorem", R"({"p_a":0.04,"p_b_given_a":0.95,"p_b_given_not_a":0.02})", "p_a_given_b", ""},
       {"P(rain) = 0.3, P(cloudy | rain) = 0.9, P(cloudy | dry) = 0.4. P(rain | cloudy)?", "bayes_theorem",
@@ -232,6 +233,8 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"p_a":0.02,"p_b_given_a":0.97,"p_b_given_not_a":0.05})", "p_a_given_b", ""},
       {"p(leak)=0.07, p(flag|leak)=0.9, p(flag|sealed)=0.05, p(leak|flag)?", "bayes_theorem",
        R"({"p_a":0.07,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_a_given_b", ""},
+      {"P(spam) = 0.3, P(link click | spam) = 0.6, P(link click | ham) = 0.1 → P(spam | click)?", "bayes_theorem",
+       R"({"p_a":0.3,"p_b_given_a":0.6,"p_b_given_not_a":0.1})", "p_a_given_b", "0.72"},
       // The partition's chances asked the other way round from the stated ones are its posterior.
       {"Machines M1, M2, M3: P(M) = (0.2, 0.3, 0.5), P(jam | M) = (0.05, 0.02, 0.01). P(M | jam)?",
        "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.05,0.02,0.01]})", "posterior", ""},

@@ -166,6 +166,28 @@ std::optional<NotationSteps::Term> NotationSteps::spoken_term_at(std::size_t i) 
   return term;
 }
 
+// "P(captcha fail | bot) = 0.85 … P(bot | fail)?": an event named by one word that is the last word of exactly one
+// longer name is the event that name names.
+void NotationSteps::names_shortened_joined(std::vector<Term>& terms, std::vector<std::string>& names) {
+  const std::vector<std::string> written = names;
+  for (const std::string& shortened : written) {
+    if (shortened.find(' ') != std::string::npos) continue;
+    std::optional<std::string> whole;
+    bool two = false;
+    for (const std::string& name : written)
+      if (name.size() > shortened.size() + 1 && name.ends_with(" " + shortened)) {
+        two = two || whole.has_value();
+        whole = name;
+      }
+    if (!whole || two) continue;
+    for (Term& t : terms) {
+      if (t.e.event == shortened) t.e.event = *whole;
+      if (t.e.given == shortened) t.e.given = *whole;
+    }
+    std::erase(names, shortened);
+  }
+}
+
 // "P(fault) = 0.04, P(alarm | fault) = 0.95, P(alarm | clean) = 0.02": the one condition never itself an event
 // whose probability is told, beside one that is, of the same evidence, is the other's complement. Read so only
 // where the question names more events than the capability has.
@@ -244,6 +266,7 @@ void NotationSteps::probability_terms() {
     terms.push_back(std::move(*term));
     i = terms.back().last;
   }
+  if (names.size() > letters.size()) names_shortened_joined(terms, names);
   if (names.size() > letters.size()) complement_named_by_its_own(terms, names);
   if (terms.empty() || names.size() > letters.size() || letters.size() > 4) return;
   // The question may call the events anything (H and E): try each way of naming the procedure's events

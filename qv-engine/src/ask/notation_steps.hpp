@@ -171,6 +171,7 @@ class NotationSteps {
   std::optional<Term> term_at(std::size_t i) const;
   bool is_event_letter(std::size_t k) const;
   std::optional<Term> spoken_term_at(std::size_t i) const;
+  static void names_shortened_joined(std::vector<Term>& terms, std::vector<std::string>& names);
   static void complement_named_by_its_own(std::vector<Term>& terms, std::vector<std::string>& names);
   void probability_terms();
   static std::optional<Event> renamed(const Term& term, const std::vector<std::string>& names,
