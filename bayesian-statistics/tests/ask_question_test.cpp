@@ -349,6 +349,11 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       // The group named right after a distribution is the one it is said of.
       {"posteriors beta(120,880) for A and beta(98,902) for B - chance A beats B?", "ab_test_probability_beta",
        R"({"alpha_a":120.0,"beta_a":880.0,"alpha_b":98.0,"beta_b":902.0})", "prob_a_greater", ""},
+      // The group may follow the noun of what the groups are ("for site 2").
+      {"posterior Gamma(9, 4) for site 2 and Gamma(14, 5) for site 1. How likely is it that site 1 has the higher "
+       "rate?",
+       "probability_rate_greater_gamma", R"({"shape1":14.0,"rate1":5.0,"shape2":9.0,"rate2":4.0})", "prob_1_greater",
+       ""},
       // Groups written around a slash ("A/B") name the pair compared, not the group of the distribution after it.
       {"A/B posteriors beta(45,955) vs beta(61,940) — prob A wins?", "ab_test_probability_beta",
        R"({"alpha_a":45.0,"beta_a":955.0,"alpha_b":61.0,"beta_b":940.0})", "prob_a_greater", ""},

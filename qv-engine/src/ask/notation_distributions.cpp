@@ -242,6 +242,10 @@ std::optional<std::string> NotationSteps::group_after(std::size_t last, const st
   ++k;
   if (k < t_.size() && lex(Lex::articles).contains(t_[k].text)) ++k;
   if (k >= t_.size()) return std::nullopt;
+  // "for junction 2", "for plant B": the group may follow the noun of what the groups are.
+  const bool noun_first = t_[k].kind == TokenKind::Word && !group_among(t_[k], groups) && k + 1 < t_.size() &&
+                          group_among(t_[k + 1], groups);
+  if (noun_first) ++k;
   // "for A beats B": a group a comparison follows is compared, not labelled.
   const bool compared = k + 1 < t_.size() && lex(Lex::leading_comparisons).contains(t_[k + 1].text);
   return compared ? std::nullopt : group_among(t_[k], groups);
