@@ -212,6 +212,15 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "p_a_given_b", "0.636363636364"},
       {"P(A) = 30%, P(B|A) = 80%, P(B|A') = 10%; P(B)?", "bayes_theorem",
        R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_b", "0.31"},
+      // A comma after a word that says a value is known stands for "=", and a pure number may be written in the
+      // unit every value of the question is told in.
+      {"Prior N(12, 2^2) for the mean load. Fifteen tests average 13.4 kN, and the test-to-test SD is taken as known, "
+       "3 kN. What is the posterior mean?",
+       "normal_normal_summary",
+       R"({"prior_mean":12.0,"prior_sd":2.0,"sigma":3.0,"sample_mean":13.4,"n":15})", "posterior_mean", ""},
+      {"Nine readings average 20.31 °C, and the noise is known, sigma = 0.4 °C. Under H1 the true mean gets a normal "
+       "prior with sd 0.5 °C. What is BF10 against H0: mu = 20.0?",
+       "bayes_factor_normal_mean", R"({"sample_mean":20.31,"n":9,"sigma":0.4,"mu0":20.0,"prior_sd":0.5})", "bf10", ""},
       // A bracket of two names writes the ends of the asked interval; it holds no value.
       {"θ | y ~ Beta(31, 12). Equal-tailed 90% credible interval [q_0.05, q_0.95]?", "beta_credible_interval",
        R"({"alpha":31.0,"beta":12.0,"level":0.9})", "lower", ""},

@@ -256,6 +256,16 @@ void ReadingSteps::stated_calls() {
   }
 }
 
+// Whether the unit written after the value at `value` is written after another value of the question too.
+bool ReadingSteps::unit_said_of_another_value(std::size_t value, const std::string& unit_text) const {
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (k == value || t_[k].kind != TokenKind::Number) continue;
+    const std::optional<UnitReading> unit = read_unit_after(t_, k);
+    if (unit && unit->unit_text == unit_text) return true;
+  }
+  return false;
+}
+
 void ReadingSteps::explicit_assignments() {
   stated_calls();
   for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
@@ -321,6 +331,10 @@ void ReadingSteps::explicit_assignments() {
         } else {
           value = InputValue{unit ? in_pure_number(v.value, *unit) : v.value};
         }
+      } else if (unit_said_of_another_value(i + 2, unit->unit_text)) {
+        // "twelve readings average 100.21 °C, … sigma = 0.35 °C": in the unit every value is told in.
+        for (std::size_t k = 0; k < unit->token_count && i + 3 + k < t_.size(); ++k) consumed_[i + 3 + k] = true;
+        value = InputValue{v.value};
       } else {
         doubt(in->symbol + " is a pure number, but a unit is written after it");
       }

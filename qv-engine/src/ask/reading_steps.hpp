@@ -198,6 +198,7 @@ class ReadingSteps {
   std::vector<std::size_t> stated_failures();
   void trials_from_failures(const std::vector<std::size_t>& failures);
   std::optional<Tokens> counts_as_figures() const;
+  bool unit_said_of_another_value(std::size_t value, const std::string& unit_text) const;
   void explicit_assignments();
   const ProcedureInput* list_input_written_as(const Token& name) const;
   const ProcedureInput* number_input_lettered(const Token& name) const;
