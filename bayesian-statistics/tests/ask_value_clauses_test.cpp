@@ -54,6 +54,10 @@ TEST(AskValueClauses, TheValueAFactorIsForIsTheAlternatives) {
       {"Our supplier claims a 10% defect rate. We found 18 defectives in 120 units. With a Beta(1, 1) prior under the "
        "alternative and 50/50 prior odds, what's the posterior probability of H1?",
        "bayes_factor_point_null_binomial", R"({"successes":18,"trials":120,"p0":0.1,"alpha":1.0,"beta":1.0})", "SOLVED"},
+      // A verb may stand for the colon after a hypothesis ("H0 says mu = 50").
+      {"Sixteen parts average 51.2 mm, and the SD is known to be 4 mm. H0 says mu = 50; under H1, mu ~ N(50, 3^2). "
+       "Give BF01.",
+       "bayes_factor_normal_mean", R"({"sample_mean":51.2,"n":16,"sigma":4.0,"mu0":50.0,"prior_sd":3.0})", "SOLVED"},
       // Listed as the hypotheses, the null's comes first; a hypothesis's value may be a fraction.
       {"27 heads in 40 tosses, simple hypotheses p=0.5 vs p=0.7: Bayes factor?", "bayes_factor_binomial_simple",
        R"({"successes":27,"trials":40,"p0":0.5,"p1":0.7})", "SOLVED"},

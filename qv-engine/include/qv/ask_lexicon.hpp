@@ -203,6 +203,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(hypothesis_names, Pairs)                \
   X(hypothesis_nouns, Words)                \
   X(hypothesis_openers, Pairs)              \
+  X(hypothesis_stating_verbs, Words)        \
   X(indefinite_articles, Words)             \
   X(independence_words, Words)              \
   X(information_units, Words)               \

@@ -65,10 +65,12 @@ void NotationSteps::hypotheses() {
     // "H0: p = 0.5", and the null said by the test it is ("test p = 0.5 against a Beta(2, 2) alternative").
     const std::optional<std::string_view> hypothesis = lex(Lex::hypothesis_openers).value_of(t_[k].text);
     if (!hypothesis) continue;
-    const std::size_t letter = is_symbol(t_, k + 1, ":") ? k + 2 : k + 1;
+    // "H0: mu = 240", "H0 says mu = 240".
+    const bool colon = is_symbol(t_, k + 1, ":") || is_word_in(t_, k + 1, Lex::hypothesis_stating_verbs);
+    const std::size_t letter = colon ? k + 2 : k + 1;
     // "H0 p = 0.5" without its colon is no hypothesis told.
     const bool named_by_number = t_[k].text == "h" + std::string(*hypothesis);
-    if (letter + 2 >= t_.size() || (letter == k + 1 && named_by_number)) continue;
+    if (letter + 2 >= t_.size() || (!colon && named_by_number)) continue;
     if (t_[letter].kind != TokenKind::Word || !is_symbol(t_, letter + 1, "=")) continue;
     const std::optional<std::pair<double, std::size_t>> value = hypothesis_value_at(letter + 2);
     if (!value) continue;
