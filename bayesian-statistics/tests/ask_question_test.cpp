@@ -224,6 +224,10 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       // A bracket of two names writes the ends of the asked interval; it holds no value.
       {"θ | y ~ Beta(31, 12). Equal-tailed 90% credible interval [q_0.05, q_0.95]?", "beta_credible_interval",
        R"({"alpha":31.0,"beta":12.0,"level":0.9})", "lower", ""},
+      // A whole number that the counts placed add up to is their total, said again.
+      {"How did 30 voters split among three candidates? Under a Dirichlet(1, 1, 1) prior, what is the probability of "
+       "the observed counts 14, 9 and 7 once the shares are integrated out?",
+       "dirichlet_multinomial_evidence", R"({"alpha":[1.0,1.0,1.0],"counts":[14.0,9.0,7.0]})", "probability", ""},
       // A moment of a parameter given the data is its posterior's.
       {"μ ~ N(50, 8²), yᵢ | μ ~ N(μ, 5²), y = (58, 61, 55). E[μ | y]?", "normal_normal_posterior",
        R"({"prior_mean":50.0,"prior_sd":8.0,"sigma":5.0,"data":[58,61,55]})", "posterior_mean", ""},

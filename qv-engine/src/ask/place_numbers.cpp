@@ -246,7 +246,8 @@ void ReadingSteps::numbers() {
     const std::size_t k = nums[a].token;
     const bool in_passing = (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k) || labels_a_thing(k) ||
                             counts_what_the_name_counts(k) || says_a_value_again(a) || the_next_one(k);
-    r_.unread += restates_a_list(k) || counts_a_list(nums[a]) || restates_a_share(nums[a]) || in_passing ? 0 : 1;
+    const bool of_a_list = restates_a_list(k) || counts_a_list(nums[a]) || totals_a_list(nums[a]);
+    r_.unread += of_a_list || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }
   counts_in_words(shares);
 }
@@ -561,6 +562,23 @@ bool ReadingSteps::counts_a_list(const StatedNumber& n) const {
     // "3 states" of a table with one column per state.
     const json::Value& first_row = value->items().front();
     return first_row.is_array() && static_cast<double>(first_row.items().size()) == n.value;
+  });
+}
+
+// "how 20 shoppers split among three options … the counts 12, 5 and 3": a whole number that a placed list of whole
+// counts adds up to is their total, said again.
+bool ReadingSteps::totals_a_list(const StatedNumber& n) const {
+  if (n.pct || n.unit || !is_whole_count(n.value)) return false;
+  return std::any_of(assigned_.begin(), assigned_.end(), [&](const auto& assigned) {
+    const auto* value = std::get_if<json::Value>(&assigned.second);
+    if (!value || !value->is_array() || value->items().size() < 2) return false;
+    double total = 0.0;
+    for (const json::Value& item : value->items()) {
+      const std::optional<double> x = json_finite_number(item);
+      if (!x || !is_whole_count(*x)) return false;
+      total += *x;
+    }
+    return total == n.value;
   });
 }
 

@@ -414,6 +414,7 @@ class ReadingSteps {
   std::vector<ContextWord> opening_words(std::size_t start, std::size_t k) const;
   bool restates_a_list(std::size_t token) const;
   bool counts_a_list(const StatedNumber& n) const;
+  bool totals_a_list(const StatedNumber& n) const;
   bool restates_a_share(const StatedNumber& n) const;
   bool follows_a_comparison(std::size_t token) const;
   bool is_placed_list(const json::Value& list) const;
