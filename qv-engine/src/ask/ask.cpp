@@ -157,9 +157,6 @@ std::vector<MatchList> question_words(const Tokens& tokens, std::size_t first, s
   return lists;
 }
 
-// Shorthand is read written out: "95% CrI", the short form of "credible interval", which no word of the model's texts
-// writes, "an 80% credible range", a range said at a level, "the central 95% of the posterior", a share said without
-// its noun, and "u(area)", a quantity's call.
 // "E[μ | y]", "Var(θ | data)": a moment of a parameter given the data, written as its posterior's moment of it.
 Tokens with_conditional_moments_written_out(const Tokens& tokens) {
   Tokens out;
@@ -192,6 +189,9 @@ Tokens with_conditional_moments_written_out(const Tokens& tokens) {
   return out;
 }
 
+// Shorthand is read written out: "95% CrI", the short form of "credible interval", which no word of the model's texts
+// writes, "an 80% credible range", a range said at a level, "the central 95% of the posterior", a share said without
+// its noun, and "u(area)", a quantity's call.
 Tokens with_shorthand_written_out(const Tokens& tokens) {
   const auto word = written_word;
   const LexTable& short_forms = lex(Lex::question_short_forms);
@@ -437,10 +437,10 @@ bool tells_a_count(const Tokens& tokens) {
 bool writes_a_conditional_probability(const Tokens& tokens) {
   constexpr std::size_t kReach = 8;
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
-    const bool opens = (tokens[k].text == "p" || tokens[k].text == "pr") && tokens[k + 1].raw == "(" &&
+    const bool opens = asked::is_probability_call(tokens[k].text) && tokens[k + 1].raw == "(" &&
                        !tokens[k + 1].space_before;
     for (std::size_t j = k + 2; opens && j < tokens.size() && j < k + kReach && tokens[j].raw != ")"; ++j)
-      if (tokens[j].raw == "|" || tokens[j].text == "given") return true;
+      if (tokens[j].raw == "|" || lex(Lex::condition_words).contains(tokens[j].text)) return true;
   }
   return false;
 }
