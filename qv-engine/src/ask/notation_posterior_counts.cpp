@@ -440,8 +440,8 @@ void NotationSteps::even_prior_chance() {
                             ((is_symbol(t_, k + 1, ":") && !t_[k + 1].space_before && !t_[k + 2].space_before) ||
                              is_word(t_, k + 1, "to"));
     // "a 50% prior on each hypothesis", "giving each a 50% prior chance".
-    const bool half_a_prior = k + 2 < t_.size() && !used_[k] && t_[k].kind == TokenKind::Number && t_[k].value == 50 &&
-                              is_symbol(t_, k + 1, "%") && is_word_in(t_, k + 2, Lex::prior_words);
+    const std::optional<std::pair<double, std::size_t>> chance = probability_at(k);
+    const bool half_a_prior = chance && chance->first == 0.5 && is_word_in(t_, chance->second + 1, Lex::prior_words);
     return halves_written_at(k) || one_to_one || half_a_prior;
   };
   // Where the even chance is said: "50/50", "50-50" written together, or in words.
