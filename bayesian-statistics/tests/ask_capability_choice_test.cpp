@@ -114,6 +114,12 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       // A value raised to a power is no plain product or quotient: the product of powers takes it.
       {"BMI = W·H⁻² with W = 72.5 ± 0.2 kg and H = 1.78 ± 0.01 m, independent standard uncertainties. u(BMI)?",
        "SOLVED", "uncertainty_power_law", "uncertainty"},
+      // A plain product or quotient of two letters is read by the capability that takes the two values as told, not
+      // by a product of powers that needs the powers it implies; its result is the operation's it writes.
+      {"F = m·g with m = 2.000 ± 0.004 kg and g = 9.806 ± 0.002 m/s², independent. u(F)?", "SOLVED",
+       "uncertainty_product_quotient", "u_product"},
+      {"Standard uncertainty of a concentration c = n/V, n = 0.150 mol u 0.001, V = 0.250 L u 0.002.", "SOLVED",
+       "uncertainty_product_quotient", "u_quotient"},
       // A preposition left after the verb ties its name to the asked phrase the question puts first.
       {"We computed power as P = V × I. The voltage was 12.0 V with a standard uncertainty of 0.1 V, and the current "
        "2.50 A with 0.03 A; their errors are correlated with coefficient 0.4. What standard uncertainty should we "

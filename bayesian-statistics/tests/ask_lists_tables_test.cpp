@@ -167,6 +167,14 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       {"losses [[3, 0], [1, 2]] (rows = actions, cols = states), state probabilities 0.35 / 0.65: which action?",
        "bayes_action_minimum_expected_loss",
        {{"losses", "[[3, 0], [1, 2]]"}, {"probabilities", "[0.35, 0.65]"}}},
+      // "u" labels the standard uncertainty after a value and its unit, with "=" or without.
+      {"E = 0.5 m v^2 with m = 2.10 kg u 0.02 and v = 1.50 m/s u 0.03. Standard uncertainty of E?",
+       "uncertainty_power_law",
+       {{"values", "[2.1, 1.5]"}, {"uncertainties", "[0.02, 0.03]"}}},
+      {"Speed is distance over time: d = 100.0 m with u = 0.5 m and t = 9.85 s with u = 0.02 s. What is the standard "
+       "uncertainty of d/t?",
+       "uncertainty_product_quotient",
+       {{"a", "100"}, {"ua", "0.5"}, {"b", "9.85"}, {"ub", "0.02"}}},
       // Once the first item says its label, the later ones may leave it out.
       {"Budget: 0.2 with 8 degrees of freedom, 0.15 with 20 and 0.1 with 40. Expanded uncertainty at 95%?",
        "welch_satterthwaite_expanded_uncertainty",

@@ -37,6 +37,9 @@ struct Reading {
   std::vector<std::string> defaults;
   // Inputs worked out from the stated values rather than read as stated ("alpha_a = 1 + 24 = 25").
   std::vector<std::string> worked_out;
+  // Inputs given values that the question's wording implies but no number of it writes: the constant 1 and the
+  // powers of "P = V·I" read as a product of powers.
+  std::vector<std::string> implied;
   // The capabilities with these inputs whose names the question does not tell from this one, in the order
   // checked, each with its doubt; the first one's doubt is among `doubts`.
   std::vector<std::pair<std::string, std::string>> rival_doubts;

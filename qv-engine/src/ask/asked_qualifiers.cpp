@@ -586,8 +586,9 @@ std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, 
 }
 
 // "Speed = distance / time … uncertainty of the time per metre": a question that writes a division and names
-// no product does not ask for a product's result.
-std::optional<const ProcedureOutput*> output_for_division_written(const Procedure&, const Tokens& tokens,
+// no product does not ask for a product's result. "The uncertainty of c = n/V" asks for the result of the same
+// kind of the quotient, where the capability gives one.
+std::optional<const ProcedureOutput*> output_for_division_written(const Procedure& procedure, const Tokens& tokens,
                                                                   const ProcedureOutput* chosen) {
   constexpr std::array<std::string_view, 2> kDivisionSigns = {"/", "÷"};
   constexpr std::array<std::string_view, 3> kProductSigns = {"*", "×", "·"};
@@ -599,8 +600,16 @@ std::optional<const ProcedureOutput*> output_for_division_written(const Procedur
       return lex(words).contains(t.text) || lex(words).contains(t.raw) || in(signs, t.text) || in(signs, t.raw);
     });
   };
-  const bool division = says(Lex::division_words, kDivisionSigns) && !says(Lex::product_words, kProductSigns);
-  return division ? std::optional<const ProcedureOutput*>(nullptr) : std::nullopt;
+  if (!says(Lex::division_words, kDivisionSigns) || says(Lex::product_words, kProductSigns)) return std::nullopt;
+  const std::vector<std::string>* quotient_words = lex(Lex::operation_kin).group_of("divided");
+  for (const ProcedureOutput& out : procedure.outputs) {
+    std::vector<std::string> twin = symbol_parts(out.symbol);
+    for (std::string& w : twin)
+      if (quotient_words && std::find(quotient_words->begin(), quotient_words->end(), w) != quotient_words->end())
+        w = "product";
+    if (&out != chosen && twin == parts) return &out;
+  }
+  return nullptr;
 }
 
 // ---- the side of a threshold ----

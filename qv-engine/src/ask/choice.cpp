@@ -97,11 +97,12 @@ int how_plainly_asked(const ModelPack& model, const Reading& r) {
 }
 
 // "Beta(2, 5) prior, 14 successes in 40: the 90% credible interval": a capability that takes the prior and the
-// counts as told reads the question more plainly than one that takes the posterior worked out from them.
+// counts as told reads the question more plainly than one that takes the posterior worked out from them. So
+// does one that takes the two values of "P = V·I" as told beside one that also takes the powers it implies.
 std::vector<const Reading*> readings_of_the_values_as_told(std::vector<const Reading*> readings) {
-  const auto worked_out = [](const Reading* r) { return !r->worked_out.empty(); };
-  if (std::all_of(readings.begin(), readings.end(), worked_out)) return readings;
-  std::erase_if(readings, worked_out);
+  const auto not_as_told = [](const Reading* r) { return !r->worked_out.empty() || !r->implied.empty(); };
+  if (std::all_of(readings.begin(), readings.end(), not_as_told)) return readings;
+  std::erase_if(readings, not_as_told);
   return readings;
 }
 

@@ -84,12 +84,9 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
     if (!with && !bracketed && !is_symbol(t_, k, ",")) return std::nullopt;
     ++k;
     if (with && is_word_in(t_, k, Lex::indefinite_articles)) ++k;
-    // "1.000 m (u = 0.002)": in brackets, "u" names the standard uncertainty as in "3.2 (u = 0.05)".
     if (const std::size_t after_label = with ? share_labelled_at(k) : 0) {
       share_before = k;
       k = after_label;
-    } else if (bracketed && is_word(t_, k, "u")) {
-      ++k;
     } else if (const std::size_t label = table_phrase_at(t_, k, Lex::uncertainty_labels)) {
       k += label;
     } else if (!labelled_before || (!with && !bracketed)) {

@@ -47,6 +47,7 @@ void ReadingSteps::power_law_product() {
                                                          : values_named_in_formula_order(product->factors);
     if (!named_in_order || !as_many_values_as_factors(*product)) continue;
     for (std::size_t k : numbers) consumed_[k] = true;
+    if (numbers.empty() && product->constant == 1.0) r_.implied = {constant->symbol, exponents->symbol};
     assign(constant->symbol, InputValue{product->constant});
     assign(exponents->symbol, std::move(product->exponents));
     return;
@@ -63,7 +64,9 @@ void ReadingSteps::powers_in_a_plain_product() {
     std::vector<std::size_t> numbers;
     const std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
     const bool raised = product ? has_a_power_other_than_one(product->exponents) : raises_a_named_quantity(i + 1);
-    if (raised) return doubt("the question raises a value to a power, which a plain product or quotient does not");
+    if (!raised) continue;
+    r_.function_unread = true;
+    return doubt("the question raises a value to a power, which a plain product or quotient does not");
   }
 }
 

@@ -251,6 +251,15 @@ std::optional<std::string> ReadingSteps::update_of_the_stated_prior() const {
   return found;
 }
 
+// A question that asks for no result of its own is answered with the capability's primary one, or with that
+// result's twin of the operation the question writes ("the uncertainty of c = n/V").
+void ReadingSteps::take_the_primary_result() {
+  r_.target = p_.primary;
+  r_.target_by_default = true;
+  const std::optional<const ProcedureOutput*> twin = asked::output_for_division_written(p_, t_, asked::primary_of(p_));
+  if (twin && *twin) r_.target = (*twin)->symbol;
+}
+
 void ReadingSteps::asked_quantity() {
   // "u(y)/y = ?": the uncertainty over the quantity it is of asks for the relative uncertainty.
   if (!notation_asked_)
@@ -281,9 +290,7 @@ void ReadingSteps::asked_quantity() {
   // A question that names no result asks for what the capability exists to give.
   if (!r_.target) {
     if (const std::optional<std::string> why = why_no_default_result()) return doubt(*why);
-    r_.target = p_.primary;
-    r_.target_by_default = true;
-    return;
+    return take_the_primary_result();
   }
   const ProcedureOutput* out = target_output();
   // "Use a control variate to estimate E[Y]": a result read by the asked word alone, of a kind the question does
@@ -326,10 +333,7 @@ void ReadingSteps::asked_quantity() {
     return;
   // "Prior Beta(2, 2), 9 heads in 12 flips, posterior?": the capability named, and none of its results, is asked
   // for what it exists to give.
-  if (out->symbol == p_.primary && !r_.target_named && !why_no_default_result()) {
-    r_.target_by_default = true;
-    return;
-  }
+  if (out->symbol == p_.primary && !r_.target_named && !why_no_default_result()) return take_the_primary_result();
   Tokens meaning = tokenize_question(with_short_forms_spelled(out->meaning));
   // A word of the capability's name is said of every result it gives ("posterior" of the mode of a
   // posterior's approximation).

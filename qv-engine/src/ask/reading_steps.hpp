@@ -499,6 +499,7 @@ class ReadingSteps {
   bool mentions_operation(std::string_view word);
   bool says_operation(std::string_view word) const;
   std::optional<std::string> operation_another_result_names(const ProcedureOutput& chosen) const;
+  void take_the_primary_result();
   bool is_everyday_input_word(const std::string& word);
   bool names_a_capability(const std::string& word) const;
   bool inside_call(std::size_t i) const;
