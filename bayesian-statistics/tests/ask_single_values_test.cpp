@@ -785,6 +785,14 @@ TEST(AskSingleValues, CountsToldPlaceByPlace) {
        "didn't. Probability the part is faulty?",
        "sequential_test_posterior",
        R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
+      {"An inspection with sensitivity 0.85 and specificity 0.92 checks a board in independent runs; prior defect "
+       "probability 0.1. Three runs flagged the board and one did not. Posterior probability it is defective?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.1,"sensitivity":0.85,"specificity":0.92,"positives":3,"negatives":1})", "SOLVED"},
+      // A total told before the categories' counts that add up to it is no category of its own.
+      {"A Dirichlet(1, 1, 1) prior on three brand shares. Of 120 shoppers, 50 chose A, 40 chose B and 30 chose C. "
+       "What are the posterior mean shares?",
+       "dirichlet_multinomial_posterior", R"({"alpha":[1.0,1.0,1.0],"counts":[50.0,40.0,30.0]})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

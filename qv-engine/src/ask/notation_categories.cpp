@@ -55,6 +55,16 @@ std::optional<std::size_t> NotationSteps::words_between(std::size_t from, std::s
   return words;
 }
 
+// "Of 150 respondents, 64 drove, 41 took the bus and 45 walked": a count after a word that links counts to their
+// total, which the counts after it add up to, is that total, not a category's count.
+bool NotationSteps::opens_with_their_total(const std::vector<std::size_t>& run) const {
+  const std::size_t first = run.front();
+  if (run.size() < 3 || first == 0 || !lex(Lex::count_connectors).contains(t_[first - 1].text)) return false;
+  double rest = 0.0;
+  for (std::size_t k = 1; k < run.size(); ++k) rest += t_[run[k]].value;
+  return rest == t_[first].value;
+}
+
 // Each count of the run is told with its category's name, all before their counts or all after them, in one
 // sentence; three counts or more, or as many as the categories of a prior already read.
 void NotationSteps::counts_by_category() {
@@ -93,6 +103,7 @@ void NotationSteps::counts_by_category() {
       if (!words || *words == 0 || *words > 2 * kLabelWords) break;
       run.push_back(k);
     }
+    if (opens_with_their_total(run)) run.erase(run.begin());
     const bool before = std::all_of(run.begin(), run.end(), named_before);
     const bool after = std::all_of(run.begin(), run.end(), named_after);
     const bool enough = categories ? run.size() == categories : run.size() >= 3;

@@ -1,4 +1,5 @@
 // Numbers written in words, read as numbers: "twelve customers arrived in the first hour, nine in the second".
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,7 +20,11 @@ bool names_no_value(const Tokens& tokens, std::size_t k) {
   if (tokens[k].text != "one") return false;
   if (k + 1 >= tokens.size()) return true;
   const std::string& next = tokens[k + 1].text;
-  return !lex(Lex::share_words_after_one).contains(next) && !lex(Lex::counting_one_before).contains(next) &&
+  const std::vector<std::string>& negated_verbs = lex(Lex::counting_one_before).words();
+  const bool before_a_negated_verb = std::any_of(negated_verbs.begin(), negated_verbs.end(), [&](const std::string& verb) {
+    return phrase_length_at(tokens, k + 1, verb) > 0;
+  });
+  return !lex(Lex::share_words_after_one).contains(next) && !before_a_negated_verb &&
          !lex(Lex::verdict_names).contains(next);
 }
 
