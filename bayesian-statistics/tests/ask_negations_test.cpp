@@ -33,7 +33,11 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
        "gauss_hermite_rule", "nodes"},
       {"Without any simulation, what is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "beta_binomial_posterior", "posterior_mean"},
-      // "not" opening a clause after a comma or a dash sets aside what follows it.
+      // "not" opening a clause after a comma, a dash or a bracket sets aside what follows it, and a last clause so
+      // opened leaves the clause before it the asked one.
+      {"U ~ N(0.8, 0.25²), W = e^U. Exact SD[W], not the first-order one?", "lognormal_propagation", "exact_sd"},
+      {"X ~ N(3, sd 0.2), Y ~ N(1.5, sd 0.1), independent: exact sd of the product XY (not first order)?",
+       "product_of_normals_exact_moments", "exact_sd"},
       {"Goals in our last five matches: 2, 0, 1, 3 and 1. With a gamma prior of shape 2 and rate 1 on the scoring "
        "rate, what's its most probable value, the peak of the posterior, not the average?",
        "map_gamma_poisson", "map"},

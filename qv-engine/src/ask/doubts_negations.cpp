@@ -34,11 +34,12 @@ WordSet capability_words(const Procedure& p) {
 
 bool prefers_another(std::string_view w) { return lex(Lex::preference_words).contains(w); }
 
-// "the peak of the posterior, not the average": a plain negation opening a clause after a comma or a dash sets
-// aside what follows it, as "rather than" does.
+// "the peak of the posterior, not the average", "the exact sd (not first order)": a plain negation opening a
+// clause after a comma, a dash or a bracket sets aside what follows it, as "rather than" does.
 bool contrasts(const Tokens& tokens, std::size_t at) {
-  return at > 0 && lex(Lex::plain_negations).contains(tokens[at].text) &&
-         (tokens[at - 1].raw == "," || lex(Lex::restating_marks).contains(tokens[at - 1].raw));
+  if (at == 0 || !lex(Lex::plain_negations).contains(tokens[at].text)) return false;
+  const std::string& before = tokens[at - 1].raw;
+  return before == "," || before == "(" || lex(Lex::restating_marks).contains(before);
 }
 
 // "exact moments rather than linearisation", "instead of sampling", "without linearising": the content words

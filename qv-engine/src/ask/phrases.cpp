@@ -29,6 +29,12 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
   while (end > 0 && ends_sentence(tokens[end - 1])) --end;
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
+  // "Exact SD[Y], not the first-order one?": a clause that opens with a negation sets aside what it names; the
+  // clause before it is the asked one.
+  if (start > 1 && start < end && lex(Lex::plain_negations).contains(tokens[start].text)) {
+    end = start - 1;
+    for (start = end; start > 0 && !is_clause_mark(tokens[start - 1]);) --start;
+  }
   // "…: 95% interval?" opens with the level of what it names.
   const bool level_first = start < end && tokens[start].kind == TokenKind::Number && start + 2 < end &&
                            tokens[start + 1].raw == "%" && tokens[start + 2].kind == TokenKind::Word;
@@ -96,11 +102,11 @@ bool defines_a_function(const Tokens& tokens, const std::string& name) {
   return false;
 }
 
-// "P(A | B)" is the probability of what the brackets hold, "u(y)" the standard uncertainty of y and "Var(Y)" its
-// variance; "u(X)" after "u(x) = 1 - e^(-x/R)" is the question's own function.
+// "P(A | B)" is the probability of what the brackets hold, "u(y)" the standard uncertainty of y, "Var(Y)" its
+// variance and "SD[Y]" its sd; "u(X)" after "u(x) = 1 - e^(-x/R)" is the question's own function.
 std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size_t i) {
-  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].raw != "(" ||
-      tokens[i + 1].space_before)
+  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() ||
+      (tokens[i + 1].raw != "(" && tokens[i + 1].raw != "[") || tokens[i + 1].space_before)
     return std::nullopt;
   const std::optional<std::string_view> quantity = lex(Lex::quantity_calls).value_of(tokens[i].text);
   if (!quantity || defines_a_function(tokens, tokens[i].text)) return std::nullopt;
