@@ -1032,12 +1032,17 @@ TEST(AskListsTables, ProductOfPowersGivesExponentsAndConstant) {
       {"g = 4π² L / T² with L = 0.800 ± 0.001 m and T = 1.80 ± 0.01 s, independent. u(g)?",
        "uncertainty_power_law",
        {{"coefficient", "39.47841760435743"}, {"exponents", "[1, -2]"}, {"values", "[0.8, 1.8]"}}},
+      // Every letter of a divisor in brackets divides.
+      {"ρ = m/(π r² h), m = 30.0 ± 0.05 g, r = 1.10 ± 0.01 cm, h = 6.00 ± 0.02 cm. u(ρ)?", "uncertainty_power_law",
+       {{"coefficient", "0.3183098861837907"}, {"exponents", "[1, -2, -1]"}, {"values", "[30, 1.1, 6]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Letters given their values in another order than the product's would pair with the wrong exponents.
   expect_unanswered("E = 0.5 m v^2 with v = 3.0 (u = 0.1) and m = 2.0 (u = 0.05). What is the uncertainty of E?");
   // A letter no value is given for (a constant written as a letter).
   expect_unanswered("V = c r^2 h with r = 2.0 (u = 0.1) and h = 5.0 (u = 0.2). What is the uncertainty of V?");
+  // A bracket left open is no divisor read.
+  expect_unanswered("ρ = m/(π r² h with m = 30.0 ± 0.05, r = 1.10 ± 0.01 and h = 6.00 ± 0.02. u(ρ)?");
   // A product of letters is no sum, whatever the values' words say.
   expect_unanswered("Q = k A / d with A = 2.0 (u = 0.1) and d = 0.5 (u = 0.01). Uncertainty of Q?");
   // Values named out of their numbers' order would pair with the wrong exponents.

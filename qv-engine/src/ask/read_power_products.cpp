@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -144,9 +145,9 @@ std::optional<double> ReadingSteps::power_written_at(std::size_t& k, std::vector
   return 1.0;
 }
 
-// "E = 0.5 m v^2", "P = I² R", "P = V²/R", "g = 4π²L/T²": a product of powers of single letters, each named once,
-// with their exponents in the order written; the letters after a division sign divide, so their powers are
-// negative.
+// "E = 0.5 m v^2", "P = I² R", "P = V²/R", "g = 4π²L/T²", "ρ = m/(π r² h)": a product of powers of single
+// letters, each named once, with their exponents in the order written; the letters after a division sign, or in
+// the brackets after it, divide, so their powers are negative.
 std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_letter_product(std::size_t k, double constant,
                                                                             std::vector<std::size_t>& numbers) const {
   // "V = π r² h": pi is a constant factor, not a letter given a value.
@@ -157,6 +158,7 @@ std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_letter_product(std:
   std::vector<std::string> factors;
   json::Value exponents = json::Value::array();
   double side = 1.0;  // -1 past the division sign
+  bool in_brackets = false;  // a divisor in brackets still open
   while (letter_at(k)) {
     const bool pi = pi_at(k);
     if (!pi && std::find(factors.begin(), factors.end(), t_[k].text) != factors.end()) return std::nullopt;
@@ -167,15 +169,23 @@ std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_letter_product(std:
     if (pi) constant *= std::pow(std::numbers::pi, side * *power);
     else exponents.push_back(json::Value::number(side * *power));
     std::size_t next = k < t_.size() && is_times(t_[k]) ? k + 1 : k;
-    if (next == k && k < t_.size() && t_[k].raw == "/" && side > 0 && letter_at(k + 1)) {
+    if (in_brackets && next == k && notation::is_symbol(t_, k, ")")) {
+      in_brackets = false;
+      ++k;
+      if (k < t_.size() && continues_expression(t_[k])) return std::nullopt;
+      break;
+    }
+    const bool bracketed_divisor = notation::is_symbol(t_, k + 1, "(") && letter_at(k + 2);
+    if (next == k && notation::is_symbol(t_, k, "/") && side > 0 && (letter_at(k + 1) || bracketed_divisor)) {
       side = -1.0;
-      next = k + 1;
+      in_brackets = !letter_at(k + 1);
+      next = k + (in_brackets ? 2 : 1);
     } else if (!letter_at(next) && (next != k || (k < t_.size() && continues_expression(t_[k])))) {
       return std::nullopt;
     }
     k = next;
   }
-  if (factors.size() < 2) return std::nullopt;
+  if (in_brackets || factors.size() < 2) return std::nullopt;
   return PowerProduct{constant, std::move(exponents), std::string(), std::move(factors)};
 }
 
