@@ -102,11 +102,11 @@ bool defines_a_function(const Tokens& tokens, const std::string& name) {
   return false;
 }
 
-// "P(A | B)" is the probability of what the brackets hold, "u(y)" the standard uncertainty of y, "Var(Y)" its
-// variance and "SD[Y]" its sd; "u(X)" after "u(x) = 1 - e^(-x/R)" is the question's own function.
+// "P(A | B)" is the probability of what the brackets hold, "u(y)" the standard uncertainty of y and "Var(Y)" its
+// variance; "u(X)" after "u(x) = 1 - e^(-x/R)" is the question's own function.
 std::optional<std::string_view> written_quantity(const Tokens& tokens, std::size_t i) {
-  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() ||
-      (tokens[i + 1].raw != "(" && tokens[i + 1].raw != "[") || tokens[i + 1].space_before)
+  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].raw != "(" ||
+      tokens[i + 1].space_before)
     return std::nullopt;
   const std::optional<std::string_view> quantity = lex(Lex::quantity_calls).value_of(tokens[i].text);
   if (!quantity || defines_a_function(tokens, tokens[i].text)) return std::nullopt;
