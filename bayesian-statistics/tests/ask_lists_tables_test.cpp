@@ -1073,6 +1073,9 @@ TEST(AskListsTables, SumOfTermsGivesEachTermsCoefficient) {
       {"y = 4x₁ − x₂ + 0.2x₁x₂ with x₁ ~ N(0, 1) and x₂ ~ N(2, 0.5), independent: total Sobol index of x₁?",
        "sobol_indices_interaction_model",
        {{"a1", "4"}, {"a2", "-1"}, {"a12", "0.2"}, {"mean1", "0"}, {"sd1", "1"}, {"mean2", "2"}, {"sd2", "0.5"}}},
+      {"y = 3x1 + 2x2 + 0.4x1x2 with x1 ~ N(1, 0.2) and x2 ~ N(2, 0.5), independent: interaction Sobol index?",
+       "sobol_indices_interaction_model",
+       {{"a1", "3"}, {"a2", "2"}, {"a12", "0.4"}, {"mean1", "1"}, {"sd1", "0.2"}, {"mean2", "2"}, {"sd2", "0.5"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // A square is no term of this model.

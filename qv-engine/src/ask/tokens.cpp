@@ -405,6 +405,35 @@ void read_x_between_quantities_as_times(Tokens& tokens) {
   }
 }
 
+// "1.5x1x2": numbered letters written together, each the same letter, are their product, one word apiece.
+void read_glued_numbered_letters_apart(Tokens& tokens) {
+  const auto numbered_letters = [](const std::string& w) {
+    std::vector<std::string> parts;
+    std::size_t k = 0;
+    while (k < w.size()) {
+      if (w[k] != w[0]) return std::vector<std::string>{};
+      std::size_t end = k + 1;
+      while (end < w.size() && w[end] >= '0' && w[end] <= '9') ++end;
+      if (end == k + 1) return std::vector<std::string>{};
+      parts.push_back(w.substr(k, end - k));
+      k = end;
+    }
+    return parts;
+  };
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || !std::isalpha(static_cast<unsigned char>(tokens[k].raw[0]))) continue;
+    const std::vector<std::string> raw = numbered_letters(tokens[k].raw);
+    if (raw.size() < 2) continue;
+    const bool space_before = tokens[k].space_before;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(k + i),
+                    make_token(raw[i], TokenKind::Word, i == 0 && space_before));
+    }
+    k += raw.size() - 1;
+  }
+}
+
 // Where "plus or minus" (or another phrase of the lexicon's plus-minus phrases) that opens with the word `text`,
 // ending at `end`, ends; none when no such phrase is written there.
 std::optional<std::size_t> plus_minus_in_words(const std::u32string& s, const std::string& text, std::size_t end) {
@@ -566,6 +595,7 @@ Tokens tokenize_question(std::string_view question) {
     ++k;
   }
   read_x_between_quantities_as_times(tokens);
+  read_glued_numbered_letters_apart(tokens);
   read_percent_of_a_whole_run(tokens);
   return tokens;
 }
