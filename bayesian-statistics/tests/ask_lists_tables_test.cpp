@@ -175,6 +175,10 @@ TEST(AskListsTables, ValuesToldItemByItem) {
        "uncertainty of d/t?",
        "uncertainty_product_quotient",
        {{"a", "100"}, {"ua", "0.5"}, {"b", "9.85"}, {"ub", "0.02"}}},
+      // Values given to numbered letters one by one, in turn, are the list of their letter.
+      {"u1 = 0.21 (ν1 = 6), u2 = 0.17 (ν2 = 14). Effective degrees of freedom?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.21, 0.17]"}, {"dof", "[6, 14]"}}},
       // Once the first item says its label, the later ones may leave it out.
       {"Budget: 0.2 with 8 degrees of freedom, 0.15 with 20 and 0.1 with 40. Expanded uncertainty at 95%?",
        "welch_satterthwaite_expanded_uncertainty",
@@ -186,6 +190,8 @@ TEST(AskListsTables, ValuesToldItemByItem) {
        {{"values", "[3.5, 1.5]"}, {"uncertainties", "[0.1, 0.04]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // Numbered out of turn, the values would pair with the wrong items.
+  expect_unanswered("u2 = 0.21 (ν2 = 6), u1 = 0.17 (ν1 = 14). Effective degrees of freedom?");
   // Two values after a list input's own name.
   expect_answered({"What is the importance sampling estimate for values 3, 5 with target densities 0.4, 0.6 and "
                    "proposal densities 0.5, 0.5?",

@@ -72,6 +72,9 @@ struct CapabilityIndex {
   std::vector<std::string> known_words;
   // Every word that names a result of some capability: its meaning's, its symbol's and its everyday names'.
   WordSet output_words;
+  // Every capability's input symbols, lower-cased ("a1", "mean2"): a question that gives one a value names that
+  // input.
+  WordSet input_symbols;
   // The procedures that take two or more chances written as conditional probabilities ("P(B|A)", "sensitivity
   // P(positive | condition)") or the chances of a partition's parts with a chance of the evidence in each: the ones
   // a story of shares told of groups may be for, whatever its words.

@@ -201,6 +201,8 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
   index.result_name_words.assign(result_names.begin(), result_names.end());
   sort_strings(index.result_name_words);
   for (const Procedure& p : model.procedures)
+    for (const ProcedureInput& in : p.inputs) index.input_symbols.insert(python_lower(in.symbol));
+  for (const Procedure& p : model.procedures)
     for (const ProcedureOutput& out : p.outputs)
       for (const std::string& phrase : out.words) {
         // A name of one word ("logit") names the result; a word of a longer name ("sure" of "sure amount") does not.
