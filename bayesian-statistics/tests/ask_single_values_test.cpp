@@ -183,6 +183,8 @@ TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
       {"Prior NIG(μ0 = 10, κ0 = 2, α0 = 3, β0 = 4), readings 9.5, 10.4, 11.1. Posterior location?",
        "normal_inverse_gamma_posterior",
        R"({"mu0":10.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[9.5,10.4,11.1]})", "SOLVED"},
+      {"μ0 = 5, κ0 = 1, α0 = 3, β0 = 2; y = 5.2, 4.8, 5.5. μ_n = ?", "normal_inverse_gamma_posterior",
+       R"({"mu0":5.0,"kappa0":1.0,"alpha0":3.0,"beta0":2.0,"data":[5.2,4.8,5.5]})", "SOLVED"},
       // ... and by the Latin initials of those names.
       {"nig posterior m0=10 k0=2 a0=3 b0=4, readings 9.5 10.4 11.1, posterior location?",
        "normal_inverse_gamma_posterior",

@@ -146,11 +146,12 @@ std::optional<std::int64_t> number_in_words(std::string_view word) {
 
 std::string spell_symbol(std::string_view word) {
   if (std::string_view name = greek_name(word); !name.empty()) return std::string(name);
-  // "ν_eff", "σ_x": a Greek letter with its subscript, spelled as the letter's name is.
+  // "ν_eff", "σ_x", "μ0": a Greek letter with its subscript or its number, spelled as the letter's name is.
   std::size_t letter_end = 0;
   if (!word.empty()) utf8_next(word, letter_end);
-  if (letter_end < word.size() && word[letter_end] == '_' && !greek_name(word.substr(0, letter_end)).empty())
-    return spell_greek(word);
+  const bool marked = letter_end < word.size() &&
+                      (word[letter_end] == '_' || std::isdigit(static_cast<unsigned char>(word[letter_end])));
+  if (marked && !greek_name(word.substr(0, letter_end)).empty()) return spell_greek(word);
   static const LetterIndexedTable read_as(Lex::words_read_as);
   if (const std::optional<std::string_view> same = read_as.value_of(word)) return std::string(*same);
   const std::size_t n = utf8_length(word);
