@@ -120,6 +120,10 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "uncertainty_product_quotient", "u_product"},
       {"Standard uncertainty of a concentration c = n/V, n = 0.150 mol u 0.001, V = 0.250 L u 0.002.", "SOLVED",
        "uncertainty_product_quotient", "u_quotient"},
+      // A capability named after an operation the question never says gives way to a complete reading.
+      {"Two spacers stacked together: S1 = 12.00 mm with u = 0.02 mm and S2 = 8.00 mm with u = 0.03 mm, machined on "
+       "the same jig so their correlation is 0.5. Standard uncertainty of the total height?",
+       "SOLVED", "uncertainty_linear_correlated", "uncertainty"},
       // A preposition left after the verb ties its name to the asked phrase the question puts first.
       {"We computed power as P = V × I. The voltage was 12.0 V with a standard uncertainty of 0.1 V, and the current "
        "2.50 A with 0.03 A; their errors are correlated with coefficient 0.4. What standard uncertainty should we "
