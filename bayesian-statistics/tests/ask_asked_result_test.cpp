@@ -435,6 +435,9 @@ TEST(AskAskedResult, AResultAskedInPercent) {
       {"Pre-test probability of appendicitis is 8%, and a negative ultrasound has a likelihood ratio of 0.2. What's "
        "the post-test probability, as a percentage?",
        "posterior_from_likelihood_ratio", "posterior"},
+      {"The pre-test chance is 30% and a positive result has a likelihood ratio of 4. What is the post-test "
+       "probability in percent?",
+       "posterior_from_likelihood_ratio", "posterior"},
       {"x = 2.0 with u(x) = 0.05. What is the uncertainty of x squared, in percent?", "uncertainty_power",
        "relative_uncertainty"},
       {"x = 2.0 with u(x) = 0.05. What is the uncertainty of x squared?", "uncertainty_power", "uncertainty"},

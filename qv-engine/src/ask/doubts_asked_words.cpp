@@ -362,6 +362,10 @@ bool ReadingSteps::denied_before_the_question(const std::string& word) const {
 
 void ReadingSteps::words_after_asked_phrase() {
   if (asked_as_share_of_results()) return;
+  // "the post-test probability in percent": the unit after the asked result says how it is told, not what it is of.
+  const std::vector<std::string>& tail = asked_.tail;
+  if (!tail.empty() && lex(Lex::unit_openers).contains(asked_.connector) && lex(Lex::percent_units).contains(tail[0]))
+    return;
   WordSet d;
   d.extend(text_words(p_.name));
   for (const ProcedureOutput& out : p_.outputs) {
@@ -379,7 +383,6 @@ void ReadingSteps::words_after_asked_phrase() {
   // "the interval for a proportion whose posterior is Beta(23, 77)": the everyday name of what the
   // capability's distribution describes is the capability's own subject.
   for (const std::string& w : subject()) d.insert(w);
-  const std::vector<std::string>& tail = asked_.tail;
   // "how probable is the alternative": a hypothesis by its everyday name, when the asked result is about it.
   WordSet target_words;
   // "above what probability of infection should we treat?": the probability at which a decision changes is that of
