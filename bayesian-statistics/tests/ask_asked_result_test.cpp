@@ -263,6 +263,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
+      // How sure one can be that a clause holds is how likely it is.
+      {"The pass rate's posterior is Beta(40, 10). How certain are we that the rate exceeds 0.75?",
+       "beta_posterior_tail_probability", "prob_above"},
       // An interval's ends as people name them, with the level and the kind said between.
       {"Posterior Gamma(shape 9, rate 2). Top of the 90% equal-tailed interval?", "gamma_credible_interval", "upper"},
       {"Posterior Beta(12, 30). What's the low end of the 95% equal-tailed interval?", "beta_credible_interval",

@@ -191,7 +191,7 @@ Tokens with_conditional_moments_written_out(const Tokens& tokens) {
 
 // Shorthand is read written out: "95% CrI", the short form of "credible interval", which no word of the model's texts
 // writes, "an 80% credible range", a range said at a level, "the central 95% of the posterior", a share said without
-// its noun, and "u(area)", a quantity's call.
+// its noun, "u(area)", a quantity's call, and "how sure can we be that …", which asks how likely it is.
 Tokens with_shorthand_written_out(const Tokens& tokens) {
   const auto word = written_word;
   const LexTable& short_forms = lex(Lex::question_short_forms);
@@ -202,9 +202,21 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     if (i >= 1 && tokens[i].raw != "%" && interval_named.contains(tokens[i].text)) --i;
     return i >= 1 && tokens[i].raw == "%" && tokens[i - 1].kind == TokenKind::Number;
   };
+  // "how sure can we be that", "how certain are we that": a certainty asked of a clause that follows.
+  const auto certainty_asked = [&](std::size_t i) {
+    constexpr std::size_t kReach = 4;
+    if (i == 0 || tokens[i - 1].text != "how" || !lex(Lex::certainty_adjectives).contains(tokens[i].text)) return false;
+    for (std::size_t k = i + 1; k < tokens.size() && k <= i + kReach; ++k)
+      if (tokens[k].text == "that") return true;
+    return false;
+  };
   Tokens out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
+    if (certainty_asked(i)) {
+      out.push_back(word(t, "likely"));
+      continue;
+    }
     const bool two_words = i + 1 < tokens.size() && t.kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word;
     if (const auto joined = two_words ? lex(Lex::words_written_apart).value_of(t.text + " " + tokens[i + 1].text)
                                       : std::nullopt) {
