@@ -350,6 +350,9 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
 TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
   const Case cases[] = {
       {"k = 4, n = 50, prior Beta(1, 1): MAP estimate of p?", "map_beta_binomial", "map"},
+      // A closing phrase may hold the count its bound is said of.
+      {"posterior Beta(20, 5), next 8 trials, probability of at most 6 successes?", "beta_binomial_predictive",
+       "prob_at_most"},
       {"k = 4, n = 50, prior Beta(1, 1): what is the MAP estimate of p?", "map_beta_binomial", "map"},
       // A result's meaning written with the letter of a stated value ("exceeds c") is named with the value.
       {"Prior mean 50 with prior sd 10, known sigma 8, and a sample mean of 55 from n = 20. What is the probability "
