@@ -716,6 +716,11 @@ TEST(AskListsTables, PayoffsOfANegatedActionAndOneStatesChance) {
        "information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[250, -90], [0, 0]]"}, {"probabilities", "[0.35, 0.65]"}}},
+      // The one state's chance in brackets right after it.
+      {"Launching pays 300 if demand is high (40% chance) and -120 if it is low; not launching pays 0. What is the "
+       "EVPI?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[300, -120], [0, 0]]"}, {"probabilities", "[0.4, 0.6]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // A chance told after the table is no payoff: the test's likelihoods are not a third action.

@@ -263,6 +263,7 @@ void ReadingSteps::payoffs_by_stated_actions() {
   };
   std::vector<Row> rows;
   std::size_t first = t_.size(), last = 0, previous_end = 0;
+  bool chance_with_a_state = false;  // "pays 9 if there's oil (30% chance)"
   // "nothing if the batch is bad": an amount of nothing is a payoff of 0.
   const auto value_at = [&](std::size_t k) -> std::optional<double> {
     if (consumed_[k]) return std::nullopt;
@@ -273,6 +274,8 @@ void ReadingSteps::payoffs_by_stated_actions() {
   for (std::size_t k = 0; k < t_.size(); ++k) {
     const std::optional<double> value = value_at(k);
     if (!value) continue;
+    // "(30% chance)": a chance in brackets after a state is that state's, no payoff.
+    if (is_percent(k) && k > 0 && t_[k - 1].raw == "(") continue;
     const bool verb = k > 0 && is_payoff_verb(t_[k - 1].text);
     std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
     // "not drilling pays 0.": one payoff told with its verb and no state, ending its clause, is earned in every
@@ -286,9 +289,12 @@ void ReadingSteps::payoffs_by_stated_actions() {
       if (rows.size() >= 2) break;
       return;
     }
+    // "pays 9 if there's oil (30% chance) and -2 if it's dry": the state's chance in brackets keeps the row one.
     bool joined = !rows.empty();
-    for (std::size_t j = previous_end; joined && j < k; ++j)
-      joined = t_[j].raw == "," || t_[j].text == "and" || is_payoff_verb(t_[j].text);
+    for (std::size_t j = previous_end; joined && j < k; ++j) {
+      if (const auto chance = chance_in_brackets(j); chance && j == previous_end) j = chance->second;
+      joined = t_[j].raw == "," || t_[j].raw == ")" || t_[j].text == "and" || is_payoff_verb(t_[j].text);
+    }
     if (!joined) {
       std::size_t b = verb ? k - 1 : k;
       if (b > 0 && t_[b - 1].raw == "(") --b;
@@ -310,6 +316,7 @@ void ReadingSteps::payoffs_by_stated_actions() {
     // "loses 4 if it fails and 2 if ...": a value told without its own verb keeps the row's last one.
     if (verb) rows.back().loss = is_loss_verb(t_[k - 1].text);
     rows.back().cells.push_back({std::move(said->first), rows.back().loss ? -*value : *value, k});
+    chance_with_a_state = chance_with_a_state || chance_in_brackets(said->second).has_value();
     previous_end = said->second;
     last = said->second;
     k = said->second - 1;
@@ -363,7 +370,7 @@ void ReadingSteps::payoffs_by_stated_actions() {
   }
   const std::optional<std::vector<std::string>> action_keys = told_keys(actions);
   if (!action_keys) return;
-  assign_told_payoffs(*table, *action_keys, state_keys, grid, {first, last}, first_state);
+  assign_told_payoffs(*table, *action_keys, state_keys, grid, {first, last}, first_state, chance_with_a_state);
 }
 
 // "If a heavy storm comes, …; with no storm, …": of two states, one told as the other's noun denied goes by that
