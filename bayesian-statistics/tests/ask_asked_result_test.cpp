@@ -350,6 +350,9 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
 TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
   const Case cases[] = {
       {"k = 4, n = 50, prior Beta(1, 1): MAP estimate of p?", "map_beta_binomial", "map"},
+      // In the asked clause, the words right before values name those values.
+      {"Under a Dirichlet(2, 2, 2) prior, what is the marginal probability of the nest-site counts 7, 4 and 9?",
+       "dirichlet_multinomial_evidence", "probability"},
       // A closing phrase may hold the count its bound is said of.
       {"posterior Beta(20, 5), next 8 trials, probability of at most 6 successes?", "beta_binomial_predictive",
        "prob_at_most"},

@@ -166,10 +166,22 @@ bool ReadingSteps::describes_stated_values(const std::string& word, bool event, 
     const auto says_word = [&](const std::string& part) {
       return part == spelled || (any_form && same_stem(part, spelled));
     };
+    // "the marginal probability of the habitat-use counts 12, 5 and 3": in the asked clause, a word right before
+    // the values it names.
+    const auto names_values_after = [&](std::size_t k) {
+      constexpr std::size_t kReach = 2;
+      for (std::size_t i = k + 1; i < t_.size() && i <= k + kReach; ++i)
+        if (consumed_[i] && (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List)) return true;
+      return false;
+    };
     for (std::size_t k = 0; k < t_.size(); ++k) {
-      if (t_[k].kind != TokenKind::Word || (k >= start && k < end_of_question)) continue;
+      if (t_[k].kind != TokenKind::Word) continue;
       const std::vector<std::string> parts = split_spelled(without_apostrophes(t_[k].text));
       if (std::none_of(parts.begin(), parts.end(), says_word)) continue;
+      if (k >= start && k < end_of_question) {
+        if (names_values_after(k)) return true;
+        continue;
+      }
       std::size_t begin = k, end = k;
       while (begin > 0 && !is_mark(begin - 1)) --begin;
       while (end < t_.size() && !is_mark(end)) ++end;
