@@ -711,6 +711,9 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
        "end of a 95% credible range for support?",
        "beta_binomial_credible_interval",
        R"({"alpha":2.0,"beta":2.0,"successes":82,"trials":200,"level":0.95})", "SOLVED"},
+      // A share of the total told before it, joined by "and".
+      {"Prior Beta(1, 1). We inspected 600 welds and 3.5% of them were flawed. What is the posterior mean flaw rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":21,"trials":600})", "SOLVED"},
       // A share that makes no whole count is no count.
       {"Prior Beta(1, 1). 6.3% of 400 visitors converted. What is the posterior mean conversion rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"trials":400})", "NEEDS_INPUT"},

@@ -294,17 +294,23 @@ void NotationSteps::total_said_before(std::size_t count, std::size_t total) {
       use(m, m);
 }
 
-// "30% of 60 patients responded (18 patients)", "4.8% of 1,000 visitors", "of 200 residents, 41% backed it": a share
-// of a whole total is that many of it. A count written beside the share is the one read; else the share must make a
-// whole count.
+// "30% of 60 patients responded (18 patients)", "4.8% of 1,000 visitors", "of 200 residents, 41% backed it", "we
+// inspected 1,500 parts and 2.8% of them were defective": a share of a whole total is that many of it. A count
+// written beside the share is the one read; else the share must make a whole count.
 void NotationSteps::shares_of_a_total() {
   constexpr std::size_t kReach = 8;  // tokens after the total where the count may be written out
   const CountPair observed = count_pair("");
   if (!observed.complete() || !free(*observed.successes) || !free(*observed.trials)) return;
-  for (std::size_t p = 0; p + 3 < t_.size(); ++p) {
-    if (used_[p] || t_[p].kind != TokenKind::Number) continue;
-    std::optional<std::pair<double, std::size_t>> share = share_of_total_at(p);
-    if (!share) share = share_after_its_total_at(p);
+  for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number) continue;
+    std::size_t p = k;  // the share's token
+    std::optional<std::pair<double, std::size_t>> share = share_of_total_at(k);
+    if (!share) share = share_after_its_total_at(k);
+    if (!share)
+      if (const std::optional<std::pair<double, std::size_t>> after = share_after_total(k)) {
+        share = std::pair{after->first, k};
+        p = after->second;
+      }
     if (!share) continue;
     const auto [made, n] = *share;
     if (t_[n].value < 1 || counts_the_other_outcome(p, n) || speaks_of_future(p, n)) continue;
