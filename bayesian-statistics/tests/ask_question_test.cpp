@@ -1337,6 +1337,12 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        R"({"alpha":20.0,"beta":80.0,"threshold":0.25})", "prob_above", ""},
       {"Beta(12, 30) posterior: what is the 95% higest-density interval?", "beta_hdi",
        R"({"alpha":12.0,"beta":30.0,"level":0.95})", "lower", ""},
+      // One vowel for another in a word that names a result ("valua") is a slip of it.
+      {"sin(x) valua and its uncertainty, x = 0.4 rad, u = 0.01", "uncertainty_function",
+       R"({"x":0.4,"ux":0.01,"function":"sin"})", "value", ""},
+      // A formula's name is read once its slips are mended, each slip its own ("denssity", "denisty").
+      {"denssity = mass/volume, mass 45.2 ± 0.1 g, volume 16.8 ± 0.2 mL; uncertainty of the denisty?",
+       "uncertainty_product_quotient", R"({"a":45.2,"ua":0.1,"b":16.8,"ub":0.2})", "u_quotient", ""},
       // So is a longer word ("expectd"), unless both words are forms of one ending ("weighings").
       {"payoffs [[30, 50], [10, 60]], rows actions, columns states, probs 0.3 and 0.7. best expectd profit?",
        "expected_value_decision", R"({"payoffs":[[30,50],[10,60]],"probabilities":[0.3,0.7]})",

@@ -690,7 +690,9 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
   if (!matches.empty()) return form_road(model, matches, tokens);
   // Words are mended and written back only for the reader: a documented form is matched as the user typed it. A
   // slip is mended first, so that "whats the probabilty the rate is under 0.7" has its "that" written back too.
-  const Tokens mended = reader::with_spelling_mended(*index, with_symbol_values_in_calls(with_operations_named(tokens)));
+  // A formula's name is read again once slips are mended: "densty = mass/volume … the uncertainty of the denisty".
+  const Tokens mended = with_formula_names_read(
+      reader::with_spelling_mended(*index, with_symbol_values_in_calls(with_operations_named(tokens))));
   const Tokens grouped = with_group_aliases_read(with_group_letters_read(mended));
   const Tokens restored = with_compared_values_in_words(with_left_out_that_restored(grouped));
   std::tie(first, end) = trim_question(restored);

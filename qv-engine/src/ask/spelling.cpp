@@ -102,10 +102,13 @@ std::optional<std::string> model_slip_of(std::string_view w, const CapabilityInd
   return only_slip(w, index.result_name_words, slip);
 }
 
-// The one other word of English the reader knows that a word is a slip of; a word the lexicon holds is none.
+// The one other word of English the reader knows that a word is a slip of; a word the lexicon holds is none. One
+// vowel for another is a slip of a word that names a result ("valua", "the valie and its uncertainty").
 std::optional<std::string> known_slip_of(std::string_view w, const CapabilityIndex& index) {
   if (std::binary_search(lexicon_words().begin(), lexicon_words().end(), w)) return std::nullopt;
-  return only_slip(w, index.known_words, is_slip_of_known_word);
+  return only_slip(w, index.known_words, [&](std::string_view a, std::string_view term) {
+    return is_slip_of_known_word(a, term) || (is_vowel_slip_of(a, term) && index.output_words.contains(term));
+  });
 }
 
 // The word a misspelt word ("varience", "probabilty", "omision") stands for: the one word of the model's vocabulary,
