@@ -421,8 +421,12 @@ void read_glued_numbered_letters_apart(Tokens& tokens) {
     return parts;
   };
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    if (tokens[k].kind != TokenKind::Word || !std::isalpha(static_cast<unsigned char>(tokens[k].raw[0]))) continue;
-    const std::vector<std::string> raw = numbered_letters(tokens[k].raw);
+    const std::string& word = tokens[k].raw;
+    if (tokens[k].kind != TokenKind::Word || !std::isalpha(static_cast<unsigned char>(word[0]))) continue;
+    // Most words hold no letter after a digit: they are not read further.
+    const std::size_t digit = word.find_first_of("0123456789");
+    if (digit == std::string::npos || word.find_first_not_of("0123456789", digit) == std::string::npos) continue;
+    const std::vector<std::string> raw = numbered_letters(word);
     if (raw.size() < 2) continue;
     const bool space_before = tokens[k].space_before;
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "py/py_str_case.hpp"
@@ -173,7 +174,14 @@ std::string spell_symbol(std::string_view word) {
   return std::string(word);
 }
 
-std::vector<std::string> text_words(std::string_view text) {
+namespace {
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+std::vector<std::string> words_of_text(std::string_view text) {
   std::vector<std::string> words;
   for (const Token& t : tokenize_question(text)) {
     if (t.kind != TokenKind::Word) continue;
@@ -185,6 +193,18 @@ std::vector<std::string> text_words(std::string_view text) {
       if (!is_stop_word(part)) words.push_back(spell_symbol(part));
   }
   return words;
+}
+
+}  // namespace
+
+// The model's texts are read against every question: each text's words are kept once read, on each thread, up to
+// a bound that questions' own phrases cannot grow past.
+std::vector<std::string> text_words(std::string_view text) {
+  constexpr std::size_t kKeptTexts = 16384;
+  thread_local std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> kept;
+  if (const auto it = kept.find(text); it != kept.end()) return it->second;
+  if (kept.size() >= kKeptTexts) kept.clear();
+  return kept.emplace(std::string(text), words_of_text(text)).first->second;
 }
 
 std::vector<std::string> split_words(const Tokens& tokens) {
