@@ -120,6 +120,14 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "uncertainty_product_quotient", "u_product"},
       {"Standard uncertainty of a concentration c = n/V, n = 0.150 mol u 0.001, V = 0.250 L u 0.002.", "SOLVED",
        "uncertainty_product_quotient", "u_quotient"},
+      // A list with an item its input's meaning rules out is no list of that input: fractions are no counts, and a
+      // zero no waiting time.
+      {"Days between outages were 4.5, 2.2, 7.1 and 3.8. With a Gamma(2, 8) prior on the outage rate, what is the "
+       "posterior mean rate?",
+       "SOLVED", "gamma_exponential_posterior", "posterior_mean"},
+      {"Weekly complaints: prior shape 2, rate 1; the last five weeks had 3, 0, 2, 1 and 4. What is the posterior "
+       "mean of the weekly rate?",
+       "SOLVED", "gamma_poisson_posterior", "posterior_mean"},
       // A capability named after an operation the question never says gives way to a complete reading.
       {"Two spacers stacked together: S1 = 12.00 mm with u = 0.02 mm and S2 = 8.00 mm with u = 0.03 mm, machined on "
        "the same jig so their correlation is 0.5. Standard uncertainty of the total height?",

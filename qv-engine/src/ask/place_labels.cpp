@@ -139,11 +139,24 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t 
   return std::nullopt;
 }
 
+// "observed counts (whole numbers)", "observed waiting times (> 0)": a list with an item the input's meaning rules
+// out ("12.5" of counts, "0" of waiting times) is not its values.
+bool ReadingSteps::breaks_the_meanings_bounds(const json::Value& list, const ProcedureInput& in) {
+  if (list_depth(list) != 1) return false;
+  const bool whole = meaning_says_any(in, Lex::whole_number_meaning);
+  const bool positive = in.meaning.find("(> 0)") != std::string::npos;
+  return std::any_of(list.items().begin(), list.items().end(), [&](const json::Value& item) {
+    const std::optional<double> x = json_finite_number(item);
+    return x && ((whole && (*x < 0 || std::floor(*x) != *x)) || (positive && *x <= 0));
+  });
+}
+
 // "2, 5 and 3 hours between failures" are durations: numbers written with a unit of measure, or a span of
 // time in words, are no counts. "Potholes reported per month were 7, 4, 9 and 5", "twelve in the first hour,
 // nine in the second" and "4, 7, 5 and 6 deer" are counts: numbers told per span of time, or with the noun of what
 // they count, are no durations.
 bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput& in) const {
+  if (breaks_the_meanings_bounds(c.value, in)) return true;
   // "they convert at 3%, 12% and 6%": chances that share out no whole are no list whose values must sum to 1 (a
   // rounded share, "33%, 33% and 33%", still is one).
   constexpr double kRoundedShares = 0.02;
