@@ -175,6 +175,9 @@ TEST(AskListsTables, ValuesToldItemByItem) {
        "uncertainty of d/t?",
        "uncertainty_product_quotient",
        {{"a", "100"}, {"ua", "0.5"}, {"b", "9.85"}, {"ub", "0.02"}}},
+      // A value's uncertainty told by a call on its name right after it is that value's.
+      {"y = x1 − 3x2 with x1 = 8.2, u(x1) = 0.1, x2 = 1.9, u(x2) = 0.05, independent. u(y)?", "uncertainty_sum",
+       {{"values", "[8.2, 1.9]"}, {"uncertainties", "[0.1, 0.05]"}, {"coefficients", "[1, -3]"}}},
       // Values given to numbered letters one by one, in turn, are the list of their letter.
       {"u1 = 0.21 (ν1 = 6), u2 = 0.17 (ν2 = 14). Effective degrees of freedom?",
        "welch_satterthwaite_expanded_uncertainty",

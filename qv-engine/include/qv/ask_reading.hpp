@@ -158,6 +158,9 @@ Tokens with_operations_named(const Tokens& tokens);
 // "u1 = 0.12 (ν1 = 4), u2 = 0.08 (ν2 = 9)": values given to numbered letters one by one, read as the lists
 // "u_i = (0.12, 0.08)" and "ν_i = (4, 9)". A capability's own input symbols ("mean1", "a2") stay as written.
 Tokens with_numbered_values_listed(const Tokens& tokens, const WordSet& input_symbols);
+// "x1 = 15.3, u(x1) = 0.4": a value's uncertainty told right after it by a call on its name, written as "x1 = 15.3
+// ± 0.4".
+Tokens with_named_uncertainties_paired(const Tokens& tokens);
 // "H1: μ ~ N(10, τ²) with τ = 1": a letter the question gives a value, written among a distribution's parameters,
 // is read as that value.
 Tokens with_symbol_values_in_calls(const Tokens& tokens);

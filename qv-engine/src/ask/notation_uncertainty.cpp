@@ -158,7 +158,8 @@ std::vector<NotationSteps::StatedPair> NotationSteps::pair_run(std::size_t i) co
       ++i;
       continue;
     }
-    if (is_symbol(t_, i, ",")) ++i;
+    // "x1 = 10.3 ± 0.2; x2 = 3.1 ± 0.1": a semicolon parts the items as a comma does.
+    if (is_symbol(t_, i, ",") || is_symbol(t_, i, ";")) ++i;
     if (is_word(t_, i, "and")) ++i;
   }
 }
