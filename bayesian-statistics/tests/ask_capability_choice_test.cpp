@@ -120,6 +120,9 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "uncertainty_product_quotient", "u_product"},
       {"Standard uncertainty of a concentration c = n/V, n = 0.150 mol u 0.001, V = 0.250 L u 0.002.", "SOLVED",
        "uncertainty_product_quotient", "u_quotient"},
+      // The uncertainty of the formula's name asked as "u(F) = ?" is the operation's, not the name's value.
+      {"F = m·g with m = 2.000 ± 0.004 kg and g = 9.806 ± 0.002 m/s², independent. u(F) = ?", "SOLVED",
+       "uncertainty_product_quotient", "u_product"},
       // A list with an item its input's meaning rules out is no list of that input: fractions are no counts, and a
       // zero no waiting time.
       {"Days between outages were 4.5, 2.2, 7.1 and 3.8. With a Gamma(2, 8) prior on the outage rate, what is the "
@@ -156,6 +159,11 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
        "SOLVED", "uncertainty_linear_correlated", "uncertainty"},
   };
   for (const Case& c : cases) expect_read(c);
+  // A correlation written as a call on the two names ("r(T, c)") is no independent product; "r" is no name of "R".
+  const qv::json::Value correlated =
+      qv::ask_question(model, "R = T·c with T = 100 ± 5 and c = 0.5 ± 0.02, r(T, c) = 0.4. u(R)?");
+  EXPECT_FALSE(text_of(correlated, "outcome") == "SOLVED" &&
+               text_of(correlated, "capability") == "uncertainty_product_quotient");
   // A quotient asked in other words is never answered with the product's uncertainty, nor by the sum, which
   // has no place for it.
   for (const char* question : {"Two independent readings, 3.0 ± 0.1 and 5.0 ± 0.2: what is the uncertainty of "

@@ -91,7 +91,9 @@ const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& 
         written += (written.empty() ? "" : "_") + t[i].text;
         spelled += (spelled.empty() ? "" : "_") + spell_greek(t[i].text);
       }
-      if (!all_words) continue;
+      // "u(P) = ?" read as "uncertainty of product = ?": a run after "of" is what the asked quantity is of.
+      const std::size_t first = k + 1 - words;
+      if (!all_words || (first > 0 && t[first - 1].text == "of")) continue;
       // "ν_eff = ?": a symbol may be one of the result's everyday names ("nu_eff") rather than its own.
       for (const ProcedureOutput& out : p.outputs) {
         const std::string symbol = python_lower(out.symbol);

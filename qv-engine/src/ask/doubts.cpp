@@ -15,14 +15,27 @@ void ReadingSteps::independence_contradicted() {
   const auto denies = [](std::string_view w) {
     return lex(Lex::plain_negations).contains(w) || lex(Lex::denying_words).contains(w);
   };
+  // "r(T, c) = -0.3", "ρ(x1, x2) = 0.5": a correlation's letter called on two names; where the call ends.
+  const auto called_on_names = [&](std::size_t i) -> std::optional<std::size_t> {
+    constexpr std::size_t kLongestCall = 6;
+    if (!lex(Lex::correlation_letters).contains(t_[i].text) || i + 1 >= t_.size() || t_[i + 1].raw != "(" ||
+        t_[i + 1].space_before)
+      return std::nullopt;
+    for (std::size_t k = i + 2; k < t_.size() && k <= i + kLongestCall; ++k)
+      if (t_[k].raw == ")") return k;
+    return std::nullopt;
+  };
   for (std::size_t i = 0; i < t_.size(); ++i) {
-    if (t_[i].kind != TokenKind::Word || !starts_with_any(t_[i].text, Lex::correlation_stems)) continue;
+    if (t_[i].kind != TokenKind::Word) continue;
+    const std::optional<std::size_t> call_end = called_on_names(i);
+    if (!call_end && !starts_with_any(t_[i].text, Lex::correlation_stems)) continue;
     const bool negated = (i >= 1 && (denies(t_[i - 1].text) || is_negation(t_[i - 1].text))) ||
                          (i >= 2 && denies(t_[i - 2].text));
     const auto states_zero = [&](std::size_t k) {
       return k < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value == 0.0;
     };
-    const bool zero = states_zero(i + 1) || states_zero(i + 2) || states_zero(i + 3);
+    const std::size_t said = call_end.value_or(i);
+    const bool zero = states_zero(said + 1) || states_zero(said + 2) || states_zero(said + 3);
     if (negated || zero) continue;
     return doubt("the question says its quantities are correlated, which this capability takes as independent");
   }

@@ -82,10 +82,12 @@ Tokens with_formula_names_read(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const auto given = name_given_to_an_operation(tokens, i);
     if (!given) continue;
-    // After the definition's name, sign and first quantity.
+    // After the definition's name, sign and first quantity. A letter is a name in its own case: "r" is no "R".
+    const bool letter = tokens[i].raw.size() == 1;
     for (std::size_t j = i + 4; j < read.size(); ++j) {
       if (read[j].kind != TokenKind::Word) continue;
-      if (read[j].text == given->first || initial_of(tokens, read[j], given->first)) read[j].text = given->second;
+      const bool same = letter ? read[j].raw == tokens[i].raw : read[j].text == given->first;
+      if (same || initial_of(tokens, read[j], given->first)) read[j].text = given->second;
     }
   }
   return read;
