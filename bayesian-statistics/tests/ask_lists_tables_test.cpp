@@ -972,6 +972,10 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
       {"Two independent weighings: 150.2 g with a standard uncertainty of 0.3 g and 49.8 g with 0.2 g. What's the "
        "standard uncertainty of their sum?",
        "uncertainty_sum", {{"values", "[150.2, 49.8]"}, {"uncertainties", "[0.3, 0.2]"}}},
+      // Names joined by "minus" and "plus", as many as the values, give the coefficients their signs.
+      {"The net charge is the gross charge minus the rebate plus the fee: 820.0 ± 2.0, 45.0 ± 1.0 and 12.5 ± 0.5, "
+       "independent. Its standard uncertainty?",
+       "uncertainty_sum", {{"values", "[820, 45, 12.5]"}, {"coefficients", "[1, -1, 1]"}}},
       // The difference of two values asked in words.
       {"Two independent thermometer readings, 21.4 ± 0.2 °C and 19.8 ± 0.3 °C: what is the uncertainty of their "
        "difference?",
@@ -1003,6 +1007,9 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
        "uncertainty_product_quotient", {{"a", "45.2"}, {"ua", "0.1"}, {"b", "16.8"}, {"ub", "0.2"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // Values taken away in words no coefficient says are no plain sum.
+  expect_unanswered("Three independent readings 820.0 ± 2.0, 45.0 ± 1.0 and 12.5 ± 0.5; the first minus the other "
+                    "two. Standard uncertainty of the result?");
   // A product of named quantities is no sum of them.
   expect_unanswered("cost = rate * hours with 45 ± 2 and 12 ± 0.5, independent: uncertainty of the sum?");
 }

@@ -86,6 +86,61 @@ void ReadingSteps::difference_of_two_values() {
   assign(target->symbol, std::move(coefficients));
 }
 
+// "net ore is mined tonnage minus waste minus losses: 15,400 t, 3,250 t and 610 t": names joined by "plus" and
+// "minus", as many as the values listed, give the coefficients of the sum by their signs.
+void ReadingSteps::coefficients_of_a_chain_in_words() {
+  constexpr std::size_t kLongestName = 3;
+  const ProcedureInput* target = coefficients_input();
+  const ProcedureInput* values = input_meaning("vector", Lex::input_values_meaning);
+  if (!target || !values || !is_assigned(*values)) return;
+  const auto it = assigned_.find(values->symbol);
+  const auto* listed = std::get_if<json::Value>(&it->second);
+  if (!listed || !listed->is_array()) return;
+  const std::optional<std::string_view> minus = lex(Lex::sign_operations).value_of("-");
+  const std::optional<std::string_view> plus = lex(Lex::sign_operations).value_of("+");
+  const auto sign_at = [&](std::size_t k) -> std::optional<double> {
+    if (t_[k].kind != TokenKind::Word) return std::nullopt;
+    if (minus && t_[k].text == *minus) return -1.0;
+    if (plus && t_[k].text == *plus) return 1.0;
+    return std::nullopt;
+  };
+  const auto name_from = [&](std::size_t k) {  // the words of a name from `k`, 0 when none
+    std::size_t words = 0;
+    while (k + words < t_.size() && words < kLongestName && t_[k + words].kind == TokenKind::Word &&
+           !sign_at(k + words))
+      ++words;
+    return words;
+  };
+  for (std::size_t k = 1; k < t_.size(); ++k) {
+    if (!sign_at(k) || t_[k - 1].kind != TokenKind::Word) continue;
+    json::Value signs = json::Value::array();
+    signs.push_back(json::Value::number(1.0));
+    std::size_t at = k;
+    while (at < t_.size() && sign_at(at)) {
+      const std::size_t words = name_from(at + 1);
+      if (words == 0) return;
+      signs.push_back(json::Value::number(*sign_at(at)));
+      at += 1 + words;
+    }
+    if (signs.items().size() != listed->items().size() || signs.items().size() < 2) return;
+    assign(target->symbol, std::move(signs));
+    return;
+  }
+}
+
+// "mined tonnage minus waste minus losses: …": values taken away that no coefficient read takes away are not the
+// plain sum the default coefficients make.
+void ReadingSteps::values_taken_away_unread() {
+  const ProcedureInput* coefficients = coefficients_input();
+  const std::vector<std::string>* taking_away = lex(Lex::operation_kin).group_of("minus");
+  if (!coefficients || !taking_away) return;
+  const auto takes_away = [&](const Token& t) {
+    return std::find(taking_away->begin(), taking_away->end(), t.text) != taking_away->end();
+  };
+  if (std::any_of(t_.begin(), t_.end(), takes_away))
+    doubt("the question takes values away, which no coefficient read says");
+}
+
 // "their errors are correlated with r = 0.7", "r₁₂ = 0.8": one correlation stated of two values is their
 // correlation matrix, for a capability that takes one.
 void ReadingSteps::correlation_of_two_values() {

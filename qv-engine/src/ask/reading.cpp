@@ -216,6 +216,8 @@ Reading ReadingSteps::run() {
   verdict_told_once();
   trials_from_failures(failures);
   difference_of_two_values();
+  coefficients_of_a_chain_in_words();
+  values_taken_away_unread();
   choices();
   question_words();
   distributions_in_the_divergences_order();

@@ -289,6 +289,8 @@ class ReadingSteps {
   const ProcedureInput* coefficients_input() const;
   bool lists_hold_two_values() const;
   void difference_of_two_values();
+  void coefficients_of_a_chain_in_words();
+  void values_taken_away_unread();
   void correlation_of_two_values();
   void assumed_uniform_restated();
   void own_function_written();
