@@ -161,6 +161,8 @@ Tokens with_numbered_values_listed(const Tokens& tokens, const WordSet& input_sy
 // "x1 = 15.3, u(x1) = 0.4": a value's uncertainty told right after it by a call on its name, written as "x1 = 15.3
 // ± 0.4".
 Tokens with_named_uncertainties_paired(const Tokens& tokens);
+// "u(x) = 0.3", "u(a) 0.2" written from token `k`: the token of the value; the quantity's name is token k + 2.
+std::optional<std::size_t> uncertainty_call_at(const Tokens& tokens, std::size_t k);
 // "H1: μ ~ N(10, τ²) with τ = 1": a letter the question gives a value, written among a distribution's parameters,
 // is read as that value.
 Tokens with_symbol_values_in_calls(const Tokens& tokens);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "py/py_str_case.hpp"
+#include "qv/ask_reading.hpp"
 #include "qv/ask_values.hpp"
 #include "qv/utf8.hpp"
 
@@ -462,12 +463,8 @@ void NotationSteps::values_of_the_base(const std::string& letter) {
 
 // "u(x) = 0.3", "u(a) 0.2" written from token `i`: the token of the value, whose quantity's name is token i + 2.
 std::optional<std::size_t> NotationSteps::uncertainty_value_at(std::size_t i) const {
-  if (!is_word(t_, i, "u") || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before || !is_symbol(t_, i + 3, ")") ||
-      t_[i + 2].kind != TokenKind::Word)
-    return std::nullopt;
-  const std::size_t v = i + (is_symbol(t_, i + 4, "=") || is_symbol(t_, i + 4, ":") ? 5 : 4);
-  if (v >= t_.size() || used_[v] || t_[v].kind != TokenKind::Number) return std::nullopt;
-  return v;
+  const std::optional<std::size_t> v = uncertainty_call_at(t_, i);
+  return v && !used_[*v] ? v : std::nullopt;
 }
 
 // "u(x) = 0.3", "u(a) 0.2": the standard uncertainty of the input named in the brackets.

@@ -1,8 +1,8 @@
 // Numbers written in words, read as numbers: "twelve customers arrived in the first hour, nine in the second".
-#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "ask/notation_steps.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 
@@ -20,11 +20,8 @@ bool names_no_value(const Tokens& tokens, std::size_t k) {
   if (tokens[k].text != "one") return false;
   if (k + 1 >= tokens.size()) return true;
   const std::string& next = tokens[k + 1].text;
-  const std::vector<std::string>& negated_verbs = lex(Lex::counting_one_before).words();
-  const bool before_a_negated_verb = std::any_of(negated_verbs.begin(), negated_verbs.end(), [&](const std::string& verb) {
-    return phrase_length_at(tokens, k + 1, verb) > 0;
-  });
-  return !lex(Lex::share_words_after_one).contains(next) && !before_a_negated_verb &&
+  return !lex(Lex::share_words_after_one).contains(next) &&
+         notation::table_phrase_at(tokens, k + 1, Lex::counting_one_before) == 0 &&
          !lex(Lex::verdict_names).contains(next);
 }
 

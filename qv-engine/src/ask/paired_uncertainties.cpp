@@ -8,17 +8,16 @@
 
 namespace qv {
 
-namespace {
-
-// "u(x1) = 0.4", "u(x1) 0.4" from token `k` for the name `name`: the token of the uncertainty's number.
-std::optional<std::size_t> named_uncertainty_at(const Tokens& tokens, std::size_t k, const std::string& name) {
+std::optional<std::size_t> uncertainty_call_at(const Tokens& tokens, std::size_t k) {
   if (k + 4 >= tokens.size() || tokens[k].text != "u" || tokens[k + 1].raw != "(" || tokens[k + 1].space_before ||
-      tokens[k + 2].text != name || tokens[k + 3].raw != ")")
+      tokens[k + 2].kind != TokenKind::Word || tokens[k + 3].raw != ")")
     return std::nullopt;
   const std::size_t v = tokens[k + 4].raw == "=" || tokens[k + 4].raw == ":" ? k + 5 : k + 4;
   if (v >= tokens.size() || tokens[v].kind != TokenKind::Number) return std::nullopt;
   return v;
 }
+
+namespace {
 
 bool joins(const Token& t) { return t.raw == "," || t.raw == ";"; }
 
@@ -37,8 +36,8 @@ Tokens with_named_uncertainties_paired(const Tokens& tokens) {
     std::size_t after = k + 3;
     if (const std::optional<UnitReading> unit = read_unit_after(tokens, k + 2)) after += unit->token_count;
     const std::size_t call = after < tokens.size() && joins(tokens[after]) ? after + 1 : after;
-    const std::optional<std::size_t> uncertainty = named_uncertainty_at(tokens, call, tokens[k].text);
-    if (!uncertainty) continue;
+    const std::optional<std::size_t> uncertainty = uncertainty_call_at(tokens, call);
+    if (!uncertainty || tokens[call + 2].text != tokens[k].text) continue;
     out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1),
                tokens.begin() + static_cast<std::ptrdiff_t>(after));
     Token sign = tokens[call];

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/notation_steps.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 
@@ -20,15 +21,6 @@ constexpr std::size_t kMaxTailWords = 6;
 bool is_clause_mark(const Token& t) {
   return t.kind == TokenKind::Symbol &&
          (t.raw == ":" || t.raw == "," || (t.raw == "-" && t.space_before) || ends_sentence(t));
-}
-
-// Whether a wording of a bound on a count ("at most", "exactly", "no more than") ends just before token `end`.
-bool ends_a_count_bound(const Tokens& tokens, std::size_t end) {
-  for (const auto& [phrase, bound] : lex(Lex::count_bounds).pairs()) {
-    const auto words = static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) + 1;
-    if (words <= end && phrase_length_at(tokens, end - words, phrase) == words) return true;
-  }
-  return false;
 }
 
 // A question without a question verb that states its values first often names what it asks for last, in a
@@ -64,7 +56,7 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
     const bool level = tokens[i].kind == TokenKind::Number && (i > start || level_first) && i + 2 < end &&
                        tokens[i + 1].raw == "%" && tokens[i + 2].kind == TokenKind::Word;
     // "probability of at most 3 clicks": the count a bound is said of is what the asked probability is of.
-    const bool bounded = tokens[i].kind == TokenKind::Number && ends_a_count_bound(tokens, i);
+    const bool bounded = tokens[i].kind == TokenKind::Number && notation::phrase_before(tokens, i, Lex::count_bounds);
     if ((tokens[i].kind == TokenKind::Number && !label && !level && !bounded) || tokens[i].kind == TokenKind::List ||
         tokens[i].raw == "=")
       return std::nullopt;
