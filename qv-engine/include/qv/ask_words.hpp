@@ -131,6 +131,9 @@ inline bool ends_sentence(const Token& t) {
   return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
 }
 
+// A mark or word that parts the items of a run told one by one: ",", ";", "and".
+inline bool joins_items(const Token& t) { return t.raw == "," || t.raw == ";" || t.text == "and"; }
+
 // The first token of the sentence that holds token `at`.
 inline std::size_t sentence_start(const Tokens& tokens, std::size_t at) {
   while (at > 0 && !ends_sentence(tokens[at - 1])) --at;

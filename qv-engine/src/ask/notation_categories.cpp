@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::size_t kLabelWords = 3;  // words of one category's name
 
-bool joins_items(const Token& t) { return t.raw == "," || t.raw == ";" || t.text == "and"; }
-
 }  // namespace
 
 // "alpha 1 1 1": a word that is an input's own symbol or a parameter's name labels that input, no category.

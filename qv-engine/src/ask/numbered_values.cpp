@@ -37,8 +37,6 @@ bool assigns_a_plain_number(const Tokens& tokens, std::size_t k) {
                                     tokens[after].raw != "%" && tokens[after].raw != "^");
 }
 
-bool separates(const Token& t) { return t.raw == "," || t.raw == ";" || t.text == "and"; }
-
 }  // namespace
 
 // Numbered letters given their values one by one, 1, 2, … in turn and said nowhere else (not in a formula "y = x1 +
@@ -79,7 +77,7 @@ Tokens with_numbered_values_listed(const Tokens& tokens, const WordSet& input_sy
     }
     if (dropped[k]) {
       // The comma that parted the dropped value from what came before goes with it.
-      if (!out.empty() && separates(out.back())) out.pop_back();
+      if (!out.empty() && joins_items(out.back())) out.pop_back();
       continue;
     }
     out.push_back(tokens[k]);

@@ -428,12 +428,11 @@ void read_glued_numbered_letters_apart(Tokens& tokens) {
     if (digit == std::string::npos || word.find_first_not_of("0123456789", digit) == std::string::npos) continue;
     const std::vector<std::string> raw = numbered_letters(word);
     if (raw.size() < 2) continue;
-    const bool space_before = tokens[k].space_before;
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-      tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(k + i),
-                    make_token(raw[i], TokenKind::Word, i == 0 && space_before));
-    }
+    Tokens apart;
+    for (std::size_t i = 0; i < raw.size(); ++i)
+      apart.push_back(make_token(raw[i], TokenKind::Word, i == 0 && tokens[k].space_before));
+    const auto at = tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
+    tokens.insert(at, apart.begin(), apart.end());
     k += raw.size() - 1;
   }
 }
