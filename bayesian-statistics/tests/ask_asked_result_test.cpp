@@ -206,6 +206,12 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // the one headed by the asked word is asked, not the choice whose meaning speaks of it.
       {"Payoffs [[8, 1], [4, 5]], maximin rule. What's the score of the option it picks?",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      // The criterion's own words name the criterion, not a result called after it, unless its whole name is said.
+      {"maximin pick from [[12,3,-4],[6,5,2],[9,1,0]]", "decision_criteria_under_uncertainty", "best_action"},
+      {"minimax regret pick, payoffs [[40,25,10],[30,30,20],[60,10,-5]]", "decision_criteria_under_uncertainty",
+       "best_action"},
+      {"minimax regret value, payoffs [[40,25,10],[30,30,20],[60,10,-5]]", "decision_criteria_under_uncertainty",
+       "criterion_value"},
       {"Losses [[10, 2], [5, 6]], posterior probabilities [0.3, 0.7]. What expected loss does the best action have?",
        "bayes_action_minimum_expected_loss", "bayes_risk"},
       {"Profit if the season is wet / dry: umbrellas 80 / -10, hats 20 / 40. A wet season has probability 0.3. What "

@@ -380,6 +380,29 @@ bool is_everyday_name(const ProcedureOutput& out, const std::string& word) {
   });
 }
 
+// Where the question writes one of the inputs' choices ("minimax regret") over the token at `at`: its first token
+// and its length.
+std::optional<std::pair<std::size_t, std::size_t>> choice_written_over(const Procedure& p, const Tokens& tokens,
+                                                                       std::size_t at) {
+  constexpr std::size_t longest_choice = 4;
+  for (const ProcedureInput& in : p.inputs)
+    for (const std::string& choice : in.choices)
+      for (std::size_t start = at >= longest_choice ? at - longest_choice : 0; start <= at; ++start)
+        if (const std::size_t n = phrase_length_at(tokens, start, choice); start + n > at) return std::pair{start, n};
+  return std::nullopt;
+}
+
+// "maximin pick" and "minimax regret pick" say the criterion chosen, not the "maximin value" or the "regrets": the
+// words of a choice name a result called after it only in the result's whole everyday name.
+bool names_a_choice_alone(const Procedure& p, const ProcedureOutput& out, const Tokens& tokens, std::size_t first,
+                          std::size_t last) {
+  const std::optional<std::pair<std::size_t, std::size_t>> choice = choice_written_over(p, tokens, first);
+  if (!choice || last >= choice->first + choice->second) return false;
+  return std::none_of(out.words.begin(), out.words.end(), [&](const std::string& phrase) {
+    return phrase_length_at(tokens, choice->first, phrase) > choice->second;
+  });
+}
+
 // Where the question says `name` in one clause with at most two other words between its words, none of them
 // a word of another output's names ("positive and negative predictive values" names neither by gaps).
 std::optional<std::size_t> name_with_words_between(const Procedure& p, const ProcedureOutput& out,
@@ -501,6 +524,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         // ("logit", "abscissas"); any other lone word ("mean", "value") is too common to name one result.
         if (name.size() == 1 && !written_as_symbol(tokens[q[i].token]) && !is_everyday_name(out, name[0])) continue;
         if (name.size() == 1 && plural_in_the_story(tokens, q[i].token, out)) continue;
+        if (names_a_choice_alone(p, out, tokens, q[i].token, q[i + name.size() - 1].token)) continue;
         if ((!ends_in_value && states_a_value(p, tokens, q[i + name.size() - 1].token)) ||
             governed_by_of(tokens, q[i].token))
           continue;
