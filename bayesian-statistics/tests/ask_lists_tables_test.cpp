@@ -552,6 +552,23 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "EVPI?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[500, -150], [60, 60]]"}, {"probabilities", "[0.25, 0.75]"}}},
+      // A unit noted in brackets after a value leaves the row whole.
+      {"Drilling pays 700 (thousand) if the site is wet and loses 300 if it is dry; not drilling pays nothing either "
+       "way. The chance of wet is 0.4. EVPI?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[700, -300], [0, 0]]"}, {"probabilities", "[0.4, 0.6]"}}},
+      // An action told in an "if" clause before values that each tell their state is a row, not a state.
+      {"If we order big we make 80 when demand is high and lose 20 when it's low; ordering small makes 30 or 20. High "
+       "demand has probability 0.45. What's the most we should pay for a perfect demand forecast?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[80, -20], [30, 20]]"}, {"probabilities", "[0.45, 0.55]"}}},
+      // Three chances told in a sentence of their own, naming no state, are the columns' in order; "model" names
+      // no "moderate" season.
+      {"Full cover gives a net result of -2 ($M) in a quiet season, -3 in a moderate one and -4 in a severe one. "
+       "Partial cover gives 0, -3 and -12. No cover gives 1, -5 and -30. Our cat model puts the three seasons at "
+       "0.6, 0.3 and 0.1. Which option gives the best expected result?",
+       "expected_value_decision",
+       {{"payoffs", "[[-2, -3, -4], [0, -3, -12], [1, -5, -30]]"}, {"probabilities", "[0.6, 0.3, 0.1]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   const char* unanswered[] = {

@@ -2,6 +2,8 @@
 // state 1 and 8 in state 2, action 2 loses 4 and 2", "invest gives 1000 if the market is up and -400 if down,
 // savings gives 50 both ways", "a1 = (60, -20), a2 = (10, 10)", "if demand is high they'd be 90, 70 and 50; if
 // it is low -20, 5 and 30".
+#include <cmath>
+
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
@@ -20,6 +22,18 @@ struct Run {
   std::vector<std::string> opening_state;  // the words of that state: "if it's legit those cost us 0, …" (legit …)
   std::size_t end = 0;           // the last token of its last value and the state told with it
 };
+
+// Values that could be the chances of two states or more: each between 0 and 1, together 1.
+bool could_be_the_chances(const std::vector<double>& values) {
+  constexpr double kTolerance = 1e-9;
+  if (values.size() < 2) return false;
+  double sum = 0.0;
+  for (double v : values) {
+    if (v < 0.0 || v > 1.0) return false;
+    sum += v;
+  }
+  return std::fabs(sum - 1.0) <= kTolerance;
+}
 
 bool ends_a_part(const Token& t) {
   return t.raw == ";" || t.raw == "." || t.raw == ":" || t.raw == "=" || t.raw == "?" || t.raw == "!";
@@ -96,6 +110,18 @@ std::size_t ReadingSteps::after_told_state(std::size_t k) const {
   const bool named = t_[k].kind == TokenKind::Word && !is_payoff_verb(t_[k].text) && !is_stop_word(t_[k].text) &&
                      (k + 1 == t_.size() || parts_values(k + 1));
   return named && !notation::is_word_in(t_, k, Lex::payoff_joiners) ? k + 1 : k;
+}
+
+// The token after a note of the unit in brackets at `k` ("700 (thousand) if wet", "-2 ($M)"), or `k` when none
+// stands there.
+std::size_t ReadingSteps::after_unit_note(std::size_t k) const {
+  constexpr std::size_t longest_note = 4;
+  if (k >= t_.size() || t_[k].raw != "(") return k;
+  for (std::size_t j = k + 1; j < t_.size() && j <= k + longest_note + 1; ++j) {
+    if (t_[j].raw == ")") return j > k + 1 ? j + 1 : k;
+    if (t_[j].kind != TokenKind::Word && !lex(Lex::currency_signs).contains(t_[j].raw)) return k;
+  }
+  return k;
 }
 
 // A payoff or loss table told as runs of values: each run is one action's values, state by state, or, when
@@ -180,17 +206,18 @@ void ReadingSteps::payoffs_by_runs() {
     for (double v : values) run.values.push_back(negate ? -v : v);
     run.tokens.push_back(k);
     // "50 either way", "4 in every case": one value for every state, else the state the value is told for.
-    const std::size_t every = phrase_at(t_, k + 1, Lex::every_state_phrases);
+    const std::size_t noted = after_unit_note(k + 1);
+    const std::size_t every = phrase_at(t_, noted, Lex::every_state_phrases);
     run.every_state = run.every_state || every > 0;
-    std::size_t after = every ? k + 1 + every : after_told_state(k + 1);
+    std::size_t after = every ? noted + every : after_told_state(noted);
     std::vector<std::string> state;
-    for (std::size_t j = k + 1; j < after && !every; ++j)
+    for (std::size_t j = noted; j < after && !every; ++j)
       if (t_[j].kind == TokenKind::Word && !lex(Lex::articles).contains(t_[j].text) &&
           !notation::is_word_in(t_, j, Lex::value_state_openers) && !lex(Lex::state_filler_words).contains(t_[j].text))
         state.push_back(t_[j].text);
     run.states.push_back(std::move(state));
     // "not launching earns 0.": nothing earned, alone in its clause, is earned in every state.
-    const bool nothing_alone = after == k + 1 && after < t_.size() && ends_a_part(t_[after]) &&
+    const bool nothing_alone = after == noted && after < t_.size() && ends_a_part(t_[after]) &&
                                run.values.size() == 1 && run.values.front() == 0.0 && !run.opened_by_state;
     run.every_state = run.every_state || nothing_alone;
     part_start = after;
@@ -219,16 +246,22 @@ void ReadingSteps::payoffs_by_runs() {
   while (runs.size() > 2 && runs.back().values.size() == 1 && !runs.back().every_state &&
          in_a_later_sentence(runs.size() - 1))
     runs.pop_back();
+  // "… No cover gives 1, -5 and -30. Our model puts the three seasons at 0.6, 0.3 and 0.1.": a last run in a
+  // sentence of its own that could be the states' chances is, for a table of payoffs that takes them.
+  const bool takes_chances = input_meaning("vector", Lex::state_probabilities_meaning) != nullptr;
+  if (takes_chances && runs.size() > 2 && in_a_later_sentence(runs.size() - 1) &&
+      could_be_the_chances(runs.back().values) && !could_be_the_chances(runs.front().values))
+    runs.pop_back();
   // "ordering 100, 200 or 300 plants. If demand is low my profit is 500, 200 or -100; if it is high …": a run before
   // runs that each open with their state names the actions.
-  // "if I carry it, 0 if rain and -2 if dry; if I don't, -10 if rain and 0 if dry": runs whose every value is told
-  // with its state are the actions' rows, whatever their opening "if" says.
+  // "if I carry it, 0 if rain and -2 if dry; if I don't, …", "If we order big we make 80 when demand is high and
+  // lose 20 when it's low": a run whose every value is told with its state is an action's row, whatever its
+  // opening "if" says.
   const auto each_state_told = [](const Run& r) {
     return r.states.size() == r.values.size() &&
            std::none_of(r.states.begin(), r.states.end(), [](const auto& w) { return w.empty(); });
   };
-  const bool states_told_by_value = std::all_of(runs.begin(), runs.end(), each_state_told);
-  const auto opened_by_state = [&](const Run& r) { return r.opened_by_state && !states_told_by_value; };
+  const auto opened_by_state = [&](const Run& r) { return r.opened_by_state && !each_state_told(r); };
   if (runs.size() > 2 && !runs.front().opened_by_state && std::all_of(runs.begin() + 1, runs.end(), opened_by_state)) {
     for (std::size_t k : runs.front().tokens) consumed_[k] = true;
     runs.erase(runs.begin());

@@ -438,6 +438,9 @@ bool ReadingSteps::same_stem(std::string_view a, std::string_view b) {
   const std::size_t shorter = std::min(a.size(), b.size());
   std::size_t common = 0;
   while (common < shorter && a[common] == b[common]) ++common;
+  // "model" is no form of "moderate": one letter left over is one a form ends in.
+  const std::string_view left_over = (a.size() == shorter ? a : b).substr(common);
+  if (left_over.size() == 1 && !lex(Lex::stem_final_letters).contains(left_over)) return false;
   return common >= 4 && common + 3 >= shorter;
 }
 
@@ -492,7 +495,9 @@ bool ReadingSteps::states_named_in_column_order(const std::vector<std::string>& 
   const bool takes_probabilities = input_meaning("vector", Lex::state_probabilities_meaning) != nullptr;
   // Of two states, the one named gives the other's chance too: "a 40% chance on the market responding".
   const bool all_named = mentioned.size() == state_keys.size() || (state_keys.size() == 2 && mentioned.size() == 1);
-  return !takes_probabilities || all_named || chances_told;
+  // "… at 0.6, 0.3 and 0.1": three chances or more told without a state's name are told in the columns' order.
+  const bool listed_in_order = mentioned.empty() && state_keys.size() > 2;
+  return !takes_probabilities || all_named || listed_in_order || chances_told;
 }
 
 // A payoff table told in words: rows in the order the actions are first named, which the telling must keep, and

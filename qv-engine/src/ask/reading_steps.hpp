@@ -279,6 +279,7 @@ class ReadingSteps {
   bool counts_actions_or_states(std::size_t k) const;
   bool names_a_row(std::size_t k) const;
   std::size_t after_told_state(std::size_t k) const;
+  std::size_t after_unit_note(std::size_t k) const;
   void payoffs_by_runs();
 
   // read_formulas.cpp: Formulas written out: linear sums, polynomials, named terms and power-law products.
