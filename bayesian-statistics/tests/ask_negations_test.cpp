@@ -108,6 +108,11 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"We have no idea how likely each scenario is. Payoffs [[40, 10], [25, 25]]: which option does maximin "
        "choose?",
        "decision_criteria_under_uncertainty", "best_action"},
+      // Told in the story with the actions, it sets aside the capabilities that take the chances.
+      {"A grower picks one of two crops and has no idea how likely a wet or a dry summer is. Barley would earn 30 in "
+       "a wet summer and 12 in a dry one; rye would earn 18 and 16. Wanting the best worst case, which crop should "
+       "she plant?",
+       "decision_criteria_under_uncertainty", "best_action"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = ask(c.question);

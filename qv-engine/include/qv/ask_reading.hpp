@@ -50,6 +50,8 @@ struct Reading {
   bool function_unread = false;
   // The question does not say the operation this capability is named after ("the uncertainty of a sum").
   bool operation_unsaid = false;
+  // The question says that inputs this capability takes are unknown ("no idea how likely each scenario is").
+  bool inputs_said_unknown = false;
   // The result read is one of a kind the question does not say ("the joint one" to "the posterior
   // probabilities that it came from each machine").
   bool target_unsaid = false;

@@ -194,16 +194,18 @@ bool says_complement_event(const Reading& r, const Tokens& tokens, std::size_t a
   return letter || lex(Lex::event_truth_words).contains(negated);
 }
 
-// "She has no idea of the weather probabilities", "the chances are not known": a negation that says the
-// probabilities are unknown is what a capability taking no probabilities works with.
-bool says_probabilities_unknown(const Procedure& p, const Tokens& tokens, std::size_t at) {
+bool takes_probabilities(const Procedure& p) {
   const std::vector<std::string>& stems = lex(Lex::probability_stems).words();
-  const bool takes_probabilities = std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
+  return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
     return std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) {
       return in.meaning.find(stem) != std::string::npos;
     });
   });
-  if (takes_probabilities) return false;
+}
+
+// "She has no idea of the weather probabilities", "the chances are not known": the negation at `at` says the
+// probabilities are unknown.
+bool says_probabilities_unknown(const Tokens& tokens, std::size_t at) {
   const LexTable& probabilities_named = lex(Lex::probabilities_words);
   const LexTable& not_knowing = lex(Lex::not_knowing_words);
   std::size_t first = at;
@@ -264,12 +266,13 @@ bool negates_the_null(const Procedure& p, const Reading& r, const Tokens& tokens
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
+  // Probabilities said to be unknown are what a capability taking none works with.
+  if (says_probabilities_unknown(tokens, at)) return true;
   const WordSet capability = capability_words(p);
   if (in_a_told_sentence_without_values(capability, tokens, at)) return true;
   if (sets_aside_only_other_things(tokens, at, capability)) return true;
   if (sets_aside_another_result(p, r, tokens, at)) return true;
   if (says_unknown_as_named(p, tokens, at)) return true;
-  if (says_probabilities_unknown(p, tokens, at)) return true;
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;
   if (names_the_other_group(tokens, at)) return true;
@@ -307,6 +310,12 @@ void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vecto
     const Procedure* p = find_by_key(model.procedures, r.key);
     for (std::size_t i : negations) {
       if (std::find(r.negations_read.begin(), r.negations_read.end(), i) != r.negations_read.end()) continue;
+      // What a capability taking the probabilities lacks, wherever the story says so.
+      if (p && takes_probabilities(*p) && says_probabilities_unknown(tokens, i)) {
+        r.doubts.push_back("the question says the probabilities this capability takes are unknown");
+        r.inputs_said_unknown = true;
+        break;
+      }
       if (p && negation_is_read(*p, r, tokens, i, actions)) continue;
       r.doubts.push_back("the word '" + *negation_in(tokens[i]) +
                          "' changes the meaning in a way this reader does not read");
