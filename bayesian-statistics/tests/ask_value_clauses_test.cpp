@@ -96,6 +96,14 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"I started with a flat Beta(1,1) belief for both pages. Version A got 48 purchases out of 400 visitors and "
        "version B got 37 purchases out of 390. How likely is it that A converts better than B?",
        "ab_test_probability_beta", R"({"alpha_a":49.0,"beta_a":353.0,"alpha_b":38.0,"beta_b":354.0})", "SOLVED"},
+      // A distribution the data start from is a prior too.
+      {"Card A got 37 taps from 900 views and card B got 29 taps from 870 views. Starting from a Beta(1,1) for each, "
+       "how likely is it that A is better?",
+       "ab_test_probability_beta", R"({"alpha_a":38.0,"beta_a":864.0,"alpha_b":30.0,"beta_b":842.0})", "SOLVED"},
+      // "another" of a sample whose share is already told is the other group's, not one still to come.
+      {"Variant A went to 1,500 people and 6.2% replied; variant B went to another 1,500 and 7.4% replied. Flat "
+       "priors on both. Chance that B is better?",
+       "ab_test_probability_beta", R"({"alpha_a":94.0,"beta_a":1408.0,"alpha_b":112.0,"beta_b":1390.0})", "SOLVED"},
       // A group named at the head of a longer clause, before its count.
       {"Group A revised with flashcards all term, and 17 of 25 passed. Group B worked through the past papers, and "
        "21 of 26 passed. Flat priors on both. What's the chance group B has the higher pass rate?",

@@ -46,10 +46,12 @@ bool NotationSteps::says_prior(std::size_t k) const {
 }
 
 // Whether the call at `i` (its name) to `last` is said to be a prior: "a Beta(2, 3) prior", "prior Beta(1, 1)",
-// "Beta(1,1) priors on both".
+// "Beta(1,1) priors on both", "starting from a Beta(1,1)".
 bool NotationSteps::called_a_prior(std::size_t i, std::size_t last) const {
   const auto prior = [&](std::size_t k) { return says_prior(k); };
-  return prior(last + 1) || (i >= 1 && prior(i - 1)) || (i >= 2 && prior(i - 2) && t_[i - 1].kind == TokenKind::Word);
+  const std::size_t named_from = i >= 1 && lex(Lex::articles).contains(t_[i - 1].text) ? i - 1 : i;
+  return prior(last + 1) || (i >= 1 && prior(i - 1)) || (i >= 2 && prior(i - 2) && t_[i - 1].kind == TokenKind::Word) ||
+         phrase_before(t_, named_from, Lex::prior_openers);
 }
 
 // "30% of 60 patients", "4.8% of the 1,000 visitors": the count a percentage at `p` makes of the whole total
@@ -216,6 +218,7 @@ void NotationSteps::posteriors_from_counts() {
   if (!prior) return;
   std::vector<std::string> names;
   for (const Group& g : groups) names.push_back(g.name);
+  const std::size_t asked_from = question_span(t_).first;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number) continue;
     // "24 of 200", or the total first: "went to 400 people and 48 of them opened it".
@@ -232,7 +235,10 @@ void NotationSteps::posteriors_from_counts() {
         count = {share->first, k};
         last = share->second;
       }
-    if (!count || speaks_of_future(k, last)) continue;
+    // "version B went to another 2,000 and 5.2% clicked": the share of a sample told before the question is known,
+    // so the sample is no sample still to come.
+    const bool share_known = (is_symbol(t_, k + 1, "%") || is_symbol(t_, last + 1, "%")) && last < asked_from;
+    if (!count || (speaks_of_future(k, last) && !share_known)) continue;
     // One posterior takes every count told; several take each the one told after their name.
     // "… of the 1,400 shown bundle B": a group named right after the total is the count's; else the one before it.
     std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_named_after_total(last, names);
