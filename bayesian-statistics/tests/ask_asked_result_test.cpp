@@ -206,6 +206,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // the one headed by the asked word is asked, not the choice whose meaning speaks of it.
       {"Payoffs [[8, 1], [4, 5]], maximin rule. What's the score of the option it picks?",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      // A probability written of a result's event is asked though words follow it.
+      {"BF normal mean: xbar 1.1, n 30, sigma 2, mu0 0, tau 1 -> P(H1 | data), even odds?", "bayes_factor_normal_mean",
+       "posterior_h1"},
       // The criterion's own words name the criterion, not a result called after it, unless its whole name is said.
       {"maximin pick from [[12,3,-4],[6,5,2],[9,1,0]]", "decision_criteria_under_uncertainty", "best_action"},
       {"minimax regret pick, payoffs [[40,25,10],[30,30,20],[60,10,-5]]", "decision_criteria_under_uncertainty",

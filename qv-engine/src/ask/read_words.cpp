@@ -195,9 +195,10 @@ std::optional<std::string> ReadingSteps::probability_of_a_named_result() const {
     std::size_t k = i + 2;
     for (; k < t_.size() && t_[k].kind == TokenKind::Word; ++k) named += (named.empty() ? "" : " ") + t_[k].text;
     if (named.empty()) continue;
-    // Asked, not stated: "P(best model | D) = ?", never "prior P(H1) 0.5".
+    // Asked, not stated: "P(best model | D) = ?", "P(H1|data) at even odds?", never "prior P(H1) 0.5".
     while (k < t_.size() && t_[k].raw != ")") ++k;
-    const std::size_t after = k + 1 < t_.size() && t_[k + 1].raw == "=" ? k + 2 : k + 1;
+    std::size_t after = k + 1 < t_.size() && t_[k + 1].raw == "=" ? k + 2 : k + 1;
+    while (after < t_.size() && (t_[after].kind == TokenKind::Word || t_[after].raw == ",")) ++after;
     if (after >= t_.size() || t_[after].raw != "?") continue;
     for (const ProcedureOutput& out : p_.outputs)
       for (const std::string& phrase : out.words)
