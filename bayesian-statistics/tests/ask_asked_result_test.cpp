@@ -206,6 +206,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // the one headed by the asked word is asked, not the choice whose meaning speaks of it.
       {"Payoffs [[8, 1], [4, 5]], maximin rule. What's the score of the option it picks?",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      // A positive result that is a false positive is the false discovery.
+      {"rapid strep test sens 0.86 spec 0.95, 12% of kids with sore throats have strep. if a kid tests positive whats "
+       "the chance its a false positive",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
       // A probability written of a result's event is asked though words follow it.
       {"BF normal mean: xbar 1.1, n 30, sigma 2, mu0 0, tau 1 -> P(H1 | data), even odds?", "bayes_factor_normal_mean",
        "posterior_h1"},
