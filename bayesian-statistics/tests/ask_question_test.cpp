@@ -891,6 +891,11 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
       {"Payoffs [[8, 2], [5, 6]] for two actions in two states: which action keeps my worst-case regret smallest?",
        "decision_criteria_under_uncertainty", R"({"payoffs":[[8,2],[5,6]],"criterion":"minimax regret"})",
        "best_action", ""},
+      {"which option minimises the max regret for payoffs [[8, 2], [5, 6]]", "decision_criteria_under_uncertainty",
+       R"({"payoffs":[[8,2],[5,6]],"criterion":"minimax regret"})", "best_action", ""},
+      // The rows of a payoff table are its actions.
+      {"payoffs [[8, 2], [5, 6]], hurwicz alpha 0.4, best row?", "decision_criteria_under_uncertainty",
+       R"({"payoffs":[[8,2],[5,6]],"criterion":"hurwicz","optimism":0.4})", "best_action", ""},
       {"Weights of the 3-point Gauss-Hermite rule?", "gauss_hermite_rule", R"({"n":3})", "weights", ""},
       // The standard normal the rule works under, written as a distribution, states no values.
       {"For E[g(Z)] with Z ~ N(0, 1), what are the weights of the 4-point Gauss-Hermite rule?", "gauss_hermite_rule",
