@@ -25,6 +25,9 @@ TEST(NumberWords, CountsReadAsNumbersAndThingsStayWords) {
       {"Twelve customers, nine in the second hour", "#12 customers , #9 in the second hour"},
       {"twenty-five patients and two hundred controls", "#25 patients and #200 controls"},
       {"a thousand trials", "#1000 trials"},
+      // A ten and its unit written apart are one number.
+      {"thirty one sprouted, forty two failed", "#31 sprouted , #42 failed"},
+      {"thirty one-star reviews", "#30 one-star reviews"},
       // A scale word alone after "every" or "per" is its number; elsewhere it stays a word.
       {"twelve in every thousand adults", "#12 in every #1000 adults"},
       {"3 per million doses", "3 per #1000000 doses"},

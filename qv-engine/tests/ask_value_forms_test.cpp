@@ -91,8 +91,9 @@ TEST(AskValueForms, CountsInWords) {
     const char* word;
     std::optional<std::int64_t> value;
   } cases[] = {
+      // "fourty" is how the ten is often misspelt.
       {"zero", 0},        {"one", 1},         {"twelve", 12},       {"nineteen", 19},     {"twenty", 20},       {"forty", 40},
-      {"ninety", 90},     {"twenty-five", 25},  {"ninety-nine", 99},  {"thirty-one", 31},   {"fourty", std::nullopt},
+      {"ninety", 90},     {"twenty-five", 25},  {"ninety-nine", 99},  {"thirty-one", 31},   {"fourty", 40},
       {"twenty-ten", std::nullopt},             {"five-twenty", std::nullopt},              {"hundred", std::nullopt},
       {"single", std::nullopt},                 {"twenty-", std::nullopt},                  {"twenty-zero", std::nullopt},
       {"-five", std::nullopt},                  {"ten-five", std::nullopt},

@@ -56,10 +56,20 @@ Tokens with_number_words_read(const Tokens& tokens) {
       out.push_back(t);
       continue;
     }
-    // "two hundred", "a thousand": a count of a scale word after it.
+    // "thirty one": a ten and a unit below ten written apart.
     double value = static_cast<double>(*count);
     std::string raw = t.raw;
     std::size_t last = k;
+    constexpr std::int64_t kTen = 10, kTwenty = 20;
+    const std::optional<std::int64_t> unit =
+        k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && tokens[k + 1].text.find('-') == std::string::npos
+            ? number_in_words(tokens[k + 1].text)
+            : std::nullopt;
+    if (*count >= kTwenty && *count % kTen == 0 && unit && *unit >= 1 && *unit < kTen) {
+      value += static_cast<double>(*unit);
+      raw += " " + tokens[++last].raw;
+    }
+    // "two hundred", "a thousand": a count of a scale word after it.
     while (last + 1 < tokens.size() && tokens[last + 1].kind == TokenKind::Word)
       if (const std::optional<double> scale = lex(Lex::number_scales).number_of(tokens[last + 1].text)) {
         value *= *scale;
