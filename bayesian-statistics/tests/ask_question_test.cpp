@@ -193,6 +193,12 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"Out of 60 trials 41 were successes. Test p = 0.5 against a Beta(1, 1) alternative: Bayes factor?",
        "bayes_factor_point_null_binomial", R"({"successes":41,"trials":60,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf10",
        ""},
+      // So is a letter's value set against the alternative's prior, a fraction as well; the data the factor is of are
+      // no other thing.
+      {"rolled it 120 times, got 29 sixes. bayes factor for p=1/6 vs a beta(1,1) alternative: how much does the data "
+       "favour the fair value (BF01)?",
+       "bayes_factor_point_null_binomial",
+       R"({"successes":29,"trials":120,"p0":0.16666666666666666,"alpha":1.0,"beta":1.0})", "bf01", ""},
       // A spread written as a variance states its standard deviation.
       {"X ~ N(4, 0.5²) and Y ~ N(2, 0.3²): exact sd of the product?", "product_of_normals_exact_moments",
        R"({"mean_x":4.0,"sd_x":0.5,"mean_y":2.0,"sd_y":0.3})", "exact_sd", ""},

@@ -129,7 +129,8 @@ void ReadingSteps::unmentioned_words() {
           // asked phrase's head, is the user's name for what the values are of; "(HPD)" may name a result.
         } else if (is_acronym(t) || is_operation_word(s)) {
           if (!mentioned && !(is_acronym(t) && own_name(i))) return doubt_word(s);
-        } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && names_a_capability(s) &&
+        } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && !is_generic_noun(s) &&
+                   names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !is_own_name_for_result(s) &&
                    !told_group_words_.contains(s) && !operand_of_own_operation(i) && !said_as_a_verb(i) &&
                    !names_a_labelled_group(i) && !names_the_chosen_items(s) &&

@@ -33,7 +33,9 @@ bool spaced_count_of_a_total(const Tokens& t, std::size_t k) {
 
 // The end of "k <words> in|of|among|out of <n>" or "k/n" starting at the number k; the position of n.
 std::optional<std::size_t> count_total(const Tokens& t, std::size_t k) {
-  if (is_symbol(t, k + 1, "/") && k + 2 < t.size() && t[k + 2].kind == TokenKind::Number) {
+  // "p = 1/6" sets a letter equal to a fraction.
+  const bool set_equal = k > 0 && is_symbol(t, k - 1, "=");
+  if (is_symbol(t, k + 1, "/") && k + 2 < t.size() && t[k + 2].kind == TokenKind::Number && !set_equal) {
     const bool spaced = t[k + 1].space_before || t[k + 2].space_before;
     if (!spaced || spaced_count_of_a_total(t, k)) return k + 2;
   }

@@ -57,9 +57,31 @@ void NotationSteps::hypotheses_listed() {
   }
 }
 
+// "the Bayes factor for p = 1/6 vs a Beta(1, 1) alternative": a letter's value set against a prior or the
+// alternative is the null's.
+void NotationSteps::null_set_against_the_alternative() {
+  for (std::size_t k = 0; k + 4 < t_.size(); ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Word || !is_symbol(t_, k + 1, "=")) continue;
+    const std::optional<std::pair<double, std::size_t>> value = hypothesis_value_at(k + 2);
+    if (!value) continue;
+    const std::size_t joiner = value->second + 1;
+    if (!is_word_in(t_, joiner, Lex::comparing_words) && !is_word_in(t_, joiner, Lex::comparing_abbreviations))
+      continue;
+    const std::size_t other = is_word_in(t_, joiner + 1, Lex::articles) ? joiner + 2 : joiner + 1;
+    const bool alternative = other < t_.size() && lex(Lex::hypothesis_names).value_of(t_[other].text) == "h1";
+    if (!call_at(t_, other) && !alternative) continue;
+    const std::optional<std::size_t> input = hypothesis_input("0", spell_symbol(t_[k].text));
+    if (!input || !free(*input)) continue;
+    give(*input, number_for(p_.inputs[*input], value->first));
+    use(k, value->second);
+    return;
+  }
+}
+
 void NotationSteps::hypotheses() {
   if (!writes("=")) return;
   hypotheses_listed();
+  null_set_against_the_alternative();
   for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Word) continue;
     // "H0: p = 0.5", and the null said by the test it is ("test p = 0.5 against a Beta(2, 2) alternative").

@@ -273,6 +273,7 @@ class NotationSteps {
   std::optional<std::pair<double, std::size_t>> hypothesis_value_at(std::size_t k) const;
   std::optional<std::size_t> hypothesis_input(const std::string& group, const std::string& named) const;
   void hypotheses_listed();
+  void null_set_against_the_alternative();
   void hypotheses();
   struct StatedRange {
     double lower, upper;
