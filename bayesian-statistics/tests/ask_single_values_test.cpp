@@ -757,6 +757,12 @@ TEST(AskSingleValues, CountsToldPlaceByPlace) {
       {"Twelve customers arrived in the first hour, nine in the second and fifteen in the third. With a Gamma(2, 1) "
        "prior on the hourly rate, what's the posterior mean rate?",
        "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[12.0,9.0,15.0]})", "SOLVED"},
+      // Counts in words told period by period are data, which a capability that does not read them leaves unread.
+      {"The help desk logged tickets over a month: thirteen in the first week, nine in the second, sixteen in the "
+       "third and ten in the fourth. With a Gamma(2, 0.5) prior on the weekly ticket rate, give me a 90% credible "
+       "interval for that rate.",
+       "gamma_poisson_credible_interval", R"({"shape":2.0,"rate":0.5,"counts":[13.0,9.0,16.0,10.0],"level":0.9})",
+       "SOLVED"},
       {"With a Gamma(3, 1) prior on the daily rate: 4 faults on the first day, 2 on the second day, 5 on the third "
        "day and 3 on the fourth. Posterior mean?",
        "gamma_poisson_posterior", R"({"shape":3.0,"rate":1.0,"counts":[4.0,2.0,5.0,3.0]})", "SOLVED"},

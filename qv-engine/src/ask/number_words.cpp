@@ -61,10 +61,9 @@ Tokens with_number_words_read(const Tokens& tokens) {
     std::string raw = t.raw;
     std::size_t last = k;
     constexpr std::int64_t kTen = 10, kTwenty = 20;
-    const std::optional<std::int64_t> unit =
-        k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && tokens[k + 1].text.find('-') == std::string::npos
-            ? number_in_words(tokens[k + 1].text)
-            : std::nullopt;
+    const bool word_after = k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+                            tokens[k + 1].text.find('-') == std::string::npos;
+    const std::optional<std::int64_t> unit = word_after ? number_in_words(tokens[k + 1].text) : std::nullopt;
     if (*count >= kTwenty && *count % kTen == 0 && unit && *unit >= 1 && *unit < kTen) {
       value += static_cast<double>(*unit);
       raw += " " + tokens[++last].raw;

@@ -172,11 +172,16 @@ void ReadingSteps::numbers() {
     assign(inputs[b]->symbol, number_value(nums[a], *inputs[b]));
   }
   // A count written in words that no input takes was said in passing ("the two hypotheses"), unless the story's
-  // verb tells it ("failed two checks").
+  // verb tells it ("failed two checks") or it is told for one of a run of periods ("eleven in the first week").
   const auto told_by_a_verb = [&](std::size_t k) {
     if (k == 0 || t_[k - 1].kind != TokenKind::Word) return false;
     const std::string& verb = t_[k - 1].text;
     return lex(Lex::past_tense_verbs).contains(verb) || lex(Lex::finding_verbs).contains(verb);
+  };
+  const auto told_for_a_period = [&](std::size_t k) {
+    const std::size_t ordinal = notation::is_word_in(t_, k + 2, Lex::articles) ? k + 3 : k + 2;
+    return notation::is_word(t_, k + 1, "in") && ordinal < t_.size() &&
+           lex(Lex::ordinal_words).contains(t_[ordinal].text);
   };
   // "a 2-input model", "a 10-year bond": a number joined to a noun by a hyphen describes a thing; when no input is
   // named by that noun, it states no value.
@@ -244,7 +249,8 @@ void ReadingSteps::numbers() {
   };
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;
-    const bool in_passing = (t_[k].spelled && !told_by_a_verb(k)) || describes_a_thing(k) || labels_a_thing(k) ||
+    const bool in_passing = (t_[k].spelled && !told_by_a_verb(k) && !told_for_a_period(k)) || describes_a_thing(k) ||
+                            labels_a_thing(k) ||
                             counts_what_the_name_counts(k) || says_a_value_again(a) || the_next_one(k);
     const bool of_a_list = restates_a_list(k) || counts_a_list(nums[a]) || totals_a_list(nums[a]);
     r_.unread += of_a_list || restates_a_share(nums[a]) || in_passing ? 0 : 1;
