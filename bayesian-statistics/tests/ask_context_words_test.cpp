@@ -30,6 +30,14 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Three lines make 60%, 30% and 10% of the output, with failure rates 2%, 4% and 8%. What is the overall "
        "probability of a failure?",
        "total_probability", "p_b"},
+      // A hyphenated word with a part no capability knows names the question's own thing, not what its other part
+      // names alone ("effect" of elementary effects, "half" of a half-width).
+      {"A rash showed up in 3 of 52 patients. What's the upper limit of the 95% Jeffreys interval for the "
+       "side-effect rate?",
+       "jeffreys_interval", "upper"},
+      {"Two labs measured the half-life of an isotope: 8.02 ± 0.03 d and 8.07 ± 0.05 d, as standard uncertainties. "
+       "What's the combined best estimate of the half-life?",
+       "inverse_variance_weighted_mean", "weighted_mean"},
       // A beta posterior is the posterior of a proportion, whatever the proportion is called.
       {"The churn rate of our subscribers has a Beta(12, 88) posterior. What is the probability that the churn "
        "rate exceeds 0.15?",

@@ -162,6 +162,15 @@ bool ReadingSteps::names_a_capability(const std::string& word) const {
   return std::any_of(it->second.begin(), it->second.end(), [](const Posting& p) { return p.weight >= 3.5f; });
 }
 
+// "the side-effect rate", "the half-life": a hyphenated word with a part that no capability knows names a thing of
+// the question's own, not what its other parts would name alone ("effect", "half").
+bool ReadingSteps::compound_of_its_own(std::string_view word) const {
+  if (word.find('-') == std::string_view::npos) return false;
+  for (const std::string_view part : split_at(word, '-', false))
+    if (!is_stop_word(part) && !index_.idf.contains(spell_symbol(part))) return true;
+  return false;
+}
+
 // Within the brackets of a function written after its name ("KL(P || Q)", "Var(λ | y)", "p(k | n)"), a bar
 // belongs to the notation and asks for no operation.
 bool ReadingSteps::inside_call(std::size_t i) const {

@@ -116,7 +116,7 @@ void ReadingSteps::unmentioned_words() {
       if (!asks_own_operation(i) && !sign_joins_not_operates(i)) return doubt_word(t.raw);
       continue;
     }
-    if (t.kind != TokenKind::Word) continue;
+    if (t.kind != TokenKind::Word || compound_of_its_own(t.text)) continue;
     for (std::string_view rest = t.text;;) {
       std::size_t at = rest.find('-');
       std::string s = spell_symbol(without_apostrophes(rest.substr(0, at)));

@@ -448,6 +448,7 @@ void ReadingSteps::words_after_asked_phrase() {
   };
   for (std::size_t k = 0; k < tail.size(); ++k) {
     const std::string& w = tail[k];
+    if (compound_of_its_own(w)) continue;
     const bool in_everyday_pair = everyday_pair_at(k) || (k > 0 && everyday_pair_at(k - 1));
     for (std::string_view rest = w;;) {
       std::size_t at = rest.find('-');

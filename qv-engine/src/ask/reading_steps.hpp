@@ -506,6 +506,7 @@ class ReadingSteps {
   void take_the_primary_result();
   bool is_everyday_input_word(const std::string& word);
   bool names_a_capability(const std::string& word) const;
+  bool compound_of_its_own(std::string_view word) const;
   bool inside_call(std::size_t i) const;
   bool marks_a_symbol(std::size_t i) const;
   bool in_written_formula(std::size_t i) const;
