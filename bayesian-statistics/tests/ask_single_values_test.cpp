@@ -514,6 +514,13 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
        "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.96,"specificity":0.99})", "SOLVED"},
       {"Sensitivity 0.92, specificity 0.9, and 4% of the lots are really defective. What is the NPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.92,"specificity":0.9})", "SOLVED"},
+      // A clause telling which group it is says nothing of the share; using a drug is holding it.
+      {"A throat swab is 86% sensitive and 95% specific, and about 20% of the children we test in winter have strep. "
+       "What's the PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.2,"sensitivity":0.86,"specificity":0.95})", "SOLVED"},
+      {"Saliva screen for pilots: sensitivity 96%, specificity 93%, and roughly 4% of pilots use the drug. What is the "
+       "positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.96,"specificity":0.93})", "SOLVED"},
       // The state the asked sentence stresses as true is the condition.
       {"A field test has 88% sensitivity and 93% specificity, and roughly 12% of fields are infested. If a field "
        "tests positive, how likely is it really infested?",
@@ -536,6 +543,9 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
        "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
       {"A test has sensitivity 0.9 and specificity 0.8, and 55% of the patients are men. What is the positive "
        "predictive value?",
+       "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
+      {"A test has sensitivity 0.9 and specificity 0.8, and 30% of the patients we test are over 60. What is the "
+       "positive predictive value?",
        "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
       {"A test has sensitivity 0.9 and specificity 0.8, and 3% of the samples are rerun. What is the positive "
        "predictive value?",

@@ -329,9 +329,15 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   if (!(holding ? held : names_the_condition(what))) return;
   std::vector<ContextWord> phrase;
   int place = 0;
+  // "the children we test in winter": a clause that tells which group it is says nothing of the share.
+  const auto described_from = std::find_if(t_.begin() + static_cast<std::ptrdiff_t>(group),
+                                           t_.begin() + static_cast<std::ptrdiff_t>(k), [](const Token& t) {
+                                             return lex(Lex::group_clause_subjects).contains(t.text);
+                                           });
+  const auto described = static_cast<std::size_t>(described_from - t_.begin());
   for (std::size_t i = group; i < t_.size() && !is_clause_end(t_[i]) && t_[i].raw != ":"; ++i) {
     if (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) return;
-    if (t_[i].kind == TokenKind::Word) add_parts_of(t_[i], place, phrase);
+    if (t_[i].kind == TokenKind::Word && (i < described || i >= k)) add_parts_of(t_[i], place, phrase);
   }
   if (phrase.empty()) return;
   // The prior's own words ("disease rate") only say again what the share is.
