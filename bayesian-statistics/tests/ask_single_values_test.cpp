@@ -514,6 +514,9 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
        "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.96,"specificity":0.99})", "SOLVED"},
       {"Sensitivity 0.92, specificity 0.9, and 4% of the lots are really defective. What is the NPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.92,"specificity":0.9})", "SOLVED"},
+      // What the group has is the condition, whatever the capability's own words call it.
+      {"Sensitivity 0.9, specificity 0.97, and 3 in 100 people have the condition. PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.9,"specificity":0.97})", "SOLVED"},
       // A clause telling which group it is says nothing of the share; using a drug is holding it.
       {"A throat swab is 86% sensitive and 95% specific, and about 20% of the children we test in winter have strep. "
        "What's the PPV?",

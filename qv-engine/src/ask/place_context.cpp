@@ -327,20 +327,17 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                     !is_negation(t_[what].text) && !is_word_in(t_, what, Lex::absence_words) &&
                     !is_word_in(t_, what, Lex::test_results);
   if (!(holding ? held : names_the_condition(what))) return;
+  for (std::size_t i = k; i < t_.size() && !is_clause_end(t_[i]) && t_[i].raw != ":"; ++i)
+    if (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) return;
+  // The group's words, without a clause that tells which group it is ("the children we test in winter"); what it
+  // holds is the condition, which the capability's words name too ("2 in 100 people have the condition").
   std::vector<ContextWord> phrase;
   int place = 0;
-  // "the children we test in winter": a clause that tells which group it is says nothing of the share.
-  const auto described_from = std::find_if(t_.begin() + static_cast<std::ptrdiff_t>(group),
-                                           t_.begin() + static_cast<std::ptrdiff_t>(k), [](const Token& t) {
-                                             return lex(Lex::group_clause_subjects).contains(t.text);
-                                           });
-  const auto described = static_cast<std::size_t>(described_from - t_.begin());
-  for (std::size_t i = group; i < t_.size() && !is_clause_end(t_[i]) && t_[i].raw != ":"; ++i) {
-    if (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) return;
-    if (t_[i].kind == TokenKind::Word && (i < described || i >= k)) add_parts_of(t_[i], place, phrase);
-  }
+  for (std::size_t i = group; i < k && !lex(Lex::group_clause_subjects).contains(t_[i].text); ++i)
+    add_parts_of(t_[i], place, phrase);
   if (phrase.empty()) return;
-  // The prior's own words ("disease rate") only say again what the share is.
+  // The prior's own words ("disease rate") only say again what the share is; a group named by a result's words is
+  // of the tests' results ("20% of positives are false").
   for (const ProcedureInput& in : p_.inputs)
     if (!states_how_common(in) && context_score(phrase, words_of(in), index_.idf) > 0.0f) return;
   for (const ProcedureOutput& out : p_.outputs) {
