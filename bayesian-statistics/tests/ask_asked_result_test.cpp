@@ -206,6 +206,12 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // the one headed by the asked word is asked, not the choice whose meaning speaks of it.
       {"Payoffs [[8, 1], [4, 5]], maximin rule. What's the score of the option it picks?",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      // The everyday names of a combined measurement.
+      {"Two labs measured g as 9.811 ± 0.004 and 9.806 ± 0.005 m/s² (standard uncertainties). What single best value "
+       "do I get by weighting each by its precision?",
+       "inverse_variance_weighted_mean", "weighted_mean"},
+      {"copper in ref water, 3 labs: 12.1 ± 0.4, 11.6 ± 0.3, 12.4 ± 0.5 ug/L (std unc). inverse-variance pooled value?",
+       "inverse_variance_weighted_mean", "weighted_mean"},
       // A positive result that is a false positive is the false discovery.
       {"rapid strep test sens 0.86 spec 0.95, 12% of kids with sore throats have strep. if a kid tests positive whats "
        "the chance its a false positive",
