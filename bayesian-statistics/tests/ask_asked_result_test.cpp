@@ -206,6 +206,13 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // the one headed by the asked word is asked, not the choice whose meaning speaks of it.
       {"Payoffs [[8, 1], [4, 5]], maximin rule. What's the score of the option it picks?",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      // The share of the variance each input of a linear model accounts for, by any noun for a share.
+      {"For y = 2x1 − 3x2 + 0.4x3 with independent inputs of SD 0.2, 0.5 and 1.5, what fraction of Var(y) does each "
+       "input account for?",
+       "sobol_indices_linear_model", "first_order"},
+      {"Linear model y = 2x1 + 0.8x2 − 1.5x3, independent inputs with sds 0.3, 0.6 and 1.0. What percentage of Var(y) "
+       "does each input explain?",
+       "sobol_indices_linear_model", "first_order"},
       // The everyday names of a combined measurement.
       {"Two labs measured g as 9.811 ± 0.004 and 9.806 ± 0.005 m/s² (standard uncertainties). What single best value "
        "do I get by weighting each by its precision?",
