@@ -96,6 +96,11 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"I started with a flat Beta(1,1) belief for both pages. Version A got 48 purchases out of 400 visitors and "
        "version B got 37 purchases out of 390. How likely is it that A converts better than B?",
        "ab_test_probability_beta", R"({"alpha_a":49.0,"beta_a":353.0,"alpha_b":38.0,"beta_b":354.0})", "SOLVED"},
+      // A prior said to be flat after it, and a share told after the group a sentence opens with, make the posterior.
+      {"Of 150 eggs we set in spring, 80% hatched; our prior on hatching was uniform. If we set 10 more, what's the "
+       "probability that more than 8 of them hatch?",
+       "beta_binomial_predictive",
+       R"({"alpha":121.0,"beta":31.0,"future_trials":10,"future_successes":8})", "SOLVED"},
       // A distribution the data start from is a prior too.
       {"Card A got 37 taps from 900 views and card B got 29 taps from 870 views. Starting from a Beta(1,1) for each, "
        "how likely is it that A is better?",

@@ -77,9 +77,13 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::share_of_total_at(s
 // at `n` makes of it, when that is a whole count, and the percentage's token.
 std::optional<std::pair<double, std::size_t>> NotationSteps::share_after_total(std::size_t n) const {
   constexpr std::size_t kReach = 4;  // "300 people invited, 33%"
+  constexpr std::size_t kOpenedReach = 10;  // "Of 200 seedlings we planted last autumn, 85%"
   if (used_[n] || !is_whole(t_[n].value) || t_[n].value < 1 || is_symbol(t_, n + 1, "%")) return std::nullopt;
+  // A sentence that opens with "of" and the total tells the group before its share.
+  const bool opened_by_of = n >= 1 && is_word(t_, n - 1, "of") && sentence_start(t_, n - 1) == n - 1;
+  const std::size_t reach = opened_by_of ? kOpenedReach : kReach;
   std::size_t p = n + 1;
-  while (p < t_.size() && p <= n + kReach && t_[p].kind != TokenKind::Number && !ends_sentence(t_[p])) ++p;
+  while (p < t_.size() && p <= n + reach && t_[p].kind != TokenKind::Number && !ends_sentence(t_[p])) ++p;
   if (p >= t_.size() || t_[p].kind != TokenKind::Number || used_[p] || !is_symbol(t_, p + 1, "%")) return std::nullopt;
   // "300 invited, 33% came in", "2,000 visitors and converted 4.5% of them": the share joins a clause of its own.
   bool joined = false;
@@ -121,7 +125,16 @@ std::optional<std::pair<double, double>> NotationSteps::stated_beta_prior() cons
       i = call->last;
       continue;
     }
-    const bool flat = is_word_in(t_, i, Lex::flat_prior_words) && (says_prior(i + 1) || says_prior(i + 2));
+    // "a flat prior", "uniform priors on both", "our prior on survival was uniform".
+    const auto prior_said_of = [&] {
+      constexpr std::size_t kSubjectWords = 6;
+      if (i == 0 || !is_word_in(t_, i - 1, Lex::being_verbs)) return false;
+      for (std::size_t k = i - 1; k-- > 0 && k + kSubjectWords >= i && !ends_sentence(t_[k]) && t_[k].raw != ",";)
+        if (says_prior(k)) return true;
+      return false;
+    };
+    const bool flat = is_word_in(t_, i, Lex::flat_prior_words) &&
+                      (says_prior(i + 1) || says_prior(i + 2) || prior_said_of());
     if (flat && !agree({1.0, 1.0})) return std::nullopt;
   }
   return prior;
