@@ -206,6 +206,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // the one headed by the asked word is asked, not the choice whose meaning speaks of it.
       {"Payoffs [[8, 1], [4, 5]], maximin rule. What's the score of the option it picks?",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      // A terse chance of a quantity compared with a threshold by its sign asks for that side.
+      {"first-pass yield posterior beta(52,9), chance true yield > 0.9?", "beta_posterior_tail_probability",
+       "prob_above"},
+      {"posterior beta(52,9), chance rate < 0.8?", "beta_posterior_tail_probability", "prob_below"},
       // The share of the variance each input of a linear model accounts for, by any noun for a share.
       {"For y = 2x1 − 3x2 + 0.4x3 with independent inputs of SD 0.2, 0.5 and 1.5, what fraction of Var(y) does each "
        "input account for?",

@@ -57,7 +57,11 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
                        tokens[i + 1].raw == "%" && tokens[i + 2].kind == TokenKind::Word;
     // "probability of at most 3 clicks": the count a bound is said of is what the asked probability is of.
     const bool bounded = tokens[i].kind == TokenKind::Number && notation::phrase_before(tokens, i, Lex::count_bounds);
-    if ((tokens[i].kind == TokenKind::Number && !label && !level && !bounded) || tokens[i].kind == TokenKind::List ||
+    // "chance true rate > 0.8": a threshold written after its sign is what the asked probability is of.
+    const bool threshold = tokens[i].kind == TokenKind::Number && i > start &&
+                           tokens[i - 1].kind == TokenKind::Symbol && lex(Lex::bound_words).contains(tokens[i - 1].raw);
+    if ((tokens[i].kind == TokenKind::Number && !label && !level && !bounded && !threshold) ||
+        tokens[i].kind == TokenKind::List ||
         tokens[i].raw == "=")
       return std::nullopt;
   }
@@ -345,8 +349,16 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       break;
     }
     std::string w = without_apostrophes(t.text);
-    // "the odds now": a word of when the value stands ends the phrase that names it.
+    // "the odds now": a word of when the value stands ends the phrase that names it; so does the quantity a sign
+    // compares with a threshold ("chance true rate > 0.8"), which the asked chance is of.
+    const bool compared = i + 1 < end && tokens[i + 1].kind == TokenKind::Symbol &&
+                          lex(Lex::bound_words).contains(tokens[i + 1].raw);
     if (boundaries.contains(w) || lex(Lex::now_words).contains(w)) break;
+    if (compared) {
+      // "chance true rate > 0.8": the words after the chance describe the quantity compared.
+      if (lex(Lex::chance_nouns).contains(words.head.front())) words.head.resize(1);
+      break;
+    }
     words.head.push_back(std::move(w));
   }
   if (i >= end || tokens[i].kind != TokenKind::Word ||
