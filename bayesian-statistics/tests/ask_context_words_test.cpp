@@ -38,6 +38,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Two labs measured the half-life of an isotope: 8.02 ± 0.03 d and 8.07 ± 0.05 d, as standard uncertainties. "
        "What's the combined best estimate of the half-life?",
        "inverse_variance_weighted_mean", "weighted_mean"},
+      // The thing the story counts is the question's own name for the events, though a capability's word.
+      {"A fact-checker finds 4 errors among 52 figures in a speech. What's the upper limit of the 95% Jeffreys "
+       "interval for the error rate?",
+       "jeffreys_interval", "upper"},
       // A beta posterior is the posterior of a proportion, whatever the proportion is called.
       {"The churn rate of our subscribers has a Beta(12, 88) posterior. What is the probability that the churn "
        "rate exceeds 0.15?",

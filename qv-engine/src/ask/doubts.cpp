@@ -85,6 +85,14 @@ void ReadingSteps::unmentioned_words() {
       return doubt_word(s);
   }
   auto [start, end] = question_span(t_);
+  // "3 errors among 47 statistics … the error rate": the thing the story counts is the question's own.
+  const std::size_t story_end = start;
+  const auto counted_in_the_story = [&](const std::string& s) {
+    for (std::size_t k = 0; k + 1 < story_end; ++k)
+      if (t_[k].kind == TokenKind::Number && t_[k + 1].kind == TokenKind::Word && spell_symbol(t_[k + 1].text) == s)
+        return true;
+    return false;
+  };
   const bool as_share = asked_as_share_of_results();
   WordSet asked_head;
   for (const std::string& w : asked_phrase(t_).head) asked_head.insert(spell_symbol(w));
@@ -133,7 +141,7 @@ void ReadingSteps::unmentioned_words() {
                    names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !is_own_name_for_result(s) &&
                    !told_group_words_.contains(s) && !operand_of_own_operation(i) && !said_as_a_verb(i) &&
-                   !names_a_labelled_group(i) && !names_the_chosen_items(s) &&
+                   !names_a_labelled_group(i) && !names_the_chosen_items(s) && !counted_in_the_story(s) &&
                    !notation::contrast_said(t_, i) && !noun_of_written_notation(i)) {
           return doubt_word(s);
         } else if (lex(Lex::result_nouns).contains(s) && index_.output_words.contains(s) && !mentioned &&
