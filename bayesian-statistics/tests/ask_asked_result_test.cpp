@@ -206,6 +206,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // the one headed by the asked word is asked, not the choice whose meaning speaks of it.
       {"Payoffs [[8, 1], [4, 5]], maximin rule. What's the score of the option it picks?",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      // "pt" is short for a point.
+      {"halton pt, index 12, 2 dims", "halton_point", "point"},
+      {"5-pt hermite quadrature for E[cost] under a normal shock: nodes?", "gauss_hermite_rule", "nodes"},
       // "cred" is short for credible.
       {"FG 41/60, prior beta(3,3), 90% cred int - upper end?", "beta_binomial_credible_interval", "upper"},
       // A terse chance of a quantity compared with a threshold by its sign asks for that side.
