@@ -114,6 +114,7 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       // A value raised to a power is no plain product or quotient: the product of powers takes it.
       {"BMI = W·H⁻² with W = 72.5 ± 0.2 kg and H = 1.78 ± 0.01 m, independent standard uncertainties. u(BMI)?",
        "SOLVED", "uncertainty_power_law", "uncertainty"},
+      {"B = m / h², m = 68.1 ± 0.3, h = 1.74 ± 0.01. u(B)?", "SOLVED", "uncertainty_power_law", "uncertainty"},
       // A plain product or quotient of two letters is read by the capability that takes the two values as told, not
       // by a product of powers that needs the powers it implies; its result is the operation's it writes.
       {"F = m·g with m = 2.000 ± 0.004 kg and g = 9.806 ± 0.002 m/s², independent. u(F)?", "SOLVED",

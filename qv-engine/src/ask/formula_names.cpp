@@ -58,6 +58,8 @@ std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t 
   });
   const std::size_t next = tokens[k + 2].text == "by" ? k + 3 : k + 2;
   if (noun == kin->end() || !named(next)) return std::nullopt;
+  // "BMI = mass / height²": a quantity raised to a power makes a product of powers, no plain quotient.
+  if (next + 1 < tokens.size() && tokens[next + 1].raw == "^") return std::nullopt;
   return *noun;
 }
 
