@@ -157,6 +157,11 @@ TEST(AskListsTables, ValuesToldItemByItem) {
        "freedom. What is the expanded uncertainty at 95%?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.6, 0.25]"}, {"dof", "[5, 30]"}}},
+      // A unit opened by its sign stays with its value.
+      {"Thermocouple budget: repeatability 0.031 °C with 8 degrees of freedom, reference 0.012 °C with 40. What is "
+       "the expanded uncertainty at 95% coverage?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.031, 0.012]"}, {"dof", "[8, 40]"}, {"level", "0.95"}}},
       {"Expanded uncertainty at 95% for uncertainty components 0.7 (nu = 6) and 0.3 (nu = 12)?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.7, 0.3]"}, {"dof", "[6, 12]"}}},
