@@ -162,6 +162,11 @@ TEST(AskListsTables, ValuesToldItemByItem) {
        "the expanded uncertainty at 95% coverage?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.031, 0.012]"}, {"dof", "[8, 40]"}, {"level", "0.95"}}},
+      // A word of the question's own before "with" is the unit, understood after the first item as its label is.
+      {"Hardness tester budget: repeatability 0.4 points with 7 degrees of freedom, the reference block 0.25 with 30. "
+       "What is the expanded uncertainty at 95% coverage?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.4, 0.25]"}, {"dof", "[7, 30]"}, {"level", "0.95"}}},
       {"Expanded uncertainty at 95% for uncertainty components 0.7 (nu = 6) and 0.3 (nu = 12)?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.7, 0.3]"}, {"dof", "[6, 12]"}}},

@@ -331,7 +331,13 @@ std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a, 
     return unit ? std::pair{unit->unit_text, unit->token_count} : std::pair<std::string, std::size_t>{};
   };
   if (!free_number(a) || a + 1 >= t_.size()) return std::nullopt;
-  const auto [unit, unit_tokens] = unit_after(a);
+  auto [unit, unit_tokens] = unit_after(a);
+  // "0.12 points with 9 degrees of freedom": a word of the question's own between a value and "with" is its unit.
+  if (unit.empty() && a + 2 < t_.size() && t_[a + 1].kind == TokenKind::Word && !is_stop_word(t_[a + 1].text) &&
+      t_[a + 2].text == "with") {
+    unit = t_[a + 1].text;
+    unit_tokens = 1;
+  }
   std::size_t k = a + 1 + unit_tokens;
   if (k >= t_.size()) return std::nullopt;
   if (t_[k].text == "with") {
@@ -340,10 +346,13 @@ std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a, 
     // "0.4 with 6 degrees of freedom": the label after the second value.
     if (std::string label = word_at(k + 1); free_number(k) && !label.empty() && unit_after(k).first.empty())
       return ItemPair{a, k, k + 1, unit + "|" + label};
-    // "0.12 with 5 degrees of freedom, 0.08 with 12 and 0.05 with 50": once said, the label is understood.
+    // "0.12 with 5 degrees of freedom, 0.08 with 12 and 0.05 with 50": once said, the label is understood, and so
+    // is the unit ("0.12 points with 9 degrees of freedom, … 0.08 with 4").
     const bool label_left_out = k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text);
-    if (first && free_number(k) && label_left_out && first->label == unit + "|" + word_at(first->other + 1))
-      return ItemPair{a, k, k, first->label};
+    const std::string understood = first ? "|" + word_at(first->other + 1) : std::string();
+    const bool same_label = first && (first->label == unit + understood ||
+                                      (unit.empty() && first->label.ends_with(understood)));
+    if (same_label && free_number(k) && label_left_out) return ItemPair{a, k, k, first->label};
     // "4.0 cm with a standard uncertainty of 0.12": the label before it.
     constexpr std::size_t kMaxLabelWords = 4;
     std::string label;
