@@ -170,6 +170,9 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       {"Expanded uncertainty at 95% for uncertainty components 0.7 (nu = 6) and 0.3 (nu = 12)?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.7, 0.3]"}, {"dof", "[6, 12]"}}},
+      {"combined uncertainty: components 0.21 (6 dof), 0.09 (25 dof). expanded uncertainty at 95%?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.21, 0.09]"}, {"dof", "[6, 25]"}}},
       // Two values after the name of a list input are that list.
       {"welch-satterthwaite effective dof, u = 0.3, 0.4; nu = 5, 12", "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.3, 0.4]"}, {"dof", "[5, 12]"}}},

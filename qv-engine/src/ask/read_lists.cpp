@@ -365,6 +365,10 @@ std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a, 
     return ItemPair{a, b, b + other_tokens, unit + "|" + label + "|" + other_unit};
   }
   if (t_[k].raw != "(") return std::nullopt;
+  // "0.12 (9 dof)": the second value before its label in the brackets.
+  if (std::string label = word_at(k + 2); free_number(k + 1) && !label.empty() && k + 3 < t_.size() &&
+                                           t_[k + 3].raw == ")")
+    return ItemPair{a, k + 1, k + 3, unit + "|" + label};
   const std::string label = word_at(k + 1);
   std::size_t b = k + 2;
   if (b < t_.size() && (t_[b].raw == "=" || t_[b].raw == ":")) ++b;
