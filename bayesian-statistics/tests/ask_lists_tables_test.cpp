@@ -575,6 +575,10 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "demand has probability 0.45. What's the most we should pay for a perfect demand forecast?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[80, -20], [30, 20]]"}, {"probabilities", "[0.45, 0.55]"}}},
+      // So is one told for every state after its "if".
+      {"if we expand we make 90 in a boom and lose 30 in a bust, if we wait we get 15 either way. at what "
+       "probability of a boom are both choices equally good",
+       "break_even_probability", {{"payoffs", "[[90, -30], [15, 15]]"}}},
       // Three chances told in a sentence of their own, naming no state, are the columns' in order; "model" names
       // no "moderate" season.
       {"Full cover gives a net result of -2 ($M) in a quiet season, -3 in a moderate one and -4 in a severe one. "

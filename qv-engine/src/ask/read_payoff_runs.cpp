@@ -255,13 +255,15 @@ void ReadingSteps::payoffs_by_runs() {
   // "ordering 100, 200 or 300 plants. If demand is low my profit is 500, 200 or -100; if it is high …": a run before
   // runs that each open with their state names the actions.
   // "if I carry it, 0 if rain and -2 if dry; if I don't, …", "If we order big we make 80 when demand is high and
-  // lose 20 when it's low": a run whose every value is told with its state is an action's row, whatever its
-  // opening "if" says.
+  // lose 20 when it's low", "if we hold off we get 10 either way": a run whose every value is told with its state,
+  // or told for every state, is an action's row, whatever its opening "if" says.
   const auto each_state_told = [](const Run& r) {
     return r.states.size() == r.values.size() &&
            std::none_of(r.states.begin(), r.states.end(), [](const auto& w) { return w.empty(); });
   };
-  const auto opened_by_state = [&](const Run& r) { return r.opened_by_state && !each_state_told(r); };
+  const auto opened_by_state = [&](const Run& r) {
+    return r.opened_by_state && !each_state_told(r) && !r.every_state;
+  };
   if (runs.size() > 2 && !runs.front().opened_by_state && std::all_of(runs.begin() + 1, runs.end(), opened_by_state)) {
     for (std::size_t k : runs.front().tokens) consumed_[k] = true;
     runs.erase(runs.begin());
