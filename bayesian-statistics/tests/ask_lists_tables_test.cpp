@@ -575,6 +575,11 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "demand has probability 0.45. What's the most we should pay for a perfect demand forecast?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[80, -20], [30, 20]]"}, {"probabilities", "[0.45, 0.55]"}}},
+      // A number that counts the states, with a word of its own before their noun, is no row's value.
+      {"Plan A pays 120, 40 or -60 and plan B pays 50, 50 or 10 across three demand states that have probabilities "
+       "0.2, 0.5 and 0.3. Which plan has the higher expected payoff?",
+       "expected_value_decision",
+       {{"payoffs", "[[120, 40, -60], [50, 50, 10]]"}, {"probabilities", "[0.2, 0.5, 0.3]"}}},
       // So is one told for every state after its "if".
       {"if we expand we make 90 in a boom and lose 30 in a bust, if we wait we get 15 either way. at what "
        "probability of a boom are both choices equally good",

@@ -75,6 +75,8 @@ bool ReadingSteps::names_a_row(std::size_t k) const {
       notation::is_word_in(t_, k + 1, Lex::payoff_joiners) || notation::is_word_in(t_, k + 1, Lex::value_state_openers))
     return false;
   const Token& next = t_[k + 2];
+  // "… or 20 across three market states": a number that counts the table's states or actions is no row's value.
+  if (next.kind == TokenKind::Number && counts_actions_or_states(k + 2)) return false;
   return next.kind == TokenKind::Number || next.kind == TokenKind::List ||
          (next.kind == TokenKind::Word && is_payoff_verb(next.text));
 }
@@ -83,8 +85,13 @@ bool ReadingSteps::names_a_row(std::size_t k) const {
 bool ReadingSteps::counts_actions_or_states(std::size_t k) const {
   constexpr double kMostRows = 9;
   if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return false;
-  const std::string noun = spell_symbol(t_[k + 1].text);
-  if (lex(Lex::numbered_action_nouns).contains(noun) || lex(Lex::numbered_state_nouns).contains(noun)) return true;
+  // "three states", "three market states": the noun may have a word of its own before it.
+  const auto counts_rows_or_columns = [&](std::size_t at) {
+    if (at >= t_.size() || t_[at].kind != TokenKind::Word) return false;
+    const std::string noun = spell_symbol(t_[at].text);
+    return lex(Lex::numbered_action_nouns).contains(noun) || lex(Lex::numbered_state_nouns).contains(noun);
+  };
+  if (counts_rows_or_columns(k + 1) || (!is_stop_word(t_[k + 1].text) && counts_rows_or_columns(k + 2))) return true;
   // A few things pointed at: "the three orders", "those two plans".
   const bool pointed_at =
       k > 0 && (lex(Lex::articles).contains(t_[k - 1].text) || lex(Lex::back_references).contains(t_[k - 1].text));
