@@ -101,6 +101,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
        "probability that more than 8 of them hatch?",
        "beta_binomial_predictive",
        R"({"alpha":121.0,"beta":31.0,"future_trials":10,"future_successes":8})", "SOLVED"},
+      // Data told but not read as counts still make the prior no posterior.
+      {"Two landing pages, 1,000 visits each, Beta(1,1) priors on both. Page A converted 4.1% and page B 5.3%. "
+       "Chance A is better?",
+       "ab_test_probability_beta", "{}", "NEEDS_INPUT"},
       // A distribution the data start from is a prior too.
       {"Card A got 37 taps from 900 views and card B got 29 taps from 870 views. Starting from a Beta(1,1) for each, "
        "how likely is it that A is better?",

@@ -287,7 +287,20 @@ void NotationSteps::place_call(std::size_t i, const Call& call) {
   // "Beta(1, 1) priors on both" to a capability that takes posteriors, with data that update them: a prior's
   // parameters are no posterior's. Without data the prior is all that is believed ("with a Beta(2, 3) prior, how
   // likely are two successes in the next five trials?").
-  if (called_a_prior(i, call.last) && takes_posterior(*parameter_input(f, 0, *group)) && tells_counts_seen()) {
+  // "… uniform Beta(1,1) priors on both. Line A got a 3.5% click rate …": data told before the question, other than
+  // the prior, update it too, though they are not read as counts.
+  const auto tells_data = [&] {
+    const std::size_t asked_from = question_span(t_).first;
+    for (std::size_t k = 0; k < asked_from; ++k) {
+      if (const std::optional<Call> other = call_at(t_, k)) {
+        k = other->last;
+        continue;
+      }
+      if (t_[k].kind == TokenKind::Number && !speaks_of_future(k, k)) return true;
+    }
+    return tells_counts_seen();
+  };
+  if (called_a_prior(i, call.last) && takes_posterior(*parameter_input(f, 0, *group)) && tells_data()) {
     out_.foreign_values += call.values.size();
     return use(i + 1, call.last);
   }
