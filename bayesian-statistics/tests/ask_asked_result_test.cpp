@@ -209,6 +209,8 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // "pt" is short for a point.
       {"halton pt, index 12, 2 dims", "halton_point", "point"},
       {"5-pt hermite quadrature for E[cost] under a normal shock: nodes?", "gauss_hermite_rule", "nodes"},
+      // A number joined to a noun describes the thing, though the noun names a result.
+      {"6-node Gauss-Hermite weights?", "gauss_hermite_rule", "weights"},
       // "cred" is short for credible.
       {"FG 41/60, prior beta(3,3), 90% cred int - upper end?", "beta_binomial_credible_interval", "upper"},
       // A terse chance of a quantity compared with a threshold by its sign asks for that side.

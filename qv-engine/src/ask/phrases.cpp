@@ -309,6 +309,8 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
     if (words.head.empty()) {
       if (t.kind == TokenKind::Number) continue;
       if (t.kind == TokenKind::Symbol && (t.raw == "'" || t.raw == "%")) continue;
+      // "5-node Gauss-Hermite weights": a number joined to the noun after it describes the thing asked about.
+      if (t.raw == "-" && !t.space_before && i > start && tokens[i - 1].kind == TokenKind::Number) continue;
       if (t.kind != TokenKind::Word) break;
       if (std::optional<std::string_view> named = written_quantity(tokens, i)) {
         words.head.emplace_back(*named);
@@ -510,9 +512,14 @@ PhraseWords asked_phrase(const Tokens& tokens) {
     return words;
   }
   if (start > 0) return phrase_words(tokens, start, end);  // a closing phrase
-  // "95% credible interval for ...": a level before the first word leaves that word the phrase's start.
+  // "95% credible interval for ...", "5-node Gauss-Hermite weights": a level or a number that describes the thing
+  // before the first word leaves that word the phrase's start.
+  const auto describes = [&](std::size_t k) {
+    return tokens[k].kind == TokenKind::Number || tokens[k].raw == "%" ||
+           (tokens[k].raw == "-" && !tokens[k].space_before && k > 0 && tokens[k - 1].kind == TokenKind::Number);
+  };
   std::size_t first = 0;
-  while (first < tokens.size() && (tokens[first].kind == TokenKind::Number || tokens[first].raw == "%")) ++first;
+  while (first < tokens.size() && describes(first)) ++first;
   if (first < tokens.size() && tokens[first].kind == TokenKind::Word &&
       !lex(Lex::statement_openers).contains(tokens[first].text) &&
       !opens_with_a_statement(tokens, first, end))
