@@ -209,6 +209,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // "pt" is short for a point.
       {"halton pt, index 12, 2 dims", "halton_point", "point"},
       {"5-pt hermite quadrature for E[cost] under a normal shock: nodes?", "gauss_hermite_rule", "nodes"},
+      // The expected payoff if the state were learned before choosing is the one with perfect information.
+      {"Two contracts across three demand scenarios with probabilities 0.3, 0.4 and 0.3. Contract 1 pays 50, 20 and "
+       "−10; contract 2 pays 25, 25 and 10. If we learned the scenario before choosing, what expected payoff would we "
+       "get?",
+       "expected_value_of_perfect_information", "ev_with_perfect_information"},
       // A number joined to a noun describes the thing, though the noun names a result.
       {"6-node Gauss-Hermite weights?", "gauss_hermite_rule", "weights"},
       // "cred" is short for credible.

@@ -626,7 +626,7 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        "ev_with_perfect_information"},
       {"Payoffs: wheat 80 / 20, barley 50 / 50 for a wet / dry year; the chances of wet and dry are 40% and 60%. What "
        "would our expected payoff be if we always knew the weather before planting?",
-       ""},
+       "ev_with_perfect_information"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
