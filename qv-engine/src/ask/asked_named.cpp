@@ -384,10 +384,10 @@ bool is_everyday_name(const ProcedureOutput& out, const std::string& word) {
 // and its length.
 std::optional<std::pair<std::size_t, std::size_t>> choice_written_over(const Procedure& p, const Tokens& tokens,
                                                                        std::size_t at) {
-  constexpr std::size_t longest_choice = 4;
+  constexpr std::size_t kLongestChoice = 4;
   for (const ProcedureInput& in : p.inputs)
     for (const std::string& choice : in.choices)
-      for (std::size_t start = at >= longest_choice ? at - longest_choice : 0; start <= at; ++start)
+      for (std::size_t start = at >= kLongestChoice ? at - kLongestChoice : 0; start <= at; ++start)
         if (const std::size_t n = phrase_length_at(tokens, start, choice); start + n > at) return std::pair{start, n};
   return std::nullopt;
 }

@@ -244,8 +244,8 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   }
   // A better-scoring reading that finds no asked result among its own and leaves a stated value unplaced or a
   // required input empty, that leaves both with a doubt besides, that takes inputs the question says are unknown
-  // ("no idea how likely each scenario is"), or that cannot read the function the question
-  // writes, is about another question than the complete one, which places every value and gives the asked result.
+  // ("no idea how likely each scenario is"), or that cannot read the function the question writes, is about another
+  // question than the complete one, which places every value and gives the asked result.
   // So is one that finds no result asked, or whose one doubt is that its result is of a kind the question does not
   // say, where the complete one gives the result the question asks outright ("which supplier most likely made it?"),
   // and one named after an operation the question never says ("the product") beside a complete one that is not.

@@ -194,6 +194,7 @@ bool says_complement_event(const Reading& r, const Tokens& tokens, std::size_t a
   return letter || lex(Lex::event_truth_words).contains(negated);
 }
 
+// Whether an input of the capability is a probability ("probabilities of the states", "prior probability").
 bool takes_probabilities(const Procedure& p) {
   const std::vector<std::string>& stems = lex(Lex::probability_stems).words();
   return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {

@@ -61,8 +61,7 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
     const bool threshold = tokens[i].kind == TokenKind::Number && i > start &&
                            tokens[i - 1].kind == TokenKind::Symbol && lex(Lex::bound_words).contains(tokens[i - 1].raw);
     if ((tokens[i].kind == TokenKind::Number && !label && !level && !bounded && !threshold) ||
-        tokens[i].kind == TokenKind::List ||
-        tokens[i].raw == "=")
+        tokens[i].kind == TokenKind::List || tokens[i].raw == "=")
       return std::nullopt;
   }
   return std::pair{start, end};
@@ -351,13 +350,11 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       break;
     }
     std::string w = without_apostrophes(t.text);
-    // "the odds now": a word of when the value stands ends the phrase that names it; so does the quantity a sign
-    // compares with a threshold ("chance true rate > 0.8"), which the asked chance is of.
-    const bool compared = i + 1 < end && tokens[i + 1].kind == TokenKind::Symbol &&
-                          lex(Lex::bound_words).contains(tokens[i + 1].raw);
+    // "the odds now": a word of when the value stands ends the phrase that names it.
     if (boundaries.contains(w) || lex(Lex::now_words).contains(w)) break;
-    if (compared) {
-      // "chance true rate > 0.8": the words after the chance describe the quantity compared.
+    // "chance true rate > 0.8": so does the quantity a sign compares with a threshold, which the asked chance is of;
+    // the words after the chance describe that quantity.
+    if (i + 1 < end && tokens[i + 1].kind == TokenKind::Symbol && lex(Lex::bound_words).contains(tokens[i + 1].raw)) {
       if (lex(Lex::chance_nouns).contains(words.head.front())) words.head.resize(1);
       break;
     }

@@ -250,8 +250,8 @@ void ReadingSteps::numbers() {
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;
     const bool in_passing = (t_[k].spelled && !told_by_a_verb(k) && !told_for_a_period(k)) || describes_a_thing(k) ||
-                            labels_a_thing(k) ||
-                            counts_what_the_name_counts(k) || says_a_value_again(a) || the_next_one(k);
+                            labels_a_thing(k) || counts_what_the_name_counts(k) || says_a_value_again(a) ||
+                            the_next_one(k);
     const bool of_a_list = restates_a_list(k) || counts_a_list(nums[a]) || totals_a_list(nums[a]);
     r_.unread += of_a_list || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }

@@ -323,8 +323,8 @@ std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a, 
     std::vector<std::string> parts = kept_parts(t_[k].text);
     return parts.empty() ? std::string() : parts.front();
   };
-  // "4.0 cm with ...": one unit after each item's value, the same for every item.
-  // "4.0 cm", "0.021 °C": a unit written in words or opened by its sign.
+  // "4.0 cm with ...", "0.021 °C with ...": one unit after each item's value, the same for every item, written in
+  // words or opened by its sign.
   auto unit_after = [&](std::size_t k) -> std::pair<std::string, std::size_t> {
     if (k + 1 >= t_.size() || (t_[k + 1].kind != TokenKind::Word && t_[k + 1].raw != "°")) return {};
     std::optional<UnitReading> unit = read_unit_after(t_, k);

@@ -122,9 +122,9 @@ std::size_t ReadingSteps::after_told_state(std::size_t k) const {
 // The token after a note of the unit in brackets at `k` ("700 (thousand) if wet", "-2 ($M)"), or `k` when none
 // stands there.
 std::size_t ReadingSteps::after_unit_note(std::size_t k) const {
-  constexpr std::size_t longest_note = 4;
+  constexpr std::size_t kLongestNote = 4;
   if (k >= t_.size() || t_[k].raw != "(") return k;
-  for (std::size_t j = k + 1; j < t_.size() && j <= k + longest_note + 1; ++j) {
+  for (std::size_t j = k + 1; j < t_.size() && j <= k + kLongestNote + 1; ++j) {
     if (t_[j].raw == ")") return j > k + 1 ? j + 1 : k;
     if (t_[j].kind != TokenKind::Word && !lex(Lex::currency_signs).contains(t_[j].raw)) return k;
   }
