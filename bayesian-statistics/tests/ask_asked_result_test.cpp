@@ -866,12 +866,12 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"Laplace approximation to Beta(15, 35) around the mode: σ_Laplace = ?", "laplace_approximation_beta",
        "laplace_sd"},
       // A note that says the capability's name asks for what it gives; a word after its values may ask otherwise.
-      {"Beta(12, 30) 95% credible interval", "beta_credible_interval", "lower"},
+      {"Beta(12, 30) 95% equal-tailed credible interval", "beta_credible_interval", "lower"},
       // How high the interval goes asks for its upper limit, how low it reaches for its lower one.
       {"9 of 64 patients developed an infection. Flat prior on the infection rate: how high does the 95% credible "
        "interval go?",
        "beta_binomial_credible_interval", "upper"},
-      {"Beta(3, 9): how high does the 90% credible interval go?", "beta_credible_interval", "upper"},
+      {"Beta(3, 9): how high does the central 90% credible interval go?", "beta_credible_interval", "upper"},
       {"23 of my 30 students passed. With a Beta(8, 3) prior, what's the bottom end of a 90% range for the pass "
        "rate?",
        "beta_binomial_credible_interval", "lower"},

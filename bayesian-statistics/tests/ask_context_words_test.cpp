@@ -146,13 +146,13 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       // "CrI" is the short form of a credible interval.
       {"95% CrI for defect rate p, Beta(1,1) prior, 3 defects out of 120 items inspected",
        "beta_binomial_credible_interval", "lower"},
-      {"What is the 95% CrI of a Beta(6, 14) posterior?", "beta_credible_interval", "lower"},
+      {"What is the 95% equal-tailed CrI of a Beta(6, 14) posterior?", "beta_credible_interval", "lower"},
       // "u_c(y)" is the combined standard uncertainty of y.
       {"y = x1 + x2 + x3; 10.4 ± 0.2, 6.1 ± 0.1, 2.25 ± 0.05 (independent). u_c(y)?", "uncertainty_sum", "uncertainty"},
       // "std" is the short form of standard.
       {"combined std uncertainty of the sum 4.2±0.1 + 7.35±0.04 + 1.1±0.02", "uncertainty_sum", "uncertainty"},
       // A range said at a level is an interval.
-      {"Our posterior for the contaminated fraction is Beta(2, 48). Give me an 80% credible range for it.",
+      {"Our posterior for the contaminated fraction is Beta(2, 48). Give me a central 80% credible range for it.",
        "beta_credible_interval", "lower"},
       // A letter numbered three times labels the items of a list.
       {"Three hypotheses H1, H2 and H3 have priors 0.5, 0.3 and 0.2, and the data have likelihoods 0.1, 0.4 and "

@@ -607,9 +607,12 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
       {"Readings 4.1 and 3.9 have standard uncertainties 0.1 and 0.2, and they are uncorrelated. What is the "
        "uncertainty of their sum?",
        "uncertainty"},
-      // An interval said to be neither highest-density nor central is none of them.
+      // An interval said to be neither highest-density nor central is none of them; a credible interval may be
+      // either.
       {"Beta(3, 7) posterior: 90% interval, lower end?", ""},
       {"Gamma(4, 2) posterior, 95% interval: upper end?", ""},
+      {"90% credible interval for a Beta(9, 21) posterior", ""},
+      {"λ | y ~ Gamma(7, 2). 95% credible interval for λ?", ""},
       {"Beta(3, 7) posterior: 90% highest density interval, lower end?", "lower"},
       // A rate said per hour is the rate the data tell of, not the posterior gamma's rate parameter.
       {"Gamma prior on the failure rate with shape 2 and rate 100. The gaps between the last five failures were 35, "

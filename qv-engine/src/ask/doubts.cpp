@@ -387,7 +387,7 @@ void ReadingSteps::central_interval_asked() {
   const std::vector<std::string> name = text_words(p_.name);
   // "an 80% interval" says neither kind: an equal-tailed interval that has a highest-density twin is asked only in
   // words that say so, as the highest-density one is, unless a result of its own is named ("the posterior median").
-  if (std::find(name.begin(), name.end(), "equal-tailed") != name.end() && !names_its_target(r_) &&
+  if (std::find(name.begin(), name.end(), "equal-tailed") != name.end() && !r_.target_named &&
       !holds_any(said_, Lex::equal_tailed_mentions))
     return doubt("the question does not say 'equal-tailed', which this interval is");
   if (!holds_any(name, Lex::highest_density_names)) return;
