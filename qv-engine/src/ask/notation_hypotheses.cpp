@@ -7,6 +7,15 @@
 
 namespace qv::notation {
 
+namespace {
+
+// "vs", "against", "versus": a word at `k` that sets one value against another.
+bool sets_against(const Tokens& t, std::size_t k) {
+  return is_word_in(t, k, Lex::comparing_words) || is_word_in(t, k, Lex::comparing_abbreviations);
+}
+
+}  // namespace
+
 // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
 
 // The value a hypothesis states at `k`, with the token that ends it: a number, or a fraction written "1/3".
@@ -42,7 +51,7 @@ void NotationSteps::hypotheses_listed() {
     const std::optional<std::pair<double, std::size_t>> null = hypothesis_value_at(k + 2);
     if (!null) continue;
     const std::size_t joiner = null->second + 1;
-    if (!is_word_in(t_, joiner, Lex::comparing_words) && !is_word_in(t_, joiner, Lex::comparing_abbreviations))
+    if (!sets_against(t_, joiner))
       continue;
     if (!is_word(t_, joiner + 1, t_[k].text) || !is_symbol(t_, joiner + 2, "=")) continue;
     const std::optional<std::pair<double, std::size_t>> alternative = hypothesis_value_at(joiner + 3);
@@ -65,7 +74,7 @@ void NotationSteps::null_set_against_the_alternative() {
     const std::optional<std::pair<double, std::size_t>> value = hypothesis_value_at(k + 2);
     if (!value) continue;
     const std::size_t joiner = value->second + 1;
-    if (!is_word_in(t_, joiner, Lex::comparing_words) && !is_word_in(t_, joiner, Lex::comparing_abbreviations))
+    if (!sets_against(t_, joiner))
       continue;
     const std::size_t other = is_word_in(t_, joiner + 1, Lex::articles) ? joiner + 2 : joiner + 1;
     const bool alternative = other < t_.size() && lex(Lex::hypothesis_names).value_of(t_[other].text) == "h1";
@@ -124,7 +133,7 @@ void NotationSteps::probabilities_set_against_each_other() {
     if (!first) continue;
     const std::size_t joiner = first->second + 1;
     // "from 40% to 60%" sets no hypotheses against each other: "to" is left out.
-    if (!is_word_in(t_, joiner, Lex::comparing_words) && !is_word_in(t_, joiner, Lex::comparing_abbreviations))
+    if (!sets_against(t_, joiner))
       continue;
     const std::size_t other = is_word_in(t_, joiner + 1, Lex::articles) ? joiner + 2 : joiner + 1;
     const std::optional<std::pair<double, std::size_t>> second = share_at(other);

@@ -23,6 +23,11 @@ bool is_clause_mark(const Token& t) {
          (t.raw == ":" || t.raw == "," || (t.raw == "-" && t.space_before) || ends_sentence(t));
 }
 
+// ">", "≤": a sign at `k` that bounds the value after it.
+bool bound_sign_at(const Tokens& tokens, std::size_t k) {
+  return tokens[k].kind == TokenKind::Symbol && lex(Lex::bound_words).contains(tokens[k].raw);
+}
+
 // A question without a question verb that states its values first often names what it asks for last, in a
 // short phrase of its own: "Beta(2, 2) prior, 7 successes in 10 trials: posterior mean?".
 std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& tokens) {
@@ -58,8 +63,7 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
     // "probability of at most 3 clicks": the count a bound is said of is what the asked probability is of.
     const bool bounded = tokens[i].kind == TokenKind::Number && notation::phrase_before(tokens, i, Lex::count_bounds);
     // "chance true rate > 0.8": a threshold written after its sign is what the asked probability is of.
-    const bool threshold = tokens[i].kind == TokenKind::Number && i > start &&
-                           tokens[i - 1].kind == TokenKind::Symbol && lex(Lex::bound_words).contains(tokens[i - 1].raw);
+    const bool threshold = tokens[i].kind == TokenKind::Number && i > start && bound_sign_at(tokens, i - 1);
     if ((tokens[i].kind == TokenKind::Number && !label && !level && !bounded && !threshold) ||
         tokens[i].kind == TokenKind::List || tokens[i].raw == "=")
       return std::nullopt;
@@ -354,7 +358,7 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
     if (boundaries.contains(w) || lex(Lex::now_words).contains(w)) break;
     // "chance true rate > 0.8": so does the quantity a sign compares with a threshold, which the asked chance is of;
     // the words after the chance describe that quantity.
-    if (i + 1 < end && tokens[i + 1].kind == TokenKind::Symbol && lex(Lex::bound_words).contains(tokens[i + 1].raw)) {
+    if (i + 1 < end && bound_sign_at(tokens, i + 1)) {
       if (lex(Lex::chance_nouns).contains(words.head.front())) words.head.resize(1);
       break;
     }
