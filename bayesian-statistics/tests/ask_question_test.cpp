@@ -1338,6 +1338,23 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // So is a short word with one vowel written for another ("lowar").
       {"Beta(12, 30) posterior: 95% HDI, give the lowar end", "beta_hdi",
        R"({"alpha":12.0,"beta":30.0,"level":0.95})", "lower", ""},
+      // A word of six letters or more with one vowel for another is a slip of the word the reader knows ("chonce",
+      // "stratafied", though both end as verbs do); a plural is mended as written where its singular is no word
+      // ("posities" is read as "posity").
+      {"A 12% chonce of rain tomorrow - what is that as odds against?", "probability_to_odds",
+       R"({"probability":0.12})", "odds_against", ""},
+      {"stratafied mean, W [0.5, 0.5], stratum means [3.1, 4.7], sds [0.8, 1.2], n [25, 25]",
+       "stratified_sampling_estimate", R"({"weights":[0.5,0.5],"means":[3.1,4.7],"sds":[0.8,1.2],"sizes":[25,25]})",
+       "estimate", ""},
+      {"posterior odds after 2 posities and 1 negative, prevalence 0.05, sens 0.7, spec 0.98",
+       "sequential_test_posterior",
+       R"({"prevalence":0.05,"sensitivity":0.7,"specificity":0.98,"positives":2,"negatives":1})", "posterior_odds",
+       ""},
+      // A plural whose singular is a word of its own is no slip ("modes" of "models").
+      {"Our prior on the three travel mode shares is a symmetric Dirichlet with concentration 2 each. Of 90 "
+       "commuters, 40 drove, 30 took the bus and 20 cycled. What are the posterior mean sharees of the three modes?",
+       "dirichlet_multinomial_posterior", R"({"alpha":[2.0,2.0,2.0],"counts":[40.0,30.0,20.0]})", "posterior_means",
+       ""},
       // A slip in a word the reader knows from its own tables is mended too ("chacne", "likley", a letter typed twice
       // in "chaance"), and so is a slip in a part of a hyphenated word ("higest-density").
       {"Beta(20, 80) posterior: what is the chacne that the rate is above 0.25?", "beta_posterior_tail_probability",

@@ -107,8 +107,41 @@ std::optional<std::string> model_slip_of(std::string_view w, const CapabilityInd
 std::optional<std::string> known_slip_of(std::string_view w, const CapabilityIndex& index) {
   if (std::binary_search(lexicon_words().begin(), lexicon_words().end(), w)) return std::nullopt;
   return only_slip(w, index.known_words, [&](std::string_view a, std::string_view term) {
-    return is_slip_of_known_word(a, term) || (is_vowel_slip_of(a, term) && index.output_words.contains(term));
+    constexpr std::size_t kShortestKnownVowelSlip = 6;
+    const bool vowel_slip = is_vowel_slip_of(a, term) &&
+                            (a.size() >= kShortestKnownVowelSlip || index.output_words.contains(term));
+    return is_slip_of_known_word(a, term) || vowel_slip;
   });
+}
+
+// Whether the model's texts, its inputs' everyday words or its results' names hold a word, or it is a stop word.
+bool is_word_of_the_model(const CapabilityIndex& index, const std::string& w) {
+  const bool names_a_result = std::binary_search(index.result_name_words.begin(), index.result_name_words.end(), w);
+  return is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w) || names_a_result;
+}
+
+// "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
+// letters of the term, two of them swapped ("weigthed"), or is a long word with one vowel for another
+// ("stratafied").
+bool two_forms_of(std::string_view w, std::string_view term) {
+  constexpr std::size_t kShortestVerbVowelSlip = 8;
+  if (utf8_length(w) >= kShortestVerbVowelSlip && is_vowel_slip_of(w, term)) return false;
+  const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && term.ends_with(end); };
+  const auto letters = [](std::string_view s) {
+    std::string sorted(s);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  };
+  const std::vector<std::string>& verb_endings = lex(Lex::verb_endings).words();
+  return letters(w) != letters(term) && std::any_of(verb_endings.begin(), verb_endings.end(), same_ending);
+}
+
+// "expectd", "expeted", "chonce": the word of the model, or else the other word the reader knows, that a word is a
+// letter left out, two letters swapped or one vowel away from, the plainest slips of all.
+std::optional<std::string> plain_slip_mended(const CapabilityIndex& index, std::string_view w) {
+  if (std::optional<std::string> whole = model_slip_of(w, index); whole && !two_forms_of(w, *whole)) return whole;
+  if (std::optional<std::string> known = known_slip_of(w, index); known && !two_forms_of(w, *known)) return known;
+  return std::nullopt;
 }
 
 // The word a misspelt word ("varience", "probabilty", "omision") stands for: the one word of the model's vocabulary,
@@ -118,9 +151,7 @@ std::optional<std::string> known_slip_of(std::string_view w, const CapabilityInd
 // close to is no slip.
 std::optional<std::string> word_mended(const CapabilityIndex& index, const std::string& w) {
   const std::size_t length = utf8_length(w);
-  const bool names_a_result = std::binary_search(index.result_name_words.begin(), index.result_name_words.end(), w);
-  if (is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w) || names_a_result)
-    return std::nullopt;
+  if (is_word_of_the_model(index, w)) return std::nullopt;
   // A word of four or five letters is mended only by a letter left out or two swapped.
   constexpr std::size_t kShortestSlip = 4;
   if (length < 6) {
@@ -129,19 +160,7 @@ std::optional<std::string> word_mended(const CapabilityIndex& index, const std::
     if (std::optional<std::string> term = model_slip_of(w, index)) return term;
     return known_slip_of(w, index);
   }
-  // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
-  // letters of the term, two of them swapped ("weigthed").
-  const std::vector<std::string>& verb_endings = lex(Lex::verb_endings).words();
-  const auto two_forms = [&](const std::string& term) {
-    const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && term.ends_with(end); };
-    const auto letters = [](std::string s) {
-      std::sort(s.begin(), s.end());
-      return s;
-    };
-    return letters(w) != letters(term) && std::any_of(verb_endings.begin(), verb_endings.end(), same_ending);
-  };
-  // "expectd", "expeted": a letter left out, or two swapped, is the plainest slip of all.
-  if (std::optional<std::string> whole = model_slip_of(w, index); whole && !two_forms(*whole)) return whole;
+  if (std::optional<std::string> plain = plain_slip_mended(index, w)) return plain;
   const float slip = length >= 9 ? 0.5f : 0.65f;
   std::vector<std::string> near;
   float closest = 0.0f;
@@ -158,9 +177,9 @@ std::optional<std::string> word_mended(const CapabilityIndex& index, const std::
     }
     if (m.weight == closest && std::find(near.begin(), near.end(), m.term) == near.end()) near.push_back(m.term);
   }
-  if (near.size() == 1 && !two_forms(near.front()) && !another_word_between(w, near.front())) return near.front();
-  if (!near.empty()) return std::nullopt;
-  return known_slip_of(w, index);
+  if (near.size() == 1 && !two_forms_of(w, near.front()) && !another_word_between(w, near.front()))
+    return near.front();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -175,7 +194,17 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     std::size_t parts = 0;
     for (const auto part : std::views::split(std::string_view(t.text), '-')) {
       const std::string written{std::string_view(part)};
-      const std::optional<std::string> word = word_mended(index, spell_symbol(written));
+      // A word is mended as it is spelled: a plural as its singular ("modes" is no slip of "models"). Where that is
+      // a word of no meaning ("posities" read as "posity", "hypothses" as "hypothsis"), the word as written may be a
+      // slip of a word with its ending ("weighings" is none of "weighting").
+      const std::string spelled = spell_symbol(written);
+      std::optional<std::string> word = word_mended(index, spelled);
+      const bool spelled_known = is_word_of_the_model(index, spelled) ||
+                                 std::binary_search(lexicon_words().begin(), lexicon_words().end(), spelled);
+      if (!word && spelled != written && !spelled_known) {
+        word = word_mended(index, written);
+        if (word && word->back() != written.back()) word.reset();
+      }
       changed = changed || word.has_value();
       if (parts++ > 0) joined += '-';
       joined += word.value_or(written);
