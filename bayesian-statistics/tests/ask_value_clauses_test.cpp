@@ -204,6 +204,13 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"We started with a Beta(5, 45) prior on the claim rate, and 12 of the 180 policies filed a claim. What is the "
        "standard deviation of our updated belief about the claim rate?",
        "beta_binomial_posterior", R"({"alpha":5.0,"beta":45.0,"successes":12,"trials":180})", "SOLVED"},
+      // A distribution said to be held "a priori" is a prior, and a count of things the story then names each by a
+      // letter counts them.
+      {"Two seed lots: p_A, p_B ~ Beta(1,1) a priori. Lot A: 52/60 sprouted; lot B: 57/60. P(p_B > p_A | data)?",
+       "ab_test_probability_beta", R"({"alpha_a":53.0,"beta_a":9.0,"alpha_b":58.0,"beta_b":4.0})", "SOLVED"},
+      {"We ran two versions of the signup form for a month. Version A was shown to 800 people and 36 signed up; "
+       "version B was shown to 780 and 47 signed up. With flat priors, how likely is B the better one?",
+       "ab_test_probability_beta", R"({"alpha_a":37.0,"beta_a":765.0,"alpha_b":48.0,"beta_b":734.0})", "SOLVED"},
       // Counts told for no named group keep the prior off the posterior inputs.
       {"Beta(1, 1) priors on both pages; one page converted 31 of 400 visitors and the other 45 of 410. What is the "
        "probability that B beats A?",

@@ -337,6 +337,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(preference_words, Words)                \
   X(presence_words, Words)                  \
   X(prior_belief_words, Words)              \
+  X(prior_closers, Words)                   \
   X(prior_meanings, Words)                  \
   X(prior_openers, Words)                   \
   X(prior_probability_words, Words)         \

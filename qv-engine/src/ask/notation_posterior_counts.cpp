@@ -46,12 +46,12 @@ bool NotationSteps::says_prior(std::size_t k) const {
 }
 
 // Whether the call at `i` (its name) to `last` is said to be a prior: "a Beta(2, 3) prior", "prior Beta(1, 1)",
-// "Beta(1,1) priors on both", "starting from a Beta(1,1)".
+// "Beta(1,1) priors on both", "starting from a Beta(1,1)", "p_A, p_B ~ Beta(1,1) a priori".
 bool NotationSteps::called_a_prior(std::size_t i, std::size_t last) const {
   const auto prior = [&](std::size_t k) { return says_prior(k); };
   const std::size_t named_from = i >= 1 && lex(Lex::articles).contains(t_[i - 1].text) ? i - 1 : i;
   return prior(last + 1) || (i >= 1 && prior(i - 1)) || (i >= 2 && prior(i - 2) && t_[i - 1].kind == TokenKind::Word) ||
-         phrase_before(t_, named_from, Lex::prior_openers);
+         phrase_before(t_, named_from, Lex::prior_openers) || table_phrase_at(t_, last + 1, Lex::prior_closers) > 0;
 }
 
 // "30% of 60 patients", "4.8% of the 1,000 visitors": the count a percentage at `p` makes of the whole total

@@ -197,6 +197,25 @@ void ReadingSteps::numbers() {
       return std::any_of(noun.begin(), noun.end(), [&](const std::string& w) { return names.contains(w); });
     });
   };
+  // "We ran two versions … Version A … Version B": a count of things the story then names each by a letter or a
+  // number counts them; it is no value.
+  const auto counts_labelled_things = [&](std::size_t k) {
+    constexpr std::size_t kNounReach = 2;
+    const auto labelled_later = [&](std::size_t noun) {
+      const std::string named = spell_symbol(t_[noun].text);
+      for (std::size_t j = noun + 1; j + 1 < t_.size(); ++j) {
+        const std::string& label = t_[j + 1].raw;
+        const bool letter = label.size() == 1 && label[0] >= 'A' && label[0] <= 'Z';
+        const bool number = t_[j + 1].kind == TokenKind::Number && notation::is_whole(t_[j + 1].value);
+        if ((letter || number) && spell_symbol(t_[j].text) == named) return true;
+      }
+      return false;
+    };
+    if (!notation::is_whole(t_[k].value)) return false;
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kNounReach && t_[j].kind == TokenKind::Word; ++j)
+      if (!is_stop_word(t_[j].text) && labelled_later(j)) return true;
+    return false;
+  };
   // "the pump on line 3", "I teach Year 11": a whole number after a noun that things are numbered by names the thing.
   const auto labels_a_thing = [&](std::size_t k) {
     return k > 0 && notation::is_whole(t_[k].value) && t_[k - 1].kind == TokenKind::Word &&
@@ -250,8 +269,8 @@ void ReadingSteps::numbers() {
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;
     const bool in_passing = (t_[k].spelled && !told_by_a_verb(k) && !told_for_a_period(k)) || describes_a_thing(k) ||
-                            labels_a_thing(k) || counts_what_the_name_counts(k) || says_a_value_again(a) ||
-                            the_next_one(k);
+                            labels_a_thing(k) || counts_what_the_name_counts(k) || counts_labelled_things(k) ||
+                            says_a_value_again(a) || the_next_one(k);
     const bool of_a_list = restates_a_list(k) || counts_a_list(nums[a]) || totals_a_list(nums[a]);
     r_.unread += of_a_list || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }

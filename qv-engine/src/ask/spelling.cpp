@@ -114,10 +114,12 @@ std::optional<std::string> known_slip_of(std::string_view w, const CapabilityInd
   });
 }
 
-// Whether the model's texts, its inputs' everyday words or its results' names hold a word, or it is a stop word.
-bool is_word_of_the_model(const CapabilityIndex& index, const std::string& w) {
+// Whether a word is one of its own: a stop word, or one the model's texts, its inputs' everyday words, its results'
+// names or the lexicon hold ("priori" is no slip of "prior").
+bool is_a_word_of_its_own(const CapabilityIndex& index, const std::string& w) {
   const bool names_a_result = std::binary_search(index.result_name_words.begin(), index.result_name_words.end(), w);
-  return is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w) || names_a_result;
+  const bool in_lexicon = std::binary_search(lexicon_words().begin(), lexicon_words().end(), w);
+  return is_stop_word(w) || index.idf.contains(w) || index.everyday_words.contains(w) || names_a_result || in_lexicon;
 }
 
 // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
@@ -151,7 +153,7 @@ std::optional<std::string> plain_slip_mended(const CapabilityIndex& index, std::
 // close to is no slip.
 std::optional<std::string> word_mended(const CapabilityIndex& index, const std::string& w) {
   const std::size_t length = utf8_length(w);
-  if (is_word_of_the_model(index, w)) return std::nullopt;
+  if (is_a_word_of_its_own(index, w)) return std::nullopt;
   // A word of four or five letters is mended only by a letter left out or two swapped.
   constexpr std::size_t kShortestSlip = 4;
   if (length < 6) {
@@ -199,9 +201,7 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
       // slip of a word with its ending ("weighings" is none of "weighting").
       const std::string spelled = spell_symbol(written);
       std::optional<std::string> word = word_mended(index, spelled);
-      const bool spelled_known = is_word_of_the_model(index, spelled) ||
-                                 std::binary_search(lexicon_words().begin(), lexicon_words().end(), spelled);
-      if (!word && spelled != written && !spelled_known) {
+      if (!word && spelled != written && !is_a_word_of_its_own(index, spelled)) {
         word = word_mended(index, written);
         if (word && word->back() != written.back()) word.reset();
       }
