@@ -1399,6 +1399,10 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "avg?",
        "inverse_variance_weighted_mean", R"({"values":[9.79,9.82,9.8],"uncertainties":[0.02,0.03,0.01]})",
        "weighted_mean", ""},
+      // A word that is a term with a verb's ending is a form of it, no slip ("contained" of "contain").
+      {"Of 60 audited invoices, 4 contained an error. What's the upper end of the 95% Jeffreys interval for the error "
+       "rate?",
+       "jeffreys_interval", R"({"successes":4,"trials":60,"level":0.95})", "upper", ""},
       // "started" is an ordinary verb, not a slip of the model's "stated".
       {"We started from alpha = 2 and beta = 2, then saw 5 successes in 8 trials. What is the posterior mean?",
        "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":8})", "posterior_mean",

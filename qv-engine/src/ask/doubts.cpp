@@ -85,12 +85,16 @@ void ReadingSteps::unmentioned_words() {
       return doubt_word(s);
   }
   auto [start, end] = question_span(t_);
-  // "3 errors among 47 statistics … the error rate": the thing the story counts is the question's own.
+  // "3 errors among 47 statistics … the error rate", "4 contained an error": the thing the story counts, right after
+  // the count or after its verb and an article, is the question's own.
   const std::size_t story_end = start;
   const auto counted_in_the_story = [&](const std::string& s) {
-    for (std::size_t k = 0; k + 1 < story_end; ++k)
-      if (t_[k].kind == TokenKind::Number && t_[k + 1].kind == TokenKind::Word && spell_symbol(t_[k + 1].text) == s)
-        return true;
+    const auto names = [&](std::size_t k) { return k < story_end && spell_symbol(t_[k].text) == s; };
+    const LexTable& articles = lex(Lex::indefinite_articles);
+    for (std::size_t k = 0; k + 1 < story_end; ++k) {
+      if (t_[k].kind != TokenKind::Number || t_[k + 1].kind != TokenKind::Word) continue;
+      if (names(k + 1) || (k + 2 < story_end && articles.contains(t_[k + 2].text) && names(k + 3))) return true;
+    }
     return false;
   };
   const bool as_share = asked_as_share_of_results();

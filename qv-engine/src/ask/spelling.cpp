@@ -124,8 +124,11 @@ bool is_a_word_of_its_own(const CapabilityIndex& index, const std::string& w) {
 
 // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
 // letters of the term, two of them swapped ("weigthed"), or is a long word with one vowel for another
-// ("stratafied").
+// ("stratafied"). Nor is "contained" a slip of "contain": it is the term with a verb's ending.
 bool two_forms_of(std::string_view w, std::string_view term) {
+  const std::vector<std::string>& verb_endings = lex(Lex::verb_endings).words();
+  const auto ending_added = [&](std::string_view end) { return w.starts_with(term) && w.substr(term.size()) == end; };
+  if (std::any_of(verb_endings.begin(), verb_endings.end(), ending_added)) return true;
   constexpr std::size_t kShortestVerbVowelSlip = 8;
   if (utf8_length(w) >= kShortestVerbVowelSlip && is_vowel_slip_of(w, term)) return false;
   const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && term.ends_with(end); };
@@ -134,7 +137,6 @@ bool two_forms_of(std::string_view w, std::string_view term) {
     std::sort(sorted.begin(), sorted.end());
     return sorted;
   };
-  const std::vector<std::string>& verb_endings = lex(Lex::verb_endings).words();
   return letters(w) != letters(term) && std::any_of(verb_endings.begin(), verb_endings.end(), same_ending);
 }
 
