@@ -49,6 +49,10 @@ TEST(AskValueClauses, TheValueAFactorIsForIsTheAlternatives) {
       {"He says he wins 60% of his all-in hands, not the coin-flip 50%. He has won 34 of his last 52. What Bayes "
        "factor do those results give for 60% against 50%?",
        "bayes_factor_binomial_simple", R"({"successes":34,"trials":52,"p0":0.5,"p1":0.6})", "SOLVED"},
+      // Whose each value is may stand before it.
+      {"The vendor says 3% of the bulbs fail early; our lab thinks it's 6%. Of 500 bulbs tested, 24 failed early. "
+       "What Bayes factor do the results give for the lab's 6% over the vendor's 3%?",
+       "bayes_factor_binomial_simple", R"({"successes":24,"trials":500,"p0":0.03,"p1":0.06})", "SOLVED"},
       // "50/50 prior odds" gives the hypotheses even prior chances, the ones the posterior of H1 assumes; it says no
       // null of one half.
       {"Our supplier claims a 10% defect rate. We found 18 defectives in 120 units. With a Beta(1, 1) prior under the "

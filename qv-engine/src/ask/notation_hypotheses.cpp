@@ -135,7 +135,9 @@ void NotationSteps::probabilities_set_against_each_other() {
     // "from 40% to 60%" sets no hypotheses against each other: "to" is left out.
     if (!sets_against(t_, joiner))
       continue;
-    const std::size_t other = is_word_in(t_, joiner + 1, Lex::articles) ? joiner + 2 : joiner + 1;
+    // "the auditor's 5% over the supplier's 2%": an article and whose value it is may stand before the second.
+    std::size_t other = is_word_in(t_, joiner + 1, Lex::articles) ? joiner + 2 : joiner + 1;
+    if (other < t_.size() && t_[other].kind == TokenKind::Word && t_[other].text.ends_with("'s")) ++other;
     const std::optional<std::pair<double, std::size_t>> second = share_at(other);
     if (!second || first->first == second->first) continue;
     give(*alternative, number_for(p_.inputs[*alternative], first->first));
