@@ -894,6 +894,11 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
        "possible?",
        "decision_criteria_under_uncertainty", R"({"payoffs":[[8,2],[5,6]],"criterion":"minimax regret"})",
        "best_action", ""},
+      {"Stocking small earns 800 if demand is weak and 1,200 if it is strong; stocking large earns 300 if weak and "
+       "2,000 if strong. I have no idea how likely strong demand is, so I'll pick the option whose worst outcome is "
+       "the least bad. Which option is that?",
+       "decision_criteria_under_uncertainty", R"({"payoffs":[[800.0,1200.0],[300.0,2000.0]],"criterion":"maximin"})",
+       "best_action", ""},
       {"Payoffs [[8, 2], [5, 6]] for two actions in two states: which action keeps my worst-case regret smallest?",
        "decision_criteria_under_uncertainty", R"({"payoffs":[[8,2],[5,6]],"criterion":"minimax regret"})",
        "best_action", ""},
