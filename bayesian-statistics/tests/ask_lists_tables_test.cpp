@@ -570,6 +570,14 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "way. The chance of wet is 0.4. EVPI?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[700, -300], [0, 0]]"}, {"probabilities", "[0.4, 0.6]"}}},
+      // What a value is per ("an acre") is no state, and a row's values may be told in brackets after its action.
+      {"Barley nets $210 an acre in a wet year and $90 in a dry one; oats net $160 wet and $120 dry. A wet year has a "
+       "40% chance. Which crop has the higher expected profit?",
+       "expected_value_decision", {{"payoffs", "[[210, 90], [160, 120]]"}, {"probabilities", "[0.4, 0.6]"}}},
+      {"A hotel can add a wing (payoff 300 in a boom, -120 in a slump) or wait (50 boom, 30 slump). A boom has a 35% "
+       "chance. What's the most a perfect forecast is worth?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[300, -120], [50, 30]]"}, {"probabilities", "[0.35, 0.65]"}}},
       // An action told in an "if" clause before values that each tell their state is a row, not a state.
       {"If we order big we make 80 when demand is high and lose 20 when it's low; ordering small makes 30 or 20. High "
        "demand has probability 0.45. What's the most we should pay for a perfect demand forecast?",

@@ -103,7 +103,7 @@ bool ReadingSteps::counts_actions_or_states(std::size_t k) const {
 std::size_t ReadingSteps::after_told_state(std::size_t k) const {
   if (k >= t_.size()) return k;
   const auto parts_values = [&](std::size_t j) {
-    return ends_a_part(t_[j]) || t_[j].raw == "," || t_[j].raw == "/" || t_[j].raw == "(" ||
+    return ends_a_part(t_[j]) || t_[j].raw == "," || t_[j].raw == "/" || t_[j].raw == "(" || t_[j].raw == ")" ||
            notation::is_word_in(t_, j, Lex::payoff_joiners) || cell_value_at(j).has_value() ||
            t_[j].kind == TokenKind::List;
   };
@@ -119,10 +119,13 @@ std::size_t ReadingSteps::after_told_state(std::size_t k) const {
   return named && !notation::is_word_in(t_, k, Lex::payoff_joiners) ? k + 1 : k;
 }
 
-// The token after a note of the unit in brackets at `k` ("700 (thousand) if wet", "-2 ($M)"), or `k` when none
-// stands there.
+// The token after a note of the unit in brackets at `k` ("700 (thousand) if wet", "-2 ($M)"), or of what the value
+// is per ("420 an acre in a wet year"), or `k` when none stands there.
 std::size_t ReadingSteps::after_unit_note(std::size_t k) const {
   constexpr std::size_t kLongestNote = 4;
+  const bool per_unit = notation::is_word_in(t_, k, Lex::per_unit_openers) && k + 2 < t_.size() &&
+                        t_[k + 1].kind == TokenKind::Word && notation::is_word_in(t_, k + 2, Lex::value_state_openers);
+  if (per_unit) return k + 2;
   if (k >= t_.size() || t_[k].raw != "(") return k;
   for (std::size_t j = k + 1; j < t_.size() && j <= k + kLongestNote + 1; ++j) {
     if (t_[j].raw == ")") return j > k + 1 ? j + 1 : k;
