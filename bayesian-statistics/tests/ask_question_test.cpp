@@ -461,6 +461,17 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"What is the certainty equivalent under log utility of wealth 900 or 100 with equal probability?",
        "certainty_equivalent_log_utility", R"({"outcomes":[900.0,100.0],"probabilities":[0.5,0.5]})",
        "certainty_equivalent", "300.0"},
+      {"With exponential utility and risk tolerance 500, what is the certainty equivalent of a bet that's 50/50 "
+       "between winning 300 and losing 100?",
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[300.0,-100.0],"probabilities":[0.5,0.5],"risk_tolerance":500.0})", "certainty_equivalent",
+       "61.0232573061"},
+      // A few words may say what an amount is before the share of the time it comes up; a guaranteed wealth is the
+      // certainty equivalent.
+      {"The venture leaves me with 900 in total wealth 50% of the time and 100 the other 50%. With log utility, what "
+       "guaranteed wealth is it worth?",
+       "certainty_equivalent_log_utility", R"({"outcomes":[900.0,100.0],"probabilities":[0.5,0.5]})",
+       "certainty_equivalent", "300.0"},
       // Probabilities of numbered parts and of the evidence given each part, written term by term.
       {"P(A1) = 0.6, P(A2) = 0.4, P(B|A1) = 0.1 and P(B|A2) = 0.3. What is the total probability P(B)?",
        "total_probability", R"({"priors":[0.6,0.4],"conditionals":[0.1,0.3]})", "p_b", "0.18"},

@@ -393,6 +393,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(signal_likelihood_meaning, Words)       \
   X(singular_s_endings, Words)              \
   X(slash_short_forms, Pairs)               \
+  X(split_links, Words)                     \
   X(spread_words, Words)                    \
   X(state_filler_words, Words)              \
   X(state_openers, Words)                   \

@@ -558,16 +558,22 @@ std::optional<NotationSteps::Chance> NotationSteps::share_of_time_at(std::size_t
   if (i >= t_.size() || used_[i] || (t_[i].kind != TokenKind::Number && !nothing) || is_symbol(t_, i + 1, "%"))
     return std::nullopt;
   std::size_t k = i + 1;
-  // "2 million 60% of the time": a scale word read with the amount is part of it.
-  while (k < t_.size() && t_[k].kind == TokenKind::Word && (is_stop_word(t_[k].text) || is_word_in(t_, k, Lex::number_scales)))
+  // "2 million 60% of the time": a scale word read with the amount is part of it. "$12,000 in total wealth 25% of
+  // the time": a few words may say what the amount is, when the share is said to be of the time.
+  constexpr std::size_t kDescribingWords = 3;
+  std::size_t describing = 0;
+  while (k < t_.size() && t_[k].kind == TokenKind::Word && !is_word_in(t_, k, Lex::other_group_words)) {
+    const bool part_of_amount = is_stop_word(t_[k].text) || is_word_in(t_, k, Lex::number_scales);
+    if (!part_of_amount && ++describing > kDescribingWords) return std::nullopt;
     ++k;
+  }
   const bool other = is_word_in(t_, k, Lex::other_group_words);
   if (other) ++k;
   const std::optional<std::pair<double, std::size_t>> p = probability_at(k);
   if (!p || p->second != k + 1) return std::nullopt;
   std::size_t last = p->second;
   const std::size_t said = table_phrase_at(t_, last + 1, Lex::time_share_phrases);
-  if (!said && !other) return std::nullopt;
+  if ((!said && !other) || (!said && describing > 0)) return std::nullopt;
   last += said;
   return Chance{i, last, amount_as_told(i, nothing ? 0.0 : t_[i].value), p->first};
 }
@@ -652,8 +658,33 @@ std::optional<std::size_t> NotationSteps::even_split_after(std::size_t k) const 
   return joined && fifty_joined(k + 2) ? std::optional(k + 2) : std::nullopt;
 }
 
+// "50/50 between winning 1000 and losing 400": two outcomes an even split is said to be between, each perhaps led
+// by the verb that wins or loses it.
+std::vector<NotationSteps::Chance> NotationSteps::even_split_between() const {
+  const auto outcome_at = [&](std::size_t k) -> std::optional<std::size_t> {
+    if (is_word_in(t_, k, Lex::outcome_verbs)) ++k;
+    if (k >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number || is_symbol(t_, k + 1, "%")) return std::nullopt;
+    return k;
+  };
+  for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+    if (t_[i].kind != TokenKind::Number || t_[i].value != 50) continue;
+    const std::optional<std::size_t> split = even_split_after(i);
+    if (!split || !is_word_in(t_, *split + 1, Lex::split_links)) continue;
+    const std::optional<std::size_t> first = outcome_at(*split + 2);
+    if (!first || !(is_word(t_, *first + 1, "and") || is_word(t_, *first + 1, "or"))) continue;
+    const std::optional<std::size_t> second = outcome_at(*first + 2);
+    if (!second) continue;
+    const auto signed_value = [&](std::size_t k) {
+      return is_word_in(t_, k - 1, Lex::loss_verbs) ? -t_[k].value : t_[k].value;
+    };
+    return {{i, *first, signed_value(*first), 0.5}, {*first + 1, *second, signed_value(*second), 0.5}};
+  }
+  return {};
+}
+
 // "20000 or 80000 with equal probability", "400 or 100 with probability 0.5 each".
 std::vector<NotationSteps::Chance> NotationSteps::equal_chances() const {
+  if (std::vector<Chance> between = even_split_between(); !between.empty()) return between;
   for (std::size_t i = 0; i < t_.size(); ++i) {
     std::vector<std::size_t> values;
     std::size_t k = i;

@@ -202,6 +202,7 @@ class NotationSteps {
   double amount_as_told(std::size_t i, double amount) const;
   void outcome_chances();
   std::optional<std::size_t> even_split_after(std::size_t k) const;
+  std::vector<Chance> even_split_between() const;
   std::vector<Chance> equal_chances() const;
 
   // ---- counts and averages ----
