@@ -1337,6 +1337,10 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        R"({"index":7,"dimension":3})", "point", ""},
       {"With a pre-test probability of 0.2 and a likelihood ratio of 4, how likely is it after the test?",
        "posterior_from_likelihood_ratio", R"({"prior":0.2,"likelihood_ratio":4.0})", "posterior", "0.5"},
+      // A word that a value is rough takes none of its label's reach.
+      {"Her pre-test probability is 0.2, and the likelihood ratio for a positive result is about 4. What's the "
+       "probability now?",
+       "posterior_from_likelihood_ratio", R"({"prior":0.2,"likelihood_ratio":4.0})", "posterior", "0.5"},
       // The words of the capability's own symbols are its words ("expected" of expected_log_utility).
       {"What is the expected log utility for wealth 200 or 50 with probabilities 0.7 and 0.3?",
        "certainty_equivalent_log_utility", R"({"outcomes":[200.0,50.0],"probabilities":[0.7,0.3]})",

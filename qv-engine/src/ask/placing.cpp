@@ -182,7 +182,9 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     // "the chance of relapse within a year is 35%": in the subject a verb gives the value, an article says nothing
     // and takes none of the reach.
     const bool article_of_the_subject = stated_by_a_verb && lex(Lex::articles).contains(t.text);
-    if (!names_hypotheses(tokens, i) && !article_of_the_subject) ++taken;
+    // "the likelihood ratio for a positive result is about 3.5": a word that the value is rough takes none either.
+    const bool rough = lex(Lex::approximation_words).contains(t.text);
+    if (!names_hypotheses(tokens, i) && !article_of_the_subject && !rough) ++taken;
   }
   taken = 0;
   place = 1;
