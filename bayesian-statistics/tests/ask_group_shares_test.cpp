@@ -27,6 +27,10 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"It rains on 30% of April days here. On rainy days the morning is overcast 80% of the time; on dry days, 35% "
        "of the time. This morning is overcast: what's the chance it rains today?",
        "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.35})", "SOLVED"},
+      // An event of any kind is the one told, though it is a verdict word that passes rather than flags.
+      {"About 20% of our hires become team leads. Among team leads, 80% passed the case interview; among the others, "
+       "40% passed. A new hire passed it. How likely is it she becomes a team lead?",
+       "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.8,"p_b_given_not_a":0.4})", "SOLVED"},
       // How common the condition is, told as a part of a whole.
       {"Our fraud model catches 70% of fraudulent claims and correctly clears 95% of legitimate ones. Roughly 4 in "
        "100 claims are fraudulent. Positive predictive value?",

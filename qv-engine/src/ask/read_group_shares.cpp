@@ -442,14 +442,18 @@ void ReadingSteps::group_shares() {
   std::vector<std::pair<std::size_t, double>> values;
   std::size_t verdict_values = 0;
   bool told_positive = false, told_negative = false;
+  // An event of any kind is the one the first group's share tells, whichever verdict it is ("70% of top performers
+  // passed the screen" tells passing); a test's verdict is the one its role names.
+  const Verdict told_event = event == Verdict::Untold ? Verdict::Positive : event;
   for (const auto& [i, role] : conditionals) {
     const ToldShare& s = role.condition_denied ? in_others : in_condition;
     Verdict verdict = verdict_of(s, role);
     if (verdict == Verdict::Untold) {
       if (role.verdict) return;
-      verdict = Verdict::Positive;
+      verdict = told_event;
     }
-    const bool as_told = (verdict == Verdict::Positive) != role.event_denied;
+    const Verdict named = role.verdict ? Verdict::Positive : told_event;
+    const bool as_told = (verdict == named) != role.event_denied;
     values.emplace_back(i, as_told ? s.value : share_left(s.value));
     if (role.verdict) ++verdict_values;
     (verdict == Verdict::Positive ? told_positive : told_negative) = true;
