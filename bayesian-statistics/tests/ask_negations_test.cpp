@@ -104,6 +104,10 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"About 4% of the goats we test have CAE. The blood test picks up 85% of infected goats and clears 97% of "
        "healthy ones. If a goat tests negative, how sure can I be that she doesn't have it?",
        "diagnostic_test_predictive_values", "npv"},
+      // A clause before the asked one that states no value and takes nothing as given tells the story around it.
+      {"Three labs measured g: 9.79 +- 0.03, 9.83 +- 0.02 and 9.81 +- 0.04 (standard uncertainties). they dont "
+       "agree well, whats the birge ratio",
+       "inverse_variance_weighted_mean", "birge_ratio"},
       // "no idea how likely" says the chances are unknown.
       {"We have no idea how likely each scenario is. Payoffs [[40, 10], [25, 25]]: which option does maximin "
        "choose?",
@@ -137,6 +141,10 @@ TEST(AskNegations, NegationsThatTurnTheQuestionAroundAreDoubted) {
       {"A test has sensitivity 0.9 and specificity 0.95, and the prevalence is 2%. The patient did not test "
        "positive. What is the probability she has the disease?",
        "not"},
+      // A negation joined to its verb ("didn't") is one too.
+      {"A test has sensitivity 0.9 and specificity 0.95, and the prevalence is 2%. If she didn't test positive, what "
+       "is the probability she has the disease?",
+       "didnt"},
   };
   for (const Case& c : cases) {
     const qv::json::Value result = ask(c.question);

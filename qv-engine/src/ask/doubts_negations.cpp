@@ -224,13 +224,24 @@ bool says_probabilities_unknown(const Tokens& tokens, std::size_t at) {
 // "He has no idea how likely each season is, so he averages across them.": a sentence before the asked one
 // that states no value tells the story around the question; its negation turns round neither a value nor the
 // asked quantity, unless it negates a word of the capability ("she did not test positive").
+// So does a clause of the asked sentence before its question, typed without a full stop ("they dont look
+// consistant, whats the birge ratio"), when it states no value and takes nothing as given ("if it didn't rain, …").
 bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& tokens, std::size_t at) {
   if (const std::optional<std::string> negated = negated_word(tokens, at);
       negated && capability.contains(spell_symbol(*negated)))
     return false;
+  const std::size_t asked_from = question_span(tokens).first;
   std::size_t last = at;
   while (last < tokens.size() && !ends_sentence(tokens[last])) ++last;
-  return last < question_span(tokens).first;
+  if (last < asked_from) return true;
+  std::size_t clause_end = at;
+  while (clause_end < tokens.size() && tokens[clause_end].raw != "," && !ends_sentence(tokens[clause_end]))
+    ++clause_end;
+  const std::size_t clause_start = sentence_start(tokens, at);
+  if (clause_end >= asked_from || clause_end >= tokens.size() || tokens[clause_end].raw != ",") return false;
+  for (std::size_t k = clause_start; k < clause_end; ++k)
+    if (tokens[k].kind != TokenKind::Word || lex(Lex::given_openers).contains(tokens[k].text)) return false;
+  return true;
 }
 
 // "… more likely in someone who has it than in someone who doesn't?", "0.8 when demand is high and 0.3 when it
