@@ -336,6 +336,15 @@ TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
       {"Bayes factor for a normal mean with known sd 2: n = 16, sample mean 10.8, null mu = 10, prior sd 1 under the "
        "alternative. BF10?",
        "bayes_factor_normal_mean", R"({"sample_mean":10.8,"n":16.0,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})", "SOLVED"},
+      // The value the story tells as the usual one, or the one the rate may differ from, is the null's.
+      {"Historical pass rate is 30%; this year 52 of 140 passed. Under H1 the rate is Beta(2, 4). With 50% prior on "
+       "each hypothesis, what's the posterior probability of H1?",
+       "bayes_factor_point_null_binomial", R"({"successes":52,"trials":140,"p0":0.3,"alpha":2.0,"beta":4.0})",
+       "SOLVED"},
+      {"A striker scored 41 of 60 penalties. Is his true rate different from 0.8? Uniform prior under the "
+       "alternative; Bayes factor BF10?",
+       "bayes_factor_point_null_binomial", R"({"successes":41,"trials":60,"p0":0.8,"alpha":1.0,"beta":1.0})",
+       "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }
