@@ -345,6 +345,12 @@ TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
        "alternative; Bayes factor BF10?",
        "bayes_factor_point_null_binomial", R"({"successes":41,"trials":60,"p0":0.8,"alpha":1.0,"beta":1.0})",
        "SOLVED"},
+      // A null mean takes the question's unit, and "no change" names the null the factor weighs.
+      {"The usual fill weight is 500 g, and the filler's sd is known to be 4 g. Today 20 bottles averaged 502.1 g. "
+       "With a normal prior of sd 3 g on the mean under the alternative, what Bayes factor do the data give for a "
+       "shift against no change?",
+       "bayes_factor_normal_mean",
+       R"({"sample_mean":502.1,"n":20,"sigma":4.0,"mu0":500.0,"prior_sd":3.0})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

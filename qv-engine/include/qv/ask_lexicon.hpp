@@ -270,6 +270,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(noun_markers, Words)                    \
   X(noun_stand_ins, Words)                  \
   X(null_cues, Words)                       \
+  X(null_effect_nouns, Words)               \
   X(number_like_words, Words)               \
   X(number_multipliers, Numbers)            \
   X(number_scales, Numbers)                 \

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/asked_output.hpp"
 #include "ask/notation_steps.hpp"
 #include "candidates.hpp"
 #include "py/py_str_case.hpp"
@@ -275,6 +276,14 @@ bool negates_the_null(const Procedure& p, const Reading& r, const Tokens& tokens
   });
 }
 
+// "how strongly does the evidence favour no effect?", "a shift against no change": "no" before a noun of change
+// names the null hypothesis, which a capability that gives Bayes factors weighs.
+bool names_the_null_by_no_change(const Procedure& p, const Tokens& tokens, std::size_t at) {
+  if (!notation::is_word(tokens, at, "no") || !notation::is_word_in(tokens, at + 1, Lex::null_effect_nouns))
+    return false;
+  return std::any_of(p.outputs.begin(), p.outputs.end(), asked::is_bayes_factor);
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
@@ -288,7 +297,7 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;
   if (names_the_other_group(tokens, at)) return true;
-  if (negates_the_null(p, r, tokens, at)) return true;
+  if (negates_the_null(p, r, tokens, at) || names_the_null_by_no_change(p, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);
   if (!negated) return false;
   // "I'm not sure I coded it right": the asker's own doubt.

@@ -67,9 +67,12 @@ bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) cons
   if (has_dimension(in)) return n.unit && same_dimensions(n.unit->unit.dim, kind_of(in)->dim);
   // "a mean of 10 h", "SD 15 ms", "above 70 g" of a threshold: a measured quantity, by its meaning or its name,
   // takes the question's own unit; a probability or a count takes none.
+  // "mu0", a null value of a mean: a symbol's letter, without its number, may say the quantity too.
   const auto measured = [&] {
+    std::vector<std::string> letters = symbol_parts(in.symbol);
+    for (std::string& l : letters) l.erase(l.find_last_not_of("0123456789") + 1);
     return in.type == "number" && (holds_any(text_words(in.meaning), Lex::measured_quantity_words) ||
-                                   holds_any(symbol_parts(in.symbol), Lex::measured_quantity_words));
+                                   holds_any(letters, Lex::measured_quantity_words));
   };
   if (n.unit && !is_pure_number_unit(*n.unit) && !measured()) return false;
   // "a 35% chance" is a probability, never odds.
