@@ -1027,6 +1027,10 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
       {"Two independent thermometer readings, 21.4 ± 0.2 °C and 19.8 ± 0.3 °C: what is the uncertainty of their "
        "difference?",
        "uncertainty_sum", {{"values", "[21.4, 19.8]"}, {"coefficients", "[1, -1]"}}},
+      // Values an instrument is said to read are its measured values.
+      {"Two gauges read 4.12 bar and 4.31 bar, with standard uncertainties of 0.05 and 0.07 bar and a correlation of "
+       "0.5 between their errors. What's the standard uncertainty of the difference, second minus first?",
+       "uncertainty_linear_correlated", {{"values", "[4.12, 4.31]"}, {"coefficients", "[-1, 1]"}}},
       // A sum of letters, each given a value by name: "a" is a variable there, not an article.
       {"y = 2a - b with a = 7.5 ± 0.2 and b = 3.1 ± 0.1, independent. What's the standard uncertainty of y?",
        "uncertainty_sum", {{"values", "[7.5, 3.1]"}, {"coefficients", "[2, -1]"}}},
