@@ -509,6 +509,18 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       {"We got 31 heads in 50 flips. With p0 = 0.5 and a Beta(1, 1) prior under H1, what is the Bayes factor in "
        "favour of H0?",
        "bayes_factor_point_null_binomial", "bf01"},
+      // A factor against a phrase that describes the null ("an exact 50/50 split", "the fair-coin null"), or for a
+      // shift against no change, speaks for the alternative.
+      {"We got 31 heads in 50 flips. With a Beta(1, 1) prior under the alternative, what is the Bayes factor "
+       "against an exact 50/50 split?",
+       "bayes_factor_point_null_binomial", "bf10"},
+      {"We got 31 heads in 50 flips. With a Beta(1, 1) prior under the alternative, what Bayes factor do the flips "
+       "give against the fair-coin null p = 0.5?",
+       "bayes_factor_point_null_binomial", "bf10"},
+      {"We measured 16 parts; they averaged 51.2 mm, and the sd is known to be 4 mm. The nominal mean is 50 mm, and "
+       "under the alternative the mean has a normal prior with sd 3 mm. What Bayes factor do the parts give for a "
+       "shift against no change?",
+       "bayes_factor_normal_mean", "bf10"},
       {"We got 31 heads in 50 flips. Testing H0: p = 0.5 against H1 with a Beta(1, 1) prior, what is the Bayes "
        "factor?",
        "bayes_factor_point_null_binomial", "bf10"},

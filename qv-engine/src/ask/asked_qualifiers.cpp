@@ -169,12 +169,21 @@ std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
     // "in favour of the rate still being exactly 10%": the favoured phrase describes the null without naming it;
     // denied ("favour 'not exactly half'"), it describes the alternative. "In favour of the supplier's value vs an
     // alternative": a phrase set against one hypothesis named describes the other.
+    // "the Bayes factor against an exact 50/50 split": a factor against a phrase that describes the null favours the
+    // alternative.
     constexpr std::size_t kPhraseReach = 8;
     bool denied = false;
-    for (std::size_t j = k; !against && j < tokens.size() && j < k + kPhraseReach; ++j) {
+    for (std::size_t j = k; j < tokens.size() && j < k + kPhraseReach; ++j) {
       if (tokens[j].raw == "?" || tokens[j].raw == "." || tokens[j].raw == "," || tokens[j].raw == ";") break;
-      denied = denied || lex(Lex::negation_words).contains(tokens[j].text);
-      if (lex(Lex::null_cues).contains(tokens[j].text)) return denied ? Hypothesis::Alternative : Hypothesis::Null;
+      // "no change" is a cue of the null itself, not a denial of it.
+      const bool null_cue = lex(Lex::null_cues).contains(tokens[j].text);
+      if (!null_cue) denied = denied || lex(Lex::negation_words).contains(tokens[j].text);
+      if (against) {
+        const bool names_null = null_cue || hypothesis_named(tokens[j]) == Hypothesis::Null;
+        if (names_null && !against_null) against_null = denied ? Hypothesis::Null : Hypothesis::Alternative;
+        continue;
+      }
+      if (null_cue) return denied ? Hypothesis::Alternative : Hypothesis::Null;
       if (std::optional<Hypothesis> rival = rival_named_after(tokens, j))
         return *rival == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
     }
