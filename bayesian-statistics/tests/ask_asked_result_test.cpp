@@ -799,6 +799,13 @@ TEST(AskAskedResult, WhichItemIsChosen) {
        "decision_criteria_under_uncertainty", "best_action"},
       {"Payoffs [[30, 5], [12, 14]] over two states. By the minimax regret rule, which should we choose?",
        "decision_criteria_under_uncertainty", "best_action"},
+      // "which" and a verb of having ask which item has the value named after the verb.
+      {"Payoffs [[-5, 10, 30], [2, 8, 15], [6, 6, 6]] with probabilities 0.2, 0.5 and 0.3. Which has the highest "
+       "expected value?",
+       "expected_value_decision", "best_action"},
+      {"Payoffs [[-5, 10, 30], [2, 8, 15], [6, 6, 6]] with probabilities 0.2, 0.5 and 0.3. Which gives the best "
+       "expected payoff?",
+       "expected_value_decision", "best_action"},
       // A relative "which" after the values asks nothing.
       {"Laplace criterion for payoffs [[30, 5], [12, 14]], which are profits: what is the criterion value?",
        "decision_criteria_under_uncertainty", "criterion_value"},

@@ -193,6 +193,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(half_width_meanings, Words)             \
   X(half_words, Words)                      \
   X(having_fillers, Words)                  \
+  X(having_verbs, Words)                    \
   X(having_words, Words)                    \
   X(head_value_verbs, Words)                \
   X(heads_of_many_kinds, Words)             \

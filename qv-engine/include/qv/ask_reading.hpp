@@ -135,6 +135,8 @@ std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p,
 const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens& tokens);
 // The result that names the chosen item, when a clause asks "which <item>" of items named by no result.
 const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& tokens);
+// The result that names the chosen item, when the question asks "which has" the value it names.
+const ProcedureOutput* choice_that_has_the_named(const Procedure& p, const Tokens& tokens);
 // The result that is the choice itself, when the question asks whether to act ("Should we …?", "… or not?").
 const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& tokens);
 // A bound on a count begins at `at` ("no more than 3", "at least 2") and the procedure has results on one side

@@ -305,6 +305,23 @@ const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens
   return only;
 }
 
+namespace {
+
+// The one result people ask for with "which …", by its everyday names, if the capability has one.
+const ProcedureOutput* choice_named_by_which(const Procedure& p) {
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const bool which = std::any_of(out.words.begin(), out.words.end(),
+                                   [](const std::string& phrase) { return phrase.starts_with("which "); });
+    if (!which) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
+}  // namespace
+
 // "minimax regret, payoffs [[…]], which row?", "which bet do I take?", "which should I pick?": a clause opened by
 // "which" and a word that names none of the capability's results asks which item is chosen, whatever the items are called. The result
 // people ask for with "which …" (its everyday names say so) answers it.
@@ -331,16 +348,15 @@ const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& t
     asked = std::none_of(p.outputs.begin(), p.outputs.end(),
                          [&](const ProcedureOutput& out) { return names_head(out, item) != 0; });
   }
-  if (!asked) return nullptr;
-  const ProcedureOutput* only = nullptr;
-  for (const ProcedureOutput& out : p.outputs) {
-    const bool which = std::any_of(out.words.begin(), out.words.end(),
-                                   [](const std::string& phrase) { return phrase.starts_with("which "); });
-    if (!which) continue;
-    if (only) return nullptr;
-    only = &out;
-  }
-  return only;
+  return asked ? choice_named_by_which(p) : nullptr;
+}
+
+// "Which has the highest expected payoff?", "which gives the best expected return?": "which" and a verb of having
+// ask which item has the value the words after the verb name, not for that value.
+const ProcedureOutput* choice_that_has_the_named(const Procedure& p, const Tokens& tokens) {
+  const std::size_t start = question_span(tokens).first;
+  const bool which_has = asked::asks_which(tokens) && notation::is_word_in(tokens, start + 1, Lex::having_verbs);
+  return which_has ? choice_named_by_which(p) : nullptr;
 }
 
 // "Should we send it to review or not?", "Replace it or leave it?": a question of whether to act asks for the choice
