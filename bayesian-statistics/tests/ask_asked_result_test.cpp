@@ -830,6 +830,10 @@ TEST(AskAskedResult, SignsThatAskForNoOperation) {
        "decision?",
        "expected_value_of_perfect_information", "evpi"},
       {"z = w^2, w = 3.0, u(w) = 0.05. u(z)/z = ?", "uncertainty_power", "relative_uncertainty"},
+      // A slash inside a unit written after a number.
+      {"Prior mean 5.0 mmol/L with sd 0.3; 10 runs averaged 5.12 mmol/L with a known sd of 0.15 mmol/L. What is the "
+       "probability that the next run reads above 5.4 mmol/L?",
+       "normal_posterior_predictive", "prob_above"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -368,7 +368,17 @@ bool ReadingSteps::sign_joins_not_operates(std::size_t i) {
     return k < t_.size() && (t_[k].kind == TokenKind::Word || t_[k].raw == ")");
   };
   if (t_[i].raw == "|") return i > 0 && named_at(i - 1) && named_at(i + 1);
-  if (t_[i].raw == "/") return i > 0 && (joins_alternatives(i) || relative_to_itself(i));
+  // "7.0 mmol/L": a slash inside the unit written after a number divides nothing asked.
+  const auto inside_a_unit = [&] {
+    constexpr std::size_t kUnitReach = 3;
+    for (std::size_t k = i; k-- > 0 && i - k <= kUnitReach;) {
+      if (t_[k].kind != TokenKind::Number) continue;
+      const std::optional<UnitReading> unit = read_unit_after(t_, k);
+      return unit && k + unit->token_count >= i;
+    }
+    return false;
+  };
+  if (t_[i].raw == "/") return i > 0 && (joins_alternatives(i) || relative_to_itself(i) || inside_a_unit());
   if (t_[i].raw != "+") return false;
   // A small word or a letter ("a + b") is an operand, whatever the results' names say.
   const auto names_own_result = [&](std::size_t k) {
