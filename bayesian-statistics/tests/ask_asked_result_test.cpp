@@ -799,6 +799,10 @@ TEST(AskAskedResult, WhichItemIsChosen) {
        "decision_criteria_under_uncertainty", "best_action"},
       {"Payoffs [[30, 5], [12, 14]] over two states. By the minimax regret rule, which should we choose?",
        "decision_criteria_under_uncertainty", "best_action"},
+      // The items may be named by two nouns.
+      {"Order sizes small, medium and large pay [[20, 20, 20], [5, 35, 35], [-10, 25, 60]] under low, medium and "
+       "high demand. Which order size does the minimax regret rule pick?",
+       "decision_criteria_under_uncertainty", "best_action"},
       // "which" and a verb of having ask which item has the value named after the verb.
       {"Payoffs [[-5, 10, 30], [2, 8, 15], [6, 6, 6]] with probabilities 0.2, 0.5 and 0.3. Which has the highest "
        "expected value?",

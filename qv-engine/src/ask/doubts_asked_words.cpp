@@ -129,9 +129,15 @@ bool ReadingSteps::names_the_chosen_items(const std::string& word) {
   if (!out || std::none_of(out->words.begin(), out->words.end(),
                            [](const std::string& phrase) { return phrase.starts_with("which "); }))
     return false;
+  // "which order size": the noun after "which" and one more noun that goes with it.
   const auto [start, end] = question_span(t_);
-  for (std::size_t k = sentence_start(t_, start); k + 1 < end; ++k)
-    if (t_[k].text == "which" && spell_symbol(t_[k + 1].text) == word) return true;
+  for (std::size_t k = sentence_start(t_, start); k + 1 < end; ++k) {
+    if (t_[k].text != "which") continue;
+    if (spell_symbol(t_[k + 1].text) == word) return true;
+    const bool compound = k + 2 < end && t_[k + 2].kind == TokenKind::Word && !is_stop_word(t_[k + 2].text) &&
+                          !is_stop_word(t_[k + 1].text);
+    if (compound && spell_symbol(t_[k + 2].text) == word) return true;
+  }
   return false;
 }
 
