@@ -573,7 +573,7 @@ std::optional<NotationSteps::Chance> NotationSteps::share_of_time_at(std::size_t
   if (!p || p->second != k + 1) return std::nullopt;
   std::size_t last = p->second;
   const std::size_t said = table_phrase_at(t_, last + 1, Lex::time_share_phrases);
-  if ((!said && !other) || (!said && describing > 0)) return std::nullopt;
+  if (!said && (!other || describing > 0)) return std::nullopt;
   last += said;
   return Chance{i, last, amount_as_told(i, nothing ? 0.0 : t_[i].value), p->first};
 }
