@@ -580,6 +580,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"Prevalence 10%, sensitivity 0.8, specificity 0.9. After both tests came back positive, what is the chance "
        "of disease?",
        "sequential_test_posterior", "posterior"},
+      // A word for the condition names the event of a result about the condition.
+      {"Blight affects 8% of the vines. The leaf assay has sensitivity 85% and specificity 90%. One vine tested "
+       "positive twice and negative once; how likely is it infected?",
+       "sequential_test_posterior", "posterior"},
       // A verdict given on the thing is its test result, and the "that" of the event's clause may be left out.
       {"A screening rule flags 90% of faulty units and passes 95% of good ones; 4% of units are faulty. If a unit "
        "gets flagged, what's the chance it's really faulty?",

@@ -481,6 +481,8 @@ void ReadingSteps::words_after_asked_phrase() {
       const bool stress = lex(Lex::truth_adverbs).contains(part);
       // "the chance of fewer than 180 tomorrow": a word that puts a value on a side of a threshold names no result.
       const bool side = lex(Lex::above_words).contains(part) || lex(Lex::below_words).contains(part);
+      // "how likely is it infected?" of a result about the condition: a word for the condition names its event.
+      const bool condition = target_words.contains("condition") && names_the_tested_condition(t_, part);
       // Looked up only when nothing else accounts for the word: it reads the whole story.
       const auto described = [&] {
         return describes_stated_values(part, event, true) || (!event && introduces_stated_values(part)) ||
@@ -493,7 +495,7 @@ void ReadingSteps::words_after_asked_phrase() {
                             !names_something_else(spell_symbol(part));
       if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
           (!own_name && !is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
-           !stress && !side &&
+           !stress && !side && !condition &&
            !names_target_hypothesis(part) && !described() && !names_own_result(tail, k, part, d, event)))
         return unaccounted_word("the question asks about a result of " + quoted(part) +
                                 ", which this capability does not name");
