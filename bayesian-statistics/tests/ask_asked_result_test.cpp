@@ -514,6 +514,9 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       {"We got 31 heads in 50 flips. With a Beta(1, 1) prior under the alternative, what is the Bayes factor "
        "against an exact 50/50 split?",
        "bayes_factor_point_null_binomial", "bf10"},
+      {"A supplier claims 90% of its seeds germinate; 171 of 200 did. With a Beta(9, 1) prior under H1 and 50% prior "
+       "probability on each hypothesis, how likely is H1 afterwards?",
+       "bayes_factor_point_null_binomial", "posterior_h1"},
       {"We got 31 heads in 50 flips. With a Beta(1, 1) prior under the alternative, what Bayes factor do the flips "
        "give against the fair-coin null p = 0.5?",
        "bayes_factor_point_null_binomial", "bf10"},

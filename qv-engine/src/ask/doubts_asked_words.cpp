@@ -472,9 +472,9 @@ void ReadingSteps::words_after_asked_phrase() {
       // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
       const bool letter = utf8_length(part) == 1;
       // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
-      // "now" when.
-      const bool happening =
-          part == "now" || (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
+      // "now" or "afterwards" when.
+      const bool happening = lex(Lex::now_words).contains(part) ||
+                             (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
       // "the chance of zero events": a count in words is a value, not a result's name; "how likely is it really
       // strep" stresses the event without naming anything.
       const bool count = number_in_words(part).has_value();
