@@ -238,9 +238,8 @@ bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& 
   std::size_t clause_end = at;
   while (clause_end < tokens.size() && tokens[clause_end].raw != "," && !ends_sentence(tokens[clause_end]))
     ++clause_end;
-  const std::size_t clause_start = sentence_start(tokens, at);
-  if (clause_end >= asked_from || clause_end >= tokens.size() || tokens[clause_end].raw != ",") return false;
-  for (std::size_t k = clause_start; k < clause_end; ++k)
+  if (clause_end >= asked_from || tokens[clause_end].raw != ",") return false;
+  for (std::size_t k = sentence_start(tokens, at); k < clause_end; ++k)
     if (tokens[k].kind != TokenKind::Word || lex(Lex::given_openers).contains(tokens[k].text)) return false;
   return true;
 }

@@ -81,12 +81,12 @@ void ReadingSteps::difference_of_two_values() {
   if (!target || target->required) return;
   if (!lists_hold_two_values()) return;
   // "second minus first" takes the first value away from the second.
-  bool second_first = false;
   const LexTable& ordinals = lex(Lex::ordinal_words);
-  for (std::size_t k = 0; k + 2 < t_.size(); ++k)
-    second_first = second_first || (ordinals.number_of(t_[k].text) == 2.0 &&
-                                    lex(Lex::subtracting_words).contains(t_[k + 1].text) &&
-                                    ordinals.number_of(t_[k + 2].text) == 1.0);
+  const LexTable& subtracting = lex(Lex::subtracting_words);
+  bool second_first = false;
+  for (std::size_t k = 0; k + 2 < t_.size() && !second_first; ++k)
+    second_first = ordinals.number_of(t_[k].text) == 2.0 && subtracting.contains(t_[k + 1].text) &&
+                   ordinals.number_of(t_[k + 2].text) == 1.0;
   json::Value coefficients = json::Value::array();
   coefficients.push_back(json::Value::number(second_first ? -1.0 : 1.0));
   coefficients.push_back(json::Value::number(second_first ? 1.0 : -1.0));

@@ -86,9 +86,8 @@ std::optional<std::string> only_slip(std::string_view w, Terms&& terms, Slip sli
 }
 
 // The one word of the index's vocabulary, or else of the results' everyday names, that a word is a plain slip or a
-// vowel slip of. A word the lexicon holds ("last") is a word of its own.
+// vowel slip of.
 std::optional<std::string> model_slip_of(std::string_view w, const CapabilityIndex& index) {
-  if (std::binary_search(lexicon_words().begin(), lexicon_words().end(), w)) return std::nullopt;
   const auto slip = [](std::string_view a, std::string_view b) {
     return is_plain_slip_of(a, b) || is_vowel_slip_of(a, b);
   };
@@ -102,10 +101,9 @@ std::optional<std::string> model_slip_of(std::string_view w, const CapabilityInd
   return only_slip(w, index.result_name_words, slip);
 }
 
-// The one other word of English the reader knows that a word is a slip of; a word the lexicon holds is none. One
-// vowel for another is a slip of a word that names a result ("valua", "the valie and its uncertainty").
+// The one other word of English the reader knows that a word is a slip of. One vowel for another is a slip of a word
+// that names a result ("valua", "the valie and its uncertainty"), or of any such word of six letters or more.
 std::optional<std::string> known_slip_of(std::string_view w, const CapabilityIndex& index) {
-  if (std::binary_search(lexicon_words().begin(), lexicon_words().end(), w)) return std::nullopt;
   return only_slip(w, index.known_words, [&](std::string_view a, std::string_view term) {
     constexpr std::size_t kShortestKnownVowelSlip = 6;
     const bool vowel_slip = is_vowel_slip_of(a, term) &&
@@ -114,8 +112,8 @@ std::optional<std::string> known_slip_of(std::string_view w, const CapabilityInd
   });
 }
 
-// Whether a word is one of its own: a stop word, or one the model's texts, its inputs' everyday words, its results'
-// names or the lexicon hold ("priori" is no slip of "prior").
+// Whether a word is one of its own, no slip to mend: a stop word, or one the model's texts, its inputs' everyday
+// words, its results' names or the lexicon hold ("last", "priori" is no slip of "prior").
 bool is_a_word_of_its_own(const CapabilityIndex& index, const std::string& w) {
   const bool names_a_result = std::binary_search(index.result_name_words.begin(), index.result_name_words.end(), w);
   const bool in_lexicon = std::binary_search(lexicon_words().begin(), lexicon_words().end(), w);
