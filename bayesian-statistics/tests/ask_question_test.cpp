@@ -362,9 +362,11 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
 // Values stated the ways people write them reach their inputs.
 TEST(AskQuestion, StatedValuesFindTheirInputs) {
   const AnsweredCase cases[] = {
-      // The group a comparison ends with ("A beats B") is compared, not the label of the distribution after it.
+      // The group a comparison ends with ("A beats B", "A>B") is compared, not the label of the distribution after it.
       {"prob A beats B, posteriors Beta(12,40) vs Beta(9,44)", "ab_test_probability_beta",
        R"({"alpha_a":12.0,"beta_a":40.0,"alpha_b":9.0,"beta_b":44.0})", "prob_a_greater", ""},
+      {"P(A>B) beta(45,55) vs beta(38,62)", "ab_test_probability_beta",
+       R"({"alpha_a":45.0,"beta_a":55.0,"alpha_b":38.0,"beta_b":62.0})", "prob_a_greater", ""},
       // The group named right after a distribution is the one it is said of.
       {"posteriors beta(120,880) for A and beta(98,902) for B - chance A beats B?", "ab_test_probability_beta",
        R"({"alpha_a":120.0,"beta_a":880.0,"alpha_b":98.0,"beta_b":902.0})", "prob_a_greater", ""},
@@ -869,6 +871,11 @@ TEST(AskQuestion, TheHypothesisABayesFactorFavours) {
                    "alternative, what is the Bayes factor in favour of the null?",
                    "bayes_factor_point_null_binomial",
                    R"({"successes":7,"trials":20,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf01", "1.55250549316"});
+  // An alternative bounded by a value ("H1: μ ≠ 5") states the null's value, and no other input's.
+  expect_answered({"x̄ = 5.3, n = 20, σ = 2, prior sd 1, H₁: μ ≠ 5. BF₁₀?", "bayes_factor_normal_mean",
+                   R"({"sample_mean":5.3,"n":20.0,"sigma":2.0,"mu0":5.0,"prior_sd":1.0})", "bf10", ""});
+  const char* no_prior_sd = "x̄ = 5.3, n = 20, σ = 2, H₀: μ = 5 vs H₁: μ ≠ 5. Compute BF₁₀.";
+  EXPECT_NE(text_of(ask(no_prior_sd), "outcome"), "SOLVED") << no_prior_sd;
   const char* no_bf01 = "Bayes factor in favour of H0 for H0: p = 0.5 vs H1: p = 0.7 with 12 successes in 20 trials?";
   Value r = ask(no_bf01);
   EXPECT_FALSE(text_of(r, "outcome") == "SOLVED" && text_of(r, "target") != "bf01") << no_bf01 << "\n"

@@ -14,13 +14,7 @@ namespace {
 
 using notation::group_name;
 using notation::is_word_in;
-
-// Whether the token puts the group before it first ("B beats A", "B > A"), or with `leading` false the group after
-// it ("A is worse than B", "A < B").
-bool compares(const Token& t, bool leading) {
-  if (t.kind == TokenKind::Symbol) return t.raw == (leading ? ">" : "<");
-  return lex(leading ? Lex::leading_comparisons : Lex::trailing_comparisons).contains(t.text);
-}
+using notation::states_comparison;
 
 // A group written as one letter and its number ("λ1", "x2"), as well as the names group_name reads.
 std::optional<std::string> compared_group(const Token& tok) {
@@ -76,6 +70,11 @@ std::optional<std::string> other_group(const Tokens& tokens, const std::string& 
 
 }  // namespace
 
+bool notation::states_comparison(const Token& t, bool leading) {
+  if (t.kind == TokenKind::Symbol) return t.raw == (leading ? ">" : "<");
+  return lex(leading ? Lex::leading_comparisons : Lex::trailing_comparisons).contains(t.text);
+}
+
 std::vector<std::size_t> group_letters_first_written(const Tokens& tokens) {
   std::vector<std::size_t> first;
   std::vector<std::string> letters;
@@ -100,8 +99,8 @@ std::vector<std::size_t> group_letters_first_written(const Tokens& tokens) {
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end) {
   end = std::min(end, tokens.size());
   for (std::size_t i = begin; i < end; ++i) {
-    const bool leading = compares(tokens[i], true);
-    if (!leading && !compares(tokens[i], false)) continue;
+    const bool leading = states_comparison(tokens[i], true);
+    if (!leading && !states_comparison(tokens[i], false)) continue;
     // "B beats A" and "A is worse than B" both put B first.
     if (std::optional<std::string> g = group_near(tokens, i, begin, end, leading)) return g;
     // "Is rate 1 smaller?": a group falling behind with nothing after it puts the other group first.
@@ -172,8 +171,8 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     return *left_told < *right_told;
   };
   for (std::size_t i = start; i < end; ++i) {
-    const bool leading = compares(tokens[i], true);
-    if (!leading && !compares(tokens[i], false)) continue;
+    const bool leading = states_comparison(tokens[i], true);
+    if (!leading && !states_comparison(tokens[i], false)) continue;
     std::optional<bool> left_first;
     const std::optional<std::size_t> right = group_word_near(tokens, i, false);
     const std::optional<std::size_t> left = right ? group_word_near(tokens, i, true) : std::nullopt;
@@ -193,7 +192,7 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
 
 bool states_comparison(const Tokens& tokens) {
   return std::any_of(tokens.begin(), tokens.end(),
-                     [](const Token& t) { return compares(t, true) || compares(t, false); });
+                     [](const Token& t) { return states_comparison(t, true) || states_comparison(t, false); });
 }
 
 std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter) {

@@ -223,8 +223,9 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
                                          t_[k + 1].text.size() > 3 && t_[k + 1].text.ends_with('s')));
     if (counts) break;
     std::optional<std::string> g = group_among(tok, groups);
-    // "prob A beats B, posteriors Beta(12, 40) …": the group a comparison ends with is compared, not labelled.
-    const bool compared = k > 0 && lex(Lex::leading_comparisons).contains(t_[k - 1].text);
+    // "prob A beats B, posteriors Beta(12, 40) …", "P(A>B) beta(45,55) vs …": the group a comparison ends with is
+    // compared, not labelled.
+    const bool compared = k > 0 && (states_comparison(t_[k - 1], true) || states_comparison(t_[k - 1], false));
     // "A/B posteriors Beta(45, 955) vs Beta(61, 940)": groups written around a slash name the pair, not one group.
     const bool paired = k > 0 && t_[k - 1].raw == "/" && !tok.space_before;
     if (paired) break;

@@ -18,6 +18,15 @@ bool sets_against(const Tokens& t, std::size_t k) {
 
 // ---- "H0: p = 0.5", "H1: θ = 0.7": the values of the hypotheses ----
 
+// The token after a sign that bounds a hypothesis's letter without fixing it ("≠", "!=", ">", "<", ">=", "<="), when
+// one is at `k`.
+std::optional<std::size_t> after_bounding_sign(const Tokens& t, std::size_t k) {
+  if (is_symbol(t, k, "≠")) return k + 1;
+  if (is_symbol(t, k, "!")) return is_symbol(t, k + 1, "=") ? std::optional(k + 2) : std::nullopt;
+  if (!is_symbol(t, k, ">") && !is_symbol(t, k, "<")) return std::nullopt;
+  return is_symbol(t, k + 1, "=") ? k + 2 : k + 1;
+}
+
 // The value a hypothesis states at `k`, with the token that ends it: a number, or a fraction written "1/3".
 std::optional<std::pair<double, std::size_t>> NotationSteps::hypothesis_value_at(std::size_t k) const {
   if (k >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number) return std::nullopt;
@@ -88,7 +97,7 @@ void NotationSteps::null_set_against_the_alternative() {
 }
 
 void NotationSteps::hypotheses() {
-  if (!writes("=")) return;
+  if (!writes("=") && !writes("≠")) return;
   hypotheses_listed();
   null_set_against_the_alternative();
   for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
@@ -102,13 +111,17 @@ void NotationSteps::hypotheses() {
     // "H0 p = 0.5" without its colon is no hypothesis told.
     const bool named_by_number = t_[k].text == "h" + std::string(*hypothesis);
     if (letter + 2 >= t_.size() || (!colon && named_by_number)) continue;
-    if (t_[letter].kind != TokenKind::Word || !is_symbol(t_, letter + 1, "=")) continue;
-    const std::optional<std::pair<double, std::size_t>> value = hypothesis_value_at(letter + 2);
+    if (t_[letter].kind != TokenKind::Word) continue;
+    // "H1: μ ≠ 5", "H1: p > 0.5": an alternative bounded by a value states the null's value again, and no other.
+    const std::optional<std::size_t> bounded = after_bounding_sign(t_, letter + 1);
+    if (!bounded && !is_symbol(t_, letter + 1, "=")) continue;
+    const std::optional<std::pair<double, std::size_t>> value = hypothesis_value_at(bounded.value_or(letter + 2));
     if (!value) continue;
-    const std::optional<std::size_t> input = hypothesis_input(std::string(*hypothesis), spell_symbol(t_[letter].text));
-    if (!input || !free(*input)) continue;
-    give(*input, number_for(p_.inputs[*input], value->first));
-    use(letter, value->second);
+    const std::string group = bounded ? "0" : std::string(*hypothesis);
+    const std::optional<std::size_t> input = hypothesis_input(group, spell_symbol(t_[letter].text));
+    const bool placed = input && free(*input);
+    if (placed) give(*input, number_for(p_.inputs[*input], value->first));
+    if (placed || bounded) use(letter, value->second);
   }
 }
 

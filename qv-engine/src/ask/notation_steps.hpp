@@ -88,6 +88,10 @@ InputRole role_of(std::string_view symbol);
 // The name of a group as written: "B", "B's", "p_B", "2".
 std::optional<std::string> group_name(const Token& t);
 
+// Whether the token puts the group before it first ("B beats A", "B > A"), or with `leading` false the group after
+// it ("A is worse than B", "A < B").
+bool states_comparison(const Token& t, bool leading);
+
 enum class Family { Beta, Gamma, Normal, Dirichlet };
 
 struct FamilyInfo {
