@@ -1251,6 +1251,19 @@ TEST(AskQuestion, DebugTraceOnlyForExactlyOne) {
 // the capability does not use. `value` is the answer's value, or empty when only the reading is checked.
 TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
   const AnsweredCase cases[] = {
+      // "Break even" names no even split of a null value.
+      {"We need a click-through rate above 3% to break even on the ad. Starting from a flat Beta(1,1) prior, we got "
+       "40 clicks from 1,000 impressions. How sure are we that CTR is above 3%?",
+       "beta_posterior_tail_probability", R"({"alpha":1.0,"beta":1.0,"threshold":0.03,"successes":40,"trials":1000})",
+       "prob_above", ""},
+      // What a decision is worth with the test done first.
+
+      {"Launch or hold. Payoffs: launch 80 if the market is good, -30 if bad; hold 10 either way. A good market is a "
+       "40% chance. A panel says 'good' 75% of the time when the market is good and 25% when it is bad. What is our "
+       "expected payoff if we run the survey first?",
+       "expected_value_of_sample_information",
+       R"({"payoffs":[[80.0,-30.0],[10.0,10.0]],"priors":[0.4,0.6],"likelihoods":[[0.75,0.25],[0.25,0.75]]})",
+       "ev_with_information", ""},
       // An acronym whose letters begin the words of the capability's name or of a result.
       {"What is the HDI width for alpha = 5, beta = 9?", "beta_hdi", R"({"alpha":5.0,"beta":9.0})", "width", ""},
       {"normal-inverse-gamma update, alpha_n, mu0 10 kappa0 2 alpha0 3 beta0 4, data 9 11 10 12",
