@@ -517,6 +517,11 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
       // What the group has is the condition, whatever the capability's own words call it.
       {"Sensitivity 0.9, specificity 0.97, and 3 in 100 people have the condition. PPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.9,"specificity":0.97})", "SOLVED"},
+      // A share written as a rate per a round whole; a verb that names what the test is for.
+      {"Sensitivity 0.9, specificity 0.95, and about 12 per 1000 adults have diabetes. PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.012,"sensitivity":0.9,"specificity":0.95})", "SOLVED"},
+      {"A leak test has sensitivity 0.90 and specificity 0.98, and 5 in 1000 valves actually leak. What is the PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.005,"sensitivity":0.9,"specificity":0.98})", "SOLVED"},
       // A clause telling which group it is says nothing of the share; using a drug is holding it.
       {"A throat swab is 86% sensitive and 95% specific, and about 20% of the children we test in winter have strep. "
        "What's the PPV?",

@@ -321,6 +321,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(per_period_words, Words)                \
   X(per_unit_adjectives, Words)             \
   X(per_unit_openers, Words)                \
+  X(per_whole_links, Words)                 \
   X(percent_meaning, Words)                 \
   X(percent_units, Words)                   \
   X(percent_words, Words)                   \

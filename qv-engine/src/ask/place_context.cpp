@@ -308,15 +308,18 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   const auto verb = [&](std::size_t i) {
     return is_word_in(t_, i, Lex::being_verbs) || is_word_in(t_, i, Lex::holding_verbs);
   };
-  while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !verb(k)) ++k;
-  if (k == group || k >= t_.size() || !verb(k)) return;
+  // "5 in 1,000 assemblies actually leak": a verb that names the test's condition says the group has it.
+  const auto condition_verb = [&](std::size_t i) { return i > group && names_the_condition(i); };
+  while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !verb(k) && !condition_verb(k))
+    ++k;
+  if (k == group || k >= t_.size() || !(verb(k) || condition_verb(k))) return;
   // "have", "contain": what a group has is the condition unless it says the condition's absence or a verdict;
   // what a group is must be the condition, said so ("are infected", "are contaminated") or named as what the
   // question's test is for ("a strep test … 20% of sore throats are strep"). Other states ("are healthy", "are
   // women", "are retested") say nothing of how common the condition is.
   const bool holding = is_word_in(t_, k, Lex::holding_verbs) ||
                        (is_word_in(t_, k, Lex::being_verbs) && is_word_in(t_, k, Lex::having_words));
-  std::size_t what = k + 1;
+  std::size_t what = verb(k) ? k + 1 : k;
   const LexTable& articles = lex(Lex::indefinite_articles);
   while (what < t_.size() && (t_[what].text == "the" || articles.contains(t_[what].text) ||
                               is_word_in(t_, what, Lex::truth_adverbs)))

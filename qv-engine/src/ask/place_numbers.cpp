@@ -1,8 +1,18 @@
 // Placing single numbers: the words around each value decide the input it fills.
+#include <cmath>
+
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
+namespace {
+
+bool is_power_of_ten(double x) {
+  while (x >= 10.0 && std::fmod(x, 10.0) == 0.0) x /= 10.0;
+  return x == 1.0;
+}
+
+}  // namespace
 
 // "a base rate of 1 in 100", "3 out of 20 customers", "prevalence 1/1000": a share, for a capability that takes
 // no counts (one that does reads "k in n" as its successes and trials). The token of the whole, if the number at
@@ -11,18 +21,21 @@ std::optional<std::size_t> ReadingSteps::share_in_words(std::size_t p) const {
   if (std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) { return in.type == "integer"; }))
     return std::nullopt;
   std::size_t q = p + 1;
-  const std::size_t link =
-      q < t_.size() && t_[q].kind == TokenKind::Word ? phrase_at(t_, q, Lex::part_whole_links) : 0;
+  const bool word_after = q < t_.size() && t_[q].kind == TokenKind::Word;
+  const std::size_t link = word_after ? phrase_at(t_, q, Lex::part_whole_links) : 0;
+  const bool per_whole = word_after && notation::is_word_in(t_, q, Lex::per_whole_links);
   if (q + 1 < t_.size() && t_[q].raw == "/" && !t_[q].space_before && !t_[q + 1].space_before) {
     ++q;
-  } else if (link) {
-    q += link;
+  } else if (link || per_whole) {
+    q += per_whole ? 1 : link;
   } else {
     return std::nullopt;
   }
   if (q >= t_.size() || t_[q].kind != TokenKind::Number || consumed_[q] || is_percent(q)) return std::nullopt;
   const double part = t_[p].value, whole = t_[q].value;
   if (!is_whole_count(part) || !is_whole_count(whole) || part > whole || whole < 2) return std::nullopt;
+  // "12 per 1000 adults" is a share; "3 per 1000 hours" and "4 per 7 days" are rates of time.
+  if (per_whole && (whole < 100 || !is_power_of_ten(whole) || read_unit_after(t_, q))) return std::nullopt;
   return q;
 }
 
