@@ -404,6 +404,13 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"successes":7,"trials":30,"level":0.9})", "lower", "0.127460438643"},
       {"Jeffreys 90% interval with 3 events among 120 patients: upper end?", "jeffreys_interval",
        R"({"successes":3,"trials":120,"level":0.9})", "upper", "0.0575148463545"},
+      // A flat prior is a prior the Jeffreys interval does not take; Laplace's rule assumes it.
+      {"With a uniform prior and 4 returns out of 90 orders, what's the upper end of a 90% credible interval for the "
+       "return rate?",
+       "beta_binomial_credible_interval", R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":90,"level":0.9})", "upper",
+       ""},
+      {"Using Laplace's rule with a uniform prior, 25 successes in 25 trials: probability the next one succeeds?",
+       "rule_of_succession", R"({"successes":25,"trials":25})", "p_next", ""},
       {"Expanded uncertainty at 99% for standard uncertainties [0.5, 0.2] with degrees of freedom [8, 30]?",
        "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.5,0.2],"dof":[8,30],"level":0.99})",
        "expanded_uncertainty", "1.68226073198"},
