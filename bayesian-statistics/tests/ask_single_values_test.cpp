@@ -68,6 +68,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "results are false alarms",
        "diagnostic_test_predictive_values", R"({"prevalence":0.008,"sensitivity":0.87,"specificity":0.91})",
        "SOLVED"},
+      // The horizon of the event ("within 90 days") says when, and states no value.
+      {"What are the odds of a 15% risk of relapse within 90 days?", "probability_to_odds", R"({"probability":0.15})",
+       "SOLVED"},
       // An arrow leads to what is asked, as a colon does.
       {"prev 0.004, sens 0.99, spec 0.985 -> PPV?", "diagnostic_test_predictive_values",
        R"({"prevalence":0.004,"sensitivity":0.99,"specificity":0.985})", "SOLVED"},

@@ -201,6 +201,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(highest_density_names, Words)           \
   X(highest_density_words, Words)           \
   X(holding_verbs, Words)                   \
+  X(horizon_words, Words)                   \
   X(hypothesis_comparisons, Words)          \
   X(hypothesis_links, Words)                \
   X(hypothesis_names, Pairs)                \

@@ -325,6 +325,10 @@ bool ReadingSteps::names_a_point_in_time(std::size_t p) const {
   const double tens = t_[p].value / 10.0;
   if (p + 1 < t_.size() && t_[p + 1].raw == "s" && !t_[p + 1].space_before && tens >= 1 && std::floor(tens) == tens)
     return true;
+  // "readmission within 30 days", "failure in the next 5 years": the horizon of the event asked about.
+  const bool horizon = p > 0 && p + 1 < t_.size() && notation::is_word_in(t_, p - 1, Lex::horizon_words) &&
+                       lex(Lex::time_span_nouns).contains(spell_symbol(t_[p + 1].text));
+  if (horizon) return true;
   if (p < 2 || t_[p - 1].kind != TokenKind::Word || !is_stop_word(t_[p - 2].text) || is_percent(p)) return false;
   const double x = t_[p].value;
   return x >= 0 && std::floor(x) == x && lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 1].text));
