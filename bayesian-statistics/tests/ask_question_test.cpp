@@ -367,6 +367,11 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"alpha_a":12.0,"beta_a":40.0,"alpha_b":9.0,"beta_b":44.0})", "prob_a_greater", ""},
       {"P(A>B) beta(45,55) vs beta(38,62)", "ab_test_probability_beta",
        R"({"alpha_a":45.0,"beta_a":55.0,"alpha_b":38.0,"beta_b":62.0})", "prob_a_greater", ""},
+      // The natural logs of the data's probability under each numbered model are the models' log evidences.
+      {"ln p(D|M1) = -20.1, ln p(D|M2) = -18.4. Which model is more probable a posteriori?",
+       "posterior_model_probabilities", R"({"log_evidences":[-20.1,-18.4]})", "best_model", ""},
+      {"log p(y | M1) = -20.1, log p(y | M2) = -18.4, log p(y | M3) = -19. Posterior model probabilities?",
+       "posterior_model_probabilities", R"({"log_evidences":[-20.1,-18.4,-19.0]})", "posterior", ""},
       // The group named right after a distribution is the one it is said of.
       {"posteriors beta(120,880) for A and beta(98,902) for B - chance A beats B?", "ab_test_probability_beta",
        R"({"alpha_a":120.0,"beta_a":880.0,"alpha_b":98.0,"beta_b":902.0})", "prob_a_greater", ""},

@@ -98,6 +98,7 @@ NotationReading NotationSteps::run() {
   group_labels();
   probability_terms();
   indexed_probabilities();
+  log_evidences_term_by_term();
   probabilities_term_by_term();
   inverse_conditional_asked();
   binomial_model();

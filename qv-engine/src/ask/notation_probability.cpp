@@ -405,6 +405,37 @@ void NotationSteps::indexed_probabilities() {
   if (!given.empty()) give(*conditionals, InputValue{std::move(conditional_list)});
 }
 
+// "ln p(D|M1) = -104.2, ln p(D|M2) = -102.9, ln p(D|M3) = -103.5": the natural logs of the data's probability
+// given each model, written term by term, are the models' log evidences, in the order the models are numbered.
+void NotationSteps::log_evidences_term_by_term() {
+  if (!writes("p") || !writes_a_word_of(Lex::log_names)) return;
+  std::optional<std::size_t> list;
+  for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+    if (p_.inputs[j].type == "vector" && free(j) && any_word_in(text_words(p_.inputs[j].meaning), Lex::logarithm_words))
+      list = j;
+  if (!list) return;
+  std::vector<Term> terms;
+  for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+    if (used_[i] || lex(Lex::log_names).value_of(t_[i].text) != "natural") continue;
+    const std::optional<Term> term = term_at(i + 1);
+    if (!term || !term->value || term->e.given.empty() || term->e.negated) continue;
+    const std::optional<std::pair<std::string, int>> model = indexed_event(term->e.given);
+    if (!model || model->second != static_cast<int>(terms.size() + 1)) return;
+    const bool alike = terms.empty() || (term->e.event == terms.front().e.event &&
+                                         indexed_event(terms.front().e.given)->first == model->first);
+    if (!alike) return;
+    terms.push_back(*term);
+    i = term->last;
+  }
+  if (terms.size() < 2) return;
+  json::Value values = json::Value::array();
+  for (const Term& term : terms) {
+    values.push_back(json::Value::number(*term.value));
+    use(term.first - 1, term.last);
+  }
+  give(*list, InputValue{std::move(values)});
+}
+
 // "P(up) = 0.3, P(flat) = 0.5, P(down) = 0.2", "P(M1) = 0.7 and P(M2) = 0.3": the probabilities of events that
 // make up every case between them, written term by term, are the states' or the hypotheses' probabilities, in the
 // order told.
