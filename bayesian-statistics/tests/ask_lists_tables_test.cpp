@@ -236,6 +236,21 @@ TEST(AskListsTables, ValuesToldItemByItem) {
   expect_answered({"log utility: final wealth 30k w.p. 0.25 or 90k w.p. 0.75, certainty equivalent?",
                    "certainty_equivalent_log_utility",
                    {{"outcomes", "[30000, 90000]"}, {"probabilities", "[0.25, 0.75]"}}});
+  // A scale word after a figure ("$1.5 million"), a plus sign before a gain, a chance told first with a verb of
+  // loss, and a word of preference that ends its clause ("take instead").
+  expect_answered({"Under log utility my wealth ends at $1.5 million with a 70% chance or $0.4 million with a 30% "
+                   "chance. Certainty equivalent?",
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[1500000, 400000]"}, {"probabilities", "[0.7, 0.3]"}}});
+  expect_answered({"Exponential utility, risk tolerance $100k: the deal nets +$80k with 50% probability, +$10k with "
+                   "30%, and loses $40k with 20%. Certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[80000, 10000, -40000]"}, {"probabilities", "[0.5, 0.3, 0.2]"},
+                    {"risk_tolerance", "100000"}}});
+  expect_answered({"With exponential utility and a risk tolerance of 500, a 60% chance he nets 300 and a 40% chance "
+                   "he loses 100. What is the certainty equivalent, the sure amount he would take instead?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[300, -100]"}, {"probabilities", "[0.6, 0.4]"}, {"risk_tolerance", "500"}}});
   // An even split written "50/50" or "50-50".
   expect_answered({"under log utility my wealth ends at 40 or 160, 50/50. risk premium?",
                    "certainty_equivalent_log_utility", {{"outcomes", "[40, 160]"}, {"probabilities", "[0.5, 0.5]"}}});
@@ -798,7 +813,7 @@ TEST(AskListsTables, LotteryToldChanceFirstOrAsSharesOfTheTime) {
       {"A venture pays 4 million 25% of the time and loses 1 million the other 75%. With exponential utility and a "
        "risk tolerance of 3 million, what is its certainty equivalent?",
        "certainty_equivalent_exponential_utility",
-       {{"outcomes", "[4, -1]"}, {"probabilities", "[0.25, 0.75]"}}},
+       {{"outcomes", "[4000000, -1000000]"}, {"probabilities", "[0.25, 0.75]"}, {"risk_tolerance", "3000000"}}},
       {"With exponential utility and a risk tolerance of 600, what is the certainty equivalent of a bet paying 900 "
        "with a 40% chance and nothing the other 60% of the time?",
        "certainty_equivalent_exponential_utility",

@@ -296,6 +296,9 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;
   if (names_the_other_group(tokens, at)) return true;
+  // "the sure amount she would take instead": a word of preference that ends its clause sets aside something
+  // told before it, not what is asked.
+  if (prefers_another(tokens[at].text) && closes_clause(tokens, at + 1)) return true;
   if (negates_the_null(p, r, tokens, at) || names_the_null_by_no_change(p, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);
   if (!negated) return false;

@@ -571,9 +571,11 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::si
   if (is_word_in(t_, k, Lex::chance_links)) ++k;
   bool loss = false;
   for (std::size_t verbs = 0; verbs < 3 && k < t_.size() && t_[k].kind == TokenKind::Word; ++verbs, ++k) {
-    if (!is_word_in(t_, k, Lex::outcome_verbs) && !is_word_in(t_, k, Lex::gain_verbs) && !is_stop_word(t_[k].text))
+    const bool loses = is_word_in(t_, k, Lex::loss_verbs);
+    if (!loses && !is_word_in(t_, k, Lex::outcome_verbs) && !is_word_in(t_, k, Lex::gain_verbs) &&
+        !is_stop_word(t_[k].text))
       return std::nullopt;
-    loss = loss || is_word_in(t_, k, Lex::loss_verbs);
+    loss = loss || loses;
   }
   if (k >= t_.size() || t_[k].kind != TokenKind::Number || used_[k] || is_symbol(t_, k + 1, "%")) return std::nullopt;
   // "a 40% chance of a $10,000 gain", "a 20% chance of a $500 loss": a noun after the amount says what it is.
@@ -641,6 +643,8 @@ void NotationSteps::outcome_chances() {
     for (std::size_t k = i; k < t_.size();) {
       // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome.
       if (!run.empty() && t_[k].kind == TokenKind::Word && !is_word_in(t_, k, Lex::nothing_words)) ++k;
+      // "+$20k with 30%": a plus sign before a gain.
+      if (is_symbol(t_, k, "+") && k + 1 < t_.size() && !t_[k + 1].space_before) ++k;
       std::optional<Chance> c = chance_at(k, !run.empty());
       if (!c) c = chance_in_brackets_at(k, !run.empty());
       if (!c) c = chance_told_first_at(k);

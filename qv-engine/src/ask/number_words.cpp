@@ -51,6 +51,16 @@ Tokens with_number_words_read(const Tokens& tokens) {
       out.push_back(number_token(t, *lone_scale, t.raw));
       continue;
     }
+    // "$2.5 million", "3 thousand visitors": a figure counts the scale word after it.
+    const bool scaled_figure = t.kind == TokenKind::Number && k + 1 < tokens.size() &&
+                               tokens[k + 1].kind == TokenKind::Word && lex(Lex::number_scales).contains(tokens[k + 1].text);
+    if (scaled_figure) {
+      Token scaled = t;
+      scaled.value = t.value * *lex(Lex::number_scales).number_of(tokens[k + 1].text);
+      scaled.raw += " " + tokens[++k].raw;
+      out.push_back(std::move(scaled));
+      continue;
+    }
     std::optional<std::int64_t> count = lone_article ? std::optional<std::int64_t>(1) : number_in_words(t.text);
     if (t.kind != TokenKind::Word || !count || names_no_value(tokens, k)) {
       out.push_back(t);
