@@ -345,6 +345,14 @@ TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
        "alternative; Bayes factor BF10?",
        "bayes_factor_point_null_binomial", R"({"successes":41,"trials":60,"p0":0.8,"alpha":1.0,"beta":1.0})",
        "SOLVED"},
+      {"Our long-run return rate is 6%. This month 31 of 400 orders came back. With a uniform prior on the rate under "
+       "the alternative, what's the Bayes factor that the rate has changed?",
+       "bayes_factor_point_null_binomial", R"({"successes":31,"trials":400,"p0":0.06,"alpha":1.0,"beta":1.0})",
+       "SOLVED"},
+      {"9 of 150 samples failed. Uniform prior under the alternative: what is the Bayes factor for the rate "
+       "differing from 3%?",
+       "bayes_factor_point_null_binomial", R"({"successes":9,"trials":150,"p0":0.03,"alpha":1.0,"beta":1.0})",
+       "SOLVED"},
       // A null mean takes the question's unit, and "no change" names the null the factor weighs.
       {"The usual fill weight is 500 g, and the filler's sd is known to be 4 g. Today 20 bottles averaged 502.1 g. "
        "With a normal prior of sd 3 g on the mean under the alternative, what Bayes factor do the data give for a "
