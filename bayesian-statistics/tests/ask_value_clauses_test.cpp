@@ -258,6 +258,8 @@ TEST(AskValueClauses, AnEvenPriorChanceIsOneHalf) {
        "posterior_from_bayes_factor", R"({"bayes_factor":0.5,"prior":0.5})", "SOLVED"},
       {"bf10 = 2.5 and prior odds are even, whats the posterior probability of h1?", "posterior_from_bayes_factor",
        R"({"bayes_factor":2.5,"prior":0.5})", "SOLVED"},
+      {"Starting from even odds, a Bayes factor of 6 for H1: what is the posterior probability of H1?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.5})", "SOLVED"},
       {"H0: p = 0.3 vs H1: p ~ Beta(1, 1); 42 successes in 100 trials. P(H1 | data) at prior odds 1:1?",
        "bayes_factor_point_null_binomial", R"({"successes":42,"trials":100,"p0":0.3,"alpha":1.0,"beta":1.0})",
        "SOLVED"},
