@@ -220,6 +220,13 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    {{"values", "[1, 2, 4]"},
                     {"target_density", "[0.2, 0.3, 0.5]"},
                     {"proposal_density", "[0.3, 0.3, 0.4]"}}});
+  // A run after a call of an input's letter ("f(x) = …") is that input's list, whatever the sentence named before.
+  expect_answered({"From a proposal q I drew four points with f(x) = 2, 4, 1, 3. The target density there is 0.1, "
+                   "0.4, 0.3, 0.2 and the proposal density is 0.25 at each. Effective sample size?",
+                   "importance_sampling_estimate",
+                   {{"values", "[2, 4, 1, 3]"},
+                    {"target_density", "[0.1, 0.4, 0.3, 0.2]"},
+                    {"proposal_density", "[0.25, 0.25, 0.25, 0.25]"}}});
   expect_unanswered("What is the importance sampling estimate for f values (1.0, 2.0), target densities (0.2, 0.3) "
                     "and proposal densities (0.3, 0.3)?");
   // Outcomes with "w.p." and their chances.

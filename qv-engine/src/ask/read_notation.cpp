@@ -266,8 +266,23 @@ bool ReadingSteps::unit_said_of_another_value(std::size_t value, const std::stri
   return false;
 }
 
+// "f(x) = 1.2, 0.8, 2.5", "q(x) = 0.3, 0.3, 0.4": a run of numbers after a call of the letter an input's meaning
+// writes ("f(x_i) at the draws") is that input's list, whatever words stand before the call.
+void ReadingSteps::runs_after_written_calls() {
+  for (std::size_t i = 0; i + 5 < t_.size(); ++i) {
+    const bool call = t_[i].kind == TokenKind::Word && t_[i + 1].raw == "(" && !t_[i + 1].space_before &&
+                      t_[i + 2].kind == TokenKind::Word && t_[i + 3].raw == ")" && t_[i + 4].raw == "=";
+    if (!call || consumed_[i + 5] || !starts_list_run(i + 5)) continue;
+    const ProcedureInput* in = list_input_written_as(t_[i]);
+    if (!in || is_assigned(*in)) continue;
+    assign_named_run(*in, i + 3);
+    if (is_assigned(*in)) consumed_[i] = consumed_[i + 1] = consumed_[i + 2] = true;
+  }
+}
+
 void ReadingSteps::explicit_assignments() {
   stated_calls();
+  runs_after_written_calls();
   for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
     if (consumed_[i] || consumed_[i + 2]) continue;
     const Token& name = t_[i];
