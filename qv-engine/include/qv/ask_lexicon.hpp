@@ -203,6 +203,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(holding_verbs, Words)                   \
   X(horizon_words, Words)                   \
   X(hypothesis_comparisons, Words)          \
+  X(hypothesis_describers, Words)           \
   X(hypothesis_links, Words)                \
   X(hypothesis_names, Pairs)                \
   X(hypothesis_nouns, Words)                \

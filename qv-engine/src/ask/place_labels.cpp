@@ -39,6 +39,7 @@ bool ReadingSteps::states_another_quantity(std::size_t value_token, const std::v
   // before it in its clause ("the data favour H0 over H1 by a factor of 5").
   if (std::optional<std::string> favoured = hypothesis_favoured_after(value_token)) label.push_back(*favoured);
   if (std::optional<std::string> favoured = hypothesis_favoured_before(value_token)) label.push_back(*favoured);
+  if (std::optional<std::string> said_of = hypothesis_said_of(value_token)) label.push_back(*said_of);
   // "a prior of 0.2 for H0", "0.3 on the null": the hypothesis a value is said of, right after it.
   for (std::size_t k = value_token + 2; k < t_.size() && k <= value_token + 3; ++k) {
     const bool of =
@@ -135,6 +136,21 @@ std::optional<std::string> ReadingSteps::hypothesis_favoured_before(std::size_t 
     if (!starts_with_any(w, Lex::favour_stems)) continue;
     const std::string& next = t_[k + 1].text == "the" && k + 2 < value_token ? t_[k + 2].text : t_[k + 1].text;
     if (hypothesis_symbol(next)) return next;
+  }
+  return std::nullopt;
+}
+
+// "H0 is fair vs H1 where heads comes up 0.6 of the time": a value after a hypothesis's name and the word that opens
+// what it says, with no other value, comma or bracket between, is said of that hypothesis.
+std::optional<std::string> ReadingSteps::hypothesis_said_of(std::size_t value_token) const {
+  constexpr std::size_t kReach = 8;
+  for (std::size_t k = value_token; k-- > 0 && k + kReach > value_token;) {
+    const Token& tok = t_[k];
+    const bool bounds = ends_sentence(tok) || tok.raw == "," || tok.raw == "(" || tok.raw == ")" ||
+                        tok.kind == TokenKind::Number || tok.kind == TokenKind::List;
+    if (bounds) break;
+    if (tok.kind == TokenKind::Word && hypothesis_symbol(tok.text))
+      return phrase_at(t_, k + 1, Lex::hypothesis_describers) ? std::optional<std::string>(tok.text) : std::nullopt;
   }
   return std::nullopt;
 }
