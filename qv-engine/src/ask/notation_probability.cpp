@@ -520,15 +520,16 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::probability_at(std:
 // "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6", "1000 w.p. 0.5", "+100000
 // w/ 50%", "nothing with a 70% chance"; after the first, the chance need not be named again ("$500 with 50%").
 std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, bool named_before) const {
+  // "gains $2M, with probability 0.7": a comma may stand before "with".
+  const std::size_t with = is_symbol(t_, i + 1, ",") && is_word(t_, i + 2, "with") ? i + 2 : i + 1;
   const bool abbreviated = is_word(t_, i + 1, "w") && is_symbol(t_, i + 2, ".") && is_word(t_, i + 3, "p") &&
                            is_symbol(t_, i + 4, ".");
-  const bool with_slash = is_word(t_, i + 1, "with") && t_[i + 1].raw == "w/";
+  const bool with_slash = is_word(t_, with, "with") && t_[with].raw == "w/";
   const bool nothing = is_word_in(t_, i, Lex::nothing_words);
-  if (used_[i] || (t_[i].kind != TokenKind::Number && !nothing) ||
-      !(is_word(t_, i + 1, "with") || abbreviated))
+  if (used_[i] || (t_[i].kind != TokenKind::Number && !nothing) || !(is_word(t_, with, "with") || abbreviated))
     return std::nullopt;
   Chance c{i, i, amount_as_told(i, nothing ? 0.0 : t_[i].value), 0.0};
-  std::size_t k = abbreviated ? i + 5 : i + 2;
+  std::size_t k = abbreviated ? i + 5 : with + 1;
   if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
   const bool named_first = abbreviated || is_word_in(t_, k, Lex::chance_nouns);
   if (named_first && !abbreviated) ++k;
