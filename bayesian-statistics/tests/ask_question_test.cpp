@@ -1263,6 +1263,11 @@ TEST(AskQuestion, DebugTraceOnlyForExactlyOne) {
 // the capability does not use. `value` is the answer's value, or empty when only the reading is checked.
 TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
   const AnsweredCase cases[] = {
+      // A parameter's name primed is its updated value.
+      {"p ~ Beta(2, 3), k = 7, n = 20. What is β′?", "beta_binomial_posterior",
+       R"({"alpha":2.0,"beta":3.0,"successes":7,"trials":20})", "post_beta", "16.0"},
+      {"prior Beta(2,3), 7 of 20 - alpha'?", "beta_binomial_posterior",
+       R"({"alpha":2.0,"beta":3.0,"successes":7,"trials":20})", "post_alpha", "9.0"},
       // "Break even" names no even split of a null value.
       {"We need a click-through rate above 3% to break even on the ad. Starting from a flat Beta(1,1) prior, we got "
        "40 clicks from 1,000 impressions. How sure are we that CTR is above 3%?",

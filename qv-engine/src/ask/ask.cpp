@@ -245,6 +245,17 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
       i += 3;
       continue;
     }
+    // "β′", "alpha'": a parameter's name primed is the parameter after the data, its updated value.
+    const bool primed = t.kind == TokenKind::Word && i + 1 < tokens.size() && !tokens[i + 1].space_before &&
+                        (tokens[i + 1].raw == "′" || tokens[i + 1].raw == "'") &&
+                        (i + 2 >= tokens.size() || tokens[i + 2].kind != TokenKind::Word || tokens[i + 2].space_before);
+    const std::string spelled = primed ? spell_symbol(t.text) : std::string();
+    if (primed && spelled.size() >= 2 && lex(Lex::parameter_names).contains(spelled)) {
+      out.push_back(word(t, lex(Lex::updated_words).words().front()));
+      out.push_back(t);
+      ++i;
+      continue;
+    }
     if (t.kind == TokenKind::Word && lex(Lex::range_nouns).contains(t.text) && i >= 1 && at_a_level(i - 1)) {
       out.push_back(word(t, "interval"));
       continue;
