@@ -245,6 +245,17 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
       i += 3;
       continue;
     }
+    // "σ_Laplace", "var_post": a short form with a word as its subscript is that quantity of what the word names.
+    const std::size_t bar = t.kind == TokenKind::Word ? t.text.find('_') : std::string::npos;
+    const auto subscripted = bar == std::string::npos ? std::nullopt
+                                                      : lex(Lex::one_word_short_forms).value_of(t.text.substr(0, bar));
+    const std::string subscript = subscripted ? t.text.substr(bar + 1) : std::string();
+    if (subscripted && utf8_length(subscript) >= 3 &&
+        std::all_of(subscript.begin(), subscript.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+      out.push_back(word(t, subscript));
+      out.push_back(word(t, std::string(*subscripted)));
+      continue;
+    }
     // "β′", "alpha'": a parameter's name primed is the parameter after the data, its updated value.
     const bool primed = t.kind == TokenKind::Word && i + 1 < tokens.size() && !tokens[i + 1].space_before &&
                         (tokens[i + 1].raw == "′" || tokens[i + 1].raw == "'") &&
