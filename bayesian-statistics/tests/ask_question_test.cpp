@@ -1136,6 +1136,9 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
   const DoubtCase cases[] = {
       {"What is the posterior mean with alpha = 2 kg, beta = 3, successes = 7, trials = 10?",
        "alpha is a pure number, but a unit is written after it"},
+      // The limits asked with another result besides.
+      {"Beta(45, 155): the posterior median, and the 99% equal-tailed limits?",
+       "the result is the 'lower' one, which the question does not say"},
       {"What is the standard uncertainty for a half-width of 0.5 with distribution = triangular shape?",
        "distribution is written as an expression this reader does not read"},
       {"What is the weighted mean of values [1, 2, x] with uncertainties [0.1, 0.2, 0.3]?",
@@ -1263,6 +1266,10 @@ TEST(AskQuestion, DebugTraceOnlyForExactlyOne) {
 // the capability does not use. `value` is the answer's value, or empty when only the reading is checked.
 TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
   const AnsweredCase cases[] = {
+      // The plural of the head of several results' meanings ("limits") asks for them all: the answer shows the
+      // main one with the rest.
+      {"95% equal-tailed limits of Beta(20, 60)?", "beta_credible_interval",
+       R"({"alpha":20.0,"beta":60.0,"level":0.95})", "lower", ""},
       // A short form with a word as its subscript ("σ_Laplace") is that quantity of what the word names.
       {"Laplace approximation to Beta(12, 5): σ_Laplace (and the mode)?", "laplace_approximation_beta",
        R"({"alpha":12.0,"beta":5.0})", "laplace_sd", ""},

@@ -312,8 +312,22 @@ void ReadingSteps::asked_quantity() {
       if (spell_symbol(t_[k].text) == *main_head) return true;
     return false;
   };
+  // "95% equal-tailed limits of Beta(24, 76)?": the plural of the head of the main result's meaning, which heads
+  // another result's too (the lower and upper limits), asks for them all, which the answer shows with the main one.
+  const auto asks_all_of_a_kind = [&] {
+    const std::vector<std::string> asked_head = asked_words(t_);
+    const ProcedureOutput* main = asked::primary_of(p_);
+    const std::optional<std::string> main_head = main ? last_head_word(main->meaning) : std::nullopt;
+    if (asked_head.empty() || !main_head || asked_head.back() != *main_head + "s") return false;
+    const auto of_the_kind = [&](const ProcedureOutput* o) { return last_head_word(o->meaning) == main_head; };
+    // "the posterior median, and the limits?" asks for another result besides.
+    const std::vector<const ProcedureOutput*> mentioned = other_outputs_mentioned(p_, t_);
+    if (!std::all_of(mentioned.begin(), mentioned.end(), of_the_kind)) return false;
+    return std::any_of(p_.outputs.begin(), p_.outputs.end(),
+                       [&](const ProcedureOutput& other) { return &other != main && of_the_kind(&other); });
+  };
   const auto unsaid_kind = [&](const std::string& unsaid) {
-    if (main_estimates_the_asked()) {
+    if (main_estimates_the_asked() || asks_all_of_a_kind()) {
       r_.target = p_.primary;
       r_.target_by_default = true;
       return;
