@@ -57,6 +57,11 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // A count's total said before it in its sentence, as a number of things, is said again.
       {"12 brews in a row with no infection (12 of 12 clean). By Laplace's rule, the chance the next one is clean?",
        "rule_of_succession", R"({"successes":12,"trials":12})", "SOLVED"},
+      // A streak: tries told "in a row" or "running", with no failure.
+      {"The service has stayed up 40 days in a row. By Laplace's rule, the chance it stays up tomorrow?",
+       "rule_of_succession", R"({"successes":40,"trials":40})", "SOLVED"},
+      {"Our build passed 15 nights running with no failures. Laplace's rule of succession: chance it passes tonight?",
+       "rule_of_succession", R"({"successes":15,"trials":15})", "SOLVED"},
       // A count "for" its total, written right between them.
       {"Our kicker went 9 for 9 on field goals this season. By Laplace's rule, the chance he makes the next one?",
        "rule_of_succession", R"({"successes":9,"trials":9})", "SOLVED"},

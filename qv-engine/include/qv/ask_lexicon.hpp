@@ -412,6 +412,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(still_to_come_words, Words)             \
   X(stop_words, Words)                      \
   X(stranded_prepositions, Words)           \
+  X(streak_phrases, Words)                  \
   X(subject_openers, Words)                 \
   X(subtracting_words, Words)               \
   X(success_stems, Words)                   \

@@ -219,7 +219,7 @@ bool NotationSteps::none_failed_before(std::size_t k) const {
 }
 
 // "twenty-five cycles and every one passed", "10,000 days, and the sun rose on every one of them", "all 12 batches
-// rose": a count of tries every one of which succeeded is the successes and the trials alike.
+// rose", "23 nights running": a count of tries every one of which succeeded is the successes and the trials alike.
 void NotationSteps::every_one_succeeded() {
   const CountPair seen = count_pair(""), future = count_pair("future");
   std::optional<std::size_t> told;
@@ -231,8 +231,10 @@ void NotationSteps::every_one_succeeded() {
       told = k;
       continue;
     }
+    // "40 days in a row": a streak, when no other count of the sentence ("(12 of 12 clean)") tells it.
     for (std::size_t j = k + 1; j < t_.size() && !ends_sentence(t_[j]) && t_[j].kind != TokenKind::Number; ++j) {
-      if (!table_phrase_at(t_, j, Lex::every_one_phrases)) continue;
+      const bool streak = table_phrase_at(t_, j, Lex::streak_phrases) && only_number_of_its_sentence(k);
+      if (!table_phrase_at(t_, j, Lex::every_one_phrases) && !streak) continue;
       if (told) return;
       told = k;
       break;
