@@ -52,6 +52,7 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       // A result of one value taken of that value; "a probability of 0.6" states a probability.
       {"logit of 0.73", "probability_to_odds", "log_odds"},
       {"logit(0.8) = ?", "probability_to_odds", "log_odds"},
+      {"what are the log-odds of a 0.64 win probability", "probability_to_odds", "log_odds"},
       {"What odds in favour correspond to a probability of 0.6?", "probability_to_odds", "odds"},
       // A count above a bound is no threshold of a share.
       {"p ~ Beta(6, 14). For the next m = 12 trials, what is P(X > 4)?", "beta_binomial_predictive", "prob_more"},

@@ -119,9 +119,10 @@ bool has_twin_in_another_order(const Procedure& p, const std::string& symbol);
 // The output `symbol` states an order of two things and another output states the other order (P(A > B) and P(B >
 // A)).
 bool has_mirror(const Procedure& p, const std::string& symbol);
-// Whether the value at token `value` is what a result of the capability, which works on one value, is taken of:
-// "the logit of 0.73", "logit(0.73)", but not "a probability of 0.6".
-bool result_taken_of_value(const Procedure& p, const Tokens& tokens, std::size_t value);
+// When the value at token `value` is what a result of the capability, which works on one value, is taken of ("the
+// logit of 0.73", "logit(0.73)", "the log-odds of a 0.73 win probability", but not "a probability of 0.6"): the
+// token of the word that names the result.
+std::optional<std::size_t> result_taken_of_value(const Procedure& p, const Tokens& tokens, std::size_t value);
 // "fraction", "share", "percentage" and the like: words that ask for a part of a whole.
 bool is_share_word(std::string_view w);
 // Whether `word` names the condition a test is for: a word for one or for its presence ("sick"), the stem of one the

@@ -204,7 +204,7 @@ bool states_a_value(const Procedure& p, const Tokens& tokens, std::size_t last) 
   }
   for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2; ++k) {
     if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List)
-      return !(k == last + 2 && result_taken_of_value(p, tokens, k));
+      return !(k == last + 2 && result_taken_of_value(p, tokens, k).has_value());
     // "posterior Beta(6, 4)": parameters written onto the name state the distribution it is.
     const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || lex(Lex::value_joins).contains(tokens[k].text) ||
                        (tokens[k].raw == "(" && !tokens[k].space_before);
@@ -763,14 +763,18 @@ bool divergence_turned_round(const Procedure& p, const Tokens& tokens) {
 
 namespace qv {
 
-bool result_taken_of_value(const Procedure& p, const Tokens& tokens, std::size_t value) {
+std::optional<std::size_t> result_taken_of_value(const Procedure& p, const Tokens& tokens, std::size_t value) {
   const auto required = [](const ProcedureInput& in) { return in.required; };
-  if (value < 2 || std::count_if(p.inputs.begin(), p.inputs.end(), required) != 1) return false;
-  const Token& before = tokens[value - 1];
+  if (value < 2 || std::count_if(p.inputs.begin(), p.inputs.end(), required) != 1) return std::nullopt;
+  std::size_t at = value - 1;
+  // "the log-odds of a 0.73 win probability": an article may stand between "of" and the value.
+  if (lex(Lex::indefinite_articles).contains(tokens[at].text) && at >= 2 && tokens[at - 1].text == "of") --at;
+  const Token& before = tokens[at];
   const bool of = before.text == "of" || (before.raw == "(" && !before.space_before);
   // "a probability of 0.6" states the value a probability has.
-  const bool stated = value >= 3 && lex(Lex::indefinite_articles).contains(tokens[value - 3].text);
-  return of && tokens[value - 2].kind == TokenKind::Word && !stated;
+  const bool stated = at >= 2 && lex(Lex::indefinite_articles).contains(tokens[at - 2].text);
+  if (!of || at < 1 || tokens[at - 1].kind != TokenKind::Word || stated) return std::nullopt;
+  return at - 1;
 }
 
 std::vector<const ProcedureOutput*> other_outputs_mentioned(const Procedure& p, const Tokens& tokens) {

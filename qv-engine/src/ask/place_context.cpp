@@ -215,8 +215,9 @@ bool ReadingSteps::counts_the_sample(const StatedNumber& n, const ProcedureInput
 // Whether the value at `token` is what a result of a capability of one input is taken of: "<result> of 0.73",
 // "<result>(0.73)", with the result named by the last word of its everyday name ("logit", "log odds").
 bool ReadingSteps::argument_of_a_result(std::size_t token) const {
-  if (!result_taken_of_value(p_, t_, token)) return false;
-  const std::string& word = t_[token - 2].text;
+  const std::optional<std::size_t> named = result_taken_of_value(p_, t_, token);
+  if (!named) return false;
+  const std::string& word = t_[*named].text;
   for (const ProcedureOutput& out : p_.outputs)
     for (const std::string& phrase : out.words)
       if (phrase == word || phrase.ends_with(" " + word)) return true;
