@@ -243,8 +243,8 @@ TEST(AskListsTables, ValuesToldItemByItem) {
   expect_answered({"log utility: final wealth 30k w.p. 0.25 or 90k w.p. 0.75, certainty equivalent?",
                    "certainty_equivalent_log_utility",
                    {{"outcomes", "[30000, 90000]"}, {"probabilities", "[0.25, 0.75]"}}});
-  // A scale word after a figure ("$1.5 million"), a plus sign before a gain, a comma before "with", a chance told
-  // first with a verb of loss, and a word of preference that ends its clause ("take instead").
+  // A scale word after a figure ("$1.5 million"), a plus sign before a gain, words in brackets after a chance, a
+  // comma before "with", a chance told first with a verb of loss, and a word of preference that ends its clause.
   expect_answered({"Under log utility my wealth ends at $1.5 million with a 70% chance or $0.4 million with a 30% "
                    "chance. Certainty equivalent?",
                    "certainty_equivalent_log_utility",
@@ -254,6 +254,10 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[80000, 10000, -40000]"}, {"probabilities", "[0.5, 0.3, 0.2]"},
                     {"risk_tolerance", "100000"}}});
+  expect_answered({"Under log utility my wealth is $150k with a 70% chance (a good year) or $60k with a 30% chance. "
+                   "Certainty equivalent?",
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[150000, 60000]"}, {"probabilities", "[0.7, 0.3]"}}});
   expect_answered({"The deal either gains us $2M, with probability 0.7, or loses $3M, with probability 0.3. Risk "
                    "tolerance is $5M with exponential utility. Certainty equivalent?",
                    "certainty_equivalent_exponential_utility",

@@ -206,6 +206,7 @@ class NotationSteps {
   std::optional<Chance> amount_otherwise_at(std::size_t i) const;
   double amount_as_told(std::size_t i, double amount) const;
   void outcome_chances();
+  std::size_t past_words_in_brackets(std::size_t k) const;
   std::optional<std::size_t> even_split_after(std::size_t k) const;
   std::vector<Chance> even_split_between() const;
   std::vector<Chance> equal_chances() const;
