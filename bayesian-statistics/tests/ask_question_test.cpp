@@ -1273,6 +1273,9 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // A short form with a word as its subscript ("σ_Laplace") is that quantity of what the word names.
       {"Laplace approximation to Beta(12, 5): σ_Laplace (and the mode)?", "laplace_approximation_beta",
        R"({"alpha":12.0,"beta":5.0})", "laplace_sd", ""},
+      // A remark in brackets after the asked phrase's mark is an aside.
+      {"gauss-hermite 7 nodes, weights? (for an expectation under normal demand)", "gauss_hermite_rule",
+       R"({"n":7})", "weights", ""},
       // A parameter's name primed is its updated value.
       {"p ~ Beta(2, 3), k = 7, n = 20. What is β′?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":3.0,"successes":7,"trials":20})", "post_beta", "16.0"},

@@ -32,6 +32,13 @@ bool bound_sign_at(const Tokens& tokens, std::size_t k) {
 // short phrase of its own: "Beta(2, 2) prior, 7 successes in 10 trials: posterior mean?".
 std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& tokens) {
   std::size_t end = tokens.size();
+  // "weights? (expected revenue under normal demand)": a remark in brackets after the asked phrase's mark is an
+  // aside.
+  if (end > 2 && tokens[end - 1].raw == ")") {
+    std::size_t open = end - 1;
+    while (open > 0 && tokens[open - 1].kind == TokenKind::Word) --open;
+    if (open > 1 && open < end - 1 && tokens[open - 1].raw == "(" && ends_sentence(tokens[open - 2])) end = open - 1;
+  }
   while (end > 0 && ends_sentence(tokens[end - 1])) --end;
   std::size_t start = end;
   while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
