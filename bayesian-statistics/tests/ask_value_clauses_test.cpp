@@ -347,6 +347,11 @@ TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
        "alternative; Bayes factor BF10?",
        "bayes_factor_point_null_binomial", R"({"successes":41,"trials":60,"p0":0.8,"alpha":1.0,"beta":1.0})",
        "SOLVED"},
+      // Neither loss leaves the acting undone: the one said of the condition's absence is the loss of acting for
+      // nothing.
+      {"Halting the press costs us $5,000 when there turns out to be no defect, and running on with a defect costs "
+       "$60,000. Above what defect probability should we halt the press?",
+       "treatment_threshold", R"({"loss_fp":5000.0,"loss_fn":60000.0})", "SOLVED"},
       // A value said of H1 after the hypothesis's name is no null value.
       {"H0 is fair vs H1 where heads comes up 0.6 of the time. 34 heads in 50 flips. Bayes factor BF10?",
        "bayes_factor_binomial_simple", R"({"successes":34,"trials":50,"p1":0.6})", "NEEDS_INPUT"},

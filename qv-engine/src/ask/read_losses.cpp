@@ -29,9 +29,17 @@ void ReadingSteps::losses_by_condition() {
     const bool to_do = next == "to" && k + 2 < t_.size() && !lex(Lex::being_infinitives).contains(t_[k + 2].text);
     return next.ends_with("ing") || to_do;
   };
+  // "anticoagulating someone without PE", "when it turns out there was no fault": the condition said absent, by a
+  // negation or a word of absence that denies no doing.
+  const auto says_absent = [&](std::size_t k) {
+    const bool denies = is_negation(t_[k].text) || lex(Lex::absence_words).contains(t_[k].text);
+    const bool of_a_doing = k + 1 < t_.size() && (t_[k + 1].text.ends_with("ing") || t_[k + 1].text == "to");
+    return denies && !of_a_doing;
+  };
   struct Told {
     std::size_t token;
     bool undone;
+    bool absent;
     std::vector<std::size_t> negations;  // "not treating", "not to be sick": read with the loss they tell
   };
   std::vector<Told> losses;
@@ -39,17 +47,28 @@ void ReadingSteps::losses_by_condition() {
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (bounds_clause(t_[k])) start = k + 1;
     if (t_[k].kind != TokenKind::Number || consumed_[k] || is_percent(k)) continue;
-    bool loss = false, undone = false;
+    bool loss = false, undone = false, absent = false;
     std::vector<std::size_t> negations;
     for (std::size_t j = start; j < k; ++j) {
       if (t_[j].kind != TokenKind::Word) continue;
       loss = loss || lex(Lex::loss_of_a_choice_words).contains(t_[j].text);
       undone = undone || leaves_undone(j);
+      absent = absent || says_absent(j);
       if (is_negation(t_[j].text)) negations.push_back(j);
     }
-    if (loss) losses.push_back({k, undone, std::move(negations)});
+    // "costs us $8,000 when it turns out there was no fault": the rest of the clause tells the condition too.
+    for (std::size_t j = k + 1; j < t_.size() && !bounds_clause(t_[j]) && t_[j].kind != TokenKind::Number; ++j) {
+      if (t_[j].kind != TokenKind::Word || !says_absent(j)) continue;
+      absent = true;
+      negations.push_back(j);
+    }
+    if (loss) losses.push_back({k, undone, absent, std::move(negations)});
     start = k + 1;
   }
+  // Both clauses leaving the acting undone, or neither: the one that says the condition is absent tells the loss of
+  // acting for nothing.
+  if (losses.size() == 2 && losses[0].undone == losses[1].undone && losses[0].absent != losses[1].absent)
+    for (Told& told : losses) told.undone = !told.absent;
   if (losses.size() != 2 || losses[0].undone == losses[1].undone) return;
   for (const Told& told : losses) {
     assign((told.undone ? not_acting : acting)->symbol, InputValue{t_[told.token].value});
