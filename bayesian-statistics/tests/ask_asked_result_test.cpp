@@ -902,6 +902,8 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
        "laplace_sd"},
       // A note that says the capability's name asks for what it gives; a word after its values may ask otherwise.
       {"Beta(12, 30) 95% equal-tailed credible interval", "beta_credible_interval", "lower"},
+      // A word of the name that is the method chosen says the name and what is asked.
+      {"maximin payoffs [[3,1],[2,2],[0,5]]", "decision_criteria_under_uncertainty", "criterion_value"},
       // How high the interval goes asks for its upper limit, how low it reaches for its lower one.
       {"9 of 64 patients developed an infection. Flat prior on the infection rate: how high does the 95% credible "
        "interval go?",

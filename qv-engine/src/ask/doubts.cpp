@@ -484,7 +484,14 @@ void ReadingSteps::asked_words_and_own_score() {
     std::size_t initials = 0;
     for (const std::string& w : q_)
       if (const std::optional<std::vector<std::string>> run = initials_run(w, p_.name)) initials += run->size();
-    if (!r_.target || std::count_if(name.begin(), name.end(), said) + initials < 2) return false;
+    // "maximin payoffs [[8, 2], [5, 4]]": a word of the name that is the method chosen says what is asked as well.
+    const auto chosen_method = [&](const std::string& w) {
+      return said(w) && std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+               return std::find(in.choices.begin(), in.choices.end(), w) != in.choices.end();
+             });
+    };
+    const auto methods = static_cast<std::size_t>(std::count_if(name.begin(), name.end(), chosen_method));
+    if (!r_.target || std::count_if(name.begin(), name.end(), said) + initials + methods < 2) return false;
     std::size_t after_values = t_.size();
     while (after_values > 0 && t_[after_values - 1].kind != TokenKind::Number && t_[after_values - 1].kind != TokenKind::List)
       --after_values;
