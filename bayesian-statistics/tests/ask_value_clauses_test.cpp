@@ -353,8 +353,9 @@ TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
        "$60,000. Above what defect probability should we halt the press?",
        "treatment_threshold", R"({"loss_fp":5000.0,"loss_fn":60000.0})", "SOLVED"},
       // A value said of H1 after the hypothesis's name is no null value.
+      // A fair coin comes up heads half the time.
       {"H0 is fair vs H1 where heads comes up 0.6 of the time. 34 heads in 50 flips. Bayes factor BF10?",
-       "bayes_factor_binomial_simple", R"({"successes":34,"trials":50,"p1":0.6})", "NEEDS_INPUT"},
+       "bayes_factor_binomial_simple", R"({"successes":34,"trials":50,"p0":0.5,"p1":0.6})", "SOLVED"},
       {"Our long-run return rate is 6%. This month 31 of 400 orders came back. With a uniform prior on the rate under "
        "the alternative, what's the Bayes factor that the rate has changed?",
        "bayes_factor_point_null_binomial", R"({"successes":31,"trials":400,"p0":0.06,"alpha":1.0,"beta":1.0})",

@@ -161,6 +161,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(factor_phrases, Words)                  \
   X(failure_nouns, Words)                   \
   X(failure_words, Words)                   \
+  X(fairness_words, Words)                  \
   X(false_result_words, Words)              \
   X(false_verdicts, Words)                  \
   X(favour_fillers, Words)                  \
@@ -435,6 +436,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(true_result_words, Words)               \
   X(true_verdicts, Words)                   \
   X(truth_adverbs, Words)                   \
+  X(two_sided_things, Words)                \
   X(uncertainty_labels, Words)              \
   X(uncertainty_meaning_stems, Words)       \
   X(uncertainty_stems, Words)               \
