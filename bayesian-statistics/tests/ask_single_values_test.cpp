@@ -525,6 +525,10 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
       // What the group has is the condition, whatever the capability's own words call it.
       {"Sensitivity 0.9, specificity 0.97, and 3 in 100 people have the condition. PPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.9,"specificity":0.97})", "SOLVED"},
+      // The others named by a word of the condition's absence ("sound"), the negative verdict by staying quiet.
+      {"Our crack detector catches 91% of real cracks and stays quiet on 95% of sound joints. What is its positive "
+       "likelihood ratio?",
+       "likelihood_ratios", R"({"sensitivity":0.91,"specificity":0.95})", "SOLVED"},
       // A share written as a rate per a round whole; a verb that names what the test is for.
       {"Sensitivity 0.9, specificity 0.95, and about 12 per 1000 adults have diabetes. PPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.012,"sensitivity":0.9,"specificity":0.95})", "SOLVED"},
