@@ -446,6 +446,10 @@ TEST(AskListsTables, AmountsWithACurrencySign) {
                    "Expected value of perfect information?",
                    "expected_value_of_perfect_information",
                    {{"payoffs", "[[500, -2500], [50, 50]]"}, {"probabilities", "[0.6, 0.4]"}}});
+  // A noun of the value's unit before the state it is told for.
+  expect_answered({"Plan A gives 9 QALYs if the disease is mild and 3 if it is severe; plan B gives 7 and 5. There is a "
+                   "70% chance it is mild, 30% that it is severe. What is the best expected value?",
+                   "expected_value_decision", {{"payoffs", "[[9, 3], [7, 5]]"}, {"probabilities", "[0.7, 0.3]"}}});
 }
 
 // A lottery told outcome by outcome: the chance named once and then only given, "w/" for "with", and "nothing" for

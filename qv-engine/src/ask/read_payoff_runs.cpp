@@ -119,13 +119,17 @@ std::size_t ReadingSteps::after_told_state(std::size_t k) const {
   return named && !notation::is_word_in(t_, k, Lex::payoff_joiners) ? k + 1 : k;
 }
 
-// The token after a note of the unit in brackets at `k` ("700 (thousand) if wet", "-2 ($M)"), or of what the value
-// is per ("420 an acre in a wet year"), or `k` when none stands there.
+// The token after a note of the unit in brackets at `k` ("700 (thousand) if wet", "-2 ($M)"), of what the value is
+// per ("420 an acre in a wet year") or of its unit ("8.5 QALYs if …"), or `k` when none stands there.
 std::size_t ReadingSteps::after_unit_note(std::size_t k) const {
   constexpr std::size_t kLongestNote = 4;
   const bool per_unit = notation::is_word_in(t_, k, Lex::per_unit_openers) && k + 2 < t_.size() &&
                         t_[k + 1].kind == TokenKind::Word && notation::is_word_in(t_, k + 2, Lex::value_state_openers);
   if (per_unit) return k + 2;
+  // "8.5 QALYs if the cancer is localised": a noun of the value's unit right before the state it is told for.
+  const bool unit_noun = k + 1 < t_.size() && t_[k].kind == TokenKind::Word && !is_stop_word(t_[k].text) &&
+                         notation::is_word_in(t_, k + 1, Lex::value_state_openers);
+  if (unit_noun) return k + 1;
   if (k >= t_.size() || t_[k].raw != "(") return k;
   for (std::size_t j = k + 1; j < t_.size() && j <= k + kLongestNote + 1; ++j) {
     if (t_[j].raw == ")") return j > k + 1 ? j + 1 : k;
