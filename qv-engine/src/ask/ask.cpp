@@ -718,8 +718,10 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
       reader::with_spelling_mended(*index, with_symbol_values_in_calls(with_operations_named(tokens))));
   const Tokens grouped = with_group_aliases_read(with_group_letters_read(mended));
   const Tokens restored = with_compared_values_in_words(with_left_out_that_restored(grouped));
-  std::tie(first, end) = trim_question(restored);
-  return read_candidates(model, *index, with_number_words_read(restored), first, end);
+  // Numbers in words ("two hundred", "$2.5 million") join tokens: the question is trimmed once they are read.
+  const Tokens read = with_number_words_read(restored);
+  std::tie(first, end) = trim_question(read);
+  return read_candidates(model, *index, read, first, end);
 }
 
 }  // namespace qv

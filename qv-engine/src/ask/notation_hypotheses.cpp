@@ -172,19 +172,21 @@ std::optional<std::size_t> NotationSteps::open_null_probability() const {
 }
 
 // "the town is split exactly 50-50", "a 50/50 split versus anything else", "is support basically a coin flip
-// (exactly half)", "a fair coin": to a capability of a null success probability, an even split names the null's one half, and every
-// time it is said it is that value, never counts ("50 of 50") nor the prior odds its results assume. Marked before
-// those are read; the value is given once the steps that write the null in notation ("H0: p = 0.5") have had their
-// turn.
+// (exactly half)", "a fair coin": to a capability of a null success probability, an even split names the null's one
+// half, and every time it is said it is that value, never counts ("50 of 50") nor the prior odds its results assume.
+// Marked before those are read; the value is given once the steps that write the null in notation ("H0: p = 0.5")
+// have had their turn.
 void NotationSteps::even_splits() {
   if (!open_null_probability()) return;
   // "A coin is either fair or biased", "H0 is fair" of coin flips: a fair coin's heads come up half the time,
   // unless the question writes that half itself ("a fair coin with P(heads) = 0.5").
-  bool half_written = false;
-  for (std::size_t k = 0; k < t_.size(); ++k)
-    half_written = half_written || (t_[k].kind == TokenKind::Number &&
-                                    (t_[k].value == 0.5 || (t_[k].value == 50 && is_symbol(t_, k + 1, "%"))));
-  const bool two_sided = !half_written && writes_a_word_of(Lex::two_sided_things);
+  const auto writes_one_half = [&] {
+    for (std::size_t k = 0; k < t_.size(); ++k)
+      if (t_[k].kind == TokenKind::Number && (t_[k].value == 0.5 || (t_[k].value == 50 && is_symbol(t_, k + 1, "%"))))
+        return true;
+    return false;
+  };
+  const bool two_sided = writes_a_word_of(Lex::two_sided_things) && !writes_one_half();
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k]) continue;
     if (two_sided && is_word_in(t_, k, Lex::fairness_words)) {

@@ -149,13 +149,15 @@ void NotationSteps::flat_beta_prior() {
   const auto has_base = [&](std::string_view base) {
     return std::any_of(roles_.begin(), roles_.end(), [&](const InputRole& r) { return r.base == base; });
   };
-  const bool assumes_a_flat_prior = std::any_of(p_.assumptions.begin(), p_.assumptions.end(), [](const std::string& a) {
-    const Tokens words = tokenize_question(a);
+  const auto assumes_a_flat_prior = [&] {
     const LexTable& flat = lex(Lex::flat_prior_words);
-    return std::any_of(words.begin(), words.end(), [&](const Token& w) { return flat.contains(w.text); });
-  });
-  if (has_base("successes") && !has_base("alpha") && !assumes_a_flat_prior &&
-      stated_beta_prior() == std::pair{1.0, 1.0})
+    return std::any_of(p_.assumptions.begin(), p_.assumptions.end(), [&](const std::string& a) {
+      const Tokens words = tokenize_question(a);
+      return std::any_of(words.begin(), words.end(), [&](const Token& w) { return flat.contains(w.text); });
+    });
+  };
+  if (has_base("successes") && !has_base("alpha") && stated_beta_prior() == std::pair{1.0, 1.0} &&
+      !assumes_a_flat_prior())
     out_.foreign_values += 2;
   for (std::size_t a = 0; a < roles_.size(); ++a) {
     if (roles_[a].base != "alpha" || !roles_[a].qualifier.empty() || !roles_[a].group.empty() || !free(a) ||

@@ -621,9 +621,6 @@ std::optional<NotationSteps::Chance> NotationSteps::amount_otherwise_at(std::siz
   return Chance{i, i + 1, amount_as_told(i, t_[i].value), std::numeric_limits<double>::quiet_NaN()};
 }
 
-// "pays 10000 with a 30% chance, 2000 with a 50% chance and -4000 with a 20% chance" fill the outcomes and
-// their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
-// are not a full lottery and stay unread here.
 // "(good harvest)": words in brackets at `k` that say what an outcome is; the token after them, or `k`.
 std::size_t NotationSteps::past_words_in_brackets(std::size_t k) const {
   constexpr std::size_t kAsideWords = 4;
@@ -633,6 +630,9 @@ std::size_t NotationSteps::past_words_in_brackets(std::size_t k) const {
   return close > k + 1 && is_symbol(t_, close, ")") ? close + 1 : k;
 }
 
+// "pays 10000 with a 30% chance, 2000 with a 50% chance and -4000 with a 20% chance" fill the outcomes and
+// their probabilities, as does "20000 or 80000 with equal probability"; chances that do not add up to one
+// are not a full lottery and stay unread here.
 void NotationSteps::outcome_chances() {
   // "w.p." is "with probability" abbreviated; "50/50" and "50-50" split the chances evenly.
   if (!writes("with") && !writes("w") && !writes("/") && !writes("-") && !writes_a_word_of(Lex::chance_nouns) &&

@@ -53,7 +53,8 @@ Tokens with_number_words_read(const Tokens& tokens) {
     }
     // "$2.5 million", "3 thousand visitors": a figure counts the scale word after it.
     const bool scaled_figure = t.kind == TokenKind::Number && k + 1 < tokens.size() &&
-                               tokens[k + 1].kind == TokenKind::Word && lex(Lex::number_scales).contains(tokens[k + 1].text);
+                               tokens[k + 1].kind == TokenKind::Word &&
+                               lex(Lex::number_scales).contains(tokens[k + 1].text);
     if (scaled_figure) {
       Token scaled = t;
       scaled.value = t.value * *lex(Lex::number_scales).number_of(tokens[k + 1].text);

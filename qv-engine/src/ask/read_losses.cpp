@@ -8,7 +8,8 @@ namespace qv::reader {
 // that takes the loss of acting when the condition is absent and the loss of not acting when it is present reads
 // them from two clauses that each tell a loss. The clause that leaves the acting undone ("leaving … untreated", "not
 // treating", "skipping the spray", "missing a bad account") tells the loss of not acting; the other the loss of
-// acting for nothing. Read only when exactly two losses are told and exactly one of them leaves the acting undone.
+// acting for nothing. Read only when exactly two losses are told and exactly one of them leaves the acting undone,
+// or else exactly one says the condition is absent.
 void ReadingSteps::losses_by_condition() {
   const ProcedureInput* acting = nullptr;
   const ProcedureInput* not_acting = nullptr;
@@ -65,13 +66,14 @@ void ReadingSteps::losses_by_condition() {
     if (loss) losses.push_back({k, undone, absent, std::move(negations)});
     start = k + 1;
   }
+  if (losses.size() != 2) return;
   // Both clauses leaving the acting undone, or neither: the one that says the condition is absent tells the loss of
   // acting for nothing.
-  if (losses.size() == 2 && losses[0].undone == losses[1].undone && losses[0].absent != losses[1].absent)
-    for (Told& told : losses) told.undone = !told.absent;
-  if (losses.size() != 2 || losses[0].undone == losses[1].undone) return;
+  const bool told_by_undoing = losses[0].undone != losses[1].undone;
+  if (!told_by_undoing && losses[0].absent == losses[1].absent) return;
   for (const Told& told : losses) {
-    assign((told.undone ? not_acting : acting)->symbol, InputValue{t_[told.token].value});
+    const bool of_not_acting = told_by_undoing ? told.undone : !told.absent;
+    assign((of_not_acting ? not_acting : acting)->symbol, InputValue{t_[told.token].value});
     consumed_[told.token] = true;
     r_.negations_read.insert(r_.negations_read.end(), told.negations.begin(), told.negations.end());
   }
