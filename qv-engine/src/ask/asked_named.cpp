@@ -769,11 +769,10 @@ std::optional<std::size_t> result_taken_of_value(const Procedure& p, const Token
   std::size_t at = value - 1;
   // "the log-odds of a 0.73 win probability": an article may stand between "of" and the value.
   if (lex(Lex::indefinite_articles).contains(tokens[at].text) && at >= 2 && tokens[at - 1].text == "of") --at;
-  const Token& before = tokens[at];
-  const bool of = before.text == "of" || (before.raw == "(" && !before.space_before);
+  const bool of = tokens[at].text == "of" || (tokens[at].raw == "(" && !tokens[at].space_before);
   // "a probability of 0.6" states the value a probability has.
   const bool stated = at >= 2 && lex(Lex::indefinite_articles).contains(tokens[at - 2].text);
-  if (!of || at < 1 || tokens[at - 1].kind != TokenKind::Word || stated) return std::nullopt;
+  if (!of || tokens[at - 1].kind != TokenKind::Word || stated) return std::nullopt;
   return at - 1;
 }
 
