@@ -95,6 +95,8 @@ std::vector<std::string> split_words(const Tokens& tokens);
 std::vector<std::string> name_words(std::string_view text);
 
 std::string without_apostrophes(std::string_view word);
+// Whether a word is written in small Latin letters only ("laplace"; not "σ", "x1" or "").
+bool in_small_latin_letters(std::string_view word);
 // The non-empty parts of a lower-cased symbol split at "_", each spelled ("prob_a_greater" -> probability, a,
 // greater).
 std::vector<std::string> symbol_parts(std::string_view symbol);

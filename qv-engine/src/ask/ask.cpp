@@ -250,8 +250,7 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     const auto subscripted = bar == std::string::npos ? std::nullopt
                                                       : lex(Lex::one_word_short_forms).value_of(t.text.substr(0, bar));
     const std::string subscript = subscripted ? t.text.substr(bar + 1) : std::string();
-    if (subscripted && utf8_length(subscript) >= 3 &&
-        std::all_of(subscript.begin(), subscript.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    if (subscripted && subscript.size() >= 3 && in_small_latin_letters(subscript)) {
       out.push_back(word(t, subscript));
       out.push_back(word(t, std::string(*subscripted)));
       continue;

@@ -213,7 +213,7 @@ const ProcedureOutput* worked_the_main_way(const std::vector<const ProcedureOutp
     std::erase_if(way, shared_by_all);
     // Ways are told apart by words; "bf10" and "bf01" are results in another order, which the question must say.
     const auto is_word = [](const std::string& part) {
-      return part.size() >= 3 && std::all_of(part.begin(), part.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      return part.size() >= 3 && in_small_latin_letters(part);
     };
     if (way.empty() || !std::all_of(way.begin(), way.end(), is_word)) return nullptr;
     if (std::any_of(way.begin(), way.end(), [&](const std::string& part) { return holds(main, part); })) {

@@ -604,7 +604,7 @@ void number_divergence_letters(const Tokens& t, std::vector<std::string>& call) 
   std::string& first = call[args->first];
   std::string& second = call[args->second];
   const auto letter = [](const std::string& w) {
-    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    return in_small_latin_letters(w);
   };
   if (!letter(first) || !letter(second) || first == second) return;
   const std::optional<std::size_t> first_at = first_named_outside_calls(t, first);

@@ -720,10 +720,8 @@ std::vector<NotationSteps::Chance> NotationSteps::even_split_between() const {
     if (!first || !(is_word(t_, *first + 1, "and") || is_word(t_, *first + 1, "or"))) continue;
     const std::optional<std::size_t> second = outcome_at(*first + 2);
     if (!second) continue;
-    const auto signed_value = [&](std::size_t k) {
-      return is_word_in(t_, k - 1, Lex::loss_verbs) ? -t_[k].value : t_[k].value;
-    };
-    return {{i, *first, signed_value(*first), 0.5}, {*first + 1, *second, signed_value(*second), 0.5}};
+    return {{i, *first, amount_as_told(*first, t_[*first].value), 0.5},
+            {*first + 1, *second, amount_as_told(*second, t_[*second].value), 0.5}};
   }
   return {};
 }

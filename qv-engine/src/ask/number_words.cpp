@@ -52,12 +52,12 @@ Tokens with_number_words_read(const Tokens& tokens) {
       continue;
     }
     // "$2.5 million", "3 thousand visitors": a figure counts the scale word after it.
-    const bool scaled_figure = t.kind == TokenKind::Number && k + 1 < tokens.size() &&
-                               tokens[k + 1].kind == TokenKind::Word &&
-                               lex(Lex::number_scales).contains(tokens[k + 1].text);
-    if (scaled_figure) {
+    const bool word_after_figure = t.kind == TokenKind::Number && k + 1 < tokens.size() &&
+                                   tokens[k + 1].kind == TokenKind::Word;
+    if (const std::optional<double> scale =
+            word_after_figure ? lex(Lex::number_scales).number_of(tokens[k + 1].text) : std::nullopt) {
       Token scaled = t;
-      scaled.value = t.value * *lex(Lex::number_scales).number_of(tokens[k + 1].text);
+      scaled.value = t.value * *scale;
       scaled.raw += " " + tokens[++k].raw;
       out.push_back(std::move(scaled));
       continue;

@@ -646,8 +646,7 @@ std::optional<std::size_t> ReadingSteps::term_index(std::size_t k, std::string_v
   while (digits > 0 && w[digits - 1] >= '0' && w[digits - 1] <= '9') --digits;
   std::size_t name = digits > 0 && w[digits - 1] == '_' ? digits - 1 : digits;
   if (digits == w.size() || name == 0 || w.size() - digits > 2) return std::nullopt;
-  if (!std::all_of(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(name), [](char c) { return c >= 'a' && c <= 'z'; }))
-    return std::nullopt;
+  if (!in_small_latin_letters(std::string_view(w).substr(0, name))) return std::nullopt;
   if (!letters.empty() && w.substr(0, name) != letters) return std::nullopt;
   return static_cast<std::size_t>(std::stoi(w.substr(digits)));
 }

@@ -157,8 +157,7 @@ std::optional<std::string> word_mended(const CapabilityIndex& index, const std::
   // A word of four or five letters is mended only by a letter left out or two swapped.
   constexpr std::size_t kShortestSlip = 4;
   if (length < 6) {
-    const bool letters = std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    if (length < kShortestSlip || !letters) return std::nullopt;
+    if (length < kShortestSlip || !in_small_latin_letters(w)) return std::nullopt;
     if (std::optional<std::string> term = model_slip_of(w, index)) return term;
     return known_slip_of(w, index);
   }

@@ -71,6 +71,10 @@ bool is_question_verb(std::string_view word) {
 
 bool speaks_of_what_is_coming(std::string_view word) { return lex(Lex::new_observation_words).contains(word); }
 
+bool in_small_latin_letters(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 std::string without_apostrophes(std::string_view word) {
   std::string out(word);
   std::erase(out, '\'');
