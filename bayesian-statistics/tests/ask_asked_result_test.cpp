@@ -329,6 +329,9 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
       {"Our sense is that the graduation rate is around 0.70, with a standard deviation of 0.10. If I build a beta "
        "prior with that mean and standard deviation, how many students' worth of pseudo-data is it?",
        "beta_prior_from_mean_sd", "prior_sample_size"},
+      // Words of the capability's name said in its order ("beta prior") ask for its main result, though "beta" is
+      // also a result's name.
+      {"What beta prior fits a mean of 0.25 and an sd of 0.05?", "beta_prior_from_mean_sd", "alpha"},
       // How often a test is positive over everyone tested, reported as it "comes back"; not for the sick alone.
       {"Prevalence 0.1, sensitivity 0.9 and specificity 0.8: how often will the test come back positive overall?",
        "diagnostic_test_predictive_values", "p_positive"},

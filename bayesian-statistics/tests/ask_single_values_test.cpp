@@ -439,9 +439,20 @@ TEST(AskSingleValues, AValueToldWithItsStandardDeviationFillsTheMeanAndSdNamedAl
        "factor BF10?",
        "bayes_factor_normal_mean", R"({"sample_mean":103.2,"n":25,"sigma":15.0,"mu0":100.0,"prior_sd":5.0})",
        "SOLVED"},
-      // A spread not called a standard deviation may be a half-width or an uncertainty of another kind.
+      // A spread called nothing is the sd of a capability whose one spread is an sd; "points" beside a percentage
+      // are percentage points. A spread said to be an interval's is a half-width, no sd.
       {"I'd say roughly 40% of trial users convert, give or take 8 percentage points. As a beta prior, what is "
        "alpha?",
+       "beta_prior_from_mean_sd", R"({"mean":0.4,"sd":0.08})", "SOLVED"},
+      {"The close rate is about 25%, give or take 5 points. What Beta prior matches that?", "beta_prior_from_mean_sd",
+       R"({"mean":0.25,"sd":0.05})", "SOLVED"},
+      {"Before opening we guessed the average basket would be around $40, give or take $6. Baskets vary with a "
+       "standard deviation of $15, which we know well from our other sites. Five baskets came to $35, $52, $44, $61 "
+       "and $38. Where should our estimate of the average basket be now?",
+       "normal_normal_posterior",
+       R"({"prior_mean":40.0,"prior_sd":6.0,"sigma":15.0,"data":[35.0,52.0,44.0,61.0,38.0]})", "SOLVED"},
+      {"I'd say roughly 40% of trial users convert, give or take 8 percentage points as a 90% interval. As a beta "
+       "prior, what is alpha?",
        "beta_prior_from_mean_sd", R"({"mean":0.4})", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);

@@ -136,6 +136,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(equal_tailed_words, Pairs)              \
   X(equality_verbs, Words)                  \
   X(equality_words, Words)                  \
+  X(estimate_nouns, Words)                  \
   X(even_chance_phrases, Words)             \
   X(even_odds_meaning, Words)               \
   X(even_odds_phrases, Words)               \
@@ -334,6 +335,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(plain_negations, Words)                 \
   X(plural_endings, Pairs)                  \
   X(plus_minus_phrases, Words)              \
+  X(point_words, Words)                     \
   X(polynomial_meaning, Words)              \
   X(positive_verdict_words, Words)          \
   X(possessives, Words)                     \

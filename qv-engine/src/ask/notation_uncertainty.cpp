@@ -313,6 +313,14 @@ void NotationSteps::value_with_its_sd() {
   };
   std::vector<Told> told;
   const auto as_told = [&](std::size_t v) { return t_[v].value / (is_symbol(t_, v + 1, "%") ? 100.0 : 1.0); };
+  // "about 25%, give or take 5 points": a spread in points beside a percentage is in percentage points.
+  const auto spread_as_told = [&](const Told& told) {
+    const bool points = is_symbol(t_, told.value + 1, "%") && is_word_in(t_, told.spread + 1, Lex::point_words);
+    return points ? t_[told.spread].value / 100.0 : as_told(told.spread);
+  };
+  // "around $40, give or take $6": of a capability whose one spread is an sd, a spread told with the plus-minus
+  // sign and called nothing is that sd, unless the question speaks of an interval, whose half-width the sign writes.
+  const bool sign_says_sd = pairs.size() == 1 && !writes_a_word_of(Lex::interval_words);
   // "mean 500 g and SD 4 g, each bottle varies with SD 6 g": a value itself called an sd is no location.
   const auto called_an_sd_before = [&](std::size_t v) {
     const std::size_t label_end = v > 0 && (t_[v - 1].text == "of" || t_[v - 1].raw == "=") ? v - 1 : v;
@@ -343,7 +351,7 @@ void NotationSteps::value_with_its_sd() {
       if (t_[b].kind == TokenKind::Number || ends_sentence(t_[b])) break;
       if (t_[b].raw == "(" || t_[b].raw == ")" || t_[b].raw == "=" || t_[b].raw == ";" || t_[b].raw == ":") break;
     }
-    bool called_an_sd = label > 0;
+    bool called_an_sd = label > 0 || (sign && sign_says_sd);
     for (std::size_t a = spread + 1; a < t_.size() && a <= spread + kLabelReach && !called_an_sd; ++a) {
       if (ends_sentence(t_[a]) || t_[a].kind == TokenKind::Number) break;
       called_an_sd = table_phrase_at(t_, a, Lex::sd_names) > 0;
@@ -357,7 +365,7 @@ void NotationSteps::value_with_its_sd() {
   if (told.size() != pairs.size()) return;
   for (std::size_t i = 0; i < told.size(); ++i) {
     give(pairs[i].first, number_for(p_.inputs[pairs[i].first], as_told(told[i].value)));
-    give(pairs[i].second, number_for(p_.inputs[pairs[i].second], as_told(told[i].spread)));
+    give(pairs[i].second, number_for(p_.inputs[pairs[i].second], spread_as_told(told[i])));
     use(told[i].value, told[i].value);
     use(told[i].sign, told[i].spread);
   }

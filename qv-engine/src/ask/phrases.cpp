@@ -250,6 +250,17 @@ std::size_t argument_end(const Tokens& tokens, std::size_t i, std::size_t end) {
   return k > i + 1 && k < end && tokens[k].raw == ")" ? k : i;
 }
 
+// "a spread of about $15, which we know well from other sites. Where should …?": a relative pronoun after a comma,
+// in a sentence that tells rather than asks, opens no question when a later sentence asks one.
+bool opens_a_told_relative_clause(const Tokens& tokens, std::size_t i) {
+  if (i == 0 || tokens[i - 1].raw != "," || !lex(Lex::relative_pronouns).contains(tokens[i].text)) return false;
+  std::size_t end = i;
+  while (end < tokens.size() && !ends_sentence(tokens[end])) ++end;
+  if (end == tokens.size() || tokens[end].raw == "?") return false;
+  return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(end), tokens.end(),
+                     [](const Token& t) { return t.raw == "?"; });
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
@@ -281,7 +292,8 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
                                          naming_prepositions.contains(tokens[i + 1].text));
     // "P(state 1)": a word a call opens with is what the call is of.
     const bool in_call = i > 0 && tokens[i - 1].raw == "(";
-    const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call;
+    const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call ||
+                      opens_a_told_relative_clause(tokens, i);
     // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
     // and an auxiliary, "give" is that question's own verb, not a new request.
     bool verb_of_question = false;

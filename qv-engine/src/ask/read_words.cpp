@@ -458,7 +458,10 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   for (std::size_t i = 0; i < t_.size(); ++i) {
     if (t_[i].kind != TokenKind::Word) continue;
     const Token* next = i + 1 < t_.size() ? &t_[i + 1] : nullptr;
-    const bool with_value = next && (next->kind == TokenKind::Number || next->raw == "=" || next->raw == "~");
+    // "a mean of 0.25" gives its value after "of".
+    const bool of_value = next && next->text == "of" && i + 2 < t_.size() && t_[i + 2].kind == TokenKind::Number;
+    const bool with_value =
+        next && (next->kind == TokenKind::Number || next->raw == "=" || next->raw == "~" || of_value);
     (with_value ? stated : said_without_value).insert(spell_symbol(without_apostrophes(t_[i].text)));
   }
   for (const std::string& w : said_without_value) stated.erase(w);
@@ -493,9 +496,10 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     return false;
   };
   // "monte carlo runs needed": a word of the primary result's everyday names that no other result says asks for it,
-  // unless it is a noun any result may be named by ("probability").
+  // unless it is a noun any result may be named by ("probability"); a noun for a point value ("our estimate of the
+  // average") is the result named so.
   const auto in_the_primary_names = [&](const std::string& s) {
-    if (lex(Lex::result_nouns).contains(s)) return false;
+    if (lex(Lex::result_nouns).contains(s) && !lex(Lex::estimate_nouns).contains(s)) return false;
     for (const ProcedureOutput& out : p_.outputs)
       if (out.symbol == p_.primary)
         for (const std::string& phrase : out.words) {
@@ -527,9 +531,22 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     const std::vector<std::string> head = asked_phrase(t_).head;
     return std::any_of(head.begin(), head.end(), [&](const std::string& w) { return name.contains(spell_symbol(w)); });
   };
+  // "What beta prior fits …": two words or more of the name said in its order name the capability, though one of
+  // them ("beta") is also the name of a result.
+  WordSet said_as_the_name;
+  const std::vector<std::string> name_words = text_words(p_.name);
+  const std::vector<std::string>& head_words = asked_phrase_words.head;
+  for (std::size_t i = 0; i < head_words.size(); ++i)
+    for (std::size_t j = 0; j < name_words.size(); ++j) {
+      std::size_t run = 0;
+      while (i + run < head_words.size() && j + run < name_words.size() &&
+             spell_symbol(head_words[i + run]) == name_words[j + run])
+        ++run;
+      for (std::size_t k = i; run >= 2 && k < i + run; ++k) said_as_the_name.insert(spell_symbol(head_words[k]));
+    }
   const auto names_a_result = [&](const std::string& w) {
     const std::string s = spell_symbol(w);
-    if (every_result.contains(s) || said_of_the_name(s)) return false;
+    if (every_result.contains(s) || said_of_the_name(s) || said_as_the_name.contains(s)) return false;
     // "HDI" of a highest-density interval names the capability as a whole.
     if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s) || stated.contains(s) || only_the_primary_says(s) ||
         said_by_the_primary_alone(s) || initials_run(s, p_.name))
