@@ -543,6 +543,10 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
        "posterior_from_bayes_factor", "posterior"},
       {"A Bayes factor of 4 favours H1 and I gave H1 a 0.3 probability beforehand. What's the probability of H0 now?",
        "posterior_from_bayes_factor", "posterior_h0"},
+      // Of a question that names neither hypothesis, "the hypothesis" is the one tested: said false now, the other.
+      {"Before the study I gave the hypothesis a 30% chance of being true. The Bayes factor came out at 4.5 in its "
+       "favour. What is the probability now that the hypothesis is false?",
+       "posterior_from_bayes_factor", "posterior_h0"},
       // A hypothesis said to be false asks for the other one.
       {"Prior of H1 0.4 and BF10 2. What is the posterior probability that H1 is false?", "posterior_from_bayes_factor",
        "posterior_h0"},

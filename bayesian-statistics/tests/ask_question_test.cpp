@@ -534,6 +534,10 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "is 4.0 A with a 2% relative standard uncertainty, independent of each other. What is the standard "
        "uncertainty of the power?",
        "uncertainty_product_quotient", R"({"a":230.0,"ua":2.3,"b":4.0,"ub":0.08})", "u_product", "20.571825393"},
+      // A value in percent is a share, and its uncertainty in percent is in percentage points.
+      {"Expected loss rate = PD × LGD, with PD = 4% (standard uncertainty 0.8 percentage points) and LGD = 45% "
+       "(standard uncertainty 5 percentage points), independent. What's the standard uncertainty of PD × LGD?",
+       "uncertainty_product_quotient", R"({"a":0.04,"ua":0.008,"b":0.45,"ub":0.05})", "u_product", "0.00411825205639"},
       // The label right after the value and its unit, a unit the units do not know included.
       {"Density is mass over volume: mass 125 g std uncertainty 0.4 g, volume 50 cm3 std uncertainty 0.3. "
        "Uncertainty of the density?",
@@ -601,6 +605,11 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"Weights: 0.5, 0.3, 0.2; means: 10, 12, 15; sds: 2, 3, 2; sizes: 40, 30, 20. Stratified estimate?",
        "stratified_sampling_estimate",
        R"({"weights":[0.5,0.3,0.2],"means":[10.0,12.0,15.0],"sds":[2.0,3.0,2.0],"sizes":[40.0,30.0,20.0]})"},
+      // A noun pointed back at ("at those draws") is what the label is of; the label goes on before it.
+      {"Their refund costs are 120, 40 and 300 dollars; the target density at those draws is 0.02, 0.05 and 0.005, "
+       "and the proposal density is 0.04, 0.05 and 0.02. Importance sampling effective sample size?",
+       "importance_sampling_estimate",
+       R"({"values":[120.0,40.0,300.0],"target_density":[0.02,0.05,0.005],"proposal_density":[0.04,0.05,0.02]})"},
       {"Waiting times t = (2.5, 0.5, 1.5) are exponential with a Gamma(shape=2, rate=1) prior on the rate. "
        "Posterior rate parameter?",
        "gamma_exponential_posterior", R"({"shape":2.0,"rate":1.0,"times":[2.5,0.5,1.5]})"},

@@ -626,6 +626,10 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"The new packer had no mistakes in his first 15 orders. By Laplace's rule, what's the chance the next one is "
        "right too?",
        "rule_of_succession", R"({"successes":15,"trials":15})", "SOLVED"},
+      // The event asked about is the one counted: no try failed.
+      {"Our new launch vehicle has flown twenty-five times with no failures. Using Laplace's rule of succession, "
+       "what's the probability that the next launch fails?",
+       "rule_of_succession", R"({"successes":0,"trials":25})", "SOLVED"},
       // "one" after "every" is one of the things, never a count of one.
       {"Every one of the seedlings took. By Laplace's rule of succession, what's the chance the next one takes?",
        "rule_of_succession", "{}", "NEEDS_INPUT"},

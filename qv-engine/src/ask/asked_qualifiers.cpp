@@ -123,6 +123,16 @@ std::optional<Hypothesis> hypothesis_named(const Token& t) {
   return std::nullopt;
 }
 
+// "I gave the hypothesis a 30% chance … how likely is it now that the hypothesis is false?": in a question that names
+// neither hypothesis, the hypothesis said by its noun alone is the one tested, H1.
+std::optional<Hypothesis> hypothesis_meant(const Tokens& tokens, std::size_t i) {
+  if (std::optional<Hypothesis> named = hypothesis_named(tokens[i])) return named;
+  if (!lex(Lex::hypothesis_nouns).contains(tokens[i].text)) return std::nullopt;
+  if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return hypothesis_named(t).has_value(); }))
+    return std::nullopt;
+  return Hypothesis::Alternative;
+}
+
 // The hypothesis a word setting one against another ("vs", "over") names after it: "… vs an alternative".
 std::optional<Hypothesis> rival_named_after(const Tokens& tokens, std::size_t at) {
   if (!lex(Lex::hypothesis_comparisons).contains(tokens[at].text)) return std::nullopt;
@@ -266,7 +276,7 @@ Hypothesis other_hypothesis(Hypothesis h) { return h == Hypothesis::Null ? Hypot
 std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   std::optional<Hypothesis> said;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    std::optional<Hypothesis> named = hypothesis_named(tokens[i]);
+    std::optional<Hypothesis> named = hypothesis_meant(tokens, i);
     const bool said_false = named && said_after(tokens, i, Lex::false_verdicts);
     const bool said_true = named && said_after(tokens, i, Lex::true_verdicts);
     if (!named || !(said_true || said_false || asked_probability_of(tokens, i))) continue;
@@ -289,7 +299,7 @@ bool truth_said_of_an_unnamed_one(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
   bool verdict = false;
   for (std::size_t i = start; i < end; ++i) {
-    if (hypothesis_named(tokens[i])) return false;
+    if (hypothesis_meant(tokens, i)) return false;
     verdict = verdict || lex(Lex::true_verdicts).contains(tokens[i].text) || lex(Lex::false_verdicts).contains(tokens[i].text);
   }
   return verdict;

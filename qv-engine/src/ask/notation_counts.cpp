@@ -254,7 +254,16 @@ void NotationSteps::every_one_succeeded() {
   const CountPair& pair = to_come ? future : seen;
   if (!pair.complete() || !free(*pair.successes) || !free(*pair.trials)) return;
   const auto count = static_cast<std::int64_t>(t_[*told].value);
-  give(*pair.successes, InputValue{count});
+  // "flown 25 times with no failures … the probability that the next launch fails": the event asked about is the
+  // one counted, and none of the tries had it.
+  const auto [start, end] = question_span(t_);
+  const auto asked_about = [&](const auto& says) {
+    return std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(end),
+                       says);
+  };
+  const bool failure_asked = asked_about([](const Token& t) { return lex(Lex::failure_words).contains(t.text); }) &&
+                             !asked_about([](const Token& t) { return begins_with_stem(t.text, Lex::success_stems); });
+  give(*pair.successes, InputValue{failure_asked ? std::int64_t{0} : count});
   give(*pair.trials, InputValue{count});
   use(*told, *told);
   if (before) use(*before, *before);

@@ -298,6 +298,7 @@ class NotationSteps {
     bool multiplied_or_divided = false;  // by the value after it ("7.2 ± 0.3 over 2.4 ± 0.1")
   };
   double uncertainty_of_pair(const StatedPair& pair) const;
+  double value_of_pair(const StatedPair& pair) const;
   std::optional<StatedPair> pair_at(std::size_t i, bool labelled_before) const;
   std::optional<StatedPair> uncertainty_in_words(std::size_t v, bool labelled_before) const;
   std::optional<double> sign_joining(std::size_t i) const;

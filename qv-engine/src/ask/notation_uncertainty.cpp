@@ -17,6 +17,11 @@ double NotationSteps::uncertainty_of_pair(const StatedPair& pair) const {
   return t_[pair.uncertainty].value * pair.to_value_unit;
 }
 
+// "PD = 4% (standard uncertainty 0.8 percentage points)": a percentage is a share.
+double NotationSteps::value_of_pair(const StatedPair& pair) const {
+  return t_[pair.value].value / (is_symbol(t_, pair.value + 1, "%") ? 100.0 : 1.0);
+}
+
 // "15 ± 0.3", "a = 15 ± 0.3" or "3.2 (u = 0.05)" at token `i`.
 std::optional<NotationSteps::StatedPair> NotationSteps::pair_at(std::size_t i, bool labelled_before) const {
   StatedPair pair{std::nullopt, i, i, 0, 0};
@@ -97,10 +102,11 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
   }
   const std::size_t at = share_before.value_or(k);
   if (at >= t_.size() || t_[at].kind != TokenKind::Number) return std::nullopt;
-  // "a standard uncertainty of 0.5%": a share of the value, in the value's unit.
+  // "a standard uncertainty of 0.5%": a share of the value, in the value's unit; beside a value in percent, in
+  // percentage points.
   if (is_symbol(t_, at + 1, "%")) {
     StatedPair pair{std::nullopt, v, v, at, share_before ? k - 1 : at + 1};
-    pair.to_value_unit = std::fabs(t_[v].value) / 100;
+    pair.to_value_unit = is_symbol(t_, v + 1, "%") ? 0.01 : std::fabs(t_[v].value) / 100;
     if (bracketed && !is_symbol(t_, ++pair.last, ")")) return std::nullopt;
     return pair;
   }
@@ -520,7 +526,7 @@ void NotationSteps::uncertainty_pairs() {
       if (mixed && !takes_exponents()) return;
       json::Value values = json::Value::array(), uncertainties = json::Value::array();
       for (const StatedPair& pair : run) {
-        values.push_back(json::Value::number(t_[pair.value].value));
+        values.push_back(json::Value::number(value_of_pair(pair)));
         uncertainties.push_back(json::Value::number(uncertainty_of_pair(pair)));
       }
       give(lists.front().first, InputValue{std::move(values)});
@@ -585,7 +591,7 @@ bool NotationSteps::place_named_pairs(std::vector<StatedPair> run,
   }
   for (std::size_t k = 0; k < run.size(); ++k) {
     const auto [value, uncertainty] = numbers[*chosen[k]];
-    give(value, number_for(p_.inputs[value], t_[run[k].value].value));
+    give(value, number_for(p_.inputs[value], value_of_pair(run[k])));
     give(uncertainty, number_for(p_.inputs[uncertainty], uncertainty_of_pair(run[k])));
   }
   return true;

@@ -224,6 +224,17 @@ std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t fi
     // a colon ends the label before it.
     if (t.raw == ":" && !words.empty()) break;
     if (t.kind != TokenKind::Word) continue;
+    // "the target density at those draws is 0.02, …": a noun pointed back at is what the label is of; the label
+    // goes on before the words that point back.
+    if (nearest && !words.empty() && lex(Lex::back_references).contains(t.text) && i >= 2 &&
+        tokens[i - 1].kind == TokenKind::Word && kept_parts(tokens[i - 1].text).empty() &&
+        tokens[i - 2].kind == TokenKind::Word && !kept_parts(tokens[i - 2].text).empty()) {
+      words.clear();
+      taken = 0;
+      place = -1;
+      --i;
+      continue;
+    }
     // "the coefficient for outputs 10, 12 and 9": the label next to a list ends at the first small word
     // before it; farther words describe what the list is for. "expanded uncertainty for [0.4, 0.25]" has no
     // label: a word such as "for" or "with" right before a list makes it the argument of what stands before.

@@ -249,7 +249,12 @@ std::optional<std::string> ReadingSteps::update_of_the_stated_prior() const {
       }
     }
   }
-  return found;
+  if (!found) return std::nullopt;
+  // "… the probability now that the hypothesis is false?" asks for the update of the other hypothesis.
+  const auto updated = std::find_if(p_.outputs.begin(), p_.outputs.end(),
+                                    [&](const ProcedureOutput& out) { return out.symbol == *found; });
+  const std::optional<const ProcedureOutput*> other = asked::output_for_true_hypothesis(p_, t_, &*updated);
+  return other && *other ? (*other)->symbol : found;
 }
 
 // A question that asks for no result of its own is answered with the capability's primary one, or with that
