@@ -266,6 +266,10 @@ TEST(AskWrongAnswers, StandardUncertaintiesOfTheOutputsAreNotTheirCovariance) {
        "covariance_propagation_linear", "uncertainties"},
       {"y = A x with A = [[2, 0], [1, 1]] and Cov(x) = [[1, 0.2], [0.2, 4]]. What is the covariance of y?",
        "covariance_propagation_linear", "output_covariance"},
+      // The square roots of the propagated covariance's diagonal, written around it, are the uncertainties.
+      {"A = [[0.6, 0.4], [0.3, 0.7]] (weights of two portfolios), Σ = [[0.04, 0.01], [0.01, 0.09]] (asset return "
+       "covariance). Portfolio volatilities = sqrt(diag(A Σ Aᵀ)) = ?",
+       "covariance_propagation_linear", "uncertainties"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
@@ -661,6 +665,19 @@ TEST(AskWrongAnswers, ThousandsSeparatedByCommasAreOneValue) {
   const Value r = ask("Beta(1, 1) prior and 45 conversions from 1,500 visitors: posterior mean?");
   EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
   EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":1500})");
+}
+
+// "4/60" counts what happened, and no interval's level; a scale word after a value and its uncertainty is the unit
+// of both, not a scale of the uncertainty alone.
+TEST(AskWrongAnswers, CountsAndScalesKeepTheirPlace) {
+  const ask_result_case::Case cases[] = {
+      {"beta post sd a=2 b=38 defaults 4/60", "beta_binomial_posterior", "posterior_sd"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+  const Value r = ask("Server cost scales with the square of concurrent users, and we have 3.2 ± 0.1 thousand "
+                      "concurrent users. What's the relative uncertainty of the squared term?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "inputs"), R"({"x":3.2,"ux":0.1,"exponent":2.0})");
 }
 
 // The side a question states, of a comparison or of a threshold, chooses the result; a reading that has no

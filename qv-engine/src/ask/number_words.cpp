@@ -51,9 +51,11 @@ Tokens with_number_words_read(const Tokens& tokens) {
       out.push_back(number_token(t, *lone_scale, t.raw));
       continue;
     }
-    // "$2.5 million", "3 thousand visitors": a figure counts the scale word after it.
+    // "$2.5 million", "3 thousand visitors": a figure counts the scale word after it; after a value and its
+    // uncertainty ("3.2 ± 0.1 thousand users") the scale is the unit of both, as "kg" would be.
+    const bool after_its_value = k >= 2 && tokens[k - 1].raw == "±" && tokens[k - 2].kind == TokenKind::Number;
     const bool word_after_figure = t.kind == TokenKind::Number && k + 1 < tokens.size() &&
-                                   tokens[k + 1].kind == TokenKind::Word;
+                                   tokens[k + 1].kind == TokenKind::Word && !after_its_value;
     if (const std::optional<double> scale =
             word_after_figure ? lex(Lex::number_scales).number_of(tokens[k + 1].text) : std::nullopt) {
       Token scaled = t;

@@ -98,6 +98,8 @@ bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) cons
     return std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return lex(Lex::odds_nouns).contains(t.text); });
   };
   if (n.pct && says_odds()) return false;
+  // "defaults 4/60" counts what happened: no level an interval is given at.
+  if (n.share_of_a_whole && is_level(in)) return false;
   // "the value c, 0 < c < 1": a number outside the bounds the meaning sets is another quantity's.
   if (takes_a_share(in) && !n.pct && !(x > 0.0 && x < 1.0)) return false;
   if (in.type != "integer") return true;
@@ -122,6 +124,7 @@ void ReadingSteps::numbers() {
     }
     if (std::optional<std::size_t> whole = share_in_words(p)) {
       n.value = t_[p].value / t_[*whole].value;
+      n.share_of_a_whole = true;
       n.span = *whole - p;
       n.unit.reset();
       consumed_[*whole] = true;

@@ -168,6 +168,7 @@ class ReadingSteps {
     std::size_t span;
     std::optional<std::string> slot;  // what is written before it to state its place in a result
     double value;  // the number, or the share "1 in 100" states
+    bool share_of_a_whole = false;  // "1 in 100", "4/60"
   };
   // An output's meaning may write an input's letter after a word: "P(at most k events)", "chance that p is below
   // c". A number written straight after that word ("at most 3", "is below 0.25") is that input's value, and
