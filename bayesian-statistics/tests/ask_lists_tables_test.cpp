@@ -727,6 +727,10 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
        "most that knowing for sure could be worth?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[500, 500], [200, 1000], [-100, 1500]]"}, {"probabilities", "[0.4, 0.6]"}}},
+      // The expected value of an action is no expected value of perfect information.
+      {"Surgery gives 8.5 if the cancer is localised and 4.0 if it has spread; radiotherapy gives 7.0 and 5.5. "
+       "There's a 60% chance it is localised, 40% that it has spread. What's the expected value of the better option?",
+       "expected_value_decision", {{"payoffs", "[[8.5, 4.0], [7.0, 5.5]]"}, {"probabilities", "[0.6, 0.4]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   const char* unanswered[] = {

@@ -1491,6 +1491,11 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "measurement sd of 2 gave 47, 49 and 52. What is the posterior mean of the true capacity?",
        "normal_normal_posterior", R"({"prior_mean":50.0,"prior_sd":4.0,"sigma":2.0,"data":[47.0,49.0,52.0]})",
        "posterior_mean", "49.3846153846"},  // (50 / 16 + 148 / 4) / (1 / 16 + 3 / 4)
+      // So does a word the story tells values of, a few words before them.
+      {"Quarterly loss ratios came in at 0.62, 0.71, 0.58 and 0.66. Take the observation sd as known at 0.05 and put "
+       "a normal prior with mean 0.65 and sd 0.10 on the underlying loss ratio. What's the posterior mean?",
+       "normal_normal_posterior", R"({"prior_mean":0.65,"prior_sd":0.1,"sigma":0.05,"data":[0.62,0.71,0.58,0.66]})",
+       "posterior_mean", ""},
       // An optional input's words that are the capability's own name, or its default, do not ask for it.
       {"With equal prior probabilities, what is the posterior probability of each model when the log evidences are "
        "-20.1, -19.4 and -22.8?",

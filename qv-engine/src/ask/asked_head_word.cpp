@@ -72,13 +72,16 @@ struct NameSaid {
 
 namespace {
 
-// "the expected value of approving": the asked quantity is said of a course of action.
+// "the expected value of approving", "the expected value of the better option": the asked quantity is said of a
+// course of action, or of an action.
 bool asked_of_a_course(const PhraseWords& asked) {
   if (asked.connector != "of" || asked.tail.empty()) return false;
   const std::string& w = asked.tail.front();
   const std::vector<std::string>& endings = lex(Lex::course_endings).words();
-  return utf8_length(w) > 5 &&
-         std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
+  const auto an_action = [](const std::string& t) { return lex(Lex::numbered_action_nouns).contains(spell_symbol(t)); };
+  return (utf8_length(w) > 5 &&
+          std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); })) ||
+         std::any_of(asked.tail.begin(), asked.tail.end(), an_action);
 }
 
 // What a meaning or a name says its quantity is "of", in content words: "perfect information", "action".

@@ -69,6 +69,24 @@ void ReadingSteps::unmentioned_words() {
     std::string s = spell_symbol(t.text);
     if (index_.idf.contains(s) && !mentions(s) && !own_name(i)) return doubt_word(s);
   }
+  // "3 errors among 47 statistics … the error rate", "4 contained an error", "8.5 QALYs", "Quarterly loss ratios came
+  // in at 0.62 …", "new checkout beta(60, 940)": a thing the story tells a value of, right after the value (or after
+  // its verb and an article) or a few words before it, is the question's own.
+  const auto counted_in_the_story = [&](const std::string& s) {
+    constexpr std::size_t kReachBefore = 4;
+    const auto names = [&](std::size_t k) { return k < asked_from && spell_symbol(t_[k].text) == s; };
+    const auto is_value = [&](std::size_t k) {
+      return t_[k].kind == TokenKind::Number || t_[k].kind == TokenKind::List;
+    };
+    const LexTable& articles = lex(Lex::indefinite_articles);
+    for (std::size_t k = 0; k + 1 < asked_from; ++k) {
+      if (!is_value(k)) continue;
+      if (names(k + 1) || (k + 2 < asked_from && articles.contains(t_[k + 2].text) && names(k + 3))) return true;
+      for (std::size_t b = k; b-- > 0 && k - b <= kReachBefore && !ends_sentence(t_[b]) && !is_value(b);)
+        if (names(b)) return true;
+    }
+    return false;
+  };
   // "The product of 8.0 and 2.0: its uncertainty?": an operation named anywhere in the question is what
   // the question is about. A kindred word only in the capability's method ("relative uncertainties add in
   // quadrature") does not make a product's capability compute "the sum".
@@ -81,22 +99,11 @@ void ReadingSteps::unmentioned_words() {
     // "launch a product or not": a thing of that name, which an operation "of" its terms is not.
     const bool a_thing = i > 0 && lex(Lex::indefinite_articles).contains(t_[i - 1].text) &&
                          !(i + 1 < t_.size() && t_[i + 1].text == "of");
-    if (is_operation_noun(s) && !names_a_kind && !a_thing && !mentions(s) && !computes_operation(operation_kin(s)))
+    if (is_operation_noun(s) && !names_a_kind && !a_thing && !mentions(s) && !computes_operation(operation_kin(s)) &&
+        !counted_in_the_story(s))
       return doubt_word(s);
   }
   auto [start, end] = question_span(t_);
-  // "3 errors among 47 statistics … the error rate", "4 contained an error": the thing the story counts, right after
-  // the count or after its verb and an article, is the question's own.
-  const std::size_t story_end = start;
-  const auto counted_in_the_story = [&](const std::string& s) {
-    const auto names = [&](std::size_t k) { return k < story_end && spell_symbol(t_[k].text) == s; };
-    const LexTable& articles = lex(Lex::indefinite_articles);
-    for (std::size_t k = 0; k + 1 < story_end; ++k) {
-      if (t_[k].kind != TokenKind::Number || t_[k + 1].kind != TokenKind::Word) continue;
-      if (names(k + 1) || (k + 2 < story_end && articles.contains(t_[k + 2].text) && names(k + 3))) return true;
-    }
-    return false;
-  };
   const bool as_share = asked_as_share_of_results();
   WordSet asked_head;
   for (const std::string& w : asked_phrase(t_).head) asked_head.insert(spell_symbol(w));
@@ -140,7 +147,7 @@ void ReadingSteps::unmentioned_words() {
           // "the probability that the CTR is above 5%": an acronym no capability knows, used as a noun outside the
           // asked phrase's head, is the user's name for what the values are of; "(HPD)" may name a result.
         } else if (is_acronym(t) || is_operation_word(s)) {
-          if (!mentioned && !(is_acronym(t) && own_name(i))) return doubt_word(s);
+          if (!mentioned && !(is_acronym(t) && own_name(i)) && !counted_in_the_story(s)) return doubt_word(s);
         } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && !is_generic_noun(s) &&
                    names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !is_own_name_for_result(s) &&
