@@ -771,6 +771,9 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
       {"We tried two banner designs with a Beta(1,1) prior on each. The first got 40 clicks from 1,000 views and the "
        "second got 55 clicks from 1,000 views. What's the chance the second one has the higher click rate?",
        "ab_test_probability_beta", "prob_b_greater"},
+      // Lettered groups against numbered results, in the order told; "P(" is a call, no group.
+      {"λ_A | data ~ Gamma(31, 10), λ_B | data ~ Gamma(22, 10) (shape, rate). P(λ_B > λ_A)?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -885,4 +885,16 @@ TEST(AskSingleValues, AShareOfPlacedValuesSaysThemAgain) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// "per 1000 bed-days", "(×1000 h)": a round number that says what the values are counted in is no value.
+TEST(AskSingleValues, ARoundNumberOfTheUnitIsNoValue) {
+  const Case cases[] = {
+      {"whats the median of a gamma posterior w shape 9 and rate 3? its for failures per 1000 hrs",
+       "gamma_credible_interval", R"({"shape":9.0,"rate":3.0})", "SOLVED"},
+      {"λ ~ Gamma(2, 3) (failures per 1000 h, shape–rate). Times between pump failures t = 1.2, 0.8, 2.5, 1.9 "
+       "(×1000 h). E[λ | t] = ?",
+       "gamma_exponential_posterior", R"({"shape":2.0,"rate":3.0,"times":[1.2,0.8,2.5,1.9]})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

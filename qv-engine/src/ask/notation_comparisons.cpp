@@ -87,6 +87,8 @@ std::vector<std::size_t> group_letters_first_written(const Tokens& tokens) {
         i > 0 && (tokens[i - 1].kind != TokenKind::Word || is_stop_word(tokens[i - 1].text));
     const bool speaker = tokens[i].raw == "I" && lex(Lex::acting_persons).contains(tokens[i].text);
     if (speaker && (opens_sentence || after_small_word)) continue;
+    // "P(λ_A > λ_B)": a letter called on brackets is a function, no group.
+    if (i + 1 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before) continue;
     const std::optional<std::string> g = group_name(tokens[i]);
     if (!g || g->front() < 'a' || g->front() > 'z') continue;
     if (std::find(letters.begin(), letters.end(), *g) != letters.end()) continue;

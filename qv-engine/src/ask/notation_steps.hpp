@@ -60,6 +60,10 @@ inline bool phrase_before(const Tokens& t, std::size_t end, Lex phrases) {
   return false;
 }
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
+inline bool is_power_of_ten(double x) {
+  while (x >= 10.0 && std::fmod(x, 10.0) == 0.0) x /= 10.0;
+  return x == 1.0;
+}
 // "the old page …, the new one …": the contrast of the word at `k`, when it has one and the question says it too;
 // the word then names one of two groups, not data still to come.
 std::optional<std::string> contrast_said(const Tokens& t, std::size_t k);
@@ -206,6 +210,7 @@ class NotationSteps {
   std::optional<Chance> amount_otherwise_at(std::size_t i) const;
   double amount_as_told(std::size_t i, double amount) const;
   void outcome_chances();
+  void unit_scales();
   std::size_t past_words_in_brackets(std::size_t k) const;
   std::optional<std::size_t> even_split_after(std::size_t k) const;
   std::vector<Chance> even_split_between() const;

@@ -5,14 +5,6 @@
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
-namespace {
-
-bool is_power_of_ten(double x) {
-  while (x >= 10.0 && std::fmod(x, 10.0) == 0.0) x /= 10.0;
-  return x == 1.0;
-}
-
-}  // namespace
 
 // "a base rate of 1 in 100", "3 out of 20 customers", "prevalence 1/1000": a share, for a capability that takes
 // no counts (one that does reads "k in n" as its successes and trials). The token of the whole, if the number at
@@ -35,7 +27,7 @@ std::optional<std::size_t> ReadingSteps::share_in_words(std::size_t p) const {
   const double part = t_[p].value, whole = t_[q].value;
   if (!is_whole_count(part) || !is_whole_count(whole) || part > whole || whole < 2) return std::nullopt;
   // "12 per 1000 adults" is a share; "3 per 1000 hours" and "4 per 7 days" are rates of time.
-  if (per_whole && (whole < 100 || !is_power_of_ten(whole) || read_unit_after(t_, q))) return std::nullopt;
+  if (per_whole && (whole < 100 || !notation::is_power_of_ten(whole) || read_unit_after(t_, q))) return std::nullopt;
   return q;
 }
 
