@@ -600,6 +600,11 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "EVPI?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[500, -150], [60, 60]]"}, {"probabilities", "[0.25, 0.75]"}}},
+      // So is one told sentences before its rows are written out.
+      {"The premium is $500 a year. Without cover a flood costs her $200,000. Taking state 1 as flood and state 2 as "
+       "no flood, the payoffs are insure = [-500, -500] and don't insure = [-200000, 0]. At what flood probability "
+       "are the two options equally good?",
+       "break_even_probability", {{"payoffs", "[[-500, -500], [-200000, 0]]"}}},
       // A unit noted in brackets after a value leaves the row whole.
       {"Drilling pays 700 (thousand) if the site is wet and loses 300 if it is dry; not drilling pays nothing either "
        "way. The chance of wet is 0.4. EVPI?",

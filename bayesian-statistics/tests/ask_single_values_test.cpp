@@ -76,6 +76,16 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       // The horizon of the event ("within 90 days") says when, and states no value.
       {"What are the odds of a 15% risk of relapse within 90 days?", "probability_to_odds", R"({"probability":0.15})",
        "SOLVED"},
+      // Nor does a span of time joined to its number ("day-30"); "pls" is please.
+      {"θ ~ Beta(19.5, 180.5) (day-30 retention posterior). Posterior median of θ?", "beta_credible_interval",
+       R"({"alpha":19.5,"beta":180.5})", "SOLVED"},
+      {"jefferys interval for 4 chargebacks out of 380 orders, 95% pls", "jeffreys_interval",
+       R"({"successes":4,"trials":380,"level":0.95})", "SOLVED"},
+      // The number of inputs of rows that hold a base value and a value per input, and the number of rows, say
+      // the table's shape again.
+      {"Morris screening, Δ = 0.5, k = 3 inputs, two trajectories (base point, then x₁, x₂, x₃ raised in turn): "
+       "outputs [[1.0, 1.6, 1.5, 2.5], [2.0, 2.4, 2.9, 3.1]]. Compute μ* for each input.",
+       "morris_elementary_effects", R"({"outputs":[[1.0,1.6,1.5,2.5],[2.0,2.4,2.9,3.1]],"delta":0.5})", "SOLVED"},
       // An arrow leads to what is asked, as a colon does.
       {"prev 0.004, sens 0.99, spec 0.985 -> PPV?", "diagnostic_test_predictive_values",
        R"({"prevalence":0.004,"sensitivity":0.99,"specificity":0.985})", "SOLVED"},

@@ -51,6 +51,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(back_references, Words)                 \
   X(bar_means, Words)                       \
   X(bare_quantity_kinds, Words)             \
+  X(base_column_meaning, Words)             \
   X(bayes_factor_symbols, Words)            \
   X(being_infinitives, Words)               \
   X(being_verbs, Words)                     \

@@ -324,6 +324,10 @@ bool ReadingSteps::names_a_point_in_time(std::size_t p) const {
   const bool horizon = p > 0 && p + 1 < t_.size() && notation::is_word_in(t_, p - 1, Lex::horizon_words) &&
                        lex(Lex::time_span_nouns).contains(spell_symbol(t_[p + 1].text));
   if (horizon) return true;
+  // "day-30 retention": a span of time joined to the number names the point it counts to.
+  const bool joined = p >= 2 && t_[p - 1].raw == "-" && !t_[p - 1].space_before && !t_[p].space_before &&
+                      lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 2].text));
+  if (joined) return true;
   if (p < 2 || t_[p - 1].kind != TokenKind::Word || !is_stop_word(t_[p - 2].text) || is_percent(p)) return false;
   const double x = t_[p].value;
   return x >= 0 && std::floor(x) == x && lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 1].text));
@@ -565,8 +569,9 @@ std::vector<ContextWord> ReadingSteps::opening_words(std::size_t start, std::siz
 
 // "ship 0 or 40, rework 10 or 10, i.e. losses [[0, 40], [10, 10]]", "earns 500 if there is oil and loses 150
 // if it is dry, so the payoffs are [[500, -150], [0, 0]]": a table told in words and then written out in
-// brackets says its numbers twice. A number left over in the sentence of a placed bracketed list that is one
-// of its entries, sign aside, is not a value unread.
+// brackets says its numbers twice. A number left over in the sentence of a placed bracketed list, or in a sentence
+// before it ("The premium is $500 a year. … the payoffs are insure = [-500, -500] …"), that is one of its entries,
+// sign aside, is not a value unread.
 bool ReadingSteps::restates_a_list(std::size_t token) const {
   if (std::none_of(t_.begin(), t_.end(), [](const Token& t) { return t.kind == TokenKind::List; })) return false;
   // The stops of "i.e." and "e.g." end no sentence.
@@ -574,11 +579,10 @@ bool ReadingSteps::restates_a_list(std::size_t token) const {
     const bool abbreviation = k > 0 && t_[k - 1].kind == TokenKind::Word && utf8_length(t_[k - 1].raw) == 1;
     return t_[k].raw == "?" || t_[k].raw == "!" || (t_[k].raw == "." && !abbreviation);
   };
-  std::size_t first = token, last = token;
+  std::size_t first = token;
   while (first > 0 && !ends_sentence(first - 1)) --first;
-  while (last + 1 < t_.size() && !ends_sentence(last + 1)) ++last;
   const double x = std::fabs(t_[token].value);
-  for (std::size_t k = first; k <= last; ++k) {
+  for (std::size_t k = first; k < t_.size(); ++k) {
     if (t_[k].kind != TokenKind::List) continue;
     std::optional<json::Value> list = parse_list_value(t_[k].raw);
     if (list && holds_entry(*list, x) && is_placed_list(*list)) return true;
@@ -588,11 +592,13 @@ bool ReadingSteps::restates_a_list(std::size_t token) const {
 
 // "f at 6 uniform points gave 2.1, 0.7, ...", "three trajectories ... [10, 11, 13], [8, 9.5, 9] and [12, 12,
 // 15]": a whole number before a noun that is the length of a list read says how many items the list holds.
+// "k = 3 inputs" of rows that hold a base value and one value per input says so too.
 bool ReadingSteps::counts_a_list(const StatedNumber& n) const {
   const std::size_t next = n.token + 1;
-  if (n.pct || n.unit || !is_whole_count(n.value) || next >= t_.size() || t_[next].kind != TokenKind::Word ||
-      is_stop_word(t_[next].text))
-    return false;
+  const bool named_by_letter = n.token >= 2 && notation::is_symbol(t_, n.token - 1, "=") &&
+                               t_[n.token - 2].kind == TokenKind::Word && utf8_length(t_[n.token - 2].text) == 1;
+  const bool before_a_noun = next < t_.size() && t_[next].kind == TokenKind::Word && !is_stop_word(t_[next].text);
+  if (n.pct || n.unit || !is_whole_count(n.value) || !(before_a_noun || named_by_letter)) return false;
   return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
     auto it = assigned_.find(in.symbol);
     if (!in_family(in, Family::List) || it == assigned_.end()) return false;
@@ -601,7 +607,9 @@ bool ReadingSteps::counts_a_list(const StatedNumber& n) const {
     if (static_cast<double>(value->items().size()) == n.value) return true;
     // "3 states" of a table with one column per state.
     const json::Value& first_row = value->items().front();
-    return first_row.is_array() && static_cast<double>(first_row.items().size()) == n.value;
+    if (!first_row.is_array()) return false;
+    const auto columns = static_cast<double>(first_row.items().size());
+    return columns == n.value || (columns == n.value + 1 && text_holds_all(in.meaning, Lex::base_column_meaning));
   });
 }
 
@@ -679,12 +687,16 @@ bool ReadingSteps::follows_a_comparison(std::size_t token) const {
   return false;
 }
 
+// The list is a placed list, or a row of a placed table ("insure = [-500, -500] and don't insure = [-200000, 0]").
 bool ReadingSteps::is_placed_list(const json::Value& list) const {
   return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
     auto it = assigned_.find(in.symbol);
     if (!in_family(in, Family::List) || it == assigned_.end()) return false;
     const auto* value = std::get_if<json::Value>(&it->second);
-    return value && values_close(*value, list);
+    if (!value) return false;
+    const auto is_row = [&](const json::Value& row) { return row.is_array() && values_close(row, list); };
+    return values_close(*value, list) ||
+           (list_depth(*value) == 2 && std::any_of(value->items().begin(), value->items().end(), is_row));
   });
 }
 
