@@ -396,6 +396,13 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
 TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
   const Case cases[] = {
       {"k = 4, n = 50, prior Beta(1, 1): MAP estimate of p?", "map_beta_binomial", "map"},
+      // "of all students" is the whole a share is of, not several observations to come.
+      {"In a pilot, 18 of 50 students (36%) preferred the new textbook. With a uniform prior on the share, what is "
+       "the posterior probability that more than 30% of all students prefer it?",
+       "beta_posterior_tail_probability", "prob_above"},
+      // A word of a given input ("level") asks for no result.
+      {"credible intervel for churn pls, beta(2,2) prior, 17 churned out of 300, 80% levle",
+       "beta_binomial_credible_interval", "lower"},
       // In the asked clause, the words right before values name those values.
       {"Under a Dirichlet(2, 2, 2) prior, what is the marginal probability of the nest-site counts 7, 4 and 9?",
        "dirichlet_multinomial_evidence", "probability"},

@@ -692,7 +692,9 @@ bool asks_of_several_or_a_distance(const Tokens& tokens) {
   for (std::size_t i = question_span(tokens).first; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
-    if (lex(Lex::all_of_several).contains(t.text) || lex(Lex::distance_words).contains(t.text) ||
+    // "more than 30% of all students": "of all" says the whole the share is of.
+    const bool of_the_whole = i > 0 && tokens[i - 1].text == "of";
+    if ((lex(Lex::all_of_several).contains(t.text) && !of_the_whole) || lex(Lex::distance_words).contains(t.text) ||
         lex(Lex::aggregate_words).contains(t.text))
       return true;
     if (!speaks_of_what_is_coming(t.text) || i + 1 >= tokens.size()) continue;

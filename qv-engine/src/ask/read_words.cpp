@@ -549,9 +549,26 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
         ++run;
       for (std::size_t k = i; run >= 2 && k < i + run; ++k) said_as_the_name.insert(spell_symbol(head_words[k]));
     }
+  // "credible interval …, 80% level": a word of an input the question gives, written right after the value it
+  // labels, and of no result, names what is given.
+  const auto names_a_given_input = [&](const std::string& s) {
+    bool after_a_value = false;
+    for (std::size_t k = 1; k < t_.size(); ++k)
+      after_a_value = after_a_value || (spell_symbol(t_[k].text) == s &&
+                                        (t_[k - 1].kind == TokenKind::Number || t_[k - 1].raw == "%"));
+    if (!after_a_value) return false;
+    bool given = false;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j)
+      given = given || ((*input_words_)[j].contains(s) &&
+                        std::any_of(r_.inputs.begin(), r_.inputs.end(),
+                                    [&](const auto& v) { return v.first == p_.inputs[j].symbol; }));
+    const auto says = [&](const WordSet& r) { return r.contains(s); };
+    return given && std::none_of(results.begin(), results.end(), says);
+  };
   const auto names_a_result = [&](const std::string& w) {
     const std::string s = spell_symbol(w);
-    if (every_result.contains(s) || said_of_the_name(s) || said_as_the_name.contains(s)) return false;
+    if (every_result.contains(s) || said_of_the_name(s) || said_as_the_name.contains(s) || names_a_given_input(s))
+      return false;
     // "HDI" of a highest-density interval names the capability as a whole.
     if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s) || stated.contains(s) || only_the_primary_says(s) ||
         said_by_the_primary_alone(s) || initials_run(s, p_.name))
