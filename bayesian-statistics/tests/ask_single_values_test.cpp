@@ -77,6 +77,11 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"What are the odds of a 15% risk of relapse within 90 days?", "probability_to_odds", R"({"probability":0.15})",
        "SOLVED"},
       // Nor does a span of time joined to its number ("day-30"); "pls" is please.
+      // "1 in 200" is a share of a capability that counts positive tests, not tries.
+      {"A condition affects 1 in 200 people. A patient tests positive twice on a test with sensitivity 0.9 and "
+       "specificity 0.95. What is the probability the patient has the condition?",
+       "sequential_test_posterior", R"({"prevalence":0.005,"sensitivity":0.9,"specificity":0.95,"positives":2})",
+       "SOLVED"},
       {"θ ~ Beta(19.5, 180.5) (day-30 retention posterior). Posterior median of θ?", "beta_credible_interval",
        R"({"alpha":19.5,"beta":180.5})", "SOLVED"},
       {"jefferys interval for 4 chargebacks out of 380 orders, 95% pls", "jeffreys_interval",
@@ -372,6 +377,12 @@ TEST(AskSingleValues, ANormalInNotationFillsTheInputsNamedByItsLetters) {
        "SOLVED"},
       {"a = 4.0 ± 0.1, b = 2.5 ± 0.05, ρ(a, b) = 0.6. u(a/b)?", "uncertainty_product_correlated",
        R"({"a":4.0,"ua":0.1,"b":2.5,"ub":0.05,"rho":0.6})", "SOLVED"},
+      // The mean's prior over the prior's pseudo-observations is centred on the prior location.
+      {"Daily returns (%): 0.4, -1.2, 0.8, 0.3, -0.5, 1.1. Prior μ | σ² ~ N(0, σ²/κ₀) with κ₀ = 1, σ² ~ IG(α₀ = 2, "
+       "β₀ = 1). Lower end of the 95% credible interval for μ?",
+       "normal_inverse_gamma_posterior",
+       R"({"mu0":0.0,"kappa0":1.0,"alpha0":2.0,"beta0":1.0,"data":[0.4,-1.2,0.8,0.3,-0.5,1.1],"level":0.95})",
+       "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -93,6 +93,7 @@ NotationReading NotationSteps::run() {
   even_splits();
   even_prior_chance();
   sampling_spreads();
+  prior_location_over_pseudo_observations();
   normal_prior_in_words();
   value_with_its_sd();
   repeated_labels();

@@ -366,6 +366,33 @@ void NotationSteps::sampling_spreads() {
   }
 }
 
+// "μ | σ² ~ N(5, σ²/κ₀)": a normal centred on a number, whose variance is the unknown one over the prior's
+// pseudo-observations, is the prior of the mean; its centre is the prior location (mu0 beside kappa0).
+void NotationSteps::prior_location_over_pseudo_observations() {
+  constexpr std::size_t kLongestSpread = 8;  // "σ ^ 2 / κ0"
+  std::optional<std::size_t> location;
+  bool pseudo_observations = false;
+  for (std::size_t j = 0; j < roles_.size(); ++j) {
+    if (roles_[j].group != "0" || !roles_[j].qualifier.empty()) continue;
+    if (roles_[j].base == "mu" && numeric(p_.inputs[j]) && free(j)) location = j;
+    pseudo_observations = pseudo_observations || roles_[j].base == "kappa";
+  }
+  if (!location || !pseudo_observations) return;
+  for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
+    const std::optional<FamilyInfo> f = t_[i].kind == TokenKind::Word ? family_of(t_[i].text) : std::nullopt;
+    if (!f || f->family != Family::Normal || used_[i] || t_[i + 1].space_before || !is_symbol(t_, i + 1, "(") ||
+        t_[i + 2].kind != TokenKind::Number || !is_symbol(t_, i + 3, ",") || t_[i + 4].kind != TokenKind::Word)
+      continue;
+    bool divided = false;
+    std::size_t k = i + 4;
+    for (; k < t_.size() && k <= i + 4 + kLongestSpread && !is_symbol(t_, k, ")"); ++k)
+      divided = divided || is_symbol(t_, k, "/");
+    if (!divided || !is_symbol(t_, k, ")")) continue;
+    give(*location, number_for(p_.inputs[*location], t_[i + 2].value));
+    return use(i, k);
+  }
+}
+
 // "rate 2", "group 1": a digit after a word names one of the groups the inputs come in, not a value. A digit
 // after an input's own word that is followed by another input's word and value ("x2 normal (mean 1, sd 0.5)")
 // is one of a run of values, each after its word.

@@ -317,6 +317,7 @@ class NotationSteps {
   void one_sigma_marks();
   void value_with_its_sd();
   void normal_prior_in_words();
+  void prior_location_over_pseudo_observations();
   void powers();
   void power_of_a_shape();
   void values_of_the_base(const std::string& letter);

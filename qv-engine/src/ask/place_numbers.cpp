@@ -7,11 +7,13 @@
 namespace qv::reader {
 
 // "a base rate of 1 in 100", "3 out of 20 customers", "prevalence 1/1000": a share, for a capability that takes
-// no counts (one that does reads "k in n" as its successes and trials). The token of the whole, if the number at
-// `p` starts one.
+// no counts of tries (one that does reads "k in n" as its successes and trials; one that counts positive tests
+// does not). The token of the whole, if the number at `p` starts one.
 std::optional<std::size_t> ReadingSteps::share_in_words(std::size_t p) const {
-  if (std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) { return in.type == "integer"; }))
-    return std::nullopt;
+  const auto counts_tries = [](const ProcedureInput& in) {
+    return in.type == "integer" && (notation::role_of(in.symbol).base == "trials" || in.symbol == "n");
+  };
+  if (std::any_of(p_.inputs.begin(), p_.inputs.end(), counts_tries)) return std::nullopt;
   std::size_t q = p + 1;
   const bool word_after = q < t_.size() && t_[q].kind == TokenKind::Word;
   const std::size_t link = word_after ? phrase_at(t_, q, Lex::part_whole_links) : 0;
