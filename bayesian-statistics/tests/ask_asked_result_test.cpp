@@ -96,6 +96,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "odds_against"},
       {"The posterior for our click-through rate is Beta(45, 955). What's the chance the true CTR is under 5%?",
        "beta_posterior_tail_probability", "prob_below"},
+      // An acronym no capability knows is the question's own name; "combination" names a weighted mean.
+      {"halton point index 7 dim 3 for QMC VaR", "halton_point", "point"},
+      {"Three actuaries estimated the IBNR reserve as 12.4 ± 1.1, 13.1 ± 0.8 and 11.9 ± 1.5 ($m, standard "
+       "uncertainties). What's the inverse-variance weighted combination?",
+       "inverse_variance_weighted_mean", "weighted_mean"},
       // The asked head word is the head of one result's meaning ("weight on the prior mean"); the posterior mean
       // said after it is what that weight is about.
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. How much weight is put "

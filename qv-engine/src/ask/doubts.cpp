@@ -147,7 +147,13 @@ void ReadingSteps::unmentioned_words() {
           // "the probability that the CTR is above 5%": an acronym no capability knows, used as a noun outside the
           // asked phrase's head, is the user's name for what the values are of; "(HPD)" may name a result.
         } else if (is_acronym(t) || is_operation_word(s)) {
-          if (!mentioned && !(is_acronym(t) && own_name(i)) && !counted_in_the_story(s)) return doubt_word(s);
+          // "for QMC VaR", "over normal PK variability": an acronym of letters that no capability knows, outside the
+          // asked head, is the question's own name and asks for nothing.
+          const bool unknown_acronym = is_acronym(t) && !is_operation_word(s) && !index_.idf.contains(s) &&
+                                       !asked_head.contains(s) &&
+                                       t.raw.find_first_of("0123456789") == std::string::npos;
+          if (!mentioned && !(is_acronym(t) && own_name(i)) && !counted_in_the_story(s) && !unknown_acronym)
+            return doubt_word(s);
         } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && !is_generic_noun(s) &&
                    names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !is_own_name_for_result(s) &&
