@@ -1502,6 +1502,12 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "posterior_model_probabilities", R"({"log_evidences":[-20.1,-19.4,-22.8]})", "posterior", ""},
       // A choice named by its value says which input it is, and what follows "for" is what the result is
       // computed from, not an asked input.
+      // A slash between two inputs' names, or between labels in brackets, lists them: it divides nothing.
+      {"MAP poisson rate, gamma(3,2) prior shape/rate, counts 4 6 5 3", "map_gamma_poisson",
+       R"({"shape":3.0,"rate":2.0,"counts":[4.0,6.0,5.0,3.0]})", "map", ""},
+      {"expected value of each option pls: payoffs [[50, -10], [20, 20]] (launch / dont launch), probs 0.4 and 0.6",
+       "expected_value_decision", R"({"payoffs":[[50,-10],[20,20]],"probabilities":[0.4,0.6]})", "expected_values",
+       ""},
       {"maximax scores, payoffs [[10, 2], [6, 5], [3, 4]]", "decision_criteria_under_uncertainty",
        R"({"payoffs":[[10,2],[6,5],[3,4]],"criterion":"maximax"})", "scores", ""},
       {"What is the divisor for a triangular distribution with half-width 0.3?", "type_b_standard_uncertainty",

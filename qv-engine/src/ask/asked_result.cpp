@@ -335,11 +335,20 @@ bool ReadingSteps::asks_own_operation(std::size_t i) {
 // rate); it divides no quantities the question asks about. "odds/probability" joins two of its quantities.
 bool ReadingSteps::joins_alternatives(std::size_t i) {
   const auto word = [&](std::size_t k) { return t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) >= 2; };
-  if (i + 1 >= t_.size() || !word(i - 1) || !word(i + 1) || t_[i].space_before || t_[i + 1].space_before)
-    return false;
+  if (i + 1 >= t_.size() || !word(i - 1) || !word(i + 1)) return false;
+  // "(launch / dont launch)": a slash written apart between words in brackets parts the labels listed.
+  if (t_[i].space_before && t_[i + 1].space_before) {
+    std::size_t open = i;
+    while (open > 0 && t_[open - 1].raw != "(" && t_[open - 1].raw != ")" && !ends_sentence(t_[open - 1])) --open;
+    return open > 0 && t_[open - 1].raw == "(";
+  }
+  if (t_[i].space_before || t_[i + 1].space_before) return false;
   const std::string& before = t_[i - 1].text;
   const std::string& after = t_[i + 1].text;
   if (after.find(before) != std::string::npos || before.find(after) != std::string::npos) return true;
+  // "gamma prior shape/rate": a distribution's parameters named one after the other.
+  const auto names_a_parameter = [](const std::string& w) { return lex(Lex::parameter_names).contains(spell_symbol(w)); };
+  if (names_a_parameter(before) && names_a_parameter(after)) return true;
   return !mentions(spell_symbol(before)) && !mentions(spell_symbol(after));
 }
 

@@ -143,7 +143,8 @@ std::vector<std::string> actions_and_their_negation(const Tokens& tokens) {
     if (!negation_in(tokens[i])) continue;
     std::size_t conj = i - 1;
     if (tokens[conj].text == "do" && conj > 0) --conj;
-    if (conj == 0 || !is_conjunction(tokens[conj])) continue;
+    // "launch or not launch", "(launch / dont launch)".
+    if (conj == 0 || !(is_conjunction(tokens[conj]) || tokens[conj].raw == "/")) continue;
     if (tokens[conj - 1].kind != TokenKind::Word) continue;
     const std::string action = without_apostrophes(tokens[conj - 1].text);
     const std::optional<std::string> negated = negated_word(tokens, i);
