@@ -347,7 +347,9 @@ bool ReadingSteps::joins_alternatives(std::size_t i) {
   const std::string& after = t_[i + 1].text;
   if (after.find(before) != std::string::npos || before.find(after) != std::string::npos) return true;
   // "gamma prior shape/rate": a distribution's parameters named one after the other.
-  const auto names_a_parameter = [](const std::string& w) { return lex(Lex::parameter_names).contains(spell_symbol(w)); };
+  const auto names_a_parameter = [](const std::string& w) {
+    return lex(Lex::parameter_names).contains(spell_symbol(w));
+  };
   if (names_a_parameter(before) && names_a_parameter(after)) return true;
   return !mentions(spell_symbol(before)) && !mentions(spell_symbol(after));
 }
