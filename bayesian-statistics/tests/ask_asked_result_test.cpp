@@ -334,6 +334,10 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
       {"Our sense is that the graduation rate is around 0.70, with a standard deviation of 0.10. If I build a beta "
        "prior with that mean and standard deviation, how many students' worth of pseudo-data is it?",
        "beta_prior_from_mean_sd", "prior_sample_size"},
+      // A percentage of a group asks as a fraction of it does.
+      {"A disease affects 2% of the population. The screening test has 90% sensitivity and 95% specificity. What "
+       "percentage of people who test positive actually have the disease?",
+       "diagnostic_test_predictive_values", "ppv"},
       // Words of the capability's name said in its order ("beta prior") ask for its main result, though "beta" is
       // also a result's name.
       {"What beta prior fits a mean of 0.25 and an sd of 0.05?", "beta_prior_from_mean_sd", "alpha"},

@@ -104,7 +104,10 @@ void ReadingSteps::unmentioned_words() {
       return doubt_word(s);
   }
   auto [start, end] = question_span(t_);
-  const bool as_share = asked_as_share_of_results();
+  // "What percentage of people who test positive …": a word for a part of a whole asks as any other such word does.
+  const auto mentioned = [&](const std::string& w) { return mentions(w); };
+  const std::vector<std::string>& share_words = lex(Lex::share_words).words();
+  const bool as_share = asked_as_share_of_results() || std::any_of(share_words.begin(), share_words.end(), mentioned);
   WordSet asked_head;
   for (const std::string& w : asked_phrase(t_).head) asked_head.insert(spell_symbol(w));
   for (std::size_t i = start; i < end; ++i) {
