@@ -529,6 +529,10 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       {"We got 31 heads in 50 flips. With p0 = 0.5 and a Beta(1, 1) prior under H1, what is the Bayes factor in "
        "favour of H0?",
        "bayes_factor_point_null_binomial", "bf01"},
+      // A factor for one thing over a rival described as the null speaks for the alternative.
+      {"A coin is either fair or biased towards heads with P(heads) = 0.7. I tossed it 20 times and got 15 heads. "
+       "Find the Bayes factor in favour of the biased coin over the fair one.",
+       "bayes_factor_binomial_simple", "bf10"},
       // A factor against a phrase that describes the null ("an exact 50/50 split", "the fair-coin null"), or for a
       // shift against no change, speaks for the alternative.
       {"We got 31 heads in 50 flips. With a Beta(1, 1) prior under the alternative, what is the Bayes factor "

@@ -196,6 +196,14 @@ std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
       if (null_cue) return denied ? Hypothesis::Alternative : Hypothesis::Null;
       if (std::optional<Hypothesis> rival = rival_named_after(tokens, j))
         return *rival == Hypothesis::Null ? Hypothesis::Alternative : Hypothesis::Null;
+      // "in favour of the biased coin over the fair one": after the word setting them apart, the rival's phrase;
+      // a rival described as the null leaves the alternative favoured.
+      if (j > k && lex(Lex::hypothesis_comparisons).contains(tokens[j].text)) {
+        constexpr std::size_t kRivalReach = 4;
+        for (std::size_t r = j + 1; r < tokens.size() && r <= j + kRivalReach; ++r)
+          if (lex(Lex::null_cues).contains(tokens[r].text)) return Hypothesis::Alternative;
+        break;
+      }
     }
   }
   return against_null;
