@@ -600,6 +600,12 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "EVPI?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[500, -150], [60, 60]]"}, {"probabilities", "[0.25, 0.75]"}}},
+      // A table written with its states' chances in brackets in the header.
+      {"Three investment options, payoffs in $k:\n\n| | recession (0.2) | normal (0.5) | boom (0.3) |\n|---|---|---|---|\n"
+       "| bonds | 30 | 40 | 45 |\n| equities | -60 | 50 | 120 |\n| real estate | -20 | 45 | 80 |\n\nWhich option has the "
+       "best expected payoff?",
+       "expected_value_decision",
+       {{"payoffs", "[[30, 40, 45], [-60, 50, 120], [-20, 45, 80]]"}, {"probabilities", "[0.2, 0.5, 0.3]"}}},
       // So is one told sentences before its rows are written out.
       {"The premium is $500 a year. Without cover a flood costs her $200,000. Taking state 1 as flood and state 2 as "
        "no flood, the payoffs are insure = [-500, -500] and don't insure = [-200000, 0]. At what flood probability "

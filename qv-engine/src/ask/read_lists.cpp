@@ -160,6 +160,7 @@ void ReadingSteps::lists() {
   for (const ProcedureInput* in : unset_inputs(Family::List))
     if (in->type == "vector" && text_holds_all(in->meaning, Lex::probability_list_meaning)) {
       probabilities_one_by_one(*in);
+      if (!is_assigned(*in)) chances_in_brackets_after_the_states(*in);
       if (!is_assigned(*in)) one_of_two_states(*in);
     }
 }

@@ -243,6 +243,45 @@ void ReadingSteps::chances_told_with_the_states(const std::vector<std::optional<
   assign(chances->symbol, std::move(values));
 }
 
+// "| | recession (0.2) | normal (0.5) | boom (0.3) |": a chance in brackets after each state's name, as many as
+// the placed table has columns and adding up to one, gives the states' probabilities in the columns' order.
+void ReadingSteps::chances_in_brackets_after_the_states(const ProcedureInput& chances) {
+  if (!text_holds_all(chances.meaning, Lex::state_probabilities_meaning)) return;
+  const ProcedureInput* table = payoff_table();
+  if (!table) table = input_meaning("matrix", Lex::loss_table_meaning);
+  const auto placed = table ? assigned_.find(table->symbol) : assigned_.end();
+  const json::Value* rows = placed == assigned_.end() ? nullptr : std::get_if<json::Value>(&placed->second);
+  if (!rows || !rows->is_array() || rows->items().empty() || !rows->items().front().is_array()) return;
+  const std::size_t states = rows->items().front().items().size();
+  std::vector<std::size_t> told;
+  for (std::size_t k = 1; k + 2 < t_.size() && told.size() < states; ++k) {
+    const bool percent = is_percent(k);
+    const std::size_t close = percent ? k + 2 : k + 1;
+    const bool after_a_state = t_[k - 1].raw == "(" && k >= 2 && t_[k - 2].kind == TokenKind::Word;
+    if (consumed_[k] || t_[k].kind != TokenKind::Number || !after_a_state || close >= t_.size() ||
+        t_[close].raw != ")")
+      continue;
+    // The chances are told together, before any sentence ends.
+    if (!told.empty() && std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(told.back()),
+                                     t_.begin() + static_cast<std::ptrdiff_t>(k), ends_sentence))
+      told.clear();
+    told.push_back(k);
+  }
+  if (told.size() != states) return;
+  constexpr double kTolerance = 1e-9;
+  double total = 0;
+  json::Value values = json::Value::array();
+  for (std::size_t k : told) {
+    const double chance = is_percent(k) ? t_[k].value / 100 : t_[k].value;
+    if (!(chance > 0 && chance < 1)) return;
+    total += chance;
+    values.push_back(json::Value::number(chance));
+  }
+  if (std::fabs(total - 1) > kTolerance) return;
+  for (std::size_t k : told) consumed_[k] = true;
+  assign(chances.symbol, std::move(values));
+}
+
 // "We can invest (earning 90 if the project succeeds, losing 40 if it fails) or hold cash (20 either way)",
 // "drilling earns 500 if there is oil and loses 150 if the well is dry": payoffs told action by action, each
 // value with the state it is earned in, or "either way" for every state. An action's values follow one

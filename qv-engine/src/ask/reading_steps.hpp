@@ -268,6 +268,7 @@ class ReadingSteps {
   std::optional<std::vector<std::string>> states_listed_before(std::size_t first, std::size_t count) const;
   std::optional<std::pair<std::size_t, std::size_t>> chance_in_brackets(std::size_t at) const;
   void chances_told_with_the_states(const std::vector<std::optional<std::size_t>>& told);
+  void chances_in_brackets_after_the_states(const ProcedureInput& chances);
   bool states_named_in_column_order(const std::vector<std::string>& state_keys,
                                     std::pair<std::size_t, std::size_t> told, bool chances_told = false) const;
   void assign_told_payoffs(const ProcedureInput& table, const std::vector<std::string>& action_keys,
