@@ -642,6 +642,12 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"Under a Dirichlet(1, 1, 1) prior, what is the posterior mean of each colour's share after 12 red, 7 green "
        "and 1 blue?",
        "dirichlet_multinomial_posterior", R"({"alpha":[1.0,1.0,1.0],"counts":[12.0,7.0,1.0]})"},
+      // Lists named by one input each leave the list whose words name several ("samples") to the one left.
+      {"A school's three year groups make up 40%, 35% and 25% of its students. Samples of 20, 15 and 10 students "
+       "from the groups reported mean weekly study hours of 6.2, 7.5 and 9.1, with standard deviations 2.0, 2.4 and "
+       "3.1. Find the stratified estimate of mean study time.",
+       "stratified_sampling_estimate",
+       R"({"weights":[0.4,0.35,0.25],"means":[6.2,7.5,9.1],"sds":[2.0,2.4,3.1],"sizes":[20.0,15.0,10.0]})"},
       {"The population is 50% young, 30% middle-aged and 20% old; stratum means 10, 14 and 12 with sds 2, 3 and 2 "
        "from sample sizes 30, 20 and 25. Stratified estimate?",
        "stratified_sampling_estimate",

@@ -426,6 +426,12 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
         for (auto [a, b] : *pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
         return;
       }
+      Assignment eliminated = reading_by_elimination(s);
+      if (nearest) place_last_unnamed_list(candidates, inputs, s, eliminated);
+      if (eliminated.free_rows.empty() && eliminated.pairs.size() == candidates.size()) {
+        for (auto [a, b] : eliminated.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
+        return;
+      }
     }
     if (positive && !order_agrees_with_words(candidates, inputs, nearest_scores))
       doubt("which list is which is not clear from the words before them");
@@ -530,6 +536,37 @@ ReadingSteps::only_reading_by_best_words( const std::vector<std::vector<float>>&
   match(match, 0);
   if (readings != 1) return std::nullopt;
   return found;
+}
+
+// "Samples of 20, 15 and 10 students … mean weekly study hours of 6.2, 7.5 and 9.1, with standard deviations 2.0,
+// 2.4 and 3.1": a list whose words name one input still free goes there, and the inputs so taken leave a list whose
+// words named several of them ("sample") to the one left.
+Assignment ReadingSteps::reading_by_elimination(const std::vector<std::vector<float>>& s) {
+  const std::size_t lists = s.size(), inputs = s.empty() ? 0 : s.front().size();
+  std::vector<bool> placed(lists, false), taken(inputs, false);
+  Assignment result;
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (std::size_t a = 0; a < lists; ++a) {
+      if (placed[a]) continue;
+      std::optional<std::size_t> only;
+      std::size_t named = 0;
+      for (std::size_t b = 0; b < inputs; ++b)
+        if (!taken[b] && s[a][b] > 0.0f) {
+          only = b;
+          ++named;
+        }
+      if (named != 1) continue;
+      placed[a] = taken[*only] = true;
+      result.pairs.emplace_back(a, *only);
+      progress = true;
+    }
+  }
+  for (std::size_t a = 0; a < lists; ++a)
+    if (!placed[a]) result.free_rows.push_back(a);
+  for (std::size_t b = 0; b < inputs; ++b)
+    if (!taken[b]) result.free_columns.push_back(b);
+  return result;
 }
 
 // "Four thermometers read 20.3, 20.6 and 20.1 with standard uncertainties 0.2, 0.3 and 0.1": when the other

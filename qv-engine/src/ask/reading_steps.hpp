@@ -385,6 +385,7 @@ class ReadingSteps {
                                const std::vector<std::vector<float>>& s) const;
   void place_lists(std::vector<ListCandidate>& candidates);
   static std::optional<std::vector<std::pair<std::size_t, std::size_t>>> only_reading_by_best_words(const std::vector<std::vector<float>>& s);
+  static Assignment reading_by_elimination(const std::vector<std::vector<float>>& s);
   bool is_share_input(const ProcedureInput& in);
   void place_last_unnamed_list(const std::vector<ListCandidate>& candidates,
                                const std::vector<const ProcedureInput*>& inputs, const std::vector<std::vector<float>>& s,
