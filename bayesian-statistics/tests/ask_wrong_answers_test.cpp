@@ -667,11 +667,15 @@ TEST(AskWrongAnswers, ThousandsSeparatedByCommasAreOneValue) {
   EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":1500})");
 }
 
-// "4/60" counts what happened, and no interval's level; a scale word after a value and its uncertainty is the unit
-// of both, not a scale of the uncertainty alone.
+// "4/60" counts what happened, and no interval's level; "at which" asks no question of which thing; a scale word
+// after a value and its uncertainty is the unit of both, not a scale of the uncertainty alone.
 TEST(AskWrongAnswers, CountsAndScalesKeepTheirPlace) {
   const ask_result_case::Case cases[] = {
       {"beta post sd a=2 b=38 defaults 4/60", "beta_binomial_posterior", "posterior_sd"},
+      // "at which" opens a clause of the asked probability, no question of which action.
+      {"Payoffs [[100, −20], [30, 30]]. Find the probability of state 1 at which the two actions have equal expected "
+       "value.",
+       "break_even_probability", "break_even"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
   const Value r = ask("Server cost scales with the square of concurrent users, and we have 3.2 ± 0.1 thousand "

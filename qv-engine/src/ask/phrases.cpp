@@ -292,8 +292,12 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
                                          naming_prepositions.contains(tokens[i + 1].text));
     // "P(state 1)": a word a call opens with is what the call is of.
     const bool in_call = i > 0 && tokens[i - 1].raw == "(";
+    // "Find the probability at which the two actions have equal expected value": after a request's verb, a
+    // preposition before "which" opens a clause of the asked phrase, no new question.
+    const bool relative = verb && i > 0 && lex(Lex::relative_prepositions).contains(tokens[i - 1].text) &&
+                          lex(Lex::relative_pronouns).contains(tokens[i].text);
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call ||
-                      opens_a_told_relative_clause(tokens, i);
+                      opens_a_told_relative_clause(tokens, i) || relative;
     // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
     // and an auxiliary, "give" is that question's own verb, not a new request.
     bool verb_of_question = false;
