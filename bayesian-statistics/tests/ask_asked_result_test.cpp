@@ -96,6 +96,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "odds_against"},
       {"The posterior for our click-through rate is Beta(45, 955). What's the chance the true CTR is under 5%?",
        "beta_posterior_tail_probability", "prob_below"},
+      // The expected value a simulation pins down is what its draws estimate; its paths are its draws.
+      {"How many simulation paths do I need to pin down the expected loss to within ±$50,000 at 99% if a single "
+       "path's loss has a standard deviation of $2.4 million?",
+       "monte_carlo_sample_size", "draws"},
       // An acronym no capability knows is the question's own name; "combination" names a weighted mean.
       {"halton point index 7 dim 3 for QMC VaR", "halton_point", "point"},
       {"Three actuaries estimated the IBNR reserve as 12.4 ± 1.1, 13.1 ± 0.8 and 11.9 ± 1.5 ($m, standard "
