@@ -749,6 +749,8 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
       // no losses.
       "Approving a small loan earns us +1200 if it's repaid and -8000 if it defaults; declining earns 0 either way. "
       "The default chance is 9%. What's the expected value of approving versus declining?",
+      // A table in brackets that nothing calls gains or losses may hold either.
+      "Matrix [[0, 40], [25, 5]], the two states have 30% and 70% chance. Which row is best?",
       // Runs of different lengths.
       "Plan 1 earns 10, 0 or -5 if sales are up, flat or down; plan 2 earns 4 or 6. Chances 0.3, 0.3 and 0.4. "
       "What's the best expected payoff?",

@@ -177,6 +177,27 @@ void ReadingSteps::unmentioned_words() {
   }
 }
 
+// "Matrix [[0, 40], [25, 5]] … which row is best?": a table written in brackets that no word calls gains or losses,
+// nor a letter set equal to it ("L = [[0, 4], [10, 0]]"), may hold either, so which of its rows is better is not
+// told.
+void ReadingSteps::table_kind_unsaid() {
+  const ProcedureInput* table = payoff_table();
+  if (!table) table = input_meaning("matrix", Lex::loss_table_meaning);
+  const auto read = [&](const auto& given) { return given.first == table->symbol; };
+  if (!table || std::none_of(r_.inputs.begin(), r_.inputs.end(), read)) return;
+  const auto says_the_kind = [](const Token& t) {
+    const std::string w = spell_symbol(without_apostrophes(t.text));
+    return lex(Lex::table_kind_words).contains(w) || lex(Lex::gain_verbs).contains(t.text) ||
+           lex(Lex::loss_verbs).contains(t.text);
+  };
+  const auto bracketed = [](const Token& t) { return t.kind == TokenKind::List; };
+  if (std::none_of(t_.begin(), t_.end(), bracketed)) return;
+  for (std::size_t k = 2; k < t_.size(); ++k)
+    if (bracketed(t_[k]) && t_[k - 1].raw == "=" && t_[k - 2].kind == TokenKind::Word) return;
+  if (std::none_of(t_.begin(), t_.end(), says_the_kind))
+    doubt("the question does not say whether its table holds gains or losses");
+}
+
 // "the single best guess - the posterior mode?", "the centre, i.e. the median": the word at `i` stands in a short
 // phrase after a dash or "i.e." that says again what is asked.
 bool ReadingSteps::restates_the_asked_phrase(std::size_t i) const {

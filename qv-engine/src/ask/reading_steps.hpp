@@ -531,6 +531,7 @@ class ReadingSteps {
   // doubts.cpp: Doubts: words the capability has no place for, rivals, values still to come.
   void independence_contradicted();
   void unmentioned_words();
+  void table_kind_unsaid();
   bool said_as_a_verb(std::size_t i) const;
   bool noun_of_written_notation(std::size_t i) const;
   bool restates_the_asked_phrase(std::size_t i) const;
