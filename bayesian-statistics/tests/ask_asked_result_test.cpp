@@ -100,6 +100,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"How many simulation paths do I need to pin down the expected loss to within ±$50,000 at 99% if a single "
        "path's loss has a standard deviation of $2.4 million?",
        "monte_carlo_sample_size", "draws"},
+      // "u" is the uncertainty, asked bare or of a power.
+      {"total budget uncertanty: three independent line items 120 ± 10, 85 ± 6 and 40 ± 4 — whats the combined u",
+       "uncertainty_sum", "uncertainty"},
+      {"u of x^3, x=2.5, u(x)=0.05", "uncertainty_power", "uncertainty"},
+      {"type B, rectangular, ±0.05 mm -> u", "type_b_standard_uncertainty", "standard_uncertainty"},
       // An acronym no capability knows is the question's own name; "combination" names a weighted mean.
       {"halton point index 7 dim 3 for QMC VaR", "halton_point", "point"},
       {"Three actuaries estimated the IBNR reserve as 12.4 ± 1.1, 13.1 ± 0.8 and 11.9 ± 1.5 ($m, standard "

@@ -62,6 +62,8 @@ void ReadingSteps::asked_words_against_capability() {
     if (coming_as_the_capability_speaks(s, c)) continue;
     const auto spelled = words_of_short_form(s);
     if (spelled && c.contains((*spelled)[0]) && c.contains((*spelled)[1])) continue;
+    // "the combined u": a letter written for a word the capability says.
+    if (const auto one = lex(Lex::one_word_short_forms).value_of(s); one && c.contains(std::string(*one))) continue;
     // "the standard uncertainties of the outputs": an uncertainty is a standard one unless it is called expanded.
     if (says_the_default_uncertainty_kind(head, k, c)) continue;
     // "ln" or "log" of a result that is a natural logarithm.
