@@ -377,6 +377,9 @@ TEST(AskSingleValues, ANormalInNotationFillsTheInputsNamedByItsLetters) {
        "SOLVED"},
       {"a = 4.0 ± 0.1, b = 2.5 ± 0.05, ρ(a, b) = 0.6. u(a/b)?", "uncertainty_product_correlated",
        R"({"a":4.0,"ua":0.1,"b":2.5,"ub":0.05,"rho":0.6})", "SOLVED"},
+      // The numbers inside an earlier distribution name no group of a later one.
+      {"kl divergence from N(0, sd 1) to N(1, sd 2)?", "kl_divergence_normal",
+       R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "SOLVED"},
       // The mean's prior over the prior's pseudo-observations is centred on the prior location.
       {"Daily returns (%): 0.4, -1.2, 0.8, 0.3, -0.5, 1.1. Prior μ | σ² ~ N(0, σ²/κ₀) with κ₀ = 1, σ² ~ IG(α₀ = 2, "
        "β₀ = 1). Lower end of the 95% credible interval for μ?",

@@ -202,6 +202,12 @@ std::optional<std::string> NotationSteps::group_before(std::size_t i, const std:
   for (std::size_t k = i, seen = 0; k-- > 0 && seen < reach; ++seen) {
     const Token& tok = t_[k];
     if (ends_sentence(tok) || tok.kind == TokenKind::List) break;
+    // "from N(0, sd 1) to N(1, sd 2)": the numbers of another distribution written out name no group.
+    if (tok.raw == ")") {
+      std::size_t open = k;
+      while (open > 0 && t_[open].raw != "(") --open;
+      if (open > 0 && t_[open - 1].kind == TokenKind::Word && family_of(t_[open - 1].text)) break;
+    }
     // An aside set off by commas may stand between the group's name and its values, unless it names the group
     // itself ("The old one, call it A, got 37 of 410").
     if (tok.raw == "," && !aside_passed) {
