@@ -123,13 +123,15 @@ std::optional<Hypothesis> hypothesis_named(const Token& t) {
   return std::nullopt;
 }
 
+bool question_names_a_hypothesis(const Tokens& tokens) {
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return hypothesis_named(t).has_value(); });
+}
+
 // "I gave the hypothesis a 30% chance … how likely is it now that the hypothesis is false?": in a question that names
-// neither hypothesis, the hypothesis said by its noun alone is the one tested, H1.
-std::optional<Hypothesis> hypothesis_meant(const Tokens& tokens, std::size_t i) {
+// neither hypothesis (`none_named`), the hypothesis said by its noun alone is the one tested, H1.
+std::optional<Hypothesis> hypothesis_meant(const Tokens& tokens, std::size_t i, bool none_named) {
   if (std::optional<Hypothesis> named = hypothesis_named(tokens[i])) return named;
-  if (!lex(Lex::hypothesis_nouns).contains(tokens[i].text)) return std::nullopt;
-  if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return hypothesis_named(t).has_value(); }))
-    return std::nullopt;
+  if (!none_named || !lex(Lex::hypothesis_nouns).contains(tokens[i].text)) return std::nullopt;
   return Hypothesis::Alternative;
 }
 
@@ -283,8 +285,9 @@ Hypothesis other_hypothesis(Hypothesis h) { return h == Hypothesis::Null ? Hypot
 // is true.
 std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
   std::optional<Hypothesis> said;
+  const bool none_named = !question_names_a_hypothesis(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    std::optional<Hypothesis> named = hypothesis_meant(tokens, i);
+    std::optional<Hypothesis> named = hypothesis_meant(tokens, i, none_named);
     const bool said_false = named && said_after(tokens, i, Lex::false_verdicts);
     const bool said_true = named && said_after(tokens, i, Lex::true_verdicts);
     if (!named || !(said_true || said_false || asked_probability_of(tokens, i))) continue;
@@ -306,8 +309,9 @@ std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
 bool truth_said_of_an_unnamed_one(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
   bool verdict = false;
+  const bool none_named = !question_names_a_hypothesis(tokens);
   for (std::size_t i = start; i < end; ++i) {
-    if (hypothesis_meant(tokens, i)) return false;
+    if (hypothesis_meant(tokens, i, none_named)) return false;
     verdict = verdict || lex(Lex::true_verdicts).contains(tokens[i].text) || lex(Lex::false_verdicts).contains(tokens[i].text);
   }
   return verdict;

@@ -105,9 +105,10 @@ void ReadingSteps::unmentioned_words() {
   }
   auto [start, end] = question_span(t_);
   // "What percentage of people who test positive …": a word for a part of a whole asks as any other such word does.
-  const auto mentioned = [&](const std::string& w) { return mentions(w); };
+  const auto capability_says = [&](const std::string& w) { return mentions(w); };
   const std::vector<std::string>& share_words = lex(Lex::share_words).words();
-  const bool as_share = asked_as_share_of_results() || std::any_of(share_words.begin(), share_words.end(), mentioned);
+  const bool as_share =
+      asked_as_share_of_results() || std::any_of(share_words.begin(), share_words.end(), capability_says);
   WordSet asked_head;
   for (const std::string& w : asked_phrase(t_).head) asked_head.insert(spell_symbol(w));
   for (std::size_t i = start; i < end; ++i) {
@@ -183,8 +184,9 @@ void ReadingSteps::unmentioned_words() {
 void ReadingSteps::table_kind_unsaid() {
   const ProcedureInput* table = payoff_table();
   if (!table) table = input_meaning("matrix", Lex::loss_table_meaning);
+  if (!table) return;
   const auto read = [&](const auto& given) { return given.first == table->symbol; };
-  if (!table || std::none_of(r_.inputs.begin(), r_.inputs.end(), read)) return;
+  if (std::none_of(r_.inputs.begin(), r_.inputs.end(), read)) return;
   const auto says_the_kind = [](const Token& t) {
     const std::string w = spell_symbol(without_apostrophes(t.text));
     return lex(Lex::table_kind_words).contains(w) || lex(Lex::gain_verbs).contains(t.text) ||
