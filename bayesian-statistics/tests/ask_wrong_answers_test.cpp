@@ -274,6 +274,16 @@ TEST(AskWrongAnswers, StandardUncertaintiesOfTheOutputsAreNotTheirCovariance) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// A count of things ("3 heads") is no odds, even as the one number left; a list the question never calls a spread,
+// left to the inputs' order, is no list of uncertainties.
+TEST(AskWrongAnswers, ValuesThatAreNotWhatTheOneInputLeftTakes) {
+  const ask_result_case::Case cases[] = {
+      {"A coin is fair. What's the chance of 3 heads in a row?", "", ""},
+      {"Values 20, 15 and 10, then 6.2, 7.5 and 9.1. Pooled mean?", "", ""},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // "What's the probability?" asks for none of a capability's probabilities in particular, unless probabilities are all
 // the capability gives.
 TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {

@@ -174,6 +174,7 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   if (required.size() != 1 || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
   const ProcedureInput& in = *inputs[required.front()];
   const StatedNumber& n = nums[a];
+  if (!allowed(n, in)) return;
   const double x = n.value;
   if (const QuantityKind* k = kind_of(in); k && !is_dimensionless(k->dim)) return;
   if (in.type == "integer" && !(std::floor(x) == x && std::fabs(x) < 9.2e18)) return;

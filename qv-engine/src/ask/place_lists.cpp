@@ -396,6 +396,23 @@ bool ReadingSteps::another_list_sums_to_one(const std::vector<ListCandidate>& ca
                      [&](const ListCandidate& c) { return sums_to_one(c.value); });
 }
 
+// "their standard uncertainties", "standard deviations": an input of spreads.
+bool ReadingSteps::is_spread_input(const ProcedureInput& in) {
+  return holds_any(text_words(in.meaning), Lex::spread_words) && !holds_any(text_words(in.meaning), Lex::relative_words);
+}
+
+// "standard uncertainties", "SDs", "±", "σ", "u(x)", "s_h": the question speaks of a spread somewhere, by a word of
+// the spread input `in` or of spreads at large, or by a sample sd's letter.
+bool ReadingSteps::speaks_of_a_spread(const ProcedureInput& in) {
+  const WordSet& own = words_of(in);
+  return std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
+    const std::string w = spell_symbol(t.text);
+    return t.raw == "±" || own.contains(w) || own.contains(t.text) || lex(Lex::spread_words).contains(w) ||
+           lex(Lex::sd_names).contains(w) || lex(Lex::uncertainty_labels).contains(w) ||
+           lex(Lex::one_word_short_forms).contains(w) || t.text == "s" || t.text.starts_with("s_");
+  });
+}
+
 void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
   std::vector<const ProcedureInput*> inputs = unset_inputs(Family::List);
   // The words nearest each list, for each input: what tells the lists apart, and what an order must not contradict.
@@ -443,9 +460,11 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
         ++r_.unread;
         break;
       }
-      // Lists left to their order still keep off an input their label says they are not ("variances").
+      // Lists left to their order still keep off an input their label says they are not ("variances"), and off a
+      // spread the question never speaks of ("values 20, 15 and 10, then 6.2, 7.5 and 9.1").
       const std::vector<ContextWord> context = list_context_words(t_, c.token, c.last, true);
-      if (states_another_quantity(c.token, context, *inputs[p])) {
+      if (states_another_quantity(c.token, context, *inputs[p]) ||
+          (is_spread_input(*inputs[p]) && !speaks_of_a_spread(*inputs[p]))) {
         ++r_.unread;
         break;
       }
@@ -595,7 +614,8 @@ void ReadingSteps::place_last_unnamed_list(const std::vector<ListCandidate>& can
   if (t_[candidates[a].last].raw == "%" && !is_share_input(*inputs[*left])) return;
   const std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, false);
   if (states_another_quantity(candidates[a].token, context, *inputs[*left]) ||
-      not_of_its_kind(candidates[a], *inputs[*left]))
+      not_of_its_kind(candidates[a], *inputs[*left]) ||
+      (is_spread_input(*inputs[*left]) && !speaks_of_a_spread(*inputs[*left])))
     return;
   placed.pairs.emplace_back(a, *left);
   placed.free_rows.clear();

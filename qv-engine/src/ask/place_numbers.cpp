@@ -92,6 +92,11 @@ bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) cons
     return std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return lex(Lex::odds_nouns).contains(t.text); });
   };
   if (n.pct && says_odds()) return false;
+  // "3 heads in a row" counts things: no odds, which are told "3 to 1", "odds of 3" or "3:1".
+  const std::size_t next = n.token + 1;
+  const bool counts_a_noun = next < t_.size() && t_[next].kind == TokenKind::Word && !is_stop_word(t_[next].text) &&
+                             !lex(Lex::odds_nouns).contains(t_[next].text) && t_[next].text != "against";
+  if (counts_a_noun && says_odds()) return false;
   // "defaults 4/60" counts what happened: no level an interval is given at.
   if (n.share_of_a_whole && is_level(in)) return false;
   // "the value c, 0 < c < 1": a number outside the bounds the meaning sets is another quantity's.

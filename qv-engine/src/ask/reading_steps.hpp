@@ -384,6 +384,8 @@ class ReadingSteps {
                                const std::vector<const ProcedureInput*>& inputs,
                                const std::vector<std::vector<float>>& s) const;
   void place_lists(std::vector<ListCandidate>& candidates);
+  bool speaks_of_a_spread(const ProcedureInput& in);
+  static bool is_spread_input(const ProcedureInput& in);
   static std::optional<std::vector<std::pair<std::size_t, std::size_t>>> only_reading_by_best_words(const std::vector<std::vector<float>>& s);
   static Assignment reading_by_elimination(const std::vector<std::vector<float>>& s);
   bool is_share_input(const ProcedureInput& in);
