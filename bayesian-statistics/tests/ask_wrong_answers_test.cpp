@@ -275,11 +275,13 @@ TEST(AskWrongAnswers, StandardUncertaintiesOfTheOutputsAreNotTheirCovariance) {
 }
 
 // A count of things ("3 heads") is no odds, even as the one number left; a list the question never calls a spread,
-// left to the inputs' order, is no list of uncertainties.
+// left to the inputs' order, is no list of uncertainties; a rank test's "U" asks for no uncertainty.
 TEST(AskWrongAnswers, ValuesThatAreNotWhatTheOneInputLeftTakes) {
   const ask_result_case::Case cases[] = {
       {"A coin is fair. What's the chance of 3 heads in a row?", "", ""},
       {"Values 20, 15 and 10, then 6.2, 7.5 and 9.1. Pooled mean?", "", ""},
+      // "U" of a rank test is no uncertainty "u".
+      {"Mann-Whitney U for 3 5 7 vs 2 4 6", "", ""},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

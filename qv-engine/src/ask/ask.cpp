@@ -229,6 +229,13 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
         out.push_back(word(t, std::string(std::string_view(part))));
       continue;
     }
+    // "the combined u", "-> u", "u of x^3": a lone small "u" where a quantity is asked is the uncertainty;
+    // "Mann-Whitney U" names a statistic, and "u = 0.2", "u(x)" state or call one.
+    const bool asked_next = i + 1 == tokens.size() || ends_sentence(tokens[i + 1]) || tokens[i + 1].text == "of";
+    if (t.kind == TokenKind::Word && t.raw == "u" && asked_next) {
+      out.push_back(word(t, lex(Lex::uncertainty_words).words().front()));
+      continue;
+    }
     // "u(area)", "Var(revenue)": a quantity's call on a word is that quantity of it, unless the call is given a value;
     // a probability's call is read as notation, and letters written together ("u(AB)") as a product.
     const auto called = t.kind == TokenKind::Word ? lex(Lex::quantity_calls).value_of(t.text) : std::nullopt;
