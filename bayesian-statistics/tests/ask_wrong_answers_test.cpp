@@ -458,6 +458,18 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       {"kl(posterior||prior), where the posterior is normal with mean 2.5 and sd 0.4 and the prior normal with mean 0 "
        "and sd 5",
        "kl_divergence_normal", "kl_1_to_2"},
+      // "The probability of observing" the counts is that of data seen, not of a course taken: no logarithm.
+      {"Under a Dirichlet(1, 1, 1) prior on the proportions of mild, moderate and severe cases, what is the "
+       "probability of observing 12 mild, 5 moderate and 3 severe cases?",
+       "dirichlet_multinomial_evidence", "probability"},
+      // A verdict written beside the thing it was given on is given, as a "who" clause is; asked alone it is asked.
+      {"Our weld inspection detects 92% of cracked welds and correctly passes 97% of crack-free welds. If 1.5% of "
+       "welds are cracked, what's the chance that a weld flagged as cracked really is cracked?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"sensitivity 92%, specificity 97%, prevalence 1.5%: what's the chance that a flagged weld is cracked?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"sensitivity 92%, specificity 97%, prevalence 1.5%: what's the chance that the alarm fired?",
+       "diagnostic_test_predictive_values", "p_positive"},
   };
   const char* interval = "Laplace approximation of Beta(12, 8): 95% interval?";
   EXPECT_NE(text_of(ask(interval), "target"), "laplace_sd") << interval;
@@ -680,10 +692,16 @@ TEST(AskWrongAnswers, ThousandsSeparatedByCommasAreOneValue) {
 }
 
 // "4/60" counts what happened, and no interval's level; "at which" asks no question of which thing; a scale word
-// after a value and its uncertainty is the unit of both, not a scale of the uncertainty alone.
+// after a value and its uncertainty is the unit of both, not a scale of the uncertainty alone; values told in
+// short-form hours are durations; a percentage before a named value is that value's level, and no spread; each
+// sign of a run of test results is counted, the first after its label too.
 TEST(AskWrongAnswers, CountsAndScalesKeepTheirPlace) {
   const ask_result_case::Case cases[] = {
       {"beta post sd a=2 b=38 defaults 4/60", "beta_binomial_posterior", "posterior_sd"},
+      {"exponential lifetimes, prior gamma shape 1 rate 500 on the failure rate, times to failure 320 410 150 600 "
+       "hrs. posterior rate parameter?",
+       "gamma_exponential_posterior", "post_rate"},
+      {"how many MC draws for 95% half-width 0.05 on the mean?", "", ""},
       // "at which" opens a clause of the asked probability, no question of which action.
       {"Payoffs [[100, −20], [30, 30]]. Find the probability of state 1 at which the two actions have equal expected "
        "value.",
@@ -694,6 +712,11 @@ TEST(AskWrongAnswers, CountsAndScalesKeepTheirPlace) {
                       "concurrent users. What's the relative uncertainty of the squared term?");
   EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
   EXPECT_EQ(text_of(r, "inputs"), R"({"x":3.2,"ux":0.1,"exponent":2.0})");
+  const Value level = ask("how many MC draws for 95% half-width 0.05, sd 2?");
+  EXPECT_EQ(text_of(level, "inputs"), R"({"sigma":2.0,"half_width":0.05,"level":0.95})");
+  const Value signs = ask("P(D) = 0.02, Se = 0.80, Sp = 0.97; independent results +, +, -. P(D | results)?");
+  EXPECT_EQ(text_of(signs, "inputs"),
+            R"({"prevalence":0.02,"sensitivity":0.8,"specificity":0.97,"positives":2,"negatives":1})");
 }
 
 // The side a question states, of a comparison or of a threshold, chooses the result; a reading that has no

@@ -284,6 +284,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(numbered_action_nouns, Words)           \
   X(numbered_state_nouns, Words)            \
   X(numbered_state_openers, Words)          \
+  X(observing_verbs, Words)                 \
   X(occasion_nouns, Words)                  \
   X(occasion_openers, Words)                \
   X(odds_made_other, Words)                 \

@@ -73,10 +73,11 @@ struct NameSaid {
 namespace {
 
 // "the expected value of approving", "the expected value of the better option": the asked quantity is said of a
-// course of action, or of an action.
+// course of action, or of an action; "the probability of observing 12 cases" is said of data seen, of no course.
 bool asked_of_a_course(const PhraseWords& asked) {
   if (asked.connector != "of" || asked.tail.empty()) return false;
   const std::string& w = asked.tail.front();
+  if (lex(Lex::observing_verbs).contains(spell_symbol(w))) return false;
   const std::vector<std::string>& endings = lex(Lex::course_endings).words();
   const auto an_action = [](const std::string& t) { return lex(Lex::numbered_action_nouns).contains(spell_symbol(t)); };
   return (utf8_length(w) > 5 &&

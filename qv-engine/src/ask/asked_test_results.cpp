@@ -128,6 +128,25 @@ const ProcedureOutput* one_minus(const Procedure& p, const ProcedureOutput& of) 
   return nullptr;
 }
 
+namespace {
+
+// "a weld flagged as cracked", "a flagged weld": a verdict written as a participle beside the thing it was given
+// on describes that thing, as a clause opened by "who" would; "the chance that the alarm fired" asks for it.
+bool verdict_said_of_a_thing(const Tokens& tokens, std::size_t i) {
+  if (!tokens[i].text.ends_with("ed")) return false;
+  const auto article = [&](std::size_t k) { return lex(Lex::articles).contains(tokens[k].text); };
+  const auto thing = [&](std::size_t k) {
+    return k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text) &&
+           !lex(Lex::chance_nouns).contains(tokens[k].text);
+  };
+  const bool after_it = i >= 2 && article(i - 2) && thing(i - 1) && i + 1 < tokens.size() &&
+                        tokens[i + 1].kind == TokenKind::Word;
+  const bool before_it = i >= 1 && article(i - 1) && thing(i + 1);
+  return after_it || before_it;
+}
+
+}  // namespace
+
 // "If someone screens positive, how likely is it that they have the condition?": a test result said in a clause
 // of what has happened ("if", "who", "once" …) is what the asked probability is given, not its event. A result
 // that is the probability of that test result, or one given the other result, is then not asked; the one written
@@ -156,7 +175,8 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
     const std::vector<std::string>& results = lex(Lex::test_results).words();
     const bool about_a_result =
         std::any_of(results.begin(), results.end(), [&](const std::string& r) { return own.contains(r); });
-    if (!about_a_result || !(reported || opened_as_given(tokens, i, Lex::given_openers))) continue;
+    const bool described = (flagged || cleared) && verdict_said_of_a_thing(tokens, i);
+    if (!about_a_result || !(reported || described || opened_as_given(tokens, i, Lex::given_openers))) continue;
     const ProcedureOutput* given_it = nullptr;
     bool of_absence = false;
     for (const ProcedureOutput& out : p.outputs)

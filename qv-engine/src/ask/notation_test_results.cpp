@@ -26,7 +26,8 @@ void NotationSteps::results_written_as_signs() {
            (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Number);
   };
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    if (!sign(k) || (k > 0 && t_[k - 1].kind != TokenKind::Symbol)) continue;
+    // A sign after a number adds to it; one after a label ("results +, +, -") opens the run.
+    if (!sign(k) || (k > 0 && t_[k - 1].kind == TokenKind::Number)) continue;
     std::vector<std::size_t> run{k};
     while (is_symbol(t_, run.back() + 1, ",") && sign(run.back() + 2)) run.push_back(run.back() + 2);
     if (run.size() < 2) continue;

@@ -261,14 +261,15 @@ void ReadingSteps::other_hypothesis_value(const std::vector<StatedNumber>& nums,
   std::erase(placed.free_columns, b);
 }
 
-// "a 95% half-width of 0.1", "the 99% margin = 2": the token of the value a percentage's words name, stated
-// right after them.
+// "a 95% half-width of 0.1", "the 99% margin = 2", "95% half-width 0.05": the token of the value a percentage's
+// words name, stated right after them.
 std::optional<std::size_t> ReadingSteps::value_named_after(const StatedNumber& n) const {
   if (!n.pct) return std::nullopt;
   const std::size_t name = n.token + 2;
   for (std::size_t k = name; k + 1 < t_.size() && k < name + 4; ++k) {
     const bool states = t_[k].text == "of" || t_[k].raw == "=";
     if (states && k > name && t_[k + 1].kind == TokenKind::Number) return k + 1;
+    if (k > name && t_[k].kind == TokenKind::Number && !notation::is_symbol(t_, k + 1, "%")) return k;
     if (t_[k].kind != TokenKind::Word) break;
   }
   return std::nullopt;

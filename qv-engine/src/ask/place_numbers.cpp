@@ -157,8 +157,8 @@ void ReadingSteps::numbers() {
   counts_of_the_noun_after(nums, inputs, s);
   std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
   for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
-  // "a 95% half-width of 0.1": a percentage whose words fit the input the value named after it fits is the level
-  // that value is given at, when the capability takes one.
+  // "a 95% half-width of 0.1", "95% half-width 0.05": a percentage whose words name a value that fits an input is
+  // the level that value is given at, when the capability takes one.
   const bool takes_level =
       std::any_of(inputs.begin(), inputs.end(), [&](const ProcedureInput* in) { return is_level(*in); });
   for (std::size_t a = 0; a < nums.size() && takes_level; ++a) {
@@ -167,9 +167,8 @@ void ReadingSteps::numbers() {
         std::find_if(nums.begin(), nums.end(), [&](const StatedNumber& n) { return named == n.token; });
     if (value == nums.end()) continue;
     const std::vector<float>& fits = s[static_cast<std::size_t>(value - nums.begin())];
-    bool fit_alike = false;
-    for (std::size_t b = 0; b < inputs.size(); ++b) fit_alike = fit_alike || (s[a][b] > 0.0f && fits[b] > 0.0f);
-    if (fit_alike) std::fill(s[a].begin(), s[a].end(), 0.0f);
+    if (std::any_of(fits.begin(), fits.end(), [](float v) { return v > 0.0f; }))
+      std::fill(s[a].begin(), s[a].end(), 0.0f);
   }
   Assignment placed = assign_values(s, kPlacingMargin);
   for (std::size_t a : restated) std::erase(placed.free_rows, a);
