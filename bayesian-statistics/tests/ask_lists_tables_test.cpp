@@ -634,6 +634,11 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "0.2, 0.5 and 0.3. Which plan has the higher expected payoff?",
        "expected_value_decision",
        {{"payoffs", "[[120, 40, -60], [50, 50, 10]]"}, {"probabilities", "[0.2, 0.5, 0.3]"}}},
+      // The first state asked by a word made from its own ("failure" of "if it fails").
+      {"Should we overhaul a gearbox now? If we overhaul, the payoff is -20 whether or not it would have failed. If "
+       "we don't, the payoff is -100 if it fails and 0 if it doesn't. At what probability of failure are the two "
+       "choices equally good?",
+       "break_even_probability", {{"payoffs", "[[-20, -20], [-100, 0]]"}}},
       // So is one told for every state after its "if".
       {"if we expand we make 90 in a boom and lose 30 in a bust, if we wait we get 15 either way. at what "
        "probability of a boom are both choices equally good",

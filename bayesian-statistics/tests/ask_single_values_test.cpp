@@ -786,6 +786,17 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       // A share that makes no whole count is no count.
       {"Prior Beta(1, 1). 6.3% of 400 visitors converted. What is the posterior mean conversion rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"trials":400})", "NEEDS_INPUT"},
+      // The things of the total "with" what is counted; failures count only where the failure rate is asked.
+      {"We ran 30 demonstration tests with zero failures. What's the upper limit of the 95% Jeffreys interval for "
+       "the failure probability?",
+       "jeffreys_interval", R"({"successes":0,"trials":30,"level":0.95})", "SOLVED"},
+      {"40 patients with 12 responders, Beta(1, 1) prior. Posterior mean response rate?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":40})", "SOLVED"},
+      {"30 tests with 2 failures. Lower limit of the 95% Jeffreys interval for the success probability?",
+       "jeffreys_interval", R"({"level":0.95})", "NEEDS_INPUT"},
+      {"We tested 30 units and found 2 failures. Lower limit of the 95% Jeffreys interval for the success "
+       "probability?",
+       "jeffreys_interval", R"({"trials":30,"level":0.95})", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -405,6 +405,7 @@ void ReadingSteps::words_after_asked_phrase() {
   for (const std::string& w : subject()) d.insert(w);
   // "how probable is the alternative": a hypothesis by its everyday name, when the asked result is about it.
   WordSet target_words;
+  std::vector<std::string> first_state_stems;
   // "above what probability of infection should we treat?": the probability at which a decision changes is that of
   // the condition the decision is about, which the question names in its own words. Where the question names
   // states of its own ("with weak sales"), only the first one's words are that condition.
@@ -418,9 +419,14 @@ void ReadingSteps::words_after_asked_phrase() {
       named_as_a_threshold = named_as_a_threshold || holds_any(words, Lex::threshold_result_words);
       d.extend(words);
     }
-    // "above what probability of high demand": a result about state 1 asked of that state by its name.
+    // "above what probability of high demand": a result about state 1 asked of that state by its name, or by a
+    // word made from it ("the probability of failure" of a state told "if it fails").
     if (out->meaning.find("state 1") != std::string::npos)
-      for (const std::string& w : first_state_words_) d.insert(spell_symbol(w));
+      for (const std::string& w : first_state_words_) {
+        d.insert(spell_symbol(w));
+        constexpr std::size_t kStem = 4;
+        if (utf8_length(spell_symbol(w)) >= kStem) first_state_stems.push_back(spell_symbol(w));
+      }
   }
   const auto names_target_hypothesis = [&](const std::string& part) {
     const std::optional<std::string_view> h = hypothesis_symbol(part);
@@ -469,8 +475,12 @@ void ReadingSteps::words_after_asked_phrase() {
         return kin.size() > 1 && std::any_of(kin.begin(), kin.end(), in_target);
       };
       // "the sd of revenue" for a revenue the question calls a product names that product.
+      const auto made_from_first_state = [&] {
+        return std::any_of(first_state_stems.begin(), first_state_stems.end(),
+                           [&](const std::string& stem) { return part.starts_with(stem); });
+      };
       const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair ||
-                         names_operation() || is_own_name_for_result(part);
+                         names_operation() || is_own_name_for_result(part) || made_from_first_state();
       // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
       const bool letter = utf8_length(part) == 1;
       // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and

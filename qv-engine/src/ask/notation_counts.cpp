@@ -369,7 +369,7 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::share_after_its_tot
 }
 
 // "We germinated 80 seeds and 61 sprouted", "out of 60 users, 39 preferred it", "we surveyed 80 ponds and found
-// frogs in 23 of them", "in a batch of 200 parts we found 8 defective": the total told first at `n`, then in the same
+// frogs in 23 of them", "in a batch of 200 parts we found 8 defective", "30 tests with 2 failures": the total told first at `n`, then in the same
 // sentence the count of those that did something, or that were found; the count's token.
 std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const {
   constexpr std::size_t kReach = 8;       // tokens between the total and its count
@@ -392,6 +392,9 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
   const bool back = (is_word(t_, *count + 1, "of") && is_word_in(t_, *count + 2, Lex::back_references)) ||
                     (is_word(t_, *count - 2, "of") && is_word_in(t_, *count - 1, Lex::back_references));
   const bool found = is_word_in(t_, *count - 1, Lex::finding_verbs);
+  // "30 tests with 2 failures", "40 patients with 12 responders": the things of the total having what is counted.
+  constexpr std::size_t kWithReach = 4;  // "30 demonstration tests with zero failures"
+  const bool having = is_word(t_, *count - 1, "with") && *count <= n + kWithReach;
   // "served it 8 times and she ate it 6 times", "played 10 games and won 7 games": the count names what it counts
   // as the total does.
   const auto noun_after = [&](std::size_t k) {
@@ -404,7 +407,7 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
   // "Out of 100 chicks hatched on our farm this spring, 58 were female": farther off, only a clause of their own.
   const bool clause = deed_after(*count) && (joined || out_of);
   if (*count > n + kReach && !clause) return std::nullopt;
-  if (!(back || found || same_noun || done || clause)) return std::nullopt;
+  if (!(back || found || same_noun || done || clause || having)) return std::nullopt;
   return count;
 }
 
@@ -416,7 +419,8 @@ void NotationSteps::counts_after_their_total() {
     const std::optional<std::size_t> count = count_after_total(n);
     if (!count) continue;
     // "60 seeds from a new batch and 45 came up" is still what was seen, to a capability that takes nothing to come.
-    if (counts_the_other_outcome(*count, *count + 1) || (speaks_of_future(n, *count) && takes_counts_to_come))
+    // The noun after the count says what it counts ("found 2 failures").
+    if (counts_the_other_outcome(*count, *count + 2) || (speaks_of_future(n, *count) && takes_counts_to_come))
       continue;
     give(*observed.successes, InputValue{static_cast<std::int64_t>(t_[*count].value)});
     give(*observed.trials, InputValue{static_cast<std::int64_t>(t_[n].value)});
