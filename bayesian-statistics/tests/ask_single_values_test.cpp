@@ -139,6 +139,17 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"A Bayes factor of 3 favours the new method. I was 40% convinced it works beforehand. How convinced should I be "
        "now?",
        "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.4})", "SOLVED"},
+      // So is how sure one was of the alternative.
+      {"A paper reports a Bayes factor of 0.3 in favour of the alternative. Before reading it I was 70% sure the "
+       "alternative was true. What are my posterior odds of H1 versus H0 now?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":0.3,"prior":0.7})", "SOLVED"},
+      // A word that the value is rough stands between a label and its value, which the label then names.
+      {"Each run of my simulation gives a peak load with standard deviation about 4.2 kN. How many runs do I need so "
+       "that the 95% interval on the mean peak load has a half-width of 0.1 kN?",
+       "monte_carlo_sample_size", R"({"sigma":4.2,"half_width":0.1,"level":0.95})", "SOLVED"},
+      // "x" names the observations of a normal model as "y" does.
+      {"μ ~ N(0, 1²); x_i | μ ~ N(μ, 0.5²); x = (0.3, -0.1, 0.6). Var(μ | x)?", "normal_normal_posterior",
+       R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":0.5,"data":[0.3,-0.1,0.6]})", "SOLVED"},
       // A binomial model written out states its trials, and a value of the variable it models the successes;
       // of the trials to come for a capability that counts only those.
       {"θ ~ Beta(1, 3), y | θ ~ Binomial(30, θ), y = 11. Posterior mean of θ?", "beta_binomial_posterior",

@@ -49,6 +49,10 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},
       {"The Bayes factor is 2.5 in favour of the null; prior probability of H1 0.4. Posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "2.5"},
+      // How sure one was of the null is no prior of the alternative.
+      {"A paper reports a Bayes factor of 0.3 in favour of the alternative. Before reading it I was 70% sure the "
+       "null was true. What are my posterior odds of H1 versus H0 now?",
+       "posterior_from_bayes_factor", "prior", "0.7"},
       // A width said whole, or without "half", spans both sides: it is no half-width.
       {"A reading lies somewhere in a band of total width 1.2, rectangular distribution. Standard uncertainty?",
        "type_b_standard_uncertainty", "half_width", "1.2"},

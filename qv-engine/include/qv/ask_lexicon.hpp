@@ -55,6 +55,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(bayes_factor_symbols, Words)            \
   X(being_infinitives, Words)               \
   X(being_verbs, Words)                     \
+  X(belief_adjectives, Words)               \
   X(below_words, Words)                     \
   X(better_choice_marks, Words)             \
   X(better_end_words, Words)                \

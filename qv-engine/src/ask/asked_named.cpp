@@ -1,6 +1,6 @@
 // Outputs a question names outright: by their meaning's words, their symbol spelled out or its initials
-// ("positive predictive value", "PPV", "maximum likelihood estimate"), or by a call written as their meaning
-// writes it ("KL(N1 || N2)", "P(condition | positive)").
+// ("positive predictive value", "PPV", "maximum likelihood estimate"). Calls written as a meaning writes them are
+// read in asked_calls.cpp.
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -202,9 +202,15 @@ bool states_a_value(const Procedure& p, const Tokens& tokens, std::size_t last) 
         tokens[close + 1].raw == "=")
       last = close;
   }
-  for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2; ++k) {
+  // "a standard deviation about 4.2", "a mean of roughly 5": a word that the value is rough stands aside.
+  std::size_t rough = 0;
+  for (std::size_t k = last + 1; k < tokens.size() && k <= last + 2 + rough; ++k) {
+    if (lex(Lex::approximation_words).contains(tokens[k].text)) {
+      ++rough;
+      continue;
+    }
     if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List)
-      return !(k == last + 2 && result_taken_of_value(p, tokens, k).has_value());
+      return !(k == last + 2 + rough && result_taken_of_value(p, tokens, k).has_value());
     // "posterior Beta(6, 4)": parameters written onto the name state the distribution it is.
     const bool joins = tokens[k].raw == "=" || tokens[k].raw == ":" || lex(Lex::value_joins).contains(tokens[k].text) ||
                        (tokens[k].raw == "(" && !tokens[k].space_before);
@@ -568,195 +574,6 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
   for (const ProcedureOutput* out : named)
     if (symbol_run_written(written, python_lower(out->symbol), p) == longest) literal.push_back(out);
   return literal.size() == 1 ? literal : named;
-}
-
-namespace {
-
-// The two arguments of a divergence written between them ("KL(Q || P)", "KL(N2 || N1)"), as the call's
-// positions; none for any other call.
-std::optional<std::pair<std::size_t, std::size_t>> divergence_arguments(const std::vector<std::string>& call) {
-  if (call.size() != 7 || call[1] != "(" || call[3] != "|" || call[4] != "|" || call[6] != ")") return std::nullopt;
-  return std::pair<std::size_t, std::size_t>{2, 5};
-}
-
-// Where a text first names a letter outside its calls ("P is Beta(4, 4)"); a lower-case "a" is the article.
-std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std::string& letter) {
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].kind == TokenKind::Word && i + 1 < t.size() && t[i + 1].raw == "(" && !t[i + 1].space_before) {
-      for (int depth = 0; ++i < t.size();) {
-        if (t[i].raw == "(") ++depth;
-        if (t[i].raw == ")" && --depth == 0) break;
-      }
-      continue;
-    }
-    if (t[i].kind == TokenKind::Word && t[i].text == letter && t[i].raw != "a") return i;
-  }
-  return std::nullopt;
-}
-
-// A divergence between two letters or names ("KL(Q || P)", "KL(posterior || prior)") is between the
-// distributions they name, numbered in the order the text names them ("P is Beta(4, 4) and Q is Beta(1, 1)":
-// KL(2 || 1)), as the distributions fill numbered inputs in the order written. The letters stay when the text
-// does not name both.
-void number_divergence_letters(const Tokens& t, std::vector<std::string>& call) {
-  const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(call);
-  if (!args) return;
-  std::string& first = call[args->first];
-  std::string& second = call[args->second];
-  const auto letter = [](const std::string& w) {
-    return in_small_latin_letters(w);
-  };
-  if (!letter(first) || !letter(second) || first == second) return;
-  const std::optional<std::size_t> first_at = first_named_outside_calls(t, first);
-  const std::optional<std::size_t> second_at = first_named_outside_calls(t, second);
-  if (!first_at || !second_at) return;
-  first = *first_at < *second_at ? "1" : "2";
-  second = *first_at < *second_at ? "2" : "1";
-}
-
-}  // namespace
-
-// The calls written in a text ("KL(N1 || N2)"), each as its tokens' lower-cased texts from the name to the
-// closing bracket ("‖" as "||"). A call given a value ("P(A|B) = 0.3") states an input, and is left out.
-std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
-  std::vector<std::vector<std::string>> calls;
-  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-    if (t[i].kind != TokenKind::Word || t[i + 1].raw != "(" || t[i + 1].space_before) continue;
-    std::vector<std::string> call{t[i].text};
-    int depth = 0;
-    std::size_t k = i + 1;
-    std::size_t distributions = 0;
-    for (; k < t.size(); ++k) {
-      // "KL(N(0, 1) || N(1, 2²))": a distribution written with its parameters is one argument, numbered in the
-      // order written, as its parameters fill the numbered inputs.
-      const bool opens = k + 1 < t.size() && !t[k + 1].space_before &&
-                         (t[k + 1].kind == TokenKind::List || t[k + 1].raw == "(");
-      if (depth == 1 && opens && lex(Lex::distribution_call_names).contains(t[k].text)) {
-        call.push_back(std::to_string(++distributions));
-        ++k;
-        for (int inner = t[k].raw == "(" ? 1 : 0; inner > 0 && k + 1 < t.size();) {
-          ++k;
-          if (t[k].raw == "(") ++inner;
-          if (t[k].raw == ")") --inner;
-        }
-        continue;
-      }
-      if (t[k].raw == "‖") call.push_back("|");
-      call.push_back(t[k].raw == "‖" ? "|" : t[k].text.empty() ? t[k].raw : t[k].text);
-      if (t[k].raw == "(") ++depth;
-      if (t[k].raw == ")" && --depth == 0) break;
-    }
-    // "KL(N1 || N2) = ?" asks for the call's value.
-    const bool asked_for = k + 2 < t.size() && t[k + 2].raw == "?";
-    const bool given =
-        k + 1 < t.size() && (t[k + 1].raw == "=" || t[k + 1].raw == ":" || t[k + 1].text == "is") && !asked_for;
-    number_divergence_letters(t, call);
-    if (depth == 0 && !given) calls.push_back(std::move(call));
-  }
-  return calls;
-}
-
-std::optional<WrittenProbability> conditional_probability(const std::vector<std::string>& call) {
-  if (call.size() < 4 || !is_probability_call(call.front())) return std::nullopt;
-  WrittenProbability written;
-  std::vector<std::string>* part = &written.event;
-  bool value = false;
-  for (std::size_t k = 2; k + 1 < call.size(); ++k) {
-    const std::string& w = call[k];
-    if (w == "|") {
-      part = &written.given;
-      value = false;
-    } else if (w == "=") {
-      value = true;
-    } else if (w == ",") {
-      value = false;
-    } else if (!value) {
-      part->push_back(spell_symbol(w));
-    }
-  }
-  if (part != &written.given || written.event.empty() || written.given.empty()) return std::nullopt;
-  return written;
-}
-
-namespace {
-
-// "p(k = 17 | n = 30)" is the probability "P(k | n, alpha, beta)" that a meaning writes: the same event, given
-// some of its conditions.
-bool same_probability(const std::vector<std::string>& asked, const std::vector<std::string>& own) {
-  const std::optional<WrittenProbability> a = conditional_probability(asked);
-  const std::optional<WrittenProbability> o = conditional_probability(own);
-  return a && o && a->event == o->event && std::all_of(a->given.begin(), a->given.end(), [&](const std::string& w) {
-           return std::find(o->given.begin(), o->given.end(), w) != o->given.end();
-         });
-}
-
-// A call with its numbered arguments by their numbers alone: "KL(2 || 1)" is the "KL(N2 || N1)" a meaning writes.
-// A question's call may name them in words as well, "KL(distribution 2 || distribution 1)", when it numbers two.
-std::vector<std::string> by_argument_numbers(const std::vector<std::string>& call, bool named_in_words = false) {
-  std::vector<std::string> numbered;
-  std::size_t numbers = 0;
-  for (std::string w : call) {
-    const std::size_t digits = w.find_first_of("0123456789");
-    const bool has_number =
-        digits != std::string::npos && w.find_first_not_of("0123456789", digits) == std::string::npos;
-    if (has_number) w.erase(0, digits);
-    const bool named_before = named_in_words && digits == 0 && !numbered.empty() &&
-                              std::isalpha(static_cast<unsigned char>(numbered.back()[0]));
-    if (has_number && named_before) {
-      numbered.pop_back();
-      ++numbers;
-    }
-    numbered.push_back(std::move(w));
-  }
-  return numbers >= 2 || !named_in_words ? numbered : by_argument_numbers(call);
-}
-
-}  // namespace
-
-// The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2. `loosely`
-// takes a conditional probability given fewer of its conditions, with their values, for the same.
-const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& tokens, bool loosely) {
-  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
-  if (asked.empty()) return nullptr;
-  const ProcedureOutput* only = nullptr;
-  for (const ProcedureOutput& out : p.outputs) {
-    const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
-    const bool written = std::any_of(own.begin(), own.end(), [&](const std::vector<std::string>& call) {
-      if (loosely)
-        return std::any_of(asked.begin(), asked.end(),
-                           [&](const std::vector<std::string>& a) { return same_probability(a, call); });
-      const auto written_as = [&](const std::vector<std::string>& form) {
-        return std::find(asked.begin(), asked.end(), form) != asked.end();
-      };
-      const auto written_numbered = [&] {
-        const std::vector<std::string> form = by_argument_numbers(call);
-        return std::any_of(asked.begin(), asked.end(),
-                           [&](const std::vector<std::string>& a) { return by_argument_numbers(a, true) == form; });
-      };
-      return call.size() > 3 && (written_as(call) || written_numbered());
-    });
-    if (!written) continue;
-    if (only) return nullptr;
-    only = &out;
-  }
-  return only;
-}
-
-// "KL(Q || P)" after "P is …, Q is …" takes the distributions the other way round from the order they are
-// written in, which fills the numbered inputs: only a result that states its own order can answer it.
-bool divergence_turned_round(const Procedure& p, const Tokens& tokens) {
-  const auto turned = [](const std::vector<std::string>& call) {
-    const std::vector<std::string> numbered = by_argument_numbers(call);
-    const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
-    return args && numbered[args->first] == "2" && numbered[args->second] == "1";
-  };
-  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
-  if (std::none_of(asked.begin(), asked.end(), turned)) return false;
-  return std::none_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) {
-    const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
-    return std::any_of(own.begin(), own.end(),
-                       [](const std::vector<std::string>& call) { return divergence_arguments(call).has_value(); });
-  });
 }
 
 }  // namespace qv::asked

@@ -47,6 +47,14 @@ bool ReadingSteps::states_another_quantity(std::size_t value_token, const std::v
     if (!of) break;
     if (hypothesis_symbol(t_[k].text)) label.push_back(t_[k].text);
   }
+  // "70% sure the null was true", "0.6 confident in H1": the hypothesis a belief of that degree is in.
+  const std::size_t belief = value_token + (is_percent(value_token) ? 2 : 1);
+  if (notation::is_word_in(t_, belief, Lex::belief_adjectives))
+    for (std::size_t k = belief + 1; k < t_.size() && k <= belief + 3 && t_[k].kind == TokenKind::Word; ++k)
+      if (hypothesis_symbol(t_[k].text)) {
+        label.push_back(t_[k].text);
+        break;
+      }
   // "odds of 3 against.": the value is for the other side ("3 against H0" says whom it speaks against).
   const std::size_t after = value_token + 1;
   const bool against_alone = after < t_.size() && t_[after].text == "against" &&
