@@ -1133,6 +1133,10 @@ TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
       // The capability's own function written out, and the uniform inputs it assumes, state no values.
       {"G(x) = ∏ (|4x_i − 2| + a_i)/(1 + a_i), a = (1, 2, 5), x_i ~ U(0, 1). Var G = ?", "sobol_indices_g_function",
        "variance", true, "<absent>"},
+      // A ratio the story's priors are on is its topic, no quotient the question asks for.
+      {"Two priors on the log hazard ratio: N1 with mean 0 and SD 1, N2 with mean 0.5 and SD 1.5. What's "
+       "KL(N1 || N2)?",
+       "kl_divergence_normal", "kl_1_to_2", true, "<absent>"},
       // The noun after a written distribution says what the notation is, whatever the capability calls it.
       {"Find the 95% highest density interval of a Beta(5, 15) distribution.", "beta_hdi", "lower", false,
        "<absent>"},

@@ -293,6 +293,10 @@ TEST(AskValueClauses, AValueWithAUnitGoesOnAMeasuredQuantity) {
        R"({"prior_mean":500.0,"prior_sd":4.0,"sigma":6.0,"sample_mean":503.0,"n":16,"level":0.95})", "SOLVED"},
       {"Sensitivity 90 kg, specificity 95%, prevalence 1%. PPV?", "diagnostic_test_predictive_values",
        R"({"prevalence":0.01,"specificity":0.95})", "NEEDS_INPUT"},
+      // A concentration per decilitre is measured as any other.
+      {"Serum creatinine was measured as 1.2 mg/dL with a standard uncertainty of 0.1. What's the standard "
+       "uncertainty of ln(creatinine)?",
+       "uncertainty_function", R"({"x":1.2,"ux":0.1,"function":"ln"})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

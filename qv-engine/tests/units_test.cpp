@@ -67,6 +67,7 @@ TEST(ParseUnit, ReadsDimensionsFactorsAndOffsets) {
       {"cal", energy, 4.184, 0},
       {"Cal", energy, 4184, 0},
       {"mmHg", dim({{kMass, {1, 1}}, {kLength, {-1, 1}}, {kTime, {-2, 1}}}), 133.322387415, 0},
+      {"dL", dim({{kLength, {3, 1}}}), 0.0001, 0},
       {"\u03A9", dim({{kMass, {1, 1}}, {kLength, {2, 1}}, {kTime, {-3, 1}}, {kCurrent, {-2, 1}}}), 1, 0},
       {"mol", dim({{kAmount, {1, 1}}}), 1, 0},
       {"cd", dim({{kLuminous, {1, 1}}}), 1, 0},

@@ -99,8 +99,13 @@ void ReadingSteps::unmentioned_words() {
     // "launch a product or not": a thing of that name, which an operation "of" its terms is not.
     const bool a_thing = i > 0 && lex(Lex::indefinite_articles).contains(t_[i - 1].text) &&
                          !(i + 1 < t_.size() && t_[i + 1].text == "of");
-    if (is_operation_noun(s) && !names_a_kind && !a_thing && !mentions(s) && !computes_operation(operation_kin(s)) &&
-        !counted_in_the_story(s))
+    // "two priors on the log hazard ratio: …": a quantity named by the words before the noun, told before the
+    // question, is what the story is about, not an operation it asks for ("the risk difference between …" is one).
+    const bool operands_after = i + 1 < t_.size() && (t_[i + 1].text == "of" || t_[i + 1].text == "between");
+    const bool topic = i > 0 && i < asked_from && t_[i - 1].kind == TokenKind::Word &&
+                       !is_stop_word(t_[i - 1].text) && !operands_after;
+    if (is_operation_noun(s) && !names_a_kind && !a_thing && !topic && !mentions(s) &&
+        !computes_operation(operation_kin(s)) && !counted_in_the_story(s))
       return doubt_word(s);
   }
   auto [start, end] = question_span(t_);

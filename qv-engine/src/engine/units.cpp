@@ -76,7 +76,7 @@ struct TableRow {
 };
 
 //                                 kg  m  s  A  K mol cd rad
-constexpr std::array<TableRow, 49> kUnitTable{{
+constexpr std::array<TableRow, 50> kUnitTable{{
     {"%", {{0, 0, 0, 0, 0, 0, 0, 0}, 0.01, false}},
     {"A", {{0, 0, 0, 1, 0, 0, 0, 0}, 1, true}},
     {"C", {{0, 0, 1, 1, 0, 0, 0, 0}, 1, true}},
@@ -126,6 +126,8 @@ constexpr std::array<TableRow, 49> kUnitTable{{
     {"VAr", {{1, 2, -3, 0, 0, 0, 0, 0}, 1, true}},
     {"mho", {{-1, -2, 3, 2, 0, 0, 0, 0}, 1, false}},
     {"mmHg", {{1, -1, -2, 0, 0, 0, 0, 0}, 133.322387415, false}},
+    // The decilitre of clinical concentrations ("mg/dL"); no other unit takes the deci prefix.
+    {"dL", {{0, 3, 0, 0, 0, 0, 0, 0}, 0.0001, false}},
 }};
 
 struct Prefix {
