@@ -901,6 +901,12 @@ TEST(AskQuestion, TheHypothesisABayesFactorFavours) {
   // An alternative bounded by a value ("H1: μ ≠ 5") states the null's value, and no other input's.
   expect_answered({"x̄ = 5.3, n = 20, σ = 2, prior sd 1, H₁: μ ≠ 5. BF₁₀?", "bayes_factor_normal_mean",
                    R"({"sample_mean":5.3,"n":20.0,"sigma":2.0,"mu0":5.0,"prior_sd":1.0})", "bf10", ""});
+  // Each hypothesis named in the question's own words, with the value the story told for it in brackets.
+  expect_answered({"Incoming lot check: if the supplier's process is in control the defect rate is 2%, if it has "
+                   "shifted it's 5%. We found 7 defective parts in a sample of 150. What is the Bayes factor for "
+                   "'shifted' (5%) versus 'in control' (2%)?",
+                   "bayes_factor_binomial_simple", R"({"successes":7,"trials":150,"p0":0.02,"p1":0.05})", "bf10",
+                   ""});
   const char* no_prior_sd = "x̄ = 5.3, n = 20, σ = 2, H₀: μ = 5 vs H₁: μ ≠ 5. Compute BF₁₀.";
   EXPECT_NE(text_of(ask(no_prior_sd), "outcome"), "SOLVED") << no_prior_sd;
   const char* no_bf01 = "Bayes factor in favour of H0 for H0: p = 0.5 vs H1: p = 0.7 with 12 successes in 20 trials?";

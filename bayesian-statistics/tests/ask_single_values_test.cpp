@@ -797,6 +797,9 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       // A share that makes no whole count is no count.
       {"Prior Beta(1, 1). 6.3% of 400 visitors converted. What is the posterior mean conversion rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"trials":400})", "NEEDS_INPUT"},
+      // The whole a count is in, named before its size.
+      {"We found 7 defective parts in a sample of 150. Beta(1, 1) prior. Posterior mean defect rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":150})", "SOLVED"},
       // The things of the total "with" what is counted; failures count only where the failure rate is asked.
       {"We ran 30 demonstration tests with zero failures. What's the upper limit of the 95% Jeffreys interval for "
        "the failure probability?",

@@ -167,7 +167,8 @@ void ReadingSteps::unmentioned_words() {
                    names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !is_own_name_for_result(s) &&
                    !told_group_words_.contains(s) && !operand_of_own_operation(i) && !said_as_a_verb(i) &&
-                   !names_a_labelled_group(i) && !names_the_chosen_items(s) && !counted_in_the_story(s) &&
+                   !names_a_labelled_group(i) && !names_a_value_told_before(i) && !names_the_chosen_items(s) &&
+                   !counted_in_the_story(s) &&
                    !notation::contrast_said(t_, i) && !noun_of_written_notation(i)) {
           return doubt_word(s);
         } else if (lex(Lex::result_nouns).contains(s) && index_.output_words.contains(s) && !mentioned &&
@@ -232,6 +233,21 @@ bool ReadingSteps::noun_of_written_notation(std::size_t i) const {
 // "the next battery we test": a word right after a person acting is that person's verb, no capability's noun.
 bool ReadingSteps::said_as_a_verb(std::size_t i) const {
   return i > 0 && t_[i - 1].kind == TokenKind::Word && lex(Lex::acting_persons).contains(t_[i - 1].text);
+}
+
+// "the Bayes factor for 'shifted' (5%) versus 'in control' (2%)": a word with a value in brackets after it, a value
+// the story told before the question, is the question's own name for what has that value.
+bool ReadingSteps::names_a_value_told_before(std::size_t i) const {
+  constexpr std::size_t kReach = 3;  // "'in control' (2%)": the closing quote and the bracket
+  std::size_t k = i + 1;
+  while (k < t_.size() && k <= i + kReach && t_[k].kind == TokenKind::Symbol && t_[k].raw != "(") ++k;
+  if (!notation::is_symbol(t_, k, "(") || k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Number) return false;
+  const std::size_t value = k + 1;
+  const bool pct = is_percent(value);
+  const std::size_t asked_from = question_span(t_).first;
+  for (std::size_t m = 0; m < asked_from; ++m)
+    if (t_[m].kind == TokenKind::Number && t_[m].value == t_[value].value && is_percent(m) == pct) return true;
+  return false;
 }
 
 // "model A", "machine 2": a noun followed by a group's letter or number names that group, not what a capability

@@ -31,7 +31,8 @@ bool spaced_count_of_a_total(const Tokens& t, std::size_t k) {
 
 }  // namespace
 
-// The end of "k <words> in|of|among|out of <n>" or "k/n" starting at the number k; the position of n.
+// The end of "k <words> in|of|among|out of <n>" (or "in a sample of <n>") or "k/n" starting at the number k; the
+// position of n.
 std::optional<std::size_t> count_total(const Tokens& t, std::size_t k) {
   // "p = 1/6" sets a letter equal to a fraction.
   const bool set_equal = k > 0 && is_symbol(t, k - 1, "=");
@@ -58,6 +59,8 @@ std::optional<std::size_t> count_total(const Tokens& t, std::size_t k) {
   if (!slash && !is_word_in(t, j, Lex::count_connectors)) return std::nullopt;
   ++j;
   for (std::size_t words = 0; words < 2 && is_word_in(t, j, Lex::count_fillers); ++words) ++j;
+  // "7 defective parts in a sample of 150": the whole named, then its size.
+  if (is_word_in(t, j, Lex::whole_nouns) && is_word(t, j + 1, "of")) j += 2;
   if (j < t.size() && t[j].kind == TokenKind::Number) return j;
   return std::nullopt;
 }

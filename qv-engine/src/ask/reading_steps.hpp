@@ -538,6 +538,7 @@ class ReadingSteps {
   bool noun_of_written_notation(std::size_t i) const;
   bool restates_the_asked_phrase(std::size_t i) const;
   bool names_a_labelled_group(std::size_t i) const;
+  bool names_a_value_told_before(std::size_t i) const;
   bool verdict_told_in_words(const std::string& name) const;
   void rival_capabilities();
   void values_still_to_come();
