@@ -642,6 +642,9 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"Under a Dirichlet(1, 1, 1) prior, what is the posterior mean of each colour's share after 12 red, 7 green "
        "and 1 blue?",
        "dirichlet_multinomial_posterior", R"({"alpha":[1.0,1.0,1.0],"counts":[12.0,7.0,1.0]})"},
+      // So does a word before each number; the label before the first name names the list.
+      {"Log evidences: Weibull -120.4, lognormal -118.9 and exponential -121.7. Posterior model probabilities?",
+       "posterior_model_probabilities", R"({"log_evidences":[-120.4,-118.9,-121.7]})"},
       // Lists named by one input each leave the list whose words name several ("samples") to the one left.
       {"A school's three year groups make up 40%, 35% and 25% of its students. Samples of 20, 15 and 10 students "
        "from the groups reported mean weekly study hours of 6.2, 7.5 and 9.1, with standard deviations 2.0, 2.4 and "

@@ -310,8 +310,11 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
                              t_[j + width].kind == TokenKind::Word && separates_items(j + width + 2) &&
                              is_category_word(j + width + 1);
   const std::string verb = verb_labelled ? t_[j + width].text : std::string();
+  // "Weibull −120.4, lognormal −118.9, gamma −121.7": or the category word before each number.
+  const bool named_before = !by_blanks && !labelled && !verb_labelled && j > 0 && is_category_word(j - 1) &&
+                            separates_items(j + width) && is_category_word(j + width + 1);
   std::optional<UnitReading> unit;
-  if (!by_blanks && !percents && !labelled && !verb_labelled && may_carry_unit(j)) {
+  if (!by_blanks && !percents && !labelled && !verb_labelled && !named_before && may_carry_unit(j)) {
     unit = read_unit_after(t_, j);
     if (unit && !separates_items(j + 1 + unit->token_count)) unit.reset();
   }
@@ -336,6 +339,10 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
     if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && lex(Lex::list_joiners).contains(t_[p].text)) {
       ++p;
       separated = last = true;
+    }
+    if (named_before) {
+      if (!is_category_word(p)) break;
+      ++p;
     }
     if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p] || !item_fits(p)) break;
     // "2 and 5, 7" does not end where "and" says it does: the run is not a list.

@@ -142,7 +142,14 @@ void ReadingSteps::lists() {
         continue;
       }
       std::vector<std::size_t> run = number_run(j);
-      if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(run))) candidates.push_back(read_run(run));
+      if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(run))) {
+        candidates.push_back(read_run(run));
+        // "Log evidences: Weibull −120.4, lognormal −118.9, …": a run whose items are named before their numbers
+        // is labelled before its first name.
+        const bool named_items = run.front() > 0 && is_category_word(run.front() - 1) && is_category_word(run[1] - 1) &&
+                                 separates_items(run[1] - 2);
+        if (named_items) candidates.back().token = run.front() - 1;
+      }
       j = run.back();
     }
   }
