@@ -226,14 +226,19 @@ TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
   }
 }
 
-// A capability named after the operation it does (the uncertainty of a sum, the exponential of a normal variable)
-// answers only a question that says that operation; a power of one term ("Y = X^4") is a polynomial of its own.
+// A capability named after the operation it does (the uncertainty of a sum, the exponential of a normal variable, a
+// weighted mean) answers only a question that says that operation; a power of one term ("Y = X^4") is a polynomial of its own.
 TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
   const ask_result_case::Case cases[] = {
       {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty?", "", ""},
       {"x = 3.0 ± 0.1 and y = 2.0 ± 0.05: what is the uncertainty of the result?", "", ""},
       {"X ~ N(3, 0.2²), Y ~ N(5, 0.3²), independent. Mean and SD of the result?", "", ""},
       {"a = 10 ± 0.2, b = 4 ± 0.1 (independent). Combined standard uncertainty of the result?", "", ""},
+      // Values combined may be added or averaged; a dash between clauses subtracts nothing.
+      {"I have 12.4 ± 0.3 and 12.9 ± 0.5. What's the combined result and its uncertainty?", "", ""},
+      {"Combine 4.1 +/- 0.2, 3.9 +/- 0.3 and 5.2 +/- 0.4 - what's the result and its uncertainty?", "", ""},
+      {"Combine 6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004 into a weighted average.",
+       "inverse_variance_weighted_mean", "weighted_mean"},
       {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty of a + b?", "uncertainty_sum", "uncertainty"},
       {"The gross mass is 125.42 g ± 0.02 g and the tare 100.15 g ± 0.02 g. Uncertainty of the net mass?",
        "uncertainty_sum", "uncertainty"},

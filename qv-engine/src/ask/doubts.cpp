@@ -1,4 +1,5 @@
 // Doubts: words the capability has no place for, rivals, values still to come.
+#include "ask/asked_output.hpp"
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
@@ -357,7 +358,22 @@ void ReadingSteps::named_operation_unsaid() {
     const auto says = [&](const std::string& w) {
       return std::find(said_by->begin(), said_by->end(), w) != said_by->end();
     };
+    // "one combined value that gives the more precise measurements more say": the capability's keywords say it.
+    std::vector<std::string> question;
+    for (const std::string& w : split_words(t_))
+      if (!is_stop_word(w)) question.push_back(spell_symbol(w));
+    for (const std::string& keyword : p_.keywords) {
+      std::vector<std::string> own;
+      for (const std::string& w : split_words(tokenize_question(keyword)))
+        if (!is_stop_word(w)) own.push_back(spell_symbol(w));
+      if (!own.empty() && asked::holds_run(question, own)) return;
+    }
+    // "… and 5.2 ± 0.4 - what's the result?": a dash before a small word parts two clauses, it subtracts nothing.
+    const auto clause_dash = [&](std::size_t k) {
+      return t_[k].raw == "-" && k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word && is_stop_word(t_[k + 1].text);
+    };
     for (std::size_t k = 0; k < t_.size(); ++k) {
+      if (clause_dash(k)) continue;
       if (says(t_[k].text) || says(t_[k].raw) || (says("e^") && writes_an_exponential(t_, k))) return;
       if (says("×") && (letters_side_by_side(k) || x_between_operands(k))) return;
     }
