@@ -41,6 +41,8 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "bayes_action_minimum_expected_loss", "losses", "[[70,-10],[30,25]]"},
       {"Profits [[15, 2], [6, 9]], probabilities 0.5 and 0.5. Minimum expected loss?",
        "bayes_action_minimum_expected_loss", "losses", "[[15,2],[6,9]]"},
+      {"EMV: a1 = 10, 40, -20; a2 = 25, 15, 5; probs .3 .5 .2 — expected value of each",
+       "bayes_action_minimum_expected_loss", "losses", "[[10.0,40.0,-20.0],[25.0,15.0,5.0]]"},
       // A Bayes factor for the null is none for H1.
       {"The Bayes factor in favour of H0 is 4, with equal prior odds. What's the posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},

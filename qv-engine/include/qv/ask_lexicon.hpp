@@ -426,7 +426,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(superlatives, Words)                    \
   X(summing_to_one_meaning, Words)          \
   X(symbol_short_forms, Pairs)              \
-  X(table_kind_words, Words)                \
+  X(table_kind_words, Pairs)                \
   X(tail_fillers, Words)                    \
   X(term_coefficient_meaning, Words)        \
   X(test_nouns, Words)                      \

@@ -199,6 +199,18 @@ void ReadingSteps::table_kind_unsaid() {
     return lex(Lex::table_kind_words).contains(w) || lex(Lex::gain_verbs).contains(t.text) ||
            lex(Lex::loss_verbs).contains(t.text);
   };
+  // "EMV: a1 = 10, 40, -20; …" of a capability of losses: a table called gains only holds none.
+  if (table == loss_table()) {
+    const auto calls_it = [&](std::string_view kind) {
+      return std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
+        return lex(Lex::table_kind_words).value_of(spell_symbol(without_apostrophes(t.text))) == kind;
+      });
+    };
+    if (calls_it("gains") && !calls_it("losses") && std::none_of(t_.begin(), t_.end(), [](const Token& t) {
+          return lex(Lex::loss_verbs).contains(t.text);
+        }))
+      return doubt("the question calls its table gains, which this capability takes as losses");
+  }
   const auto bracketed = [](const Token& t) { return t.kind == TokenKind::List; };
   if (std::none_of(t_.begin(), t_.end(), bracketed)) return;
   for (std::size_t k = 2; k < t_.size(); ++k)
