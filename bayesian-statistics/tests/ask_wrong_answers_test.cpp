@@ -481,6 +481,13 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
        "diagnostic_test_predictive_values", "ppv"},
       {"sensitivity 92%, specificity 97%, prevalence 1.5%: what's the chance that the alarm fired?",
        "diagnostic_test_predictive_values", "p_positive"},
+      // A result someone "gets" is given; "disease" asks for the condition, which "disease-free" denies.
+      {"A rare disease affects 2 in every 1000 people. The screening test catches 99% of people who have it, and "
+       "correctly clears 95% of people who don't. Someone gets a positive result back. What is the chance they "
+       "actually have the disease?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"sensitivity 90%, specificity 80%, prevalence 10%. Someone gets a negative result. Chance they are healthy?",
+       "diagnostic_test_predictive_values", "npv"},
   };
   const char* interval = "Laplace approximation of Beta(12, 8): 95% interval?";
   EXPECT_NE(text_of(ask(interval), "target"), "laplace_sd") << interval;

@@ -169,9 +169,11 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
     const bool named = lex(Lex::test_results).contains(said);
     if (!named && !flagged && !cleared) continue;
     const std::string result = named ? said : flagged ? "positive" : "negative";
-    // "A patient tests positive; what's the chance of strep?": a result reported before the question is given too.
+    // "A patient tests positive; what's the chance of strep?", "someone gets a positive result": a result reported
+    // before the question is given too.
+    const std::size_t verb = i > 1 && lex(Lex::indefinite_articles).contains(tokens[i - 1].text) ? i - 2 : i - 1;
     const bool reported =
-        named && i < asked_from && i > 0 && lex(Lex::result_reporting_verbs).contains(tokens[i - 1].text);
+        named && i < asked_from && i > 0 && lex(Lex::result_reporting_verbs).contains(tokens[verb].text);
     const std::vector<std::string>& results = lex(Lex::test_results).words();
     const bool about_a_result =
         std::any_of(results.begin(), results.end(), [&](const std::string& r) { return own.contains(r); });

@@ -34,13 +34,15 @@ std::optional<std::string> negated_by_prefix(const std::string& w) {
   return std::nullopt;
 }
 
-// Two forms of one word: "rain" and "rains", "north" and "northern", "guesses" and "guessing".
+// Two forms of one word: "rain" and "rains", "north" and "northern", "guesses" and "guessing"; a compound is no
+// form of its first part ("disease-free" of "disease").
 bool same_word_stem(std::string_view a, std::string_view b) {
   if (a == b) return true;
   const std::size_t shorter = std::min(a.size(), b.size());
   std::size_t common = 0;
   while (common < shorter && a[common] == b[common]) ++common;
-  return common >= 4 && common + 3 >= shorter;
+  const auto compounded = [&](std::string_view w) { return w.find('-', common) != std::string_view::npos; };
+  return common >= 4 && common + 3 >= shorter && !compounded(a) && !compounded(b);
 }
 
 bool holds_stem(const std::vector<std::string>& words, std::string_view w) {
