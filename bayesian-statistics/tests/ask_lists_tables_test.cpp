@@ -311,8 +311,22 @@ TEST(AskListsTables, ValuesToldPlaceByPlace) {
        "probability 0.1 for A, 0.4 for B and 0.6 for C. Which supplier most likely made it?",
        "discrete_bayes_posterior",
        {{"priors", "[0.5, 0.3, 0.2]"}, {"likelihoods", "[0.1, 0.4, 0.6]"}}},
+      // Chances told group by group, each group after the same preposition, in the order the question names them.
+      {"Crop failure probability is 30% in an El Nino year, 10% in a neutral year and 20% in a La Nina year. The "
+       "phases occur 25%, 50% and 25% of the time. What's the overall probability of crop failure?",
+       "total_probability", {{"priors", "[0.25, 0.5, 0.25]"}, {"conditionals", "[0.3, 0.1, 0.2]"}}},
+      {"The phases El Nino, neutral and La Nina occur 25%, 50% and 25% of the time. Crop failure probability is 30% "
+       "in an El Nino year, 10% in a neutral year and 20% in a La Nina year. What's the overall probability of crop "
+       "failure?",
+       "total_probability", {{"priors", "[0.25, 0.5, 0.25]"}, {"conditionals", "[0.3, 0.1, 0.2]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+  // Groups told in another order than the question names them are no list.
+  expect_unanswered("The phases El Nino, neutral and La Nina occur 25%, 50% and 25% of the time. Crop failure "
+                    "probability is 10% in a neutral year, 30% in an El Nino year and 20% in a La Nina year. What's "
+                    "the overall probability of crop failure?");
+  expect_unanswered("60% of the town is vaccinated and 40% isn't. The attack rate is 20% among the unvaccinated and "
+                    "5% among the vaccinated. What's the overall attack rate?");
   // Places told out of order are no list.
   expect_unanswered("The leak came from one of three valves, with prior chances 0.6, 0.3 and 0.1. The pressure drop "
                     "has probability 0.05 under the second valve, 0.2 under the first and 0.5 under the third. Which "

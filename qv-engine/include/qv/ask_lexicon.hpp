@@ -192,6 +192,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(group_nouns, Words)                     \
   X(group_openers, Words)                   \
   X(group_phrase_ends, Words)               \
+  X(group_prepositions, Words)              \
   X(half_share_phrases, Words)              \
   X(half_width_meaning, Words)              \
   X(half_width_meanings, Words)             \

@@ -141,6 +141,11 @@ void ReadingSteps::lists() {
         j = candidates.back().last;
         continue;
       }
+      if (auto by_group = values_by_group(j)) {
+        candidates.push_back(std::move(*by_group));
+        j = candidates.back().last;
+        continue;
+      }
       std::vector<std::size_t> run = number_run(j);
       if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(run))) {
         candidates.push_back(read_run(run));
@@ -211,6 +216,79 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_place(std::si
     if (t_[p].kind == TokenKind::Number) consumed_[p] = true;
   ListCandidate list = read_run(values);
   list.last = places.back();
+  return list;
+}
+
+// Whether groups told with their values between `first` and `last` keep the order the rest of the question names
+// them in: each by a word of its own (not one every group has, "year"); groups named nowhere else keep the order told.
+bool ReadingSteps::groups_in_the_order_named(const std::vector<std::vector<std::string>>& groups, std::size_t first,
+                                             std::size_t last) const {
+  std::vector<std::optional<std::size_t>> named_at;
+  for (const std::vector<std::string>& group : groups) {
+    const auto own = [&](const std::string& w) {
+      return std::any_of(groups.begin(), groups.end(), [&](const std::vector<std::string>& other) {
+        return &other != &group && std::find(other.begin(), other.end(), w) != other.end();
+      });
+    };
+    std::optional<std::size_t> at;
+    for (std::size_t k = 0; k < t_.size() && !at; ++k)
+      if ((k < first || k > last) && t_[k].kind == TokenKind::Word &&
+          std::find(group.begin(), group.end(), t_[k].text) != group.end() && !own(t_[k].text))
+        at = k;
+    named_at.push_back(at);
+  }
+  if (std::none_of(named_at.begin(), named_at.end(), [](const auto& at) { return at.has_value(); })) return true;
+  for (std::size_t g = 0; g < named_at.size(); ++g)
+    if (!named_at[g] || (g > 0 && *named_at[g] <= *named_at[g - 1])) return false;
+  return true;
+}
+
+// "30% in an El Nino year, 10% in a neutral year and 20% in a La Nina year", "5% among the vaccinated and 20% among
+// the unvaccinated": chances told one group after another, each with the same preposition and a short name of its
+// group after it, are a list in the order told. Amounts so told ("pays 40 in a boom and 10 in a bust") are a table's.
+std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_group(std::size_t j) {
+  constexpr std::size_t kGroupWords = 4;  // "in a La Nina year"
+  constexpr std::size_t kMinItems = 2;
+  const auto preposition_after = [&](std::size_t k) -> std::optional<std::string> {
+    const std::size_t at = k + (is_percent(k) ? 2 : 1);
+    if (!notation::is_word_in(t_, at, Lex::group_prepositions)) return std::nullopt;
+    return t_[at].text;
+  };
+  const std::optional<std::string> preposition = preposition_after(j);
+  if (!preposition) return std::nullopt;
+  std::vector<std::size_t> values;
+  std::vector<std::vector<std::string>> groups;  // each value's group words
+  std::size_t last = j;
+  const auto chance = [&](std::size_t k) { return is_percent(k) || (t_[k].value >= 0 && t_[k].value <= 1); };
+  for (std::size_t k = j; k < t_.size() && t_[k].kind == TokenKind::Number && !consumed_[k] && chance(k) &&
+                          is_percent(k) == is_percent(j) && preposition_after(k) == preposition;) {
+    values.push_back(k);
+    groups.emplace_back();
+    std::size_t m = k + (is_percent(k) ? 3 : 2);
+    while (m < t_.size() && m <= k + kGroupWords + 2 && t_[m].kind == TokenKind::Word && !separates_items(m)) {
+      // "under the second valve": places counted by ordinals are read in their own order, elsewhere.
+      if (lex(Lex::ordinal_words).contains(t_[m].text)) return std::nullopt;
+      if (!is_stop_word(t_[m].text)) groups.back().push_back(t_[m].text);
+      ++m;
+    }
+    last = m - 1;
+    if (m < t_.size() && t_[m].kind == TokenKind::Number) return std::nullopt;
+    if (m < t_.size() && t_[m].raw == ",") ++m;
+    if (separates_items(m)) ++m;
+    if (m >= t_.size() || t_[m].kind != TokenKind::Number) break;
+    k = m;
+  }
+  if (values.size() < kMinItems || !groups_in_the_order_named(groups, values.front(), last)) return std::nullopt;
+  // "0.85 for a success and 0.25 for a failure, so the likelihoods are [[0.85, 0.25], …]": told again in brackets.
+  const auto written_again = [&](const Token& t) {
+    const std::optional<json::Value> written = t.kind == TokenKind::List ? parse_list_value(t.raw) : std::nullopt;
+    return written && std::all_of(values.begin(), values.end(), [&](std::size_t k) {
+             return holds_entry(*written, t_[k].value) || holds_entry(*written, t_[k].value / 100);
+           });
+  };
+  if (std::any_of(t_.begin(), t_.end(), written_again)) return std::nullopt;
+  ListCandidate list = read_run(values);
+  list.last = last;
   return list;
 }
 
