@@ -257,13 +257,17 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       // The partition's chances asked the other way round from the stated ones are its posterior.
       {"Machines M1, M2, M3: P(M) = (0.2, 0.3, 0.5), P(jam | M) = (0.05, 0.02, 0.01). P(M | jam)?",
        "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.05,0.02,0.01]})", "posterior", ""},
-      // The complement of the asked event, written "not A", "~H", "A'" or "1 - P(A|B)".
+      // The complement of the asked event, written "not A", "~H", "A'", "A^c", "Aᶜ" or "1 - P(A|B)".
       {"P(A) = 0.01, P(B|A) = 0.9, P(B|not A) = 0.05. What is P(not A|B)?", "bayes_theorem",
        R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_not_a_given_b", "0.846153846154"},
       {"P(H) = 0.2, P(E|H) = 0.7 and P(E|~H) = 0.1: find P(~H|E)", "bayes_theorem",
        R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "p_not_a_given_b", "0.363636363636"},
       {"P(A) = 30%, P(B|A) = 80%, P(B|A') = 10%; P(A'|B)?", "bayes_theorem",
        R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_not_a_given_b", "0.225806451613"},
+      {"P(A) = 0.25, P(B|A) = 0.6, P(B|A^c) = 0.2. Find P(A^c | B).", "bayes_theorem",
+       R"({"p_a":0.25,"p_b_given_a":0.6,"p_b_given_not_a":0.2})", "p_not_a_given_b", ""},
+      {"P(A) = 0.02, P(B|A) = 0.95, P(B|Aᶜ) = 0.10. Find P(Aᶜ|B).", "bayes_theorem",
+       R"({"p_a":0.02,"p_b_given_a":0.95,"p_b_given_not_a":0.1})", "p_not_a_given_b", ""},
       {"P(A) = 0.01, P(B|A) = 0.9, P(B|not A) = 0.05. What is 1 - P(A|B)?", "bayes_theorem",
        R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_not_a_given_b", "0.846153846154"},
       // An output named by its meaning or its symbol; percentages on probabilities read as fractions.

@@ -49,8 +49,8 @@ bool NotationSteps::complement_said_before(const Tokens& t, std::size_t i) {
   return k >= 2 && is_word(t, k - 1, "of") && is_word_in(t, k - 2, Lex::complement_nouns);
 }
 
-// "P(A) = 0.3", "P(B | not A) = 5%", "P(B|~A)", "P(B|A')", and an asked "P(A|B)", "P(not A|B)" or
-// "1 - P(A|B)".
+// "P(A) = 0.3", "P(B | not A) = 5%", "P(B|~A)", "P(B|A')", "P(B|A^c)", and an asked "P(A|B)", "P(not A|B)",
+// "P(Aᶜ|B)" or "1 - P(A|B)".
 std::optional<NotationSteps::Term> NotationSteps::term_at(std::size_t i) const {
   if (!(is_word(t_, i, "p") || is_word(t_, i, "pr")) || !is_symbol(t_, i + 1, "(") || t_[i + 1].space_before)
     return std::nullopt;
@@ -72,12 +72,24 @@ std::optional<NotationSteps::Term> NotationSteps::term_at(std::size_t i) const {
     if (name.empty()) return std::nullopt;
     return name;
   };
-  const std::optional<std::string> event = event_name(k);
+  // "A'", "A^c", "Aᶜ": a mark after an event's name makes it the complement; the tokens it takes.
+  const auto complement_mark = [&](std::size_t at, std::string& name) -> std::optional<std::size_t> {
+    constexpr std::string_view kSuperscriptC = "\u1D9C";
+    if (name.ends_with(kSuperscriptC)) {
+      name.erase(name.size() - kSuperscriptC.size());
+      return 0;
+    }
+    if (is_symbol(t_, at, "'")) return 1;
+    if (is_symbol(t_, at, "^") && is_word(t_, at + 1, "c") && !t_[at + 1].space_before) return 2;
+    return std::nullopt;
+  };
+  std::optional<std::string> event = event_name(k);
   if (!event) return std::nullopt;
+  const std::optional<std::size_t> event_mark = complement_mark(k, *event);
   Term term{{*event, "", false, complement}, std::nullopt, i, 0};
-  if (is_symbol(t_, k, "'")) {
+  if (event_mark) {
     term.e.complement = !term.e.complement;
-    ++k;
+    k += *event_mark;
   }
   // "P(B given A)" is how many write the bar.
   if (is_symbol(t_, k, "|") || is_word(t_, k, "given")) {
@@ -86,12 +98,13 @@ std::optional<NotationSteps::Term> NotationSteps::term_at(std::size_t i) const {
       term.e.negated = true;
       ++k;
     }
-    const std::optional<std::string> given = event_name(k);
+    std::optional<std::string> given = event_name(k);
     if (!given) return std::nullopt;
+    const std::optional<std::size_t> given_mark = complement_mark(k, *given);
     term.e.given = *given;
-    if (is_symbol(t_, k, "'")) {
+    if (given_mark) {
       term.e.negated = !term.e.negated;
-      ++k;
+      k += *given_mark;
     }
   }
   if (!is_symbol(t_, k, ")")) return std::nullopt;
