@@ -293,6 +293,8 @@ TEST(AskWrongAnswers, ValuesThatAreNotWhatTheOneInputLeftTakes) {
       {"Values 20, 15 and 10, then 6.2, 7.5 and 9.1. Pooled mean?", "", ""},
       // "U" of a rank test is no uncertainty "u".
       {"Mann-Whitney U for 3 5 7 vs 2 4 6", "", ""},
+      // A distribution written again with other parameters leaves which one is meant in doubt.
+      {"Prior Beta(2, 5), posterior Beta(3, 3). KL(Beta(2,6) || Beta(3,3)) in nats?", "", ""},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

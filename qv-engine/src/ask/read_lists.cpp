@@ -102,7 +102,8 @@ void ReadingSteps::lists() {
   // "(1, 2), (3, 5)" are points; "(0.1, 0.3, 0.6)" is a list in round brackets, as is a pair given a name
   // ("n_h = (40, 40)", "p(M_k) = (0.3, 0.7)").
   auto is_pair = [&](std::size_t j) {
-    if (consumed_[j] || t_[j].kind != TokenKind::List || !t_[j].raw.starts_with('(')) return false;
+    if (consumed_[j] || t_[j].kind != TokenKind::List || !t_[j].raw.starts_with('(') || is_distribution_call(j))
+      return false;
     if (j >= 2 && (t_[j - 1].raw == "=" || t_[j - 1].raw == ":") &&
         (t_[j - 2].kind == TokenKind::Word || t_[j - 2].raw == ")"))
       return false;
@@ -123,7 +124,7 @@ void ReadingSteps::lists() {
         const std::optional<double> hi = json_finite_number(list->items()[1]);
         if (!lo || !hi || !range_limits(*lo, *hi)) ++r_.unread;
       } else if (list && is_distribution_call(j)) {
-        if (!names_the_standard_normal_worked_under(j, *list)) ++r_.unread;
+        if (!names_the_standard_normal_worked_under(j, *list) && !written_twice(j, *list)) ++r_.unread;
       } else if (list) {
         candidates.push_back({j, j, std::move(*list)});
       } else if (!is_applied_bracket(j) && !names_two_ends(t_[j].raw)) {
@@ -241,6 +242,15 @@ bool ReadingSteps::groups_in_the_order_named(const std::vector<std::vector<std::
   for (std::size_t g = 0; g < named_at.size(); ++g)
     if (!named_at[g] || (g > 0 && *named_at[g] <= *named_at[g - 1])) return false;
   return true;
+}
+
+// "Prior Beta(2, 5), posterior Beta(3, 3). KL(Beta(2,5) || Beta(3,3))?": a distribution written again, by the same
+// name and parameters, states nothing new.
+bool ReadingSteps::written_twice(std::size_t j, const json::Value& list) const {
+  for (std::size_t m = 1; m < t_.size(); ++m)
+    if (m != j && t_[m].kind == TokenKind::List && is_distribution_call(m) && t_[m - 1].text == t_[j - 1].text)
+      if (const std::optional<json::Value> other = parse_list_value(t_[m].raw); other && *other == list) return true;
+  return false;
 }
 
 // "30% in an El Nino year, 10% in a neutral year and 20% in a La Nina year", "5% among the vaccinated and 20% among

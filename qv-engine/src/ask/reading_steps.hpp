@@ -344,6 +344,7 @@ class ReadingSteps {
   std::optional<ListCandidate> rows_in_words(std::size_t j);
   std::optional<ListCandidate> values_by_place(std::size_t j);
   std::optional<ListCandidate> values_by_group(std::size_t j);
+  bool written_twice(std::size_t j, const json::Value& list) const;
   bool groups_in_the_order_named(const std::vector<std::vector<std::string>>& groups, std::size_t first,
                                  std::size_t last) const;
   bool written_in_brackets(const json::Value& table) const;
