@@ -622,6 +622,10 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
 
 TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
   const Case cases[] = {
+      // The next of the things the story counts ("40 major floods") is the occasion asked of, no result's name.
+      {"The town levee has held in every one of the 40 major floods since it was built. Using Laplace's rule of "
+       "succession, what's the probability it holds in the next major flood?",
+       "rule_of_succession", R"({"successes":40,"trials":40})", "SOLVED"},
       {"The rope bridge has been crossed 40 times and held every time. By Laplace's rule of succession, what's the "
        "chance it holds on the next crossing?",
        "rule_of_succession", R"({"successes":40,"trials":40})", "SOLVED"},

@@ -42,6 +42,34 @@ void ReadingSteps::independence_contradicted() {
   }
 }
 
+// "3 errors among 47 statistics … the error rate", "4 contained an error", "8.5 QALYs", "Quarterly loss ratios came
+// in at 0.62 …", "new checkout beta(60, 940)", "all 40 major floods … the next major flood": a thing the story tells a
+// value of, right after the value (past one word that describes it, or its verb and an article) or a few words
+// before it, is the question's own.
+bool ReadingSteps::counted_in_the_story(const std::string& s) const {
+  constexpr std::size_t kReachBefore = 4;
+  const std::size_t asked_from = question_span(t_).first;
+  const auto names = [&](std::size_t k) { return k < asked_from && spell_symbol(t_[k].text) == s; };
+  const auto is_value = [&](std::size_t k) {
+    return t_[k].kind == TokenKind::Number || t_[k].kind == TokenKind::List;
+  };
+  // "40 major floods": a word that describes the counted things, the things' plural after it.
+  const auto described_count = [&](std::size_t k) {
+    return k + 2 < asked_from && t_[k + 1].kind == TokenKind::Word && !is_stop_word(t_[k + 1].text) &&
+           !lex(Lex::count_connectors).contains(t_[k + 1].text) && t_[k + 2].raw.ends_with('s') && names(k + 2);
+  };
+  const LexTable& articles = lex(Lex::indefinite_articles);
+  for (std::size_t k = 0; k + 1 < asked_from; ++k) {
+    if (!is_value(k)) continue;
+    if (names(k + 1) || described_count(k) ||
+        (k + 2 < asked_from && articles.contains(t_[k + 2].text) && names(k + 3)))
+      return true;
+    for (std::size_t b = k; b-- > 0 && k - b <= kReachBefore && !ends_sentence(t_[b]) && !is_value(b);)
+      if (names(b)) return true;
+  }
+  return false;
+}
+
 void ReadingSteps::unmentioned_words() {
   if (!entry_) return;
   auto doubt_word = [&](const std::string& w) {
@@ -70,24 +98,6 @@ void ReadingSteps::unmentioned_words() {
     std::string s = spell_symbol(t.text);
     if (index_.idf.contains(s) && !mentions(s) && !own_name(i)) return doubt_word(s);
   }
-  // "3 errors among 47 statistics … the error rate", "4 contained an error", "8.5 QALYs", "Quarterly loss ratios came
-  // in at 0.62 …", "new checkout beta(60, 940)": a thing the story tells a value of, right after the value (or after
-  // its verb and an article) or a few words before it, is the question's own.
-  const auto counted_in_the_story = [&](const std::string& s) {
-    constexpr std::size_t kReachBefore = 4;
-    const auto names = [&](std::size_t k) { return k < asked_from && spell_symbol(t_[k].text) == s; };
-    const auto is_value = [&](std::size_t k) {
-      return t_[k].kind == TokenKind::Number || t_[k].kind == TokenKind::List;
-    };
-    const LexTable& articles = lex(Lex::indefinite_articles);
-    for (std::size_t k = 0; k + 1 < asked_from; ++k) {
-      if (!is_value(k)) continue;
-      if (names(k + 1) || (k + 2 < asked_from && articles.contains(t_[k + 2].text) && names(k + 3))) return true;
-      for (std::size_t b = k; b-- > 0 && k - b <= kReachBefore && !ends_sentence(t_[b]) && !is_value(b);)
-        if (names(b)) return true;
-    }
-    return false;
-  };
   // "The product of 8.0 and 2.0: its uncertainty?": an operation named anywhere in the question is what
   // the question is about. A kindred word only in the capability's method ("relative uncertainties add in
   // quadrature") does not make a product's capability compute "the sum".

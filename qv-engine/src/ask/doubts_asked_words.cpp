@@ -508,7 +508,8 @@ void ReadingSteps::words_after_asked_phrase() {
       if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
           (!own_name && !is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
            !stress && !side && !condition &&
-           !names_target_hypothesis(part) && !described() && !names_own_result(tail, k, part, d, event)))
+           !names_target_hypothesis(part) && !described() && !counted_in_the_story(spell_symbol(part)) &&
+           !names_own_result(tail, k, part, d, event)))
         return unaccounted_word("the question asks about a result of " + quoted(part) +
                                 ", which this capability does not name");
       if (at == std::string_view::npos) break;

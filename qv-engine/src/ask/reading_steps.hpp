@@ -543,6 +543,7 @@ class ReadingSteps {
   bool restates_the_asked_phrase(std::size_t i) const;
   bool names_a_labelled_group(std::size_t i) const;
   bool names_a_value_told_before(std::size_t i) const;
+  bool counted_in_the_story(const std::string& s) const;
   bool verdict_told_in_words(const std::string& name) const;
   void rival_capabilities();
   void values_still_to_come();
