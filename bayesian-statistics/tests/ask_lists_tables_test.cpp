@@ -157,6 +157,10 @@ TEST(AskListsTables, ValuesToldItemByItem) {
        "freedom. What is the expanded uncertainty at 95%?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.6, 0.25]"}, {"dof", "[5, 30]"}}},
+      // A bracketed label of a few words is said again by its initials.
+      {"Three independent surveys estimated the deer population as 1200 (standard error 150), 1350 (se 200) and "
+       "1100 (se 100). What is the inverse-variance weighted estimate?",
+       "inverse_variance_weighted_mean", {{"values", "[1200, 1350, 1100]"}, {"uncertainties", "[150, 200, 100]"}}},
       // A unit opened by its sign stays with its value.
       {"Thermocouple budget: repeatability 0.031 °C with 8 degrees of freedom, reference 0.012 °C with 40. What is "
        "the expanded uncertainty at 95% coverage?",

@@ -465,10 +465,18 @@ std::optional<ReadingSteps::ItemPair> ReadingSteps::item_pair_at(std::size_t a, 
   if (std::string label = word_at(k + 2); free_number(k + 1) && !label.empty() && k + 3 < t_.size() &&
                                            t_[k + 3].raw == ")")
     return ItemPair{a, k + 1, k + 3, unit + "|" + label};
-  const std::string label = word_at(k + 1);
-  std::size_t b = k + 2;
+  // "1200 (standard error 150), 1350 (se 200)": a label of a few words, said again by its initials.
+  constexpr std::size_t kBracketLabelWords = 3;
+  std::string label, initials;
+  std::size_t b = k + 1;
+  for (; b < t_.size() && b <= k + kBracketLabelWords && t_[b].kind == TokenKind::Word; ++b)
+    if (std::string w = word_at(b); !w.empty()) {
+      label += (label.empty() ? "" : " ") + w;
+      initials += w.front();
+    }
   if (b < t_.size() && (t_[b].raw == "=" || t_[b].raw == ":")) ++b;
   if (label.empty() || !free_number(b) || b + 1 >= t_.size() || t_[b + 1].raw != ")") return std::nullopt;
+  if (label.find(' ') != std::string::npos) label = initials;
   return ItemPair{a, b, b + 1, unit + "|" + label};
 }
 
