@@ -19,6 +19,8 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
     const char* capability;
     const char* target;
   } cases[] = {
+      // A sentence after the question, stating no value, tells the story around it.
+      {"Beta(4, 9) posterior: what is the median? I don't have software for it.", "beta_credible_interval", "median"},
       // "no further information": nothing more is known.
       {"A resistor is specified as 100 ohm ± 0.5 ohm with no further information, so I assume a rectangular "
        "distribution. What is its standard uncertainty?",

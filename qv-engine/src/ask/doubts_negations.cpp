@@ -226,16 +226,21 @@ bool says_probabilities_unknown(const Tokens& tokens, std::size_t at) {
 // "He has no idea how likely each season is, so he averages across them.": a sentence before the asked one
 // that states no value tells the story around the question; its negation turns round neither a value nor the
 // asked quantity, unless it negates a word of the capability ("she did not test positive").
-// So does a clause of the asked sentence before its question, typed without a full stop ("they dont look
+// So does a sentence after the question, and a clause of the asked sentence before its question, typed without a full stop ("they dont look
 // consistant, whats the birge ratio"), when it states no value and takes nothing as given ("if it didn't rain, …").
 bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& tokens, std::size_t at) {
   if (const std::optional<std::string> negated = negated_word(tokens, at);
       negated && capability.contains(spell_symbol(*negated)))
     return false;
-  const std::size_t asked_from = question_span(tokens).first;
+  const auto [asked_from, asked_end] = question_span(tokens);
   std::size_t last = at;
   while (last < tokens.size() && !ends_sentence(tokens[last])) ++last;
   if (last < asked_from) return true;
+  // "… posterior? my textbook doesnt give a formula": a sentence after the question, with no value, as well.
+  const auto is_value = [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::List; };
+  if (at >= asked_end && std::none_of(tokens.begin() + static_cast<std::ptrdiff_t>(sentence_start(tokens, at)),
+                                      tokens.begin() + static_cast<std::ptrdiff_t>(last), is_value))
+    return true;
   std::size_t clause_end = at;
   while (clause_end < tokens.size() && tokens[clause_end].raw != "," && !ends_sentence(tokens[clause_end]))
     ++clause_end;
