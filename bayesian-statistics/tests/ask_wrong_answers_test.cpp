@@ -229,7 +229,8 @@ TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
 }
 
 // A capability named after the operation it does (the uncertainty of a sum, the exponential of a normal variable, a
-// weighted mean) answers only a question that says that operation; a power of one term ("Y = X^4") is a polynomial of its own.
+// weighted mean) answers only a question that says that operation; a power of one term ("Y = X^4") is a polynomial
+// of its own.
 TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
   const ask_result_case::Case cases[] = {
       {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty?", "", ""},

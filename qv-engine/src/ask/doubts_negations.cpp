@@ -226,8 +226,9 @@ bool says_probabilities_unknown(const Tokens& tokens, std::size_t at) {
 // "He has no idea how likely each season is, so he averages across them.": a sentence before the asked one
 // that states no value tells the story around the question; its negation turns round neither a value nor the
 // asked quantity, unless it negates a word of the capability ("she did not test positive").
-// So does a sentence after the question, and a clause of the asked sentence before its question, typed without a full stop ("they dont look
-// consistant, whats the birge ratio"), when it states no value and takes nothing as given ("if it didn't rain, …").
+// So does a sentence after the question, and a clause of the asked sentence before its question, typed without a
+// full stop ("they dont look consistant, whats the birge ratio"), when it states no value and takes nothing as given
+// ("if it didn't rain, …").
 bool in_a_told_sentence_without_values(const WordSet& capability, const Tokens& tokens, std::size_t at) {
   if (const std::optional<std::string> negated = negated_word(tokens, at);
       negated && capability.contains(spell_symbol(*negated)))

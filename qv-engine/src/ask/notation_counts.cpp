@@ -372,8 +372,9 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::share_after_its_tot
 }
 
 // "We germinated 80 seeds and 61 sprouted", "out of 60 users, 39 preferred it", "we surveyed 80 ponds and found
-// frogs in 23 of them", "in a batch of 200 parts we found 8 defective", "30 tests with 2 failures": the total told first at `n`, then in the same
-// sentence the count of those that did something, or that were found; the count's token.
+// frogs in 23 of them", "in a batch of 200 parts we found 8 defective", "30 tests with 2 failures": the total told
+// first at `n`, then in the same sentence the count of those that did something, or that were found; the count's
+// token.
 std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const {
   constexpr std::size_t kReach = 8;       // tokens between the total and its count
   constexpr std::size_t kClauseReach = 10;  // … when the count opens a clause of what those counted did
