@@ -799,8 +799,9 @@ TEST(AskListsTables, SignalChancesToldStateByState) {
   for (const Answered& c : cases) expect_answered(c);
 }
 
-// Rows told after labels: a label may end in the row's number, a colon or a verb; rows are parted by semicolons or
-// commas; one value said of every state fills its row. A table also written in brackets is read from there.
+// Rows told after labels: a label may end in the row's number, a colon or a verb, and hold a number in words; rows
+// are parted by semicolons or commas; one value said of every state fills its row. A table also written in brackets
+// is read from there.
 TEST(AskListsTables, PayoffRowsToldAfterLabels) {
   const Answered cases[] = {
       {"Payoffs under low and high demand: plan 1: 30, 70; plan 2: 45, 50; plan 3: 10, 90. Using the maximin rule, "
@@ -816,6 +817,12 @@ TEST(AskListsTables, PayoffRowsToldAfterLabels) {
        "probabilities 0.3, 0.5 and 0.2. Best expected return?",
        "expected_value_decision",
        {{"payoffs", "[[12, 4, -8], [5, 4, 3], [1, 1, 1]]"}, {"probabilities", "[0.3, 0.5, 0.2]"}}},
+      // A number written as a word before a noun is part of its row's label.
+      {"Losses for falling / flat / rising prices are: sell now 0, 5, 20; store one month 8, 2, 10; store three months "
+       "25, 6, 0. The probabilities of falling, flat and rising prices are 0.25, 0.45 and 0.30. Which action has the "
+       "smallest expected loss?",
+       "bayes_action_minimum_expected_loss",
+       {{"losses", "[[0, 5, 20], [8, 2, 10], [25, 6, 0]]"}, {"probabilities", "[0.25, 0.45, 0.3]"}}},
       // "product lines": a noun naming the next one's kind asks for no product.
       {"We have two product lines; line 1 earns 5 or -2, line 2 earns 3 or 1 depending on whether demand is high "
        "or low. Maximax value?",

@@ -65,7 +65,7 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
   });
   if (table_input == p_.inputs.end()) return std::nullopt;
   const WordSet& table_words = words_of(*table_input);
-  std::vector<std::size_t> names;  // the rows' numbers in their labels ("plan 2"): names, not values
+  std::vector<std::size_t> names;  // the numbers in the rows' labels ("plan 2", "three months"): names, not values
   // The end of a label before `p`, from `p`: the row's number after a word, a colon, verbs and small words.
   const auto past_label_end = [&](std::size_t& p) {
     const bool after_noun = p > 0 && t_[p - 1].kind == TokenKind::Word && !is_payoff_verb(t_[p - 1].text) &&
@@ -105,9 +105,19 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
     ++p;
     if (p < t_.size() && lex(Lex::list_joiners).contains(t_[p].text)) ++p;
     std::size_t labels = 0;
+    // "store three months 25, 6, 0": a number written as a word before a noun is part of the label.
+    const auto in_label = [&](std::size_t q) {
+      const bool before_a_noun = q + 1 < t_.size() && t_[q + 1].kind == TokenKind::Word;
+      return t_[q].kind == TokenKind::Word || (t_[q].kind == TokenKind::Number && t_[q].spelled && before_a_noun);
+    };
     // "losses 10, 20; probabilities 0.3, 0.7": a label naming another input starts a list of its own; one
     // naming the table's rows ("option b") does not.
-    for (; p < t_.size() && t_[p].kind == TokenKind::Word && labels <= kMaxLabelWords; ++p) {
+    for (; p < t_.size() && in_label(p) && labels <= kMaxLabelWords; ++p) {
+      if (t_[p].kind == TokenKind::Number) {
+        names.push_back(p);
+        ++labels;
+        continue;
+      }
       if (names_an_input(t_[p]) && !table_words.contains(spell_symbol(without_apostrophes(t_[p].text))))
         return std::nullopt;
       if (!is_stop_word(t_[p].text) && !is_payoff_verb(t_[p].text)) ++labels;
