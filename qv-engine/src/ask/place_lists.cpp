@@ -321,8 +321,7 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
                              is_category_word(j + width + 1);
   const std::string verb = verb_labelled ? t_[j + width].text : std::string();
   // "Weibull −120.4, lognormal −118.9, gamma −121.7": or the category word before each number.
-  const bool named_before = !by_blanks && !labelled && !verb_labelled && j > 0 && is_category_word(j - 1) &&
-                            separates_items(j + width) && is_category_word(j + width + 1);
+  const bool named_before = !by_blanks && !labelled && !verb_labelled && items_named_before(j);
   std::optional<UnitReading> unit;
   if (!by_blanks && !percents && !labelled && !verb_labelled && !named_before && may_carry_unit(j)) {
     unit = read_unit_after(t_, j);
@@ -363,6 +362,12 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
     if (last) break;
   }
   return run;
+}
+
+// "Weibull −120.4, lognormal −118.9, …": the run from the number at `j` names each item by the word before it.
+bool ReadingSteps::items_named_before(std::size_t j) const {
+  const std::size_t width = is_percent(j) ? 2 : 1;
+  return j > 0 && is_category_word(j - 1) && separates_items(j + width) && is_category_word(j + width + 1);
 }
 
 bool ReadingSteps::separates_items(std::size_t k) const {

@@ -152,9 +152,7 @@ void ReadingSteps::lists() {
         candidates.push_back(read_run(run));
         // "Log evidences: Weibull −120.4, lognormal −118.9, …": a run whose items are named before their numbers
         // is labelled before its first name.
-        const bool named_items = run.front() > 0 && is_category_word(run.front() - 1) && is_category_word(run[1] - 1) &&
-                                 separates_items(run[1] - 2);
-        if (named_items) candidates.back().token = run.front() - 1;
+        if (items_named_before(run.front())) candidates.back().token = run.front() - 1;
       }
       j = run.back();
     }
@@ -293,7 +291,7 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_group(std::si
   const auto written_again = [&](const Token& t) {
     const std::optional<json::Value> written = t.kind == TokenKind::List ? parse_list_value(t.raw) : std::nullopt;
     return written && std::all_of(values.begin(), values.end(), [&](std::size_t k) {
-             return holds_entry(*written, t_[k].value) || holds_entry(*written, t_[k].value / 100);
+             return holds_entry(*written, is_percent(k) ? t_[k].value / 100 : t_[k].value);
            });
   };
   if (std::any_of(t_.begin(), t_.end(), written_again)) return std::nullopt;

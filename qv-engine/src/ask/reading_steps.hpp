@@ -359,6 +359,7 @@ class ReadingSteps {
   bool pair_names_a_list(const std::vector<std::size_t>& run);
   std::vector<std::size_t> number_run(std::size_t j) const;
   bool separates_items(std::size_t k) const;
+  bool items_named_before(std::size_t j) const;
   bool may_carry_unit(std::size_t j) const;
   bool names_an_input(const Token& t) const;
   bool is_category_word(std::size_t k) const;
