@@ -20,6 +20,28 @@ replace_field() {  # replace_field X Y TEXT: clicks into a field and, once it ha
   xdotool type --delay 12 "$3"
 }
 
+box_holds() {  # box_holds BOX X Y: whether the probe's "box=X,Y,W,H" holds that point
+  local bx by bw bh
+  IFS=, read -r bx by bw bh <<<"${1#box=}"
+  [ "$2" -ge "$bx" ] && [ "$2" -le $((bx + bw)) ] && [ "$3" -ge "$by" ] && [ "$3" -le $((by + bh)) ]
+}
+
+mark_field() {  # mark_field X Y TEXT BAD: gives a field a text it refuses and waits until its frame shows in BAD
+  # A busy machine may draw the frame that gives the field the keyboard after the typing began, and then the
+  # text is lost: as a person would, look, and type it again when no mark came.
+  local found
+  for _ in 1 2 3; do
+    replace_field "$1" "$2" "$3"
+    xdotool mousemove --window "$window" 800 470 click 1  # away from the fields, computing nothing
+    for _ in $(seq 20); do
+      found=$("$probe" --title "$title" --timeout 5 --find-colour "$4" 2>/dev/null) || found=""
+      [ -n "$found" ] && box_holds "$found" "$1" "$2" && return 0
+      sleep 0.5
+    done
+  done
+  echo "the field at $1,$2 given '$3' was never marked"; cat "$work/err"; exit 1
+}
+
 run_theme() {  # run_theme THEME GOOD BAD
   local theme=$1 good=$2 bad=$3 before after found x y w h
   start_program "$program" --open bayesian_statistics/ab_test_probability_beta --theme "$theme"
@@ -38,10 +60,9 @@ run_theme() {  # run_theme THEME GOOD BAD
   [ "$before" != "$after" ] || { echo "no tooltip showed the whole name ($theme)"; exit 1; }
 
   # Bottom row first: a mark adds its reason under its field, which moves the rows below it.
-  replace_field 590 595 "200000"   # alpha_b, at most 100,000
-  replace_field 1038 526 "2e9"     # beta_a, at most 1e8
-  replace_field 590 526 "abc"      # alpha_a
-  xdotool mousemove --window "$window" 800 470 click 1  # away from the fields, computing nothing
+  mark_field 590 595 "200000" "$bad"   # alpha_b, at most 100,000
+  mark_field 1038 526 "2e9" "$bad"     # beta_a, at most 1e8
+  mark_field 590 526 "abc" "$bad"      # alpha_a
   found=$("$probe" --title "$title" --timeout 20 --wait-colour "$bad" --find-colour "$bad" \
           --screenshot "$shots/form-marks-$theme.png") || { echo "no field was marked ($theme)"; cat "$work/err"; exit 1; }
   IFS=, read -r x y w h <<<"${found#box=}"
