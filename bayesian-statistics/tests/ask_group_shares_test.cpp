@@ -31,6 +31,19 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"About 20% of our hires become team leads. Among team leads, 80% passed the case interview; among the others, "
        "40% passed. A new hire passed it. How likely is it she becomes a team lead?",
        "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.8,"p_b_given_not_a":0.4})", "SOLVED"},
+      // Each share's group opened in its own clause ("who warm up", "those who skip it"); the one share besides
+      // the pair says how common the condition is, though its words ("warm up before a race") are not said again.
+      {"From club records, 40% of runners warm up before a race. Runners who warm up finish the race 95% of the "
+       "time, while those who skip it finish 80% of the time. Sam finished. How likely is it that he warmed up?",
+       "bayes_theorem", R"({"p_a":0.4,"p_b_given_a":0.95,"p_b_given_not_a":0.8})", "SOLVED"},
+      // Shares told as probabilities in words: "0.6 of damaged parcels", "with probability 0.7".
+      {"Only 0.05 of the parcels we ship get damaged. 0.6 of damaged parcels come back with a complaint, against "
+       "0.02 of the others. A parcel came back with a complaint; how likely is it that it was damaged?",
+       "bayes_theorem", R"({"p_a":0.05,"p_b_given_a":0.6,"p_b_given_not_a":0.02})", "SOLVED"},
+      {"About 0.25 of the trees in the orchard carry blight. A blighted tree drops its leaves early with probability "
+       "0.7, and a tree without blight with probability 0.1. This tree dropped its leaves early: what is the chance "
+       "it has blight?",
+       "bayes_theorem", R"({"p_a":0.25,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "SOLVED"},
       // How common the condition is, told as a part of a whole.
       {"Our fraud model catches 70% of fraudulent claims and correctly clears 95% of legitimate ones. Roughly 4 in "
        "100 claims are fraudulent. Positive predictive value?",

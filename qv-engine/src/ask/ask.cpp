@@ -446,15 +446,16 @@ bool tells_payoffs(const Tokens& tokens) {
 }
 
 // The candidate road: the best-scoring capabilities read against the question, then the choice among them.
-// Three or more shares, percentages or parts of a whole ("4 in 100"), at least one of them said "of" something
-// ("80% of iOS users", "10% of the others"): the shape of a story of a condition and an event.
+// Three or more shares (percentages, parts of a whole such as "4 in 100", probabilities told in words), at least
+// one of them said "of" something ("80% of iOS users", "0.1 of the others"): the shape of a story of a condition
+// and an event.
 bool tells_shares_of_groups(const Tokens& tokens) {
   std::size_t shares = 0, of_groups = 0;
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
-    if (tokens[k].kind != TokenKind::Number) continue;
-    if (tokens[k + 1].raw != "%" && !reader::whole_of_part(tokens, k)) continue;
+    const std::optional<reader::ShareValue> told = reader::told_share_at(tokens, k);
+    if (!told) continue;
     ++shares;
-    if (k + 2 < tokens.size() && tokens[k + 2].text == "of") ++of_groups;
+    if (told->last + 1 < tokens.size() && tokens[told->last + 1].text == "of") ++of_groups;
   }
   return shares >= 3 && of_groups >= 1;
 }

@@ -190,8 +190,19 @@ std::optional<std::tuple<std::size_t, std::size_t, GroupForm>> group_of_share(co
   // "if she knows it she answers correctly 100% of the time", "when it's late there's a 0.7 chance", "on rainy days the
   // morning is overcast 80% of the time": the group an "if", "when" or "on" phrase names, up to its comma or the
   // subject of the main clause.
-  for (std::size_t i = sentence_start(t, k); i < k; ++i) {
-    if (!lex(Lex::given_openers).contains(t[i].text) && !lex(Lex::occasion_openers).contains(t[i].text)) continue;
+  // An opener in the share's own clause is its group's ("Students who did it pass 90% of the time, while those who
+  // skipped it pass 30%"); otherwise the one that opens the sentence.
+  const auto opens_a_group = [&](std::size_t i) {
+    return lex(Lex::given_openers).contains(t[i].text) || lex(Lex::occasion_openers).contains(t[i].text);
+  };
+  std::size_t from = sentence_start(t, k);
+  for (std::size_t i = std::max(from, clause_first); i < k; ++i)
+    if (opens_a_group(i)) {
+      from = i;
+      break;
+    }
+  for (std::size_t i = from; i < k; ++i) {
+    if (!opens_a_group(i)) continue;
     std::size_t stop = i + 1;
     bool content = false;
     for (; stop < k && !ends_group_phrase(t[stop]); ++stop) {
@@ -211,18 +222,15 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
   for (std::size_t k = 0; k + 1 < t.size(); ++k) {
     if (ends_sentence(t[k])) ++clause_part;
     if (ends_sentence(t[k]) && t[k].raw != ";") ++sentence;
-    if (t[k].kind != TokenKind::Number || consumed[k]) continue;
-    const std::optional<std::size_t> whole = whole_of_part(t, k);
-    if (t[k + 1].raw != "%" && !whole) continue;
-    const double value = whole ? t[k].value / t[*whole].value : t[k].value / 100;
-    if (!(value >= 0 && value <= 1)) continue;
-    const std::size_t last = whole.value_or(k + 1);
-    ToldShare s{k, value, GroupForm::Of, {}, {}, false, {}, k, last, {}, clause_part, sentence};
-    s.whole = whole;
+    if (consumed[k]) continue;
+    const std::optional<ShareValue> told = told_share_at(t, k);
+    if (!told) continue;
+    ToldShare s{k, told->value, GroupForm::Of, {}, {}, false, {}, k, told->last, {}, clause_part, sentence};
+    s.whole = whole_of_part(t, k);
     while (s.clause_first > 0 && !bounds_clause(t[s.clause_first - 1])) --s.clause_first;
     while (s.clause_end < t.size() && !bounds_clause(t[s.clause_end])) ++s.clause_end;
     s.clause = kept_words(t, s.clause_first, s.clause_end);
-    const auto group = group_of_share(t, k, last, s.clause_first);
+    const auto group = group_of_share(t, k, told->last, s.clause_first);
     if (!group) {
       shares.push_back(std::move(s));
       continue;
@@ -284,9 +292,9 @@ int signs_of_roles(const ToldShare& c, const ToldShare& o, const std::vector<std
 // is or holds name the condition.
 std::vector<std::string> condition_told_of_the_whole(const Tokens& t, const ToldShare& whole) {
   const auto verb = std::find_if(t.begin() + static_cast<std::ptrdiff_t>(whole.token),
-                                 t.begin() + static_cast<std::ptrdiff_t>(whole.clause_end), [](const Token& t) {
-                                   return lex(Lex::being_verbs).contains(t.text) ||
-                                          lex(Lex::holding_verbs).contains(t.text);
+                                 t.begin() + static_cast<std::ptrdiff_t>(whole.clause_end), [](const Token& word) {
+                                   return lex(Lex::being_verbs).contains(word.text) ||
+                                          lex(Lex::holding_verbs).contains(word.text);
                                  });
   const auto from = static_cast<std::size_t>(verb - t.begin());
   return from < whole.clause_end ? kept_words(t, from + 1, whole.clause_end) : std::vector<std::string>{};
@@ -329,6 +337,22 @@ std::optional<std::size_t> whole_of_part(const Tokens& t, std::size_t k) {
   if (!link || whole >= t.size() || t[whole].kind != TokenKind::Number) return std::nullopt;
   const bool part = t[k].value >= 0 && t[k].value <= t[whole].value && t[whole].value >= 2;
   return part ? std::optional{whole} : std::nullopt;
+}
+
+std::optional<ShareValue> told_share_at(const Tokens& t, std::size_t k) {
+  if (t[k].kind != TokenKind::Number || k + 1 >= t.size()) return std::nullopt;
+  const double v = t[k].value;
+  if (t[k + 1].raw == "%") return v >= 0 && v <= 100 ? std::optional{ShareValue{v / 100, k + 1}} : std::nullopt;
+  if (const std::optional<std::size_t> whole = whole_of_part(t, k)) return ShareValue{v / t[*whole].value, *whole};
+  if (!(v > 0 && v < 1)) return std::nullopt;
+  const auto chance = [&](std::size_t i) { return lex(Lex::probability_nouns).contains(t[i].text); };
+  // "0.4 of smokers", "a 0.7 chance"
+  if (t[k + 1].text == "of" || chance(k + 1)) return ShareValue{v, k};
+  // "with probability 0.9", "the chance is only 0.1"
+  constexpr std::size_t kReach = 3;
+  for (std::size_t i = k; i > 0 && k - i < kReach && t[i - 1].kind == TokenKind::Word; --i)
+    if (chance(i - 1)) return ShareValue{v, k};
+  return std::nullopt;
 }
 
 bool ReadingSteps::event_of_the_asked_group() {
@@ -474,17 +498,18 @@ void ReadingSteps::group_shares() {
   std::vector<std::string> condition_words = in_others.denied;
   for (const std::string& w : in_condition.group)
     if (!holds_stem(in_others.group, w)) condition_words.push_back(w);
+  // Two such shares leave the condition's own share untold. When no share's words name the condition ("60% of
+  // students do it"), the one share of a whole told besides the pair is the condition's.
+  std::vector<std::size_t> naming, besides;
   for (std::size_t c = 0; c < shares.size() && common; ++c) {
     const ToldShare& s = shares[c];
     if (c == best->condition || c == best->others || s.others) continue;
-    if (!holds_any_stem(s.clause, condition_words) && !holds_any(s.clause, Lex::tested_condition_words)) continue;
-    // Two such shares leave the condition's own share untold.
-    if (whole) {
-      whole.reset();
-      break;
-    }
-    whole = c;
+    if (s.form == GroupForm::Of) besides.push_back(c);
+    if (holds_any_stem(s.clause, condition_words) || holds_any(s.clause, Lex::tested_condition_words))
+      naming.push_back(c);
   }
+  if (naming.size() == 1) whole = naming.front();
+  if (naming.empty() && besides.size() == 1) whole = besides.front();
   std::vector<std::string> of_condition = own_group_words(in_condition, in_others);
   of_condition.insert(of_condition.end(), in_others.denied.begin(), in_others.denied.end());
   const std::vector<std::string> of_others = own_group_words(in_others, in_condition);

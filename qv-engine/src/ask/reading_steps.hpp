@@ -98,6 +98,14 @@ double in_pure_number(double x, const UnitReading& u);
 // "4 in 100", "3 out of 20": the token of the whole the number at `k` is a part of, if any.
 std::optional<std::size_t> whole_of_part(const Tokens& t, std::size_t k);
 
+// A share the number at `k` tells: "12%", "4 in 100", or a probability told in words ("with probability 0.9",
+// "a 0.7 chance", "0.4 of smokers"); its value as a probability and the last token that writes it.
+struct ShareValue {
+  double value;
+  std::size_t last;
+};
+std::optional<ShareValue> told_share_at(const Tokens& t, std::size_t k);
+
 // The number of tokens from `k` on that write a phrase of the table ("out of", "in either case"), the longest
 // one; 0 when they write none.
 std::size_t phrase_at(const Tokens& t, std::size_t k, Lex table);
