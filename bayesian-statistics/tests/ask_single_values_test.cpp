@@ -356,6 +356,11 @@ TEST(AskSingleValues, TheSentenceSubjectTellsApartInputsALabelFitsAlike) {
       // The subject a verb gives the value reaches past its articles.
       {"A patient's chance of relapse within a year is 35%. What are the odds against relapse?",
        "probability_to_odds", R"({"probability":0.35})", "SOLVED"},
+      // ... and, when the subject is long, its head opening the sentence labels the value.
+      {"A strep swab has sensitivity 86% and specificity 95%. Prevalence among children seen in our clinic this "
+       "winter is 20%. What is the PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.2,"sensitivity":0.86,"specificity":0.95})",
+       "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -580,6 +585,15 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
        "diagnostic_test_predictive_values", R"({"prevalence":0.012,"sensitivity":0.9,"specificity":0.95})", "SOLVED"},
       {"A leak test has sensitivity 0.90 and specificity 0.98, and 5 in 1000 valves actually leak. What is the PPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.005,"sensitivity":0.9,"specificity":0.98})", "SOLVED"},
+      // A state that is a form of the word the test is named by; "the" before a test's name names nothing.
+      {"An anxiety screener has 82% sensitivity and 88% specificity. If 15% of the clinic's new patients are "
+       "anxious, what is the positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.15,"sensitivity":0.82,"specificity":0.88})",
+       "SOLVED"},
+      {"About 5% of the herds in the region are infected. The swab test has 90% sensitivity and 95% specificity. "
+       "What is the PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95})",
+       "SOLVED"},
       // A clause telling which group it is says nothing of the share; using a drug is holding it.
       {"A throat swab is 86% sensitive and 95% specific, and about 20% of the children we test in winter have strep. "
        "What's the PPV?",
@@ -649,6 +663,11 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
        "positive, and a repeat test on a fresh, independent sample came back positive again. After both positives, "
        "what's the probability they have the condition?",
        "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.95,"specificity":0.98,"positives":2})",
+       "SOLVED"},
+      // "twice" counts the same two results that "both" tells.
+      {"About 4% of the pallets carry mould. The spore test has sensitivity 0.9 and specificity 0.85. We tested "
+       "this pallet twice and both came back positive. What is the probability it carries mould?",
+       "sequential_test_posterior", R"({"prevalence":0.04,"sensitivity":0.9,"specificity":0.85,"positives":2})",
        "SOLVED"},
       // A count of each verdict, told with the verdict a few words after it, its number in words too.
       {"TB prevalence is about 3%. The assay has sensitivity 0.85 and specificity 0.95, independent given disease "

@@ -113,6 +113,9 @@ void NotationSteps::both_results_positive() {
       if (!is_word_in(t_, j, Lex::positive_verdict_words)) continue;
       give(*positives, InputValue{std::int64_t{2}});
       use(k, k);
+      // "screened twice …, and both came back positive": "twice" counts the same two results.
+      for (std::size_t i = 0; i < t_.size(); ++i)
+        if (lex(Lex::repetition_words).number_of(t_[i].text) == 2.0) use(i, i);
       return;
     }
   }

@@ -364,13 +364,15 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   std::erase(placed.free_columns, *prior);
 }
 
-// The word at `at` names a test's condition: a word for a condition, or the word a test is named by.
+// The word at `at` names a test's condition: a word for a condition, or (a form of) the word a test is named by.
 bool ReadingSteps::names_the_condition(std::size_t at) const {
   const std::string& w = t_[at].text;
   if (lex(Lex::tested_condition_words).contains(w)) return true;
+  // "the" of "the swab test" names nothing.
+  if (is_stop_word(w)) return false;
   const LexTable& tests = lex(Lex::test_nouns);
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
-    if (k != at && t_[k].text == w && tests.contains(t_[k + 1].text)) return true;
+    if (k != at && same_stem(t_[k].text, w) && tests.contains(t_[k + 1].text)) return true;
   // "an inspection test for faulty parts": what a test is for.
   for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
     if (!tests.contains(t_[k].text) || t_[k + 1].text != "for") continue;

@@ -148,7 +148,9 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
   const bool counts_a_noun =
       next < tokens.size() && tokens[next].kind == TokenKind::Word && !is_stop_word(tokens[next].text);
   const bool stated_by_a_verb = position > 0 && lex(Lex::being_verbs).contains(tokens[position - 1].text);
+  std::size_t reached = position;
   for (std::size_t i = position; i-- > 0 && taken < 6;) {
+    reached = i;
     const Token& t = tokens[i];
     if (count_of_head) break;
     // The value of such a phrase is labelled by its head, past the count.
@@ -185,6 +187,14 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     // "the likelihood ratio for a positive result is about 3.5": a word that the value is rough takes none either.
     const bool rough = lex(Lex::approximation_words).contains(t.text);
     if (!names_hypotheses(tokens, i) && !article_of_the_subject && !rough) ++taken;
+  }
+  // "Prevalence among febrile patients at our clinic is 8%": what a verb states is said of the subject, whose head
+  // opens the sentence however far back.
+  if (stated_by_a_verb && taken >= 6) {
+    std::size_t head = reached;
+    while (head > 0 && !stops_context(tokens[head - 1])) --head;
+    while (head < reached && lex(Lex::articles).contains(tokens[head].text)) ++head;
+    if (head < reached && tokens[head].kind == TokenKind::Word) add_parts(tokens[head], 1.0f, place, -1, words);
   }
   taken = 0;
   place = 1;
