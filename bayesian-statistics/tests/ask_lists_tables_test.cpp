@@ -323,6 +323,17 @@ TEST(AskListsTables, ValuesToldPlaceByPlace) {
        "in an El Nino year, 10% in a neutral year and 20% in a La Nina year. What's the overall probability of crop "
        "failure?",
        "total_probability", {{"priors", "[0.25, 0.5, 0.25]"}, {"conditionals", "[0.3, 0.1, 0.2]"}}},
+      // Each place opened by "if it's"; the result asked of "each" of them by the story's own noun.
+      {"The damp could come from the roof, the gutter or the pipes, with prior probabilities 0.6, 0.3 and 0.1. The "
+       "stain we found has probability 0.2 if it's the roof, 0.5 if it's the gutter and 0.9 if it's the pipes. What "
+       "are the posterior probabilities of each cause?",
+       "discrete_bayes_posterior", {{"priors", "[0.6, 0.3, 0.1]"}, {"likelihoods", "[0.2, 0.5, 0.9]"}}},
+      // The hypotheses called suspects, or by their letter and number.
+      {"A flaky test rig has three suspects: the cable (prior 0.5), the power supply (0.3), the firmware (0.2). The "
+       "error pattern has probability 0.1, 0.4 and 0.7 under each of those. Which suspect is the most probable now?",
+       "discrete_bayes_posterior", {{"priors", "[0.5, 0.3, 0.2]"}, {"likelihoods", "[0.1, 0.4, 0.7]"}}},
+      {"H1..H3 have priors 0.2, 0.5, 0.3 and P(E | Hi) = 0.9, 0.1, 0.4. Which Hi has the highest posterior probability?",
+       "discrete_bayes_posterior", {{"priors", "[0.2, 0.5, 0.3]"}, {"likelihoods", "[0.9, 0.1, 0.4]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Groups told in another order than the question names them are no list.

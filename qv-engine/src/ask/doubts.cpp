@@ -70,6 +70,18 @@ bool ReadingSteps::counted_in_the_story(const std::string& s) const {
   return false;
 }
 
+// "H1..H4", "which Hi is the most probable": a hypothesis by its letter and number, or its index letter, of a
+// capability that takes several hypotheses.
+bool ReadingSteps::names_one_of_the_hypotheses(const std::string& s) const {
+  const bool several = std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const ProcedureInput& in) {
+    return in.meaning.find("hypotheses") != std::string::npos;
+  });
+  if (!several || s.size() < 2 || s[0] != 'h') return false;
+  const std::string_view index = std::string_view(s).substr(1);
+  const bool numbered = std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return numbered || lex(Lex::item_index_letters).contains(index);
+}
+
 void ReadingSteps::unmentioned_words() {
   if (!entry_) return;
   auto doubt_word = [&](const std::string& w) {
@@ -96,7 +108,8 @@ void ReadingSteps::unmentioned_words() {
         std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
       continue;
     std::string s = spell_symbol(t.text);
-    if (index_.idf.contains(s) && !mentions(s) && !own_name(i)) return doubt_word(s);
+    if (index_.idf.contains(s) && !mentions(s) && !own_name(i) && !names_one_of_the_hypotheses(s))
+      return doubt_word(s);
   }
   // "The product of 8.0 and 2.0: its uncertainty?": an operation named anywhere in the question is what
   // the question is about. A kindred word only in the capability's method ("relative uncertainties add in

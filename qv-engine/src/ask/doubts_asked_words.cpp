@@ -90,6 +90,7 @@ void ReadingSteps::asked_words_against_capability() {
     // "y1, y2" of a capability that writes y = A x: the parts of a letter it names.
     const std::string numbered = s.substr(0, s.find_last_not_of("0123456789") + 1);
     if (numbered.size() == 1 && numbered != s && c.contains(numbered)) continue;
+    if (names_one_of_the_hypotheses(s)) continue;
     if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
     bool parts_pass = w.find('-') != std::string::npos;
     for (const std::string& part : split_spelled(w))
@@ -410,8 +411,14 @@ void ReadingSteps::words_after_asked_phrase() {
   // the condition the decision is about, which the question names in its own words. Where the question names
   // states of its own ("with weak sales"), only the first one's words are that condition.
   bool named_as_a_threshold = false;
+  // "the probability of each hypothesis": a result given item by item, whose items the question may call by its own
+  // noun ("the posterior probabilities of each source").
+  bool item_by_item = false;
   if (const ProcedureOutput* out = target_output()) {
     target_words.extend(text_words(out->meaning));
+    for (const std::string& phrase : out->words)
+      for (const std::string& each : lex(Lex::every_item_words).words())
+        item_by_item = item_by_item || phrase.find(" " + each + " ") != std::string::npos;
     // "the total variance of the output": the asked result's everyday names say what it is of, as its meaning
     // does.
     for (const std::string& phrase : out->words) {
@@ -460,10 +467,17 @@ void ReadingSteps::words_after_asked_phrase() {
            !changes_the_quantity(spell_symbol(tail[k])) && mentions(spell_symbol(tail[k])) &&
            names_a_capability(spell_symbol(tail[k + 1]));
   };
+  const auto [asked_from, asked_end] = question_span(t_);
+  const auto said_after_each = [&](const std::string& w) {
+    for (std::size_t k = asked_from; k + 1 < asked_end; ++k)
+      if (lex(Lex::every_item_words).contains(t_[k].text) && without_apostrophes(t_[k + 1].text) == w) return true;
+    return false;
+  };
   for (std::size_t k = 0; k < tail.size(); ++k) {
     const std::string& w = tail[k];
     if (compound_of_its_own(w)) continue;
     const bool in_everyday_pair = everyday_pair_at(k) || (k > 0 && everyday_pair_at(k - 1));
+    if (item_by_item && said_after_each(w)) continue;
     for (std::string_view rest = w;;) {
       std::size_t at = rest.find('-');
       std::string part(rest.substr(0, at));

@@ -553,6 +553,7 @@ class ReadingSteps {
   bool names_a_labelled_group(std::size_t i) const;
   bool names_a_value_told_before(std::size_t i) const;
   bool counted_in_the_story(const std::string& s) const;
+  bool names_one_of_the_hypotheses(const std::string& s) const;
   bool verdict_told_in_words(const std::string& name) const;
   void rival_capabilities();
   void values_still_to_come();
