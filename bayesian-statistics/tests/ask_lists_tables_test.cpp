@@ -332,7 +332,8 @@ TEST(AskListsTables, ValuesToldPlaceByPlace) {
       {"A flaky test rig has three suspects: the cable (prior 0.5), the power supply (0.3), the firmware (0.2). The "
        "error pattern has probability 0.1, 0.4 and 0.7 under each of those. Which suspect is the most probable now?",
        "discrete_bayes_posterior", {{"priors", "[0.5, 0.3, 0.2]"}, {"likelihoods", "[0.1, 0.4, 0.7]"}}},
-      {"H1..H3 have priors 0.2, 0.5, 0.3 and P(E | Hi) = 0.9, 0.1, 0.4. Which Hi has the highest posterior probability?",
+      {"H1..H3 have priors 0.2, 0.5, 0.3 and P(E | Hi) = 0.9, 0.1, 0.4. Which Hi has the highest posterior "
+       "probability?",
        "discrete_bayes_posterior", {{"priors", "[0.2, 0.5, 0.3]"}, {"likelihoods", "[0.9, 0.1, 0.4]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
@@ -393,6 +394,20 @@ TEST(AskListsTables, NumberedRowsInSentencesOfTheirOwn) {
   expect_answered({"Morris screening of a 2-parameter model, step 0.5. Run 1: 4.0, 4.5, 5.5. Run 2: 3.0, 3.1, 4.0. "
                    "What is mu* of each input?",
                    "morris_elementary_effects", {{"outputs", "[[4.0, 4.5, 5.5], [3.0, 3.1, 4.0]]"}, {"delta", "0.5"}}});
+  // A label that ends in an aside in brackets, whose numbers name the inputs stepped in turn.
+  expect_answered({"Morris run with delta 0.25 and 2 inputs. Trajectory 1 (base, then inputs 1, 2 raised in turn): "
+                   "1.0, 1.4, 0.8. Trajectory 2: 2.0, 2.1, 2.6. mu*?",
+                   "morris_elementary_effects",
+                   {{"outputs", "[[1.0, 1.4, 0.8], [2.0, 2.1, 2.6]]"}, {"delta", "0.25"}}});
+  // Bracketed rows after the table's name, or each named by one name numbered from 1 on.
+  expect_answered({"Morris screening, step 0.2. Model outputs: [5.0, 5.4, 6.1] and [4.2, 4.3, 5.0]. What is mu* for "
+                   "each input?",
+                   "morris_elementary_effects",
+                   {{"outputs", "[[5.0, 5.4, 6.1], [4.2, 4.3, 5.0]]"}, {"delta", "0.2"}}});
+  expect_answered({"Elementary effects with delta 0.5: t1 = [3.0, 3.6, 2.9], t2 = [1.0, 1.1, 1.9], t3 = [2.0, 2.2, "
+                   "2.8]. mu* per input?",
+                   "morris_elementary_effects",
+                   {{"outputs", "[[3.0, 3.6, 2.9], [1.0, 1.1, 1.9], [2.0, 2.2, 2.8]]"}, {"delta", "0.5"}}});
 }
 
 // Lists whose words are not clear enough to place them are read in the inputs' order when no other way fits

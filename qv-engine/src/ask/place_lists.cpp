@@ -66,15 +66,26 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
   if (table_input == p_.inputs.end()) return std::nullopt;
   const WordSet& table_words = words_of(*table_input);
   std::vector<std::size_t> names;  // the numbers in the rows' labels ("plan 2", "three months"): names, not values
+  // "trajectory 1 (base point, then input 1, 2, 3 in turn): 10, 12, 11, 15": a label may end in an aside in brackets.
+  const auto past_aside = [&](std::size_t q) {
+    if (q >= t_.size() || t_[q].raw != "(") return q;
+    std::size_t close = q;
+    while (close < t_.size() && t_[close].raw != ")") ++close;
+    return close < t_.size() ? close + 1 : q;
+  };
   // The end of a label before `p`, from `p`: the row's number after a word, a colon, verbs and small words.
   const auto past_label_end = [&](std::size_t& p) {
     const bool after_noun = p > 0 && t_[p - 1].kind == TokenKind::Word && !is_payoff_verb(t_[p - 1].text) &&
                             !is_stop_word(t_[p - 1].text);
-    const bool before_value = p + 1 < t_.size() && (t_[p + 1].raw == ":" || t_[p + 1].raw == "=" ||
-                                                    (t_[p + 1].kind == TokenKind::Word && is_payoff_verb(t_[p + 1].text)));
+    const std::size_t after = past_aside(p + 1);
+    const bool before_value = after < t_.size() && (t_[after].raw == ":" || t_[after].raw == "=" ||
+                                                    (t_[after].kind == TokenKind::Word && is_payoff_verb(t_[after].text)));
     const bool numbered = after_noun && before_value && t_[p].kind == TokenKind::Number && t_[p].value >= 1 &&
                           t_[p].value <= 9 && std::floor(t_[p].value) == t_[p].value;
-    if (numbered) names.push_back(p++);
+    if (numbered) {
+      names.push_back(p);
+      p = after;
+    }
     if (p < t_.size() && (t_[p].raw == ":" || t_[p].raw == "=")) ++p;
     while (p < t_.size() && t_[p].kind == TokenKind::Word && (is_payoff_verb(t_[p].text) || is_stop_word(t_[p].text)))
       ++p;
@@ -85,6 +96,11 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
          (is_payoff_verb(t_[label_end - 1].text) || is_stop_word(t_[label_end - 1].text)))
     --label_end;
   if (label_end > 0 && (t_[label_end - 1].raw == ":" || t_[label_end - 1].raw == "=")) --label_end;
+  if (label_end > 0 && t_[label_end - 1].raw == ")") {
+    std::size_t open = label_end - 1;
+    while (open > 0 && t_[open].raw != "(") --open;
+    if (t_[open].raw == "(") label_end = open;
+  }
   if (label_end > 0) {
     std::size_t from = label_end - 1;
     past_label_end(from);

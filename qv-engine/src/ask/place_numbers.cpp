@@ -297,15 +297,22 @@ void ReadingSteps::numbers() {
 // "after raising input 2", "in state 1": a whole number after a word that the capability's meanings number two
 // or more things by ("input 1, 2, ...", "action 1 ... action 2") names one of those things; it is no value.
 bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
+  // "inputs 1, 2, 3 raised in turn": each number of a run after such a word.
+  const bool next_in_run = p >= 2 && (t_[p - 1].raw == "," || t_[p - 1].text == "and") &&
+                           t_[p - 2].kind == TokenKind::Number && notation::is_whole(t_[p].value);
+  if (next_in_run) return names_a_numbered_thing(p - 2);
   if (p == 0 || t_[p - 1].kind != TokenKind::Word || is_stop_word(t_[p - 1].text)) return false;
   const double x = t_[p].value;
   if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(p)) return false;
   std::vector<double> numbered;
+  // "inputs 1, 2, 3" of a meaning that writes "input 1, 2, ...".
+  const std::string& word = t_[p - 1].text;
+  const std::string noun = word.size() > 3 && word.ends_with('s') ? word.substr(0, word.size() - 1) : word;
   auto note = [&](const std::string& meaning) {
-    if (python_lower(meaning).find(t_[p - 1].text) == std::string::npos) return;
+    if (python_lower(meaning).find(noun) == std::string::npos) return;
     const Tokens words = tokenize_question(meaning);
     for (std::size_t k = 1; k < words.size(); ++k) {
-      if (words[k - 1].text != t_[p - 1].text) continue;
+      if (words[k - 1].text != word && words[k - 1].text != noun) continue;
       // "input 1, 2, ...": each number of the run after the word.
       for (std::size_t j = k; j < words.size() && words[j].kind == TokenKind::Number; j += 2) {
         if (std::find(numbered.begin(), numbered.end(), words[j].value) == numbered.end())

@@ -148,6 +148,11 @@ void ReadingSteps::lists() {
         continue;
       }
       std::vector<std::size_t> run = number_run(j);
+      // "inputs 1, 2, 3 raised in turn": the numbers name the things, they list no values.
+      if (names_a_numbered_thing(run.back())) {
+        j = run.back();
+        continue;
+      }
       if (run.size() >= 3 || (run.size() == 2 && pair_names_a_list(run))) {
         candidates.push_back(read_run(run));
         // "Log evidences: Weibull −120.4, lognormal −118.9, …": a run whose items are named before their numbers

@@ -307,6 +307,7 @@ void ReadingSteps::explicit_assignments() {
       assign_named_run(*in, i);
       continue;
     }
+    if (!in && v.kind == TokenKind::List && rows_named_by_number(i)) continue;
     if (!in) {
       // "prices: 104, 95, 112": a run of numbers after another capability's symbol is still a list to read,
       // and "y = 3 x1 + x2", "y = 3*x1 + x2" a sum whose coefficients are.
@@ -354,13 +355,69 @@ void ReadingSteps::explicit_assignments() {
         doubt(in->symbol + " is a pure number, but a unit is written after it");
       }
     } else if (v.kind == TokenKind::List && !in_family(*in, Family::Number)) {
-      if (auto list = parse_list_value(v.raw)) value = InputValue{std::move(*list)};
+      if (auto list = parse_list_value(v.raw)) value = InputValue{rows_written_on(*in, i + 2, std::move(*list))};
     }
     if (!value) continue;
     if (is_assigned(*in)) doubt(in->symbol + " is given twice");
     assign(in->symbol, std::move(*value));
     consumed_[i] = consumed_[i + 1] = consumed_[i + 2] = true;
   }
+}
+
+// "outputs: [120, 135, 118] and [98, 110, 97]": a row named for a table is its first row, and the bracketed rows of its
+// length written after it, each after a comma or "and", are the others.
+json::Value ReadingSteps::rows_written_on(const ProcedureInput& in, std::size_t first, json::Value row) {
+  if (depth_wanted(in) != 2 || list_depth(row) != 1) return row;
+  json::Value rows = json::Value::array();
+  const std::size_t width = row.items().size();
+  rows.push_back(std::move(row));
+  for (std::size_t k = first + 1; k < t_.size();) {
+    if (t_[k].raw == ",") ++k;
+    if (k < t_.size() && t_[k].text == "and") ++k;
+    if (k >= t_.size() || t_[k].kind != TokenKind::List || consumed_[k]) break;
+    std::optional<json::Value> next = parse_list_value(t_[k].raw);
+    if (!next || list_depth(*next) != 1 || next->items().size() != width) break;
+    rows.push_back(std::move(*next));
+    consumed_[k] = true;
+    ++k;
+  }
+  if (rows.items().size() < 2) return std::move(rows.items().front());
+  return rows;
+}
+
+// "r1 = [1.0, 1.5, 1.2], r2 = [2.0, 2.4, 2.3]": bracketed rows of one length named by one name numbered from 1 on,
+// where no input has that name, are the rows of the one table the capability still takes.
+bool ReadingSteps::rows_named_by_number(std::size_t first_name) {
+  const std::string& first = t_[first_name].text;
+  const std::size_t digits = first.find_last_not_of("0123456789") + 1;
+  if (digits == 0 || first.substr(digits) != "1") return false;
+  const std::string stem = first.substr(0, digits);
+  const ProcedureInput* table = nullptr;
+  for (const ProcedureInput* in : unset_inputs(Family::List)) {
+    if (depth_wanted(*in) != 2) continue;
+    if (table) return false;
+    table = in;
+  }
+  if (!table) return false;
+  json::Value rows = json::Value::array();
+  std::vector<std::size_t> read;
+  std::size_t width = 0;
+  for (std::size_t k = first_name;;) {
+    const bool named = k + 2 < t_.size() && t_[k].text == stem + std::to_string(rows.items().size() + 1) &&
+                       (t_[k + 1].raw == "=" || t_[k + 1].raw == ":") && t_[k + 2].kind == TokenKind::List;
+    std::optional<json::Value> row = named ? parse_list_value(t_[k + 2].raw) : std::nullopt;
+    if (!row || list_depth(*row) != 1 || (width && row->items().size() != width)) break;
+    width = row->items().size();
+    rows.push_back(std::move(*row));
+    for (std::size_t c = k; c <= k + 2; ++c) read.push_back(c);
+    k += 3;
+    if (k < t_.size() && t_[k].raw == ",") ++k;
+    if (k < t_.size() && t_[k].text == "and") ++k;
+  }
+  if (rows.items().size() < 2) return false;
+  for (std::size_t c : read) consumed_[c] = true;
+  assign(table->symbol, std::move(rows));
+  return true;
 }
 
 // "y = 6 successes", "k = 3 defects": a symbol no input has, given a value the noun after it names, is that input.
