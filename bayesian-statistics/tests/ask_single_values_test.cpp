@@ -965,6 +965,10 @@ TEST(AskSingleValues, ARoundNumberOfTheUnitIsNoValue) {
       {"λ ~ Gamma(2, 3) (failures per 1000 h, shape–rate). Times between pump failures t = 1.2, 0.8, 2.5, 1.9 "
        "(×1000 h). E[λ | t] = ?",
        "gamma_exponential_posterior", R"({"shape":2.0,"rate":3.0,"times":[1.2,0.8,2.5,1.9]})", "SOLVED"},
+      // An aside in brackets that opens with "per".
+      {"Fault rates (per 1000 flight hours) have posteriors Gamma(12, 4) for fleet 1 and Gamma(9, 4) for fleet 2. "
+       "What is the probability that fleet 1's rate is higher?",
+       "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":4.0,"shape2":9.0,"rate2":4.0})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -137,16 +137,18 @@ NotationReading NotationSteps::run() {
   return std::move(out_);
 }
 
-// "falls per 1000 bed-days", "(failures per 1000 h)", "times t = 1.2, 0.8 (×1000 h)": a round number between "per"
-// after a noun, or a times sign, and a unit says what the values are counted in; it is no value of its own.
+// "falls per 1000 bed-days", "(failures per 1000 h)", "rates (per 1000 units)", "times t = 1.2, 0.8 (×1000 h)": a
+// round number between "per" after a noun or a bracket, or a times sign, and a unit says what the values are counted
+// in; it is no value of its own.
 void NotationSteps::unit_scales() {
   for (std::size_t k = 2; k + 1 < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || t_[k].value < 10 || !is_power_of_ten(t_[k].value) ||
         t_[k + 1].kind != TokenKind::Word || is_stop_word(t_[k + 1].text))
       continue;
     // "12 per 1000 adults" is a share: a count stands before "per".
-    const bool per_thing = is_word_in(t_, k - 1, Lex::per_whole_links) && t_[k - 2].kind == TokenKind::Word &&
-                           !is_stop_word(t_[k - 2].text) && (k < 3 || t_[k - 3].kind != TokenKind::Number);
+    const bool after_noun = t_[k - 2].kind == TokenKind::Word && !is_stop_word(t_[k - 2].text) &&
+                            (k < 3 || t_[k - 3].kind != TokenKind::Number);
+    const bool per_thing = is_word_in(t_, k - 1, Lex::per_whole_links) && (after_noun || is_symbol(t_, k - 2, "("));
     const bool times = (is_symbol(t_, k - 1, "*") || is_word(t_, k - 1, "x")) && is_symbol(t_, k - 2, "(");
     if (per_thing || times) use(k, k);
   }
