@@ -649,6 +649,13 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       // So does a word before each number; the label before the first name names the list.
       {"Log evidences: Weibull -120.4, lognormal -118.9 and exponential -121.7. Posterior model probabilities?",
        "posterior_model_probabilities", R"({"log_evidences":[-120.4,-118.9,-121.7]})"},
+      // ... or before an equals sign; "ln Z" is the log evidence's usual notation.
+      {"ln Z of the three fits: logistic = -88.2, probit = -89.0, cloglog = -91.5. Posterior model probabilities?",
+       "posterior_model_probabilities", R"({"log_evidences":[-88.2,-89.0,-91.5]})"},
+      // Values below 0 are no probabilities; a count in words of the models is part of the label.
+      {"The log marginal likelihoods of our two growth models are -56.1 and -54.8. What are the posterior model "
+       "probabilities?",
+       "posterior_model_probabilities", R"({"log_evidences":[-56.1,-54.8]})"},
       // Lists named by one input each leave the list whose words name several ("samples") to the one left.
       {"A school's three year groups make up 40%, 35% and 25% of its students. Samples of 20, 15 and 10 students "
        "from the groups reported mean weekly study hours of 6.2, 7.5 and 9.1, with standard deviations 2.0, 2.4 and "

@@ -169,9 +169,12 @@ bool ReadingSteps::breaks_the_meanings_bounds(const json::Value& list, const Pro
   if (list_depth(list) != 1) return false;
   const bool whole = meaning_says_any(in, Lex::whole_number_meaning);
   const bool positive = in.meaning.find("(> 0)") != std::string::npos;
+  // "log marginal likelihoods -234.5, -231.2 and -236.8" are no prior probabilities.
+  const std::vector<std::string> meaning = text_words(in.meaning);
+  const bool chances = holds_any(meaning, Lex::probability_nouns) && !holds_any(meaning, Lex::logarithm_words);
   return std::any_of(list.items().begin(), list.items().end(), [&](const json::Value& item) {
     const std::optional<double> x = json_finite_number(item);
-    return x && ((whole && (*x < 0 || std::floor(*x) != *x)) || (positive && *x <= 0));
+    return x && ((whole && (*x < 0 || std::floor(*x) != *x)) || (positive && *x <= 0) || (chances && *x < 0));
   });
 }
 

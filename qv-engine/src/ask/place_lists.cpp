@@ -367,7 +367,8 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
     }
     if (named_before) {
       if (!is_category_word(p)) break;
-      ++p;
+      p += 1 + name_link_before(j);
+      if (name_link_before(p) != name_link_before(j)) break;
     }
     if (!separated || p >= t_.size() || t_[p].kind != TokenKind::Number || consumed_[p] || !item_fits(p)) break;
     // "2 and 5, 7" does not end where "and" says it does: the run is not a list.
@@ -380,10 +381,19 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
   return run;
 }
 
-// "Weibull −120.4, lognormal −118.9, …": the run from the number at `j` names each item by the word before it.
+// "Weibull −120.4, lognormal −118.9, …", "Weibull = -412.3, lognormal = -414.1, …": the run from the number at `j`
+// names each item by the word before it, or before an equals sign or a colon.
 bool ReadingSteps::items_named_before(std::size_t j) const {
   const std::size_t width = is_percent(j) ? 2 : 1;
-  return j > 0 && is_category_word(j - 1) && separates_items(j + width) && is_category_word(j + width + 1);
+  const std::size_t link = name_link_before(j);
+  const std::size_t next_name = j + width + 1;
+  return j > link && is_category_word(j - 1 - link) && separates_items(j + width) && is_category_word(next_name) &&
+         (link == 0 || name_link_before(next_name + 2) == 1);
+}
+
+// 1 when an equals sign or a colon stands right before the token at `k`, between it and its name; 0 otherwise.
+std::size_t ReadingSteps::name_link_before(std::size_t k) const {
+  return k > 0 && k <= t_.size() && (t_[k - 1].raw == "=" || t_[k - 1].raw == ":") ? 1 : 0;
 }
 
 bool ReadingSteps::separates_items(std::size_t k) const {

@@ -229,6 +229,10 @@ std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t fi
     // label; the six words counted are the label's own, the small words between them aside.
     const bool joins_words = !nearest && lex(Lex::joining_words).contains(t.text) && i > 0 && i + 1 < first &&
                              tokens[i - 1].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word;
+    // "log evidences for our three models are …": a count in words of the noun after it is part of the label.
+    const bool counts_the_noun = t.kind == TokenKind::Number && t.spelled && i + 1 < first &&
+                                 tokens[i + 1].kind == TokenKind::Word;
+    if (counts_the_noun) continue;
     if (stops_context(t) && !joins_words) break;
     // "with a control variate: simulated outputs [10, 12]", "from my proposal: the function values were 1.2, 0.8":
     // a colon ends the label before it.

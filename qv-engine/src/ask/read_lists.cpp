@@ -157,7 +157,7 @@ void ReadingSteps::lists() {
         candidates.push_back(read_run(run));
         // "Log evidences: Weibull −120.4, lognormal −118.9, …": a run whose items are named before their numbers
         // is labelled before its first name.
-        if (items_named_before(run.front())) candidates.back().token = run.front() - 1;
+        if (items_named_before(run.front())) candidates.back().token = run.front() - 1 - name_link_before(run.front());
       }
       j = run.back();
     }

@@ -370,6 +370,7 @@ class ReadingSteps {
   std::vector<std::size_t> number_run(std::size_t j) const;
   bool separates_items(std::size_t k) const;
   bool items_named_before(std::size_t j) const;
+  std::size_t name_link_before(std::size_t k) const;
   bool may_carry_unit(std::size_t j) const;
   bool names_an_input(const Token& t) const;
   bool is_category_word(std::size_t k) const;
