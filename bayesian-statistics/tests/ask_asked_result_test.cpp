@@ -698,6 +698,10 @@ TEST(AskAskedResult, TheShareOfOneTestResultThatIsTrueOrFalse) {
       {"Our fraud model catches 80% of fraudulent claims and clears 96% of legitimate ones; 3% of claims are "
        "fraudulent. What share of the flagged claims are actually fraud?",
        "diagnostic_test_predictive_values", "ppv"},
+      // The results told by a clause after the group ("people who screen positive"), the condition negated.
+      {"About 2% of donors carry the virus. The assay has 98% sensitivity and 96% specificity. What fraction of "
+       "donors who test positive are actually not infected?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
       {"Our fraud model catches 80% of fraudulent claims and clears 96% of legitimate ones; 3% of claims are "
        "fraudulent. What share of the cleared claims are really legitimate?",
        "diagnostic_test_predictive_values", "npv"},

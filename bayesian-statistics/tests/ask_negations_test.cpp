@@ -68,6 +68,13 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       // A negation beside "or" names the other of two actions.
       {"loss of a missed case 30, needless treatment 3, probability of disease 0.2: treat or not?",
        "treatment_threshold", "decision"},
+      {"Recalling a batch costs 4 if it turns out fine; shipping a bad batch costs 40. There's a 0.08 chance it's "
+       "bad. Recall it or not?",
+       "treatment_threshold", "decision"},
+      // A form of the word the test is named by, negated, is the condition's absence the result is of.
+      {"A gas leak test has sensitivity 0.92 and specificity 0.96, and 4% of the valves leak. If a valve passes the "
+       "test, what's the chance it's really not leaking?",
+       "diagnostic_test_predictive_values", "npv"},
       // Probabilities said to be unknown are what a rule that takes none works with.
       {"We don't know the probabilities of the three market states. Using the maximin rule, which action would I "
        "pick from the payoff table [[30, 10, -5], [15, 15, 15], [50, -20, 0]]?",

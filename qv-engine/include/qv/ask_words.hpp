@@ -95,6 +95,8 @@ std::vector<std::string> split_words(const Tokens& tokens);
 std::vector<std::string> name_words(std::string_view text);
 
 std::string without_apostrophes(std::string_view word);
+// Two forms of one word: "rain" and "rains", "depression" and "depressed"; "model" is no form of "moderate".
+bool same_stem(std::string_view a, std::string_view b);
 // Whether a word is written in small Latin letters only ("laplace"; not "σ", "x1" or "").
 bool in_small_latin_letters(std::string_view word);
 // The non-empty parts of a lower-cased symbol split at "_", each spelled ("prob_a_greater" -> probability, a,

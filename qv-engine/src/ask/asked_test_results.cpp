@@ -94,7 +94,7 @@ namespace {
 bool negates(const Token& t) { return t.text == "not" || ends_in_negation(t.text); }
 
 // Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free",
-// "heartworm-free", "not sick".
+// "heartworm-free", "not sick", "not infected".
 bool asks_about_absence(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
   for (std::size_t i = start; i < end; ++i) {
@@ -103,6 +103,10 @@ bool asks_about_absence(const Tokens& tokens) {
     const std::size_t dash = w.rfind('-');
     if (dash != std::string::npos && lex(Lex::absence_words).contains(w.substr(dash + 1))) return true;
     if (negates(tokens[i]) && i + 1 < end && lex(Lex::presence_words).contains(tokens[i + 1].text)) return true;
+    // "really not leaking" after "a leak test", "not be infected".
+    std::size_t state = i + 1;
+    while (state < end && lex(Lex::being_verbs).contains(tokens[state].text)) ++state;
+    if (negates(tokens[i]) && state < end && names_the_tested_condition(tokens, tokens[state].text)) return true;
   }
   return false;
 }
@@ -210,6 +214,13 @@ bool names_the_tested_condition(const Tokens& tokens, std::string_view word) {
   constexpr std::size_t kStem = 5;
   const LexTable& conditions = lex(Lex::tested_condition_words);
   if (conditions.contains(word) || lex(Lex::presence_words).contains(word)) return true;
+  // "a leak test … not leaking": a form of the word a test is named by.
+  const auto form_of_test_name = [&](std::size_t i) {
+    return i + 1 < tokens.size() && lex(Lex::test_nouns).contains(tokens[i + 1].text) &&
+           !is_stop_word(tokens[i].text) && same_stem(tokens[i].text, word);
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (form_of_test_name(i)) return true;
   for (std::size_t i = 0; i < tokens.size(); ++i)
     if (const std::optional<std::size_t> had = asked::thing_had_after(tokens, i, tokens.size());
         had && tokens[*had].text == word)
@@ -273,6 +284,12 @@ std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p,
     std::size_t at = k + 1;
     while (at < end && at <= k + 3 && lex(Lex::share_fillers).contains(tokens[at].text)) ++at;
     if (at < end) side = side_of_word(tokens[at]);
+    // "what fraction of people who screen positive": the group told by a clause of its result.
+    constexpr std::size_t kVerbWords = 2;  // "who come back positive"
+    if (!side && at + 2 < end && lex(Lex::relative_pronouns).contains(tokens[at + 1].text))
+      for (std::size_t v = at + 2; v < end && v <= at + 2 + kVerbWords && tokens[v].kind == TokenKind::Word && !side;
+           ++v)
+        side = side_of_word(tokens[v]);
   }
   if (!side) return std::nullopt;
   std::optional<bool> truth = truth_told_by_the_condition(tokens, k, end, *side);

@@ -113,6 +113,12 @@ bool closes_clause(const Tokens& tokens, std::size_t at) {
   return at >= tokens.size() || tokens[at].kind == TokenKind::Symbol || is_conjunction(tokens[at]);
 }
 
+// "pull it or not": the verb at or before `k`, past the small words of its object.
+std::size_t action_before(const Tokens& tokens, std::size_t k) {
+  while (k > 0 && is_stop_word(tokens[k].text) && tokens[k - 1].kind == TokenKind::Word) --k;
+  return k;
+}
+
 // The word a negation is said of: the first word after it that is not a small word ("not drill", "don't
 // launch", "without the test", "do not treat"); when the negation closes its clause after "or", the word
 // before the "or" ("treat or not?").
@@ -124,7 +130,7 @@ std::optional<std::string> negated_word(const Tokens& tokens, std::size_t at) {
   }
   if (at >= 2 && is_conjunction(tokens[at - 1]) && closes_clause(tokens, at + 1) &&
       tokens[at - 2].kind == TokenKind::Word)
-    return without_apostrophes(tokens[at - 2].text);
+    return without_apostrophes(tokens[action_before(tokens, at - 2)].text);
   return std::nullopt;
 }
 
@@ -134,9 +140,9 @@ bool same_action(std::string_view a, std::string_view b) {
   return a.size() >= 3 && b.starts_with(a) && (a.size() == b.size() || b.size() - a.size() <= 3);
 }
 
-// "drill or not drill", "launch and don't launch", "treat or not?": beside "or" or "and", a negation of the
-// action just named names the other of two actions, and says nothing against the question; so does the same
-// negation said again of either action ("not drilling earns 0").
+// "drill or not drill", "launch and don't launch", "treat or not?", "pull it or not?": beside "or" or "and", a
+// negation of the action just named names the other of two actions, and says nothing against the question; so does
+// the same negation said again of either action ("not drilling earns 0").
 std::vector<std::string> actions_and_their_negation(const Tokens& tokens) {
   std::vector<std::string> actions;
   for (std::size_t i = 2; i < tokens.size(); ++i) {
@@ -146,7 +152,7 @@ std::vector<std::string> actions_and_their_negation(const Tokens& tokens) {
     // "launch or not launch", "(launch / dont launch)".
     if (conj == 0 || !(is_conjunction(tokens[conj]) || tokens[conj].raw == "/")) continue;
     if (tokens[conj - 1].kind != TokenKind::Word) continue;
-    const std::string action = without_apostrophes(tokens[conj - 1].text);
+    const std::string action = without_apostrophes(tokens[action_before(tokens, conj - 1)].text);
     const std::optional<std::string> negated = negated_word(tokens, i);
     if (negated && same_action(*negated, action)) actions.push_back(action);
   }
@@ -290,6 +296,17 @@ bool names_the_null_by_no_change(const Procedure& p, const Tokens& tokens, std::
   return std::any_of(p.outputs.begin(), p.outputs.end(), asked::is_bayes_factor);
 }
 
+// "what fraction of people who screen positive are actually not infected?": a negation beside a word of truth says
+// which part of the results is asked, as the asked share of results reads it.
+bool turns_the_share_of_results(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at) {
+  const auto truth_at = [&](std::size_t k) {
+    return k < tokens.size() && lex(Lex::truth_adverbs).contains(tokens[k].text);
+  };
+  if (!r.target || !((at > 0 && truth_at(at - 1)) || truth_at(at + 1))) return false;
+  const std::optional<const ProcedureOutput*> asked = share_of_results_asked(p, tokens);
+  return asked && *asked && (*asked)->symbol == *r.target;
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
@@ -307,6 +324,7 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   // told before it, not what is asked.
   if (prefers_another(tokens[at].text) && closes_clause(tokens, at + 1)) return true;
   if (negates_the_null(p, r, tokens, at) || names_the_null_by_no_change(p, tokens, at)) return true;
+  if (turns_the_share_of_results(p, r, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);
   if (!negated) return false;
   // "I'm not sure I coded it right": the asker's own doubt.

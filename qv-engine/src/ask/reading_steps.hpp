@@ -265,7 +265,6 @@ class ReadingSteps {
   void payoffs_by_stated_states();
   void payoffs_by_stated_actions();
   std::optional<std::pair<std::vector<std::string>, std::size_t>> state_told_after(std::size_t at) const;
-  static bool same_stem(std::string_view a, std::string_view b);
   static std::optional<std::vector<std::string>> state_and_its_denial(const std::vector<std::string>& first,
                                                                       bool first_denied,
                                                                       const std::vector<std::string>& second,

@@ -54,6 +54,18 @@ class LetterIndexedTable {
 
 }  // namespace
 
+// Two forms of one stem: "succeeds" and "success", "fails" and "failure".
+bool same_stem(std::string_view a, std::string_view b) {
+  if (a == b || std::string(a) + "s" == b || std::string(b) + "s" == a) return true;
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t common = 0;
+  while (common < shorter && a[common] == b[common]) ++common;
+  // "model" is no form of "moderate": one letter left over is one a form ends in.
+  const std::string_view left_over = (a.size() == shorter ? a : b).substr(common);
+  if (left_over.size() == 1 && !lex(Lex::stem_final_letters).contains(left_over)) return false;
+  return common >= 4 && common + 3 >= shorter;
+}
+
 bool is_stop_word(std::string_view word) {
   static const LetterIndexedTable words(Lex::stop_words);
   return words.contains(word);
