@@ -481,6 +481,11 @@ TEST(AskListsTables, AmountsWithACurrencySign) {
                    "utility and a risk tolerance of $50k, what is the certainty equivalent?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[80000, -15000]"}, {"probabilities", "[0.4, 0.6]"}, {"risk_tolerance", "50000"}}});
+  // Amounts in the unit the question counts money in ("in $k") stay in it; a verb of loss with its object.
+  expect_answered({"In $k: a venture returns $80k (40% chance) or loses us $15k (60% chance). With exponential "
+                   "utility and a risk tolerance of $50k, what is the certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[80, -15]"}, {"probabilities", "[0.4, 0.6]"}, {"risk_tolerance", "50"}}});
   // A minus before the sign makes the amount negative.
   expect_answered({"Payoffs: invest earns $500 if up and -$200 if down; cash earns $50 either way. Chance of up 0.6. "
                    "Expected value of perfect information?",

@@ -286,6 +286,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(numbered_action_nouns, Words)           \
   X(numbered_state_nouns, Words)            \
   X(numbered_state_openers, Words)          \
+  X(object_pronouns, Words)                 \
   X(observing_verbs, Words)                 \
   X(occasion_nouns, Words)                  \
   X(occasion_openers, Words)                \

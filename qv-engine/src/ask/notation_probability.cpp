@@ -555,9 +555,10 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   return c;
 }
 
-// The amount at `i` as won, or as lost when a verb of loss leads it ("loses 10,000").
+// The amount at `i` as won, or as lost when a verb of loss leads it ("loses 10,000", "loses us $200k").
 double NotationSteps::amount_as_told(std::size_t i, double amount) const {
-  return i > 0 && is_word_in(t_, i - 1, Lex::loss_verbs) ? -amount : amount;
+  const std::size_t verb = i > 1 && is_word_in(t_, i - 1, Lex::object_pronouns) ? i - 2 : i - 1;
+  return i > 0 && is_word_in(t_, verb, Lex::loss_verbs) ? -amount : amount;
 }
 
 // "$80k (50% chance), $120k (30%) or $200k (20%)": the chance in brackets after the amount; after the first, the
@@ -664,8 +665,10 @@ void NotationSteps::outcome_chances() {
   std::vector<Chance> run;
   for (std::size_t i = 0; i < t_.size() && run.empty(); ++i) {
     for (std::size_t k = i; k < t_.size();) {
-      // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome.
+      // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome, and
+      // its object ("loses us $200k").
       if (!run.empty() && t_[k].kind == TokenKind::Word && !is_word_in(t_, k, Lex::nothing_words)) ++k;
+      if (!run.empty() && is_word_in(t_, k, Lex::object_pronouns)) ++k;
       // "+$20k with 30%": a plus sign before a gain.
       if (is_symbol(t_, k, "+") && k + 1 < t_.size() && !t_[k + 1].space_before) ++k;
       std::optional<Chance> c = chance_at(k, !run.empty());

@@ -347,6 +347,19 @@ bool is_currency_sign(const std::u32string& s, std::size_t k) {
   return k < s.size() && lex(Lex::currency_signs).contains(encode(std::u32string_view(s).substr(k, 1)));
 }
 
+// "In $k, what's the certainty equivalent?", "losses in $k": the multiplier letters the question writes straight
+// after a currency sign, as the unit its amounts are told in.
+std::vector<std::string> money_units_named(const std::u32string& s) {
+  std::vector<std::string> units;
+  for (std::size_t k = 0; k + 1 < s.size(); ++k) {
+    if (!is_currency_sign(s, k) || !is_unicode_alpha(s[k + 1])) continue;
+    const std::size_t end = word_end(s, k + 1);
+    const std::string letters = python_lower(encode(std::u32string_view(s).substr(k + 1, end - k - 1)));
+    if (lex(Lex::money_multipliers).number_of(letters)) units.push_back(letters);
+  }
+  return units;
+}
+
 Token make_token(std::string raw, TokenKind kind, bool space_before, double value = kNaN) {
   std::string text = python_lower(raw);
   return Token{std::move(text), std::move(raw), value, space_before, kind};
@@ -486,6 +499,7 @@ Tokens tokenize_question(std::string_view question) {
   Tokens tokens;
   std::size_t k = 0;
   bool negative_amount = false;  // a minus was written before the currency sign of the amount to come
+  const std::vector<std::string> money_units = money_units_named(s);
   while (k < s.size() && tokens.size() < kMaxTokens) {
     const char32_t c = s[k];
     if (is_unicode_space(c)) {
@@ -540,8 +554,11 @@ Tokens tokenize_question(std::string_view question) {
         const std::size_t letters = word_end(s, end);
         const std::string suffix = python_lower(encode(std::u32string_view(s).substr(end, letters - end)));
         const Lex multipliers = after_sign ? Lex::money_multipliers : Lex::number_multipliers;
+        // "$500k" where the question counts money in $k is 500 of that unit.
+        const bool in_named_unit =
+            after_sign && std::find(money_units.begin(), money_units.end(), suffix) != money_units.end();
         if (const std::optional<double> times = lex(multipliers).number_of(suffix)) {
-          value *= *times;
+          if (!in_named_unit) value *= *times;
           raw = format_sig(value, 15);
           end = letters;
         }
