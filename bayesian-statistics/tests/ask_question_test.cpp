@@ -662,6 +662,16 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
        "3.1. Find the stratified estimate of mean study time.",
        "stratified_sampling_estimate",
        R"({"weights":[0.4,0.35,0.25],"means":[6.2,7.5,9.1],"sds":[2.0,2.4,3.1],"sizes":[20.0,15.0,10.0]})"},
+      // Whole numbers of the things named after them ("30, 25 and 20 charts") are the sample's sizes; the one list
+      // left, whose words name no input, goes on the one input left.
+      {"Three clinics handle 45%, 35% and 20% of the visits. We pulled 30, 25 and 20 charts; mean waits were 14, 22 "
+       "and 9 with sds 4, 6 and 3. What is the stratified estimate of the mean wait?",
+       "stratified_sampling_estimate",
+       R"({"weights":[0.45,0.35,0.2],"means":[14.0,22.0,9.0],"sds":[4.0,6.0,3.0],"sizes":[30.0,25.0,20.0]})"},
+      {"Two plants make 70% and 30% of the output. We sampled 25 and 15 units; mean weights per unit were 10.2 and "
+       "9.8 with sample sds 0.4 and 0.5. What's the standard error of the stratified estimate?",
+       "stratified_sampling_estimate",
+       R"({"weights":[0.7,0.3],"means":[10.2,9.8],"sds":[0.4,0.5],"sizes":[25.0,15.0]})"},
       {"The population is 50% young, 30% middle-aged and 20% old; stratum means 10, 14 and 12 with sds 2, 3 and 2 "
        "from sample sizes 30, 20 and 25. Stratified estimate?",
        "stratified_sampling_estimate",

@@ -461,6 +461,20 @@ bool ReadingSteps::speaks_of_a_spread(const ProcedureInput& in) {
   });
 }
 
+// Whether a list is of whole numbers said of the plural noun after it ("40, 30 and 20 orders"), no unit.
+bool ReadingSteps::counts_things(const ListCandidate& c) const {
+  if (list_depth(c.value) != 1 || t_[c.token].kind == TokenKind::List) return false;
+  const std::size_t noun = c.last + 1;
+  if (noun >= t_.size() || t_[noun].kind != TokenKind::Word || is_stop_word(t_[noun].text) ||
+      !t_[noun].text.ends_with('s') || lex(Lex::list_trailing_words).contains(t_[noun].text) ||
+      read_unit_after(t_, c.last))
+    return false;
+  return std::all_of(c.value.items().begin(), c.value.items().end(), [](const json::Value& item) {
+    const std::optional<double> x = json_finite_number(item);
+    return x && is_whole_count(*x);
+  });
+}
+
 void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
   std::vector<const ProcedureInput*> inputs = unset_inputs(Family::List);
   // The words nearest each list, for each input: what tells the lists apart, and what an order must not contradict.
@@ -477,12 +491,21 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
               not_of_its_kind(candidates[a], *inputs[b]) || another_list_sums_to_one(candidates, a, *inputs[b]))
             continue;
           s[a][b] = context_score(context, words_of(*inputs[b]), index_.idf);
+          // "we sampled 40, 30 and 20 orders": whole numbers of the things named after them are a sample's sizes.
+          if (counts_things(candidates[a]) && meaning_says_any(*inputs[b], Lex::sample_size_meaning))
+            s[a][b] += kCountedThingsScore;
           positive = positive || s[a][b] > 0.0f;
         }
       }
       if (nearest) nearest_scores = s;
       Assignment placed = assign_values(s, 1.25f);
-      if (nearest) place_last_unnamed_list(candidates, inputs, s, placed);
+      // Read by the words farther from them, the lists leave one unnamed list only to an input of shares ("50%, 30%
+      // and 20% of volume" for the stratum weights), which a list must sum to 1 to go on.
+      const auto of_shares = [&](std::size_t b) {
+        return text_holds_all(inputs[b]->meaning, Lex::summing_to_one_meaning);
+      };
+      const bool only_shares_left = std::all_of(placed.free_columns.begin(), placed.free_columns.end(), of_shares);
+      if (nearest || only_shares_left) place_last_unnamed_list(candidates, inputs, s, placed);
       if (placed.free_rows.empty() && placed.pairs.size() == candidates.size()) {
         for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));
         return;

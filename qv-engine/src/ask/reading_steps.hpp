@@ -182,6 +182,8 @@ class ReadingSteps {
   // c". A number written straight after that word ("at most 3", "is below 0.25") is that input's value, and
   // the words before it name the result only because the result is defined by it.
   static constexpr float kSlotScore = 3.0f;
+  // What a list of counts of the things named after it adds to the input of a sample's sizes.
+  static constexpr float kCountedThingsScore = 3.0f;
 
   // reading.cpp
   const QuantityKind* kind_of(const ProcedureInput& in) const;
@@ -369,6 +371,7 @@ class ReadingSteps {
   std::vector<std::size_t> number_run(std::size_t j) const;
   bool separates_items(std::size_t k) const;
   bool items_named_before(std::size_t j) const;
+  bool counts_things(const ListCandidate& c) const;
   std::size_t name_link_before(std::size_t k) const;
   bool may_carry_unit(std::size_t j) const;
   bool names_an_input(const Token& t) const;
