@@ -78,8 +78,8 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::rows_in_words(std::size
     const bool after_noun = p > 0 && t_[p - 1].kind == TokenKind::Word && !is_payoff_verb(t_[p - 1].text) &&
                             !is_stop_word(t_[p - 1].text);
     const std::size_t after = past_aside(p + 1);
-    const bool before_value = after < t_.size() && (t_[after].raw == ":" || t_[after].raw == "=" ||
-                                                    (t_[after].kind == TokenKind::Word && is_payoff_verb(t_[after].text)));
+    const bool verb_after = after < t_.size() && t_[after].kind == TokenKind::Word && is_payoff_verb(t_[after].text);
+    const bool before_value = verb_after || (after < t_.size() && (t_[after].raw == ":" || t_[after].raw == "="));
     const bool numbered = after_noun && before_value && t_[p].kind == TokenKind::Number && t_[p].value >= 1 &&
                           t_[p].value <= 9 && std::floor(t_[p].value) == t_[p].value;
     if (numbered) {
