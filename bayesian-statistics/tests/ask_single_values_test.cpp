@@ -393,6 +393,10 @@ TEST(AskSingleValues, ANormalInNotationFillsTheInputsNamedByItsLetters) {
        "SOLVED"},
       {"a = 4.0 ± 0.1, b = 2.5 ± 0.05, ρ(a, b) = 0.6. u(a/b)?", "uncertainty_product_correlated",
        R"({"a":4.0,"ua":0.1,"b":2.5,"ub":0.05,"rho":0.6})", "SOLVED"},
+      // Two variables stated normal, named by other capitals, are X and Y in the order told.
+      {"Area = L × W. L is normal with mean 12 and sd 0.3, W is normal with mean 8 and sd 0.2, independent. What is "
+       "the exact sd of the area?",
+       "product_of_normals_exact_moments", R"({"mean_x":12.0,"sd_x":0.3,"mean_y":8.0,"sd_y":0.2})", "SOLVED"},
       // The numbers inside an earlier distribution name no group of a later one.
       {"kl divergence from N(0, sd 1) to N(1, sd 2)?", "kl_divergence_normal",
        R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "SOLVED"},

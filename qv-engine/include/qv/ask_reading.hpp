@@ -174,6 +174,9 @@ Tokens with_symbol_values_in_calls(const Tokens& tokens);
 // "version a …, version b …", "banner a … banner b": a lower-case "a" after a noun said again with "b" is the
 // group's letter.
 Tokens with_group_letters_read(const Tokens& tokens);
+// "V is normal with mean 230 and sd 2, I is normal with mean 5 …": two variables stated normal, named by other
+// capitals than X and Y, are X and Y in the order the question first states them.
+Tokens with_normal_variables_lettered(const Tokens& tokens);
 // "Control (A) … the tutorial variant (B) …; is the tutorial better than control?": in the asked sentence, a word
 // the story says of one of two lettered groups only, around its letter, stands for that letter.
 Tokens with_group_aliases_read(const Tokens& tokens);

@@ -96,6 +96,43 @@ Tokens with_group_aliases_read(const Tokens& tokens) {
   return read;
 }
 
+Tokens with_normal_variables_lettered(const Tokens& tokens) {
+  constexpr std::size_t kReach = 3;  // "V is normal", "V normal (", "V ~ N("
+  const auto capital = [&](std::size_t k) {
+    const std::string& raw = tokens[k].raw;
+    return tokens[k].kind == TokenKind::Word && raw.size() == 1 && raw[0] >= 'A' && raw[0] <= 'Z';
+  };
+  const auto normal_at = [&](std::size_t j) {
+    return j < tokens.size() && lex(Lex::normal_call_names).contains(tokens[j].text);
+  };
+  const auto said_normal = [&](std::size_t k) {
+    if (k + 2 < tokens.size() && tokens[k + 1].raw == "~") return normal_at(k + 2);
+    for (std::size_t j = k + 1; j < tokens.size() && j <= k + kReach; ++j)
+      if (normal_at(j) && tokens[j].text.size() > 1) return true;
+    return false;
+  };
+  std::vector<std::string> named;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (!capital(k)) continue;
+    // X and Y already name the two; A and B name groups, unless a unit after a value ("5 A").
+    const std::string& letter = tokens[k].raw;
+    const bool unit = k > 0 && tokens[k - 1].kind == TokenKind::Number;
+    if (letter == "X" || letter == "Y" || ((letter == "A" || letter == "B") && !unit)) return tokens;
+    if (unit) continue;
+    if (said_normal(k) && std::find(named.begin(), named.end(), letter) == named.end()) named.push_back(letter);
+  }
+  if (named.size() != 2) return tokens;
+  Tokens read = tokens;
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    if (!capital(k)) continue;
+    const auto at = std::find(named.begin(), named.end(), tokens[k].raw);
+    if (at == named.end()) continue;
+    read[k].raw = at == named.begin() ? "X" : "Y";
+    read[k].text = python_lower(read[k].raw);
+  }
+  return read;
+}
+
 Tokens with_group_letters_read(const Tokens& tokens) {
   Tokens read = tokens;
   bool letters_named = false;
