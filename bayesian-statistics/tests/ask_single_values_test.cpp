@@ -957,6 +957,10 @@ TEST(AskSingleValues, AShareOfPlacedValuesSaysThemAgain) {
        "bayes_factor_binomial_simple", R"({"successes":181,"trials":192,"p0":0.92,"p1":0.95})", "SOLVED"},
       {"Is the fill rate 92% or 95%? 181 of 192 orders were filled. What's the Bayes factor for 92% over 95%?",
        "bayes_factor_binomial_simple", R"({"successes":181,"trials":192,"p0":0.95,"p1":0.92})", "SOLVED"},
+      // A value set under a hypothesis by the parameter's words, not its letter.
+      {"12 of 50 seeds sprouted. H0: germination rate = 0.2 against H1: germination rate = 0.3. Bayes factor for "
+       "H1?",
+       "bayes_factor_binomial_simple", R"({"successes":12,"trials":50,"p0":0.2,"p1":0.3})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

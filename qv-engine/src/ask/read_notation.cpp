@@ -433,19 +433,36 @@ const ProcedureInput* ReadingSteps::input_of_the_noun_after(std::size_t value_at
   return found;
 }
 
-// "null mu = 10", "H0: p = 0.3": a parameter set to a value under the null hypothesis is the input that holds the
-// parameter's null value, written with a 0 after its name (mu0, p0).
+// "null mu = 10", "H0: p = 0.3", "H1: infection rate = 0.25": a parameter set to a value under a hypothesis is the
+// input that holds the parameter's value under it: written with a 0 after its name under the null (mu0, p0), or
+// whose meaning says it is the value "under" that hypothesis.
 const ProcedureInput* ReadingSteps::null_value_written_as(std::size_t name_at) const {
-  const auto null_at = [&](std::size_t k) {
-    return k < t_.size() && t_[k].kind == TokenKind::Word && hypothesis_symbol(t_[k].text) == "h0";
+  constexpr std::size_t kNameWords = 2;  // "infection rate"
+  const auto hypothesis_at = [&](std::size_t k) -> std::optional<std::string_view> {
+    if (k >= t_.size() || t_[k].kind != TokenKind::Word) return std::nullopt;
+    return hypothesis_symbol(t_[k].text);
   };
-  const bool after_null = (name_at >= 1 && null_at(name_at - 1)) ||
-                          (name_at >= 2 && t_[name_at - 1].raw == ":" && null_at(name_at - 2));
-  if (!after_null) return nullptr;
-  const std::string symbol = spell_symbol(t_[name_at].text) + "0";
-  for (const ProcedureInput& in : p_.inputs)
-    if (in_family(in, Family::Number) && python_lower(in.symbol) == symbol) return &in;
-  return nullptr;
+  std::optional<std::string_view> h;
+  for (std::size_t first = name_at, words = 0; !h && words < kNameWords && t_[first].kind == TokenKind::Word;
+       --first, ++words) {
+    if (first >= 1 && (h = hypothesis_at(first - 1))) break;
+    if (first >= 2 && t_[first - 1].raw == ":" && (h = hypothesis_at(first - 2))) break;
+    if (first == 0) break;
+  }
+  if (!h) return nullptr;
+  if (*h == "h0") {
+    const std::string symbol = spell_symbol(t_[name_at].text) + "0";
+    for (const ProcedureInput& in : p_.inputs)
+      if (in_family(in, Family::Number) && python_lower(in.symbol) == symbol) return &in;
+  }
+  const std::string under = "under " + python_upper(std::string(*h));
+  const ProcedureInput* found = nullptr;
+  for (const ProcedureInput& in : p_.inputs) {
+    if (!in_family(in, Family::Number) || in.meaning.find(under) == std::string::npos) continue;
+    if (found) return nullptr;
+    found = &in;
+  }
+  return found;
 }
 
 // "A = [[2, -1], [0.5, 1]]" for the input meaning "sensitivity matrix A", "u = (0.1, 0.2)" for "standard
