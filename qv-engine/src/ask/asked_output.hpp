@@ -132,6 +132,9 @@ Qualified output_for_compared_variable(const Procedure& p, const Tokens& tokens,
 bool opened_as_given(const Tokens& tokens, std::size_t at, Lex openers);
 Qualified output_for_opposite_case(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_condition_given(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+// "What's the chance a valve is really leaking?": the tested condition asked of, with no test result said in the
+// asked sentence, is not the chance of a test result ("probability of a positive result").
+Qualified output_for_condition_without_result(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_result_given(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 // asked_choices.cpp
 Qualified output_for_superlative(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);

@@ -28,6 +28,27 @@ std::optional<const ProcedureOutput*> output_for_opposite_case(const Procedure&,
   return std::nullopt;
 }
 
+std::optional<const ProcedureOutput*> output_for_condition_without_result(const Procedure&, const Tokens& tokens,
+                                                                         const ProcedureOutput* chosen) {
+  if (!chosen || chosen->meaning.find('|') != std::string::npos) return std::nullopt;
+  const WordSet own = output_words(*chosen);
+  const std::vector<std::string>& results = lex(Lex::test_results).words();
+  if (std::none_of(results.begin(), results.end(), [&](const std::string& r) { return own.contains(r); }))
+    return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  bool result_said = false, condition_asked = false;
+  for (std::size_t k = start; k < end; ++k) {
+    const std::string& w = tokens[k].text;
+    result_said = result_said || lex(Lex::test_results).contains(w) || lex(Lex::positive_verdict_words).contains(w) ||
+                  lex(Lex::negative_verdict_words).contains(w);
+    if (!lex(Lex::truth_adverbs).contains(w)) continue;
+    std::size_t state = k + 1;
+    while (state < end && lex(Lex::being_verbs).contains(tokens[state].text)) ++state;
+    condition_asked = condition_asked || (state < end && names_the_tested_condition(tokens, tokens[state].text));
+  }
+  return condition_asked && !result_said ? std::optional<const ProcedureOutput*>(nullptr) : std::nullopt;
+}
+
 bool opened_as_given(const Tokens& tokens, std::size_t at, Lex openers) {
   constexpr std::size_t kClauseWords = 5;
   std::size_t seen = 0;
