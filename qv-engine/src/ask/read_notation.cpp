@@ -355,34 +355,16 @@ void ReadingSteps::explicit_assignments() {
         doubt(in->symbol + " is a pure number, but a unit is written after it");
       }
     } else if (v.kind == TokenKind::List && !in_family(*in, Family::Number)) {
-      if (auto list = parse_list_value(v.raw)) value = InputValue{rows_written_on(*in, i + 2, std::move(*list))};
+      std::optional<json::Value> list = parse_list_value(v.raw);
+      // "outputs: [120, 135, 118] and [98, 110, 97]": a row named for a table is read with the rows after it.
+      if (list && depth_wanted(*in) == 2 && list_depth(*list) == 1) continue;
+      if (list) value = InputValue{std::move(*list)};
     }
     if (!value) continue;
     if (is_assigned(*in)) doubt(in->symbol + " is given twice");
     assign(in->symbol, std::move(*value));
     consumed_[i] = consumed_[i + 1] = consumed_[i + 2] = true;
   }
-}
-
-// "outputs: [120, 135, 118] and [98, 110, 97]": a row named for a table is its first row, and the bracketed rows of its
-// length written after it, each after a comma or "and", are the others.
-json::Value ReadingSteps::rows_written_on(const ProcedureInput& in, std::size_t first, json::Value row) {
-  if (depth_wanted(in) != 2 || list_depth(row) != 1) return row;
-  json::Value rows = json::Value::array();
-  const std::size_t width = row.items().size();
-  rows.push_back(std::move(row));
-  for (std::size_t k = first + 1; k < t_.size();) {
-    if (t_[k].raw == ",") ++k;
-    if (k < t_.size() && t_[k].text == "and") ++k;
-    if (k >= t_.size() || t_[k].kind != TokenKind::List || consumed_[k]) break;
-    std::optional<json::Value> next = parse_list_value(t_[k].raw);
-    if (!next || list_depth(*next) != 1 || next->items().size() != width) break;
-    rows.push_back(std::move(*next));
-    consumed_[k] = true;
-    ++k;
-  }
-  if (rows.items().size() < 2) return std::move(rows.items().front());
-  return rows;
 }
 
 // "r1 = [1.0, 1.5, 1.2], r2 = [2.0, 2.4, 2.3]": bracketed rows of one length named by one name numbered from 1 on,

@@ -217,7 +217,6 @@ class ReadingSteps {
   const ProcedureInput* null_value_written_as(std::size_t name_at) const;
   void stated_calls();
   const ProcedureInput* input_of_the_noun_after(std::size_t value_at);
-  json::Value rows_written_on(const ProcedureInput& in, std::size_t first, json::Value row);
   bool rows_named_by_number(std::size_t first_name);
   static bool writes_name(const ProcedureInput& in, const Token& name);
 
