@@ -115,6 +115,22 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       {"BMI = W·H⁻² with W = 72.5 ± 0.2 kg and H = 1.78 ± 0.01 m, independent standard uncertainties. u(BMI)?",
        "SOLVED", "uncertainty_power_law", "uncertainty"},
       {"B = m / h², m = 68.1 ± 0.3, h = 1.74 ± 0.01. u(B)?", "SOLVED", "uncertainty_power_law", "uncertainty"},
+      // The formula's name may carry an aside in brackets, its letters may be Greek ones spelled out, and "is" may
+      // give a letter its value.
+      {"Kinetic energy (classical) = 0.5 * m * v^2, m = 2.2 ± 0.05, v = 25 ± 0.5. Its standard uncertainty?",
+       "SOLVED", "uncertainty_power_law", "uncertainty"},
+      {"q = 0.5 * rho * v^2 with rho = 1.20 +/- 0.02 and v = 30 +/- 0.4 (standard uncertainties). u(q)?", "SOLVED",
+       "uncertainty_power_law", "uncertainty"},
+      {"Tree volume V = 0.5 × D^2 × H. The diameter D is 0.4 m with standard uncertainty 0.01 m and the height H is "
+       "20 m with standard uncertainty 0.5 m. Standard uncertainty of V?",
+       "SOLVED", "uncertainty_power_law", "uncertainty"},
+      // A quotient of named quantities written with its sign asks for the quotient's uncertainty, though the
+      // question calls the result by another word.
+      {"y = harvest / area. harvest 5400 +- 120, area 1.8 +- 0.05. What is the uncertainty?", "SOLVED",
+       "uncertainty_product_quotient", "u_quotient"},
+      {"density = mass / volume with mass 25.0 g ± 0.1 and volume 10.0 ml ± 0.2. Standard uncertainty of the "
+       "density estimate?",
+       "SOLVED", "uncertainty_product_quotient", "u_quotient"},
       // A plain product or quotient of two letters is read by the capability that takes the two values as told, not
       // by a product of powers that needs the powers it implies; its result is the operation's it writes.
       {"F = m·g with m = 2.000 ± 0.004 kg and g = 9.806 ± 0.002 m/s², independent. u(F)?", "SOLVED",

@@ -188,6 +188,10 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       {"E = 0.5 m v^2 with m = 2.10 kg u 0.02 and v = 1.50 m/s u 0.03. Standard uncertainty of E?",
        "uncertainty_power_law",
        {{"values", "[2.1, 1.5]"}, {"uncertainties", "[0.02, 0.03]"}}},
+      // A short word the units do not know, between a value and the plus-minus sign, is the value's unit.
+      {"Yield = harvest / area, with harvest 5400 kg ± 120 and area 1.8 ha ± 0.05 (standard uncertainties). u(Yield)?",
+       "uncertainty_product_quotient",
+       {{"a", "5400"}, {"ua", "120"}, {"b", "1.8"}, {"ub", "0.05"}}},
       {"Speed is distance over time: d = 100.0 m with u = 0.5 m and t = 9.85 s with u = 0.02 s. What is the standard "
        "uncertainty of d/t?",
        "uncertainty_product_quotient",

@@ -123,10 +123,16 @@ bool ReadingSteps::mentions_operation(std::string_view word) {
   return std::any_of(kin.begin(), kin.end(), [&](std::string_view k) { return mentions(std::string(k)); });
 }
 
+// The question says an operation by one of its words, or by its sign between two quantities it names ("yield =
+// harvest / area" says a quotient).
 bool ReadingSteps::says_operation(std::string_view word) const {
   const std::vector<std::string_view> kin = operation_kin(word);
-  return std::any_of(kin.begin(), kin.end(),
-                     [&](std::string_view k) { return said_.contains(k) || q_.contains(k); });
+  const auto said = [&](std::string_view k) { return said_.contains(k) || q_.contains(k); };
+  if (std::any_of(kin.begin(), kin.end(), said)) return true;
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (const std::optional<std::string> noun = operation_of_named(t_, k))
+      if (std::find(kin.begin(), kin.end(), *noun) != kin.end()) return true;
+  return false;
 }
 
 // The operation of the chosen result that the question does not say, when it says the operation of another
@@ -147,6 +153,29 @@ std::optional<std::string> ReadingSteps::operation_another_result_names(const Pr
       if (says_operation(w)) return own.front();
   }
   return std::nullopt;
+}
+
+// "y = harvest / area … its uncertainty?": the one other result that is the chosen one's of the operation the
+// question says (the quotient's uncertainty for the product's), when the question says no operation of the chosen.
+const ProcedureOutput* ReadingSteps::same_result_of_said_operation(const ProcedureOutput& chosen) const {
+  const auto rest = [](const ProcedureOutput& out) {
+    std::vector<std::string> words = text_words(out.meaning);
+    std::erase_if(words, [](const std::string& w) { return is_operation_word(w); });
+    return words;
+  };
+  const std::vector<std::string> chosen_rest = rest(chosen);
+  const ProcedureOutput* found = nullptr;
+  for (const ProcedureOutput& other : p_.outputs) {
+    if (&other == &chosen || rest(other) != chosen_rest) continue;
+    const std::vector<std::string> words = text_words(other.meaning);
+    const bool said = std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+      return is_operation_word(w) && operation_kin(w).size() > 1 && says_operation(w);
+    });
+    if (!said) continue;
+    if (found) return nullptr;
+    found = &other;
+  }
+  return found;
 }
 
 bool ReadingSteps::is_everyday_input_word(const std::string& word) {

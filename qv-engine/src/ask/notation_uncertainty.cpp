@@ -62,14 +62,15 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
   const std::optional<UnitReading> unit = read_unit_after(t_, v);
   std::size_t k = v + 1 + (unit ? unit->token_count : 0);
   // "12.1 ppm (standard uncertainty 0.4)", "100 cm3 std uncertainty 0.8", "38.2 IBU with a standard uncertainty of
-  // 1.5": a short word the units do not know, right after the value and before its uncertainty in brackets, its
-  // label or "with", is the value's unit all the same.
+  // 1.5", "1.8 ha ± 0.05": a short word the units do not know, right after the value and before its uncertainty in
+  // brackets, its label, "with" or the plus-minus sign, is the value's unit all the same.
   constexpr std::size_t kLongestUnitWord = 4;
   const bool uncertainty_next = is_symbol(t_, k + 1, "(") || is_word(t_, k + 1, "with") ||
-                                table_phrase_at(t_, k + 1, Lex::uncertainty_labels);
-  if (!unit && k + 1 < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].text) <= kLongestUnitWord &&
-      !is_stop_word(t_[k].text) && uncertainty_next)
-    ++k;
+                                is_symbol(t_, k + 1, "±") || table_phrase_at(t_, k + 1, Lex::uncertainty_labels);
+  const bool unknown_unit = !unit && k + 1 < t_.size() && t_[k].kind == TokenKind::Word &&
+                            utf8_length(t_[k].text) <= kLongestUnitWord && !is_stop_word(t_[k].text) &&
+                            uncertainty_next;
+  if (unknown_unit) ++k;
   const bool bracketed = is_symbol(t_, k, "(");
   // "with a 2% (relative) standard uncertainty": the uncertainty, a share of the value, said before its label.
   std::optional<std::size_t> share_before;
@@ -79,7 +80,7 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
     const std::size_t words = table_phrase_at(t_, label, Lex::uncertainty_labels);
     return words ? label + words : 0;
   };
-  if (is_symbol(t_, k, "±") && unit) {
+  if (is_symbol(t_, k, "±") && (unit || unknown_unit)) {
     ++k;
   } else if (const std::size_t label = bracketed ? 0 : table_phrase_at(t_, k, Lex::uncertainty_labels)) {
     // "mass 250 g std uncertainty 0.5 g": the label right after the value.

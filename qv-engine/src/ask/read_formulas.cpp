@@ -322,7 +322,7 @@ bool ReadingSteps::starts_formula(std::size_t k) const {
 void ReadingSteps::term_coefficients() {
   if (!takes_term_coefficients()) return;
   for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
-    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    if (!opens_a_named_formula(i)) continue;
     std::vector<std::size_t> numbers;
     std::optional<std::vector<Term>> terms = read_terms(i + 1, numbers);
     if (!terms) continue;
@@ -417,7 +417,7 @@ void ReadingSteps::named_terms() {
   const ProcedureInput* target = coefficients_input();
   if (!target) return;
   for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
-    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    if (!opens_a_named_formula(i)) continue;
     std::vector<std::size_t> numbers;
     std::size_t end = i + 1;
     std::optional<std::vector<Term>> terms = read_named_terms(i + 1, numbers, end);

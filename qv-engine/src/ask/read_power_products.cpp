@@ -31,6 +31,19 @@ bool ReadingSteps::takes_power_product(const ProcedureInput** exponents, const P
   return e && c;
 }
 
+// "y = …", "BSA (DuBois) = …": the equals sign at `equals` gives a formula to a name, written as a word and
+// maybe followed by an aside in brackets set apart by a space (a function's argument, "P(A) =", is no aside).
+bool ReadingSteps::opens_a_named_formula(std::size_t equals) const {
+  if (t_[equals].raw != "=") return false;
+  std::size_t name = equals - 1;
+  if (t_[name].raw == ")") {
+    while (name > 0 && t_[name].raw != "(") --name;
+    if (name == 0 || !t_[name].space_before) return false;
+    --name;
+  }
+  return t_[name].kind == TokenKind::Word;
+}
+
 // "y = 3 × x1² × x2^(-0.5)": a product of powers of numbered variables states the exponents, by the
 // variables' numbers, and the constant in front (1 where none is written), for a capability that takes
 // both. The values go with the exponents by the same numbers, so values named out of order ("x2 = 4 and
@@ -40,7 +53,7 @@ void ReadingSteps::power_law_product() {
   const ProcedureInput* constant = nullptr;
   if (!takes_power_product(&exponents, &constant)) return powers_in_a_plain_product();
   for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
-    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    if (!opens_a_named_formula(i)) continue;
     std::vector<std::size_t> numbers;
     std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
     if (!product) continue;
@@ -61,7 +74,7 @@ void ReadingSteps::power_law_product() {
 void ReadingSteps::powers_in_a_plain_product() {
   if (!holds_any(text_words(p_.name), Lex::operation_nouns) || input_meaning("vector", Lex::exponent_meaning)) return;
   for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
-    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    if (!opens_a_named_formula(i)) continue;
     std::vector<std::size_t> numbers;
     const std::optional<PowerProduct> product = read_power_product(i + 1, numbers);
     const bool raised = product ? has_a_power_other_than_one(product->exponents) : raises_a_named_quantity(i + 1);
@@ -88,7 +101,7 @@ bool ReadingSteps::raises_a_named_quantity(std::size_t k) const {
 // "y = x1 − x2", "y = 2a + b": the question writes its result as a sum of its variables.
 bool ReadingSteps::writes_a_sum() const {
   for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
-    if (t_[i].raw != "=" || t_[i - 1].kind != TokenKind::Word) continue;
+    if (!opens_a_named_formula(i)) continue;
     std::vector<std::size_t> numbers;
     std::size_t end = i + 1;
     if (term_index(i + 1).value_or(0) == 1 && read_linear_sum(i + 1, numbers)) return true;
@@ -152,8 +165,10 @@ std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_letter_product(std:
                                                                             std::vector<std::size_t>& numbers) const {
   // "V = π r² h": pi is a constant factor, not a letter given a value.
   const auto pi_at = [&](std::size_t at) { return at < t_.size() && (t_[at].text == "π" || t_[at].text == "pi"); };
+  // "P = 0.5 rho A v^3": a Greek letter spelled out is a letter too.
   const auto letter_at = [&](std::size_t at) {
-    return at < t_.size() && t_[at].kind == TokenKind::Word && (utf8_length(t_[at].raw) == 1 || pi_at(at));
+    return at < t_.size() && t_[at].kind == TokenKind::Word &&
+           (utf8_length(t_[at].raw) == 1 || pi_at(at) || lex(Lex::greek_letter_names).contains(t_[at].text));
   };
   std::vector<std::string> factors;
   json::Value exponents = json::Value::array();
@@ -192,9 +207,13 @@ std::optional<ReadingSteps::PowerProduct> ReadingSteps::read_letter_product(std:
 // Whether the letters of a product are each given a value ("m = 1.5 ...", "v = 4.0 ..."), in the order the
 // product writes them, as the values are listed.
 bool ReadingSteps::values_named_in_formula_order(const std::vector<std::string>& factors) const {
+  // "the diameter D is 30 cm": "is" gives a letter a value, not what it stands for ("C is cores per node").
+  const auto given_by_is = [&](std::size_t k) {
+    return t_[k].text == "is" && k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Number;
+  };
   std::vector<std::string> named;
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
-    if (t_[k].kind == TokenKind::Word && (t_[k + 1].raw == "=" || t_[k + 1].raw == ":") &&
+    if (t_[k].kind == TokenKind::Word && (t_[k + 1].raw == "=" || t_[k + 1].raw == ":" || given_by_is(k + 1)) &&
         std::find(factors.begin(), factors.end(), t_[k].text) != factors.end())
       named.push_back(t_[k].text);
   return named == factors;

@@ -342,7 +342,13 @@ void ReadingSteps::asked_quantity() {
   };
   // "The quotient of 8.0 by 2.0: its uncertainty?": the question names another result's operation.
   if (out && !r_.target_named)
-    if (const std::optional<std::string> unsaid = operation_another_result_names(*out)) return unsaid_kind(*unsaid);
+    if (const std::optional<std::string> unsaid = operation_another_result_names(*out)) {
+      if (const ProcedureOutput* said = same_result_of_said_operation(*out)) {
+        r_.target = said->symbol;
+        return;
+      }
+      return unsaid_kind(*unsaid);
+    }
   // "… u(rho)?": nor is a result chosen by a word the results of several operations share.
   if (out && !r_.target_named && says_no_operation_of_several()) return doubt(std::string(kNoOperationSaid));
   if (!out || asked.named_outright) return;

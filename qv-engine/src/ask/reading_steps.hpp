@@ -327,6 +327,7 @@ class ReadingSteps {
   static void add_spelled(WordSet& set, const std::string& word);
   std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
                                              std::size_t* end = nullptr) const;
+  bool opens_a_named_formula(std::size_t equals) const;
   void powers_in_a_plain_product();
   bool raises_a_named_quantity(std::size_t k) const;
   void power_law_product();
@@ -527,6 +528,7 @@ class ReadingSteps {
   bool mentions_operation(std::string_view word);
   bool says_operation(std::string_view word) const;
   std::optional<std::string> operation_another_result_names(const ProcedureOutput& chosen) const;
+  const ProcedureOutput* same_result_of_said_operation(const ProcedureOutput& chosen) const;
   void take_the_primary_result();
   bool is_everyday_input_word(const std::string& word);
   bool names_a_capability(const std::string& word) const;
