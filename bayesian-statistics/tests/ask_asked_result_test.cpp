@@ -835,6 +835,18 @@ TEST(AskAskedResult, WordsSaidOfALetteredGroupStandForIt) {
       {"Group A used flashcards, and 17 of 25 passed. Group B worked through past papers, and 21 of 26 passed. Flat "
        "priors. How likely is it that the flashcard group has the higher pass rate?",
        "ab_test_probability_beta", "prob_a_greater"},
+      // Words that head both groups' values (before a colon, or said of one group where the other has no words of
+      // its own) are what is compared, not a group.
+      {"Defect rates per 1000 units: line A has posterior Gamma(shape 30, rate 20) and line B has Gamma(shape 41, "
+       "rate 22). What's the probability B's defect rate is higher than A's?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      {"The defect rate of line A has posterior Gamma(30, 20) and line B has Gamma(41, 22). What's the probability "
+       "that B's defect rate is higher than A's?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      // "more … than" and a group's letter put the group before it first; "more than 3" compares no groups.
+      {"Line A has posterior Gamma(30, 20) and line B has Gamma(41, 22). How likely is it that B fails more often "
+       "than A?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
   };
   for (const Case& c : cases) expect_read(c);
 }

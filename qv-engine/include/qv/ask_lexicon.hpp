@@ -89,6 +89,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(compared_values_in_words, Pairs)        \
   X(comparing_abbreviations, Words)         \
   X(comparing_words, Words)                 \
+  X(comparatives_before_than, Words)        \
   X(comparison_links, Words)                \
   X(complement_nouns, Words)                \
   X(complement_words, Words)                \

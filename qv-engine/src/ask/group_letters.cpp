@@ -38,6 +38,9 @@ std::vector<std::string> words_said_of_group(const Tokens& tokens, std::size_t l
   std::size_t from = sentence_start(tokens, letter);
   for (std::size_t other : letters)
     if (other < letter && other >= from) from = other + 1;
+  // "Crash rates per 1k sessions: version A …": the words before a colon head what follows, of every group.
+  for (std::size_t k = from; k < letter; ++k)
+    if (tokens[k].raw == ":") from = k + 1;
   std::size_t to = letter + 1;
   while (to < tokens.size() && tokens[to].kind == TokenKind::Word) ++to;
   // Words of the statistics ("posterior", "rate", a distribution's name) say nothing of which group it is.
@@ -65,6 +68,14 @@ Tokens with_group_aliases_read(const Tokens& tokens) {
   if (letters.size() != 2 || letters.back() >= start) return tokens;
   std::vector<std::vector<std::string>> said;
   for (std::size_t letter : letters) said.push_back(words_said_of_group(tokens, letter, letters));
+  // "For crashes, version A has … and version B has …": words stand for a group only where the story tells the
+  // two apart, each by words of its own; words said of one group alone say what the question is about.
+  const auto own_words = [&](std::size_t g) {
+    return std::any_of(said[g].begin(), said[g].end(), [&](const std::string& w) {
+      return std::none_of(said[1 - g].begin(), said[1 - g].end(), [&](const std::string& o) { return same_or_plural(o, w); });
+    });
+  };
+  if (!own_words(0) || !own_words(1)) return tokens;
   const auto said_of = [&](std::size_t g, const std::string& w) {
     return std::any_of(said[g].begin(), said[g].end(), [&](const std::string& s) { return same_or_plural(s, w); });
   };

@@ -98,10 +98,25 @@ std::vector<std::size_t> group_letters_first_written(const Tokens& tokens) {
   return first;
 }
 
+// "B crashes more often than A": a comparative that compares groups only where "than" and one of the two groups the
+// text names by letters follow it ("more than j successes" compares a count).
+bool compares_groups_before_than(const Tokens& tokens, std::size_t i, std::size_t end) {
+  constexpr std::size_t kReach = 3;  // "more often than", "more frequently than"
+  if (!is_word_in(tokens, i, Lex::comparatives_before_than)) return false;
+  for (std::size_t k = i + 1; k < end && k <= i + kReach; ++k) {
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (tokens[k].text != "than") continue;
+    const std::optional<std::string> group = group_near(tokens, k, k, end, false);
+    const std::vector<std::string> letters = group_letters(tokens);
+    return group && letters.size() == 2 && std::find(letters.begin(), letters.end(), *group) != letters.end();
+  }
+  return false;
+}
+
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end) {
   end = std::min(end, tokens.size());
   for (std::size_t i = begin; i < end; ++i) {
-    const bool leading = states_comparison(tokens[i], true);
+    const bool leading = states_comparison(tokens[i], true) || compares_groups_before_than(tokens, i, end);
     if (!leading && !states_comparison(tokens[i], false)) continue;
     // "B beats A" and "A is worse than B" both put B first.
     if (std::optional<std::string> g = group_near(tokens, i, begin, end, leading)) return g;
@@ -193,8 +208,11 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
 }
 
 bool states_comparison(const Tokens& tokens) {
-  return std::any_of(tokens.begin(), tokens.end(),
-                     [](const Token& t) { return states_comparison(t, true) || states_comparison(t, false); });
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (states_comparison(tokens[i], true) || states_comparison(tokens[i], false) ||
+        compares_groups_before_than(tokens, i, tokens.size()))
+      return true;
+  return false;
 }
 
 std::optional<std::string> numbered_group(const Tokens& tokens, std::string_view letter) {
