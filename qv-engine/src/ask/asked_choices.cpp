@@ -359,13 +359,23 @@ const ProcedureOutput* choice_that_has_the_named(const Procedure& p, const Token
   return which_has ? choice_named_by_which(p) : nullptr;
 }
 
-// "Should we send it to review or not?", "Replace it or leave it?": a question of whether to act asks for the choice
-// itself, the one result named by an everyday name of a choice ("what to do", "which action").
+// "Should we send it to review or not?", "Replace it or leave it?", "Under those losses, do we block it or let it
+// through?": a question of whether to act asks for the choice itself, the one result named by an everyday name of
+// a choice ("what to do", "which action").
 const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
-  bool asked = start < end && lex(Lex::yes_or_no_choice_openers).contains(tokens[start].text);
-  for (std::size_t k = start; k < end && !asked; ++k)
-    asked = notation::table_phrase_at(tokens, k, Lex::or_not_phrases) > 0;
+  const auto offers_another_course = [&](std::size_t k) {
+    return k + 1 < end && lex(Lex::yes_or_no_choice_openers_with_or).contains(tokens[k].text) &&
+           lex(Lex::acting_persons).contains(tokens[k + 1].text) &&
+           std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(k + 2),
+                       tokens.begin() + static_cast<std::ptrdiff_t>(end), [](const Token& t) { return t.text == "or"; });
+  };
+  bool asked = false;
+  for (std::size_t k = start; k < end && !asked; ++k) {
+    const bool opens_clause = k == start || tokens[k - 1].raw == ",";
+    const bool opens_a_choice = lex(Lex::yes_or_no_choice_openers).contains(tokens[k].text) || offers_another_course(k);
+    asked = (opens_clause && opens_a_choice) || notation::table_phrase_at(tokens, k, Lex::or_not_phrases) > 0;
+  }
   if (!asked) return nullptr;
   const ProcedureOutput* only = nullptr;
   for (const ProcedureOutput& out : p.outputs) {

@@ -70,15 +70,13 @@ Tokens with_group_aliases_read(const Tokens& tokens) {
   for (std::size_t letter : letters) said.push_back(words_said_of_group(tokens, letter, letters));
   // "For crashes, version A has … and version B has …": words stand for a group only where the story tells the
   // two apart, each by words of its own; words said of one group alone say what the question is about.
-  const auto own_words = [&](std::size_t g) {
-    return std::any_of(said[g].begin(), said[g].end(), [&](const std::string& w) {
-      return std::none_of(said[1 - g].begin(), said[1 - g].end(), [&](const std::string& o) { return same_or_plural(o, w); });
-    });
-  };
-  if (!own_words(0) || !own_words(1)) return tokens;
   const auto said_of = [&](std::size_t g, const std::string& w) {
     return std::any_of(said[g].begin(), said[g].end(), [&](const std::string& s) { return same_or_plural(s, w); });
   };
+  const auto own_words = [&](std::size_t g) {
+    return std::any_of(said[g].begin(), said[g].end(), [&](const std::string& w) { return !said_of(1 - g, w); });
+  };
+  if (!own_words(0) || !own_words(1)) return tokens;
   const auto content = [&](std::size_t k) {
     return tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text);
   };
