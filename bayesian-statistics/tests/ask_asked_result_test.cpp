@@ -432,6 +432,12 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"posterior Beta(20, 5), next 8 trials, probability of at most 6 successes?", "beta_binomial_predictive",
        "prob_at_most"},
       {"k = 4, n = 50, prior Beta(1, 1): what is the MAP estimate of p?", "map_beta_binomial", "map"},
+      // A share word names the quantity of a result that is a share; things counted right after their count are
+      // the question's own, in the asked clause as well.
+      {"Beta(3, 3) prior on a batter's hit rate; she got eleven hits in thirty at-bats. Posterior mean of her hitting "
+       "percentage?",
+       "beta_binomial_posterior", "posterior_mean"},
+      {"jeffreys 90% interval lower bound, 7 losses in 40 games", "jeffreys_interval", "lower"},
       // A result's meaning written with the letter of a stated value ("exceeds c") is named with the value.
       {"Prior mean 50 with prior sd 10, known sigma 8, and a sample mean of 55 from n = 20. What is the probability "
        "that a new observation exceeds 60?",

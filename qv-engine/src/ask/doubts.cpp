@@ -58,6 +58,11 @@ bool ReadingSteps::counted_in_the_story(const std::string& s) const {
     return k + 2 < asked_from && t_[k + 1].kind == TokenKind::Word && !is_stop_word(t_[k + 1].text) &&
            !lex(Lex::count_connectors).contains(t_[k + 1].text) && t_[k + 2].raw.ends_with('s') && names(k + 2);
   };
+  // "jeffreys 95% interval upper bound, 3 errors in 250 requests": things counted right after their count are the
+  // question's own wherever it tells them, in the asked clause as well.
+  for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+    if (t_[k].kind == TokenKind::Number && t_[k + 1].raw.ends_with('s') && spell_symbol(t_[k + 1].text) == s)
+      return true;
   const LexTable& articles = lex(Lex::indefinite_articles);
   for (std::size_t k = 0; k + 1 < asked_from; ++k) {
     if (!is_value(k)) continue;

@@ -450,6 +450,12 @@ void ReadingSteps::words_after_asked_phrase() {
   };
   const bool event = asks_a_probability();
   const bool threshold_asked = event && named_as_a_threshold && first_state_words_.empty();
+  // "the posterior mean of her free-throw percentage": a share word names the quantity of a result that is a share.
+  const auto share_of_a_share = [&](const std::string& part) {
+    const std::vector<std::string>& shares = lex(Lex::share_nouns).words();
+    return lex(Lex::share_words).contains(part) &&
+           std::any_of(shares.begin(), shares.end(), [&](const std::string& w) { return d.contains(w); });
+  };
   // "the interval for the prior rate": the prior's quantity, which a result computed from a prior and data is
   // not, unless the result says so itself.
   const WordSet name = distinctive_word_set(p_.name);
@@ -494,7 +500,8 @@ void ReadingSteps::words_after_asked_phrase() {
                            [&](const std::string& stem) { return part.starts_with(stem); });
       };
       const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair ||
-                         names_operation() || is_own_name_for_result(part) || made_from_first_state();
+                         names_operation() || is_own_name_for_result(part) || made_from_first_state() ||
+                         share_of_a_share(part);
       // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
       const bool letter = utf8_length(part) == 1;
       // "the probability of getting 8 heads": an -ing word tells what happens, not which result is meant, and
