@@ -838,6 +838,13 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       {"We tested 30 units and found 2 failures. Lower limit of the 95% Jeffreys interval for the success "
        "probability?",
        "jeffreys_interval", R"({"trials":30,"level":0.95})", "NEEDS_INPUT"},
+      // A count of the thing the question's rate is of, joined to the total; a count of anything else is not it.
+      {"Prior Beta(5, 45) on the reply rate. Last month we had 800 emails out and 96 replies. Posterior mean of the "
+       "reply rate?",
+       "beta_binomial_posterior", R"({"alpha":5.0,"beta":45.0,"successes":96,"trials":800})", "SOLVED"},
+      {"Prior Beta(5, 45) on the reply rate. Last month we had 800 emails out and 96 letters. Posterior mean of the "
+       "reply rate?",
+       "beta_binomial_posterior", R"({"alpha":5.0,"beta":45.0})", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
 }

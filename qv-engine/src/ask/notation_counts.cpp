@@ -405,14 +405,26 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
     return k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word ? spell_symbol(t_[k + 1].text) : std::string();
   };
   const bool same_noun = *count > n + 2 && !noun_after(n).empty() && noun_after(n) == noun_after(*count);
+  // "2,000 impressions and 260 taps … the tap rate": the count names the thing the question's rate counts.
+  const bool rated = joined && names_what_a_rate_counts(noun_after(*count));
   // "I played 40 chess games and won 13": the verb before the count tells what those counted did.
   const std::string& before = t_[*count - 1].text;
   const bool done = is_word_in(t_, *count - 1, Lex::past_tense_verbs) || (before.size() > 4 && before.ends_with("ed"));
   // "Out of 100 chicks hatched on our farm this spring, 58 were female": farther off, only a clause of their own.
   const bool clause = deed_after(*count) && (joined || out_of);
   if (*count > n + kReach && !clause) return std::nullopt;
-  if (!(back || found || same_noun || done || clause || having)) return std::nullopt;
+  if (!(back || found || same_noun || done || clause || having || rated)) return std::nullopt;
   return count;
+}
+
+// "the tap rate", "her hit percentage": whether the question says a share of the thing `noun` names.
+bool NotationSteps::names_what_a_rate_counts(const std::string& noun) const {
+  if (noun.empty()) return false;
+  for (std::size_t j = 0; j + 1 < t_.size(); ++j)
+    if (is_word_in(t_, j + 1, Lex::rate_nouns) && t_[j].kind == TokenKind::Word &&
+        same_stem(spell_symbol(t_[j].text), noun))
+      return true;
+  return false;
 }
 
 void NotationSteps::counts_after_their_total() {

@@ -239,6 +239,7 @@ class NotationSteps {
   bool only_number_of_its_sentence(std::size_t k) const;
   std::optional<std::pair<std::size_t, std::size_t>> worded_gamma_prior() const;
   void counts();
+  bool names_what_a_rate_counts(const std::string& noun) const;
   bool takes_posterior(std::size_t input) const;
   bool says_prior(std::size_t k) const;
   bool tells_counts_seen() const;
