@@ -657,6 +657,14 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests positive, how likely is he to be "
        "well?",
        "diagnostic_test_predictive_values", "false_discovery_rate"},
+      // A positive verdict denied is the negative result; the thing a base rate is of is the condition; "sens" and
+      // "spec" are the sensitivity and the specificity.
+      {"Leak detector: sens 0.9, spec 0.96, the base rate of real leaks is 4%. If it does not beep, what's the chance "
+       "there's still a leak?",
+       "diagnostic_test_predictive_values", "false_omission_rate"},
+      {"Our fraud screen has sensitivity 0.88 and specificity 0.97, and the base rate of fraud is 1%. If the screen "
+       "doesn't flag an order, how likely is the order to be legit?",
+       "diagnostic_test_predictive_values", "npv"},
       // After a negative result, a question that says neither the condition nor its absence is not answered.
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests negative, what is the chance of "
        "flu?",

@@ -96,6 +96,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(condition_denials, Words)               \
   X(condition_denials_after_verb, Words)    \
   X(condition_nouns, Words)                 \
+  X(condition_rate_phrases, Words)          \
   X(condition_result_words, Words)          \
   X(condition_states, Words)                \
   X(condition_words, Words)                 \

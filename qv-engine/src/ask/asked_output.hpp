@@ -136,6 +136,8 @@ Qualified output_for_condition_given(const Procedure& p, const Tokens& tokens, c
 // asked sentence, is not the chance of a test result ("probability of a positive result").
 Qualified output_for_condition_without_result(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_result_given(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+// "does not fire", "isn't flagged": a negation right before the verdict word at `at` denies it.
+bool verdict_denied(const Tokens& tokens, std::size_t at);
 // asked_choices.cpp
 Qualified output_for_superlative(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_stated_case(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "ask/asked_output.hpp"
+#include "ask/notation_steps.hpp"
 #include "py/py_str_case.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
+#include "qv/utf8.hpp"
 
 namespace qv::asked {
 
@@ -114,6 +116,7 @@ namespace {
 
 bool negates(const Token& t) { return t.text == "not" || ends_in_negation(t.text); }
 
+
 // Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free",
 // "heartworm-free", "not sick", "not infected".
 bool asks_about_absence(const Tokens& tokens) {
@@ -132,15 +135,28 @@ bool asks_about_absence(const Tokens& tokens) {
   return false;
 }
 
-// Whether the asked sentence speaks of the condition's presence, unnegated: "is sick", "really has caries".
+// Whether the asked sentence speaks of the condition's presence, unnegated: "is sick", "really has caries", "there's
+// still an incident" after "the base rate of real incidents".
 bool asks_about_presence(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
-  for (std::size_t i = start; i < end; ++i)
-    if (lex(Lex::presence_words).contains(tokens[i].text) && !(i > start && negates(tokens[i - 1]))) return true;
+  for (std::size_t i = start; i < end; ++i) {
+    if (i > start && negates(tokens[i - 1])) continue;
+    if (lex(Lex::presence_words).contains(tokens[i].text)) return true;
+    if (tokens[i].kind == TokenKind::Word && !is_stop_word(tokens[i].text) && utf8_length(tokens[i].text) > 3 &&
+        names_the_tested_condition(tokens, tokens[i].text))
+      return true;
+  }
   return false;
 }
 
 }  // namespace
+
+// "does not fire", "doesn't flag it", "never alarms", "isn't flagged": a negation right before the verdict at `at`,
+// past one small word.
+bool verdict_denied(const Tokens& tokens, std::size_t at) {
+  if (at >= 1 && negates(tokens[at - 1])) return true;
+  return at >= 2 && negates(tokens[at - 2]) && is_stop_word(tokens[at - 1].text);
+}
 
 // The result written as one minus `of` ("1 - PPV"), if the capability gives one.
 const ProcedureOutput* one_minus(const Procedure& p, const ProcedureOutput& of) {
@@ -193,7 +209,8 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
     const bool cleared = lex(Lex::negative_verdict_words).contains(said);
     const bool named = lex(Lex::test_results).contains(said);
     if (!named && !flagged && !cleared) continue;
-    const std::string result = named ? said : flagged ? "positive" : "negative";
+    // "if the detector does not fire": a positive verdict denied is the negative result.
+    const std::string result = named ? said : flagged && !verdict_denied(tokens, i) ? "positive" : "negative";
     // "A patient tests positive; what's the chance of strep?", "someone gets a positive result": a result reported
     // before the question is given too.
     const std::size_t verb = i > 1 && lex(Lex::indefinite_articles).contains(tokens[i - 1].text) ? i - 2 : i - 1;
@@ -242,6 +259,15 @@ bool names_the_tested_condition(const Tokens& tokens, std::string_view word) {
   };
   for (std::size_t i = 0; i < tokens.size(); ++i)
     if (form_of_test_name(i)) return true;
+  // "the base rate of real incidents is 3%": the thing a rate of the condition is of.
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::size_t k = i + notation::table_phrase_at(tokens, i, Lex::condition_rate_phrases);
+    if (k == i || k >= tokens.size() || tokens[k].text != "of") continue;
+    ++k;
+    while (k < tokens.size() && (lex(Lex::true_result_words).contains(tokens[k].text) || is_stop_word(tokens[k].text)))
+      ++k;
+    if (k < tokens.size() && tokens[k].kind == TokenKind::Word && same_stem(tokens[k].text, word)) return true;
+  }
   for (std::size_t i = 0; i < tokens.size(); ++i)
     if (const std::optional<std::size_t> had = asked::thing_had_after(tokens, i, tokens.size());
         had && tokens[*had].text == word)

@@ -307,6 +307,20 @@ bool turns_the_share_of_results(const Procedure& p, const Reading& r, const Toke
   return asked && *asked && (*asked)->symbol == *r.target;
 }
 
+// "if the detector does not fire, what's the chance there's still an incident?": a positive verdict denied is the
+// negative result, which the asked result is given.
+bool denies_a_verdict_the_result_is_given(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at) {
+  std::size_t verdict = at + 1;
+  while (verdict < tokens.size() && tokens[verdict].kind == TokenKind::Word && is_stop_word(tokens[verdict].text))
+    ++verdict;
+  if (!r.target || verdict >= tokens.size() || !lex(Lex::positive_verdict_words).contains(tokens[verdict].text) ||
+      !asked::verdict_denied(tokens, verdict))
+    return false;
+  // Read as a question that names no result, which the verdict given picks one for.
+  const std::optional<const ProcedureOutput*> given = asked::output_for_result_given(p, tokens, nullptr);
+  return given && *given && (*given)->symbol == *r.target;
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
@@ -325,6 +339,7 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   if (prefers_another(tokens[at].text) && closes_clause(tokens, at + 1)) return true;
   if (negates_the_null(p, r, tokens, at) || names_the_null_by_no_change(p, tokens, at)) return true;
   if (turns_the_share_of_results(p, r, tokens, at)) return true;
+  if (denies_a_verdict_the_result_is_given(p, r, tokens, at)) return true;
   const std::optional<std::string> negated = negated_word(tokens, at);
   if (!negated) return false;
   // "I'm not sure I coded it right": the asker's own doubt.
