@@ -23,6 +23,18 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
        "claims are fraudulent. Positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.7,"specificity":0.95})",
        "SOLVED"},
+      // A group named by one word has no noun for "ones" to stand for, and the whole a share of the whole is of
+      // ("claims") names neither group.
+      {"About 3% of claims are fraudulent. The screen catches 85% of fraud and correctly clears 96% of honest claims. "
+       "If a claim is flagged, how likely is it to be fraudulent?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.85,"specificity":0.96})",
+       "SOLVED"},
+      // The share of the whole stands in another part of the sentence; the whole's noun ("travellers") names neither
+      // group, and a share missed is the other verdict's.
+      {"A detector misses 8% of the smugglers and alerts on 4% of innocent travellers; 1% of travellers smuggle. "
+       "Positive predictive value?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.92,"specificity":0.96})",
+       "SOLVED"},
       // Occasions named by "on …" before each share's clause, the two parts of the sentence joined by a semicolon.
       {"It rains on 30% of April days here. On rainy days the morning is overcast 80% of the time; on dry days, 35% "
        "of the time. This morning is overcast: what's the chance it rains today?",
@@ -110,11 +122,6 @@ TEST(AskGroupShares, SharesWhoseGroupsOrVerdictsAreNotToldStayUnread) {
        "positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.85,"specificity":0.9})",
        "NEEDS_INPUT"},
-      // The shares of the two groups stand in two parts of the sentence: the second is of the whole, not of the
-      // others.
-      {"A detector misses 8% of the smugglers and alerts on 4% of innocent travellers; 1% of travellers smuggle. "
-       "Positive predictive value?",
-       "diagnostic_test_predictive_values", "{}", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
 }

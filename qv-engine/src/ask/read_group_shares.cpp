@@ -262,9 +262,9 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
 
 // The words naming `a`'s group that `b`'s does not say: a word both say ("wells" of "contaminated wells" and
 // "clean wells") tells neither group apart, nor does the noun that "ones" of `b` stands for ("claims" of
-// "fraudulent claims" and "legitimate ones").
+// "fraudulent claims" and "legitimate ones"); a group named by one word ("fraud" and "good ones") has no such noun.
 std::vector<std::string> own_group_words(const ToldShare& a, const ToldShare& b) {
-  const bool stands_in = holds_any(b.group, Lex::noun_stand_ins);
+  const bool stands_in = holds_any(b.group, Lex::noun_stand_ins) && a.group.size() > 1;
   std::vector<std::string> own;
   for (std::size_t k = 0; k < a.group.size(); ++k)
     if (!holds_stem(b.group, a.group[k]) && !(stands_in && k + 1 == a.group.size())) own.push_back(a.group[k]);
@@ -423,9 +423,16 @@ void ReadingSteps::group_shares() {
     const bool told_alike = x.part == y.part || (x.sentence == y.sentence && x.form == GroupForm::Given);
     if (!told_alike || x.form != y.form || (x.group.empty() && !x.others) || (y.group.empty() && !y.others))
       continue;
+    // What the other shares' clauses say besides the wholes they are shares of: "0.5% of transactions are
+    // fraudulent" says "fraudulent", not "transactions".
     std::vector<std::string> told;
-    for (std::size_t c = 0; c < shares.size(); ++c)
-      if (c != a && c != a + 1) told.insert(told.end(), shares[c].clause.begin(), shares[c].clause.end());
+    for (std::size_t c = 0; c < shares.size(); ++c) {
+      if (c == a || c == a + 1) continue;
+      const ToldShare& other = shares[c];
+      const bool whole_named = other.form == GroupForm::Of && !other.group.empty();
+      for (const std::string& w : other.clause)
+        if (!whole_named || !same_word_stem(w, other.group.front())) told.push_back(w);
+    }
     const int forward = signs_of_roles(x, y, told);
     const int backward = signs_of_roles(y, x, told);
     if ((forward > 0) == (backward > 0)) continue;
