@@ -117,6 +117,11 @@ TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
                    "p(outbreak) 0.3. whats the EVPI",
                    "expected_value_of_perfect_information",
                    {{"payoffs", "[[-50, 200], [0, -400]]"}, {"probabilities", "[0.7, 0.3]"}}});
+  // … or by the two labels the table's columns are given.
+  expect_answered({"Payoffs [[300, -50], [90, 60]] (rows expand, hold; columns boom, bust). The chance of a bust is "
+                   "0.35. EVPI?",
+                   "expected_value_of_perfect_information",
+                   {{"payoffs", "[[300, -50], [90, 60]]"}, {"probabilities", "[0.65, 0.35]"}}});
   // Not with three states, nor when each state is given one that does not make the whole.
   expect_unanswered(
       "Payoffs are [[90, -20, 5], [30, 30, 30]] and the probability of state 2 is 25%. What is the expected value "

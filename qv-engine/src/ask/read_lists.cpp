@@ -328,6 +328,17 @@ std::vector<std::vector<std::string>> ReadingSteps::states_named_as_alternatives
     else if (auto keys = state_and_its_denial(first, first_denied, second, second_denied, 2))
       pairs.push_back(std::move(*keys));
   }
+  // "(rows corn, soybeans; columns wet, dry)": the two labels a table's columns are given.
+  for (std::size_t k = 0; k + 3 < t_.size(); ++k) {
+    if (!lex(Lex::column_nouns).contains(spell_symbol(t_[k].text))) continue;
+    std::size_t first = k + 1;
+    if (t_[first].raw == "=" || t_[first].raw == ":") ++first;
+    const std::size_t joiner = first + 1, second = first + 2;
+    const bool joined = joiner < t_.size() && (t_[joiner].raw == "," || t_[joiner].text == "and" ||
+                                               lex(Lex::alternative_joiners).contains(t_[joiner].text));
+    const bool third = second + 2 < t_.size() && t_[second + 1].raw == "," && named(second + 2);
+    if (named(first) && joined && named(second) && !third) pairs.push_back({t_[first].text, t_[second].text});
+  }
   return pairs;
 }
 
