@@ -156,13 +156,18 @@ void ReadingSteps::correlation_of_two_values() {
   });
   if (matrix == p_.inputs.end()) return;
   if (!lists_hold_two_values()) return;
+  // "the correlation between x1 and x2 is 0.5": the correlation named a few words before its value, with no
+  // other value between.
+  constexpr std::size_t kReach = 7;
   std::optional<std::size_t> stated;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (t_[k].kind != TokenKind::Number || consumed_[k] || is_percent(k) || !(std::fabs(t_[k].value) < 1.0)) continue;
     bool said = false;
-    for (std::size_t b = k; b-- > 0 && b + 5 > k && !said;)
-      said = t_[b].kind == TokenKind::Word &&
-             (starts_with_any(t_[b].text, Lex::correlation_stems) || lex(Lex::correlation_letters).contains(t_[b].text));
+    for (std::size_t b = k; b-- > 0 && b + kReach > k && !said;) {
+      if (t_[b].kind == TokenKind::Number || t_[b].kind == TokenKind::List || ends_sentence(t_[b])) break;
+      said = t_[b].kind == TokenKind::Word && (starts_with_any(t_[b].text, Lex::correlation_stems) ||
+                                               lex(Lex::correlation_letters).contains(t_[b].text));
+    }
     if (!said) continue;
     if (stated) return;
     stated = k;
