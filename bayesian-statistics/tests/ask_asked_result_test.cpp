@@ -657,6 +657,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests positive, how likely is he to be "
        "well?",
        "diagnostic_test_predictive_values", "false_discovery_rate"},
+      // A possessive and its noun in the clause of the result given name one thing.
+      {"A swab test has sensitivity 90% and specificity 95%. About 5% of hives have mites. If a hive's swab comes "
+       "back positive, how likely is it that the hive has mites?",
+       "diagnostic_test_predictive_values", "ppv"},
       // A positive verdict denied is the negative result; the thing a base rate is of is the condition; "sens" and
       // "spec" are the sensitivity and the specificity.
       {"Leak detector: sens 0.9, spec 0.96, the base rate of real leaks is 4%. If it does not beep, what's the chance "

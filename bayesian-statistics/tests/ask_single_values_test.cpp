@@ -824,6 +824,9 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       // A share that makes no whole count is no count.
       {"Prior Beta(1, 1). 6.3% of 400 visitors converted. What is the posterior mean conversion rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"trials":400})", "NEEDS_INPUT"},
+      // "outta" and "outof" typed for "out of".
+      {"Prior Beta(1, 1); 9 outta 40 seedlings survived. Posterior mean survival rate?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":1.0,"successes":9,"trials":40})", "SOLVED"},
       // The whole a count is in, named before its size.
       {"We found 7 defective parts in a sample of 150. Beta(1, 1) prior. Posterior mean defect rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":150})", "SOLVED"},

@@ -58,7 +58,8 @@ bool opened_as_given(const Tokens& tokens, std::size_t at, Lex openers) {
     if (tokens[k].kind != TokenKind::Word) return false;
     if (lex(Lex::repeated_results).contains(tokens[k].text)) return false;
     if (lex(openers).contains(tokens[k].text)) return true;
-    ++seen;
+    // "if a pond's sample comes back positive": a possessive and its noun name one thing.
+    if (!tokens[k].raw.ends_with("'s")) ++seen;
   }
   return false;
 }
