@@ -35,6 +35,11 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
        "Positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.92,"specificity":0.96})",
        "SOLVED"},
+      // Places named by "where …" before each share's clause; a thing named by its number ("well 17") is no value.
+      {"About 20% of the wells in the valley sit over an old landfill. Where there is a landfill, a water sample "
+       "fails the nitrate test 70% of the time; where there isn't, 10% of the time. The sample from well 17 just "
+       "failed. What's the probability there's a landfill under it?",
+       "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "SOLVED"},
       // Occasions named by "on …" before each share's clause, the two parts of the sentence joined by a semicolon.
       {"It rains on 30% of April days here. On rainy days the morning is overcast 80% of the time; on dry days, 35% "
        "of the time. This morning is overcast: what's the chance it rains today?",

@@ -303,6 +303,7 @@ bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
   if (next_in_run) return names_a_numbered_thing(p - 2);
   if (p == 0 || t_[p - 1].kind != TokenKind::Word || is_stop_word(t_[p - 1].text)) return false;
   const double x = t_[p].value;
+  if (names_one_of_the_told_things(p)) return true;
   if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(p)) return false;
   std::vector<double> numbered;
   // "inputs 1, 2, 3" of a meaning that writes "input 1, 2, ...".
@@ -324,6 +325,18 @@ bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
   for (const ProcedureInput& in : p_.inputs) note(in.meaning);
   for (const ProcedureOutput& out : p_.outputs) note(out.meaning);
   return numbered.size() >= 2 || numbers_the_groups(t_[p - 1].text);
+}
+
+// "the headwater catchments … the sample from catchment 41": a whole number after a noun the question also says in
+// the plural, itself after a preposition or an article, names one of those things; "we draw 10 more balls … the
+// draws" counts them.
+bool ReadingSteps::names_one_of_the_told_things(std::size_t p) const {
+  const std::string& noun = t_[p - 1].text;
+  if (!notation::is_whole(t_[p].value) || t_[p].value < 1 || is_percent(p) || noun.ends_with('s')) return false;
+  if (p < 2 || !lex(Lex::thing_name_openers).contains(t_[p - 2].text)) return false;
+  const bool counts_after = p + 1 < t_.size() && t_[p + 1].kind == TokenKind::Word && !is_stop_word(t_[p + 1].text);
+  if (counts_after) return false;
+  return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == noun + "s"; });
 }
 
 // "closed by day 14", "in week 3": a whole number after a span of time and a small word before it says when, and
