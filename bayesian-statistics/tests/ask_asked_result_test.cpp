@@ -324,6 +324,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
+      {"If it rains, covering the hay nets 900 and leaving it 200; if it stays dry, covering nets 700 and leaving it "
+       "1000. Rain has a 40% chance. How much would it be worth to know for certain whether it will rain?",
+       "expected_value_of_perfect_information", "evpi"},
       // How sure one can be that a clause holds is how likely it is.
       {"The pass rate's posterior is Beta(40, 10). How certain are we that the rate exceeds 0.75?",
        "beta_posterior_tail_probability", "prob_above"},

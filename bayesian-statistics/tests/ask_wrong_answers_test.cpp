@@ -942,3 +942,17 @@ TEST(AskWrongAnswers, AnUpdatedParameterIsTheResultThatUpdatesIt) {
   }
   EXPECT_EQ(text_of(ask("Gamma(2, 1) prior, Poisson counts 3, 5, 4: posterior shape?"), "outcome"), "SOLVED");
 }
+
+// One value said twice ("exactly half … the 50% figure") is no value under each of two hypotheses, and "the highest
+// the rate plausibly is" asks for an interval's upper end, not for a highest-density interval.
+TEST(AskWrongAnswers, AValueSaidTwiceOrASuperlativeOfTheAskedValueReadsNoOtherQuantity) {
+  const ask_result_case::Case cases[] = {
+      {"The club says exactly half of its members want a new kit. We asked 80 members and 49 said yes. How strong is "
+       "the evidence against the 50% claim, as a Bayes factor?",
+       "", ""},
+      {"With a Beta(3, 7) prior on the share of visitors who sign up, and 25 of 90 visitors signing up, what's the "
+       "highest the true sign-up rate plausibly is, at 90% credibility (the upper limit)?",
+       "", ""},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

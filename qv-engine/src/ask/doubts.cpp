@@ -87,6 +87,25 @@ bool ReadingSteps::names_one_of_the_hypotheses(const std::string& s) const {
   return numbered || lex(Lex::item_index_letters).contains(index);
 }
 
+// "The council claims exactly half … against the 50% figure": one value said twice is no value under each of two
+// hypotheses, which would compare nothing.
+void ReadingSteps::same_value_under_both_hypotheses() {
+  const auto value_of = [&](const ProcedureInput& in) -> std::optional<double> {
+    for (const auto& [symbol, value] : r_.inputs) {
+      if (symbol != in.symbol) continue;
+      if (const auto* x = std::get_if<double>(&value)) return *x;
+      if (const auto* v = std::get_if<json::Value>(&value)) return json_finite_number(*v);
+    }
+    return std::nullopt;
+  };
+  for (const ProcedureInput& h1 : p_.inputs)
+    for (const ProcedureInput& h0 : p_.inputs) {
+      if (!means_the_same_under_h1_and_h0(h1, h0)) continue;
+      const std::optional<double> a = value_of(h1), b = value_of(h0);
+      if (a && b && *a == *b) return doubt("the question gives the same value under both hypotheses");
+    }
+}
+
 void ReadingSteps::unmentioned_words() {
   if (!entry_) return;
   auto doubt_word = [&](const std::string& w) {

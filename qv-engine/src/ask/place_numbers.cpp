@@ -461,6 +461,15 @@ void ReadingSteps::favoured_over_other() {
 
 // The number inputs meaning the same under H1 and under H0 ("success probability under H1"), H1's first.
 std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> ReadingSteps::inputs_under_hypotheses() const {
+  for (const ProcedureInput& h1 : p_.inputs)
+    for (const ProcedureInput& h0 : p_.inputs)
+      if (!is_assigned(h1) && !is_assigned(h0) && means_the_same_under_h1_and_h0(h1, h0)) return std::pair{&h1, &h0};
+  return std::nullopt;
+}
+
+// "success probability under H1" and "success probability under H0": two number inputs whose meanings differ only
+// in the hypothesis they are under.
+bool means_the_same_under_h1_and_h0(const ProcedureInput& h1, const ProcedureInput& h0) {
   const auto without_hypothesis = [](const ProcedureInput& in, std::string_view h) {
     std::vector<std::string> words;
     bool says = false;
@@ -471,13 +480,9 @@ std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> ReadingSt
     }
     return says ? std::optional{words} : std::nullopt;
   };
-  for (const ProcedureInput& h1 : p_.inputs)
-    for (const ProcedureInput& h0 : p_.inputs) {
-      if (h1.type != "number" || h0.type != "number" || is_assigned(h1) || is_assigned(h0)) continue;
-      const auto under_h1 = without_hypothesis(h1, "h1");
-      if (under_h1 && under_h1 == without_hypothesis(h0, "h0")) return std::pair{&h1, &h0};
-    }
-  return std::nullopt;
+  if (h1.type != "number" || h0.type != "number") return false;
+  const auto under_h1 = without_hypothesis(h1, "h1");
+  return under_h1 && under_h1 == without_hypothesis(h0, "h0");
 }
 
 // The first number from token `from` on, within `reach` tokens and the sentence, not read yet.

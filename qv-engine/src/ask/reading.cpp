@@ -225,6 +225,7 @@ Reading ReadingSteps::run() {
   asked_quantity();
   optional_input_the_result_needs();
   unmentioned_words();
+  same_value_under_both_hypotheses();
   table_kind_unsaid();
   independence_contradicted();
   central_interval_asked();

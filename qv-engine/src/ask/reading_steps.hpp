@@ -62,6 +62,7 @@ WordSet subject_words(const Procedure& p);
 
 // "the alternative", "the null": the hypotheses H1 and H0 by their everyday names.
 std::optional<std::string_view> hypothesis_symbol(std::string_view word);
+bool means_the_same_under_h1_and_h0(const ProcedureInput& h1, const ProcedureInput& h0);
 
 // "even prior odds", "equal odds": odds of 1, which a capability speaking of odds states itself. The word for
 // the odds, when the tokens from `i` on say so.
@@ -553,6 +554,7 @@ class ReadingSteps {
   // doubts.cpp: Doubts: words the capability has no place for, rivals, values still to come.
   void independence_contradicted();
   void unmentioned_words();
+  void same_value_under_both_hypotheses();
   void table_kind_unsaid();
   bool said_as_a_verb(std::size_t i) const;
   bool noun_of_written_notation(std::size_t i) const;
