@@ -832,6 +832,14 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
       {"We tried two banner designs with a Beta(1,1) prior on each. The first got 40 clicks from 1,000 views and the "
        "second got 55 clicks from 1,000 views. What's the chance the second one has the higher click rate?",
        "ab_test_probability_beta", "prob_b_greater"},
+      // One group named before a comparison with nothing named after it is compared with the other; a word before a
+      // result's noun ("accident rate") is what is compared.
+      {"Our two stalls: the Harbour stall's sell-out rate is Beta(30, 20) and the Market stall's is Beta(26, 24). How "
+       "likely is it that Market really is the better stall?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Falls per month on two wards: the posterior for the Oak ward is Gamma with shape 14 and rate 10, and for the "
+       "Elm ward Gamma with shape 9 and rate 10. What's the probability Oak really has the higher fall rate?",
+       "probability_rate_greater_gamma", "prob_1_greater"},
       // Lettered groups against numbered results, in the order told; "P(" is a call, no group.
       {"λ_A | data ~ Gamma(31, 10), λ_B | data ~ Gamma(22, 10) (shape, rate). P(λ_B > λ_A)?",
        "probability_rate_greater_gamma", "prob_2_greater"},

@@ -134,7 +134,7 @@ namespace {
 
 // The word naming a group next to the comparison at `at`, before it or after it: "North's true rate is higher",
 // "… than South's", "treatment rate > control rate". Small words, links, words of a result ("rate") and of truth
-// ("true") are passed over.
+// ("true", "really") are passed over.
 std::optional<std::size_t> group_word_near(const Tokens& t, std::size_t at, bool before) {
   constexpr std::size_t kReach = 4;
   for (std::size_t step = 1; step <= kReach; ++step) {
@@ -143,7 +143,8 @@ std::optional<std::size_t> group_word_near(const Tokens& t, std::size_t at, bool
     if (ends_sentence(t[k]) || t[k].kind != TokenKind::Word) break;
     const std::string w = spell_symbol(without_apostrophes(t[k].text));
     if (is_stop_word(w) || is_word_in(t, k, Lex::comparison_links) || lex(Lex::result_nouns).contains(w) ||
-        lex(Lex::true_result_words).contains(w) || is_word_in(t, k, Lex::comparing_words))
+        lex(Lex::true_result_words).contains(w) || lex(Lex::truth_adverbs).contains(w) ||
+        is_word_in(t, k, Lex::comparing_words))
       continue;
     return k;
   }
@@ -164,6 +165,39 @@ std::optional<std::pair<std::string, std::string>> contrast_before(const Tokens&
 
 }  // namespace
 
+// The place (1 or 2) of the group the word at `k` names among the two the story tells before `start`, each with its
+// values: a name said once before the question, either before every value or between the first group's values and
+// the second's.
+std::optional<std::size_t> place_told(const Tokens& tokens, std::size_t k, std::size_t start) {
+  const std::string name = spell_symbol(without_apostrophes(tokens[k].text));
+  // "the orange button": a name of more words the story says, which may be said of different groups, is left alone.
+  const auto told_before = [&](std::size_t at) {
+    return at < tokens.size() && tokens[at].kind == TokenKind::Word && !is_stop_word(tokens[at].text) &&
+           std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                       [&](const Token& t) { return t.text == tokens[at].text; });
+  };
+  if (k >= start && k > 0 && told_before(k - 1)) return std::nullopt;
+  std::optional<std::size_t> told;
+  for (std::size_t j = 0; j < start; ++j) {
+    if (tokens[j].kind != TokenKind::Word || spell_symbol(without_apostrophes(tokens[j].text)) != name) continue;
+    if (told) return std::nullopt;
+    told = j;
+  }
+  if (!told) return std::nullopt;
+  const auto values_between = [&](std::size_t from, std::size_t to) {
+    return static_cast<std::size_t>(std::count_if(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                                                  tokens.begin() + static_cast<std::ptrdiff_t>(to), [](const Token& t) {
+                                                    // "our two flyers": a count in words is no group's value.
+                                                    return (t.kind == TokenKind::Number && !t.spelled) ||
+                                                           t.kind == TokenKind::List;
+                                                  }));
+  };
+  if (values_between(*told, start) == 0) return std::nullopt;
+  const std::size_t before = values_between(0, *told);
+  if (before == 0) return 1;
+  return before == values_between(*told, start) ? std::optional<std::size_t>(2) : std::nullopt;
+}
+
 std::optional<std::string> named_group_number(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
   // Where the story first names each group, which must be followed by that group's values before the other
@@ -176,7 +210,7 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     while (k < start && !names(k, name)) ++k;
     if (k >= start) return std::nullopt;
     for (std::size_t j = k + 1; j < start && !names(j, other); ++j)
-      if (tokens[j].kind == TokenKind::Number || tokens[j].kind == TokenKind::List) return k;
+      if ((tokens[j].kind == TokenKind::Number && !tokens[j].spelled) || tokens[j].kind == TokenKind::List) return k;
     return std::nullopt;
   };
   // Whether the group named first in the comparison is told first in the story.
@@ -191,7 +225,10 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     const bool leading = states_comparison(tokens[i], true);
     if (!leading && !states_comparison(tokens[i], false)) continue;
     std::optional<bool> left_first;
-    const std::optional<std::size_t> right = group_word_near(tokens, i, false);
+    // "the higher accident rate": a word before a result's noun says what is compared, not with what.
+    std::optional<std::size_t> right = group_word_near(tokens, i, false);
+    if (right && *right + 1 < end && lex(Lex::result_nouns).contains(spell_symbol(tokens[*right + 1].text)))
+      right.reset();
     const std::optional<std::size_t> left = right ? group_word_near(tokens, i, true) : std::nullopt;
     if (left)
       left_first = left_told_first(spell_symbol(without_apostrophes(tokens[*left].text)),
@@ -201,6 +238,14 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     if (!left_first)
       if (const std::optional<std::pair<std::string, std::string>> contrasted = contrast_before(tokens, i))
         left_first = left_told_first(contrasted->first, contrasted->second);
+    // "… the 'Sunrise' flyer is Beta(46, 356) and the 'Harvest' flyer is Beta(38, 364). How likely is it that
+    // Sunrise really is the better flyer?": one group named before a comparison with nothing after it to compare
+    // with is compared with the other group.
+    const bool compared_with_a_group = right && place_told(tokens, *right, start);
+    if (!left_first && !compared_with_a_group)
+      if (const std::optional<std::size_t> only = group_word_near(tokens, i, true))
+        if (const std::optional<std::size_t> place = place_told(tokens, *only, start))
+          left_first = *place == 1;
     if (!left_first) return std::nullopt;
     return std::string(leading == *left_first ? "1" : "2");
   }
