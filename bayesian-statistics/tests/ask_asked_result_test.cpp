@@ -660,6 +660,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests positive, how likely is he to be "
        "well?",
        "diagnostic_test_predictive_values", "false_discovery_rate"},
+      // A result reported as coming back, before the question.
+      {"About 8% of cats here have FIV. The test's sensitivity is 94% and its specificity 97%. My cat's test came back "
+       "negative; how sure can I be she doesn't have it?",
+       "diagnostic_test_predictive_values", "npv"},
       // A possessive and its noun in the clause of the result given name one thing.
       {"A swab test has sensitivity 90% and specificity 95%. About 5% of hives have mites. If a hive's swab comes "
        "back positive, how likely is it that the hive has mites?",

@@ -390,6 +390,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(result_pronouns, Words)                 \
   X(result_reporting_verbs, Words)          \
   X(result_run_joiners, Words)              \
+  X(returning_verbs, Words)                 \
   X(row_nouns, Words)                       \
   X(same_chance_phrases, Words)             \
   X(sample_size_meaning, Words)             \

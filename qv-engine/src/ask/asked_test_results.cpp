@@ -215,8 +215,12 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
     // "A patient tests positive; what's the chance of strep?", "someone gets a positive result": a result reported
     // before the question is given too.
     const std::size_t verb = i > 1 && lex(Lex::indefinite_articles).contains(tokens[i - 1].text) ? i - 2 : i - 1;
-    const bool reported =
-        named && i < asked_from && i > 0 && lex(Lex::result_reporting_verbs).contains(tokens[verb].text);
+    // "my dog's test came back negative": a test that comes back with the result reports it.
+    const bool came_back = verb >= 2 && tokens[verb].text == "back" &&
+                           lex(Lex::returning_verbs).contains(tokens[verb - 1].text) &&
+                           lex(Lex::test_nouns).contains(spell_symbol(without_apostrophes(tokens[verb - 2].text)));
+    const bool reported = named && i < asked_from && i > 0 &&
+                          (lex(Lex::result_reporting_verbs).contains(tokens[verb].text) || came_back);
     const std::vector<std::string>& results = lex(Lex::test_results).words();
     const bool about_a_result =
         std::any_of(results.begin(), results.end(), [&](const std::string& r) { return own.contains(r); });
