@@ -364,11 +364,14 @@ const ProcedureOutput* choice_that_has_the_named(const Procedure& p, const Token
 // a choice ("what to do", "which action").
 const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
+  const auto or_after = [&](std::size_t k) {
+    for (std::size_t j = k; j < end; ++j)
+      if (tokens[j].text == "or") return true;
+    return false;
+  };
   const auto offers_another_course = [&](std::size_t k) {
     return k + 1 < end && lex(Lex::yes_or_no_choice_openers_with_or).contains(tokens[k].text) &&
-           lex(Lex::acting_persons).contains(tokens[k + 1].text) &&
-           std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(k + 2),
-                       tokens.begin() + static_cast<std::ptrdiff_t>(end), [](const Token& t) { return t.text == "or"; });
+           lex(Lex::acting_persons).contains(tokens[k + 1].text) && or_after(k + 2);
   };
   bool asked = false;
   for (std::size_t k = start; k < end && !asked; ++k) {

@@ -165,6 +165,11 @@ std::optional<std::pair<std::string, std::string>> contrast_before(const Tokens&
 
 }  // namespace
 
+namespace {
+
+// A value told of a group: "our two flyers" is a count in words, no group's value.
+bool told_value(const Token& t) { return (t.kind == TokenKind::Number && !t.spelled) || t.kind == TokenKind::List; }
+
 // The place (1 or 2) of the group the word at `k` names among the two the story tells before `start`, each with its
 // values: a name said once before the question, either before every value or between the first group's values and
 // the second's.
@@ -185,18 +190,17 @@ std::optional<std::size_t> place_told(const Tokens& tokens, std::size_t k, std::
   }
   if (!told) return std::nullopt;
   const auto values_between = [&](std::size_t from, std::size_t to) {
-    return static_cast<std::size_t>(std::count_if(tokens.begin() + static_cast<std::ptrdiff_t>(from),
-                                                  tokens.begin() + static_cast<std::ptrdiff_t>(to), [](const Token& t) {
-                                                    // "our two flyers": a count in words is no group's value.
-                                                    return (t.kind == TokenKind::Number && !t.spelled) ||
-                                                           t.kind == TokenKind::List;
-                                                  }));
+    std::size_t values = 0;
+    for (std::size_t j = from; j < to; ++j) values += told_value(tokens[j]) ? 1 : 0;
+    return values;
   };
   if (values_between(*told, start) == 0) return std::nullopt;
   const std::size_t before = values_between(0, *told);
   if (before == 0) return 1;
   return before == values_between(*told, start) ? std::optional<std::size_t>(2) : std::nullopt;
 }
+
+}  // namespace
 
 std::optional<std::string> named_group_number(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
@@ -210,7 +214,7 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     while (k < start && !names(k, name)) ++k;
     if (k >= start) return std::nullopt;
     for (std::size_t j = k + 1; j < start && !names(j, other); ++j)
-      if ((tokens[j].kind == TokenKind::Number && !tokens[j].spelled) || tokens[j].kind == TokenKind::List) return k;
+      if (told_value(tokens[j])) return k;
     return std::nullopt;
   };
   // Whether the group named first in the comparison is told first in the story.
@@ -226,9 +230,10 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     if (!leading && !states_comparison(tokens[i], false)) continue;
     std::optional<bool> left_first;
     // "the higher accident rate": a word before a result's noun says what is compared, not with what.
-    std::optional<std::size_t> right = group_word_near(tokens, i, false);
-    if (right && *right + 1 < end && lex(Lex::result_nouns).contains(spell_symbol(tokens[*right + 1].text)))
-      right.reset();
+    const std::optional<std::size_t> after = group_word_near(tokens, i, false);
+    const bool before_a_result =
+        after && *after + 1 < end && lex(Lex::result_nouns).contains(spell_symbol(tokens[*after + 1].text));
+    const std::optional<std::size_t> right = before_a_result ? std::nullopt : after;
     const std::optional<std::size_t> left = right ? group_word_near(tokens, i, true) : std::nullopt;
     if (left)
       left_first = left_told_first(spell_symbol(without_apostrophes(tokens[*left].text)),
@@ -241,7 +246,7 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     // "… the 'Sunrise' flyer is Beta(46, 356) and the 'Harvest' flyer is Beta(38, 364). How likely is it that
     // Sunrise really is the better flyer?": one group named before a comparison with nothing after it to compare
     // with is compared with the other group.
-    const bool compared_with_a_group = right && place_told(tokens, *right, start);
+    const bool compared_with_a_group = !before_a_result && after && place_told(tokens, *after, start);
     if (!left_first && !compared_with_a_group)
       if (const std::optional<std::size_t> only = group_word_near(tokens, i, true))
         if (const std::optional<std::size_t> place = place_told(tokens, *only, start))
