@@ -324,6 +324,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
+      // A question that opens with a test result's word asks for no result given it.
+      {"Positive likelihood ratio for a crack test with 88% sensitivity and 97% specificity?", "likelihood_ratios",
+       "lr_positive"},
       {"If it rains, covering the hay nets 900 and leaving it 200; if it stays dry, covering nets 700 and leaving it "
        "1000. Rain has a 40% chance. How much would it be worth to know for certain whether it will rain?",
        "expected_value_of_perfect_information", "evpi"},

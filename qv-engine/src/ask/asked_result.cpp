@@ -127,12 +127,10 @@ bool ReadingSteps::mentions_operation(std::string_view word) {
 // harvest / area" says a quotient).
 bool ReadingSteps::says_operation(std::string_view word) const {
   const std::vector<std::string_view> kin = operation_kin(word);
-  const auto said = [&](std::string_view k) { return said_.contains(k) || q_.contains(k); };
-  if (std::any_of(kin.begin(), kin.end(), said)) return true;
-  for (std::size_t k = 0; k < t_.size(); ++k)
-    if (const std::optional<std::string> noun = operation_of_named(t_, k))
-      if (std::find(kin.begin(), kin.end(), *noun) != kin.end()) return true;
-  return false;
+  const auto said = [&](std::string_view k) {
+    return said_.contains(k) || q_.contains(k) || operations_signed_.contains(k);
+  };
+  return std::any_of(kin.begin(), kin.end(), said);
 }
 
 // The operation of the chosen result that the question does not say, when it says the operation of another

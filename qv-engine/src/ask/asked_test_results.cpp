@@ -216,7 +216,7 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
     // before the question is given too.
     const std::size_t verb = i > 1 && lex(Lex::indefinite_articles).contains(tokens[i - 1].text) ? i - 2 : i - 1;
     // "my dog's test came back negative": a test that comes back with the result reports it.
-    const bool came_back = verb >= 2 && tokens[verb].text == "back" &&
+    const bool came_back = i > 0 && verb >= 2 && tokens[verb].text == "back" &&
                            lex(Lex::returning_verbs).contains(tokens[verb - 1].text) &&
                            lex(Lex::test_nouns).contains(spell_symbol(without_apostrophes(tokens[verb - 2].text)));
     const bool reported = named && i < asked_from && i > 0 &&

@@ -62,6 +62,8 @@ void ReadingSteps::question_words() {
   for (std::size_t i = 0; i + 1 < t_.size(); ++i)
     if (t_[i].kind == TokenKind::Word && (t_[i + 1].raw == "=" || t_[i + 1].raw == "~"))
       assigned_words_.insert(spell_symbol(without_apostrophes(t_[i].text)));
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (const std::optional<std::string> noun = operation_of_named(t_, k)) operations_signed_.insert(*noun);
   // An acronym whose letters begin the words of one of the capability's texts ("HDI", "ESS", "NIG") says
   // those words.
   std::vector<std::string> texts{p_.name, p_.topic};

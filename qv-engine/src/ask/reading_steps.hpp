@@ -627,6 +627,7 @@ class ReadingSteps {
   std::vector<std::string> told_state_keys_;    // the key words of a payoff table's states, told in words
   WordSet chosen_words_;                       // and the words of those values
   WordSet assigned_words_;  // the words the question gives a value with "=" or "~" ("k = 0", "μ ~ N(0, 1)")
+  WordSet operations_signed_;  // the operations written as signs between named quantities ("harvest / area")
   std::unordered_map<const ProcedureInput*, WordSet> other_input_words_;
   WordSet q_, spelled_q_;
   WordSet said_;  // the question's words as written and spelled, and the words its acronyms stand for
