@@ -824,6 +824,10 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       // A share that makes no whole count is no count.
       {"Prior Beta(1, 1). 6.3% of 400 visitors converted. What is the posterior mean conversion rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"trials":400})", "NEEDS_INPUT"},
+      // A share said in a word heading percentages that make up the whole with it.
+      {"Half our orders ship from Leeds, 30% from Hull and 20% from York. Late rates are 5%, 8% and 12% "
+       "respectively. What's the overall late rate?",
+       "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.05,0.08,0.12]})", "SOLVED"},
       // "outta" and "outof" typed for "out of".
       {"Prior Beta(1, 1); 9 outta 40 seedlings survived. Posterior mean survival rate?", "beta_binomial_posterior",
        R"({"alpha":1.0,"beta":1.0,"successes":9,"trials":40})", "SOLVED"},

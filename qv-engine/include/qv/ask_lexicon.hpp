@@ -334,6 +334,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(per_unit_openers, Words)                \
   X(per_whole_links, Words)                 \
   X(percent_meaning, Words)                 \
+  X(percent_shares_in_words, Numbers)       \
   X(percent_units, Words)                   \
   X(percent_words, Words)                   \
   X(phrase_boundaries, Words)               \

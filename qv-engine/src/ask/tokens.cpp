@@ -405,6 +405,30 @@ void read_percent_of_a_whole_run(Tokens& tokens) {
   }
 }
 
+// "Half our patients are surgical, 30% medical and 20% ICU": a share said in a word at the head of its clause, before
+// percentages of the same sentence that make up the whole with it, is a percentage too.
+void read_share_word_heading_percentages(Tokens& tokens) {
+  constexpr double kWhole = 100.0, kSlack = 1e-6;
+  const LexTable& shares = lex(Lex::percent_shares_in_words);
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    const std::optional<double> share = shares.number_of(tokens[k].text);
+    // "a quarter of the sites": an article may stand before it at the question's start.
+    const bool after_article = k == 1 && lex(Lex::articles).contains(tokens[0].text);
+    const bool heads_clause = k == 0 || after_article || ends_sentence(tokens[k - 1]) || tokens[k - 1].raw == ",";
+    if (!share || !heads_clause || tokens[k + 1].kind != TokenKind::Word) continue;
+    double total = *share;
+    std::size_t percentages = 0;
+    for (std::size_t j = k + 1; j + 1 < tokens.size() && !ends_sentence(tokens[j]); ++j)
+      if (tokens[j].kind == TokenKind::Number && tokens[j + 1].raw == "%") {
+        total += tokens[j].value;
+        ++percentages;
+      }
+    if (percentages < 2 || std::fabs(total - kWhole) > kSlack) continue;
+    tokens[k] = make_token(format_sig(*share, 15), TokenKind::Number, tokens[k].space_before, *share);
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(k + 1), make_token("%", TokenKind::Symbol, false));
+  }
+}
+
 // "area = length x width", "price x qty": a lone "x" between two named quantities is the times sign. A letter
 // beside small words ("the mean of x and y") stays the letter.
 void read_x_between_quantities_as_times(Tokens& tokens) {
@@ -617,6 +641,7 @@ Tokens tokenize_question(std::string_view question) {
   read_x_between_quantities_as_times(tokens);
   read_glued_numbered_letters_apart(tokens);
   read_percent_of_a_whole_run(tokens);
+  read_share_word_heading_percentages(tokens);
   return tokens;
 }
 
