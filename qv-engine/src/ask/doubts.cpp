@@ -90,19 +90,20 @@ bool ReadingSteps::names_one_of_the_hypotheses(const std::string& s) const {
 // "The council claims exactly half … against the 50% figure": one value said twice is no value under each of two
 // hypotheses, which would compare nothing.
 void ReadingSteps::same_value_under_both_hypotheses() {
-  const auto value_of = [&](const ProcedureInput& in) -> std::optional<double> {
-    for (const auto& [symbol, value] : r_.inputs) {
-      if (symbol != in.symbol) continue;
-      if (const auto* x = std::get_if<double>(&value)) return *x;
-      if (const auto* v = std::get_if<json::Value>(&value)) return json_finite_number(*v);
-    }
+  const auto number = [](const InputValue& value) -> std::optional<double> {
+    if (const auto* x = std::get_if<double>(&value)) return *x;
+    if (const auto* v = std::get_if<json::Value>(&value)) return json_finite_number(*v);
     return std::nullopt;
   };
-  for (const ProcedureInput& h1 : p_.inputs)
-    for (const ProcedureInput& h0 : p_.inputs) {
-      if (!means_the_same_under_h1_and_h0(h1, h0)) continue;
-      const std::optional<double> a = value_of(h1), b = value_of(h0);
-      if (a && b && *a == *b) return doubt("the question gives the same value under both hypotheses");
+  // Only two values alike are worth comparing the inputs' meanings for.
+  for (const auto& [h1, one] : r_.inputs)
+    for (const auto& [h0, other] : r_.inputs) {
+      const std::optional<double> a = number(one), b = number(other);
+      if (h1 == h0 || !a || !b || *a != *b) continue;
+      const ProcedureInput* under_h1 = find_input(p_, h1);
+      const ProcedureInput* under_h0 = find_input(p_, h0);
+      if (under_h1 && under_h0 && means_the_same_under_h1_and_h0(*under_h1, *under_h0))
+        return doubt("the question gives the same value under both hypotheses");
     }
 }
 
