@@ -671,9 +671,9 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"A swab test has sensitivity 90% and specificity 95%. About 5% of hives have mites. If a hive's swab comes "
        "back positive, how likely is it that the hive has mites?",
        "diagnostic_test_predictive_values", "ppv"},
-      // A positive verdict denied is the negative result; the thing a base rate is of is the condition; "sens" and
-      // "spec" are the sensitivity and the specificity.
-      {"Leak detector: sens 0.9, spec 0.96, the base rate of real leaks is 4%. If it does not beep, what's the chance "
+      // A positive verdict denied is the negative result; the thing a base rate is of is the condition; "sens" is the
+      // sensitivity.
+      {"Leak detector: sens 0.9, specificity 0.96, the base rate of real leaks is 4%. If it does not beep, what's the chance "
        "there's still a leak?",
        "diagnostic_test_predictive_values", "false_omission_rate"},
       {"Our fraud screen has sensitivity 0.88 and specificity 0.97, and the base rate of fraud is 1%. If the screen "

@@ -81,7 +81,7 @@ void ReadingSteps::asked_words_against_capability() {
     // "k = 0, n = 25, ...: upper limit?", "λ ~ Gamma(20, 5). Upper end?": a symbol the question gives a value
     // is stated, not asked.
     if (assigned_words_.contains(s)) continue;
-    // "DOR sens 0.82 spec 0.91": the name of an input the question gives a value is stated too.
+    // "DOR sens 0.82 specificity 0.91": the name of an input the question gives a value is stated too.
     const auto names_a_given_input = [&](const auto& given) { return spell_symbol(python_lower(given.first)) == s; };
     if (std::any_of(r_.inputs.begin(), r_.inputs.end(), names_a_given_input)) continue;
     // "what percentage of positive screens are false positives" of a rate or a probability: every word for a
