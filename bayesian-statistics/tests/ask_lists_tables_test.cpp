@@ -601,6 +601,15 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "payoff?",
        "expected_value_decision",
        {{"payoffs", "[[50, -30], [20, 5], [0, 0]]"}, {"probabilities", "[0.7, 0.3]"}}},
+      // Of two states, the one told with its chance gives the other's; the bracket ends the state's words.
+      {"If the catch is good (probability 0.6) a big boat earns 50 and a small one 25; if it's poor, the big boat "
+       "loses 20 and the small one makes 5. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[50, -20], [25, 5]]"}, {"probabilities", "[0.6, 0.4]"}}},
+      {"If the catch is poor, the big boat loses 20 and the small one makes 5. If it's good (35% chance), the big "
+       "boat earns 50 and the small one 25. Which boat has the higher expected payoff?",
+       "expected_value_decision",
+       {{"payoffs", "[[-20, 50], [5, 25]]"}, {"probabilities", "[0.65, 0.35]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   const char* unanswered[] = {

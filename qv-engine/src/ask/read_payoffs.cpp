@@ -110,20 +110,22 @@ void ReadingSteps::payoffs_by_stated_states() {
     std::size_t comma = j;
     while (comma < t_.size() && t_[comma].kind == TokenKind::Word && !is_payoff_verb(t_[comma].text)) ++comma;
     const std::optional<std::pair<std::size_t, std::size_t>> bracket = chance_in_brackets(comma);
+    // "If the catch is good (probability 0.6) a big boat earns …": so is one closed by that bracket alone.
+    const bool closed_by_bracket = bracket && comma > j;
     if (bracket) {
       column.chance = bracket->first;
       comma = bracket->second + 1;
     }
-    const bool closed_by_comma = comma < t_.size() && t_[comma].raw == "," && comma > j;
+    const bool closed = closed_by_bracket || (comma < t_.size() && t_[comma].raw == "," && comma > j);
     const LexTable& fillers = lex(Lex::state_filler_words);
-    for (; j < t_.size() && t_[j].kind == TokenKind::Word && (closed_by_comma || t_[j].text != "the") &&
+    for (; j < t_.size() && t_[j].kind == TokenKind::Word && (closed || t_[j].text != "the") &&
            !is_payoff_verb(t_[j].text);
          ++j)
       if (notation::is_word_in(t_, j, Lex::plain_negations)) column.negated = true;
       else if (!is_stop_word(t_[j].text) && !fillers.contains(without_apostrophes(t_[j].text)))
         column.state.push_back(t_[j].text);
     if (bracket && j < bracket->first && t_[j].raw == "(") j = bracket->second + 1;
-    column.open = j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
+    column.open = !closed && j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
     if (j < t_.size() && t_[j].raw == ",") ++j;
     // Each item: [the] action words [verb] value, items parted by "and" or ",".
     std::vector<std::string> action;
@@ -207,10 +209,13 @@ void ReadingSteps::payoffs_by_stated_states() {
       rows[a].push_back({cell.value, cell.token});
     }
   }
-  // Chances told with every state name the states in the columns' order.
+  // Chances told with every state name the states in the columns' order; of two states, the one told with its
+  // chance gives the other's ("If it's sunny (probability 0.6), …; if it rains, …").
   std::vector<std::optional<std::size_t>> chances;
   for (const Column& column : columns) chances.push_back(column.chance);
-  const bool chances_told = std::all_of(chances.begin(), chances.end(), [](const auto& k) { return k.has_value(); });
+  const auto told = static_cast<std::size_t>(
+      std::count_if(chances.begin(), chances.end(), [](const auto& k) { return k.has_value(); }));
+  const bool chances_told = told == chances.size() || (chances.size() == 2 && told == 1);
   assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state, chances_told);
   if (chances_told && is_assigned(*table)) chances_told_with_the_states(chances);
 }
@@ -231,16 +236,25 @@ std::optional<std::pair<std::size_t, std::size_t>> ReadingSteps::chance_in_brack
 }
 
 // "If the credit stays (60% chance), …. If it ends (40% chance), …": the chances told with every state, in the
-// order of the table's columns, are the states' probabilities.
+// order of the table's columns, are the states' probabilities; of two states, one told gives the other's.
 void ReadingSteps::chances_told_with_the_states(const std::vector<std::optional<std::size_t>>& told) {
   const ProcedureInput* chances = input_meaning("vector", Lex::state_probabilities_meaning);
   if (!chances || is_assigned(*chances)) return;
-  json::Value values = json::Value::array();
+  std::vector<std::optional<double>> values;
   for (const std::optional<std::size_t>& k : told) {
-    values.push_back(json::Value::number(is_percent(*k) ? t_[*k].value / 100 : t_[*k].value));
+    if (!k) {
+      values.emplace_back();
+      continue;
+    }
+    values.emplace_back(is_percent(*k) ? t_[*k].value / 100 : t_[*k].value);
     consumed_[*k] = true;
   }
-  assign(chances->symbol, std::move(values));
+  json::Value listed = json::Value::array();
+  for (const std::optional<double>& v : values) {
+    const std::optional<double>& other = &v == &values.front() ? values.back() : values.front();
+    listed.push_back(json::Value::number(v ? *v : 1 - *other));
+  }
+  assign(chances->symbol, std::move(listed));
 }
 
 // "| | recession (0.2) | normal (0.5) | boom (0.3) |": a chance in brackets after each state's name, as many as
