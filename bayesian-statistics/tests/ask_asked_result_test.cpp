@@ -850,6 +850,26 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
       // Lettered groups against numbered results, in the order told; "P(" is a call, no group.
       {"λ_A | data ~ Gamma(31, 10), λ_B | data ~ Gamma(22, 10) (shape, rate). P(λ_B > λ_A)?",
        "probability_rate_greater_gamma", "prob_2_greater"},
+      // The noun that heads both groups' names ("route") names neither; the word before it does, possessive or not.
+      {"Refund rate for the express route has posterior Beta(20, 180) and for the economy route Beta(31, 169). "
+       "What's the chance the economy route's true rate is higher than express's?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      // A name first said in a heading, before either group's values, is told where its values follow.
+      {"click rate blue button vs red button. blue button posterior beta(40,360), red button beta(52,348). chance "
+       "the blue button is better than the red one?",
+       "ab_test_probability_beta", "prob_a_greater"},
+      // Groups named after their values; "than the … rate" says with what the group is compared.
+      {"Posterior incident rates: Gamma(shape 9, rate 400) in the day shift and Gamma(shape 17, rate 400) in the "
+       "night shift. Probability that the night rate is higher than the day rate?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      // A name of two words is the group told with both.
+      {"Potholes per km: the posterior for Kings Road is Gamma(shape 30, rate 12) and for Queens Road Gamma(shape "
+       "24, rate 12). What's the probability Queens Road really has the higher pothole rate?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      // Groups named by a noun and a number, compared with "more often than".
+      {"Press 1's jam rate posterior is Gamma(shape 12, rate 300) and press 2's is Gamma(shape 7, rate 280). "
+       "Probability that press 2 jams more often than press 1?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -98,6 +98,22 @@ std::vector<std::size_t> group_letters_first_written(const Tokens& tokens) {
   return first;
 }
 
+// "… than line 2": a group named by its noun and number, after the word at `k`, where the text names the other
+// group by the same noun and the other number ("line 1").
+bool numbered_after_their_noun(const Tokens& tokens, std::size_t k) {
+  std::size_t noun = k + 1;
+  while (noun < tokens.size() && tokens[noun].kind == TokenKind::Word && is_stop_word(tokens[noun].text)) ++noun;
+  const std::size_t number = noun + 1;
+  if (number >= tokens.size() || tokens[noun].kind != TokenKind::Word || tokens[number].kind != TokenKind::Number)
+    return false;
+  const double place = tokens[number].value;
+  if (place != 1 && place != 2) return false;
+  for (std::size_t j = 1; j < tokens.size(); ++j)
+    if (tokens[j].kind == TokenKind::Number && tokens[j].value == 3 - place && tokens[j - 1].text == tokens[noun].text)
+      return true;
+  return false;
+}
+
 // "B crashes more often than A": a comparative that compares groups only where "than" and one of the two groups the
 // text names by letters follow it ("more than j successes" compares a count).
 bool compares_groups_before_than(const Tokens& tokens, std::size_t i, std::size_t end) {
@@ -108,7 +124,8 @@ bool compares_groups_before_than(const Tokens& tokens, std::size_t i, std::size_
     if (tokens[k].text != "than") continue;
     const std::optional<std::string> group = group_near(tokens, k, k, end, false);
     const std::vector<std::string> letters = group_letters(tokens);
-    return group && letters.size() == 2 && std::find(letters.begin(), letters.end(), *group) != letters.end();
+    return group && ((letters.size() == 2 && std::find(letters.begin(), letters.end(), *group) != letters.end()) ||
+                     numbered_after_their_noun(tokens, k));
   }
   return false;
 }
@@ -132,20 +149,47 @@ std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t b
 
 namespace {
 
+// A word as it names a group, without a possessive: "direct's" names the direct channel.
+std::string name_word(const Token& t) {
+  std::string_view word = t.text;
+  if (word.ends_with("'s")) word.remove_suffix(2);
+  return spell_symbol(without_apostrophes(word));
+}
+
+// Whether the word at `k` is a noun the story says after two different words before the question, the head of both
+// groups' names ("the broker channel … the direct channel"): it names neither group.
+bool heads_both_names(const Tokens& t, std::size_t k) {
+  const std::string name = name_word(t[k]);
+  const std::size_t start = question_span(t).first;
+  std::optional<std::string> first_before;
+  for (std::size_t j = 1; j < start; ++j) {
+    if (t[j].kind != TokenKind::Word || name_word(t[j]) != name) continue;
+    if (t[j - 1].kind != TokenKind::Word) continue;
+    if (first_before && *first_before != t[j - 1].text) return true;
+    first_before = t[j - 1].text;
+  }
+  return false;
+}
+
 // The word naming a group next to the comparison at `at`, before it or after it: "North's true rate is higher",
 // "… than South's", "treatment rate > control rate". Small words, links, words of a result ("rate") and of truth
-// ("true", "really") are passed over.
+// ("true", "really") are passed over, and so is the head noun of both groups' names ("the broker channel's rate").
 std::optional<std::size_t> group_word_near(const Tokens& t, std::size_t at, bool before) {
-  constexpr std::size_t kReach = 4;
-  for (std::size_t step = 1; step <= kReach; ++step) {
+  std::size_t reach = 4;
+  for (std::size_t step = 1; step <= reach; ++step) {
     if (before ? at < step : at + step >= t.size()) break;
     const std::size_t k = before ? at - step : at + step;
     if (ends_sentence(t[k]) || t[k].kind != TokenKind::Word) break;
-    const std::string w = spell_symbol(without_apostrophes(t[k].text));
+    const std::string w = name_word(t[k]);
     if (is_stop_word(w) || is_word_in(t, k, Lex::comparison_links) || lex(Lex::result_nouns).contains(w) ||
         lex(Lex::true_result_words).contains(w) || lex(Lex::truth_adverbs).contains(w) ||
         is_word_in(t, k, Lex::comparing_words))
       continue;
+    // The shared head noun stands with the word that names the group, one step farther.
+    if (heads_both_names(t, k)) {
+      ++reach;
+      continue;
+    }
     return k;
   }
   return std::nullopt;
@@ -174,21 +218,17 @@ bool told_value(const Token& t) { return (t.kind == TokenKind::Number && !t.spel
 // values: a name said once before the question, either before every value or between the first group's values and
 // the second's.
 std::optional<std::size_t> place_told(const Tokens& tokens, std::size_t k, std::size_t start) {
-  const std::string name = spell_symbol(without_apostrophes(tokens[k].text));
-  // "the orange button": a name of more words the story says, which may be said of different groups, is left alone.
-  const auto told_before = [&](std::size_t at) {
-    return at < tokens.size() && tokens[at].kind == TokenKind::Word && !is_stop_word(tokens[at].text) &&
-           std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
-                       [&](const Token& t) { return t.text == tokens[at].text; });
-  };
-  if (k >= start && k > 0 && told_before(k - 1)) return std::nullopt;
+  const std::string name = name_word(tokens[k]);
   std::optional<std::size_t> told;
   for (std::size_t j = 0; j < start; ++j) {
-    if (tokens[j].kind != TokenKind::Word || spell_symbol(without_apostrophes(tokens[j].text)) != name) continue;
+    if (tokens[j].kind != TokenKind::Word || name_word(tokens[j]) != name) continue;
     if (told) return std::nullopt;
     told = j;
   }
   if (!told) return std::nullopt;
+  // "the orange button", "Mill Street": a name of more words is the one told only when its word before is the same.
+  const bool more_words = k >= start && k > 0 && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text);
+  if (more_words && (*told == 0 || tokens[*told - 1].text != tokens[k - 1].text)) return std::nullopt;
   const auto values_between = [&](std::size_t from, std::size_t to) {
     std::size_t values = 0;
     for (std::size_t j = from; j < to; ++j) values += told_value(tokens[j]) ? 1 : 0;
@@ -204,18 +244,30 @@ std::optional<std::size_t> place_told(const Tokens& tokens, std::size_t k, std::
 
 std::optional<std::string> named_group_number(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
-  // Where the story first names each group, which must be followed by that group's values before the other
-  // group is named: "the North region's … is Gamma(42, 30) and the South region's is Gamma(35, 30)".
+  // Where the story names each group with its values: followed by them before the other group is named ("the North
+  // region's … is Gamma(42, 30) and the South region's is Gamma(35, 30)"), or else after them ("Gamma(12, 5000) in
+  // the vaccinated group, and Gamma(40, 5000) in the unvaccinated group").
   const auto told_at = [&](const std::string& name, const std::string& other) -> std::optional<std::size_t> {
     const auto names = [&](std::size_t k, const std::string& n) {
-      return tokens[k].kind == TokenKind::Word && spell_symbol(without_apostrophes(tokens[k].text)) == n;
+      return tokens[k].kind == TokenKind::Word && name_word(tokens[k]) == n;
     };
-    std::size_t k = 0;
-    while (k < start && !names(k, name)) ++k;
-    if (k >= start) return std::nullopt;
-    for (std::size_t j = k + 1; j < start && !names(j, other); ++j)
-      if (told_value(tokens[j])) return k;
-    return std::nullopt;
+    const auto values_after = [&](std::size_t k) {
+      for (std::size_t j = k + 1; j < start && !names(j, other); ++j)
+        if (told_value(tokens[j])) return true;
+      return false;
+    };
+    const auto values_before = [&](std::size_t k) {
+      for (std::size_t j = k; j-- > 0 && !names(j, other);)
+        if (told_value(tokens[j])) return true;
+      return false;
+    };
+    std::optional<std::size_t> after_values;
+    for (std::size_t k = 0; k < start; ++k) {
+      if (!names(k, name)) continue;
+      if (values_after(k)) return k;
+      if (!after_values && values_before(k)) after_values = k;
+    }
+    return after_values;
   };
   // Whether the group named first in the comparison is told first in the story.
   const auto left_told_first = [&](const std::string& left, const std::string& right) -> std::optional<bool> {
@@ -229,15 +281,17 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     const bool leading = states_comparison(tokens[i], true);
     if (!leading && !states_comparison(tokens[i], false)) continue;
     std::optional<bool> left_first;
-    // "the higher accident rate": a word before a result's noun says what is compared, not with what.
+    // "the higher accident rate": a word before a result's noun says what is compared, not with what ("higher than
+    // the vaccinated rate" says with what).
     const std::optional<std::size_t> after = group_word_near(tokens, i, false);
-    const bool before_a_result =
-        after && *after + 1 < end && lex(Lex::result_nouns).contains(spell_symbol(tokens[*after + 1].text));
+    const bool linked = i + 1 < end && is_word_in(tokens, i + 1, Lex::group_comparing_words);
+    const bool before_a_result = after && !linked && *after + 1 < end &&
+                                 lex(Lex::result_nouns).contains(spell_symbol(tokens[*after + 1].text));
     const std::optional<std::size_t> right = before_a_result ? std::nullopt : after;
     const std::optional<std::size_t> left = right ? group_word_near(tokens, i, true) : std::nullopt;
     if (left)
-      left_first = left_told_first(spell_symbol(without_apostrophes(tokens[*left].text)),
-                                   spell_symbol(without_apostrophes(tokens[*right].text)));
+      left_first = left_told_first(name_word(tokens[*left]),
+                                   name_word(tokens[*right]));
     // "… the new one 352 of 5,000. How likely is it that the new page is better?", "the new dressing has the higher
     // closure rate": a group named by a word whose contrast names the other one.
     if (!left_first)
