@@ -241,6 +241,12 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"first-pass yield posterior beta(52,9), chance true yield > 0.9?", "beta_posterior_tail_probability",
        "prob_above"},
       {"posterior beta(52,9), chance rate < 0.8?", "beta_posterior_tail_probability", "prob_below"},
+      // The side the asked sentence puts the threshold on holds over the side a sentence of the story says.
+      {"Our target is to keep the return rate below 5%. Posterior Beta(9, 151). What's the probability the true "
+       "return rate is above 5%?",
+       "beta_posterior_tail_probability", "prob_above"},
+      {"We need the uptime above 0.99. Posterior for it is Beta(990, 6). Chance it is actually below 0.99?",
+       "beta_posterior_tail_probability", "prob_below"},
       // The share of the variance each input of a linear model accounts for, by any noun for a share.
       {"For y = 2x1 − 3x2 + 0.4x3 with independent inputs of SD 0.2, 0.5 and 1.5, what fraction of Var(y) does each "
        "input account for?",

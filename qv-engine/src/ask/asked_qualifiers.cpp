@@ -735,7 +735,14 @@ std::optional<const ProcedureOutput*> output_for_threshold_side(const Procedure&
   if (chosen != above && chosen != below && (chosen || !asks_either_chance_of_a_new_one(*above, *below, tokens)))
     return std::nullopt;
   if (asks_of_several_or_a_distance(tokens)) return nullptr;
-  const auto [says_above, says_below] = sides_said(tokens);
+  auto [says_above, says_below] = sides_said(tokens);
+  // "… has to stay under 3%. What's the probability the true rate is above 3%?": the asked sentence's side.
+  if (says_above && says_below) {
+    const auto [from, end] = question_span(tokens);
+    std::tie(says_above, says_below) =
+        sides_said(Tokens(tokens.begin() + static_cast<std::ptrdiff_t>(sentence_start(tokens, from)),
+                          tokens.begin() + static_cast<std::ptrdiff_t>(end)));
+  }
   if (says_above && says_below) return nullptr;
   if (says_above) return above;
   if (says_below) return below;

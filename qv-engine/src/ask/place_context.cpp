@@ -523,10 +523,14 @@ const ProcedureOutput* ReadingSteps::result_slot(const StatedNumber& n, const Pr
 bool ReadingSteps::in_result_slot(const StatedNumber& n, const ProcedureInput& in) { return result_slot(n, in) != nullptr; }
 
 // "the chance that at most 17 come out good": among outputs that differ only in the word before the same
-// input's letter ("exactly k", "at most k"), the word the question writes before the value is the one asked.
+// input's letter ("exactly k", "at most k"), the word the question writes before the value is the one asked; the
+// asked sentence's word before it holds over the story's ("… has to stay under 3%. What's the probability the
+// true rate is above 3%?").
 void ReadingSteps::asked_by_slot() {
   const ProcedureOutput* asked = target_output();
   if (!asked) return;
+  const std::size_t asked_from = sentence_start(t_, question_span(t_).first);
+  std::optional<std::string> in_asked_sentence;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (t_[k].kind != TokenKind::Number) continue;
     const std::optional<std::string> slot = slot_before(t_, k);
@@ -539,10 +543,14 @@ void ReadingSteps::asked_by_slot() {
       const std::optional<std::string>& letter = letter_of(*in);
       if (!letter || !slot_word(*asked, *letter) || !(holds_number(value, t_[k].value) || holds_number(value, stated)))
         continue;
-      for (const ProcedureOutput& out : p_.outputs)
-        if (&out != asked && slot_word(out, *letter) == slot) r_.target = out.symbol;
+      for (const ProcedureOutput& out : p_.outputs) {
+        if (slot_word(out, *letter) != slot) continue;
+        if (k >= asked_from) in_asked_sentence = out.symbol;
+        else if (&out != asked) r_.target = out.symbol;
+      }
     }
   }
+  if (in_asked_sentence) r_.target = *in_asked_sentence;
 }
 
 bool ReadingSteps::holds_number(const InputValue& v, double x) {
