@@ -606,6 +606,13 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "loses 20 and the small one makes 5. What is the expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[50, -20], [25, 5]]"}, {"probabilities", "[0.6, 0.4]"}}},
+      // Who gets a payoff ("to the orchard") says nothing of the table; a remark in brackets in the story asks for
+      // nothing, though it says a word of an operation ("product").
+      {"If pests come, spraying is worth 800 to the orchard and not spraying 100. If they don't, spraying is worth "
+       "600 (we pay for the product either way) and not spraying 900. At what probability of pests are the two "
+       "choices worth the same?",
+       "break_even_probability",
+       {{"payoffs", "[[800, 600], [100, 900]]"}}},
       {"If the catch is poor, the big boat loses 20 and the small one makes 5. If it's good (35% chance), the big "
        "boat earns 50 and the small one 25. Which boat has the higher expected payoff?",
        "expected_value_decision",

@@ -57,6 +57,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(being_verbs, Words)                     \
   X(belief_adjectives, Words)               \
   X(below_words, Words)                     \
+  X(beneficiary_openers, Words)             \
   X(better_choice_marks, Words)             \
   X(better_end_words, Words)                \
   X(better_when_high, Words)                \

@@ -107,6 +107,18 @@ void ReadingSteps::same_value_under_both_hypotheses() {
     }
 }
 
+// "… worth 2500 (we paid for product we did not need) …": a remark in brackets, in a sentence before the asked one,
+// tells the story; it asks for nothing.
+bool ReadingSteps::in_a_remark_of_the_story(std::size_t i) const {
+  if (i >= question_span(t_).first) return false;
+  std::size_t open = i;
+  while (open > 0 && t_[open - 1].raw != "(" && t_[open - 1].raw != ")" && !ends_sentence(t_[open - 1])) --open;
+  if (open == 0 || t_[open - 1].raw != "(") return false;
+  for (std::size_t k = i + 1; k < t_.size() && !ends_sentence(t_[k]); ++k)
+    if (t_[k].raw == ")") return true;
+  return false;
+}
+
 void ReadingSteps::unmentioned_words() {
   if (!entry_) return;
   auto doubt_word = [&](const std::string& w) {
@@ -153,7 +165,7 @@ void ReadingSteps::unmentioned_words() {
     const bool operands_after = i + 1 < t_.size() && (t_[i + 1].text == "of" || t_[i + 1].text == "between");
     const bool topic = i > 0 && i < asked_from && t_[i - 1].kind == TokenKind::Word &&
                        !is_stop_word(t_[i - 1].text) && !operands_after;
-    if (is_operation_noun(s) && !names_a_kind && !a_thing && !topic && !mentions(s) &&
+    if (is_operation_noun(s) && !names_a_kind && !a_thing && !topic && !in_a_remark_of_the_story(i) && !mentions(s) &&
         !computes_operation(operation_kin(s)) && !counted_in_the_story(s))
       return doubt_word(s);
   }

@@ -144,6 +144,7 @@ void ReadingSteps::payoffs_by_stated_states() {
           while (close < t_.size() && t_[close].raw != ")" && t_[close].kind != TokenKind::Number) ++close;
           if (close < t_.size() && t_[close].raw == ")") j = close;
         }
+        j = after_beneficiary(j + 1) - 1;
         // "stocking up loses 2000 while not stocking up still earns 1000": items joined as payoffs are.
         const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].raw == "," ||
                                                   notation::is_word_in(t_, j + 1, Lex::payoff_joiners));
@@ -218,6 +219,20 @@ void ReadingSteps::payoffs_by_stated_states() {
   const bool chances_told = told == chances.size() || (chances.size() == 2 && told == 1);
   assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state, chances_told);
   if (chances_told && is_assigned(*table)) chances_told_with_the_states(chances);
+}
+
+// "worth 5000 to the farm and …", "earns 300 for us;": the token after a short phrase at `at` saying who gets a
+// payoff, up to the joiner, comma or end of clause after it; `at` itself when none stands there.
+std::size_t ReadingSteps::after_beneficiary(std::size_t at) const {
+  constexpr std::size_t kLongest = 3;  // "to the whole farm"
+  if (!notation::is_word_in(t_, at, Lex::beneficiary_openers)) return at;
+  for (std::size_t k = at + 1; k < t_.size() && k <= at + kLongest + 1; ++k) {
+    const bool parts = t_[k].raw == "," || t_[k].raw == ";" || ends_sentence(t_[k]) ||
+                       notation::is_word_in(t_, k, Lex::payoff_joiners);
+    if (parts) return k > at + 1 ? k : at;
+    if (t_[k].kind != TokenKind::Word || is_payoff_verb(t_[k].text)) return at;
+  }
+  return at;
 }
 
 // "(60% chance)", "(p = 0.6)": a bracket opening at `at` that holds one chance, a percentage or a number told as a

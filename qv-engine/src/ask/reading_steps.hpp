@@ -277,6 +277,7 @@ class ReadingSteps {
                                                           bool from_end = false);
   bool says_told_key(std::size_t k, const std::string& key) const;
   std::optional<std::vector<std::string>> states_listed_before(std::size_t first, std::size_t count) const;
+  std::size_t after_beneficiary(std::size_t at) const;
   std::optional<std::pair<std::size_t, std::size_t>> chance_in_brackets(std::size_t at) const;
   void chances_told_with_the_states(const std::vector<std::optional<std::size_t>>& told);
   void chances_in_brackets_after_the_states(const ProcedureInput& chances);
@@ -562,6 +563,7 @@ class ReadingSteps {
   bool names_a_labelled_group(std::size_t i) const;
   bool names_a_value_told_before(std::size_t i) const;
   bool counted_in_the_story(const std::string& s) const;
+  bool in_a_remark_of_the_story(std::size_t i) const;
   bool names_one_of_the_hypotheses(const std::string& s) const;
   bool verdict_told_in_words(const std::string& name) const;
   void rival_capabilities();
