@@ -91,6 +91,16 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"A rapid swab detects 85% of infected children and wrongly flags 6% of uninfected ones. What are the "
        "likelihood ratios?",
        "likelihood_ratios", R"({"sensitivity":0.85,"specificity":0.94})", "SOLVED"},
+      // Groups whose words say neither the condition nor its absence, told with opposite verdicts: the group told
+      // with the positive verdict is the condition's, whichever comes first.
+      {"The rim checker catches 88% of chipped jars and passes 95% of smooth ones. Likelihood ratios?",
+       "likelihood_ratios", R"({"sensitivity":0.88,"specificity":0.95})", "SOLVED"},
+      {"The gate scanner clears 97% of ordinary bags and alarms on 81% of bags with contraband. Positive likelihood "
+       "ratio?",
+       "likelihood_ratios", R"({"sensitivity":0.81,"specificity":0.97})", "SOLVED"},
+      // Shares that add up to less than one: the negative verdict is the one told of the condition's group.
+      {"The tread gauge passes 12% of worn tyres and alerts on 3% of new tyres. Likelihood ratios?",
+       "likelihood_ratios", R"({"sensitivity":0.88,"specificity":0.97})", "SOLVED"},
       // Only what is flagged, told of both groups: the chances of one event, not a test's two verdicts.
       {"About 4% of the claims we receive turn out to be fraudulent. Our flagging rule catches 70% of fraudulent "
        "claims but also flags 6% of legitimate ones. If a claim gets flagged, what are the chances it's really fraud?",

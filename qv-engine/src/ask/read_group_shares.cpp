@@ -433,8 +433,19 @@ void ReadingSteps::group_shares() {
       for (const std::string& w : other.clause)
         if (!whole_named || !same_word_stem(w, other.group.front())) told.push_back(w);
     }
-    const int forward = signs_of_roles(x, y, told);
-    const int backward = signs_of_roles(y, x, told);
+    // "detects 92% of leaking units and passes 97% of tight ones", "misses 8% of smugglers and alerts on 4% of
+    // travellers": of two shares told with opposite verdicts, a test that tells the groups apart better than chance
+    // gives the positive verdict to more of the condition's group than of the others', which makes the shares add
+    // up to more than one when the positive verdict is told of the condition's group, less when of the others'.
+    const Verdict x_verdict = verdict_told(t_, x.clause_first, x.clause_end, true, false);
+    const Verdict y_verdict = verdict_told(t_, y.clause_first, y.clause_end, true, false);
+    const bool opposite = x_verdict != y_verdict && x_verdict != Verdict::Untold && y_verdict != Verdict::Untold;
+    const double together = x.value + y.value;
+    const bool positive_told_of_condition = together > 1;
+    const bool x_by_verdicts = opposite && together != 1 && (x_verdict == Verdict::Positive) == positive_told_of_condition;
+    const bool y_by_verdicts = opposite && together != 1 && !x_by_verdicts;
+    const int forward = signs_of_roles(x, y, told) + (x_by_verdicts ? 1 : 0);
+    const int backward = signs_of_roles(y, x, told) + (y_by_verdicts ? 1 : 0);
     if ((forward > 0) == (backward > 0)) continue;
     const Roles roles = forward > 0 ? Roles{a, a + 1, forward} : Roles{a + 1, a, backward};
     if (best && best->signs == roles.signs) tie = true;
