@@ -131,6 +131,11 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       {"density = mass / volume with mass 25.0 g ± 0.1 and volume 10.0 ml ± 0.2. Standard uncertainty of the "
        "density estimate?",
        "SOLVED", "uncertainty_product_quotient", "u_quotient"},
+      // A remark in brackets after a value and its uncertainty; the story's own name for the quotient ("cost
+      // ratio") asked with its short first word.
+      {"Cost ratio = repairs / budget. Repairs came to 3.1 ± 0.2 (£k), budget 7.5 ± 0.1 (£k), independent. What's the "
+       "uncertainty of the cost ratio?",
+       "SOLVED", "uncertainty_product_quotient", "u_quotient"},
       // A plain product or quotient of two letters is read by the capability that takes the two values as told, not
       // by a product of powers that needs the powers it implies; its result is the operation's it writes.
       {"F = m·g with m = 2.000 ± 0.004 kg and g = 9.806 ± 0.002 m/s², independent. u(F)?", "SOLVED",

@@ -429,12 +429,15 @@ std::optional<std::size_t> name_with_words_between(const Procedure& p, const Pro
            t.raw == ":";
   };
   // "the overall conversion rate" after "they convert at 3%, …": a name of two words holds only a word the story
-  // said before the asked sentence, in some form, as what it is of.
+  // said before the asked sentence, in some form, as what it is of ("the loss ratio" after "Loss ratio = …": a
+  // short word as it is).
   constexpr std::size_t kStem = 5;
   const std::size_t story_end = question_span(tokens).first;
   const auto told_in_the_story = [&](const std::string& w) {
+    const bool short_word = utf8_length(w) < kStem;
     return std::any_of(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(story_end), [&](const Token& t) {
-      return t.kind == TokenKind::Word && utf8_length(w) >= kStem && t.text.starts_with(w.substr(0, kStem));
+      return t.kind == TokenKind::Word &&
+             (short_word ? spell_symbol(t.text) == w : t.text.starts_with(w.substr(0, kStem)));
     });
   };
   for (std::size_t i = 0; i < q.size(); ++i) {

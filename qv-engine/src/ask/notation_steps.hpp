@@ -59,6 +59,14 @@ inline bool phrase_before(const Tokens& t, std::size_t end, Lex phrases) {
   }
   return false;
 }
+// "… 60 (in $ thousands)", "9.5 ± 0.1 ($m)": the token after a remark in brackets opening at `at` that holds no
+// value, which says nothing of the values; `at` itself when no such remark opens there.
+inline std::size_t after_a_remark(const Tokens& t, std::size_t at) {
+  if (!is_symbol(t, at, "(")) return at;
+  std::size_t close = at + 1;
+  while (close < t.size() && t[close].raw != ")" && t[close].kind != TokenKind::Number) ++close;
+  return close < t.size() && t[close].raw == ")" ? close + 1 : at;
+}
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
 inline bool is_power_of_ten(double x) {
   while (x >= 10.0 && std::fmod(x, 10.0) == 0.0) x /= 10.0;

@@ -153,6 +153,8 @@ std::vector<NotationSteps::StatedPair> NotationSteps::pair_run(std::size_t i) co
     // "640.2 ± 0.5 g minus 12.1 ± 0.2 g", "21.4 ± 0.2 °C and 19.8 ± 0.3 °C": the uncertainty's unit ends its item.
     if (pair->last == pair->uncertainty)
       if (const std::optional<UnitReading> unit = read_unit_after(t_, pair->last)) i += unit->token_count;
+    // "incurred is 6.8 ± 0.4 ($m), earned premium 9.5 ± 0.1 ($m)": so does a remark in brackets.
+    i = after_a_remark(t_, i);
     // "12.3 ± 0.2 + 8.1 ± 0.1", "105.2 ± 0.8 minus 98.7 ± 0.6": values added or taken away as written;
     // "7.2 ± 0.3 over 2.4 ± 0.1": divided.
     sign = 1.0;

@@ -139,12 +139,7 @@ void ReadingSteps::payoffs_by_stated_states() {
         action.clear();
         loss = false;
         // "… holding yields 60 (in $ thousands).": a remark in brackets with no value says nothing of the table.
-        if (j + 1 < t_.size() && t_[j + 1].raw == "(") {
-          std::size_t close = j + 2;
-          while (close < t_.size() && t_[close].raw != ")" && t_[close].kind != TokenKind::Number) ++close;
-          if (close < t_.size() && t_[close].raw == ")") j = close;
-        }
-        j = after_beneficiary(j + 1) - 1;
+        j = after_beneficiary(notation::after_a_remark(t_, j + 1)) - 1;
         // "stocking up loses 2000 while not stocking up still earns 1000": items joined as payoffs are.
         const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].raw == "," ||
                                                   notation::is_word_in(t_, j + 1, Lex::payoff_joiners));
