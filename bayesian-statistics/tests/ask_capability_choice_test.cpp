@@ -136,6 +136,10 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       {"Cost ratio = repairs / budget. Repairs came to 3.1 ± 0.2 (£k), budget 7.5 ± 0.1 (£k), independent. What's the "
        "uncertainty of the cost ratio?",
        "SOLVED", "uncertainty_product_quotient", "u_quotient"},
+      // The thing a value counts, a long word, may stand between the value and its uncertainty.
+      {"Points per game is 1,480 points ± 30 divided by 62 games ± 1, independent errors. What's the uncertainty of "
+       "the ratio?",
+       "SOLVED", "uncertainty_product_quotient", "u_quotient"},
       // A plain product or quotient of two letters is read by the capability that takes the two values as told, not
       // by a product of powers that needs the powers it implies; its result is the operation's it writes.
       {"F = m·g with m = 2.000 ± 0.004 kg and g = 9.806 ± 0.002 m/s², independent. u(F)?", "SOLVED",

@@ -67,9 +67,10 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
   constexpr std::size_t kLongestUnitWord = 4;
   const bool uncertainty_next = is_symbol(t_, k + 1, "(") || is_word(t_, k + 1, "with") ||
                                 is_symbol(t_, k + 1, "±") || table_phrase_at(t_, k + 1, Lex::uncertainty_labels);
+  // "1,120 yards ± 40": a word of any length before the plus-minus sign is what the value counts.
   const bool unknown_unit = !unit && k + 1 < t_.size() && t_[k].kind == TokenKind::Word &&
-                            utf8_length(t_[k].text) <= kLongestUnitWord && !is_stop_word(t_[k].text) &&
-                            uncertainty_next;
+                            (utf8_length(t_[k].text) <= kLongestUnitWord || is_symbol(t_, k + 1, "±")) &&
+                            !is_stop_word(t_[k].text) && uncertainty_next;
   if (unknown_unit) ++k;
   const bool bracketed = is_symbol(t_, k, "(");
   // "with a 2% (relative) standard uncertainty": the uncertainty, a share of the value, said before its label.
