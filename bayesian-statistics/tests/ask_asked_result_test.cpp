@@ -465,6 +465,10 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"Prior mean 10 and prior sd 2, sigma 3, sample mean 11 over 9 obs. What is the probability that a new obs "
        "exceeds 14?",
        "normal_posterior_predictive", "prob_above"},
+      // A word the story names its quantity by, asked after "for", names what the result is of.
+      {"Prior on the treatment effect: normal with mean 2 and SD 1. With n = 25 the observed mean is 2.6, and one "
+       "observation's SD is known, 3. What's the upper end of the 95% credible interval for the effect?",
+       "normal_normal_summary", "upper"},
       // The interval of a capability that gives its limits among other results is given from its lower limit.
       {"Prior mean 50, prior sd 8, known sigma 12, sample mean 55, n = 16. What is the 95% credible interval for "
        "the mean?",

@@ -136,6 +136,10 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       {"Cost ratio = repairs / budget. Repairs came to 3.1 ± 0.2 (£k), budget 7.5 ± 0.1 (£k), independent. What's the "
        "uncertainty of the cost ratio?",
        "SOLVED", "uncertainty_product_quotient", "u_quotient"},
+      // The quantities of a named quotient may have names of more words than one.
+      {"Tablet density = tablet mass / tablet volume. Mass is 0.52 g with a standard uncertainty of 0.01 g, volume "
+       "0.40 cm³ with a standard uncertainty of 0.01 cm³, independent. What's the uncertainty of the tablet density?",
+       "SOLVED", "uncertainty_product_quotient", "u_quotient"},
       // The thing a value counts, a long word, may stand between the value and its uncertainty.
       {"Points per game is 1,480 points ± 30 divided by 62 games ± 1, independent errors. What's the uncertainty of "
        "the ratio?",

@@ -268,6 +268,25 @@ bool ReadingSteps::said_of_a_mentioned_thing(std::size_t i) {
          (mentions(before) || describes_stated_values(before, false, true));
 }
 
+// "Prior on the standardized effect: … the 95% credible interval for the effect", "Soil bulk density = … the
+// uncertainty of the bulk density": a word the story says, said again in the asked sentence after "of" or "for"
+// and a few words that qualify it, names what the asked result is of, not a result.
+bool ReadingSteps::names_what_the_story_is_about(std::size_t i) const {
+  constexpr std::size_t kQualifiers = 2;  // "for the standardized treatment effect"
+  const std::size_t asked_from = question_span(t_).first;
+  if (i < asked_from) return false;
+  const std::string s = spell_symbol(without_apostrophes(t_[i].text));
+  const auto same = [&](const Token& t) { return t.kind == TokenKind::Word && spell_symbol(without_apostrophes(t.text)) == s; };
+  if (std::none_of(t_.begin(), t_.begin() + static_cast<std::ptrdiff_t>(asked_from), same)) return false;
+  std::size_t qualifiers = 0;
+  for (std::size_t k = i; k-- > asked_from && qualifiers <= kQualifiers;) {
+    if (notation::is_word_in(t_, k, Lex::naming_prepositions)) return true;
+    if (t_[k].kind != TokenKind::Word) return false;
+    if (!is_stop_word(t_[k].text)) ++qualifiers;
+  }
+  return false;
+}
+
 // "length times width", "the side cubed": the words beside an operation the capability computes, or one its
 // notation reads, name what it operates on, the stated values.
 bool ReadingSteps::own_operation_at(std::size_t k) {

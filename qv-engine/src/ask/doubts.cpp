@@ -230,7 +230,8 @@ void ReadingSteps::unmentioned_words() {
                    !told_group_words_.contains(s) && !operand_of_own_operation(i) && !said_as_a_verb(i) &&
                    !names_a_labelled_group(i) && !names_a_value_told_before(i) && !names_the_chosen_items(s) &&
                    !counted_in_the_story(s) &&
-                   !notation::contrast_said(t_, i) && !noun_of_written_notation(i)) {
+                   !notation::contrast_said(t_, i) && !noun_of_written_notation(i) &&
+                   !names_what_the_story_is_about(i)) {
           return doubt_word(s);
         } else if (lex(Lex::result_nouns).contains(s) && index_.output_words.contains(s) && !mentioned &&
                    restates_the_asked_phrase(i)) {

@@ -41,22 +41,32 @@ std::optional<std::string> operation_of_named(const Tokens& tokens, std::size_t 
     return raw.size() == 1 && (capital || given_a_value(tokens, tokens[at].text));
   };
   if (!named(k) || k + 2 >= tokens.size()) return std::nullopt;
-  const Token& op = tokens[k + 1];
+  // "voltage over current": a word of division between two named quantities divides as "/" does. A product or a
+  // quotient's words, of those an operation's kin hold; a sum or a difference of named things is read by the steps
+  // that read sums.
+  const auto kin_at = [&](std::size_t at) -> const std::vector<std::string>* {
+    const Token& op = tokens[at];
+    std::string_view said = op.text;
+    if (const std::optional<std::string_view> sign = lex(Lex::sign_operations).value_of(op.raw)) said = *sign;
+    else if (lex(Lex::division_words).contains(op.text)) said = lex(Lex::sign_operations).value_of("/").value_or(said);
+    const std::vector<std::string>* kin = lex(Lex::operation_kin).group_of(said);
+    const auto holds = [&](std::string_view w) { return kin && std::find(kin->begin(), kin->end(), w) != kin->end(); };
+    return holds("times") || holds("divided") ? kin : nullptr;
+  };
+  // "dry mass / core volume": the first quantity's name may have a word or two before its operation.
+  constexpr std::size_t kLongestName = 3;
+  std::size_t at = k + 1;
+  while (at + 1 < tokens.size() && at < k + kLongestName && !kin_at(at) && named(at) &&
+         !lex(Lex::each_words).contains(tokens[at].text))
+    ++at;
   // "crashes per day", "deer per night": a count of each item, no quotient of two quantities.
-  if (lex(Lex::each_words).contains(op.text)) return std::nullopt;
-  // "voltage over current": a word of division between two named quantities divides as "/" does.
-  std::string_view said = op.text;
-  if (const std::optional<std::string_view> sign = lex(Lex::sign_operations).value_of(op.raw)) said = *sign;
-  else if (lex(Lex::division_words).contains(op.text)) said = lex(Lex::sign_operations).value_of("/").value_or(said);
-  const std::vector<std::string>* kin = lex(Lex::operation_kin).group_of(said);
+  if (at + 1 >= tokens.size() || lex(Lex::each_words).contains(tokens[at].text)) return std::nullopt;
+  const std::vector<std::string>* kin = kin_at(at);
   if (!kin) return std::nullopt;
-  // A sum or a difference of named things is read by the steps that read sums.
-  const auto holds = [&](std::string_view w) { return std::find(kin->begin(), kin->end(), w) != kin->end(); };
-  if (!holds("times") && !holds("divided")) return std::nullopt;
   const auto noun = std::find_if(kin->begin(), kin->end(), [](const std::string& w) {
     return lex(Lex::operation_nouns).contains(w);
   });
-  const std::size_t next = tokens[k + 2].text == "by" ? k + 3 : k + 2;
+  const std::size_t next = tokens[at + 1].text == "by" ? at + 2 : at + 1;
   if (noun == kin->end() || !named(next)) return std::nullopt;
   // "BMI = mass / height²": a quantity raised to a power makes a product of powers, no plain quotient.
   if (next + 1 < tokens.size() && tokens[next + 1].raw == "^") return std::nullopt;
