@@ -945,6 +945,19 @@ TEST(AskListsTables, LotteryToldChanceFirstOrAsSharesOfTheTime) {
        "with a 40% chance and nothing the other 60% of the time?",
        "certainty_equivalent_exponential_utility",
        {{"outcomes", "[900, 0]"}, {"probabilities", "[0.4, 0.6]"}}},
+      // An even split said as a chance, with the one who wins or loses; nothing otherwise; a letter set equal to
+      // each amount.
+      {"Coin-flip offer: a 50/50 chance we gain $4,000 or lose $1,500. Exponential utility, risk tolerance $6,000. "
+       "Certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[4000, -1500]"}, {"probabilities", "[0.5, 0.5]"}}},
+      {"A scratch card pays 250 with probability 0.1 and nothing otherwise. Exponential utility with risk tolerance "
+       "400: certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[250, 0]"}, {"probabilities", "[0.1, 0.9]"}}},
+      {"R = 300, exponential utility. Gamble: w = 100 w.p. 0.3, w = 500 w.p. 0.7. Certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[100, 500]"}, {"probabilities", "[0.3, 0.7]"}}},
       {"With log utility, my wealth ends at 40,000 or 90,000 with equal chances. Certainty equivalent?",
        "certainty_equivalent_log_utility",
        {{"outcomes", "[40000, 90000]"}, {"probabilities", "[0.5, 0.5]"}}},
