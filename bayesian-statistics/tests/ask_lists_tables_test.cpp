@@ -558,6 +558,32 @@ TEST(AskListsTables, PayoffsToldCellByCell) {
       "and 15 in state 2. Above what probability of state 1 is option 1 better?");
 }
 
+// One clause for each cell, each saying its action and its state: the states are the words the rest of the question
+// says again, or else the actions those said after the one who acts.
+TEST(AskListsTables, PayoffsToldOneCellToAClause) {
+  const Answered cases[] = {
+      {"If we irrigate and the summer is dry we net 120; if we irrigate and it is wet we net 60. If we don't "
+       "irrigate and it is dry we net 20, and if we don't irrigate and it is wet we net 90. At what probability of "
+       "a dry summer are the two choices equally good?",
+       "break_even_probability",
+       {{"payoffs", "[[120, 60], [20, 90]]"}}},
+      {"Expand and boom, 300; expand and bust, -100. Hold and boom, 80; hold and bust, 40. A boom has a 35% chance. "
+       "What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[300, -100], [80, 40]]"}, {"probabilities", "[0.35, 0.65]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  const char* unanswered[] = {
+      // A cell not told.
+      "Expand and boom, 300; expand and bust, -100. Hold and boom, 80. A boom has a 35% chance. What is the "
+      "expected value of perfect information?",
+      // The actions of the last two clauses are not the first two's.
+      "If we irrigate and it is dry we net 120; if we irrigate and it is wet we net 60; if we skip and it is dry we "
+      "net 20; if we wait and it is wet we net 90. At what probability of a dry summer are the choices equally good?",
+  };
+  for (const char* q : unanswered) expect_unanswered(q);
+}
+
 TEST(AskListsTables, PayoffsToldStateByState) {
   const Answered cases[] = {
       // A loss is a negative payoff; "the small one" is the small order of the first sentence.

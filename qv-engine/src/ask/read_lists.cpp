@@ -96,6 +96,7 @@ void ReadingSteps::lists() {
   payoffs_by_stated_states();
   payoffs_by_stated_actions();
   payoffs_by_runs();
+  payoffs_by_cells();
   signal_chances_by_state();
   indexed_function_values();
   const bool reads_runs = takes_lists();

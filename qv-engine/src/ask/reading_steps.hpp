@@ -296,6 +296,8 @@ class ReadingSteps {
   std::size_t after_told_state(std::size_t k) const;
   std::size_t after_unit_note(std::size_t k) const;
   void payoffs_by_runs();
+  // read_payoff_cells.cpp: Payoff tables told one cell to a clause, with its action and its state.
+  void payoffs_by_cells();
 
   // read_formulas.cpp: Formulas written out: linear sums, polynomials, named terms and power-law products.
   void linear_coefficients();
