@@ -205,6 +205,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Flagging a good account for review costs us $30; missing a bad account costs $570. This account has a 0.08 "
        "chance of being bad. Should we send it to review or not?",
        "treatment_threshold", "decision"},
+      {"Calling the vet out for nothing costs 1; missing a sick ewe costs 12. The chance she is sick is 0.1. Call "
+       "or don't call?",
+       "treatment_threshold", "decision"},
       // So does a clause of a person's course with "or" the other course, after a comma as well.
       {"Recalling a batch that turns out fine costs $4,000; shipping a contaminated batch costs $90,000. The chance "
        "this batch is contaminated is 0.03. Given those costs, do we recall the batch or ship it?",
