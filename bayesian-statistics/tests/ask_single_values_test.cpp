@@ -260,6 +260,12 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
        R"({"alpha":6.0,"beta":200.0,"level":0.95})", "SOLVED"},
       {"My deck has a 35% chance of drawing the key card by turn 4. What are the odds against that?",
        "probability_to_odds", R"({"probability":0.35})", "SOLVED"},
+      // Letters written onto a whole number that are no unit make a name ("4xx", "6am").
+      {"Our 4xx rate has posterior Beta(12, 3000). What's the probability it is above 0.5%?",
+       "beta_posterior_tail_probability", R"({"alpha":12.0,"beta":3000.0,"threshold":0.005})", "SOLVED"},
+      {"Shift starts at 6am. Posterior on the late-start rate is Beta(4, 40); what is its 90% highest-density "
+       "interval?",
+       "beta_hdi", R"({"alpha":4.0,"beta":40.0,"level":0.9})", "SOLVED"},
       // A number after a word the capability numbers nothing by is a value.
       {"Morris screening with step size 0.2 and the runs [3, 4, 6] and [5, 5, 8] over factor 2. Mean absolute "
        "elementary effect?",

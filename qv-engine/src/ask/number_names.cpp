@@ -1,0 +1,104 @@
+// Numbers that name things or moments rather than state values: "input 2", "the sample from catchment 41", "by
+// day 14", "site 1 … site 2".
+#include <cmath>
+
+#include "ask/notation_steps.hpp"
+#include "ask/reading_steps.hpp"
+#include "py/py_str_case.hpp"
+
+namespace qv::reader {
+
+// "after raising input 2", "in state 1": a whole number after a word that the capability's meanings number two
+// or more things by ("input 1, 2, ...", "action 1 ... action 2") names one of those things; it is no value.
+bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
+  // "inputs 1, 2, 3 raised in turn": each number of a run after such a word.
+  const bool next_in_run = p >= 2 && (t_[p - 1].raw == "," || t_[p - 1].text == "and") &&
+                           t_[p - 2].kind == TokenKind::Number && notation::is_whole(t_[p].value);
+  if (next_in_run) return names_a_numbered_thing(p - 2);
+  if (p == 0 || t_[p - 1].kind != TokenKind::Word || is_stop_word(t_[p - 1].text)) return false;
+  const double x = t_[p].value;
+  if (names_one_of_the_told_things(p)) return true;
+  if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(p)) return false;
+  std::vector<double> numbered;
+  // "inputs 1, 2, 3" of a meaning that writes "input 1, 2, ...".
+  const std::string& word = t_[p - 1].text;
+  const std::string noun = word.size() > 3 && word.ends_with('s') ? word.substr(0, word.size() - 1) : word;
+  auto note = [&](const std::string& meaning) {
+    if (python_lower(meaning).find(noun) == std::string::npos) return;
+    const Tokens words = tokenize_question(meaning);
+    for (std::size_t k = 1; k < words.size(); ++k) {
+      if (words[k - 1].text != word && words[k - 1].text != noun) continue;
+      // "input 1, 2, ...": each number of the run after the word.
+      for (std::size_t j = k; j < words.size() && words[j].kind == TokenKind::Number; j += 2) {
+        if (std::find(numbered.begin(), numbered.end(), words[j].value) == numbered.end())
+          numbered.push_back(words[j].value);
+        if (j + 1 >= words.size() || words[j + 1].raw != ",") break;
+      }
+    }
+  };
+  for (const ProcedureInput& in : p_.inputs) note(in.meaning);
+  for (const ProcedureOutput& out : p_.outputs) note(out.meaning);
+  return numbered.size() >= 2 || numbers_the_groups(t_[p - 1].text);
+}
+
+// "the headwater catchments … the sample from catchment 41": a whole number after a noun the question also says in
+// the plural, itself after a preposition or an article, names one of those things; "we draw 10 more balls … the
+// draws" counts them.
+bool ReadingSteps::names_one_of_the_told_things(std::size_t p) const {
+  const std::string& noun = t_[p - 1].text;
+  if (!notation::is_whole(t_[p].value) || t_[p].value < 1 || is_percent(p) || noun.ends_with('s')) return false;
+  if (p < 2 || !lex(Lex::thing_name_openers).contains(t_[p - 2].text)) return false;
+  const bool counts_after = p + 1 < t_.size() && t_[p + 1].kind == TokenKind::Word && !is_stop_word(t_[p + 1].text);
+  if (counts_after) return false;
+  return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == noun + "s"; });
+}
+
+// "closed by day 14", "in week 3": a whole number after a span of time and a small word before it says when, and
+// states no value.
+bool ReadingSteps::names_a_point_in_time(std::size_t p) const {
+  // "women in their 40s", "the 1990s": a decade.
+  const double tens = t_[p].value / 10.0;
+  if (p + 1 < t_.size() && t_[p + 1].raw == "s" && !t_[p + 1].space_before && tens >= 1 && std::floor(tens) == tens)
+    return true;
+  // "readmission within 30 days", "failure in the next 5 years": the horizon of the event asked about.
+  const bool horizon = p > 0 && p + 1 < t_.size() && notation::is_word_in(t_, p - 1, Lex::horizon_words) &&
+                       lex(Lex::time_span_nouns).contains(spell_symbol(t_[p + 1].text));
+  if (horizon) return true;
+  // "day-30 retention": a span of time joined to the number names the point it counts to.
+  const bool joined = p >= 2 && t_[p - 1].raw == "-" && !t_[p - 1].space_before && !t_[p].space_before &&
+                      lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 2].text));
+  if (joined) return true;
+  if (p < 2 || t_[p - 1].kind != TokenKind::Word || !is_stop_word(t_[p - 2].text) || is_percent(p)) return false;
+  const double x = t_[p].value;
+  return x >= 0 && std::floor(x) == x && lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 1].text));
+}
+
+// "site 1 … site 2", "machine 1 … machine 2": the question numbers the groups of a capability that takes numbered
+// groups (shape1, shape2) by one word.
+bool ReadingSteps::numbers_the_groups(const std::string& word) const {
+  const auto takes_group = [&](char number) {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                       [&](const ProcedureInput& in) { return in.symbol.size() > 1 && in.symbol.back() == number; });
+  };
+  if (!takes_group('1') || !takes_group('2')) return false;
+  bool first = false, second = false;
+  for (std::size_t k = 1; k < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Number || t_[k - 1].text != word) continue;
+    first = first || t_[k].value == 1;
+    second = second || t_[k].value == 2;
+  }
+  return first && second;
+}
+
+// "the 5xx rate", "429s per hour", "3pt shooting": a whole number with letters written onto it that are no unit,
+// no ordinal and no span of time names a thing, and states no value.
+bool ReadingSteps::glued_to_a_name(std::size_t p) const {
+  if (p + 1 >= t_.size() || !notation::is_whole(t_[p].value)) return false;
+  const Token& letters = t_[p + 1];
+  if (letters.kind != TokenKind::Word || letters.space_before || utf8_length(letters.raw) < 2) return false;
+  const std::string w = spell_symbol(letters.text);
+  return !read_unit_after(t_, p) && !lex(Lex::ordinal_suffixes).contains(w) &&
+         !lex(Lex::time_span_nouns).contains(w) && !lex(Lex::number_scales).contains(w);
+}
+
+}  // namespace qv::reader
