@@ -407,6 +407,13 @@ TEST(AskValueClauses, LossesOfActingAndOfNotActingToldClauseByClause) {
       {"Missing a sick animal costs $900, while treating a healthy one costs $100. Above what probability should we "
        "treat?",
        "treatment_threshold", R"({"loss_fp":100.0,"loss_fn":900.0})", "SOLVED"},
+      // The one who acts denying the doing ("we don't recall", "I do not cover") leaves it undone.
+      {"Loss if we recall a batch that is actually fine = 8; loss if we don't recall a contaminated batch = 90. "
+       "P(contaminated) = 0.05. Recall or not?",
+       "treatment_threshold", R"({"loss_fp":8.0,"loss_fn":90.0,"probability":0.05})", "SOLVED"},
+      {"If I do not cover the seedlings and frost comes I lose 30; if I cover them and no frost comes I lose 4. Above "
+       "what probability of frost should I cover?",
+       "treatment_threshold", R"({"loss_fp":4.0,"loss_fn":30.0})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -22,13 +22,18 @@ void ReadingSteps::losses_by_condition() {
   const auto bounds_clause = [&](const Token& t) {
     return ends_sentence(t) || t.raw == "," || lex(Lex::contrast_links).contains(t.text);
   };
-  // "not treating", "not to treat": a denial of a doing, not of the condition ("not to be sick", "doesn't have").
+  // "not treating", "not to treat": a denial of a doing, not of the condition ("not to be sick", "doesn't have");
+  // "if we don't reprocess", "if I do not cover": the one who acts denying the doing.
   const auto leaves_undone = [&](std::size_t k) {
     if (lex(Lex::undone_action_words).contains(t_[k].text)) return true;
     if (!is_negation(t_[k].text) || k + 1 >= t_.size()) return false;
     const std::string& next = t_[k + 1].text;
     const bool to_do = next == "to" && k + 2 < t_.size() && !lex(Lex::being_infinitives).contains(t_[k + 2].text);
-    return next.ends_with("ing") || to_do;
+    std::size_t subject = k;
+    if (subject > 0 && lex(Lex::auxiliaries).contains(t_[subject - 1].text)) --subject;
+    const bool by_the_one_acting = subject > 0 && lex(Lex::acting_persons).contains(t_[subject - 1].text) &&
+                                   !lex(Lex::being_infinitives).contains(next);
+    return next.ends_with("ing") || to_do || by_the_one_acting;
   };
   // "anticoagulating someone without PE", "when it turns out there was no fault": the condition said absent, by a
   // negation or a word of absence that denies no doing.
