@@ -104,6 +104,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"total budget uncertanty: three independent line items 120 ± 10, 85 ± 6 and 40 ± 4 — whats the combined u",
        "uncertainty_sum", "uncertainty"},
       {"u of x^3, x=2.5, u(x)=0.05", "uncertainty_power", "uncertainty"},
+      // An aside in brackets says again what the asked result is of; its word alone names no other result.
+      {"Gross weight is 85.20 ± 0.05 kg and the tare 12.40 ± 0.03 kg. What's the uncertainty of the net weight (the "
+       "difference)?",
+       "uncertainty_sum", "uncertainty"},
       {"type B, rectangular, ±0.05 mm -> u", "type_b_standard_uncertainty", "standard_uncertainty"},
       // An acronym no capability knows is the question's own name; "combination" names a weighted mean.
       {"halton point index 7 dim 3 for QMC VaR", "halton_point", "point"},

@@ -379,6 +379,23 @@ std::size_t symbol_run_written(const std::vector<std::string>& written, std::str
   return longest;
 }
 
+// "the uncertainty of the net sample mass (the difference)": a word in a short aside in brackets, opened by an
+// article, says again what the words before it name; alone it names no result.
+bool in_an_aside(const Tokens& tokens, std::size_t k) {
+  constexpr std::size_t kAsideWords = 3;
+  const auto words_to = [&](std::size_t from, bool back) -> std::optional<std::size_t> {
+    for (std::size_t step = 1; step <= kAsideWords; ++step) {
+      if (back ? from < step : from + step >= tokens.size()) return std::nullopt;
+      const Token& t = tokens[back ? from - step : from + step];
+      if (t.raw == (back ? "(" : ")")) return step;
+      if (t.kind != TokenKind::Word) return std::nullopt;
+    }
+    return std::nullopt;
+  };
+  const std::optional<std::size_t> opened = words_to(k, true);
+  return opened && words_to(k, false) && lex(Lex::articles).contains(tokens[k - *opened + 1].text);
+}
+
 bool is_everyday_name(const ProcedureOutput& out, const std::string& word) {
   return std::any_of(out.words.begin(), out.words.end(), [&](const std::string& phrase) {
     const std::vector<std::string> words = content_words_of(phrase);
@@ -532,7 +549,8 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         // A lone word names a result when written as a symbol, or when it is one of the result's everyday names
         // ("logit", "abscissas"); any other lone word ("mean", "value") is too common to name one result.
         if (name.size() == 1 && !written_as_symbol(tokens[q[i].token]) && !is_everyday_name(out, name[0])) continue;
-        if (name.size() == 1 && plural_in_the_story(tokens, q[i].token, out)) continue;
+        if (name.size() == 1 && (plural_in_the_story(tokens, q[i].token, out) || in_an_aside(tokens, q[i].token)))
+          continue;
         if (names_a_choice_alone(p, out, tokens, q[i].token, q[i + name.size() - 1].token)) continue;
         if ((!ends_in_value && states_a_value(p, tokens, q[i + name.size() - 1].token)) ||
             governed_by_of(tokens, q[i].token))
