@@ -390,6 +390,10 @@ TEST(AskValueClauses, ABracketAfterAValueLabelsIt) {
       {"A coin is either fair (p = 0.5) or biased with p = 0.65 of heads. We tossed it 40 times and got 27 heads. "
        "What is the Bayes factor for the biased coin against the fair one?",
        "bayes_factor_binomial_simple", R"({"successes":27,"trials":40,"p0":0.5,"p1":0.65})", "SOLVED"},
+      // A dash set apart ends the words that label the value before it, as a comma does.
+      {"Joke-shop coin: 40 flips, 29 heads. Fair coin (p = 0.5) vs loaded coin (p = 0.75) - Bayes factor in favour "
+       "of the loaded coin?",
+       "bayes_factor_binomial_simple", R"({"successes":29,"trials":40,"p0":0.5,"p1":0.75})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

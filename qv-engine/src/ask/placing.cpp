@@ -15,8 +15,10 @@ bool is_linking_word(std::string_view w) { return lex(Lex::label_links).contains
 
 bool stops_context(const Token& t) {
   if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
+  // "trick coin (p = 0.7) - what's the Bayes factor …": a dash set apart parts clauses as a comma does.
   if (t.kind == TokenKind::Symbol)
-    return t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.raw == ",";
+    return t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.raw == "," || t.raw == "—" ||
+           t.raw == "–" || (t.raw == "-" && t.space_before);
   return t.text == "and";
 }
 
