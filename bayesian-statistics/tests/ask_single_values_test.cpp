@@ -143,6 +143,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"A paper reports a Bayes factor of 0.3 in favour of the alternative. Before reading it I was 70% sure the "
        "alternative was true. What are my posterior odds of H1 versus H0 now?",
        "posterior_from_bayes_factor", R"({"bayes_factor":0.3,"prior":0.7})", "SOLVED"},
+      // The chance one put on it beforehand, with no word of belief.
+      {"The data gave a Bayes factor of 4 for the new supplier being better. I'd have put 30% on that beforehand. "
+       "Posterior probability it's better?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":4.0,"prior":0.3})", "SOLVED"},
       // A word that the value is rough stands between a label and its value, which the label then names.
       {"Each run of my simulation gives a peak load with standard deviation about 4.2 kN. How many runs do I need so "
        "that the 95% interval on the mean peak load has a half-width of 0.1 kN?",
