@@ -44,6 +44,10 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
        "bayes_factor_point_null_binomial", "posterior_h1"},
       // A new count bounded by a number inside a probability: the bound said in words.
       {"θ | y ~ Beta(8, 4). For the next 10 trials, P(X ≤ 6) = ?", "beta_binomial_predictive", "prob_at_most"},
+      // A count asked of a chance without a bound is that count exactly, zero too.
+      {"Our posterior for breakdowns per month is Gamma(shape 12, rate 8). What's the probability we get zero "
+       "breakdowns next month?",
+       "gamma_poisson_predictive", "probability"},
       {"λ | y ~ Gamma(10, 4), shape and rate. P(N = 2) in the next interval?", "gamma_poisson_predictive",
        "probability"},
       // "Ga" writes a gamma distribution.

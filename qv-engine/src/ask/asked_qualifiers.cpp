@@ -1,5 +1,5 @@
 // Words around the asked result that turn it into another result of the capability, or into one it does not
-// give: the bound on a count ("at most 3"), the hypothesis a Bayes factor favours and the one said true, the
+// give (the bound on a count is in asked_bounds.cpp): the hypothesis a Bayes factor favours and the one said true, the
 // complement, a logarithm, a unit, an updated parameter, odds against, a division, the side of a threshold; and
 // the order of a stated comparison ("B beats A").
 #include <algorithm>
@@ -13,102 +13,8 @@
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_notation.hpp"
 #include "qv/ask_reading.hpp"
-#include "qv/utf8.hpp"
 
 namespace qv::asked {
-
-// ---- the bound on a count ----
-
-namespace {
-
-// "at most 3", "3 or fewer", "more than 3": the wordings of a bound on a count, each with the bound it states, which
-// tells which side of a count a probability is about.
-const std::vector<PhrasePair>& bound_wordings() {
-  static const std::vector<PhrasePair> wordings = phrase_pairs(lex(Lex::count_bounds));
-  return wordings;
-}
-
-// The wording of a bound that begins at `at`, if any.
-const PhrasePair* bound_wording_at(const Tokens& tokens, std::size_t at) {
-  return phrase_pair_at(bound_wordings(), tokens, at);
-}
-
-// The bounds a text states, each once; a wording is read whole, and a shorter one inside it is not read again.
-std::vector<std::string_view> bounds_stated(const Tokens& tokens) {
-  std::vector<std::string_view> found;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const PhrasePair* b = bound_wording_at(tokens, i);
-    if (!b) continue;
-    if (std::find(found.begin(), found.end(), b->value) == found.end()) found.push_back(b->value);
-    i += b->words.size() - 1;
-  }
-  return found;
-}
-
-// The bound whose wording begins at `at`, if any.
-std::optional<std::string_view> bound_at(const Tokens& tokens, std::size_t at) {
-  const PhrasePair* b = bound_wording_at(tokens, at);
-  return b ? std::optional(b->value) : std::nullopt;
-}
-
-// Whether the asked sentence bounds a count of tries: "at least four of his next ten", "no more than 2 of them".
-bool bounds_a_count_asked(const Tokens& tokens) {
-  const auto [start, end] = question_span(tokens);
-  for (std::size_t i = start; i < end; ++i) {
-    const PhrasePair* b = bound_wording_at(tokens, i);
-    if (!b) continue;
-    const std::size_t count = i + b->words.size();
-    if (count + 1 < end && tokens[count].kind == TokenKind::Number &&
-        lex(Lex::count_connectors).contains(tokens[count + 1].text))
-      return true;
-  }
-  return false;
-}
-
-// "the rate is at most 3", "lambda is no more than 2": a bound on a parameter of the distribution (a non-count
-// input, or the parameter by name) is a bound on no count of events, whatever its number would fill.
-bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
-  for (std::size_t i = 1; i < tokens.size(); ++i) {
-    if (!bound_at(tokens, i)) continue;
-    std::size_t k = i - 1;
-    while (k > 0 && lex(Lex::bound_subject_links).contains(tokens[k].text)) --k;
-    if (tokens[k].kind != TokenKind::Word) continue;
-    const std::string subject = spell_symbol(tokens[k].text);
-    if (lex(Lex::parameter_words).contains(subject)) return true;
-    if (std::any_of(p.inputs.begin(), p.inputs.end(), [&](const ProcedureInput& in) {
-          return in.type != "integer" && spell_symbol(python_lower(in.symbol)) == subject;
-        }))
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-// Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
-// "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives
-// ("at least 3") is no result of the capability. Nothing to say (nullopt) when the capability has no such
-// outputs and the asked sentence bounds no count, the question states no bound or it asks for another result;
-// nullptr when no output answers it.
-std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const Tokens& tokens,
-                                                       const ProcedureOutput* chosen) {
-  std::vector<std::pair<std::string_view, const ProcedureOutput*>> bounded;
-  for (const ProcedureOutput& out : p.outputs) {
-    const std::vector<std::string_view> b = bounds_stated(tokenize_question(out.meaning));
-    if (b.size() == 1) bounded.emplace_back(b.front(), &out);
-  }
-  const bool asks_another =
-      chosen && std::none_of(bounded.begin(), bounded.end(), [&](const auto& b) { return b.second == chosen; });
-  const std::vector<std::string_view> asked = bounds_stated(tokens);
-  // "the probability he makes at least four of his next ten": a bound on a count of tries, asked, wants a result on
-  // one side of it, which a capability that gives none does not answer.
-  if (bounded.empty() && bounds_a_count_asked(tokens)) return nullptr;
-  if (bounded.empty() || asked.empty() || asks_another) return std::nullopt;
-  if (asked.size() > 1 || bounds_a_parameter(p, tokens)) return nullptr;
-  for (const auto& [bound, out] : bounded)
-    if (bound == asked.front()) return out;
-  return nullptr;
-}
 
 // ---- the hypothesis a Bayes factor favours, and the one said true ----
 
@@ -778,15 +684,3 @@ std::optional<const ProcedureOutput*> output_for_compared_variable(const Procedu
 }
 
 }  // namespace qv::asked
-
-namespace qv {
-
-bool count_bound_read_at(const Procedure& procedure, const Tokens& tokens, std::size_t at) {
-  using namespace asked;
-  if (!bound_at(tokens, at)) return false;
-  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [](const ProcedureOutput& out) {
-    return bounds_stated(tokenize_question(out.meaning)).size() == 1;
-  });
-}
-
-}  // namespace qv
