@@ -97,6 +97,9 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       {"a = 12.0 ± 0.3 and b = 4.0 ± 0.2, with a correlation of 0.5 between them. What's the uncertainty of a over "
        "b?",
        "SOLVED", "uncertainty_product_correlated", "u_quotient"},
+      {"Width 3.20 ± 0.05 m and length 4.10 ± 0.06 m, taken with the same tape, so correlated at 0.4. What's the "
+       "uncertainty of the area, width times length?",
+       "SOLVED", "uncertainty_product_correlated", "u_product"},
       {"Resistance is computed as voltage over current: V = 12.0 V with standard uncertainty 0.1 V and I = 0.50 A "
        "with standard uncertainty 0.01 A, measured independently. What's the standard uncertainty of R?",
        "SOLVED", "uncertainty_product_quotient", "u_quotient"},
