@@ -881,6 +881,13 @@ TEST(AskListsTables, SignalChancesToldStateByState) {
        "time when there isn't (otherwise unfavourable). What is the survey worth in expectation?",
        "expected_value_of_sample_information",
        {{"payoffs", "[[700, -200], [0, 0]]"}, {"priors", "[0.3, 0.7]"}, {"likelihoods", "[[0.8, 0.25], [0.2, 0.75]]"}}},
+      // A state said with a word standing for its noun ("a weak one"); the other signal's chances said again in
+      // brackets.
+      {"Opening a branch pays 300 in a strong market and -120 in a weak one; not opening pays 0 in both. Prior 0.5 "
+       "strong, 0.5 weak. A consultant's report comes back positive with probability 0.7 if the market is strong and "
+       "0.2 if it's weak (so negative 0.3 and 0.8). What's the report worth in expected value?",
+       "expected_value_of_sample_information",
+       {{"payoffs", "[[300, -120], [0, 0]]"}, {"priors", "[0.5, 0.5]"}, {"likelihoods", "[[0.7, 0.2], [0.3, 0.8]]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
 }

@@ -385,6 +385,15 @@ void ReadingSteps::payoffs_by_stated_actions() {
     k = said->second - 1;
   }
   if (rows.size() < 2) return;
+  // "in a good market and -300 in a bad one": a word standing for a noun says the first state's noun again.
+  const LexTable& stand_ins = lex(Lex::noun_stand_ins);
+  std::optional<std::string> noun;
+  for (const Row& row : rows)
+    for (const Cell& cell : row.cells)
+      if (!noun && !cell.state.empty() && !stand_ins.contains(cell.state.back())) noun = cell.state.back();
+  for (Row& row : rows)
+    for (Cell& cell : row.cells)
+      if (noun && !cell.state.empty() && stand_ins.contains(cell.state.back())) cell.state.back() = *noun;
   // A state goes by the last word of its clause that not every clause says ("succeeds", "fails"; "high" of
   // "demand is high"), in any form of its stem; columns in the order the states are first told.
   std::vector<const std::vector<std::string>*> clauses;

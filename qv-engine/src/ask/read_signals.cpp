@@ -40,10 +40,18 @@ void ReadingSteps::signal_chances_by_state() {
     while (end < t_.size() && !ends_sentence(t_[end])) ++end;
     std::vector<std::optional<std::size_t>> told(told_state_keys_.size());
     std::optional<std::size_t> denied;  // "25% of the time when there isn't": the chance told of the other state
+    std::vector<std::size_t> in_brackets;  // "(so unfavourable 0.2 and 0.7)": the other signal's chances again
     bool read = true, prior = false;
+    std::size_t depth = 0;
     for (std::size_t k = start; k < end && read; ++k) {
       prior = prior || notation::is_word_in(t_, k, Lex::prior_words);
+      if (t_[k].raw == "(") ++depth;
+      if (t_[k].raw == ")" && depth > 0) --depth;
       if (t_[k].kind != TokenKind::Number || consumed_[k]) continue;
+      if (depth > 0) {
+        in_brackets.push_back(k);
+        continue;
+      }
       const double chance = probability_at(k);
       if (chance < 0.0 || chance > 1.0) continue;
       std::optional<std::size_t> state = told_state_after(k);
@@ -76,7 +84,16 @@ void ReadingSteps::signal_chances_by_state() {
       likelihoods.push_back(std::move(other));
       // "…, so the likelihoods are [[0.85, 0.25], [0.15, 0.75]]": a matrix written out as well is read from there.
       if (written_in_brackets(likelihoods)) return;
+      // The chances in brackets must be the other signal's, said again.
+      const json::Value& left = likelihoods.items().back();
+      const auto says_again = [&](std::size_t k) {
+        return std::any_of(left.items().begin(), left.items().end(), [&](const json::Value& v) {
+          return json_finite_number(v) == probability_at(k);
+        });
+      };
+      if (!std::all_of(in_brackets.begin(), in_brackets.end(), says_again)) return;
       for (const std::optional<std::size_t>& k : told) consumed_[*k] = true;
+      for (std::size_t k : in_brackets) consumed_[k] = true;
       assign(table->symbol, std::move(likelihoods));
       return;
     }
