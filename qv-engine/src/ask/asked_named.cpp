@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ask/asked_output.hpp"
+#include "ask/notation_steps.hpp"
 #include "py/py_str_case.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
@@ -382,18 +383,13 @@ std::size_t symbol_run_written(const std::vector<std::string>& written, std::str
 // "the uncertainty of the net sample mass (the difference)": a word in a short aside in brackets, opened by an
 // article, says again what the words before it name; alone it names no result.
 bool in_an_aside(const Tokens& tokens, std::size_t k) {
-  constexpr std::size_t kAsideWords = 3;
-  const auto words_to = [&](std::size_t from, bool back) -> std::optional<std::size_t> {
-    for (std::size_t step = 1; step <= kAsideWords; ++step) {
-      if (back ? from < step : from + step >= tokens.size()) return std::nullopt;
-      const Token& t = tokens[back ? from - step : from + step];
-      if (t.raw == (back ? "(" : ")")) return step;
-      if (t.kind != TokenKind::Word) return std::nullopt;
-    }
-    return std::nullopt;
-  };
-  const std::optional<std::size_t> opened = words_to(k, true);
-  return opened && words_to(k, false) && lex(Lex::articles).contains(tokens[k - *opened + 1].text);
+  constexpr std::size_t kAsideWords = 4;  // "(the net sample mass)"
+  const std::optional<std::pair<std::size_t, std::size_t>> around = notation::brackets_around(tokens, k);
+  if (!around || around->second - around->first - 1 > kAsideWords) return false;
+  const auto first = tokens.begin() + static_cast<std::ptrdiff_t>(around->first + 1);
+  const auto last = tokens.begin() + static_cast<std::ptrdiff_t>(around->second);
+  return lex(Lex::articles).contains(first->text) &&
+         std::all_of(first, last, [](const Token& t) { return t.kind == TokenKind::Word; });
 }
 
 bool is_everyday_name(const ProcedureOutput& out, const std::string& word) {

@@ -110,13 +110,7 @@ void ReadingSteps::same_value_under_both_hypotheses() {
 // "… worth 2500 (we paid for product we did not need) …": a remark in brackets, in a sentence before the asked one,
 // tells the story; it asks for nothing.
 bool ReadingSteps::in_a_remark_of_the_story(std::size_t i) const {
-  if (i >= question_span(t_).first) return false;
-  std::size_t open = i;
-  while (open > 0 && t_[open - 1].raw != "(" && t_[open - 1].raw != ")" && !ends_sentence(t_[open - 1])) --open;
-  if (open == 0 || t_[open - 1].raw != "(") return false;
-  for (std::size_t k = i + 1; k < t_.size() && !ends_sentence(t_[k]); ++k)
-    if (t_[k].raw == ")") return true;
-  return false;
+  return i < question_span(t_).first && notation::brackets_around(t_, i).has_value();
 }
 
 void ReadingSteps::unmentioned_words() {

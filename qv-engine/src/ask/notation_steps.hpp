@@ -67,6 +67,16 @@ inline std::size_t after_a_remark(const Tokens& t, std::size_t at) {
   while (close < t.size() && t[close].raw != ")" && t[close].kind != TokenKind::Number) ++close;
   return close < t.size() && t[close].raw == ")" ? close + 1 : at;
 }
+// The brackets around token `k` within its sentence, the opening one and the closing one: "… worth 2500 (we paid
+// for product we did not need) …".
+inline std::optional<std::pair<std::size_t, std::size_t>> brackets_around(const Tokens& t, std::size_t k) {
+  std::size_t open = k;
+  while (open > 0 && t[open - 1].raw != "(" && t[open - 1].raw != ")" && !ends_sentence(t[open - 1])) --open;
+  if (open == 0 || t[open - 1].raw != "(") return std::nullopt;
+  for (std::size_t close = k + 1; close < t.size() && !ends_sentence(t[close]) && t[close].raw != "("; ++close)
+    if (t[close].raw == ")") return std::pair{open - 1, close};
+  return std::nullopt;
+}
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
 inline bool is_power_of_ten(double x) {
   while (x >= 10.0 && std::fmod(x, 10.0) == 0.0) x /= 10.0;

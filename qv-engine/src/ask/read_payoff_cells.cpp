@@ -13,8 +13,6 @@ namespace qv::reader {
 
 namespace {
 
-constexpr std::string_view kDenied = "not_";
-
 // One clause of the telling: its value and the words it says, a word after a negation as that word denied
 // ("don't cover": not_cover; "no flood": not_flood).
 struct CellClause {
@@ -132,7 +130,7 @@ void ReadingSteps::payoffs_by_cells() {
       if (is_stop_word(t.text) || is_payoff_verb(t.text) || lex(Lex::state_filler_words).contains(t.text) ||
           lex(Lex::state_openers).contains(t.text))
         continue;
-      clause.words.push_back(negated ? std::string(kDenied) + spell_symbol(t.text) : spell_symbol(t.text));
+      clause.words.push_back(negated ? std::string(kNegatedAction) + spell_symbol(t.text) : spell_symbol(t.text));
       negated = false;
     }
     if (clauses.empty()) first = part.front();
@@ -151,7 +149,7 @@ void ReadingSteps::payoffs_by_cells() {
   // probability of rain"); the actions those said after the one who acts ("if I cover", "we build").
   const auto said_elsewhere = [&](const Partition& p) {
     return std::any_of(p.keys.begin(), p.keys.end(), [&](const std::string& key) {
-      if (key.starts_with(kDenied)) return false;
+      if (key.starts_with(kNegatedAction)) return false;
       for (std::size_t k = 0; k < t_.size(); ++k)
         if ((k < first || k > last) && t_[k].kind == TokenKind::Word && same_stem(spell_symbol(t_[k].text), key))
           return true;
@@ -165,7 +163,7 @@ void ReadingSteps::payoffs_by_cells() {
       if (is_negation(t_[next].text) && next + 1 < t_.size()) ++next;
       const std::string w = spell_symbol(t_[next].text);
       for (const std::string& key : p.keys)
-        if ((key.starts_with(kDenied) ? key.substr(kDenied.size()) : key) == w) return true;
+        if ((key.starts_with(kNegatedAction) ? key.substr(kNegatedAction.size()) : key) == w) return true;
     }
     return false;
   };
@@ -197,7 +195,7 @@ void ReadingSteps::payoffs_by_cells() {
   const auto telling_first =
       std::find_if(clauses.begin(), clauses.end(), [&](const CellClause& c) { return says(c, by_state.keys.front()); });
   for (const std::string& w : telling_first->words)
-    if (!w.starts_with(kDenied) &&
+    if (!w.starts_with(kNegatedAction) &&
         std::none_of(by_action.keys.begin(), by_action.keys.end(), [&](const std::string& key) { return key == w; }))
       first_state.push_back(w);
   assign_told_payoffs(*table, by_action.keys, by_state.keys, rows, {first, last}, first_state, false);

@@ -5,13 +5,6 @@
 
 namespace qv::reader {
 
-namespace {
-
-// The mark of a negated action's key: "not drilling" goes by "not_drilling", told apart from "drilling".
-constexpr std::string_view kNegatedAction = "not_";
-
-}  // namespace
-
 // The input of `type` whose meaning says every word of a table: "payoff matrix: one row per action", a
 // polynomial's "coefficients c0, c1, ... (constant first)".
 const ProcedureInput* ReadingSteps::input_meaning(std::string_view type, Lex says) const {
@@ -250,21 +243,15 @@ std::optional<std::pair<std::size_t, std::size_t>> ReadingSteps::chance_in_brack
 void ReadingSteps::chances_told_with_the_states(const std::vector<std::optional<std::size_t>>& told) {
   const ProcedureInput* chances = input_meaning("vector", Lex::state_probabilities_meaning);
   if (!chances || is_assigned(*chances)) return;
-  std::vector<std::optional<double>> values;
-  for (const std::optional<std::size_t>& k : told) {
-    if (!k) {
-      values.emplace_back();
-      continue;
-    }
-    values.emplace_back(is_percent(*k) ? t_[*k].value / 100 : t_[*k].value);
-    consumed_[*k] = true;
+  const auto chance_at = [&](std::size_t k) { return is_percent(k) ? t_[k].value / 100 : t_[k].value; };
+  json::Value values = json::Value::array();
+  for (std::size_t s = 0; s < told.size(); ++s) {
+    // The other of two states is the one a state left untold is read from.
+    const std::optional<std::size_t>& other = told[told.size() - 1 - s];
+    values.push_back(json::Value::number(told[s] ? chance_at(*told[s]) : 1 - chance_at(*other)));
+    if (told[s]) consumed_[*told[s]] = true;
   }
-  json::Value listed = json::Value::array();
-  for (const std::optional<double>& v : values) {
-    const std::optional<double>& other = &v == &values.front() ? values.back() : values.front();
-    listed.push_back(json::Value::number(v ? *v : 1 - *other));
-  }
-  assign(chances->symbol, std::move(listed));
+  assign(chances->symbol, std::move(values));
 }
 
 // "| | recession (0.2) | normal (0.5) | boom (0.3) |": a chance in brackets after each state's name, as many as

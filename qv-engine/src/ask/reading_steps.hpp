@@ -123,6 +123,9 @@ bool holds_any(const std::vector<std::string>& words, Lex table);
 bool holds_any(const WordSet& words, Lex table);
 // "earns", "loses": a verb that tells what an action gains or costs.
 bool is_payoff_verb(std::string_view w);
+// The mark of a denied key of a payoff table's action or state: "not drilling" goes by "not_drilling", told apart
+// from "drilling"; "no flood" by "not_flood".
+inline constexpr std::string_view kNegatedAction = "not_";
 
 // Whether the words hold every word of the phrase, wherever they stand: a question that says "standard" and
 // "deviation" says "standard deviation".
