@@ -811,6 +811,12 @@ TEST(AskAskedResult, TheEventsClauseWithoutItsThat) {
       // An acronym no capability knows, used as a noun, names what the values are of.
       {"Our posterior for the churn rate is Beta(12, 88). What's the probability that the MRR churn is above 15%?",
        "beta_posterior_tail_probability", "prob_above"},
+      // However many words name the quantity, the clause's side of the threshold says which chance is asked.
+      {"The league's model gives the away side's scoring rate Beta(12, 8). What's the probability their true home "
+       "win rate is above 50%?",
+       "beta_posterior_tail_probability", "prob_above"},
+      {"Posterior Beta(9, 21) for the defect share. Chance the real weekly defect share will be under 0.4?",
+       "beta_posterior_tail_probability", "prob_below"},
       // A truth said of neither hypothesis by name leaves open which one is asked.
       {"Bayes factor 6 in favour of the new drug model, prior 0.3 on it. What's the chance that the old model is "
        "right after all?",
