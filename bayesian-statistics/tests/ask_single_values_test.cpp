@@ -463,6 +463,20 @@ TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThemAndWhen)
        "of 20. We sampled 50 shoppers and the mean was 64. What is the posterior mean?",
        "normal_normal_summary", R"({"prior_mean":60.0,"prior_sd":8.0,"sigma":20.0,"sample_mean":64.0,"n":50})",
        "SOLVED"},
+      // Things of any name counted before the average, past a word that describes them, or a sample "of" its size;
+      // a number of points measured, named as the spread just before it, is no count.
+      {"Across 20 kitchens the average bake time was 41.5 min, and bake times vary with a known sd of 3 min. My prior "
+       "on the true mean is normal with mean 40 min and sd 2 min. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":40.0,"prior_sd":2.0,"sigma":3.0,"sample_mean":41.5,"n":20})",
+       "SOLVED"},
+      {"Prior on the mean: normal, mean 12, sd 3. Known sigma is 5. A sample of 30 has mean 14. What is the posterior "
+       "mean?",
+       "normal_normal_summary", R"({"prior_mean":12.0,"prior_sd":3.0,"sigma":5.0,"sample_mean":14.0,"n":30})",
+       "SOLVED"},
+      {"I had her pegged at 18 per game with a prior sd of 3; game-to-game the sd is about 6 points. Over 14 games "
+       "she's averaged 21.5. What is the posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":18.0,"prior_sd":3.0,"sigma":6.0,"sample_mean":21.5,"n":14})",
+       "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -395,6 +395,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(returning_verbs, Words)                 \
   X(row_nouns, Words)                       \
   X(same_chance_phrases, Words)             \
+  X(sample_nouns, Words)                    \
   X(sample_size_meaning, Words)             \
   X(sd_names, Words)                        \
   X(seen_words, Words)                      \

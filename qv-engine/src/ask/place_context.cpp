@@ -609,6 +609,9 @@ bool ReadingSteps::labelled_as(const StatedNumber& n, const std::vector<ContextW
 void ReadingSteps::check_result_words(const StatedNumber& n, const std::vector<ContextWord>& stated,
                                       const ProcedureInput& in) {
   if (in_result_slot(n, in) || argument_of_a_result(n.token) || counts_more_to_come(n, in)) return;
+  // "the BLEU gain of a new decoder on 40 test documents": a count of things is the sample's size, whatever the
+  // words before it say.
+  if (meaning_says_any(in, Lex::sample_size_meaning) && things_counted_by(n)) return;
   const std::vector<ContextWord> context = is_variance_of(n.token, in) ? as_spread(stated) : stated;
   // "the lower limit of the 90% interval": a level is stated beside the result it is the level of.
   if (n.pct && is_level(in)) return;

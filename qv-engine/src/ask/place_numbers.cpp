@@ -155,6 +155,7 @@ void ReadingSteps::numbers() {
   subjects_tell_apart(nums, inputs, contexts, s, shares);
   subject_of_unnamed_value(nums, inputs, contexts, s, shares);
   counts_of_the_noun_after(nums, inputs, s);
+  count_of_things(nums, inputs, s);
   std::vector<std::size_t> restated = restatements(nums, inputs, s, contexts);
   for (std::size_t a : restated) std::fill(s[a].begin(), s[a].end(), 0.0f);
   // "a 95% half-width of 0.1", "95% half-width 0.05": a percentage whose words name a value that fits an input is
@@ -312,6 +313,64 @@ void ReadingSteps::counts_of_the_noun_after(const std::vector<StatedNumber>& num
     if (!counts) continue;
     for (std::size_t b = 0; b < inputs.size(); ++b)
       if (inputs[b]->type != "integer") s[a][b] = 0.0f;
+  }
+}
+
+// "16 snowshoe hares", "over the last 16 games", "a sample of 25": the things a whole number counts, said right
+// after it (past a word that describes them) or before it as a group of the things drawn. A number of days or
+// points measures an amount in a unit: no things counted.
+std::optional<std::size_t> ReadingSteps::things_counted_by(const StatedNumber& n) const {
+  constexpr std::size_t kNounReach = 2;
+  if (n.pct || n.unit || n.value < 1 || !is_whole_count(n.value)) return std::nullopt;
+  if (n.token >= 2 && t_[n.token - 1].text == "of" && notation::is_word_in(t_, n.token - 2, Lex::sample_nouns))
+    return n.token - 2;
+  const auto plural = [&](const Token& t) {
+    if (t.kind != TokenKind::Word || is_stop_word(t.text) || parse_unit(t.text) ||
+        lex(Lex::time_span_nouns).contains(spell_symbol(t.text)))
+      return false;
+    return (t.text.ends_with('s') && spell_symbol(t.text) != t.text) || lex(Lex::people_nouns).contains(t.text);
+  };
+  for (std::size_t j = n.token + 1; j < t_.size() && j <= n.token + kNounReach; ++j) {
+    if (t_[j].kind != TokenKind::Word || is_stop_word(t_[j].text)) break;
+    if (plural(t_[j])) return j;
+  }
+  return std::nullopt;
+}
+
+// A whole number that counts things no other input is named by, and that the words just before it do not name as
+// another input's value ("the SD is about 7 points"), is the size of the sample the data are of, never a measured
+// value.
+void ReadingSteps::count_of_things(const std::vector<StatedNumber>& nums,
+                                   const std::vector<const ProcedureInput*>& inputs,
+                                   std::vector<std::vector<float>>& s) {
+  std::optional<std::size_t> count;
+  for (std::size_t b = 0; b < inputs.size(); ++b) {
+    if (inputs[b]->type != "integer" || !meaning_says_any(*inputs[b], Lex::sample_size_meaning)) continue;
+    if (count) return;
+    count = b;
+  }
+  if (!count) return;
+  const auto names_another_input = [&](const std::string& noun) {
+    for (std::size_t b = 0; b < inputs.size(); ++b)
+      if (b != *count && words_of(*inputs[b]).contains(spell_symbol(noun))) return true;
+    return false;
+  };
+  const auto named_just_before = [&](std::size_t k) {
+    while (k > 0 && (lex(Lex::linking_verbs).contains(t_[k - 1].text) ||
+                     lex(Lex::approximation_words).contains(t_[k - 1].text) || t_[k - 1].raw == "=" ||
+                     t_[k - 1].raw == ":"))
+      --k;
+    return k > 0 && t_[k - 1].kind == TokenKind::Word && names_another_input(t_[k - 1].text);
+  };
+  for (std::size_t a = 0; a < nums.size(); ++a) {
+    const std::optional<std::size_t> things = things_counted_by(nums[a]);
+    // "a sample of 25" names the group, which the sample mean is of too: only things named after the count are
+    // asked whether they are another input's.
+    const bool named_after = things && *things > nums[a].token;
+    if (!things || !allowed(nums[a], *inputs[*count]) || (named_after && names_another_input(t_[*things].text)) ||
+        named_just_before(nums[a].token))
+      continue;
+    for (std::size_t b = 0; b < inputs.size(); ++b) s[a][b] = b == *count ? std::max(s[a][b], kCountedThingsScore) : 0.0f;
   }
 }
 

@@ -434,6 +434,9 @@ class ReadingSteps {
   bool glued_to_a_name(std::size_t p) const;
   void counts_of_the_noun_after(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                                 std::vector<std::vector<float>>& s);
+  std::optional<std::size_t> things_counted_by(const StatedNumber& n) const;
+  void count_of_things(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
+                       std::vector<std::vector<float>>& s);
   void subjects_tell_apart(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                            const std::vector<std::vector<ContextWord>>& contexts, std::vector<std::vector<float>>& s,
                            const WordShares& shares);
