@@ -187,6 +187,12 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "odds_to_probability", R"({"odds":0.25})", "SOLVED"},
       {"After the tasting panel met, the wine's score came out at 85. What probability does that give?",
        "odds_to_probability", "{}", "NEEDS_INPUT"},
+      // So is a value its clause says the subject is, past words of the subject's own ("from that region").
+      {"A walker is being checked for Lyme disease. Prevalence among hikers from that valley is about 0.04. The "
+       "blood test has sensitivity 0.85 and specificity 0.9. Two results came back positive and one negative "
+       "(independent). What's the probability she has it?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
       // A fraction in words.
       {"The prior probability of H1 is one quarter and the Bayes factor BF10 is 6: posterior probability of H1?",
        "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.25})", "SOLVED"},
@@ -644,6 +650,13 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
       {"A test has sensitivity 0.9 and specificity 0.8, and 20% of patients are over 60. What is the positive "
        "predictive value?",
        "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.8})", "NEEDS_INPUT"},
+      // What is tested ("a hive's swab", "a hive tests positive") is no test named by the condition it is for.
+      {"Field swabs for foulbrood have 88% sensitivity and 96% specificity. Roughly 12% of the hives in the valley are "
+       "infected. If a hive's swab comes back positive, how likely is it that the hive is really infected?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.12,"sensitivity":0.88,"specificity":0.96})", "SOLVED"},
+      {"A test has 88% sensitivity and 96% specificity. 12% of the hives are infected. If a hive tests positive, how "
+       "likely is it that the hive is infected?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.12,"sensitivity":0.88,"specificity":0.96})", "SOLVED"},
       // A share that is not of the condition the test is for is no prevalence: the healthy, a group of people,
       // a share of the tests themselves.
       {"A test has sensitivity 0.9 and specificity 0.8, and 90% of the clinic's patients are healthy. What is the "

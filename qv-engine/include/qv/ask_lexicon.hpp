@@ -353,6 +353,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(power_words, Numbers)                   \
   X(prediction_words, Words)                \
   X(preference_words, Words)                \
+  X(prepositions, Words)                    \
   X(presence_words, Words)                  \
   X(prior_belief_words, Words)              \
   X(prior_closers, Words)                   \

@@ -371,8 +371,15 @@ bool ReadingSteps::names_the_condition(std::size_t at) const {
   // "the" of "the swab test" names nothing.
   if (is_stop_word(w)) return false;
   const LexTable& tests = lex(Lex::test_nouns);
+  // "a frog's swab" is the frog's own test, and "a frog tests positive" tests the frog: neither is a test named by
+  // what it is for.
+  const auto test_named_by = [&](std::size_t k) {
+    const bool owner = t_[k].raw.find('\'') != std::string::npos;
+    const bool verb = is_word_in(t_, k + 2, Lex::test_results);
+    return k != at && !owner && !verb && same_stem(t_[k].text, w) && tests.contains(t_[k + 1].text);
+  };
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
-    if (k != at && same_stem(t_[k].text, w) && tests.contains(t_[k + 1].text)) return true;
+    if (test_named_by(k)) return true;
   // "an inspection test for faulty parts": what a test is for.
   for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
     if (!tests.contains(t_[k].text) || t_[k + 1].text != "for") continue;

@@ -171,6 +171,7 @@ void ReadingSteps::numbers() {
     if (std::any_of(fits.begin(), fits.end(), [](float v) { return v > 0.0f; }))
       std::fill(s[a].begin(), s[a].end(), 0.0f);
   }
+  if (getenv("DBGP")) for (std::size_t a = 0; a < nums.size(); ++a) { fprintf(stderr, "%g:", nums[a].value); for (std::size_t b = 0; b < inputs.size(); ++b) fprintf(stderr, " %s=%.2f", inputs[b]->symbol.c_str(), s[a][b]); fprintf(stderr, "\n"); }
   Assignment placed = assign_values(s, kPlacingMargin);
   for (std::size_t a : restated) std::erase(placed.free_rows, a);
   lone_number(nums, inputs, s, contexts, placed);
@@ -502,7 +503,8 @@ ReadingSteps::StatedNumber ReadingSteps::stated_at(std::size_t k) const {
 }
 
 // "After all the evidence, my odds in favour of the new supplier came out at 1.5": a value a verb reports ("came
-// out at", "works out to"), its own words naming no input, alone in its clause, is what the clause opens with.
+// out at", "works out to", "is about"), its own words naming no input, alone in its clause, is what the clause
+// opens with.
 void ReadingSteps::subject_of_unnamed_value(const std::vector<StatedNumber>& nums,
                                             const std::vector<const ProcedureInput*>& inputs,
                                             const std::vector<std::vector<ContextWord>>& contexts,
@@ -510,8 +512,12 @@ void ReadingSteps::subject_of_unnamed_value(const std::vector<StatedNumber>& num
   for (std::size_t a = 0; a < nums.size(); ++a) {
     if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
     const std::size_t k = nums[a].token;
+    // "Prevalence in travellers from that region is about 0.02": so is a value the clause says its subject is.
+    std::size_t link = k;
+    while (link > 0 && lex(Lex::approximation_words).contains(t_[link - 1].text)) --link;
     const bool reported =
-        k > 1 && lex(Lex::reporting_links).contains(t_[k - 1].text) && t_[k - 2].kind == TokenKind::Word;
+        link > 1 && t_[link - 2].kind == TokenKind::Word &&
+        (lex(Lex::reporting_links).contains(t_[link - 1].text) || lex(Lex::being_verbs).contains(t_[link - 1].text));
     if (!reported || !alone_in_clause(k)) continue;
 
     // Words that make the value another quantity ("0.8 wide in total") still speak against the input.
@@ -546,7 +552,9 @@ std::pair<std::size_t, bool> ReadingSteps::clause_start(std::size_t k) const {
   while (start > 0) {
     const Token& t = t_[start - 1];
     if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.raw == ",") return {start, false};
-    if (t.kind == TokenKind::Word && openers.contains(t.text)) return {start, true};
+    // "from that region": after a preposition, "that" points at a thing and opens no clause.
+    const bool points = start >= 2 && notation::is_word_in(t_, start - 2, Lex::prepositions);
+    if (t.kind == TokenKind::Word && openers.contains(t.text) && !points) return {start, true};
     --start;
   }
   return {start, false};
