@@ -930,6 +930,10 @@ TEST(AskAskedResult, WordsSaidOfALetteredGroupStandForIt) {
       {"The defect rate of line A has posterior Gamma(30, 20) and line B has Gamma(41, 22). What's the probability "
        "that B's defect rate is higher than A's?",
        "probability_rate_greater_gamma", "prob_2_greater"},
+      // A capital before a full stop and a word in small letters is a name's initial ("E. coli"), no third group.
+      {"E. coli counts per litre at two beaches: beach A has posterior Gamma(30, 20) and beach B has Gamma(41, 22). "
+       "What's the probability that B's rate is higher than A's?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
       // "more … than" and a group's letter put the group before it first; "more than 3" compares no groups.
       {"Line A has posterior Gamma(30, 20) and line B has Gamma(41, 22). How likely is it that B fails more often "
        "than A?",

@@ -1,6 +1,7 @@
 // The order of a stated comparison ("B beats A", "A is worse than B", "P(p_B > p_A)"), and the groups a question
 // names by letters.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -87,6 +88,11 @@ std::vector<std::size_t> group_letters_first_written(const Tokens& tokens) {
         i > 0 && (tokens[i - 1].kind != TokenKind::Word || is_stop_word(tokens[i - 1].text));
     const bool speaker = tokens[i].raw == "I" && lex(Lex::acting_persons).contains(tokens[i].text);
     if (speaker && (opens_sentence || after_small_word)) continue;
+    // "C. difficile", "E. coli": a capital with a full stop before a word in small letters is a name's initial.
+    const bool initial = i + 2 < tokens.size() && tokens[i + 1].raw == "." && !tokens[i + 1].space_before &&
+                         tokens[i + 2].kind == TokenKind::Word &&
+                         std::islower(static_cast<unsigned char>(tokens[i + 2].raw.front()));
+    if (initial) continue;
     // "P(λ_A > λ_B)": a letter called on brackets is a function, no group.
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before) continue;
     const std::optional<std::string> g = group_name(tokens[i]);
