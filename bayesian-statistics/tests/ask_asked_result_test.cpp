@@ -893,6 +893,21 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
       {"Potholes per km: the posterior for Kings Road is Gamma(shape 30, rate 12) and for Queens Road Gamma(shape "
        "24, rate 12). What's the probability Queens Road really has the higher pothole rate?",
        "probability_rate_greater_gamma", "prob_2_greater"},
+      // A small word before the head noun both names share names its group ("this season", "last season").
+      {"My serve-win posterior for this season is Beta(52, 18) and last season's is Beta(44, 26). What's the "
+       "probability this season's true rate is higher than last season's?",
+       "ab_test_probability_beta", "prob_a_greater"},
+      {"My serve-win posterior for this season is Beta(52, 18) and last season's is Beta(44, 26). What's the "
+       "probability last season's true rate is higher than this season's?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      // The group between the comparison and its "than" is the one ahead.
+      {"Germination posterior on the shaded beds is Beta(31, 9) and on the sunny beds Beta(22, 18). What's the "
+       "probability that germination is higher on the sunny beds than on the shaded ones?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      // A number joined to a word ("3pt") in a heading is no group's value.
+      {"tracking 3pt makes in our league. priya is beta(30, 50) and tom is beta(41, 44). whats the chance priya is "
+       "the better shooter?",
+       "ab_test_probability_beta", "prob_a_greater"},
       // Groups named by a noun and a number, compared with "more often than".
       {"Press 1's jam rate posterior is Gamma(shape 12, rate 300) and press 2's is Gamma(shape 7, rate 280). "
        "Probability that press 2 jams more often than press 1?",

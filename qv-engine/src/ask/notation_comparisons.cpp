@@ -191,8 +191,13 @@ std::optional<std::size_t> group_word_near(const Tokens& t, std::size_t at, bool
         lex(Lex::true_result_words).contains(w) || lex(Lex::truth_adverbs).contains(w) ||
         is_word_in(t, k, Lex::comparing_words))
       continue;
-    // The shared head noun stands with the word that names the group, one step farther.
+    // The shared head noun stands with the word that names the group: one step farther, or just before it on
+    // the far side ("than last season's"), though that word be a small one ("this season's").
     if (heads_both_names(t, k)) {
+      const bool named_before_it = before ? k >= 2 : k > at + 1;
+      if (named_before_it && t[k - 1].kind == TokenKind::Word && !is_word_in(t, k - 1, Lex::articles) &&
+          !is_word_in(t, k - 1, Lex::comparison_links))
+        return k - 1;
       ++reach;
       continue;
     }
@@ -213,12 +218,25 @@ std::optional<std::pair<std::string, std::string>> contrast_before(const Tokens&
   return std::nullopt;
 }
 
+// The "than" a few words after the group word at `k`, in its clause: "on the burned plots than".
+std::optional<std::size_t> than_after(const Tokens& t, std::size_t k, std::size_t end) {
+  constexpr std::size_t kReach = 3;
+  for (std::size_t j = k + 1; j < end && j <= k + kReach && t[j].kind == TokenKind::Word; ++j)
+    if (t[j].text == "than") return j;
+  return std::nullopt;
+}
+
 }  // namespace
 
 namespace {
 
-// A value told of a group: "our two flyers" is a count in words, no group's value.
-bool told_value(const Token& t) { return (t.kind == TokenKind::Number && !t.spelled) || t.kind == TokenKind::List; }
+// A value told of a group: "our two flyers" is a count in words, and "3pt shooting" a number joined to a word that
+// names a thing, no group's value.
+bool told_value(const Tokens& tokens, std::size_t k) {
+  const Token& t = tokens[k];
+  const bool joined = k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && !tokens[k + 1].space_before;
+  return (t.kind == TokenKind::Number && !t.spelled && !joined) || t.kind == TokenKind::List;
+}
 
 // The place (1 or 2) of the group the word at `k` names among the two the story tells before `start`, each with its
 // values: a name said once before the question, either before every value or between the first group's values and
@@ -237,7 +255,7 @@ std::optional<std::size_t> place_told(const Tokens& tokens, std::size_t k, std::
   if (more_words && (*told == 0 || tokens[*told - 1].text != tokens[k - 1].text)) return std::nullopt;
   const auto values_between = [&](std::size_t from, std::size_t to) {
     std::size_t values = 0;
-    for (std::size_t j = from; j < to; ++j) values += told_value(tokens[j]) ? 1 : 0;
+    for (std::size_t j = from; j < to; ++j) values += told_value(tokens, j) ? 1 : 0;
     return values;
   };
   if (values_between(*told, start) == 0) return std::nullopt;
@@ -259,12 +277,12 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     };
     const auto values_after = [&](std::size_t k) {
       for (std::size_t j = k + 1; j < start && !names(j, other); ++j)
-        if (told_value(tokens[j])) return true;
+        if (told_value(tokens, j)) return true;
       return false;
     };
     const auto values_before = [&](std::size_t k) {
       for (std::size_t j = k; j-- > 0 && !names(j, other);)
-        if (told_value(tokens[j])) return true;
+        if (told_value(tokens, j)) return true;
       return false;
     };
     std::optional<std::size_t> after_values;
@@ -293,8 +311,16 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     const bool linked = i + 1 < end && is_word_in(tokens, i + 1, Lex::group_comparing_words);
     const bool before_a_result = after && !linked && *after + 1 < end &&
                                  lex(Lex::result_nouns).contains(spell_symbol(tokens[*after + 1].text));
-    const std::optional<std::size_t> right = before_a_result ? std::nullopt : after;
-    const std::optional<std::size_t> left = right ? group_word_near(tokens, i, true) : std::nullopt;
+    std::optional<std::size_t> right = before_a_result ? std::nullopt : after;
+    std::optional<std::size_t> left = right ? group_word_near(tokens, i, true) : std::nullopt;
+    // "nest success is higher on the burned plots than on the unburned ones": the group said between the
+    // comparison and its "than" is the one ahead, the group after "than" the other.
+    if (after)
+      if (const std::optional<std::size_t> than = than_after(tokens, *after, end)) {
+        left = after;
+        right = group_word_near(tokens, *than, false);
+        if (!right) left.reset();
+      }
     if (left)
       left_first = left_told_first(name_word(tokens[*left]),
                                    name_word(tokens[*right]));
