@@ -165,6 +165,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Gamma posteriors λ1 ~ Gamma(12, 4) and λ2 ~ Gamma(9, 4). What is the ratio of their posterior means, "
        "E[λ1]/E[λ2]?",
        "probability_rate_greater_gamma", "rate_ratio_mean"},
+      // The story's word for what its values are, asked again with the result, though another capability's word.
+      {"Three calibration runs of the scale gave accuracy 0.952 ± 0.003, 0.948 ± 0.005 and 0.957 ± 0.004 (standard "
+       "errors). What's the inverse-variance weighted mean accuracy?",
+       "inverse_variance_weighted_mean", "weighted_mean"},
       // The question's own name for the variable it states normal, whatever other capabilities use its words for.
       {"The log of a grain size is normal with mean 0.8 and standard deviation 0.3. What is the exact sd of the "
        "grain size?",

@@ -117,6 +117,10 @@ void ReadingSteps::asked_words_against_capability() {
     // A word that names nothing else ("share", "matches", "venue") says how the question is put; one that names
     // another capability or another result of this one tells against it.
     if (!names_something_else(s) || odds_said_for_a_chance(s)) continue;
+    // "gave accuracy 0.912 ± 0.004, … the weighted mean accuracy": a word the story says of the values it states
+    // names what they are of, unless it names a result, this capability's or another's.
+    if (!names_another_output(s) && !lex(Lex::result_nouns).contains(s) && describes_stated_values(w, false, true))
+      continue;
     return unaccounted_word("the asked " + quoted(s) + " is not a word of this capability");
   }
 }
