@@ -246,6 +246,12 @@ TEST(AskSingleValues, APercentageLeftOverIsTheShareStillOpen) {
       {"We think the renewal rate is about 65%, with a standard deviation of 8%. Which beta prior has that mean and "
        "standard deviation? What is alpha?",
        "beta_prior_from_mean_sd", R"({"mean":0.65,"sd":0.08})", "SOLVED"},
+      // So does one said of a group, for an input whose meaning bounds it in words; a probability out of bounds
+      // is still read, to be refused.
+      {"28% of the seedlings are frost-damaged. What is that as log-odds?",
+       "probability_to_odds", R"({"probability":0.28})", "SOLVED"},
+      {"What are the log-odds of a probability of 1.3?", "probability_to_odds", R"({"probability":1.3})",
+       "INVALID_INPUT"},
       {"An angle of 0.52 rad with a standard uncertainty of 0.01 rad: what is the uncertainty of its sine?",
        "uncertainty_function", R"({"x":0.52,"ux":0.01,"function":"sin"})", "SOLVED"},
   };

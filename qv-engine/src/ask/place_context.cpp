@@ -180,7 +180,10 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   if (in.type == "integer" && !(std::floor(x) == x && std::fabs(x) < 9.2e18)) return;
   if (n.unit && !is_pure_number_unit(*n.unit)) return;
   // "the pass rate is about 70%": a percentage left over goes on the one input still open that takes a share.
-  const bool share_for_a_share = n.pct && takes_a_share(in);
+  // A meaning that says the bound in words ("strictly between 0 and 1") takes a share too; a value outside it is
+  // still that input's, to be refused as impossible.
+  const bool share_for_a_share =
+      n.pct && (takes_a_share(in) || in.meaning.find("between 0 and 1") != std::string::npos);
   // "logit of 0.73", "logit(0.73)": a value a result of a one-input capability is taken of is that input.
   const bool argument = argument_of_a_result(n.token);
   const bool count_for_a_count = counts_more_to_come(n, in) || counts_the_sample(n, in);
