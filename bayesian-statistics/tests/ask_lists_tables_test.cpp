@@ -639,6 +639,13 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "choices worth the same?",
        "break_even_probability",
        {{"payoffs", "[[800, 600], [100, 900]]"}}},
+      // The unit a payoff is counted in ("points", "in our rough value units") says nothing of the table either; a
+      // loss told with its minus sign ("costs -40") is that loss, not a gain.
+      {"If the exam is hard, revising is worth +9 in our rough value units and not revising is -4. If it is easy, "
+       "revising costs -3 and not revising is worth 1 point. At what probability of a hard exam are the two choices "
+       "worth the same?",
+       "break_even_probability",
+       {{"payoffs", "[[9, -3], [-4, 1]]"}}},
       {"If the catch is poor, the big boat loses 20 and the small one makes 5. If it's good (35% chance), the big "
        "boat earns 50 and the small one 25. Which boat has the higher expected payoff?",
        "expected_value_decision",

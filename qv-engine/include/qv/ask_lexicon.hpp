@@ -468,6 +468,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(value_joins, Words)                     \
   X(value_nouns, Words)                     \
   X(value_state_openers, Words)             \
+  X(value_units, Words)                     \
   X(variance_words, Pairs)                  \
   X(verb_endings, Words)                    \
   X(verb_leads, Words)                      \

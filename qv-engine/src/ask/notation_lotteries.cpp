@@ -46,7 +46,7 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
 // The amount at `i` as won, or as lost when a verb of loss leads it ("loses 10,000", "loses us $200k").
 double NotationSteps::amount_as_told(std::size_t i, double amount) const {
   const std::size_t verb = i > 1 && is_word_in(t_, i - 1, Lex::object_pronouns) ? i - 2 : i - 1;
-  return i > 0 && is_word_in(t_, verb, Lex::loss_verbs) ? -amount : amount;
+  return as_told_lost(amount, i > 0 && is_word_in(t_, verb, Lex::loss_verbs));
 }
 
 // "$80k (50% chance), $120k (30%) or $200k (20%)": the chance in brackets after the amount; after the first, the
@@ -84,7 +84,7 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::si
   // "a 40% chance of a $10,000 gain", "a 20% chance of a $500 loss": a noun after the amount says what it is.
   const bool loss_noun = is_word_in(t_, k + 1, Lex::loss_nouns);
   const std::size_t last = loss_noun || is_word_in(t_, k + 1, Lex::gain_nouns) ? k + 1 : k;
-  return Chance{i, last, loss || loss_noun ? -t_[k].value : t_[k].value, p->first};
+  return Chance{i, last, as_told_lost(t_[k].value, loss || loss_noun), p->first};
 }
 
 // "pays 2 million 60% of the time and loses 0.5 million the other 40%", "nothing the other 70% of the time": an

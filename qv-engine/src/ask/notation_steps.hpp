@@ -77,6 +77,9 @@ inline std::optional<std::pair<std::size_t, std::size_t>> brackets_around(const 
     if (t[close].raw == ")") return std::pair{open - 1, close};
   return std::nullopt;
 }
+// A value told after a verb or noun of loss ("loses 40", "a $100 loss") is a negative payoff; one told with its
+// minus sign already ("skipping it costs -100") says the same loss, not a gain.
+inline double as_told_lost(double value, bool lost) { return lost && value > 0.0 ? -value : value; }
 inline bool is_whole(double x) { return std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 9.2e18; }
 inline bool is_power_of_ten(double x) {
   while (x >= 10.0 && std::fmod(x, 10.0) == 0.0) x /= 10.0;

@@ -118,7 +118,7 @@ void ReadingSteps::payoffs_by_cells() {
     const std::size_t v = values.front();
     const bool lost = (v > 0 && is_loss_verb(t_[v - 1].text)) ||
                       (v > 1 && notation::is_word_in(t_, v - 1, Lex::object_pronouns) && is_loss_verb(t_[v - 2].text));
-    CellClause clause{v, lost ? -t_[v].value : t_[v].value, {}};
+    CellClause clause{v, notation::as_told_lost(t_[v].value, lost), {}};
     bool negated = false;
     for (std::size_t k : part) {
       const Token& t = t_[k];

@@ -187,7 +187,7 @@ void ReadingSteps::payoffs_by_runs() {
       }
       // "or a $100 loss": a loss told by its noun is a negative payoff.
       const bool lost = payoffs && k + 1 < t_.size() && lex(Lex::loss_nouns).contains(t_[k + 1].text);
-      values.push_back(lost ? -*x : *x);
+      values.push_back(notation::as_told_lost(*x, lost));
     } else {
       // A word standing for an action's name after a comma or joiner parts the runs: ", medium 10 / 40 / 60".
       if (t.kind == TokenKind::Word && !is_stop_word(t.text) && !notation::is_word_in(t_, k, Lex::payoff_joiners)) {
@@ -217,7 +217,7 @@ void ReadingSteps::payoffs_by_runs() {
       parted = false;
     }
     Run& run = runs.back();
-    for (double v : values) run.values.push_back(negate ? -v : v);
+    for (double v : values) run.values.push_back(notation::as_told_lost(v, negate));
     run.tokens.push_back(k);
     // "50 either way", "4 in every case": one value for every state, else the state the value is told for.
     const std::size_t noted = after_unit_note(k + 1);

@@ -51,7 +51,7 @@ void ReadingSteps::payoffs_by_numbers() {
     // A cell outside a named action, or told twice, leaves the table unread.
     if (!row || cells.contains({*row, *column})) return;
     const bool loss = k > 0 && t_[k - 1].kind == TokenKind::Word && is_loss_verb(t_[k - 1].text);
-    cells[{*row, *column}] = loss ? -t_[k].value : t_[k].value;
+    cells[{*row, *column}] = notation::as_told_lost(t_[k].value, loss);
     read.push_back(k);
     k = c + 1;
   }
@@ -128,11 +128,11 @@ void ReadingSteps::payoffs_by_stated_states() {
       const Token& t = t_[j];
       if (t.kind == TokenKind::Number) {
         if ((action.empty() && !(column.open && column.cells.empty())) || consumed_[j] || is_percent(j)) return;
-        column.cells.push_back({action, loss ? -t.value : t.value, j});
+        column.cells.push_back({action, notation::as_told_lost(t.value, loss), j});
         action.clear();
         loss = false;
         // "… holding yields 60 (in $ thousands).": a remark in brackets with no value says nothing of the table.
-        j = after_beneficiary(notation::after_a_remark(t_, j + 1)) - 1;
+        j = after_beneficiary(after_value_unit(notation::after_a_remark(t_, j + 1))) - 1;
         // "stocking up loses 2000 while not stocking up still earns 1000": items joined as payoffs are.
         const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].raw == "," ||
                                                   notation::is_word_in(t_, j + 1, Lex::payoff_joiners));
@@ -220,6 +220,17 @@ std::size_t ReadingSteps::after_beneficiary(std::size_t at) const {
     if (parts) return k > at + 1 ? k : at;
     if (t_[k].kind != TokenKind::Word || is_payoff_verb(t_[k].text)) return at;
   }
+  return at;
+}
+
+// "worth 12 points", "+8 in our rough value units": the token after the unit a payoff is counted in, said right
+// after it or in a phrase opened by "in"; `at` itself when none is said there.
+std::size_t ReadingSteps::after_value_unit(std::size_t at) const {
+  constexpr std::size_t kLongest = 4;  // "in our rough value units"
+  if (notation::is_word_in(t_, at, Lex::value_units)) return at + 1;
+  if (!notation::is_word(t_, at, "in")) return at;
+  for (std::size_t k = at + 1; k < t_.size() && k <= at + kLongest && t_[k].kind == TokenKind::Word; ++k)
+    if (notation::is_word_in(t_, k, Lex::value_units)) return k + 1;
   return at;
 }
 
@@ -365,7 +376,7 @@ void ReadingSteps::payoffs_by_stated_actions() {
     }
     // "loses 4 if it fails and 2 if ...": a value told without its own verb keeps the row's last one.
     if (verb) rows.back().loss = is_loss_verb(t_[k - 1].text);
-    rows.back().cells.push_back({std::move(said->first), rows.back().loss ? -*value : *value, k});
+    rows.back().cells.push_back({std::move(said->first), notation::as_told_lost(*value, rows.back().loss), k});
     chance_with_a_state = chance_with_a_state || chance_in_brackets(said->second).has_value();
     previous_end = said->second;
     last = said->second;
