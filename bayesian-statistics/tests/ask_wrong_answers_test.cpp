@@ -102,6 +102,10 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
       // Values named as the null's and the alternative's are theirs, whichever comes first.
       {"14 successes in 20 trials. Bayes factor of p = 0.5 versus p = 0.7 in favour of the null?",
        "bayes_factor_binomial_simple", "p1", "0.5"},
+      // A specificity is the chance of the negative verdict among the others, no chance of the event among them.
+      {"Our spam filter has sensitivity 95% and specificity 90%, and 20% of inbound mail is spam. If it flags an "
+       "email, what's the chance the email really is spam?",
+       "bayes_theorem", "p_b_given_not_a", "0.9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);

@@ -407,7 +407,19 @@ void ReadingSteps::group_shares() {
                        [&](const auto& c) { return c.second.condition_denied == denied; });
   };
   if (!among(true) || !among(false)) return;
-  const std::vector<ToldShare> shares = told_shares(t_, consumed_);
+  std::vector<ToldShare> shares = told_shares(t_, consumed_);
+  // "sensitivity 95% and specificity 90%" read for P(B|A) and P(B|not A): a share labelled by the name of another
+  // capability's input, which no input of this one is called, is that quantity, told of no group.
+  constexpr std::size_t kShortestName = 4;  // input names of a letter or two ("p", "mu") label nothing alone
+  const auto called_so_here = [&](const std::string& label) {
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                       [&](const ProcedureInput& in) { return words_of(in).contains(label); });
+  };
+  std::erase_if(shares, [&](const ToldShare& share) {
+    if (share.token == 0 || t_[share.token - 1].kind != TokenKind::Word) return false;
+    const std::string label = spell_symbol(t_[share.token - 1].text);
+    return utf8_length(label) >= kShortestName && index_.symbols.contains(label) && !called_so_here(label);
+  });
 
   // The pair of shares told in parallel whose words tell the condition's group from the others' most plainly.
   struct Roles {
