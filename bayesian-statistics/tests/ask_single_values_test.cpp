@@ -735,6 +735,13 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"Our new launch vehicle has flown twenty-five times with no failures. Using Laplace's rule of succession, "
        "what's the probability that the next launch fails?",
        "rule_of_succession", R"({"successes":0,"trials":25})", "SOLVED"},
+      // None of the tries had the event asked about; of another event ("holds" after "leaked") none is told.
+      {"None of the 15 seeds I planted sprouted. By Laplace's rule of succession, what's the chance the next seed "
+       "sprouts?",
+       "rule_of_succession", R"({"successes":0,"trials":15})", "SOLVED"},
+      {"None of the 12 valves we fitted leaked. By Laplace's rule of succession, what's the chance the next valve "
+       "holds?",
+       "rule_of_succession", "{}", "NEEDS_INPUT"},
       // "one" after "every" is one of the things, never a count of one.
       {"Every one of the seedlings took. By Laplace's rule of succession, what's the chance the next one takes?",
        "rule_of_succession", "{}", "NEEDS_INPUT"},

@@ -270,6 +270,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(negative_verdict_words, Words)          \
   X(new_observation_words, Words)           \
   X(none_failed_links, Words)               \
+  X(none_of_openers, Words)                 \
   X(normal_call_names, Words)               \
   X(normal_parameter_words, Words)          \
   X(normal_statements, Words)               \

@@ -221,13 +221,37 @@ bool NotationSteps::none_failed_before(std::size_t k) const {
   return t_[noun].kind == TokenKind::Word && !is_stop_word(t_[noun].text) && none;
 }
 
+// Whether the question asks about the event its sentence tells of the tries counted at `k`: a word after the
+// things counted ("were positive") said again, in any form, where the question asks.
+bool NotationSteps::asks_the_event_told_after(std::size_t k) const {
+  const auto [start, end] = question_span(t_);
+  if (k >= start) return false;
+  const std::size_t things = k + 1;
+  for (std::size_t j = things + 1; j < start && !ends_sentence(t_[j]); ++j) {
+    if (t_[j].kind != TokenKind::Word || is_stop_word(t_[j].text)) continue;
+    for (std::size_t a = start; a < end; ++a)
+      if (t_[a].kind == TokenKind::Word && same_stem(t_[a].text, t_[j].text) && !same_stem(t_[a].text, t_[things].text))
+        return true;
+  }
+  return false;
+}
+
 // "twenty-five cycles and every one passed", "10,000 days, and the sun rose on every one of them", "all 12 batches
 // rose", "23 nights running": a count of tries every one of which succeeded is the successes and the trials alike.
 void NotationSteps::every_one_succeeded() {
   const CountPair seen = count_pair(""), future = count_pair("future");
   std::optional<std::size_t> told;
+  bool none_had_it = false;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 1) continue;
+    // "None of the 20 pools tested were positive … the probability the next pool is positive": none of the tries
+    // had the event the question asks about.
+    if (phrase_before(t_, k, Lex::none_of_openers) && only_number_of_its_sentence(k) && asks_the_event_told_after(k)) {
+      if (told) return;
+      told = k;
+      none_had_it = true;
+      continue;
+    }
     // "all 12 batches", "every one of the twelve seasons": the words right before the count say every try passed.
     if ((phrase_before(t_, k, Lex::every_one_openers) || none_failed_before(k)) && only_number_of_its_sentence(k)) {
       if (told) return;
@@ -266,7 +290,7 @@ void NotationSteps::every_one_succeeded() {
   };
   const bool failure_asked = asked_about([](const Token& t) { return lex(Lex::failure_words).contains(t.text); }) &&
                              !asked_about([](const Token& t) { return begins_with_stem(t.text, Lex::success_stems); });
-  give(*pair.successes, InputValue{failure_asked ? std::int64_t{0} : count});
+  give(*pair.successes, InputValue{failure_asked || none_had_it ? std::int64_t{0} : count});
   give(*pair.trials, InputValue{count});
   use(*told, *told);
   if (before) use(*before, *before);

@@ -287,6 +287,7 @@ class NotationSteps {
   void shares_of_a_total();
   std::optional<std::size_t> count_after_total(std::size_t n) const;
   bool none_failed_before(std::size_t k) const;
+  bool asks_the_event_told_after(std::size_t k) const;
   bool deed_after(std::size_t k) const;
   std::optional<std::pair<double, std::size_t>> share_after_its_total_at(std::size_t p) const;
   void counts_after_their_total();
