@@ -493,6 +493,8 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       // A word of politeness is no word of the asked quantity.
       {"Beta(4, 9) posterior, 90% HDI upper limit pls", "beta_hdi", "upper"},
       {"HDI 95% for beta(3,9), lower limit please", "beta_hdi", "lower"},
+      // An acronym typed in small letters says the words it stands for.
+      {"85% hdi of beta(6, 30) - upper end pls", "beta_hdi", "upper"},
       // A choice asked how probable it is asks for its probability, not which one is chosen.
       {"Hypotheses with priors 0.5, 0.3, 0.2 and likelihoods 0.1, 0.4, 0.7. How likely is the most probable "
        "hypothesis?",

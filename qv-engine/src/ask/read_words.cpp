@@ -69,8 +69,15 @@ void ReadingSteps::question_words() {
   std::vector<std::string> texts{p_.name, p_.topic};
   for (const ProcedureOutput& out : p_.outputs) texts.push_back(out.meaning);
   for (const ProcedureInput& in : p_.inputs) texts.push_back(in.meaning);
+  // "89% hdi": an acronym typed in small letters, a short word whose letters begin the words of the text.
+  const auto small_acronym = [&](const Token& t) {
+    constexpr std::size_t kShortest = 3, kLongest = 4;
+    const std::size_t n = utf8_length(t.raw);
+    return t.kind == TokenKind::Word && n >= kShortest && n <= kLongest && in_small_latin_letters(t.raw) &&
+           !is_stop_word(t.text);
+  };
   for (const Token& t : t_) {
-    if (!is_acronym(t)) continue;
+    if (!is_acronym(t) && !small_acronym(t)) continue;
     for (const std::string& text : texts) {
       std::optional<std::vector<std::string>> run = initials_run(t.text, text);
       if (!run) continue;
