@@ -1110,6 +1110,9 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       // A contraction typed without its apostrophe opens the asked phrase as it would with one.
       {"hurwicz with optimism 0.4 on payoffs [[60,-20],[30,10],[15,15]] whats the value of the best action",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      // So does a question word mistyped.
+      {"got beta(12,30) for how often the bus is late, wht's the chance its actually above 0.4?",
+       "beta_posterior_tail_probability", "prob_above"},
   };
   for (const Case& c : cases) expect_read(c);
 }

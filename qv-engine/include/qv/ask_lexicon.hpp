@@ -374,6 +374,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(question_openers, Words)                \
   X(question_short_forms, Pairs)            \
   X(question_verbs, Words)                  \
+  X(question_word_slips, Pairs)             \
   X(question_words, Words)                  \
   X(range_bounds, Pairs)                    \
   X(range_nouns, Words)                     \

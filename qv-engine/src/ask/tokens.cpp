@@ -598,6 +598,8 @@ Tokens tokenize_question(std::string_view question) {
       const std::size_t end = word_end(s, k);
       std::string raw = encode(std::u32string_view(s).substr(k, end - k));
       std::string text = python_lower(raw);
+      // "wht's the chance", "hw likely": a question word mistyped is that word; too short for the spelling mender.
+      if (const std::optional<std::string_view> meant = lex(Lex::question_word_slips).value_of(text)) text = *meant;
       // "whats the value", "dont": a contraction typed without its apostrophe is the contraction.
       if (const std::optional<std::string_view> contraction = lex(Lex::apostrophes_left_out).value_of(text))
         text = *contraction;
