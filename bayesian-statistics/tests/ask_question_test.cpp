@@ -523,6 +523,9 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},
       {"x = 9, ux = 0.3, squared. Its uncertainty?", "uncertainty_power", R"({"x":9.0,"ux":0.3,"exponent":2.0})",
        "uncertainty", "5.4"},
+      // A power's noun said of the quantity ("its square").
+      {"A gain factor of 2.5 with standard uncertainty 0.1. What's the uncertainty of its square?", "uncertainty_power",
+       R"({"x":2.5,"ux":0.1,"exponent":2.0})", "uncertainty", "0.5"},
       // A cube's volume is its edge cubed, a square's area its side squared.
       {"A cube's edge is 3.00 cm with a standard uncertainty of 0.02 cm. What is the standard uncertainty of its "
        "volume?",

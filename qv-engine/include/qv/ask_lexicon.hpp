@@ -350,6 +350,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(positive_verdict_words, Words)          \
   X(possessives, Words)                     \
   X(posterior_words, Words)                 \
+  X(power_nouns, Numbers)                  \
   X(power_phrases, Words)                   \
   X(power_words, Numbers)                   \
   X(prediction_words, Words)                \

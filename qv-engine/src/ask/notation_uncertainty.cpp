@@ -383,7 +383,9 @@ void NotationSteps::value_with_its_sd() {
 
 // "x^1.5", "x to the power -2", "x to the power of 3", "the side cubed": the exponent of a capability with one.
 void NotationSteps::powers() {
-  if (!writes("^") && !writes_a_word_of(Lex::power_words) && !writes_a_phrase_of(Lex::power_phrases)) return;
+  if (!writes("^") && !writes_a_word_of(Lex::power_words) && !writes_a_word_of(Lex::power_nouns) &&
+      !writes_a_phrase_of(Lex::power_phrases))
+    return;
   std::optional<std::size_t> exponent = only_input_meaning(Lex::exponent_meanings);
   if (!exponent) return;
   // In "e to the x squared" or "exp(x)^2" the power is the exponential's or its argument's, not x's.
@@ -395,6 +397,17 @@ void NotationSteps::powers() {
     // "x = 9, u = 0.3, squared.": a power word standing as a clause of its own raises the quantity told before it.
     const bool own_clause = t_[k - 1].raw == "," && (k + 1 == t_.size() || t_[k + 1].kind == TokenKind::Symbol);
     if (!power || used_[k] || (t_[k - 1].kind != TokenKind::Word && !own_clause)) continue;
+    give(*exponent, number_for(p_.inputs[*exponent], *power));
+    use(k, k);
+    return;
+  }
+  // "the uncertainty of its square", "the square of the side": a power's noun said of the quantity, no root of it.
+  const LexTable& power_nouns = lex(Lex::power_nouns);
+  for (std::size_t k = 1; k < t_.size(); ++k) {
+    const std::optional<double> power =
+        t_[k].kind == TokenKind::Word ? power_nouns.number_of(t_[k].text) : std::nullopt;
+    const bool said_of = is_word_in(t_, k - 1, Lex::possessives) || is_word(t_, k + 1, "of");
+    if (!power || used_[k] || !said_of || is_word(t_, k + 1, "root")) continue;
     give(*exponent, number_for(p_.inputs[*exponent], *power));
     use(k, k);
     return;
