@@ -28,8 +28,8 @@ bool bound_sign_at(const Tokens& tokens, std::size_t k) {
   return tokens[k].kind == TokenKind::Symbol && lex(Lex::bound_words).contains(tokens[k].raw);
 }
 
-// "… rate is above 50%", "… rate will be under 0.3", "… is actually below": from `k`, the clause puts what comes before on one side of
-// a threshold.
+// "… rate is above 50%", "… rate will be under 0.3", "… is actually below": from `k`, the clause puts what comes
+// before on one side of a threshold.
 bool puts_on_a_side_at(const Tokens& tokens, std::size_t k, std::size_t end) {
   const auto stress_or_link = [&](const std::string& w) {
     return lex(Lex::linking_verbs).contains(w) || lex(Lex::truth_adverbs).contains(w) || w == "be";
@@ -388,13 +388,13 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       break;
     }
     std::string w = without_apostrophes(t.text);
-    // "the odds now": a word of when the value stands ends the phrase that names it.
     // "the probability their true home win rate is above 50%", "the chance it's actually below 0.35": the clause's
     // subject is what the chance is of.
     if (lex(Lex::chance_nouns).contains(words.head.front()) && puts_on_a_side_at(tokens, i, end)) {
       words.head.resize(1);
       break;
     }
+    // "the odds now": a word of when the value stands ends the phrase that names it.
     if (boundaries.contains(w) || lex(Lex::now_words).contains(w)) break;
     // "chance true rate > 0.8": so does the quantity a sign compares with a threshold, which the asked chance is of;
     // the words after the chance describe that quantity.

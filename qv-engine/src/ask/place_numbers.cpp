@@ -171,7 +171,6 @@ void ReadingSteps::numbers() {
     if (std::any_of(fits.begin(), fits.end(), [](float v) { return v > 0.0f; }))
       std::fill(s[a].begin(), s[a].end(), 0.0f);
   }
-  if (getenv("DBGP")) for (std::size_t a = 0; a < nums.size(); ++a) { fprintf(stderr, "%g:", nums[a].value); for (std::size_t b = 0; b < inputs.size(); ++b) fprintf(stderr, " %s=%.2f", inputs[b]->symbol.c_str(), s[a][b]); fprintf(stderr, "\n"); }
   Assignment placed = assign_values(s, kPlacingMargin);
   for (std::size_t a : restated) std::erase(placed.free_rows, a);
   lone_number(nums, inputs, s, contexts, placed);
@@ -371,7 +370,8 @@ void ReadingSteps::count_of_things(const std::vector<StatedNumber>& nums,
     if (!things || !allowed(nums[a], *inputs[*count]) || (named_after && names_another_input(t_[*things].text)) ||
         named_just_before(nums[a].token))
       continue;
-    for (std::size_t b = 0; b < inputs.size(); ++b) s[a][b] = b == *count ? std::max(s[a][b], kCountedThingsScore) : 0.0f;
+    for (std::size_t b = 0; b < inputs.size(); ++b)
+      s[a][b] = b == *count ? std::max(s[a][b], kCountedThingsScore) : 0.0f;
   }
 }
 
