@@ -276,7 +276,9 @@ bool ReadingSteps::names_what_the_story_is_about(std::size_t i) const {
   const std::size_t asked_from = question_span(t_).first;
   if (i < asked_from) return false;
   const std::string s = spell_symbol(without_apostrophes(t_[i].text));
-  const auto same = [&](const Token& t) { return t.kind == TokenKind::Word && spell_symbol(without_apostrophes(t.text)) == s; };
+  const auto same = [&](const Token& t) {
+    return t.kind == TokenKind::Word && spell_symbol(without_apostrophes(t.text)) == s;
+  };
   if (std::none_of(t_.begin(), t_.begin() + static_cast<std::ptrdiff_t>(asked_from), same)) return false;
   std::size_t qualifiers = 0;
   for (std::size_t k = i; k-- > asked_from && qualifiers <= kQualifiers;) {

@@ -230,12 +230,12 @@ std::optional<std::size_t> than_after(const Tokens& t, std::size_t k, std::size_
 
 namespace {
 
-// A value told of a group: "our two flyers" is a count in words, and "3pt shooting" a number joined to a word that
-// names a thing, no group's value.
+// A value told of a group: "our two flyers" is a count in words, and "3pt shooting" a number that names a thing, no
+// group's value.
 bool told_value(const Tokens& tokens, std::size_t k) {
   const Token& t = tokens[k];
-  const bool joined = k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && !tokens[k + 1].space_before;
-  return (t.kind == TokenKind::Number && !t.spelled && !joined) || t.kind == TokenKind::List;
+  return (t.kind == TokenKind::Number && !t.spelled && !notation::glued_to_a_name(tokens, k)) ||
+         t.kind == TokenKind::List;
 }
 
 // The place (1 or 2) of the group the word at `k` names among the two the story tells before `start`, each with its

@@ -85,6 +85,9 @@ inline bool is_power_of_ten(double x) {
   while (x >= 10.0 && std::fmod(x, 10.0) == 0.0) x /= 10.0;
   return x == 1.0;
 }
+// "the 5xx rate", "429s per hour", "3pt shooting": whether the number at `p` is a whole one with letters written onto
+// it that are no unit, no ordinal and no span of time: it names a thing, and states no value.
+bool glued_to_a_name(const Tokens& t, std::size_t p);
 // "the old page …, the new one …": the contrast of the word at `k`, when it has one and the question says it too;
 // the word then names one of two groups, not data still to come.
 std::optional<std::string> contrast_said(const Tokens& t, std::size_t k);

@@ -90,15 +90,17 @@ bool ReadingSteps::numbers_the_groups(const std::string& word) const {
   return first && second;
 }
 
-// "the 5xx rate", "429s per hour", "3pt shooting": a whole number with letters written onto it that are no unit,
-// no ordinal and no span of time names a thing, and states no value.
-bool ReadingSteps::glued_to_a_name(std::size_t p) const {
-  if (p + 1 >= t_.size() || !notation::is_whole(t_[p].value)) return false;
-  const Token& letters = t_[p + 1];
+}  // namespace qv::reader
+
+namespace qv::notation {
+
+bool glued_to_a_name(const Tokens& t, std::size_t p) {
+  if (p + 1 >= t.size() || !is_whole(t[p].value)) return false;
+  const Token& letters = t[p + 1];
   if (letters.kind != TokenKind::Word || letters.space_before || utf8_length(letters.raw) < 2) return false;
   const std::string w = spell_symbol(letters.text);
-  return !read_unit_after(t_, p) && !lex(Lex::ordinal_suffixes).contains(w) &&
-         !lex(Lex::time_span_nouns).contains(w) && !lex(Lex::number_scales).contains(w);
+  return !read_unit_after(t, p) && !lex(Lex::ordinal_suffixes).contains(w) && !lex(Lex::time_span_nouns).contains(w) &&
+         !lex(Lex::number_scales).contains(w);
 }
 
-}  // namespace qv::reader
+}  // namespace qv::notation

@@ -454,7 +454,8 @@ void ReadingSteps::group_shares() {
     const bool opposite = x_verdict != y_verdict && x_verdict != Verdict::Untold && y_verdict != Verdict::Untold;
     const double together = x.value + y.value;
     const bool positive_told_of_condition = together > 1;
-    const bool x_by_verdicts = opposite && together != 1 && (x_verdict == Verdict::Positive) == positive_told_of_condition;
+    const bool x_by_verdicts =
+        opposite && together != 1 && (x_verdict == Verdict::Positive) == positive_told_of_condition;
     const bool y_by_verdicts = opposite && together != 1 && !x_by_verdicts;
     const int forward = signs_of_roles(x, y, told) + (x_by_verdicts ? 1 : 0);
     const int backward = signs_of_roles(y, x, told) + (y_by_verdicts ? 1 : 0);

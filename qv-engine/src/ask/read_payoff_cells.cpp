@@ -49,7 +49,8 @@ std::vector<Partition> partitions_of(const std::vector<CellClause>& clauses) {
     std::vector<std::pair<Mask, std::string>> candidates;
     for (const std::string& w : order) {
       const Mask m = said[w];
-      const bool fresh = std::none_of(candidates.begin(), candidates.end(), [&](const auto& c) { return c.first == m; });
+      const bool fresh =
+          std::none_of(candidates.begin(), candidates.end(), [&](const auto& c) { return c.first == m; });
       if (std::popcount(m) == size && fresh) candidates.emplace_back(m, w);
     }
     const auto record = [&](const std::vector<std::size_t>& picked) {
