@@ -895,8 +895,44 @@ TEST(AskListsTables, SignalChancesToldStateByState) {
        "0.2 if it's weak (so negative 0.3 and 0.8). What's the report worth in expected value?",
        "expected_value_of_sample_information",
        {{"payoffs", "[[300, -120], [0, 0]]"}, {"priors", "[0.5, 0.5]"}, {"likelihoods", "[[0.7, 0.2], [0.3, 0.8]]"}}},
+      // The other signal's chances said again after the first's, out of brackets.
+      {"Replacing the pump costs 40 whatever happens; keeping it costs 150 if it is worn and 0 if it is sound. The "
+       "chance it's worn is 0.25. A vibration check beeps with probability 0.7 if worn and 0.2 if sound, and stays "
+       "silent with probability 0.3 if worn and 0.8 if sound. What's the check worth in expected value?",
+       "expected_value_of_sample_information",
+       {{"payoffs", "[[-40, -40], [-150, 0]]"}, {"priors", "[0.25, 0.75]"}, {"likelihoods", "[[0.7, 0.2], [0.3, 0.8]]"}}},
+      // States named by the labels of a table written in brackets; asked as the expected value of the test's
+      // information.
+      {"Payoffs [[90, -30], [0, 0]] (rows stock / skip, columns hit / flop), prior 0.4 hit and 0.6 flop. A focus "
+       "group likes the item with probability 0.75 for a hit and 0.35 for a flop, dislikes it 0.25 and 0.65. What's "
+       "the expected value of the focus group information?",
+       "expected_value_of_sample_information",
+       {{"payoffs", "[[90, -30], [0, 0]]"}, {"priors", "[0.4, 0.6]"}, {"likelihoods", "[[0.75, 0.35], [0.25, 0.65]]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
+}
+
+// Signal chances written as terms P(signal | state): rows in the order the signals are written, columns in the order
+// the question names the states, one signal's row alone leaving the other what is left. A grid with a term missing
+// is not read, nor are its chances taken by the words after them.
+TEST(AskListsTables, SignalChancesWrittenAsTerms) {
+  const Answered cases[] = {
+      {"Payoffs [[50, -20], [0, 0]], states wet / dry with priors 0.3 and 0.7. P(alarm | wet) = 0.85, P(alarm | dry) "
+       "= 0.1, P(quiet | wet) = 0.15, P(quiet | dry) = 0.9. EVSI?",
+       "expected_value_of_sample_information",
+       {{"payoffs", "[[50, -20], [0, 0]]"}, {"priors", "[0.3, 0.7]"}, {"likelihoods", "[[0.85, 0.1], [0.15, 0.9]]"}}},
+      {"Payoffs [[50, -20], [0, 0]] (columns wet / dry), priors 0.3 and 0.7. Our sensor: P(alarm | dry) = 0.1, "
+       "P(alarm | wet) = 0.85. What is the expected value of the sensor information?",
+       "expected_value_of_sample_information",
+       {{"payoffs", "[[50, -20], [0, 0]]"}, {"priors", "[0.3, 0.7]"}, {"likelihoods", "[[0.85, 0.1], [0.15, 0.9]]"}}},
+      {"Ship or hold: payoffs [[120, -60], [0, 0]] (columns capable / not capable), priors 0.7 and 0.3. A trial run: "
+       "P(pass | capable) = 0.95, P(pass | not capable) = 0.4. EVSI?",
+       "expected_value_of_sample_information",
+       {{"payoffs", "[[120, -60], [0, 0]]"}, {"priors", "[0.7, 0.3]"}, {"likelihoods", "[[0.95, 0.4], [0.05, 0.6]]"}}},
+  };
+  for (const Answered& c : cases) expect_answered(c);
+  expect_unanswered("Payoffs [[50, -20], [0, 0]], states wet / dry with priors 0.3 and 0.7. P(alarm | wet) = 0.85, "
+                    "P(alarm | dry) = 0.1, P(quiet | wet) = 0.15. EVSI?");
 }
 
 // Rows told after labels: a label may end in the row's number, a colon or a verb, and hold a number in words; rows

@@ -102,6 +102,7 @@ NotationReading NotationSteps::run() {
   indexed_probabilities();
   log_evidences_term_by_term();
   probabilities_term_by_term();
+  signal_likelihoods_term_by_term();
   inverse_conditional_asked();
   binomial_model();
   share_with_its_count();

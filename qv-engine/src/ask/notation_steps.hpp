@@ -215,6 +215,7 @@ class NotationSteps {
   static std::optional<std::pair<std::string, int>> indexed_event(const std::string& name);
   void indexed_probabilities();
   void log_evidences_term_by_term();
+  void signal_likelihoods_term_by_term();
   void inverse_conditional_asked();
   void probabilities_term_by_term();
 

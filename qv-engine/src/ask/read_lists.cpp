@@ -306,11 +306,6 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_group(std::si
   return list;
 }
 
-// The told state whose key word stands in the clause of the probability at `k`, within a few words of it.
-std::optional<std::size_t> ReadingSteps::told_state_said_near(std::size_t k) const {
-  return state_said_near(k, told_state_keys_);
-}
-
 // "for a strong or weak market", "cols = outbreak / no outbreak": the pairs of states a question names as
 // alternatives, by their key words (a state and its denial by the noun and the noun denied).
 std::vector<std::vector<std::string>> ReadingSteps::states_named_as_alternatives() const {
@@ -343,6 +338,7 @@ std::vector<std::vector<std::string>> ReadingSteps::states_named_as_alternatives
   return pairs;
 }
 
+// The state whose key word stands in the clause of the probability at `k`, within a few words of it.
 std::optional<std::size_t> ReadingSteps::state_said_near(std::size_t k,
                                                          const std::vector<std::string>& state_keys) const {
   constexpr std::size_t kNear = 7;

@@ -231,10 +231,10 @@ class ReadingSteps {
   void losses_by_condition();
   // read_signals.cpp: Chances of a test's signal told state by state.
   void signal_chances_by_state();
-  std::optional<std::size_t> told_state_after(std::size_t k) const;
+  bool signal_chances_by_state(const ProcedureInput& table, const std::vector<std::string>& state_keys);
+  std::optional<std::size_t> state_said_after(std::size_t k, const std::vector<std::string>& state_keys) const;
   bool denies_a_state_after(std::size_t k) const;
   void one_of_two_states(const ProcedureInput& in);
-  std::optional<std::size_t> told_state_said_near(std::size_t k) const;
   std::optional<std::size_t> told_state_beside(std::size_t k) const;
   std::optional<std::size_t> state_said_near(std::size_t k, const std::vector<std::string>& state_keys) const;
   std::vector<std::vector<std::string>> states_named_as_alternatives() const;
