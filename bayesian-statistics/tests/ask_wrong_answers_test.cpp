@@ -720,10 +720,10 @@ TEST(AskWrongAnswers, ThousandsSeparatedByCommasAreOneValue) {
   EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":1.0,"beta":1.0,"successes":45,"trials":1500})");
 }
 
-// "4/60" counts what happened, and no interval's level; "at which" asks no question of which thing; a scale word
-// after a value and its uncertainty is the unit of both, not a scale of the uncertainty alone; values told in
-// short-form hours are durations; a percentage before a named value is that value's level, and no spread; each
-// sign of a run of test results is counted, the first after its label too.
+// "4/60" counts what happened, and no interval's level; "at which", or "which" after "know", asks no question of
+// which thing; a scale word after a value and its uncertainty is the unit of both, not a scale of the uncertainty
+// alone; values told in short-form hours are durations; a percentage before a named value is that value's level,
+// and no spread; each sign of a run of test results is counted, the first after its label too.
 TEST(AskWrongAnswers, CountsAndScalesKeepTheirPlace) {
   const ask_result_case::Case cases[] = {
       {"beta post sd a=2 b=38 defaults 4/60", "beta_binomial_posterior", "posterior_sd"},
@@ -735,6 +735,10 @@ TEST(AskWrongAnswers, CountsAndScalesKeepTheirPlace) {
       {"Payoffs [[100, −20], [30, 30]]. Find the probability of state 1 at which the two actions have equal expected "
        "value.",
        "break_even_probability", "break_even"},
+      // "which" after a verb of knowing opens the thing known, no question of which action.
+      {"Plan A earns 20, 20 or -10 across three scenarios and plan B 35, 15 or -40; the scenarios have probabilities "
+       "0.3, 0.5 and 0.2. How much would it be worth to know for sure which scenario will happen?",
+       "expected_value_of_perfect_information", "evpi"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
   const Value r = ask("Server cost scales with the square of concurrent users, and we have 3.2 ± 0.1 thousand "

@@ -229,6 +229,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(item_links, Words)                      \
   X(joining_words, Words)                   \
   X(known_value_words, Words)               \
+  X(knowing_verbs, Words)                   \
   X(label_links, Words)                     \
   X(label_nouns, Words)                     \
   X(labels_in_full, Pairs)                  \

@@ -272,6 +272,19 @@ bool opens_a_told_relative_clause(const Tokens& tokens, std::size_t i) {
                      [](const Token& t) { return t.raw == "?"; });
 }
 
+// "How much would it be worth to know for sure which scenario will happen?": a question word a few words after a
+// verb of coming to know, in the sentence a question verb at `asking` already asks, opens the thing known, no new
+// question.
+bool opens_what_is_known(const Tokens& tokens, std::size_t asking, std::size_t i) {
+  constexpr std::size_t kReach = 4;  // "know in advance exactly which"
+  if (asking >= i || !lex(Lex::question_words).contains(tokens[i].text)) return false;
+  for (std::size_t k = asking + 1; k < i; ++k)
+    if (ends_sentence(tokens[k])) return false;
+  for (std::size_t k = i; k-- > asking && k + kReach >= i;)
+    if (lex(Lex::knowing_verbs).contains(tokens[k].text)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
@@ -308,7 +321,7 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     const bool relative = verb && i > 0 && lex(Lex::relative_prepositions).contains(tokens[i - 1].text) &&
                           lex(Lex::relative_pronouns).contains(tokens[i].text);
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call ||
-                      opens_a_told_relative_clause(tokens, i) || relative;
+                      opens_a_told_relative_clause(tokens, i) || relative || (verb && opens_what_is_known(tokens, start, i));
     // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
     // and an auxiliary, "give" is that question's own verb, not a new request.
     bool verb_of_question = false;
