@@ -72,8 +72,10 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"3, 5, 10%", "N:3 S:,~ N:5 S:,~ N:10 S:%~"},
       // Thousands separated by commas are one number; a list without blanks and a decimal comma are not.
       {"60 of 1,000 visits", "N:60 W:of N:1000 W:visits"},
-      // "k" straight after a number multiplies it; other letters that multiply money are units without the sign.
+      // "k" straight after a number multiplies it; other letters that multiply money are units without the sign,
+      // unless written in capitals.
       {"80k or $2m, 5m", "N:80000 W:or N:2000000 S:,~ N:5 W:m~"},
+      {"1.2M or 3MM, 4mm", "N:1200000 W:or N:3000000 S:,~ N:4 W:mm~"},
       {"150,000 and -2,500,000.5", "N:150000 W:and N:-2500000.5"},
       {"1,2,3", "N:1 S:,~ N:2~ S:,~ N:3~"},
       {"1,0000", "N:1 S:,~ N:0000~"},

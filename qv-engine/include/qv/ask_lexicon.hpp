@@ -67,6 +67,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(bound_subject_links, Words)             \
   X(bound_words, Pairs)                     \
   X(british_endings, Pairs)                 \
+  X(capital_number_multipliers, Numbers)    \
   X(category_count_meaning, Words)          \
   X(central_share_words, Words)             \
   X(centre_links, Words)                    \

@@ -576,12 +576,17 @@ Tokens tokenize_question(std::string_view question) {
       // "$50k", "$1.2m": an amount of money with a letter that multiplies it; "80k" without the sign.
       if (end < s.size() && is_unicode_alpha(s[end])) {
         const std::size_t letters = word_end(s, end);
-        const std::string suffix = python_lower(encode(std::u32string_view(s).substr(end, letters - end)));
+        const std::string written = encode(std::u32string_view(s).substr(end, letters - end));
+        const std::string suffix = python_lower(written);
         const Lex multipliers = after_sign ? Lex::money_multipliers : Lex::number_multipliers;
         // "$500k" where the question counts money in $k is 500 of that unit.
         const bool in_named_unit =
             after_sign && std::find(money_units.begin(), money_units.end(), suffix) != money_units.end();
-        if (const std::optional<double> times = lex(multipliers).number_of(suffix)) {
+        std::optional<double> times = lex(multipliers).number_of(suffix);
+        // "1.2M": in capitals, no unit's symbol.
+        const bool capitals = std::none_of(written.begin(), written.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (!times && !after_sign && capitals) times = lex(Lex::capital_number_multipliers).number_of(suffix);
+        if (times) {
           if (!in_named_unit) value *= *times;
           raw = format_sig(value, 15);
           end = letters;
