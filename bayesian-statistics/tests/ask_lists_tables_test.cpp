@@ -1047,6 +1047,15 @@ TEST(AskListsTables, LotteryToldChanceFirstOrAsSharesOfTheTime) {
        "$30,000. With exponential utility and a risk tolerance of $100,000, what's the certainty equivalent?",
        "certainty_equivalent_exponential_utility",
        {{"outcomes", "[250000, 40000, -30000]"}, {"probabilities", "[0.2, 0.5, 0.3]"}}},
+      // A few words between the chance and its amount say how it comes; an amount of nothing is 0.
+      {"Log utility: a 70% chance the fund closes the year at 2.5M and a 30% chance it ends at 1.8M. Certainty "
+       "equivalent?",
+       "certainty_equivalent_log_utility",
+       {{"outcomes", "[2500000, 1800000]"}, {"probabilities", "[0.7, 0.3]"}}},
+      {"Exponential utility, risk tolerance $80k: 55% chance the merger saves us $120k, 35% chance it loses us $40k, "
+       "10% chance of nothing. Certainty equivalent?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[120000, -40000, 0]"}, {"probabilities", "[0.55, 0.35, 0.1]"}}},
       // The last amount "otherwise" has the chance the others leave.
       {"A venture pays 50,000 with a 60% chance and loses 10,000 otherwise. With exponential utility and a risk "
        "tolerance of 40,000, what's it worth as a sure amount?",

@@ -63,9 +63,11 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_in_brackets_at(std::s
   return Chance{i, close, amount_as_told(i, t_[i].value), p->first};
 }
 
-// "a 60% chance to gain $15,000", "a 30% chance of winning 500", "a 40% chance to lose 5000": the chance told
-// before the amount it brings.
+// "a 60% chance to gain $15,000", "a 30% chance of winning 500", "a 40% chance to lose 5000", "60% chance of
+// nothing": the chance told before the amount it brings. A few words may say how it comes ("a 90% chance we end
+// the year at 1.2M", "10% chance it loses $150k").
 std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::size_t i) const {
+  constexpr std::size_t kWordsBetween = 6, kDescribingWords = 3;
   std::size_t k = i;
   if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
   const std::optional<std::pair<double, std::size_t>> p = probability_at(k);
@@ -73,18 +75,23 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::si
   k = p->second + 2;
   if (is_word_in(t_, k, Lex::chance_links)) ++k;
   bool loss = false;
-  for (std::size_t verbs = 0; verbs < 3 && k < t_.size() && t_[k].kind == TokenKind::Word; ++verbs, ++k) {
+  std::size_t describing = 0;
+  for (std::size_t words = 0; words < kWordsBetween && k < t_.size() && t_[k].kind == TokenKind::Word &&
+                              !is_word_in(t_, k, Lex::nothing_words);
+       ++words, ++k) {
     const bool loses = is_word_in(t_, k, Lex::loss_verbs);
-    if (!loses && !is_word_in(t_, k, Lex::outcome_verbs) && !is_word_in(t_, k, Lex::gain_verbs) &&
-        !is_stop_word(t_[k].text))
-      return std::nullopt;
+    const bool says_the_outcome = loses || is_word_in(t_, k, Lex::outcome_verbs) ||
+                                  is_word_in(t_, k, Lex::gain_verbs) || is_stop_word(t_[k].text);
+    if (!says_the_outcome && ++describing > kDescribingWords) return std::nullopt;
     loss = loss || loses;
   }
-  if (k >= t_.size() || t_[k].kind != TokenKind::Number || used_[k] || is_symbol(t_, k + 1, "%")) return std::nullopt;
+  const bool nothing = is_word_in(t_, k, Lex::nothing_words);
+  if (k >= t_.size() || (t_[k].kind != TokenKind::Number && !nothing) || used_[k] || is_symbol(t_, k + 1, "%"))
+    return std::nullopt;
   // "a 40% chance of a $10,000 gain", "a 20% chance of a $500 loss": a noun after the amount says what it is.
   const bool loss_noun = is_word_in(t_, k + 1, Lex::loss_nouns);
   const std::size_t last = loss_noun || is_word_in(t_, k + 1, Lex::gain_nouns) ? k + 1 : k;
-  return Chance{i, last, as_told_lost(t_[k].value, loss || loss_noun), p->first};
+  return Chance{i, last, nothing ? 0.0 : as_told_lost(t_[k].value, loss || loss_noun), p->first};
 }
 
 // "pays 2 million 60% of the time and loses 0.5 million the other 40%", "nothing the other 70% of the time": an
