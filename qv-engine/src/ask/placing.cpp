@@ -26,6 +26,12 @@ bool stops_context(const Token& t) {
 // value, so the parts before it are numbered from their far end.
 void add_parts(const Token& t, float weight, int& next_place, int step, std::vector<ContextWord>& out) {
   std::vector<std::string> parts = kept_parts(t.text);
+  // "the crash-log pattern": a logarithm's name ending a compound is a record kept, no logarithm, unless the word
+  // before it is its kind ("natural-log").
+  if (parts.size() >= 2)
+    if (const std::optional<std::string_view> kind = lex(Lex::log_names).value_of(parts.back());
+        kind && parts[parts.size() - 2] != *kind)
+      parts.pop_back();
   const int count = static_cast<int>(parts.size());
   const int first = step < 0 ? next_place - count + 1 : next_place;
   for (int k = 0; k < count; ++k) out.push_back({std::move(parts[k]), weight, first + k});
