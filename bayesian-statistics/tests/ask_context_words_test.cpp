@@ -158,6 +158,16 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Three hypotheses H1, H2 and H3 have priors 0.5, 0.3 and 0.2, and the data have likelihoods 0.1, 0.4 and "
        "0.6 under them. What is the number of the most probable hypothesis?",
        "discrete_bayes_posterior", "map_hypothesis"},
+      // A log kept ("the error-log pattern") is no logarithm: plain likelihoods, no log evidences.
+      {"Three suspects for the outage: the cache, the router or the disk, with priors 0.5, 0.3 and 0.2. The "
+       "error-log pattern we see has likelihood 0.6 under the cache, 0.3 under the router and 0.1 under the disk. "
+       "What are the posterior probabilities?",
+       "discrete_bayes_posterior", "posterior"},
+      // A request that speaks again of the result asked ("need it") asks nothing new.
+      {"Our prior on the mean wait is 12 minutes with sd 2, single waits vary with a known sd of 5 minutes, and 40 "
+       "waits averaged 14 minutes. What's the probability the next wait is over 20 minutes? Need it for the staffing "
+       "plan.",
+       "normal_posterior_predictive", "prob_above"},
       // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
       {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
       {"Independent X ~ N(3, 0.4) and Y ~ N(5, 0.3): what is the exact mean of X*Y?",

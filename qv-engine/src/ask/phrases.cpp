@@ -320,8 +320,14 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     // preposition before "which" opens a clause of the asked phrase, no new question.
     const bool relative = verb && i > 0 && lex(Lex::relative_prepositions).contains(tokens[i - 1].text) &&
                           lex(Lex::relative_pronouns).contains(tokens[i].text);
+    // "What's the chance the next match runs over 12 minutes? Need it for the warning.": a request's verb whose
+    // object is a pronoun for the result, in a sentence after the asking one, speaks again of the result asked.
+    const bool asked_again = verb && i + 1 < tokens.size() && lex(Lex::result_pronouns).contains(tokens[i + 1].text) &&
+                             std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                                         tokens.begin() + static_cast<std::ptrdiff_t>(i), ends_sentence);
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call ||
-                      opens_a_told_relative_clause(tokens, i) || relative || (verb && opens_what_is_known(tokens, start, i));
+                      opens_a_told_relative_clause(tokens, i) || relative || asked_again ||
+                      (verb && opens_what_is_known(tokens, start, i));
     // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
     // and an auxiliary, "give" is that question's own verb, not a new request.
     bool verb_of_question = false;
