@@ -814,6 +814,13 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       // The verb before the count tells what those counted did.
       {"I played 40 chess games and won 13. With a Beta(2, 2) prior, what's the MAP estimate of my win probability?",
        "map_beta_binomial", R"({"alpha":2.0,"beta":2.0,"successes":13,"trials":40})", "SOLVED"},
+      // A count found, in the present tense, among the total told before it; a count "across" its total.
+      {"Prior Beta(2, 18) on the error rate. An audit of 120 invoices finds 9 errors. What is the posterior mean "
+       "error rate?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":18.0,"successes":9,"trials":120})", "SOLVED"},
+      {"Prior Beta(2, 18) on the claim rate, and we've seen 7 claims across 60 policies. What is the posterior mean "
+       "claim rate?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":18.0,"successes":7,"trials":60})", "SOLVED"},
       // A total pointed back to ("those 20 shots") is said again.
       {"She made 17 of 20 free throws this week. From a flat prior, updated on those 20 shots, what's the chance she "
        "makes at most 3 of her next 5?",
