@@ -274,6 +274,9 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
       // A number after a noun things are numbered by names the thing, whatever the capability numbers.
       {"The scrap rate on line 4 has posterior Beta(6, 200). What is its 95% highest-density interval?", "beta_hdi",
        R"({"alpha":6.0,"beta":200.0,"level":0.95})", "SOLVED"},
+      {"Prior Beta(3, 3) on the share of readers who finish chapter 2; then 31 of 50 readers finished it. What is the "
+       "posterior mean share?",
+       "beta_binomial_posterior", R"({"alpha":3.0,"beta":3.0,"successes":31,"trials":50})", "SOLVED"},
       {"My deck has a 35% chance of drawing the key card by turn 4. What are the odds against that?",
        "probability_to_odds", R"({"probability":0.35})", "SOLVED"},
       // Letters written onto a whole number that are no unit make a name ("4xx", "6am").
