@@ -149,6 +149,9 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"What is the 95% equal-tailed CrI of a Beta(6, 14) posterior?", "beta_credible_interval", "lower"},
       // "u_c(y)" is the combined standard uncertainty of y.
       {"y = x1 + x2 + x3; 10.4 ± 0.2, 6.1 ± 0.1, 2.25 ± 0.05 (independent). u_c(y)?", "uncertainty_sum", "uncertainty"},
+      // A difference written with letters is read by the capabilities of sums, though no word says "sum"; a product
+      // of powers, which needs inputs it is not given and cannot read a difference, is no rival.
+      {"y = a − b, a = 8.20 (u = 0.05), b = 3.15 (u = 0.04). u(y)?", "uncertainty_sum", "uncertainty"},
       // "std" is the short form of standard.
       {"combined std uncertainty of the sum 4.2±0.1 + 7.35±0.04 + 1.1±0.02", "uncertainty_sum", "uncertainty"},
       // A range said at a level is an interval.

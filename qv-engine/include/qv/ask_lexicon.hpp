@@ -177,6 +177,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(favour_verbs, Words)                    \
   X(finding_verbs, Words)                   \
   X(flat_prior_words, Words)                \
+  X(formula_sign_kinds, Pairs)              \
   X(fraction_words, Numbers)                \
   X(function_changers, Words)               \
   X(functions_made_other, Words)            \

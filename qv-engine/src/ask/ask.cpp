@@ -486,18 +486,23 @@ bool writes_a_conditional_probability(const Tokens& tokens) {
   return false;
 }
 
-// "E = ½ m v²", "V = π r² h": a name set equal to letters, a formula the question writes.
-bool writes_a_formula_of_letters(const Tokens& tokens) {
+// "E = ½ m v²", "V = π r² h", "y = x1 - x2": a name set equal to letters, a formula the question writes. The kinds
+// of formula its signs make ("sum" for "x1 - x2"), if the question writes one.
+std::optional<std::vector<std::string>> formula_of_letters(const Tokens& tokens) {
   for (std::size_t k = 1; k + 2 < tokens.size(); ++k)
     if (tokens[k].raw == "=" && tokens[k - 1].kind == TokenKind::Word && tokens[k + 1].kind != TokenKind::List) {
       std::size_t letters = 0;
+      std::vector<std::string> kinds;
       for (std::size_t j = k + 1; j < tokens.size() && tokens[j].raw != "," && tokens[j].raw != "=" &&
                                   tokens[j].raw != "." && tokens[j].raw != ";";
-           ++j)
+           ++j) {
         if (tokens[j].kind == TokenKind::Word && utf8_length(tokens[j].raw) <= 2) ++letters;
-      if (letters >= 2) return true;
+        if (const std::optional<std::string_view> kind = lex(Lex::formula_sign_kinds).value_of(tokens[j].raw))
+          kinds.emplace_back(*kind);
+      }
+      if (letters >= 2) return kinds;
     }
-  return false;
+  return std::nullopt;
 }
 
 json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index, const Tokens& tokens,
@@ -544,8 +549,16 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     }
   };
   if (tells_shares_of_groups(tokens) || writes_a_conditional_probability(tokens)) read_too(index.conditional_keys);
-  // A formula written with letters is read by the capabilities that compute a formula of that kind.
-  if (writes_a_formula_of_letters(tokens)) read_too(index.formula_keys);
+  // A formula written with letters is read by the capabilities that compute a formula, and by those whose names
+  // say the kind its signs make ("Uncertainty of a sum …" for "y = x1 - x2").
+  if (const std::optional<std::vector<std::string>> kinds = formula_of_letters(tokens)) {
+    read_too(index.formula_keys);
+    for (const Procedure& p : model.procedures) {
+      const std::vector<std::string> name = text_words(p.name);
+      const auto named = [&](const std::string& kind) { return std::find(name.begin(), name.end(), kind) != name.end(); };
+      if (std::any_of(kinds->begin(), kinds->end(), named)) read_too({p.key});
+    }
+  }
   // What each action earns or loses, told as a story, is read by the capabilities that take a decision table.
   if (tells_payoffs(tokens)) read_too(index.decision_keys);
   // Successes told out of their trials, in a question of what is still to come ("19 mornings out of the last 20 …
