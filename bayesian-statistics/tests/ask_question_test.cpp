@@ -659,6 +659,10 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"The log marginal likelihoods of our two growth models are -56.1 and -54.8. What are the posterior model "
        "probabilities?",
        "posterior_model_probabilities", R"({"log_evidences":[-56.1,-54.8]})"},
+      // The models named in brackets after the label's noun stand aside from the label.
+      {"Log evidences for the three fits (Weibull, gamma, lognormal): -210.6, -208.9, -209.4. Posterior model "
+       "probabilities?",
+       "posterior_model_probabilities", R"({"log_evidences":[-210.6,-208.9,-209.4]})"},
       // Lists named by one input each leave the list whose words name several ("samples") to the one left.
       {"A school's three year groups make up 40%, 35% and 25% of its students. Samples of 20, 15 and 10 students "
        "from the groups reported mean weekly study hours of 6.2, 7.5 and 9.1, with standard deviations 2.0, 2.4 and "

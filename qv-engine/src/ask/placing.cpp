@@ -226,6 +226,22 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
   return words;
 }
 
+namespace {
+
+// "three drift models (linear, quadratic, exponential): -142.3, …": the opening bracket of an aside that only names
+// things, closed at `close`.
+std::optional<std::size_t> opening_of_named_things(const Tokens& tokens, std::size_t close) {
+  constexpr std::size_t kAsideTokens = 12;
+  if (tokens[close].raw != ")") return std::nullopt;
+  for (std::size_t j = close; j-- > 0 && close - j <= kAsideTokens;) {
+    if (tokens[j].raw == "(") return j + 1 < close ? std::optional(j) : std::nullopt;
+    if (tokens[j].kind != TokenKind::Word && tokens[j].raw != "," && tokens[j].raw != "/") return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t first, std::size_t last,
                                            bool nearest) {
   std::vector<ContextWord> words;
@@ -233,6 +249,11 @@ std::vector<ContextWord> list_context_words(const Tokens& tokens, std::size_t fi
   int place = -1;
   for (std::size_t i = first; i-- > 0 && taken < 6;) {
     const Token& t = tokens[i];
+    // The things a label's noun is made of, named in brackets after it, stand aside from the label.
+    if (const std::optional<std::size_t> open = opening_of_named_things(tokens, i)) {
+      i = *open;
+      continue;
+    }
     // "the probabilities of high and low demand are 0.4 and 0.6": an "and" joining two words belongs to the
     // label; the six words counted are the label's own, the small words between them aside.
     const bool joins_words = !nearest && lex(Lex::joining_words).contains(t.text) && i > 0 && i + 1 < first &&
