@@ -663,6 +663,9 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"Log evidences for the three fits (Weibull, gamma, lognormal): -210.6, -208.9, -209.4. Posterior model "
        "probabilities?",
        "posterior_model_probabilities", R"({"log_evidences":[-210.6,-208.9,-209.4]})"},
+      // The numbers a subscript runs over name the items: no prior weights.
+      {"ln p(D | M_i) = -75.2, -73.9 for i = 1, 2, equal prior odds. P(M_i | D)?", "posterior_model_probabilities",
+       R"({"log_evidences":[-75.2,-73.9]})"},
       // Lists named by one input each leave the list whose words name several ("samples") to the one left.
       {"A school's three year groups make up 40%, 35% and 25% of its students. Samples of 20, 15 and 10 students "
        "from the groups reported mean weekly study hours of 6.2, 7.5 and 9.1, with standard deviations 2.0, 2.4 and "

@@ -17,6 +17,32 @@ constexpr std::size_t kLabelWords = 3;  // words of one category's name
 
 }  // namespace
 
+// "log p(y | M_k) = -1520.4, -1518.9, -1523.0 for k = 1, 2, 3": the numbers the subscript of the items runs over,
+// counted up from 0 or 1, name the items; they are no values.
+void NotationSteps::item_indices_listed() {
+  constexpr std::size_t kMinIndices = 2;
+  for (std::size_t i = 0; i + 3 < t_.size(); ++i) {
+    if (!is_word_in(t_, i, Lex::item_index_letters) || !is_symbol(t_, i + 1, "=")) continue;
+    const std::string subscript = "_" + t_[i].text;
+    const auto subscripted = [&](const Token& t) { return t.kind == TokenKind::Word && t.text.ends_with(subscript); };
+    if (std::none_of(t_.begin(), t_.end(), subscripted)) continue;
+    std::size_t k = i + 2, last = k;
+    std::vector<double> indices;
+    const auto next_index = [&](std::size_t at) {
+      return at < t_.size() && t_[at].kind == TokenKind::Number &&
+             (indices.empty() || t_[at].value == indices.back() + 1);
+    };
+    while (next_index(k)) {
+      indices.push_back(t_[k].value);
+      last = k++;
+      if (is_symbol(t_, k, ",")) ++k;
+      if (is_word(t_, k, "and")) ++k;
+    }
+    const bool counted_up = indices.size() >= kMinIndices && (indices.front() == 0 || indices.front() == 1);
+    if (counted_up) use(i, last);
+  }
+}
+
 // "alpha 1 1 1": a word that is an input's own symbol or a parameter's name labels that input, no category.
 bool NotationSteps::names_an_input(const std::string& word) const {
   if (lex(Lex::parameter_names).contains(word)) return true;
