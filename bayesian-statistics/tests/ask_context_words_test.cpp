@@ -171,6 +171,8 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "waits averaged 14 minutes. What's the probability the next wait is over 20 minutes? Need it for the staffing "
        "plan.",
        "normal_posterior_predictive", "prob_above"},
+      // A doubled bar between two written distributions is the divergence's own notation.
+      {"KL beta(12,40) || beta(10,42)", "kl_divergence_beta", "kl"},
       // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
       {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
       {"Independent X ~ N(3, 0.4) and Y ~ N(5, 0.3): what is the exact mean of X*Y?",

@@ -423,10 +423,16 @@ bool ReadingSteps::sign_joins_not_operates(std::size_t i) {
     return !exponent && !coefficient;
   };
   if ((i > 0 && number_at(i - 1)) || number_at(i + 1)) return true;
+  // "beta(30,70) || …": a call's bracketed arguments may be read as one list.
   const auto named_at = [&](std::size_t k) {
-    return k < t_.size() && (t_[k].kind == TokenKind::Word || t_[k].raw == ")");
+    return k < t_.size() && (t_[k].kind == TokenKind::Word || t_[k].kind == TokenKind::List || t_[k].raw == ")");
   };
-  if (t_[i].raw == "|") return i > 0 && named_at(i - 1) && named_at(i + 1);
+  // "KL beta(30, 70) || beta(25, 75)": a doubled bar joins what stands on either side of the pair.
+  if (t_[i].raw == "|") {
+    const std::size_t first = i > 0 && t_[i - 1].raw == "|" ? i - 1 : i;
+    const std::size_t last = i + 1 < t_.size() && t_[i + 1].raw == "|" ? i + 1 : i;
+    return first > 0 && named_at(first - 1) && named_at(last + 1);
+  }
   // "7.0 mmol/L": a slash inside the unit written after a number divides nothing asked.
   const auto inside_a_unit = [&] {
     constexpr std::size_t kUnitReach = 3;
