@@ -154,6 +154,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"y = a − b, a = 8.20 (u = 0.05), b = 3.15 (u = 0.04). u(y)?", "uncertainty_sum", "uncertainty"},
       // "std" is the short form of standard.
       {"combined std uncertainty of the sum 4.2±0.1 + 7.35±0.04 + 1.1±0.02", "uncertainty_sum", "uncertainty"},
+      // "std dev" is the sd written short in two words.
+      {"complaints per week: 3, 5, 2, 4. prior on the weekly rate is gamma shape 2 rate 1. posterior std dev of the "
+       "rate?",
+       "gamma_poisson_posterior", "posterior_sd"},
       // A range said at a level is an interval.
       {"Our posterior for the contaminated fraction is Beta(2, 48). Give me a central 80% credible range for it.",
        "beta_credible_interval", "lower"},
