@@ -30,6 +30,13 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Three lines make 60%, 30% and 10% of the output, with failure rates 2%, 4% and 8%. What is the overall "
        "probability of a failure?",
        "total_probability", "p_b"},
+      // "Overall" with the story's own noun for the event; a short name the story gives a thing ("W1 churn").
+      {"Of today's swabs, 50% are from clinics, 30% from wards and 20% from care homes. Positivity is 10%, 25% and "
+       "15% in those groups. What's the overall positivity?",
+       "total_probability", "p_b"},
+      {"Signups are 60% web, 30% app and 10% partner. W1 churn by source is 20%, 12% and 8%. What's overall W1 "
+       "churn?",
+       "total_probability", "p_b"},
       // A hyphenated word with a part no capability knows names the question's own thing, not what its other part
       // names alone ("effect" of elementary effects, "half" of a half-width).
       {"A rash showed up in 3 of 52 patients. What's the upper limit of the 95% Jeffreys interval for the "

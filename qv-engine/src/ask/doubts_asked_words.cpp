@@ -94,6 +94,16 @@ void ReadingSteps::asked_words_against_capability() {
     const std::string numbered = s.substr(0, s.find_last_not_of("0123456789") + 1);
     if (numbered.size() == 1 && numbered != s && c.contains(numbered)) continue;
     if (names_one_of_the_hypotheses(s)) continue;
+    // "D7 retention by channel is 18%, 9% and 12%. What's overall D7 retention?": a short name the story gives a
+    // thing, before a noun of it, is the question's own name.
+    const std::size_t asked_from = question_span(t_).first;
+    const auto names_a_thing_in_the_story = [&](std::size_t j) {
+      return j + 1 < asked_from && t_[j].kind == TokenKind::Word && spell_symbol(t_[j].text) == s &&
+             t_[j + 1].kind == TokenKind::Word && !is_stop_word(t_[j + 1].text);
+    };
+    bool story_name = false;
+    for (std::size_t j = 0; j < asked_from && !story_name; ++j) story_name = names_a_thing_in_the_story(j);
+    if (story_name) continue;
     if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
     bool parts_pass = w.find('-') != std::string::npos;
     for (const std::string& part : split_spelled(w))
