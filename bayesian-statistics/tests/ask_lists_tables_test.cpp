@@ -1296,6 +1296,14 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
       {"We measured the block's density as mass divided by volume: mass 45.2 g (standard uncertainty 0.1 g), volume "
        "16.8 mL (standard uncertainty 0.2 mL), independent. What's the uncertainty of the density?",
        "uncertainty_product_quotient", {{"a", "45.2"}, {"ua", "0.1"}, {"b", "16.8"}, {"ub", "0.2"}}},
+      // A few words after a value say what it counts; values told by the words of a formula's operands go in the
+      // formula's order, though told the other way round.
+      {"Bed occupancy = patients / beds, with 310 beds available (standard uncertainty 5) and 262 patients "
+       "(standard uncertainty 12), independent. What's the uncertainty of the occupancy?",
+       "uncertainty_product_quotient", {{"a", "262"}, {"ua", "12"}, {"b", "310"}, {"ub", "5"}}},
+      {"Yield = grain / area, with area 2.5 ± 0.1 and grain 9.8 ± 0.4, independent. What's the uncertainty of the "
+       "yield?",
+       "uncertainty_product_quotient", {{"a", "9.8"}, {"ua", "0.4"}, {"b", "2.5"}, {"ub", "0.1"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Values taken away in words no coefficient says are no plain sum.

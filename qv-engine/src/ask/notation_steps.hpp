@@ -354,6 +354,7 @@ class NotationSteps {
   void uncertainty_pairs();
   bool place_named_pairs(std::vector<StatedPair> run, const std::vector<std::pair<std::size_t, std::size_t>>& numbers);
   bool written_in_order(const std::string& first, const std::string& second) const;
+  bool told_against_the_formula(const StatedPair& first, const StatedPair& second) const;
 
   const Procedure& p_;
   const Tokens& t_;

@@ -72,6 +72,23 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
                             (utf8_length(t_[k].text) <= kLongestUnitWord || is_symbol(t_, k + 1, "±")) &&
                             !is_stop_word(t_[k].text) && uncertainty_next;
   if (unknown_unit) ++k;
+  // "86 cases (standard uncertainty 9)", "1400 people at risk (standard uncertainty 70)", "1000 units with standard
+  // uncertainty 50": a few words that say what the value counts, before its uncertainty labelled in brackets or
+  // after "with".
+  constexpr std::size_t kCountedWords = 3;
+  const auto labelled_from = [&](std::size_t at) {
+    if (!is_symbol(t_, at, "(") && !is_word(t_, at, "with")) return false;
+    const std::size_t label = at + 1 + (is_word_in(t_, at + 1, Lex::indefinite_articles) ? 1 : 0);
+    return table_phrase_at(t_, label, Lex::uncertainty_labels) > 0;
+  };
+  if (!unit && !unknown_unit && k < t_.size() && t_[k].kind == TokenKind::Word && !is_stop_word(t_[k].text))
+    for (std::size_t words = 1; words <= kCountedWords && k + words < t_.size(); ++words) {
+      if (labelled_from(k + words)) {
+        k += words;
+        break;
+      }
+      if (t_[k + words].kind != TokenKind::Word) break;
+    }
   const bool bracketed = is_symbol(t_, k, "(");
   // "with a 2% (relative) standard uncertainty": the uncertainty, a share of the value, said before its label.
   std::optional<std::size_t> share_before;
@@ -582,6 +599,8 @@ bool NotationSteps::place_named_pairs(std::vector<StatedPair> run,
   if (std::none_of(run.begin(), run.end(), names_an_input)) {
     if (run.size() == 2 && run[0].name && run[1].name && written_in_order(*run[1].name, *run[0].name))
       std::swap(run[0], run[1]);
+    else if (run.size() == 2 && told_against_the_formula(run[0], run[1]))
+      std::swap(run[0], run[1]);
     for (StatedPair& pair : run) pair.name.reset();
   }
   std::vector<std::optional<std::size_t>> chosen(run.size());
@@ -612,6 +631,47 @@ bool NotationSteps::place_named_pairs(std::vector<StatedPair> run,
     give(uncertainty, number_for(p_.inputs[uncertainty], uncertainty_of_pair(run[k])));
   }
   return true;
+}
+
+// "Attack rate = cases / population, with population 1400 ± 70 and cases 86 ± 9": two values told by the words of a
+// formula's operands, in the other order than the formula writes them.
+bool NotationSteps::told_against_the_formula(const StatedPair& first, const StatedPair& second) const {
+  constexpr std::size_t kReach = 3;  // words that name an operand or a value
+  const auto content = [&](std::size_t k) {
+    return k < t_.size() && t_[k].kind == TokenKind::Word && !is_stop_word(t_[k].text) &&
+           !is_word_in(t_, k, Lex::uncertainty_labels);
+  };
+  // The words within reach after a token, or before it, up to a mark or a number.
+  const auto words_after = [&](std::size_t from) {
+    std::vector<std::string> words;
+    for (std::size_t k = from; k < t_.size() && k < from + kReach && t_[k].kind == TokenKind::Word; ++k)
+      if (content(k)) words.push_back(spell_symbol(t_[k].text));
+    return words;
+  };
+  const auto words_before = [&](std::size_t to) {
+    std::vector<std::string> words;
+    for (std::size_t k = to; k-- > 0 && k + kReach >= to && t_[k].kind == TokenKind::Word;)
+      if (content(k)) words.push_back(spell_symbol(t_[k].text));
+    return words;
+  };
+  const auto value_words = [&](const StatedPair& pair) {
+    std::vector<std::string> words = words_before(pair.value);
+    for (const std::string& w : words_after(pair.value + 1)) words.push_back(w);
+    return words;
+  };
+  const auto shares_a_word = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return std::any_of(a.begin(), a.end(), [&](const std::string& w) {
+      return std::any_of(b.begin(), b.end(), [&](const std::string& x) { return same_stem(w, x); });
+    });
+  };
+  for (std::size_t k = 1; k + 1 < t_.size(); ++k) {
+    if (!multiplies_or_divides(k) || t_[k - 1].kind != TokenKind::Word || t_[k + 1].kind != TokenKind::Word) continue;
+    const std::vector<std::string> left = words_before(k), right = words_after(k + 1);
+    const std::vector<std::string> one = value_words(first), other = value_words(second);
+    return shares_a_word(one, right) && !shares_a_word(one, left) && shares_a_word(other, left) &&
+           !shares_a_word(other, right);
+  }
+  return false;
 }
 
 // "R = V/I", "P = V × I": the question writes `first` multiplied or divided by `second`.
