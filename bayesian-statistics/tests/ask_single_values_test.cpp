@@ -252,6 +252,7 @@ TEST(AskSingleValues, APercentageLeftOverIsTheShareStillOpen) {
        "probability_to_odds", R"({"probability":0.28})", "SOLVED"},
       {"What are the log-odds of a probability of 1.3?", "probability_to_odds", R"({"probability":1.3})",
        "INVALID_INPUT"},
+
       {"An angle of 0.52 rad with a standard uncertainty of 0.01 rad: what is the uncertainty of its sine?",
        "uncertainty_function", R"({"x":0.52,"ux":0.01,"function":"sin"})", "SOLVED"},
   };
@@ -632,6 +633,11 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
       {"An anxiety screener has 82% sensitivity and 88% specificity. If 15% of the clinic's new patients are "
        "anxious, what is the positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.15,"sensitivity":0.82,"specificity":0.88})",
+       "SOLVED"},
+      // A share of the whole the story is about, with no group said; a test named by its detection.
+      {"Leak detection on the pipeline: 4% are leaking, and the sensor has 90% sensitivity and 97% specificity. "
+       "What is the PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.9,"specificity":0.97})",
        "SOLVED"},
       {"About 5% of the herds in the region are infected. The swab test has 90% sensitivity and 95% specificity. "
        "What is the PPV?",

@@ -297,6 +297,8 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
     if (k < t_.size() && t_[k].raw == "%") ++k;
     // "one in five kids": a share told as a part of a whole names its group right after the whole.
     if (n.span > 0 && !n.pct && k < t_.size() && t_[k].kind == TokenKind::Word) return k - 1;
+    // "Bot detection …: 15% are bots": a percentage with its verb straight after is of the whole the story is about.
+    if (n.pct && is_word_in(t_, k, Lex::being_verbs)) return k - 1;
     if (k >= t_.size() || t_[k].text != "of") return std::nullopt;
     return k;
   };
@@ -318,7 +320,8 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   const auto condition_verb = [&](std::size_t i) { return i > group && names_the_condition(i); };
   while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !verb(k) && !condition_verb(k))
     ++k;
-  if (k == group || k >= t_.size() || !(verb(k) || condition_verb(k))) return;
+  const bool whole_of_the_story = k == group && t_[group - 1].raw == "%";
+  if ((k == group && !whole_of_the_story) || k >= t_.size() || !(verb(k) || condition_verb(k))) return;
   // "have", "contain": what a group has is the condition unless it says the condition's absence or a verdict;
   // what a group is must be the condition, said so ("are infected", "are contaminated") or named as what the
   // question's test is for ("a strep test … 20% of sore throats are strep"). Other states ("are healthy", "are
@@ -344,7 +347,7 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   int place = 0;
   for (std::size_t i = group; i < k && !lex(Lex::group_clause_subjects).contains(t_[i].text); ++i)
     add_parts_of(t_[i], place, phrase);
-  if (phrase.empty()) return;
+  if (phrase.empty() && !whole_of_the_story) return;
   // The prior's own words ("disease rate") only say again what the share is; a group named by a result's words is
   // of the tests' results ("20% of positives are false").
   for (const ProcedureInput& in : p_.inputs)
