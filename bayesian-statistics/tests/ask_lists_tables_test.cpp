@@ -1304,6 +1304,10 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
       {"Yield = grain / area, with area 2.5 ± 0.1 and grain 9.8 ± 0.4, independent. What's the uncertainty of the "
        "yield?",
        "uncertainty_product_quotient", {{"a", "9.8"}, {"ua", "0.4"}, {"b", "2.5"}, {"ub", "0.1"}}},
+      // "The two" points back at the values and is none; a comma before a rough value says it of the words before.
+      {"Cost = hours × rate. Hours 40 ± 3, rate 55 ± 4, and the two are correlated, about 0.4. What's the "
+       "uncertainty of the cost?",
+       "uncertainty_product_correlated", {{"a", "40"}, {"b", "55"}, {"rho", "0.4"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Values taken away in words no coefficient says are no plain sum.

@@ -17,6 +17,11 @@ bool names_no_value(const Tokens& tokens, std::size_t k) {
   const auto figure = [&](std::size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; };
   const bool bracketed = (k > 0 && tokens[k - 1].raw == "(") || (k + 1 < tokens.size() && tokens[k + 1].raw == ")");
   if ((k > 0 && figure(k - 1)) || figure(k + 1) || bracketed) return true;
+  // "the two are negatively correlated", "the three of them": a number word after "the" with no noun of its own
+  // points back at things told before.
+  const bool points_back = k > 0 && tokens[k - 1].text == "the" && k + 1 < tokens.size() &&
+                           (lex(Lex::being_verbs).contains(tokens[k + 1].text) || tokens[k + 1].text == "of");
+  if (points_back) return true;
   if (tokens[k].text != "one") return false;
   if (k + 1 >= tokens.size()) return true;
   const std::string& next = tokens[k + 1].text;

@@ -169,7 +169,10 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
     // "the SD is taken as known, 1.2": a comma right after a word that says the value is known stands for "=".
     const bool known_then_value = t.raw == "," && i + 1 == position && i > 0 &&
                                   lex(Lex::known_value_words).contains(tokens[i - 1].text);
-    if (known_then_value) continue;
+    // "the two are negatively correlated, about -0.3": a comma before a rough value says it of the words before.
+    const bool rough_value_after = t.raw == "," && i + 2 == position &&
+                                   lex(Lex::approximation_words).contains(tokens[i + 1].text);
+    if (known_then_value || rough_value_after) continue;
     if (stops_context(t)) break;
     // "10% (null) versus 5% (alternative)": words in brackets right after an earlier value label that value.
     if (labels_the_value_before(tokens, i)) break;
