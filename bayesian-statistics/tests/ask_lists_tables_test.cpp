@@ -1279,6 +1279,9 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
       // A sum written out is no product of powers.
       {"y = x1 + x2 with x = (10.0, 20.0), u = (0.3, 0.4), r12 = 0.5. u(y)?", "uncertainty_linear_correlated",
        {{"values", "[10.0, 20.0]"}, {"coefficients", "[1, 1]"}}},
+      // One correlation written as a call of the two values.
+      {"latency = t_a + t_b, t_a = 40 ms (u = 4), t_b = 25 ms (u = 3), r(t_a, t_b) = 0.5. u(latency)?",
+       "uncertainty_linear_correlated", {{"values", "[40, 25]"}, {"correlation", "[[1, 0.5], [0.5, 1]]"}}},
       // Values multiplied or divided, by a sign or in words, are a product or a quotient.
       {"area = length x width, 3.20 ± 0.02 and 1.50 ± 0.01, independent, uncertainty of the area",
        "uncertainty_product_quotient", {{"a", "3.20"}, {"ua", "0.02"}, {"b", "1.50"}, {"ub", "0.01"}}},

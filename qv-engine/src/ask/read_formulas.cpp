@@ -156,9 +156,9 @@ void ReadingSteps::correlation_of_two_values() {
   });
   if (matrix == p_.inputs.end()) return;
   if (!lists_hold_two_values()) return;
-  // "the correlation between x1 and x2 is 0.5": the correlation named a few words before its value, with no
-  // other value between.
-  constexpr std::size_t kReach = 7;
+  // "the correlation between x1 and x2 is 0.5", "r(t_a, t_b) = 0.6": the correlation named a few words before its
+  // value, with no other value between.
+  constexpr std::size_t kReach = 8;
   std::optional<std::size_t> stated;
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (t_[k].kind != TokenKind::Number || consumed_[k] || is_percent(k) || !(std::fabs(t_[k].value) < 1.0)) continue;
