@@ -172,6 +172,12 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Three hypotheses H1, H2 and H3 have priors 0.5, 0.3 and 0.2, and the data have likelihoods 0.1, 0.4 and "
        "0.6 under them. What is the number of the most probable hypothesis?",
        "discrete_bayes_posterior", "map_hypothesis"},
+      // Priors and likelihoods told as lists are read by the capabilities of a partition's chances, whatever the
+      // parts are called; one that leaves several stated values unplaced reads another question.
+      {"We weigh three demand regimes, slack, normal and tight, with prior weights 0.6, 0.3 and 0.1. This month's "
+       "order book has likelihood 0.2, 0.5 and 0.9 under those regimes. What are the updated probabilities of each "
+       "regime?",
+       "discrete_bayes_posterior", "posterior"},
       // A log kept ("the error-log pattern") is no logarithm: plain likelihoods, no log evidences.
       {"Three suspects for the outage: the cache, the router or the disk, with priors 0.5, 0.3 and 0.2. The "
        "error-log pattern we see has likelihood 0.6 under the cache, 0.3 under the router and 0.1 under the disk. "

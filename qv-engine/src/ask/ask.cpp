@@ -460,6 +460,20 @@ bool tells_shares_of_groups(const Tokens& tokens) {
   return shares >= 3 && of_groups >= 1;
 }
 
+// "prior weights 0.3, 0.5 and 0.2 … likelihood 0.1, 0.3 and 0.6 under those three scenarios": chances of several
+// parts told as priors, and the evidence's chance under each.
+bool tells_priors_and_likelihoods(const Tokens& tokens) {
+  constexpr std::size_t kChancesOfTwoParts = 4;
+  const auto says = [&](Lex words) {
+    return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {
+      return lex(words).contains(t.text) || (t.text.ends_with('s') && lex(words).contains(t.text.substr(0, t.text.size() - 1)));
+    });
+  };
+  const auto chance = [](const Token& t) { return t.kind == TokenKind::Number && t.value >= 0.0 && t.value <= 1.0; };
+  return says(Lex::prior_words) && says(Lex::likelihood_meanings) &&
+         static_cast<std::size_t>(std::count_if(tokens.begin(), tokens.end(), chance)) >= kChancesOfTwoParts;
+}
+
 // "19 of 20", "19 mornings out of the last 20": a whole count and a larger whole total told after it.
 bool tells_a_count(const Tokens& tokens) {
   const auto whole = [&](std::size_t k) {
@@ -548,7 +562,9 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
       if (!read && p) read_candidate(*p, 0.0f);
     }
   };
-  if (tells_shares_of_groups(tokens) || writes_a_conditional_probability(tokens)) read_too(index.conditional_keys);
+  if (tells_shares_of_groups(tokens) || writes_a_conditional_probability(tokens) ||
+      tells_priors_and_likelihoods(tokens))
+    read_too(index.conditional_keys);
   // A formula written with letters is read by the capabilities that compute a formula, and by those whose names
   // say the kind its signs make ("Uncertainty of a sum …" for "y = x1 - x2").
   if (const std::optional<std::vector<std::string>> kinds = formula_of_letters(tokens)) {

@@ -255,6 +255,7 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                                   (!best.needs.empty() && !best.doubts.empty() && (best.unread > 0 || c.doubts.empty())) ||
                                   best.inputs_said_unknown ||
                                   best.function_unread || (best_misses_the_result && c.target_outright) ||
+                                  (best.unread >= 2 && c.unread == 0 && c.doubts.empty()) ||
                                   (best.operation_unsaid && !c.operation_unsaid);
   if (best.key == c.key || best.score < kAlikeScoreRatio * c.score || best_reads_another)
     return answer_reading(model, c, "reader", json::Value::array());
