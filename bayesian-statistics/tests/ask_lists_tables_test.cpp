@@ -900,7 +900,9 @@ TEST(AskListsTables, SignalChancesToldStateByState) {
        "chance it's worn is 0.25. A vibration check beeps with probability 0.7 if worn and 0.2 if sound, and stays "
        "silent with probability 0.3 if worn and 0.8 if sound. What's the check worth in expected value?",
        "expected_value_of_sample_information",
-       {{"payoffs", "[[-40, -40], [-150, 0]]"}, {"priors", "[0.25, 0.75]"}, {"likelihoods", "[[0.7, 0.2], [0.3, 0.8]]"}}},
+       {{"payoffs", "[[-40, -40], [-150, 0]]"},
+        {"priors", "[0.25, 0.75]"},
+        {"likelihoods", "[[0.7, 0.2], [0.3, 0.8]]"}}},
       // States named by the labels of a table written in brackets; asked as the expected value of the test's
       // information.
       {"Payoffs [[90, -30], [0, 0]] (rows stock / skip, columns hit / flop), prior 0.4 hit and 0.6 flop. A focus "

@@ -466,7 +466,8 @@ bool tells_priors_and_likelihoods(const Tokens& tokens) {
   constexpr std::size_t kChancesOfTwoParts = 4;
   const auto says = [&](Lex words) {
     return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {
-      return lex(words).contains(t.text) || (t.text.ends_with('s') && lex(words).contains(t.text.substr(0, t.text.size() - 1)));
+      const bool plural = t.text.ends_with('s') && lex(words).contains(t.text.substr(0, t.text.size() - 1));
+      return lex(words).contains(t.text) || plural;
     });
   };
   const auto chance = [](const Token& t) { return t.kind == TokenKind::Number && t.value >= 0.0 && t.value <= 1.0; };
@@ -571,7 +572,9 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     read_too(index.formula_keys);
     for (const Procedure& p : model.procedures) {
       const std::vector<std::string> name = text_words(p.name);
-      const auto named = [&](const std::string& kind) { return std::find(name.begin(), name.end(), kind) != name.end(); };
+      const auto named = [&](const std::string& kind) {
+        return std::find(name.begin(), name.end(), kind) != name.end();
+      };
       if (std::any_of(kinds->begin(), kinds->end(), named)) read_too({p.key});
     }
   }

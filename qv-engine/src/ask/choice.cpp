@@ -252,7 +252,8 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   // and one named after an operation the question never says ("the product") beside a complete one that is not.
   const bool best_misses_the_result = !best.target || (best.doubts.size() == 1 && best.target_unsaid);
   const bool best_reads_another = (!names_its_target(best) && (best.unread > 0 || !best.needs.empty())) ||
-                                  (!best.needs.empty() && !best.doubts.empty() && (best.unread > 0 || c.doubts.empty())) ||
+                                  (!best.needs.empty() && !best.doubts.empty() &&
+                                   (best.unread > 0 || c.doubts.empty())) ||
                                   best.inputs_said_unknown ||
                                   best.function_unread || (best_misses_the_result && c.target_outright) ||
                                   (best.unread >= 2 && c.unread == 0 && c.doubts.empty()) ||

@@ -33,7 +33,8 @@ void NotationSteps::signal_likelihoods_term_by_term() {
   if (!writes("p")) return;
   std::optional<std::size_t> matrix;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j)
-    if (p_.inputs[j].type == "matrix" && free(j) && text_holds_all(p_.inputs[j].meaning, Lex::signal_likelihood_meaning))
+    if (p_.inputs[j].type == "matrix" && free(j) &&
+        text_holds_all(p_.inputs[j].meaning, Lex::signal_likelihood_meaning))
       matrix = j;
   if (!matrix) return;
   std::vector<Term> terms;

@@ -18,7 +18,8 @@ bool ReadingSteps::denies_a_state_after(std::size_t k) const {
 
 // The state whose key word follows the chance at `k` within a few words of its clause: "0.3 when it's weak",
 // "80% of the time when there is oil".
-std::optional<std::size_t> ReadingSteps::state_said_after(std::size_t k, const std::vector<std::string>& state_keys) const {
+std::optional<std::size_t> ReadingSteps::state_said_after(std::size_t k,
+                                                          const std::vector<std::string>& state_keys) const {
   constexpr std::size_t kNear = 9;
   for (std::size_t j = stated_end(k) + 1; j < t_.size() && j <= k + kNear && !ends_sentence(t_[j]); ++j) {
     if (t_[j].kind == TokenKind::Number) return std::nullopt;
