@@ -42,6 +42,7 @@ void ReadingSteps::asked_words_against_capability() {
   const WordSet name = distinctive_word_set(p_.name);
   const bool gives_a_bayes_factor = std::any_of(p_.outputs.begin(), p_.outputs.end(), asked::is_bayes_factor);
   const std::vector<std::string>& head = asked_.head;
+  const std::size_t asked_from = question_span(t_).first;
   for (std::size_t k = 0; k < head.size(); ++k) {
     const std::string& w = head[k];
     // "MAP θ̂": a letter asked with an estimate's hat is the letter, which the capability estimates.
@@ -96,7 +97,6 @@ void ReadingSteps::asked_words_against_capability() {
     if (names_one_of_the_hypotheses(s)) continue;
     // "D7 retention by channel is 18%, 9% and 12%. What's overall D7 retention?": a short name the story gives a
     // thing, before a noun of it, is the question's own name.
-    const std::size_t asked_from = question_span(t_).first;
     const auto names_a_thing_in_the_story = [&](std::size_t j) {
       return j + 1 < asked_from && t_[j].kind == TokenKind::Word && spell_symbol(t_[j].text) == s &&
              t_[j + 1].kind == TokenKind::Word && !is_stop_word(t_[j + 1].text);
