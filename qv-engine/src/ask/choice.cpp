@@ -243,17 +243,16 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                                          "): choose one."));
   }
   // A better-scoring reading that finds no asked result among its own and leaves a stated value unplaced or a
-  // required input empty, that leaves both with a doubt besides (or a required input empty with a doubt, where the
-  // complete one has none: "y = x1 - x2" of a product of powers), that takes inputs the question says are unknown
-  // ("no idea how likely each scenario is"), or that cannot read the function the question writes, is about another
-  // question than the complete one, which places every value and gives the asked result.
+  // required input empty, that leaves both with a doubt besides, that leaves several stated values unplaced beside a
+  // complete reading without doubts, that takes inputs the question says are unknown ("no idea how likely each
+  // scenario is"), or that cannot read the function the question writes ("y = x1 - x2" of a product of powers), is
+  // about another question than the complete one, which places every value and gives the asked result.
   // So is one that finds no result asked, or whose one doubt is that its result is of a kind the question does not
   // say, where the complete one gives the result the question asks outright ("which supplier most likely made it?"),
   // and one named after an operation the question never says ("the product") beside a complete one that is not.
   const bool best_misses_the_result = !best.target || (best.doubts.size() == 1 && best.target_unsaid);
   const bool best_reads_another = (!names_its_target(best) && (best.unread > 0 || !best.needs.empty())) ||
-                                  (!best.needs.empty() && !best.doubts.empty() &&
-                                   (best.unread > 0 || c.doubts.empty())) ||
+                                  (!best.needs.empty() && best.unread > 0 && !best.doubts.empty()) ||
                                   best.inputs_said_unknown ||
                                   best.function_unread || (best_misses_the_result && c.target_outright) ||
                                   (best.unread >= 2 && c.unread == 0 && c.doubts.empty()) ||

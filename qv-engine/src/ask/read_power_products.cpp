@@ -66,7 +66,11 @@ void ReadingSteps::power_law_product() {
     assign(exponents->symbol, std::move(product->exponents));
     return;
   }
-  if (writes_a_sum()) doubt("the question writes a sum of its values, which is no product of their powers");
+  // The sum written is a function this reading cannot read: a complete reading of the sum is what the question means.
+  if (writes_a_sum()) {
+    r_.function_unread = true;
+    doubt("the question writes a sum of its values, which is no product of their powers");
+  }
 }
 
 // "BMI = W·H⁻²": a product that raises a value to a power other than one is no plain product or quotient of the
