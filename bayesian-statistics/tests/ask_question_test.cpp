@@ -645,6 +645,11 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       {"What is the inverse-variance weighted mean of 50.2 g, 49.8 g and 50.1 g with standard uncertainties 0.1 g, "
        "0.2 g and 0.1 g?",
        "inverse_variance_weighted_mean", R"({"values":[50.2,49.8,50.1],"uncertainties":[0.1,0.2,0.1]})"},
+      // A unit written once, after the first value, is every value's.
+      {"Four balances gave 12.41 g ± 0.02, 12.45 ± 0.04, 12.39 ± 0.03 and 12.43 ± 0.02. What is the inverse-variance "
+       "weighted mean?",
+       "inverse_variance_weighted_mean",
+       R"({"values":[12.41,12.45,12.39,12.43],"uncertainties":[0.02,0.04,0.03,0.02]})"},
       // A word after each number of a run names its category, not the list.
       {"Under a Dirichlet(1, 1, 1) prior, what is the posterior mean of each colour's share after 12 red, 7 green "
        "and 1 blue?",

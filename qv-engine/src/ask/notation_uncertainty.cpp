@@ -554,9 +554,14 @@ void NotationSteps::uncertainty_pairs() {
         const std::optional<UnitReading> unit = read_unit_after(t_, pair.value);
         return unit ? unit->unit_text : std::string();
       };
-      const std::string first_unit = unit_of(run.front());
-      const bool mixed = std::any_of(run.begin(), run.end(),
-                                     [&](const StatedPair& pair) { return unit_of(pair) != first_unit; });
+      // "101.2 nm ± 0.4, 100.6 ± 0.3 and 101.0 ± 0.5": a unit written once is every value's.
+      std::string first_unit;
+      for (const StatedPair& pair : run)
+        if (first_unit.empty()) first_unit = unit_of(pair);
+      const bool mixed = std::any_of(run.begin(), run.end(), [&](const StatedPair& pair) {
+        const std::string unit = unit_of(pair);
+        return !unit.empty() && unit != first_unit;
+      });
       if (mixed && !takes_exponents()) return;
       json::Value values = json::Value::array(), uncertainties = json::Value::array();
       for (const StatedPair& pair : run) {
