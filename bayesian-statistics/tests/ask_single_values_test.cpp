@@ -26,6 +26,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "weighs more than 70 g?",
        "normal_posterior_predictive",
        R"({"prior_mean":60.0,"prior_sd":5.0,"sigma":6.0,"sample_mean":63.0,"n":20,"threshold":70.0})", "SOLVED"},
+      // The mean said with the count ("n = 9 with mean 51"), beside a prior mean.
+      {"prior mean 50, prior sd 4, sigma 10 known, n = 9 with mean 51. chance the next one comes in above 60?",
+       "normal_posterior_predictive",
+       R"({"prior_mean":50.0,"prior_sd":4.0,"sigma":10.0,"sample_mean":51.0,"n":9,"threshold":60.0})", "SOLVED"},
       // A value written as a call's value is the quantity the call names: "P(H1)" is a probability, no factor.
       {"BF10 = 0.4, P(H1) = 0.6. P(H0 | y) = ?", "posterior_from_bayes_factor",
        R"({"bayes_factor":0.4,"prior":0.6})", "SOLVED"},

@@ -257,6 +257,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(low_extremes, Words)                    \
   X(magnitude_nouns, Words)                 \
   X(mean_names_in_words, Words)             \
+  X(mean_nouns, Words)                      \
   X(measure_adjectives, Pairs)              \
   X(measured_quantity_words, Words)         \
   X(money_multipliers, Numbers)             \

@@ -671,12 +671,17 @@ void NotationSteps::counted_average(std::size_t mean) {
     if (is_symbol(t_, k + 1, "%") || t_[k + 1].kind != TokenKind::Word) continue;
     // "a class of 25 averaged 66": the count stands after what it counts.
     const bool counts_what_is_before = k > 0 && t_[k - 1].text == "of" && averaging.contains(t_[k + 1].text);
-    if (!counts_what_is_before && is_stop_word(t_[k + 1].text)) continue;
+    // "n = 6 with mean 3.04", "12 bolts with an average of 412": the mean said with the count.
+    const std::size_t with = is_word(t_, k + 1, "with") ? k + 1 : is_word(t_, k + 2, "with") ? k + 2 : 0;
+    const std::size_t noun = with + 1 + (with && is_word_in(t_, with + 1, Lex::indefinite_articles) ? 1 : 0);
+    const bool with_its_mean = with && is_word_in(t_, noun, Lex::mean_nouns);
+    if (!counts_what_is_before && !with_its_mean && is_stop_word(t_[k + 1].text)) continue;
     std::size_t verb = k + 1;
-    while (verb < t_.size() && verb <= k + 1 + kWordsBetween && t_[verb].kind == TokenKind::Word &&
+    while (!with_its_mean && verb < t_.size() && verb <= k + 1 + kWordsBetween && t_[verb].kind == TokenKind::Word &&
            !averaging.contains(t_[verb].text))
       ++verb;
-    if (verb + 1 >= t_.size() || !averaging.contains(t_[verb].text)) continue;
+    if (with_its_mean) verb = is_word(t_, noun + 1, "of") ? noun + 1 : noun;
+    if (verb + 1 >= t_.size() || (!with_its_mean && !averaging.contains(t_[verb].text))) continue;
     const std::size_t value = verb + 1;
     if (t_[value].kind != TokenKind::Number || used_[value] || !ends_its_phrase(t_, value)) continue;
     give(*size, number_for(p_.inputs[*size], count.value));
