@@ -82,6 +82,9 @@ struct CapabilityIndex {
   // The procedures whose name writes the formula they compute ("y = k x1^p1 x2^p2 ..."): the ones a question that
   // writes a formula of letters may be for, whatever its words.
   std::vector<std::string> formula_keys;
+  // For each kind of formula a written sign makes ("sum", "product"), the procedures whose names say it: the ones a
+  // formula of letters written with that sign may be for.
+  std::unordered_map<std::string, std::vector<std::string>> formula_kind_keys;
   // The procedures that take a table of payoffs or losses, one row per action: the ones a story of what each
   // action earns or loses may be for, whatever its words.
   std::vector<std::string> decision_keys;

@@ -570,13 +570,9 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   // say the kind its signs make ("Uncertainty of a sum …" for "y = x1 - x2").
   if (const std::optional<std::vector<std::string>> kinds = formula_of_letters(tokens)) {
     read_too(index.formula_keys);
-    for (const Procedure& p : model.procedures) {
-      const std::vector<std::string> name = text_words(p.name);
-      const auto named = [&](const std::string& kind) {
-        return std::find(name.begin(), name.end(), kind) != name.end();
-      };
-      if (std::any_of(kinds->begin(), kinds->end(), named)) read_too({p.key});
-    }
+    for (const std::string& kind : *kinds)
+      if (const auto named = index.formula_kind_keys.find(kind); named != index.formula_kind_keys.end())
+        read_too(named->second);
   }
   // What each action earns or loses, told as a story, is read by the capabilities that take a decision table.
   if (tells_payoffs(tokens)) read_too(index.decision_keys);

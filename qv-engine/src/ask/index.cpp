@@ -259,6 +259,12 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     if (std::count_if(p.inputs.begin(), p.inputs.end(), conditional) >= 2 || of_a_partition)
       index.conditional_keys.push_back(p.key);
     if (p.name.find(" = ") != std::string::npos) index.formula_keys.push_back(p.key);
+    const std::vector<std::string> name = text_words(p.name);
+    for (const auto& [sign, kind] : lex(Lex::formula_sign_kinds).pairs()) {
+      std::vector<std::string>& keys = index.formula_kind_keys[std::string(kind)];
+      const bool says_kind = std::find(name.begin(), name.end(), kind) != name.end();
+      if (says_kind && std::find(keys.begin(), keys.end(), p.key) == keys.end()) keys.push_back(p.key);
+    }
     const auto table_of_actions = [](const ProcedureInput& in) {
       // The meaning may write the table's layout in brackets: "[[action 1 in state 1, in state 2], …]".
       const auto names = [&](const std::string& noun) { return in.meaning.find(noun) != std::string::npos; };
