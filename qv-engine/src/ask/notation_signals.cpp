@@ -2,9 +2,9 @@
 // P(negative | infected) = 0.1, P(negative | clean) = 0.9", the likelihood matrix of a capability that values a
 // test before a decision.
 #include <algorithm>
-#include <cmath>
 
 #include "ask/notation_steps.hpp"
+#include "qv/ask_values.hpp"
 
 namespace qv::notation {
 
@@ -75,10 +75,8 @@ void NotationSteps::signal_likelihoods_term_by_term() {
     grid[row][column] = *term.value;
   }
   if (signals.size() == 1) {
-    // What is left, rounded as the told chance is written: 1 - 0.9 is 0.1, not 0.09999999999999998.
-    constexpr double kDigits = 1e12;
     std::vector<std::optional<double>> other;
-    for (const std::optional<double>& x : grid.front()) other.emplace_back(std::round((1.0 - *x) * kDigits) / kDigits);
+    for (const std::optional<double>& x : grid.front()) other.emplace_back(share_left(*x));
     grid.push_back(std::move(other));
   }
   json::Value likelihoods = json::Value::array();

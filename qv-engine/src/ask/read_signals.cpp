@@ -2,6 +2,7 @@
 // is strong and 0.3 when it's weak, otherwise unfavourable".
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
+#include "qv/ask_values.hpp"
 
 namespace qv::reader {
 
@@ -94,9 +95,7 @@ bool ReadingSteps::signal_chances_by_state(const ProcedureInput& table, const st
       json::Value signal = json::Value::array(), other = json::Value::array();
       for (const std::optional<std::size_t>& k : told) {
         signal.push_back(json::Value::number(probability_at(*k)));
-        // What is left, rounded as the told chance is written: 1 - 0.8 is 0.2, not 0.19999999999999996.
-        constexpr double kDigits = 1e12;
-        other.push_back(json::Value::number(std::round((1.0 - probability_at(*k)) * kDigits) / kDigits));
+        other.push_back(json::Value::number(share_left(probability_at(*k))));
       }
       json::Value likelihoods = json::Value::array();
       likelihoods.push_back(std::move(signal));
