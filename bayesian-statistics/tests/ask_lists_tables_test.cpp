@@ -632,6 +632,12 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "loses 20 and the small one makes 5. What is the expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[50, -20], [25, 5]]"}, {"probabilities", "[0.6, 0.4]"}}},
+      // What a payoff is paid in ("in scrap") says nothing of the table.
+      {"If the chamber is bad, requalifying costs us 8000 and running on costs 30000 in scrap. If it's fine, "
+       "requalifying still costs 8000 and running on costs 0. At what probability that the chamber is bad do the "
+       "two choices come out even?",
+       "break_even_probability",
+       {{"payoffs", "[[-8000, -8000], [-30000, 0]]"}}},
       // Who gets a payoff ("to the orchard") says nothing of the table; a remark in brackets in the story asks for
       // nothing, though it says a word of an operation ("product").
       {"If pests come, spraying is worth 800 to the orchard and not spraying 100. If they don't, spraying is worth "
@@ -740,6 +746,11 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "demand has probability 0.45. What's the most we should pay for a perfect demand forecast?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[80, -20], [30, 20]]"}, {"probabilities", "[0.45, 0.55]"}}},
+      // Each state's chance in brackets after it, among a few words of its own.
+      {"We're deciding whether to ramp the new slurry. Either it works (we think 0.6 likely) or it doesn't (0.4). "
+       "Ramping makes +400k if it works and -300k if it doesn't; staying put is 0 either way. What is the EVPI?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[400000, -300000], [0, 0]]"}, {"probabilities", "[0.6, 0.4]"}}},
       // A number that counts the states, with a word of its own before their noun, is no row's value.
       {"Plan A pays 120, 40 or -60 and plan B pays 50, 50 or 10 across three demand states that have probabilities "
        "0.2, 0.5 and 0.3. Which plan has the higher expected payoff?",

@@ -57,7 +57,6 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(being_verbs, Words)                     \
   X(belief_adjectives, Words)               \
   X(below_words, Words)                     \
-  X(beneficiary_openers, Words)             \
   X(better_choice_marks, Words)             \
   X(better_end_words, Words)                \
   X(better_when_high, Words)                \
@@ -331,6 +330,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(parameter_words, Words)                 \
   X(part_whole_links, Words)                \
   X(past_tense_verbs, Words)                \
+  X(payoff_aside_openers, Words)            \
   X(payoff_joiners, Words)                  \
   X(payoff_nouns, Words)                    \
   X(payoff_table_meaning, Words)            \

@@ -132,7 +132,7 @@ void ReadingSteps::payoffs_by_stated_states() {
         action.clear();
         loss = false;
         // "… holding yields 60 (in $ thousands).": a remark in brackets with no value says nothing of the table.
-        j = after_beneficiary(after_value_unit(notation::after_a_remark(t_, j + 1))) - 1;
+        j = after_payoff_aside(after_value_unit(notation::after_a_remark(t_, j + 1))) - 1;
         // "stocking up loses 2000 while not stocking up still earns 1000": items joined as payoffs are.
         const bool parted = j + 1 < t_.size() && (ends_clause(j + 1) || t_[j + 1].raw == "," ||
                                                   notation::is_word_in(t_, j + 1, Lex::payoff_joiners));
@@ -209,11 +209,12 @@ void ReadingSteps::payoffs_by_stated_states() {
   if (chances_told && is_assigned(*table)) chances_told_with_the_states(chances);
 }
 
-// "worth 5000 to the farm and …", "earns 300 for us;": the token after a short phrase at `at` saying who gets a
-// payoff, up to the joiner, comma or end of clause after it; `at` itself when none stands there.
-std::size_t ReadingSteps::after_beneficiary(std::size_t at) const {
+// "worth 5000 to the farm and …", "earns 300 for us;", "costs 30000 in scrap.": the token after a short phrase at
+// `at` saying who gets a payoff or what it is paid in, up to the joiner, comma or end of clause after it; `at` itself
+// when none stands there.
+std::size_t ReadingSteps::after_payoff_aside(std::size_t at) const {
   constexpr std::size_t kLongest = 3;  // "to the whole farm"
-  if (!notation::is_word_in(t_, at, Lex::beneficiary_openers)) return at;
+  if (!notation::is_word_in(t_, at, Lex::payoff_aside_openers)) return at;
   for (std::size_t k = at + 1; k < t_.size() && k <= at + kLongest + 1; ++k) {
     const bool parts = t_[k].raw == "," || t_[k].raw == ";" || ends_sentence(t_[k]) ||
                        notation::is_word_in(t_, k, Lex::payoff_joiners);
@@ -265,8 +266,23 @@ void ReadingSteps::chances_told_with_the_states(const std::vector<std::optional<
   assign(chances->symbol, std::move(values));
 }
 
-// "| | recession (0.2) | normal (0.5) | boom (0.3) |": a chance in brackets after each state's name, as many as
-// the placed table has columns and adding up to one, gives the states' probabilities in the columns' order.
+// "(0.2)", "(we think 0.6 likely)": the one number a bracket opening at `at` holds among a few words, and the
+// closing bracket's token.
+std::optional<std::pair<std::size_t, std::size_t>> ReadingSteps::number_in_brackets(std::size_t at) const {
+  constexpr std::size_t kLongest = 6;
+  if (at >= t_.size() || t_[at].raw != "(") return std::nullopt;
+  std::optional<std::size_t> number;
+  for (std::size_t b = at + 1; b < t_.size() && b <= at + kLongest; ++b) {
+    if (t_[b].raw == ")") return number ? std::optional(std::pair{*number, b}) : std::nullopt;
+    if (t_[b].kind == TokenKind::Number && !number) number = b;
+    else if (t_[b].kind != TokenKind::Word && !(number && b == *number + 1 && t_[b].raw == "%")) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// "| | recession (0.2) | normal (0.5) | boom (0.3) |", "Either it works (we think 0.6 likely) or it doesn't (0.4)": a
+// chance in brackets after each state's name, as many as the placed table has columns and adding up to one, gives
+// the states' probabilities in the columns' order.
 void ReadingSteps::chances_in_brackets_after_the_states(const ProcedureInput& chances) {
   if (!text_holds_all(chances.meaning, Lex::state_probabilities_meaning)) return;
   const ProcedureInput* table = payoff_table();
@@ -276,13 +292,10 @@ void ReadingSteps::chances_in_brackets_after_the_states(const ProcedureInput& ch
   if (!rows || !rows->is_array() || rows->items().empty() || !rows->items().front().is_array()) return;
   const std::size_t states = rows->items().front().items().size();
   std::vector<std::size_t> told;
-  for (std::size_t k = 1; k + 2 < t_.size() && told.size() < states; ++k) {
-    const bool percent = is_percent(k);
-    const std::size_t close = percent ? k + 2 : k + 1;
-    const bool after_a_state = t_[k - 1].raw == "(" && k >= 2 && t_[k - 2].kind == TokenKind::Word;
-    if (consumed_[k] || t_[k].kind != TokenKind::Number || !after_a_state || close >= t_.size() ||
-        t_[close].raw != ")")
-      continue;
+  for (std::size_t b = 1; b + 2 < t_.size() && told.size() < states; ++b) {
+    const std::optional<std::pair<std::size_t, std::size_t>> bracket = number_in_brackets(b);
+    if (!bracket || t_[b - 1].kind != TokenKind::Word || consumed_[bracket->first]) continue;
+    const std::size_t k = bracket->first;
     // The chances are told together, before any sentence ends.
     if (!told.empty() && std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(told.back()),
                                      t_.begin() + static_cast<std::ptrdiff_t>(k), ends_sentence))

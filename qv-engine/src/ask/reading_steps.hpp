@@ -280,9 +280,10 @@ class ReadingSteps {
                                                           bool from_end = false);
   bool says_told_key(std::size_t k, const std::string& key) const;
   std::optional<std::vector<std::string>> states_listed_before(std::size_t first, std::size_t count) const;
-  std::size_t after_beneficiary(std::size_t at) const;
+  std::size_t after_payoff_aside(std::size_t at) const;
   std::size_t after_value_unit(std::size_t at) const;
   std::optional<std::pair<std::size_t, std::size_t>> chance_in_brackets(std::size_t at) const;
+  std::optional<std::pair<std::size_t, std::size_t>> number_in_brackets(std::size_t at) const;
   void chances_told_with_the_states(const std::vector<std::optional<std::size_t>>& told);
   void chances_in_brackets_after_the_states(const ProcedureInput& chances);
   bool states_named_in_column_order(const std::vector<std::string>& state_keys,
