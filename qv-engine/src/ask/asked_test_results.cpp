@@ -197,7 +197,7 @@ bool verdict_said_of_a_thing(const Tokens& tokens, std::size_t i) {
 // healthy?" asks "P(no condition | negative)", "...; how likely is it that he has it?" one minus that. A question
 // that says neither asks for the condition's presence.
 std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p, const Tokens& tokens,
-                                                              const ProcedureOutput* chosen) {
+                                                              const ProcedureOutput* chosen, bool named_outright) {
   // A question that names no result asks about the capability's main one.
   if (!chosen) chosen = primary_of(p);
   if (!chosen) return std::nullopt;
@@ -226,6 +226,7 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
         std::any_of(results.begin(), results.end(), [&](const std::string& r) { return own.contains(r); });
     const bool described = (flagged || cleared) && verdict_said_of_a_thing(tokens, i);
     if (!about_a_result || !(reported || described || opened_as_given(tokens, i, Lex::given_openers))) continue;
+    if (named_outright && i < asked_from && !reported) continue;
     const ProcedureOutput* given_it = nullptr;
     bool of_absence = false;
     for (const ProcedureOutput& out : p.outputs)

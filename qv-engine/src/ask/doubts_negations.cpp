@@ -317,7 +317,7 @@ bool denies_a_verdict_the_result_is_given(const Procedure& p, const Reading& r, 
       !asked::verdict_denied(tokens, verdict))
     return false;
   // Read as a question that names no result, which the verdict given picks one for.
-  const std::optional<const ProcedureOutput*> given = asked::output_for_result_given(p, tokens, nullptr);
+  const std::optional<const ProcedureOutput*> given = asked::output_for_result_given(p, tokens, nullptr, false);
   return given && *given && (*given)->symbol == *r.target;
 }
 
