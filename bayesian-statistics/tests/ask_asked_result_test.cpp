@@ -38,6 +38,8 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
        "log_marginal_likelihood"},
       {"Counts n = (3, 5, 2) and a Dirichlet prior α = (1, 1, 1): what is P(n | α)?",
        "dirichlet_multinomial_evidence", "probability"},
+      {"Dirichlet(1, 1, 1, 1) prior over four channels, counts n = (5, 2, 0, 3). log P(counts | α)?",
+       "dirichlet_multinomial_evidence", "log_probability"},
       // The probability of a hypothesis given the data is the posterior probability of it.
       {"We saw 14 heads in 20 tosses. Testing p0 = 0.5 against a Beta(1, 1) alternative with prior odds 1, what "
        "is P(H1 | data)?",
@@ -701,6 +703,11 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
        "diagnostic_test_predictive_values", "false_omission_rate"},
       {"Our fraud screen has sensitivity 0.88 and specificity 0.97, and the base rate of fraud is 1%. If the screen "
        "doesn't flag an order, how likely is the order to be legit?",
+       "diagnostic_test_predictive_values", "npv"},
+      // A verdict said of the things a stated value is about ("among alerts") gives no result to a question that
+      // names its result.
+      {"transient classifer: sensitivty 0.85, specifity 0.9, prevalance of real transients among alerts 0.1. whats "
+       "the NPV",
        "diagnostic_test_predictive_values", "npv"},
       // After a negative result, a question that says neither the condition nor its absence is not answered.
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests negative, what is the chance of "

@@ -285,11 +285,14 @@ void ReadingSteps::asked_quantity() {
   if (!notation_asked_) notation_asked_ = probability_of_a_named_result();
   if (!notation_asked_) notation_asked_ = update_of_the_stated_prior();
   if (notation_asks_another_result_) return doubt("the question does not name a result this capability gives");
-  // An output asked in probability notation is named exactly: no word of the asked phrase needs checking.
+  // An output asked in probability notation is named exactly: no word of the asked phrase needs checking. A
+  // logarithm written before the notation ("log P(counts | α)") asks for the result that is its logarithm.
   if (notation_asked_) {
     r_.target = notation_asked_;
     r_.target_named = true;
     r_.target_outright = true;
+    const std::optional<const ProcedureOutput*> logarithm = asked::output_for_logarithm(p_, t_, target_output());
+    if (logarithm && *logarithm) r_.target = (*logarithm)->symbol;
     return;
   }
   const AskedOutput asked = find_asked_output(p_, t_);
