@@ -226,7 +226,7 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
         std::any_of(results.begin(), results.end(), [&](const std::string& r) { return own.contains(r); });
     const bool described = (flagged || cleared) && verdict_said_of_a_thing(tokens, i);
     if (!about_a_result || !(reported || described || opened_as_given(tokens, i, Lex::given_openers))) continue;
-    if (named_outright && i < asked_from && !reported) continue;
+    if (named_outright && i < sentence_start(tokens, asked_from) && !reported) continue;
     const ProcedureOutput* given_it = nullptr;
     bool of_absence = false;
     for (const ProcedureOutput& out : p.outputs)
