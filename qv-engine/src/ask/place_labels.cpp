@@ -328,4 +328,34 @@ bool ReadingSteps::meaning_says_any(const ProcedureInput& in, Lex table) {
   });
 }
 
+// "lots from etcher 3 … did it come from etcher 3?", "MAPQ below 20 … given MAPQ < 20": a whole number said again
+// after the same word, or on the same side of a threshold, names a thing or bounds an event the story speaks of.
+bool ReadingSteps::named_again(std::size_t k) const {
+  if (k == 0 || t_[k].kind != TokenKind::Number || !notation::is_whole(t_[k].value) || is_percent(k)) return false;
+  const auto side_before = [&](std::size_t j) {
+    const std::size_t word = j >= 2 && t_[j - 1].text == "than" ? j - 2 : j - 1;
+    const std::string& w = t_[word].kind == TokenKind::Symbol ? t_[word].raw : t_[word].text;
+    if (w == "<" || w == "≤" || lex(Lex::below_words).contains(w)) return -1;
+    if (w == ">" || w == "≥" || lex(Lex::above_words).contains(w)) return 1;
+    return 0;
+  };
+  // A word an input goes by ("n 20 … n 20"), a verb ("costs 500 … costs 500", "got 2 successes … got 2 …") or a
+  // small word tells no thing's name.
+  const auto a_name = [&](std::size_t j) {
+    const std::string& w = t_[j - 1].text;
+    return t_[j - 1].kind == TokenKind::Word && !is_stop_word(w) && !lex(Lex::being_verbs).contains(w) &&
+           !is_payoff_verb(w) && !lex(Lex::past_tense_verbs).contains(w) && !lex(Lex::finding_verbs).contains(w) &&
+           !index_.symbols.contains(spell_symbol(w));
+  };
+  // A name ends its phrase somewhere ("from etcher 3."); a count goes on to the things it counts.
+  const auto ends_a_phrase = [&](std::size_t j) { return j + 1 == t_.size() || t_[j + 1].kind != TokenKind::Word; };
+  const int side = side_before(k);
+  for (std::size_t j = 1; j < t_.size(); ++j) {
+    if (j == k || t_[j].kind != TokenKind::Number || t_[j].value != t_[k].value || is_percent(j)) continue;
+    const bool same_name = a_name(k) && t_[j - 1].text == t_[k - 1].text && (ends_a_phrase(j) || ends_a_phrase(k));
+    if (side != 0 ? side_before(j) == side : same_name) return true;
+  }
+  return false;
+}
+
 }  // namespace qv::reader

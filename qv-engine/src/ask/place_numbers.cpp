@@ -288,7 +288,8 @@ void ReadingSteps::numbers() {
     const std::size_t k = nums[a].token;
     const bool in_passing = (t_[k].spelled && !told_by_a_verb(k) && !told_for_a_period(k)) || describes_a_thing(k) ||
                             labels_a_thing(k) || counts_what_the_name_counts(k) || counts_labelled_things(k) ||
-                            says_a_value_again(a) || the_next_one(k) || notation::glued_to_a_name(t_, k);
+                            says_a_value_again(a) || the_next_one(k) || notation::glued_to_a_name(t_, k) ||
+                            named_again(k);
     const bool of_a_list = restates_a_list(k) || counts_a_list(nums[a]) || totals_a_list(nums[a]);
     r_.unread += of_a_list || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }

@@ -258,6 +258,7 @@ class ReadingSteps {
 
   // read_group_shares.cpp: Shares told of groups: "3% of laptops are faulty; the test flags 92% of faulty ones and 4% of good ones".
   void group_shares();
+  void chances_with_and_without();
   void group_asked_of(const std::vector<std::string>& condition_words, const std::vector<std::string>& others_words);
   bool event_of_the_asked_group();
 
@@ -401,6 +402,7 @@ class ReadingSteps {
                                        const ProcedureInput& in);
   static bool is_absolute_spread(const ProcedureInput& in);
   bool is_part_of_a_magnitude(std::size_t value_token) const;
+  bool named_again(std::size_t k) const;
   static bool states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in);
   std::vector<std::string> label_before(std::size_t value_token) const;
   bool labelled_variance(std::size_t value_token) const;
