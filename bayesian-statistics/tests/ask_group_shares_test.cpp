@@ -109,6 +109,14 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"About 5% of tiles are cracked. Our scanner flags 90% of cracked tiles and gives a clean result for 96% of "
        "sound ones. What share of flagged tiles are cracked?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.96})", "SOLVED"},
+      // A thing named by its number again ("etcher 3"), and an event's bound said again ("MAPQ below 20 … MAPQ <
+      // 20"), are no values.
+      {"15% of our lots go through etcher 3. Lots from etcher 3 fail the CD check 12% of the time, lots from the "
+       "other etchers 4% of the time. Given a lot failed CD, what's the chance it came from etcher 3?",
+       "bayes_theorem", R"({"p_a":0.15,"p_b_given_a":0.12,"p_b_given_not_a":0.04})", "SOLVED"},
+      {"About 4% of reads come from a contaminant genome. 70% of contaminant reads end up with MAPQ below 20, versus "
+       "10% of genuine reads. Given that a read has MAPQ < 20, what's the chance it's from the contaminant?",
+       "bayes_theorem", R"({"p_a":0.04,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", "SOLVED"},
       // An event that is no test's verdict: P(B|A) and P(B|not A) as told.
       {"10% of the orders are rushed. Late delivery happens for 40% of rushed orders and 5% of the others. Given a "
        "late delivery, what is the posterior probability the order was rushed?",
@@ -118,6 +126,21 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"Roughly one in twenty of our customers is a power user. 70% of power users open the weekly digest, versus "
        "only 25% of everyone else. Given that someone opened it, how likely is it they are NOT a power user?",
        "bayes_theorem", R"({"p_a":0.05,"p_b_given_a":0.7,"p_b_given_not_a":0.25})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// An event's chance told with a clause of the condition and with one denying it ("if he is the source …; if not,
+// …", "0.2 if the host is star-forming and 0.05 if it isn't"); the one other chance is how common the condition is.
+TEST(AskGroupShares, ChancesToldWithAndWithoutTheCondition) {
+  const Case cases[] = {
+      {"Before looking at anything else her chance of being a carrier is 0.5. If she is a carrier, the probability of "
+       "three unaffected sons is 0.125; if she isn't, it is 1. Given her sons, what's her updated probability of "
+       "being a carrier?",
+       "bayes_theorem", R"({"p_a":0.5,"p_b_given_a":0.125,"p_b_given_not_a":1.0})", "SOLVED"},
+      {"We'd put the probability that the host is star-forming at 0.7. A DM excess this large has probability 0.2 if "
+       "the host is star-forming and 0.05 if it isn't. What's the overall probability of seeing such an excess?",
+       "bayes_theorem", R"({"p_a":0.7,"p_b_given_a":0.2,"p_b_given_not_a":0.05})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -460,6 +460,29 @@ bool tells_shares_of_groups(const Tokens& tokens) {
   return shares >= 3 && of_groups >= 1;
 }
 
+// "If he is the source the profiles match with probability 1; if not, …", "… has probability 0.2 if the host is
+// star-forming and 0.05 if it isn't": a clause of what is given and one denying it, among three chances or more,
+// tell an event's chance under a condition and without it.
+bool tells_chances_with_and_without(const Tokens& tokens) {
+  constexpr std::size_t kChancesOfACondition = 3;  // how common it is, and the event's chance with and without it
+  constexpr std::size_t kReach = 3;                // "if not", "if it isn't", "if she isn't"
+  const auto chance = [&](std::size_t k) {
+    const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+    return tokens[k].kind == TokenKind::Number && (percent || (tokens[k].value >= 0 && tokens[k].value <= 1));
+  };
+  std::size_t chances = 0;
+  bool granted = false, denied = false;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    chances += chance(k) ? 1 : 0;
+    if (tokens[k].text != "if") continue;
+    bool denies = false;
+    for (std::size_t j = k + 1; j < tokens.size() && j <= k + kReach && tokens[j].kind == TokenKind::Word; ++j)
+      denies = denies || lex(Lex::other_group_words).contains(without_apostrophes(tokens[j].text));
+    (denies ? denied : granted) = true;
+  }
+  return granted && denied && chances >= kChancesOfACondition;
+}
+
 // "prior weights 0.3, 0.5 and 0.2 … likelihood 0.1, 0.3 and 0.6 under those three scenarios": chances of several
 // parts told as priors, and the evidence's chance under each.
 bool tells_priors_and_likelihoods(const Tokens& tokens) {
@@ -564,7 +587,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     }
   };
   if (tells_shares_of_groups(tokens) || writes_a_conditional_probability(tokens) ||
-      tells_priors_and_likelihoods(tokens))
+      tells_priors_and_likelihoods(tokens) || tells_chances_with_and_without(tokens))
     read_too(index.conditional_keys);
   // A formula written with letters is read by the capabilities that compute a formula, and by those whose names
   // say the kind its signs make ("Uncertainty of a sum …" for "y = x1 - x2").

@@ -566,4 +566,61 @@ void ReadingSteps::group_shares() {
   if (shares[*whole].whole) consumed_[*shares[*whole].whole] = true;
 }
 
+// "If he is the source the profiles match with probability 1; if not, the random match probability is 0.0001",
+// "a DM excess this large has probability 0.2 if the host is star-forming and 0.05 if it isn't": an event's chance
+// told with a clause of the condition, and its chance with a clause denying it, are P(B|A) and P(B|not A); the one
+// other chance the question tells is how common the condition is.
+void ReadingSteps::chances_with_and_without() {
+  std::optional<std::size_t> with, without, common;
+  for (std::size_t i = 0; i < p_.inputs.size(); ++i) {
+    const ProcedureInput& in = p_.inputs[i];
+    if (in.type != "number" || is_assigned(in)) continue;
+    const std::optional<ConditionalRole> role = conditional_role(in.meaning);
+    if (role && (role->verdict || role->event_denied)) return;
+    if (role) (role->condition_denied ? without : with) = i;
+    else if (in.required && states_how_common(in)) common = i;
+  }
+  if (!with || !without) return;
+  constexpr std::size_t kDenialReach = 3;  // "if not", "if it isn't", "if she isn't"
+  const auto chance = [&](std::size_t k) {
+    return t_[k].kind == TokenKind::Number && !consumed_[k] && (is_percent(k) || (t_[k].value >= 0 && t_[k].value <= 1));
+  };
+  const auto ends_part = [&](const Token& t) { return ends_sentence(t) || t.text == "if"; };
+  std::optional<std::size_t> granted, denied;
+  std::vector<std::size_t> denials;
+  for (std::size_t k = 1; k < t_.size(); ++k) {
+    if (t_[k].text != "if") continue;
+    std::vector<std::size_t> denying;
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kDenialReach && t_[j].kind == TokenKind::Word; ++j)
+      if (lex(Lex::other_group_words).contains(without_apostrophes(t_[j].text))) denying.push_back(j);
+    // The chance right before the clause is the one it conditions ("0.2 if …"); otherwise the first one after it.
+    const std::size_t before = t_[k - 1].raw == "%" && k >= 2 ? k - 2 : k - 1;
+    std::optional<std::size_t> told;
+    if (chance(before)) told = before;
+    for (std::size_t j = k + 1; !told && j < t_.size() && !ends_part(t_[j]); ++j)
+      if (t_[j].kind == TokenKind::Number) told = chance(j) ? std::optional(j) : std::nullopt;
+    if (!told) continue;
+    std::optional<std::size_t>& slot = denying.empty() ? granted : denied;
+    if (slot) return;
+    slot = told;
+    denials.insert(denials.end(), denying.begin(), denying.end());
+  }
+  if (!granted || !denied || *granted == *denied) return;
+  // The two are told in one sentence, whose parts a semicolon may part.
+  const auto [from, to] = std::minmax(*granted, *denied);
+  for (std::size_t k = from; k < to; ++k)
+    if (ends_sentence(t_[k]) && t_[k].raw != ";") return;
+  std::vector<std::size_t> others;
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (chance(k) && k != *granted && k != *denied) others.push_back(k);
+  const auto value_at = [&](std::size_t k) { return is_percent(k) ? t_[k].value / 100 : t_[k].value; };
+  assign(p_.inputs[*with].symbol, InputValue{value_at(*granted)});
+  assign(p_.inputs[*without].symbol, InputValue{value_at(*denied)});
+  consumed_[*granted] = consumed_[*denied] = true;
+  r_.negations_read.insert(r_.negations_read.end(), denials.begin(), denials.end());
+  if (!common || others.size() != 1) return;
+  assign(p_.inputs[*common].symbol, InputValue{value_at(others.front())});
+  consumed_[others.front()] = true;
+}
+
 }  // namespace qv::reader

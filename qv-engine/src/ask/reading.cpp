@@ -211,6 +211,7 @@ Reading ReadingSteps::run() {
   correlation_of_two_values();
   const std::vector<std::size_t> failures = stated_failures();
   group_shares();
+  chances_with_and_without();
   favoured_over_other();
   numbers();
   verdict_told_once();
