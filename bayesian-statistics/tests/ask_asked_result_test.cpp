@@ -102,6 +102,18 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "odds_against"},
       {"The posterior for our click-through rate is Beta(45, 955). What's the chance the true CTR is under 5%?",
        "beta_posterior_tail_probability", "prob_below"},
+      // An acronym the question gives a value, writes in a formula or labels a value with is a quantity of its own,
+      // though another capability's result goes by it ("H0"); so is one that names a kind of thing in the story.
+      {"Prior on H0: normal with mean 70 and sd 5. Three new measurements, 68.2, 71.5 and 69.9, each with a known sd "
+       "of 2. What's the posterior sd of H0?",
+       "normal_normal_posterior", "posterior_sd"},
+      {"Distance d = v / H0 with v = 7000 ± 150 km/s and H0 = 70 ± 2 km/s/Mpc, independent errors. What's the "
+       "uncertainty on d?",
+       "uncertainty_product_quotient", "u_quotient"},
+      {"Our score-based LR system gives same-source scores that look normal with mean 4.2 and SD 1.1, and "
+       "different-source scores normal with mean -1.5 and SD 1.8. What is the KL divergence from the same-source "
+       "distribution to the different-source one?",
+       "kl_divergence_normal", "kl_1_to_2"},
       // The expected value a simulation pins down is what its draws estimate; its paths are its draws.
       {"How many simulation paths do I need to pin down the expected loss to within ±$50,000 at 99% if a single "
        "path's loss has a standard deviation of $2.4 million?",

@@ -119,23 +119,35 @@ void ReadingSteps::unmentioned_words() {
     r_.mentions_a_foreign_word = true;
     unaccounted_word("the question asks about " + quoted(w) + ", which this capability does not mention");
   };
-  // "have latent TB … the probability she has latent TB?": an acronym the story tells and the asked sentence
-  // says again is the question's own name for what it is about, unless some capability gives a result by it.
   const std::size_t asked_from = question_span(t_).first;
-  // "our click-through rate is Beta(45, 955) … the chance the true CTR is under 5%": so is one that spells the
-  // initials of the story's words.
+  // "H0 = 70 ± 2", "d = v / H0", "Prior on H0: normal …": an acronym the question gives a value, writes in a
+  // formula or labels a value with names a quantity of its own; "Our score-based LR system gives …": so does one
+  // that names a kind of thing in the story.
+  const std::size_t story_end = sentence_start(t_, asked_from);
+  const auto own_quantity = [&](std::size_t i) {
+    const bool valued = i + 1 < t_.size() && (t_[i + 1].raw == "=" || (i + 1 < story_end && t_[i + 1].raw == ":"));
+    const bool kind_in_the_story =
+        i + 1 < story_end && t_[i + 1].kind == TokenKind::Word && !is_stop_word(t_[i + 1].text);
+    return valued || in_written_formula(i) || kind_in_the_story;
+  };
+  // "have latent TB … the probability she has latent TB?": an acronym the story tells and the asked sentence
+  // says again is the question's own name for what it is about, unless some capability gives a result by it and
+  // the story does not make it a quantity of its own. "our click-through rate is Beta(45, 955) … the chance the
+  // true CTR is under 5%": so is one that spells the initials of the story's words.
   const auto own_name = [&](std::size_t i) {
     const auto same = [&](const Token& other) { return other.raw == t_[i].raw; };
-    const auto story_end = t_.begin() + static_cast<std::ptrdiff_t>(asked_from);
-    if (i < asked_from || index_.output_words.contains(spell_symbol(t_[i].text))) return false;
-    if (std::any_of(t_.begin(), story_end, same)) return true;
+    if (i < asked_from) return false;
+    for (std::size_t j = 0; j < story_end; ++j)
+      if (t_[j].raw == t_[i].raw && own_quantity(j)) return true;
+    if (index_.output_words.contains(spell_symbol(t_[i].text))) return false;
+    if (std::any_of(t_.begin(), t_.begin() + static_cast<std::ptrdiff_t>(asked_from), same)) return true;
     std::string story;
     for (std::size_t k = 0; k < asked_from; ++k) story += t_[k].raw + ' ';
     return initials_run(t_[i].text, story).has_value();
   };
   for (std::size_t i = 0; i < t_.size(); ++i) {
     const Token& t = t_[i];
-    if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) || labels_a_series(t_, t) ||
+    if (notation_tokens_[i] || !is_acronym(t) || inside_call(i) || labels_a_series(t_, t) || own_quantity(i) ||
         std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; }))
       continue;
     std::string s = spell_symbol(t.text);

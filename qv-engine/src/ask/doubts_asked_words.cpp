@@ -95,11 +95,13 @@ void ReadingSteps::asked_words_against_capability() {
     const std::string numbered = s.substr(0, s.find_last_not_of("0123456789") + 1);
     if (numbered.size() == 1 && numbered != s && c.contains(numbered)) continue;
     if (names_one_of_the_hypotheses(s)) continue;
-    // "D7 retention by channel is 18%, 9% and 12%. What's overall D7 retention?": a short name the story gives a
-    // thing, before a noun of it, is the question's own name.
+    // "D7 retention by channel is 18%, 9% and 12%. What's overall D7 retention?", "Prior on H0: normal … posterior
+    // sd of H0?": a short name the story gives a thing, before a noun of it or before what it is told to be, is the
+    // question's own name.
     const auto names_a_thing_in_the_story = [&](std::size_t j) {
-      return j + 1 < asked_from && t_[j].kind == TokenKind::Word && spell_symbol(t_[j].text) == s &&
-             t_[j + 1].kind == TokenKind::Word && !is_stop_word(t_[j + 1].text);
+      if (j + 1 >= asked_from || t_[j].kind != TokenKind::Word || spell_symbol(t_[j].text) != s) return false;
+      const bool before_a_noun = t_[j + 1].kind == TokenKind::Word && !is_stop_word(t_[j + 1].text);
+      return before_a_noun || t_[j + 1].raw == ":" || t_[j + 1].raw == "=";
     };
     bool story_name = false;
     for (std::size_t j = 0; j < asked_from && !story_name; ++j) story_name = names_a_thing_in_the_story(j);
