@@ -53,6 +53,17 @@ TEST(AskValueClauses, TheValueAFactorIsForIsTheAlternatives) {
       {"The vendor says 3% of the bulbs fail early; our lab thinks it's 6%. Of 500 bulbs tested, 24 failed early. "
        "What Bayes factor do the results give for the lab's 6% over the vendor's 3%?",
        "bayes_factor_binomial_simple", R"({"successes":24,"trials":500,"p0":0.03,"p1":0.06})", "SOLVED"},
+      // Each side may name its hypothesis by words the story says its value with ("if they were fabricated, 25%"),
+      // or write its value beside a ratio that says it again ("a 3:1 ratio (p = 0.75)"); one who tests runs no test.
+      {"Of 200 invoices, 38 have round-dollar totals. If the invoices are genuine I'd expect round totals 10% of the "
+       "time; if they were fabricated, 25%. What's the Bayes factor for fabricated versus genuine?",
+       "bayes_factor_binomial_simple", R"({"successes":38,"trials":200,"p0":0.1,"p1":0.25})", "SOLVED"},
+      {"In an F2 cross, 84 of 120 progeny show the dominant phenotype. What's the Bayes factor for a 3:1 ratio "
+       "(p = 0.75) against a 1:1 ratio (p = 0.5)?",
+       "bayes_factor_binomial_simple", R"({"successes":84,"trials":120,"p0":0.5,"p1":0.75})", "SOLVED"},
+      {"The forum swears the skin drops 5% of the time, our design doc says 2%. A QA tester opened 300 crates and "
+       "got 11 skins. What's the Bayes factor for the 5% claim over the 2% one?",
+       "bayes_factor_binomial_simple", R"({"successes":11,"trials":300,"p0":0.02,"p1":0.05})", "SOLVED"},
       // "50/50 prior odds" gives the hypotheses even prior chances, the ones the posterior of H1 assumes; it says no
       // null of one half.
       {"Our supplier claims a 10% defect rate. We found 18 defectives in 120 units. With a Beta(1, 1) prior under the "

@@ -446,6 +446,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(table_kind_words, Pairs)                \
   X(tail_fillers, Words)                    \
   X(term_coefficient_meaning, Words)        \
+  X(test_agent_nouns, Words)                \
   X(test_nouns, Words)                      \
   X(test_results, Words)                    \
   X(test_stems, Words)                      \

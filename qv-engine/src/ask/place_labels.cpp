@@ -1,5 +1,8 @@
 // Whether a value fits an input by the words around it: a label that names another quantity ("variances", "log"),
 // the opposite sense ("payoffs" for losses), a hypothesis favoured, a share of a magnitude, durations told as counts.
+#include <algorithm>
+#include <cmath>
+
 #include "ask/reading_steps.hpp"
 
 #include "ask/notation_steps.hpp"
@@ -356,6 +359,23 @@ bool ReadingSteps::named_again(std::size_t k) const {
     if (side != 0 ? side_before(j) == side : same_name) return true;
   }
   return false;
+}
+
+// "a 3:1 ratio (p = 0.75)": the two numbers of a ratio whose share is a value the reading placed say that value
+// again.
+bool ReadingSteps::restates_a_chance_as_a_ratio(std::size_t k) const {
+  const auto is_number = [&](std::size_t j) { return j < t_.size() && t_[j].kind == TokenKind::Number; };
+  std::size_t first = k;
+  if (k >= 2 && t_[k - 1].raw == ":" && is_number(k - 2)) first = k - 2;
+  else if (!(k + 2 < t_.size() && t_[k + 1].raw == ":" && is_number(k + 2))) return false;
+  const double total = t_[first].value + t_[first + 2].value;
+  if (total <= 0) return false;
+  const double share = t_[first].value / total;
+  constexpr double kSame = 1e-9;
+  return std::any_of(assigned_.begin(), assigned_.end(), [&](const auto& in) {
+    const double* x = std::get_if<double>(&in.second);
+    return x && std::fabs(*x - share) < kSame;
+  });
 }
 
 }  // namespace qv::reader

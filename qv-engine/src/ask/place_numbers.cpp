@@ -289,7 +289,7 @@ void ReadingSteps::numbers() {
     const bool in_passing = (t_[k].spelled && !told_by_a_verb(k) && !told_for_a_period(k)) || describes_a_thing(k) ||
                             labels_a_thing(k) || counts_what_the_name_counts(k) || counts_labelled_things(k) ||
                             says_a_value_again(a) || the_next_one(k) || notation::glued_to_a_name(t_, k) ||
-                            named_again(k);
+                            named_again(k) || restates_a_chance_as_a_ratio(k);
     const bool of_a_list = restates_a_list(k) || counts_a_list(nums[a]) || totals_a_list(nums[a]);
     r_.unread += of_a_list || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }
@@ -407,96 +407,7 @@ void ReadingSteps::subjects_tell_apart(const std::vector<StatedNumber>& nums,
   });
 }
 
-// "the Bayes factor for p = 0.6 against p = 0.5", "how strongly do the data favour the 5% hypothesis over the 2%
-// one": of two values written alike, the one a Bayes factor is for, or the data favour, is the alternative's and
-// the other the null's, for a capability that takes one value under each hypothesis. A test of one against the
-// other names the null first ("test p = 0.5 against p = 0.6"), so a question about a test is left to the words.
-void ReadingSteps::favoured_over_other() {
-  const std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> pair = inputs_under_hypotheses();
-  if (!pair) return;
-  // A hypothesis named in words ("the null p = 0.5", "in favour of the null") says for itself which value is whose.
-  for (const Token& t : t_)
-    if (starts_with_any(t.text, Lex::test_stems) || hypothesis_symbol(t.text) ||
-        lex(Lex::bayes_factor_symbols).contains(t.text))
-      return;
-  constexpr std::size_t kReach = 10;
-  for (std::size_t i = 1; i < t_.size(); ++i) {
-    const bool favours = lex(Lex::favour_verb_forms).contains(t_[i].text);
-    const bool factor_for = notation::phrase_before(t_, i + 1, Lex::factor_phrases);
-    if (!favours && !factor_for) continue;
-    const std::optional<std::size_t> first = next_value(i + 1, kReach);
-    if (!first) return;
-    std::size_t c = *first + 1;
-    while (c < t_.size() && c < *first + 4 && !is_comparing(t_[c].text)) ++c;
-    if (c >= t_.size() || !is_comparing(t_[c].text)) return;
-    const std::optional<std::size_t> second = next_value(c + 1, kReach);
-    if (!second || !written_alike(*first, *second)) return;
-    assign(pair->first->symbol, number_value(stated_at(*first), *pair->first));
-    assign(pair->second->symbol, number_value(stated_at(*second), *pair->second));
-    consumed_[*first] = consumed_[*second] = true;
-    return;
-  }
-}
 
-// The number inputs meaning the same under H1 and under H0 ("success probability under H1"), H1's first.
-std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> ReadingSteps::inputs_under_hypotheses() const {
-  for (const ProcedureInput& h1 : p_.inputs)
-    for (const ProcedureInput& h0 : p_.inputs)
-      if (!is_assigned(h1) && !is_assigned(h0) && means_the_same_under_h1_and_h0(h1, h0)) return std::pair{&h1, &h0};
-  return std::nullopt;
-}
-
-// "success probability under H1" and "success probability under H0": two number inputs whose meanings differ only
-// in the hypothesis they are under.
-bool means_the_same_under_h1_and_h0(const ProcedureInput& h1, const ProcedureInput& h0) {
-  const auto without_hypothesis = [](const ProcedureInput& in, std::string_view h) {
-    std::vector<std::string> words;
-    bool says = false;
-    for (const Token& t : tokenize_question(in.meaning)) {
-      if (t.kind != TokenKind::Word) continue;
-      if (hypothesis_symbol(t.text) == h) says = true;
-      else words.push_back(t.text);
-    }
-    return says ? std::optional{words} : std::nullopt;
-  };
-  if (h1.type != "number" || h0.type != "number") return false;
-  const auto under_h1 = without_hypothesis(h1, "h1");
-  return under_h1 && under_h1 == without_hypothesis(h0, "h0");
-}
-
-// The first number from token `from` on, within `reach` tokens and the sentence, not read yet.
-std::optional<std::size_t> ReadingSteps::next_value(std::size_t from, std::size_t reach) const {
-  for (std::size_t k = from; k < t_.size() && k < from + reach; ++k) {
-    if (t_[k].raw == "." || t_[k].raw == "?" || t_[k].raw == "!" || t_[k].raw == ";") return std::nullopt;
-    if (t_[k].kind == TokenKind::List) return std::nullopt;
-    if (t_[k].kind == TokenKind::Number) return consumed_[k] ? std::nullopt : std::optional{k};
-  }
-  return std::nullopt;
-}
-
-// "p = 0.6 ... p = 0.5", "P(heads) = 0.6 ... P(heads) = 0.5", "the 5% hypothesis ... the 2% one": two values
-// both percentages, or both written after the same name.
-bool ReadingSteps::written_alike(std::size_t a, std::size_t b) const {
-  const auto percent = [&](std::size_t k) { return k + 1 < t_.size() && t_[k + 1].raw == "%"; };
-  if (percent(a) != percent(b)) return false;
-  if (percent(a)) return true;
-  // The name before "=": a word, or a call such as "P(heads)".
-  const auto name = [&](std::size_t k) {
-    std::string written;
-    if (k < 2 || t_[k - 1].raw != "=") return written;
-    std::size_t i = k - 2;
-    if (t_[i].raw == ")") {
-      while (i > 0 && t_[i].raw != "(") written = t_[i--].raw + written;
-      if (i == 0) return std::string();
-      written = "(" + written;
-      --i;
-    }
-    if (t_[i].kind != TokenKind::Word) return std::string();
-    return t_[i].text + written;
-  };
-  const std::string named = name(a);
-  return !named.empty() && named == name(b);
-}
 
 ReadingSteps::StatedNumber ReadingSteps::stated_at(std::size_t k) const {
   const bool pct = k + 1 < t_.size() && t_[k + 1].raw == "%";

@@ -403,6 +403,7 @@ class ReadingSteps {
   static bool is_absolute_spread(const ProcedureInput& in);
   bool is_part_of_a_magnitude(std::size_t value_token) const;
   bool named_again(std::size_t k) const;
+  bool restates_a_chance_as_a_ratio(std::size_t k) const;
   static bool states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in);
   std::vector<std::string> label_before(std::size_t value_token) const;
   bool labelled_variance(std::size_t value_token) const;
@@ -446,6 +447,7 @@ class ReadingSteps {
   void favoured_over_other();
   std::optional<std::pair<const ProcedureInput*, const ProcedureInput*>> inputs_under_hypotheses() const;
   std::optional<std::size_t> next_value(std::size_t from, std::size_t reach) const;
+  std::optional<std::size_t> value_of_side(std::size_t from, std::size_t end) const;
   bool written_alike(std::size_t a, std::size_t b) const;
   StatedNumber stated_at(std::size_t k) const;
   void subject_of_unnamed_value(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
