@@ -344,6 +344,20 @@ TEST(AskListsTables, ValuesToldPlaceByPlace) {
       {"H1..H3 have priors 0.2, 0.5, 0.3 and P(E | Hi) = 0.9, 0.1, 0.4. Which Hi has the highest posterior "
        "probability?",
        "discrete_bayes_posterior", {{"priors", "[0.2, 0.5, 0.3]"}, {"likelihoods", "[0.9, 0.1, 0.4]"}}},
+      // Chances that make up a whole, told in one sentence, and as many told in another: the priors and the
+      // likelihoods, whatever the words; numbered things named as a range ("suppliers 1 to 3") are no values.
+      {"Going by volumetric rates, I'd give it 60% to be a Type Ia, 30% core-collapse and 10% a tidal disruption "
+       "event. The light curve has likelihood 0.02 under Ia, 0.05 under core-collapse and 0.4 under TDE. What are "
+       "the posterior probabilities of the three classes?",
+       "discrete_bayes_posterior", {{"priors", "[0.6, 0.3, 0.1]"}, {"likelihoods", "[0.02, 0.05, 0.4]"}}},
+      {"Three suppliers: prior weights 0.5, 0.3 and 0.2. The defect pattern has probability 0.1, 0.4 and 0.2 under "
+       "suppliers 1 to 3. Which supplier is most likely now?",
+       "discrete_bayes_posterior", {{"priors", "[0.5, 0.3, 0.2]"}, {"likelihoods", "[0.1, 0.4, 0.2]"}}},
+      // Of two lists their words do not tell apart, the one that sums to 1 is the priors.
+      {"One of four ad networks sends fraudulent installs. Before looking at the data I'd weight them 0.4, 0.3, 0.2 "
+       "and 0.1. The install-time pattern has probability 0.02, 0.10, 0.05 and 0.25 if networks 1 to 4 respectively "
+       "are the culprit. Which network is now the most likely culprit?",
+       "discrete_bayes_posterior", {{"priors", "[0.4, 0.3, 0.2, 0.1]"}, {"likelihoods", "[0.02, 0.1, 0.05, 0.25]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // Groups told in another order than the question names them are no list.

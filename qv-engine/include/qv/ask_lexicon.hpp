@@ -228,6 +228,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(interval_words, Words)                  \
   X(item_index_letters, Words)              \
   X(item_links, Words)                      \
+  X(item_range_joiners, Words)              \
   X(joining_words, Words)                   \
   X(known_value_words, Words)               \
   X(knowing_verbs, Words)                   \

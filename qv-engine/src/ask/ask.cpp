@@ -483,6 +483,34 @@ bool tells_chances_with_and_without(const Tokens& tokens) {
   return granted && denied && chances >= kChancesOfACondition;
 }
 
+// "60% to be a Type Ia, 30% core-collapse and 10% a TDE. The light curve has likelihood 0.02 under Ia, 0.05 under
+// core-collapse and 0.4 under TDE": chances of three parts or more that make up a whole, told in one sentence, and as
+// many chances told in another, whatever the words around them.
+bool tells_a_partition_and_chances_under_it(const Tokens& tokens) {
+  constexpr std::size_t kParts = 3;
+  constexpr double kWhole = 1e-9;
+  struct Run {
+    std::size_t count = 0;
+    double total = 0;
+  };
+  std::vector<Run> sentences(1);
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (ends_sentence(tokens[k]) && tokens[k].raw != ";") sentences.emplace_back();
+    if (tokens[k].kind != TokenKind::Number) continue;
+    const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+    const double chance = percent ? tokens[k].value / 100 : tokens[k].value;
+    if (chance < 0 || chance > 1) continue;
+    ++sentences.back().count;
+    sentences.back().total += chance;
+  }
+  for (const Run& whole : sentences) {
+    if (whole.count < kParts || std::fabs(whole.total - 1) > kWhole) continue;
+    for (const Run& under : sentences)
+      if (&under != &whole && under.count == whole.count) return true;
+  }
+  return false;
+}
+
 // "prior weights 0.3, 0.5 and 0.2 … likelihood 0.1, 0.3 and 0.6 under those three scenarios": chances of several
 // parts told as priors, and the evidence's chance under each.
 bool tells_priors_and_likelihoods(const Tokens& tokens) {
@@ -587,7 +615,8 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     }
   };
   if (tells_shares_of_groups(tokens) || writes_a_conditional_probability(tokens) ||
-      tells_priors_and_likelihoods(tokens) || tells_chances_with_and_without(tokens))
+      tells_priors_and_likelihoods(tokens) || tells_chances_with_and_without(tokens) ||
+      tells_a_partition_and_chances_under_it(tokens))
     read_too(index.conditional_keys);
   // A formula written with letters is read by the capabilities that compute a formula, and by those whose names
   // say the kind its signs make ("Uncertainty of a sum …" for "y = x1 - x2").

@@ -84,6 +84,7 @@ std::vector<std::pair<std::size_t, Call>> NotationSteps::calls_in_order() const 
 NotationReading NotationSteps::run() {
   unit_scales();
   item_indices_listed();
+  item_range_named();
   counts_said_again();
   prior_mean_said_again();
   posteriors_from_counts();

@@ -43,6 +43,22 @@ void NotationSteps::item_indices_listed() {
   }
 }
 
+// "if networks 1 to 4 respectively are the culprit", "models 1-3": a range of numbers after a plural noun, counted
+// up from 0 or 1, names the things by number; the numbers are no values.
+void NotationSteps::item_range_named() {
+  for (std::size_t i = 0; i + 3 < t_.size(); ++i) {
+    const Token& noun = t_[i];
+    if (noun.kind != TokenKind::Word || !noun.text.ends_with('s') || is_stop_word(noun.text)) continue;
+    const Token& first = t_[i + 1];
+    const Token& last = t_[i + 3];
+    const bool joined = lex(Lex::item_range_joiners).contains(t_[i + 2].kind == TokenKind::Word ? t_[i + 2].text
+                                                                                                : t_[i + 2].raw);
+    const bool counted_up = first.kind == TokenKind::Number && (first.value == 0 || first.value == 1) &&
+                            last.kind == TokenKind::Number && is_whole(last.value) && last.value > first.value;
+    if (joined && counted_up) use(i + 1, i + 3);
+  }
+}
+
 // "alpha 1 1 1": a word that is an input's own symbol or a parameter's name labels that input, no category.
 bool NotationSteps::names_an_input(const std::string& word) const {
   if (lex(Lex::parameter_names).contains(word)) return true;

@@ -253,6 +253,7 @@ class NotationSteps {
   std::optional<std::size_t> category_counts_input() const;
   bool names_an_input(const std::string& word) const;
   void item_indices_listed();
+  void item_range_named();
   std::optional<std::size_t> words_between(std::size_t from, std::size_t to) const;
   bool opens_with_their_total(const std::vector<std::size_t>& run) const;
   void counts_by_category();

@@ -444,6 +444,36 @@ bool ReadingSteps::another_list_sums_to_one(const std::vector<ListCandidate>& ca
                      [&](const ListCandidate& c) { return sums_to_one(c.value); });
 }
 
+// "prior weights of 0.5, 0.3 and 0.2 … probability 0.08 for a low-risk driver, 0.18 for medium and 0.27 for high":
+// of two lists for two inputs whose words do not tell them apart, the one list that sums to 1 goes on the one input
+// whose values must, and the other list on the other input, unless its words say it is another quantity.
+bool ReadingSteps::lists_parted_by_their_sums(std::vector<ListCandidate>& candidates,
+                                              const std::vector<const ProcedureInput*>& inputs) {
+  constexpr double kTolerance = 1e-9;
+  if (candidates.size() != 2 || inputs.size() != 2) return false;
+  const auto sums_to_one = [](const json::Value& list) {
+    if (list_depth(list) != 1) return false;
+    double sum = 0.0;
+    for (const json::Value& e : list.items()) sum += json_finite_number(e).value_or(0.0);
+    return std::fabs(sum - 1.0) <= kTolerance;
+  };
+  const auto of_shares = [](const ProcedureInput* in) { return text_holds_all(in->meaning, Lex::summing_to_one_meaning); };
+  if (of_shares(inputs[0]) == of_shares(inputs[1])) return false;
+  if (sums_to_one(candidates[0].value) == sums_to_one(candidates[1].value)) return false;
+  const std::size_t whole = sums_to_one(candidates[0].value) ? 0 : 1;
+  const std::size_t shares = of_shares(inputs[0]) ? 0 : 1;
+  for (std::size_t a = 0; a < 2; ++a) {
+    const ProcedureInput& in = *inputs[a == whole ? shares : 1 - shares];
+    const std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, true);
+    if (list_depth(candidates[a].value) != depth_wanted(in) || not_of_its_kind(candidates[a], in) ||
+        states_another_quantity(candidates[a].token, context, in))
+      return false;
+  }
+  assign(inputs[shares]->symbol, std::move(candidates[whole].value));
+  assign(inputs[1 - shares]->symbol, std::move(candidates[1 - whole].value));
+  return true;
+}
+
 // "their standard uncertainties", "standard deviations": an input of spreads.
 bool ReadingSteps::is_spread_input(const ProcedureInput& in) {
   return holds_any(text_words(in.meaning), Lex::spread_words) && !holds_any(text_words(in.meaning), Lex::relative_words);
@@ -521,6 +551,7 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
         return;
       }
     }
+    if (lists_parted_by_their_sums(candidates, inputs)) return;
     if (positive && !order_agrees_with_words(candidates, inputs, nearest_scores))
       doubt("which list is which is not clear from the words before them");
   }

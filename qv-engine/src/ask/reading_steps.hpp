@@ -400,6 +400,8 @@ class ReadingSteps {
   bool not_of_its_kind(const ListCandidate& c, const ProcedureInput& in) const;
   static bool another_list_sums_to_one(const std::vector<ListCandidate>& candidates, std::size_t a,
                                        const ProcedureInput& in);
+  bool lists_parted_by_their_sums(std::vector<ListCandidate>& candidates,
+                                  const std::vector<const ProcedureInput*>& inputs);
   static bool is_absolute_spread(const ProcedureInput& in);
   bool is_part_of_a_magnitude(std::size_t value_token) const;
   bool named_again(std::size_t k) const;
