@@ -721,6 +721,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"transient classifer: sensitivty 0.85, specifity 0.9, prevalance of real transients among alerts 0.1. whats "
        "the NPV",
        "diagnostic_test_predictive_values", "npv"},
+      // "it really is one" asks of the condition, which no result of a test alone is; "calls" is no verdict.
+      {"Our quasar classifier has 95% sensitivity and 98% specificity, and quasars make up about 2% of the point "
+       "sources. If it calls something a quasar, what's the probability it really is one?",
+       "", ""},
       // After a negative result, a question that says neither the condition nor its absence is not answered.
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests negative, what is the chance of "
        "flu?",

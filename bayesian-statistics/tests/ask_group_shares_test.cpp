@@ -197,6 +197,20 @@ TEST(AskGroupShares, AShareOfAGroupWithTheConditionIsItsPrevalence) {
        "infected dogs and clears 90 out of every 100 healthy ones. If a dog tests positive, how likely is it that "
        "it really has Lyme disease?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.125,"sensitivity":0.92,"specificity":0.9})", "SOLVED"},
+      // The state the asked sentence says again is the condition; the count of runs adds up the results told.
+      {"From experience about 0.3 of calls like this are real. We ran three independent confirmations, each with "
+       "sensitivity 0.95 and specificity 0.9: two came back positive and one negative. What's the probability the "
+       "variant is real now?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.3,"sensitivity":0.95,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
+      // A verb of making up a whole says the share of its subject, which the test is for.
+      {"Our quasar classifier has 95% sensitivity and 98% specificity, and quasars make up about 2% of the point "
+       "sources. If it flags something as a quasar, what's the probability it really is one?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.98})", "SOLVED"},
+      // A state the asked sentence says is the condition's absence is no prevalence.
+      {"About 0.9 of the people we screen are healthy. The test has sensitivity 0.9 and specificity 0.95. If someone "
+       "tests negative, what's the chance they are healthy?",
+       "diagnostic_test_predictive_values", R"({"sensitivity":0.9,"specificity":0.95})", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -46,7 +46,10 @@ std::optional<const ProcedureOutput*> output_for_condition_without_result(const 
     if (!lex(Lex::truth_adverbs).contains(w)) continue;
     std::size_t state = k + 1;
     while (state < end && lex(Lex::being_verbs).contains(tokens[state].text)) ++state;
-    condition_asked = condition_asked || (state < end && names_the_tested_condition(tokens, tokens[state].text));
+    // "what's the probability it really is one?": a word standing for the thing named before asks of its condition.
+    const bool stands_in = state < end && lex(Lex::noun_stand_ins).contains(tokens[state].text);
+    condition_asked = condition_asked ||
+                      (state < end && (stands_in || names_the_tested_condition(tokens, tokens[state].text)));
   }
   return condition_asked && !result_said ? std::optional<const ProcedureOutput*>(nullptr) : std::nullopt;
 }

@@ -312,6 +312,30 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
     k = *of;
   }
   if (!a) return;
+  const auto place_on_the_prior = [&] {
+    std::optional<std::size_t> prior;
+    for (std::size_t b : placed.free_columns) {
+      if (!inputs[b]->required || !states_how_common(*inputs[b])) continue;
+      if (prior) return;
+      prior = b;
+    }
+    if (!prior) return;
+    placed.pairs.emplace_back(*a, *prior);
+    std::erase(placed.free_rows, *a);
+    std::erase(placed.free_columns, *prior);
+  };
+  // "quasars make up about 2% of the point sources": the share a verb of making up a whole says of its subject is
+  // how common the subject is, when the subject names the condition.
+  std::size_t before = nums[*a].token;
+  while (before > 0 && is_word_in(t_, before - 1, Lex::approximation_words)) --before;
+  if (notation::phrase_before(t_, before, Lex::share_verbs)) {
+    for (std::size_t i = before; i-- > 0 && !is_clause_end(t_[i]);)
+      if (t_[i].kind == TokenKind::Word && (names_the_condition(i) || asked_as_the_condition(i))) {
+        place_on_the_prior();
+        return;
+      }
+    return;
+  }
   const std::size_t group = ++k;
   const auto verb = [&](std::size_t i) {
     return is_word_in(t_, i, Lex::being_verbs) || is_word_in(t_, i, Lex::holding_verbs);
@@ -338,7 +362,7 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   const bool held = (!is_stop_word(t_[what].text) || is_word_in(t_, what, Lex::condition_nouns)) &&
                     !is_negation(t_[what].text) && !is_word_in(t_, what, Lex::absence_words) &&
                     !is_word_in(t_, what, Lex::test_results);
-  if (!(holding ? held : names_the_condition(what))) return;
+  if (!(holding ? held : names_the_condition(what) || asked_as_the_condition(what))) return;
   for (std::size_t i = k; i < t_.size() && !is_clause_end(t_[i]) && t_[i].raw != ":"; ++i)
     if (t_[i].kind == TokenKind::Number || t_[i].kind == TokenKind::List) return;
   // The group's words, without a clause that tells which group it is ("the children we test in winter"); what it
@@ -358,16 +382,21 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
     for (const std::string& name : out.words) words.extend(text_words(name));
     if (context_score(phrase, words, index_.idf) > 0.0f) return;
   }
-  std::optional<std::size_t> prior;
-  for (std::size_t b : placed.free_columns) {
-    if (!inputs[b]->required || !states_how_common(*inputs[b])) continue;
-    if (prior) return;
-    prior = b;
-  }
-  if (!prior) return;
-  placed.pairs.emplace_back(*a, *prior);
-  std::erase(placed.free_rows, *a);
-  std::erase(placed.free_columns, *prior);
+  place_on_the_prior();
+}
+
+// "about 0.3 of calls like this are real … the probability the variant is real now?", "0.05 of such suspects are
+// users … the probability he's a user?": the word at `at`, a state the asked sentence says again, is the condition
+// the question asks about, unless it says the condition's absence.
+bool ReadingSteps::asked_as_the_condition(std::size_t at) const {
+  const std::string& w = t_[at].text;
+  if (is_stop_word(w) || is_generic_noun(w) || is_negation(w) || is_word_in(t_, at, Lex::absence_words) ||
+      is_word_in(t_, at, Lex::test_results))
+    return false;
+  const auto [start, end] = question_span(t_);
+  for (std::size_t k = start; k < end; ++k)
+    if (k != at && t_[k].kind == TokenKind::Word && same_stem(t_[k].text, w)) return true;
+  return false;
 }
 
 // The word at `at` names a test's condition: a word for a condition, or (a form of) the word a test is named by.

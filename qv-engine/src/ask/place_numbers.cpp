@@ -541,10 +541,17 @@ bool ReadingSteps::counts_a_list(const StatedNumber& n) const {
   });
 }
 
-// "how 20 shoppers split among three options … the counts 12, 5 and 3": a whole number that a placed list of whole
-// counts adds up to is their total, said again.
+// "how 20 shoppers split among three options … the counts 12, 5 and 3", "ran three confirmations: two came back
+// positive and one negative": a whole number that a placed list of whole counts, or two placed counts, add up to
+// is their total, said again.
 bool ReadingSteps::totals_a_list(const StatedNumber& n) const {
   if (n.pct || n.unit || !is_whole_count(n.value)) return false;
+  std::vector<double> counts;
+  for (const auto& [symbol, value] : assigned_)
+    if (const std::int64_t* count = std::get_if<std::int64_t>(&value)) counts.push_back(static_cast<double>(*count));
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    for (std::size_t j = i + 1; j < counts.size(); ++j)
+      if (counts[i] + counts[j] == n.value) return true;
   return std::any_of(assigned_.begin(), assigned_.end(), [&](const auto& assigned) {
     const auto* value = std::get_if<json::Value>(&assigned.second);
     if (!value || !value->is_array() || value->items().size() < 2) return false;

@@ -496,6 +496,7 @@ class ReadingSteps {
   void share_of_a_group(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                         const std::vector<std::vector<float>>& s, Assignment& placed);
   bool names_the_condition(std::size_t at) const;
+  bool asked_as_the_condition(std::size_t at) const;
   static void add_parts_of(const Token& t, int& place, std::vector<ContextWord>& out);
   static bool states_how_common(const ProcedureInput& in);
   bool is_level(const ProcedureInput& in) const;
