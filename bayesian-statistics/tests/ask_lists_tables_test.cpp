@@ -646,6 +646,20 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "loses 20 and the small one makes 5. What is the expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[50, -20], [25, 5]]"}, {"probabilities", "[0.6, 0.4]"}}},
+      // A bracket numbering the state, what a unit counts ("points of gain") and actions named by capitals.
+      {"If most incoming students are strong readers (state 1), curriculum A yields 80 points of gain and curriculum "
+       "B 50; if most are weak readers (state 2), A yields 20 and B 60. At what probability of 'strong readers' would "
+       "we be indifferent between A and B?",
+       "break_even_probability", {{"payoffs", "[[80, 20], [50, 60]]"}}},
+      // What the state is said of ("the cohort") is no word of it, and an action may be first named by its bare verb.
+      {"We have to decide whether to set classes by ability or keep mixed classes. If the cohort is strong, setting "
+       "is worth 12 points and mixed is worth 8; if it's weak, setting is worth 3 and mixed 7. We think strong has "
+       "probability 0.4 and weak 0.6. How much would it be worth to know for sure how strong the cohort is?",
+       "expected_value_of_perfect_information", {{"payoffs", "[[12, 3], [8, 7]]"}, {"probabilities", "[0.4, 0.6]"}}},
+      {"If the seeing is good, spectroscopy yields 10 science units and photometry 4; if the seeing is poor, "
+       "spectroscopy yields only 1 and photometry 3. At what probability of good seeing are the two programs equally "
+       "worthwhile?",
+       "break_even_probability", {{"payoffs", "[[10, 1], [4, 3]]"}}},
       // What a payoff is paid in ("in scrap") says nothing of the table.
       {"If the chamber is bad, requalifying costs us 8000 and running on costs 30000 in scrap. If it's fine, "
        "requalifying still costs 8000 and running on costs 0. At what probability that the chamber is bad do the "

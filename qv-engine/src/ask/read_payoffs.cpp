@@ -1,4 +1,6 @@
 // Payoff tables told in sentences: "drilling earns 50 if there is oil and loses 10 otherwise".
+#include <utility>
+
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 #include "py/py_str_case.hpp"
@@ -86,6 +88,7 @@ void ReadingSteps::payoffs_by_stated_states() {
   };
   struct Column {
     std::vector<std::string> state;
+    std::vector<std::string> subject;  // "the cohort" of "if the cohort is strong": what the state is said of
     std::vector<Cell> cells;
     bool open = false;  // no "the" or comma ends the state's words: they run on into the first action's
     bool negated = false;  // "with no storm": the state is the other one's denied
@@ -109,15 +112,23 @@ void ReadingSteps::payoffs_by_stated_states() {
       column.chance = bracket->first;
       comma = bracket->second + 1;
     }
+    // "If most are strong readers (state 1), …": a bracket that numbers the state says nothing more of it.
+    constexpr std::size_t kLabelEnd = 3;  // "(", "state", "1", ")"
+    const bool numbered = !bracket && comma + kLabelEnd < t_.size() && t_[comma].raw == "(" &&
+                          index_after(comma + 1, Lex::numbered_state_nouns) && t_[comma + kLabelEnd].raw == ")";
+    if (numbered) comma += kLabelEnd + 1;
     const bool closed = closed_by_bracket || (comma < t_.size() && t_[comma].raw == "," && comma > j);
     const LexTable& fillers = lex(Lex::state_filler_words);
     for (; j < t_.size() && t_[j].kind == TokenKind::Word && (closed || t_[j].text != "the") &&
            !is_payoff_verb(t_[j].text);
          ++j)
       if (notation::is_word_in(t_, j, Lex::plain_negations)) column.negated = true;
+      // "If the cohort is strong, …; if it's weak, …": what the state is said of is no word of the state.
+      else if (notation::is_word_in(t_, j, Lex::being_verbs)) column.subject = std::exchange(column.state, {});
       else if (!is_stop_word(t_[j].text) && !fillers.contains(without_apostrophes(t_[j].text)))
         column.state.push_back(t_[j].text);
     if (bracket && j < bracket->first && t_[j].raw == "(") j = bracket->second + 1;
+    if (numbered && t_[j].raw == "(") j += kLabelEnd + 1;
     column.open = !closed && j < t_.size() && t_[j].text != "the" && t_[j].raw != ",";
     if (j < t_.size() && t_[j].raw == ",") ++j;
     // Each item: [the] action words [verb] value, items parted by "and" or ",".
@@ -145,7 +156,8 @@ void ReadingSteps::payoffs_by_stated_states() {
       } else if (notation::is_word_in(t_, j, Lex::plain_negations) && action.empty()) {
         // "not stocking up earns 1000": a negated action goes by its negation, read here.
         negated_at.push_back(j);
-      } else if (!is_stop_word(t.text)) {
+      } else if (!is_stop_word(t.text) || (t.raw.size() == 1 && t.raw[0] >= 'A' && t.raw[0] <= 'Z')) {
+        // "A yields 20": a capital letter names an action; the article "a" is written small.
         const bool negated = action.empty() && !negated_at.empty() && negated_at.back() + 1 == j;
         action.push_back(negated ? std::string(kNegatedAction) + t.text : t.text);
       }
@@ -205,7 +217,9 @@ void ReadingSteps::payoffs_by_stated_states() {
   const auto told = static_cast<std::size_t>(
       std::count_if(chances.begin(), chances.end(), [](const auto& k) { return k.has_value(); }));
   const bool chances_told = told == chances.size() || (chances.size() == 2 && told == 1);
-  assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, columns.front().state, chances_told);
+  std::vector<std::string> first_state = columns.front().subject;
+  first_state.insert(first_state.end(), columns.front().state.begin(), columns.front().state.end());
+  assign_told_payoffs(*table, *action_keys, *state_keys, rows, {first, last}, first_state, chances_told);
   if (chances_told && is_assigned(*table)) chances_told_with_the_states(chances);
 }
 
@@ -224,11 +238,20 @@ std::size_t ReadingSteps::after_payoff_aside(std::size_t at) const {
   return at;
 }
 
-// "worth 12 points", "+8 in our rough value units": the token after the unit a payoff is counted in, said right
-// after it or in a phrase opened by "in"; `at` itself when none is said there.
+// "worth 12 points", "80 points of gain", "10 science units", "+8 in our rough value units": the token after the unit
+// a payoff is counted in, said right after it or in a phrase opened by "in"; `at` itself when none is said there.
 std::size_t ReadingSteps::after_value_unit(std::size_t at) const {
   constexpr std::size_t kLongest = 4;  // "in our rough value units"
-  if (notation::is_word_in(t_, at, Lex::value_units)) return at + 1;
+  // "yields 10 science units", "80 points of gain": a word may say what the units count.
+  const auto after_what_is_counted = [&](std::size_t unit) {
+    const bool of_what = notation::is_word(t_, unit + 1, "of") && unit + 2 < t_.size() &&
+                         t_[unit + 2].kind == TokenKind::Word && !is_payoff_verb(t_[unit + 2].text);
+    return of_what ? unit + 3 : unit + 1;
+  };
+  if (notation::is_word_in(t_, at, Lex::value_units)) return after_what_is_counted(at);
+  if (at < t_.size() && t_[at].kind == TokenKind::Word && !is_payoff_verb(t_[at].text) &&
+      notation::is_word_in(t_, at + 1, Lex::value_units))
+    return at + 2;
   if (!notation::is_word(t_, at, "in")) return at;
   for (std::size_t k = at + 1; k < t_.size() && k <= at + kLongest && t_[k].kind == TokenKind::Word; ++k)
     if (notation::is_word_in(t_, k, Lex::value_units)) return k + 1;
@@ -579,9 +602,20 @@ void ReadingSteps::assign_told_payoffs(const ProcedureInput& table, const std::v
                                        const std::vector<std::vector<ToldCell>>& rows,
                                        std::pair<std::size_t, std::size_t> told,
                                        const std::vector<std::string>& first_state, bool chances_told) {
+  // "whether to set … or keep mixed classes. … setting is worth 12": an action may be first named by the bare verb
+  // its key word is a form of, its last letter doubled or not.
+  const auto bare_verb_of = [](std::string_view word, std::string_view key) {
+    constexpr std::size_t kShortestVerb = 3;
+    if (word.size() < kShortestVerb || !key.starts_with(word)) return false;
+    std::string_view rest = key.substr(word.size());
+    if (!rest.empty() && rest.front() == word.back()) rest.remove_prefix(1);
+    return lex(Lex::verb_endings).contains(rest);
+  };
   auto first_named = [&](const std::string& key) {
     std::size_t k = 0;
-    while (k < t_.size() && !says_told_key(k, key)) ++k;
+    while (k < t_.size() && !says_told_key(k, key) &&
+           !(t_[k].kind == TokenKind::Word && bare_verb_of(t_[k].text, key)))
+      ++k;
     return k;
   };
   for (std::size_t a = 0; a + 1 < action_keys.size(); ++a)
