@@ -779,6 +779,13 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "Ramping makes +400k if it works and -300k if it doesn't; staying put is 0 either way. What is the EVPI?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[400000, -300000], [0, 0]]"}, {"probabilities", "[0.6, 0.4]"}}},
+      // An action said before the one who takes it ("with a big fleet we make"), and the amount a bracket says the
+      // values are counted in ("(all in $100k)").
+      {"With a big fleet we make 50 if the stock is good and lose 20 if it's poor; with a small fleet we make 25 if "
+       "good and 5 if poor (all in $100k). We think there's a 0.4 chance the stock is good and 0.6 that it's poor. "
+       "What's the most we should pay for perfect information on stock status?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[50, -20], [25, 5]]"}, {"probabilities", "[0.4, 0.6]"}}},
       // A number that counts the states, with a word of its own before their noun, is no row's value.
       {"Plan A pays 120, 40 or -60 and plan B pays 50, 50 or 10 across three demand states that have probabilities "
        "0.2, 0.5 and 0.3. Which plan has the higher expected payoff?",

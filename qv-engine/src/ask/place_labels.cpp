@@ -378,4 +378,17 @@ bool ReadingSteps::restates_a_chance_as_a_ratio(std::size_t k) const {
   });
 }
 
+// "(all in $100k)", "(in 1000s)": an amount a bracket says the values are counted in is their unit, no value.
+bool ReadingSteps::names_the_unit_of_the_values(std::size_t k) const {
+  constexpr std::size_t kNoteWords = 3;  // "(all figures in $100k)"
+  std::size_t j = k;
+  while (j > 0 && t_[j - 1].kind == TokenKind::Symbol && lex(Lex::currency_signs).contains(t_[j - 1].raw)) --j;
+  if (j == 0 || !notation::is_word(t_, j - 1, "in") || k + 1 >= t_.size() || t_[k + 1].raw != ")") return false;
+  for (std::size_t open = j - 1; open-- > 0 && open + kNoteWords + 1 >= j - 1;) {
+    if (t_[open].raw == "(") return true;
+    if (t_[open].kind != TokenKind::Word) return false;
+  }
+  return false;
+}
+
 }  // namespace qv::reader

@@ -397,14 +397,22 @@ void ReadingSteps::payoffs_by_stated_actions() {
       if (b > 0 && t_[b - 1].raw == "(") --b;
       std::vector<std::string> action;
       const LexTable& bounds = lex(Lex::action_name_bounds);
-      for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !bounds.contains(t_[b - 1].text); --b) {
-        // "drilling … ; not drilling pays 0": a negated action goes by its negation, read here.
-        if (notation::is_word_in(t_, b - 1, Lex::plain_negations) && !action.empty()) {
-          action.front() = std::string(kNegatedAction) + action.front();
-          r_.negations_read.push_back(b - 1);
-        } else if (!is_stop_word(t_[b - 1].text)) {
-          action.insert(action.begin(), t_[b - 1].text);
+      const auto read_action_before = [&] {
+        for (; b > 0 && t_[b - 1].kind == TokenKind::Word && !bounds.contains(t_[b - 1].text); --b) {
+          // "drilling … ; not drilling pays 0": a negated action goes by its negation, read here.
+          if (notation::is_word_in(t_, b - 1, Lex::plain_negations) && !action.empty()) {
+            action.front() = std::string(kNegatedAction) + action.front();
+            r_.negations_read.push_back(b - 1);
+          } else if (!is_stop_word(t_[b - 1].text)) {
+            action.insert(action.begin(), t_[b - 1].text);
+          }
         }
+      };
+      read_action_before();
+      // "With a big fleet we make 50 …": the action may be said before the one who takes it.
+      if (action.empty() && b > 1 && lex(Lex::clause_subject_words).contains(t_[b - 1].text)) {
+        --b;
+        read_action_before();
       }
       if (action.empty()) return;
       first = std::min(first, b);

@@ -406,6 +406,7 @@ class ReadingSteps {
   bool is_part_of_a_magnitude(std::size_t value_token) const;
   bool named_again(std::size_t k) const;
   bool restates_a_chance_as_a_ratio(std::size_t k) const;
+  bool names_the_unit_of_the_values(std::size_t k) const;
   static bool states_the_opposite(const std::vector<std::string>& label, const ProcedureInput& in);
   std::vector<std::string> label_before(std::size_t value_token) const;
   bool labelled_variance(std::size_t value_token) const;
