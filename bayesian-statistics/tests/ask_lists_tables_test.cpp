@@ -646,6 +646,11 @@ TEST(AskListsTables, PayoffsToldStateByState) {
        "loses 20 and the small one makes 5. What is the expected value of perfect information?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[50, -20], [25, 5]]"}, {"probabilities", "[0.6, 0.4]"}}},
+      // Losses told state by state fill a table of losses as told.
+      {"If it's quiet, a small order costs 0 and a large order costs 600; if it's busy, a small order costs 500 and a "
+       "large order costs 0. The chance of a quiet week is 0.3 and of a busy one 0.7. Which order has the smallest "
+       "expected loss?",
+       "bayes_action_minimum_expected_loss", {{"losses", "[[0, 500], [600, 0]]"}, {"probabilities", "[0.3, 0.7]"}}},
       // A bracket numbering the state, what a unit counts ("points of gain") and actions named by capitals.
       {"If most incoming students are strong readers (state 1), curriculum A yields 80 points of gain and curriculum "
        "B 50; if most are weak readers (state 2), A yields 20 and B 60. At what probability of 'strong readers' would "
@@ -779,6 +784,18 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "Ramping makes +400k if it works and -300k if it doesn't; staying put is 0 either way. What is the EVPI?",
        "expected_value_of_perfect_information",
        {{"payoffs", "[[400000, -300000], [0, 0]]"}, {"probabilities", "[0.6, 0.4]"}}},
+      // Losses told action by action fill a table of losses as told; a unit may follow a value ("6 h"), and a
+      // remark in brackets stand between a row's values.
+      {"Our posterior that the detector has drifted is 0.3 (so 0.7 that it's fine). Losses in hours of work: full "
+       "recalibration costs 4 h either way; running a check standard costs 6 h if it has drifted and 1 h if it's "
+       "fine; doing nothing costs 20 h if it drifted and 0 h if it's fine. Which option has the smallest expected "
+       "loss?",
+       "bayes_action_minimum_expected_loss",
+       {{"losses", "[[4, 4], [6, 1], [20, 0]]"}, {"probabilities", "[0.3, 0.7]"}}},
+      {"Our posterior is 0.3 cracked, 0.7 fine. Losses in $k: stopping costs 6 if the die is cracked (downtime plus a "
+       "die swap) and 5 if it's fine; running on costs 40 if it's cracked and 0 if it's fine. Which choice gives the "
+       "lowest expected loss?",
+       "bayes_action_minimum_expected_loss", {{"losses", "[[6, 5], [40, 0]]"}, {"probabilities", "[0.3, 0.7]"}}},
       // An action said before the one who takes it ("with a big fleet we make"), and the amount a bracket says the
       // values are counted in ("(all in $100k)").
       {"With a big fleet we make 50 if the stock is good and lose 20 if it's poor; with a small fleet we make 25 if "

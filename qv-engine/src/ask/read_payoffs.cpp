@@ -78,7 +78,10 @@ void ReadingSteps::payoffs_by_numbers() {
 // state (its probability, the asked one) keeps the columns' order, all states named when the capability
 // takes their probabilities.
 void ReadingSteps::payoffs_by_stated_states() {
+  // Losses told so ("if it's busy, a small order costs 500 …") fill a table of losses as told.
   const ProcedureInput* table = payoff_table();
+  const bool of_losses = table == nullptr;
+  if (of_losses) table = loss_table();
   if (!table || is_assigned(*table)) return;
   auto ends_clause = [&](std::size_t k) { return t_[k].raw == ";" || t_[k].raw == "." || t_[k].raw == "?"; };
   struct Cell {
@@ -134,14 +137,15 @@ void ReadingSteps::payoffs_by_stated_states() {
     // Each item: [the] action words [verb] value, items parted by "and" or ",".
     std::vector<std::string> action;
     std::vector<std::size_t> negated_at;
-    bool loss = false;
+    bool loss = false, gain = false;
     for (; j < t_.size() && !ends_clause(j); ++j) {
       const Token& t = t_[j];
       if (t.kind == TokenKind::Number) {
         if ((action.empty() && !(column.open && column.cells.empty())) || consumed_[j] || is_percent(j)) return;
-        column.cells.push_back({action, notation::as_told_lost(t.value, loss), j});
+        if (of_losses && gain) return;
+        column.cells.push_back({action, of_losses ? t.value : notation::as_told_lost(t.value, loss), j});
         action.clear();
-        loss = false;
+        loss = gain = false;
         // "… holding yields 60 (in $ thousands).": a remark in brackets with no value says nothing of the table.
         j = after_payoff_aside(after_value_unit(notation::after_a_remark(t_, j + 1))) - 1;
         // "stocking up loses 2000 while not stocking up still earns 1000": items joined as payoffs are.
@@ -153,6 +157,7 @@ void ReadingSteps::payoffs_by_stated_states() {
         return;
       } else if (is_payoff_verb(t.text)) {
         loss = is_loss_verb(t.text);
+        gain = !loss;
       } else if (notation::is_word_in(t_, j, Lex::plain_negations) && action.empty()) {
         // "not stocking up earns 1000": a negated action goes by its negation, read here.
         negated_at.push_back(j);
@@ -346,7 +351,10 @@ void ReadingSteps::chances_in_brackets_after_the_states(const ProcedureInput& ch
 // another, parted by commas, "and" and verbs; its name is the words before its first value. Each action must
 // tell every state once, or one value for all.
 void ReadingSteps::payoffs_by_stated_actions() {
+  // Losses told so ("running on costs 40 if it's cracked") fill a table of losses as told.
   const ProcedureInput* table = payoff_table();
+  const bool of_losses = table == nullptr;
+  if (of_losses) table = loss_table();
   if (!table || is_assigned(*table)) return;
   struct Cell {
     std::vector<std::string> state;  // empty: every state
@@ -374,7 +382,10 @@ void ReadingSteps::payoffs_by_stated_actions() {
     // "(30% chance)": a chance in brackets after a state is that state's, no payoff.
     if (is_percent(k) && k > 0 && t_[k - 1].raw == "(") continue;
     const bool verb = k > 0 && is_payoff_verb(t_[k - 1].text);
-    std::optional<std::pair<std::vector<std::string>, std::size_t>> said = state_told_after(k + 1);
+    // "costs 6 h if it has drifted": the unit of a value stands before its state.
+    const std::optional<UnitReading> unit = read_unit_after(t_, k);
+    std::optional<std::pair<std::vector<std::string>, std::size_t>> said =
+        state_told_after(k + 1 + (unit ? unit->token_count : 0));
     // "not drilling pays 0.": one payoff told with its verb and no state, ending its clause, is earned in every
     // state.
     const bool ends_clause = k + 1 == t_.size() || ends_sentence(t_[k + 1]);
@@ -390,6 +401,8 @@ void ReadingSteps::payoffs_by_stated_actions() {
     bool joined = !rows.empty();
     for (std::size_t j = previous_end; joined && j < k; ++j) {
       if (const auto chance = chance_in_brackets(j); chance && j == previous_end) j = chance->second;
+      // "costs 6 if the die is cracked (downtime plus a die swap) and 5 if …": a remark says nothing of the row.
+      if (const std::size_t after = notation::after_a_remark(t_, j); after != j) j = after - 1;
       joined = t_[j].raw == "," || t_[j].raw == ")" || t_[j].text == "and" || is_payoff_verb(t_[j].text);
     }
     if (!joined) {
@@ -420,7 +433,10 @@ void ReadingSteps::payoffs_by_stated_actions() {
     }
     // "loses 4 if it fails and 2 if ...": a value told without its own verb keeps the row's last one.
     if (verb) rows.back().loss = is_loss_verb(t_[k - 1].text);
-    rows.back().cells.push_back({std::move(said->first), notation::as_told_lost(*value, rows.back().loss), k});
+    // A table of losses takes no gain.
+    if (of_losses && verb && !rows.back().loss) return;
+    const double told = of_losses ? *value : notation::as_told_lost(*value, rows.back().loss);
+    rows.back().cells.push_back({std::move(said->first), told, k});
     chance_with_a_state = chance_with_a_state || chance_in_brackets(said->second).has_value();
     previous_end = said->second;
     last = said->second;
