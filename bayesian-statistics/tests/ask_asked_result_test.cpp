@@ -102,6 +102,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "odds_against"},
       {"The posterior for our click-through rate is Beta(45, 955). What's the chance the true CTR is under 5%?",
        "beta_posterior_tail_probability", "prob_below"},
+      // The sum and the difference a map's rows make are its outputs.
+      {"Two sensors x1 and x2 have covariance matrix [[0.04, 0.01], [0.01, 0.09]]. I report their sum and their "
+       "difference, so the sensitivity matrix is [[1, 1], [1, -1]]. What are the standard uncertainties of the sum "
+       "and the difference?",
+       "covariance_propagation_linear", "uncertainties"},
       // An acronym the question gives a value, writes in a formula or labels a value with is a quantity of its own,
       // though another capability's result goes by it ("H0"); so is one that names a kind of thing in the story.
       {"Prior on H0: normal with mean 70 and sd 5. Three new measurements, 68.2, 71.5 and 69.9, each with a known sd "
