@@ -290,6 +290,11 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
       {"Shift starts at 6am. Posterior on the late-start rate is Beta(4, 40); what is its 90% highest-density "
        "interval?",
        "beta_hdi", R"({"alpha":4.0,"beta":40.0,"level":0.9})", "SOLVED"},
+      // A number joined to a name by a hyphen ("host-42") names the thing.
+      {"About 1 in 100 hosts is compromised. Our scanner has sensitivity 0.9 and specificity 0.95. We ran it three "
+       "times on host-42 and got positive, positive, negative. What's the probability host-42 is compromised?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})", "SOLVED"},
       // A number after a word the capability numbers nothing by is a value.
       {"Morris screening with step size 0.2 and the runs [3, 4, 6] and [5, 5, 8] over factor 2. Mean absolute "
        "elementary effect?",
@@ -797,6 +802,11 @@ TEST(AskSingleValues, FunctionsPowersAndFractionsWrittenAsSigns) {
        R"({"x":9.0,"ux":0.3,"exponent":-1.5})", "SOLVED"},
       {"Area a = s^2 with s = 2.5 m and u(s) = 0.01 m. Uncertainty of the area?", "uncertainty_power",
        R"({"x":2.5,"ux":0.01,"exponent":2.0})", "SOLVED"},
+      // A fraction set equal to an input's letter is one value.
+      {"Rolled a die 120 times and got 29 sixes. Bayes factor for it being off vs fair (p0 = 1/6 for a six), with a "
+       "Beta(1,1) prior on p under the alternative?",
+       "bayes_factor_point_null_binomial",
+       R"({"successes":29,"trials":120,"p0":0.16666666666666666,"alpha":1.0,"beta":1.0})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -30,9 +30,7 @@ std::optional<std::size_t> after_bounding_sign(const Tokens& t, std::size_t k) {
 // The value a hypothesis states at `k`, with the token that ends it: a number, or a fraction written "1/3".
 std::optional<std::pair<double, std::size_t>> NotationSteps::hypothesis_value_at(std::size_t k) const {
   if (k >= t_.size() || used_[k] || t_[k].kind != TokenKind::Number) return std::nullopt;
-  const bool fraction = is_symbol(t_, k + 1, "/") && k + 2 < t_.size() && t_[k + 2].kind == TokenKind::Number &&
-                        !t_[k + 1].space_before && !t_[k + 2].space_before && t_[k + 2].value != 0.0;
-  if (fraction) return std::pair{t_[k].value / t_[k + 2].value, k + 2};
+  if (fraction_at(t_, k)) return std::pair{t_[k].value / t_[k + 2].value, k + 2};
   return std::pair{t_[k].value, k};
 }
 

@@ -24,6 +24,11 @@ namespace qv::notation {
 inline bool is_symbol(const Tokens& t, std::size_t i, std::string_view raw) {
   return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].raw == raw;
 }
+// "1/6", "2/3": a number at `k`, a slash written close and a number other than 0, which write one value.
+inline bool fraction_at(const Tokens& t, std::size_t k) {
+  return k + 2 < t.size() && t[k].kind == TokenKind::Number && is_symbol(t, k + 1, "/") && !t[k + 1].space_before &&
+         !t[k + 2].space_before && t[k + 2].kind == TokenKind::Number && t[k + 2].value != 0.0;
+}
 inline bool is_word(const Tokens& t, std::size_t i, std::string_view text) {
   return i < t.size() && t[i].kind == TokenKind::Word && t[i].text == text;
 }

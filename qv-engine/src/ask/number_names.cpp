@@ -10,6 +10,18 @@ namespace qv::reader {
 
 // "after raising input 2", "in state 1": a whole number after a word that the capability's meanings number two
 // or more things by ("input 1, 2, ...", "action 1 ... action 2") names one of those things; it is no value.
+// "host-42", "PR-1234": a whole number joined by a hyphen to the word before it names the thing; it is no value
+// (and no minus sign), unless the word is a quantity's own symbol or the hyphen stands in a formula.
+bool ReadingSteps::joined_to_a_name(std::size_t p) const {
+  constexpr std::size_t kShortestName = 3;
+  if (p < 2 || !notation::is_whole(t_[p].value) || t_[p - 1].raw != "-" || t_[p - 1].space_before ||
+      t_[p].space_before)
+    return false;
+  const Token& name = t_[p - 2];
+  return name.kind == TokenKind::Word && utf8_length(name.raw) >= kShortestName &&
+         !index_.symbols.contains(spell_symbol(name.text)) && !in_written_formula(p);
+}
+
 bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
   // "inputs 1, 2, 3 raised in turn": each number of a run after such a word.
   const bool next_in_run = p >= 2 && (t_[p - 1].raw == "," || t_[p - 1].text == "and") &&

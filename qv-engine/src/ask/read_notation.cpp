@@ -1,4 +1,5 @@
 // Notation, written formulas and explicit assignments ("k = 7", "Beta(2, 3)", "7 successes in 10 trials").
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -332,6 +333,11 @@ void ReadingSteps::explicit_assignments() {
       const bool ends = i + 3 == t_.size() || is_clause_end(t_[i + 3]);
       if (ends) value = InputValue{v.raw};
       else doubt(in->symbol + " is written as an expression this reader does not read");
+    } else if (v.kind == TokenKind::Number && in_family(*in, Family::Number) && !has_dimension(*in) &&
+               notation::fraction_at(t_, i + 2)) {
+      // "p0 = 1/6": a fraction written with a slash is one value.
+      value = InputValue{v.value / t_[i + 4].value};
+      consumed_[i + 3] = consumed_[i + 4] = true;
     } else if (v.kind == TokenKind::Number && in_family(*in, Family::Number)) {
       if (has_dimension(*in)) {
         if (!unit || !same_dimensions(unit->unit.dim, kind_of(*in)->dim)) {
