@@ -74,6 +74,12 @@ struct ContextWord {
 struct Assignment {
   std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (row, column) in the order fixed
   std::vector<std::size_t> free_rows, free_columns;
+  // Fixes one free row on one free column.
+  void fix(std::size_t row, std::size_t column) {
+    pairs.emplace_back(row, column);
+    std::erase(free_rows, row);
+    std::erase(free_columns, column);
+  }
 };
 using WordWeights = std::unordered_map<std::string, float>;
 

@@ -459,7 +459,9 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // Words around the asked result that make it another result ("at most", "in favour of the null", "smallest",
   // "log"), or one the capability does not give.
   // The clause that states the test result as given says which result is asked as plainly as its name would.
-  if (const std::optional<const ProcedureOutput*> given = output_for_result_given(procedure, tokens, chosen, outright && by_its_words)) {
+  const bool named_outright = outright && by_its_words;
+  if (const std::optional<const ProcedureOutput*> given =
+          output_for_result_given(procedure, tokens, chosen, named_outright)) {
     if (!*given) return not_given;
     chosen = *given;
     outright = true;

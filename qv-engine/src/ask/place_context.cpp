@@ -319,10 +319,7 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
       if (prior) return;
       prior = b;
     }
-    if (!prior) return;
-    placed.pairs.emplace_back(*a, *prior);
-    std::erase(placed.free_rows, *a);
-    std::erase(placed.free_columns, *prior);
+    if (prior) placed.fix(*a, *prior);
   };
   // "quasars make up about 2% of the point sources": the share a verb of making up a whole says of its subject is
   // how common the subject is, when the subject names the condition.
@@ -482,10 +479,7 @@ void ReadingSteps::percent_level(const std::vector<StatedNumber>& nums,
     if (stated) return;
     stated = a;
   }
-  if (!stated) return;
-  placed.pairs.emplace_back(*stated, *level);
-  std::erase(placed.free_rows, *stated);
-  std::erase(placed.free_columns, *level);
+  if (stated) placed.fix(*stated, *level);
 }
 
 // The outputs' meanings as tokens, cut once per reading: placing asks about them for every stated number.

@@ -457,7 +457,9 @@ bool ReadingSteps::lists_parted_by_their_sums(std::vector<ListCandidate>& candid
     for (const json::Value& e : list.items()) sum += json_finite_number(e).value_or(0.0);
     return std::fabs(sum - 1.0) <= kTolerance;
   };
-  const auto of_shares = [](const ProcedureInput* in) { return text_holds_all(in->meaning, Lex::summing_to_one_meaning); };
+  const auto of_shares = [](const ProcedureInput* in) {
+    return text_holds_all(in->meaning, Lex::summing_to_one_meaning);
+  };
   if (of_shares(inputs[0]) == of_shares(inputs[1])) return false;
   if (sums_to_one(candidates[0].value) == sums_to_one(candidates[1].value)) return false;
   const std::size_t whole = sums_to_one(candidates[0].value) ? 0 : 1;

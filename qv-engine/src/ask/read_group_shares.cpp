@@ -583,7 +583,8 @@ void ReadingSteps::chances_with_and_without() {
   if (!with || !without) return;
   constexpr std::size_t kDenialReach = 3;  // "if not", "if it isn't", "if she isn't"
   const auto chance = [&](std::size_t k) {
-    return t_[k].kind == TokenKind::Number && !consumed_[k] && (is_percent(k) || (t_[k].value >= 0 && t_[k].value <= 1));
+    return t_[k].kind == TokenKind::Number && !consumed_[k] &&
+           (is_percent(k) || (t_[k].value >= 0 && t_[k].value <= 1));
   };
   const auto ends_part = [&](const Token& t) { return ends_sentence(t) || t.text == "if"; };
   std::optional<std::size_t> granted, denied;

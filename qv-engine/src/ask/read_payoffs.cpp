@@ -266,16 +266,9 @@ std::size_t ReadingSteps::after_value_unit(std::size_t at) const {
 // "(60% chance)", "(p = 0.6)": a bracket opening at `at` that holds one chance, a percentage or a number told as a
 // chance; that number's token and the closing bracket's.
 std::optional<std::pair<std::size_t, std::size_t>> ReadingSteps::chance_in_brackets(std::size_t at) const {
-  constexpr std::size_t kLongest = 6;
-  if (at >= t_.size() || t_[at].raw != "(") return std::nullopt;
-  std::optional<std::size_t> number;
-  for (std::size_t b = at + 1; b < t_.size() && b <= at + kLongest; ++b) {
-    if (t_[b].raw == ")") return number ? std::optional(std::pair{*number, b}) : std::nullopt;
-    if (t_[b].kind != TokenKind::Number) continue;
-    if (number || !(is_percent(b) || told_as_chance(b))) return std::nullopt;
-    number = b;
-  }
-  return std::nullopt;
+  const std::optional<std::pair<std::size_t, std::size_t>> found = number_in_brackets(at);
+  if (!found || !(is_percent(found->first) || told_as_chance(found->first))) return std::nullopt;
+  return found;
 }
 
 // "If the credit stays (60% chance), …. If it ends (40% chance), …": the chances told with every state, in the
@@ -294,16 +287,17 @@ void ReadingSteps::chances_told_with_the_states(const std::vector<std::optional<
   assign(chances->symbol, std::move(values));
 }
 
-// "(0.2)", "(we think 0.6 likely)": the one number a bracket opening at `at` holds among a few words, and the
-// closing bracket's token.
+// "(0.2)", "(we think 0.6 likely)", "(p = 0.6)": the one number a bracket opening at `at` holds among a few other
+// tokens, and the closing bracket's token.
 std::optional<std::pair<std::size_t, std::size_t>> ReadingSteps::number_in_brackets(std::size_t at) const {
   constexpr std::size_t kLongest = 6;
   if (at >= t_.size() || t_[at].raw != "(") return std::nullopt;
   std::optional<std::size_t> number;
   for (std::size_t b = at + 1; b < t_.size() && b <= at + kLongest; ++b) {
     if (t_[b].raw == ")") return number ? std::optional(std::pair{*number, b}) : std::nullopt;
-    if (t_[b].kind == TokenKind::Number && !number) number = b;
-    else if (t_[b].kind != TokenKind::Word && !(number && b == *number + 1 && t_[b].raw == "%")) return std::nullopt;
+    if (t_[b].kind != TokenKind::Number) continue;
+    if (number) return std::nullopt;
+    number = b;
   }
   return std::nullopt;
 }
