@@ -353,9 +353,10 @@ bool ReadingSteps::named_again(std::size_t k) const {
   // A name ends its phrase somewhere ("from etcher 3."); a count goes on to the things it counts.
   const auto ends_a_phrase = [&](std::size_t j) { return j + 1 == t_.size() || t_[j + 1].kind != TokenKind::Word; };
   const int side = side_before(k);
+  if (side == 0 && !a_name(k)) return false;
   for (std::size_t j = 1; j < t_.size(); ++j) {
     if (j == k || t_[j].kind != TokenKind::Number || t_[j].value != t_[k].value || is_percent(j)) continue;
-    const bool same_name = a_name(k) && t_[j - 1].text == t_[k - 1].text && (ends_a_phrase(j) || ends_a_phrase(k));
+    const bool same_name = t_[j - 1].text == t_[k - 1].text && (ends_a_phrase(j) || ends_a_phrase(k));
     if (side != 0 ? side_before(j) == side : same_name) return true;
   }
   return false;
