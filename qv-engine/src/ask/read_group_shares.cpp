@@ -594,12 +594,13 @@ void ReadingSteps::chances_with_and_without() {
     std::vector<std::size_t> denying;
     for (std::size_t j = k + 1; j < t_.size() && j <= k + kDenialReach && t_[j].kind == TokenKind::Word; ++j)
       if (lex(Lex::other_group_words).contains(without_apostrophes(t_[j].text))) denying.push_back(j);
-    // The chance right before the clause is the one it conditions ("0.2 if …"); otherwise the first one after it.
+    // The chance right before the clause is the one it conditions ("0.2 if …"); otherwise the first chance after it,
+    // up to the next clause of a condition.
     const std::size_t before = t_[k - 1].raw == "%" && k >= 2 ? k - 2 : k - 1;
     std::optional<std::size_t> told;
     if (chance(before)) told = before;
     for (std::size_t j = k + 1; !told && j < t_.size() && !ends_part(t_[j]); ++j)
-      if (t_[j].kind == TokenKind::Number) told = chance(j) ? std::optional(j) : std::nullopt;
+      if (chance(j)) told = j;
     if (!told) continue;
     std::optional<std::size_t>& slot = denying.empty() ? granted : denied;
     if (slot) return;
