@@ -256,8 +256,7 @@ void ReadingSteps::unmentioned_words() {
 // nor a letter set equal to it ("L = [[0, 4], [10, 0]]"), may hold either, so which of its rows is better is not
 // told.
 void ReadingSteps::table_kind_unsaid() {
-  const ProcedureInput* table = payoff_table();
-  if (!table) table = input_meaning("matrix", Lex::loss_table_meaning);
+  const ProcedureInput* table = decision_table();
   if (!table) return;
   const auto read = [&](const auto& given) { return given.first == table->symbol; };
   if (std::none_of(r_.inputs.begin(), r_.inputs.end(), read)) return;
@@ -335,7 +334,7 @@ bool ReadingSteps::names_a_value_told_before(std::size_t i) const {
 bool ReadingSteps::names_a_labelled_group(std::size_t i) const {
   if (i + 1 >= t_.size()) return false;
   const Token& label = t_[i + 1];
-  const bool letter = label.kind == TokenKind::Word && label.raw.size() == 1 && label.raw[0] >= 'A' && label.raw[0] <= 'Z';
+  const bool letter = notation::is_capital_letter(label);
   const bool number = label.kind == TokenKind::Number && label.value >= 1 && label.value <= 9 &&
                       std::floor(label.value) == label.value;
   return letter || number;

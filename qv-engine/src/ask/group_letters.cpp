@@ -107,10 +107,7 @@ Tokens with_group_aliases_read(const Tokens& tokens) {
 
 Tokens with_normal_variables_lettered(const Tokens& tokens) {
   constexpr std::size_t kReach = 3;  // "V is normal", "V normal (", "V ~ N("
-  const auto capital = [&](std::size_t k) {
-    const std::string& raw = tokens[k].raw;
-    return tokens[k].kind == TokenKind::Word && raw.size() == 1 && raw[0] >= 'A' && raw[0] <= 'Z';
-  };
+  const auto capital = [&](std::size_t k) { return notation::is_capital_letter(tokens[k]); };
   const auto normal_at = [&](std::size_t j) {
     return j < tokens.size() && lex(Lex::normal_call_names).contains(tokens[j].text);
   };

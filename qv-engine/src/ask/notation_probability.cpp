@@ -127,8 +127,7 @@ std::optional<NotationSteps::Term> NotationSteps::term_at(std::size_t i) const {
 
 // An event named by a capital letter, as probability notation names it: "A", not the article "a".
 bool NotationSteps::is_event_letter(std::size_t k) const {
-  return k < t_.size() && t_[k].kind == TokenKind::Word && t_[k].raw.size() == 1 && t_[k].raw[0] >= 'A' &&
-         t_[k].raw[0] <= 'Z';
+  return k < t_.size() && is_capital_letter(t_[k]);
 }
 
 // "the probability that A is false once B is observed", "how likely is A given B", "the chance of not A if B

@@ -24,6 +24,10 @@ namespace qv::notation {
 inline bool is_symbol(const Tokens& t, std::size_t i, std::string_view raw) {
   return i < t.size() && t[i].kind == TokenKind::Symbol && t[i].raw == raw;
 }
+// "A", "B": a capital letter written alone, which names a thing; the article "a" is written small.
+inline bool is_capital_letter(const Token& t) {
+  return t.kind == TokenKind::Word && t.raw.size() == 1 && t.raw[0] >= 'A' && t.raw[0] <= 'Z';
+}
 // "1/6", "2/3": a number at `k`, a slash written close and a number other than 0, which write one value.
 inline bool fraction_at(const Tokens& t, std::size_t k) {
   return k + 2 < t.size() && t[k].kind == TokenKind::Number && is_symbol(t, k + 1, "/") && !t[k + 1].space_before &&

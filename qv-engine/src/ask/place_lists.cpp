@@ -425,20 +425,29 @@ bool ReadingSteps::is_category_word(std::size_t k) const {
   return !read_unit_after(t_, k - 1);
 }
 
+namespace {
+
+// A list of numbers that adds up to 1, as a partition's chances do.
+bool sums_to_one(const json::Value& list) {
+  constexpr double kTolerance = 1e-9;
+  if (list_depth(list) != 1) return false;
+  double sum = 0.0;
+  for (const json::Value& e : list.items()) sum += json_finite_number(e).value_or(0.0);
+  return std::fabs(sum - 1.0) <= kTolerance;
+}
+
+// An input whose values must add up to 1 ("weights of the strata, summing to 1").
+bool of_shares(const ProcedureInput& in) { return text_holds_all(in.meaning, Lex::summing_to_one_meaning); }
+
+}  // namespace
+
 // Lists go on the inputs their words name: first by the label next to each list, then by the longer
 // context; lists whose words name no input keep the order of the inputs.
 // "50% on machine 1, 30% on machine 2 and 20% on machine 3 … 0.1 if machine 1 is the culprit, 0.4 …": of lists
 // told alike, the one that sums to 1 goes on an input whose values must, the other elsewhere.
 bool ReadingSteps::another_list_sums_to_one(const std::vector<ListCandidate>& candidates, std::size_t a,
                                             const ProcedureInput& in) {
-  constexpr double kTolerance = 1e-9;
-  if (!text_holds_all(in.meaning, Lex::summing_to_one_meaning)) return false;
-  const auto sums_to_one = [](const json::Value& list) {
-    if (list_depth(list) != 1) return false;
-    double sum = 0.0;
-    for (const json::Value& e : list.items()) sum += json_finite_number(e).value_or(0.0);
-    return std::fabs(sum - 1.0) <= kTolerance;
-  };
+  if (!of_shares(in)) return false;
   if (sums_to_one(candidates[a].value)) return false;
   return std::any_of(candidates.begin(), candidates.end(),
                      [&](const ListCandidate& c) { return sums_to_one(c.value); });
@@ -449,21 +458,11 @@ bool ReadingSteps::another_list_sums_to_one(const std::vector<ListCandidate>& ca
 // whose values must, and the other list on the other input, unless its words say it is another quantity.
 bool ReadingSteps::lists_parted_by_their_sums(std::vector<ListCandidate>& candidates,
                                               const std::vector<const ProcedureInput*>& inputs) {
-  constexpr double kTolerance = 1e-9;
   if (candidates.size() != 2 || inputs.size() != 2) return false;
-  const auto sums_to_one = [](const json::Value& list) {
-    if (list_depth(list) != 1) return false;
-    double sum = 0.0;
-    for (const json::Value& e : list.items()) sum += json_finite_number(e).value_or(0.0);
-    return std::fabs(sum - 1.0) <= kTolerance;
-  };
-  const auto of_shares = [](const ProcedureInput* in) {
-    return text_holds_all(in->meaning, Lex::summing_to_one_meaning);
-  };
-  if (of_shares(inputs[0]) == of_shares(inputs[1])) return false;
+  if (of_shares(*inputs[0]) == of_shares(*inputs[1])) return false;
   if (sums_to_one(candidates[0].value) == sums_to_one(candidates[1].value)) return false;
   const std::size_t whole = sums_to_one(candidates[0].value) ? 0 : 1;
-  const std::size_t shares = of_shares(inputs[0]) ? 0 : 1;
+  const std::size_t shares = of_shares(*inputs[0]) ? 0 : 1;
   for (std::size_t a = 0; a < 2; ++a) {
     const ProcedureInput& in = *inputs[a == whole ? shares : 1 - shares];
     const std::vector<ContextWord> context = list_context_words(t_, candidates[a].token, candidates[a].last, true);
@@ -533,10 +532,8 @@ void ReadingSteps::place_lists(std::vector<ListCandidate>& candidates) {
       Assignment placed = assign_values(s, 1.25f);
       // Read by the words farther from them, the lists leave one unnamed list only to an input of shares ("50%, 30%
       // and 20% of volume" for the stratum weights), which a list must sum to 1 to go on.
-      const auto of_shares = [&](std::size_t b) {
-        return text_holds_all(inputs[b]->meaning, Lex::summing_to_one_meaning);
-      };
-      const bool only_shares_left = std::all_of(placed.free_columns.begin(), placed.free_columns.end(), of_shares);
+      const bool only_shares_left = std::all_of(placed.free_columns.begin(), placed.free_columns.end(),
+                                                [&](std::size_t b) { return of_shares(*inputs[b]); });
       if (nearest || only_shares_left) place_last_unnamed_list(candidates, inputs, s, placed);
       if (placed.free_rows.empty() && placed.pairs.size() == candidates.size()) {
         for (auto [a, b] : placed.pairs) assign(inputs[b]->symbol, std::move(candidates[a].value));

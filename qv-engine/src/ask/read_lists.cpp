@@ -362,7 +362,7 @@ std::optional<std::size_t> ReadingSteps::state_said_near(std::size_t k,
 // "payoffs [[120, -30], [40, 40]] if state 1 has probability 0.35", "the probability of state 2 is 0.6": with
 // two states, the one probability stated of a state named by its number gives the other as what is left.
 void ReadingSteps::one_of_two_states(const ProcedureInput& in) {
-  const ProcedureInput* table = payoff_table() ? payoff_table() : loss_table();
+  const ProcedureInput* table = decision_table();
   auto it = table ? assigned_.find(table->symbol) : assigned_.end();
   const auto* payoffs = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);
   if (!payoffs || !payoffs->is_array() || payoffs->items().empty() ||

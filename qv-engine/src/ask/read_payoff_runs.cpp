@@ -144,8 +144,8 @@ std::size_t ReadingSteps::after_unit_note(std::size_t k) const {
 // earned in every state. The table is read when every run tells as many values, its actions and states two or
 // more.
 void ReadingSteps::payoffs_by_runs() {
+  const ProcedureInput* table = decision_table();
   const ProcedureInput* payoffs = payoff_table();
-  const ProcedureInput* table = payoffs ? payoffs : loss_table();
   if (!table || is_assigned(*table)) return;
   std::vector<Run> runs;
   std::vector<std::size_t> row_names;  // "line 1 earns …": the numbers that name rows

@@ -19,6 +19,11 @@ const ProcedureInput* ReadingSteps::payoff_table() const { return input_meaning(
 
 const ProcedureInput* ReadingSteps::loss_table() const { return input_meaning("matrix", Lex::loss_table_meaning); }
 
+const ProcedureInput* ReadingSteps::decision_table() const {
+  const ProcedureInput* payoffs = payoff_table();
+  return payoffs ? payoffs : loss_table();
+}
+
 bool is_payoff_verb(std::string_view w) {
   return lex(Lex::gain_verbs).contains(w) || lex(Lex::loss_verbs).contains(w);
 }
@@ -79,10 +84,9 @@ void ReadingSteps::payoffs_by_numbers() {
 // takes their probabilities.
 void ReadingSteps::payoffs_by_stated_states() {
   // Losses told so ("if it's busy, a small order costs 500 …") fill a table of losses as told.
-  const ProcedureInput* table = payoff_table();
-  const bool of_losses = table == nullptr;
-  if (of_losses) table = loss_table();
+  const ProcedureInput* table = decision_table();
   if (!table || is_assigned(*table)) return;
+  const bool of_losses = table != payoff_table();
   auto ends_clause = [&](std::size_t k) { return t_[k].raw == ";" || t_[k].raw == "." || t_[k].raw == "?"; };
   struct Cell {
     std::vector<std::string> action;
@@ -161,7 +165,7 @@ void ReadingSteps::payoffs_by_stated_states() {
       } else if (notation::is_word_in(t_, j, Lex::plain_negations) && action.empty()) {
         // "not stocking up earns 1000": a negated action goes by its negation, read here.
         negated_at.push_back(j);
-      } else if (!is_stop_word(t.text) || (t.raw.size() == 1 && t.raw[0] >= 'A' && t.raw[0] <= 'Z')) {
+      } else if (!is_stop_word(t.text) || notation::is_capital_letter(t)) {
         // "A yields 20": a capital letter names an action; the article "a" is written small.
         const bool negated = action.empty() && !negated_at.empty() && negated_at.back() + 1 == j;
         action.push_back(negated ? std::string(kNegatedAction) + t.text : t.text);
@@ -307,8 +311,7 @@ std::optional<std::pair<std::size_t, std::size_t>> ReadingSteps::number_in_brack
 // the states' probabilities in the columns' order.
 void ReadingSteps::chances_in_brackets_after_the_states(const ProcedureInput& chances) {
   if (!text_holds_all(chances.meaning, Lex::state_probabilities_meaning)) return;
-  const ProcedureInput* table = payoff_table();
-  if (!table) table = input_meaning("matrix", Lex::loss_table_meaning);
+  const ProcedureInput* table = decision_table();
   const auto placed = table ? assigned_.find(table->symbol) : assigned_.end();
   const json::Value* rows = placed == assigned_.end() ? nullptr : std::get_if<json::Value>(&placed->second);
   if (!rows || !rows->is_array() || rows->items().empty() || !rows->items().front().is_array()) return;
@@ -346,10 +349,9 @@ void ReadingSteps::chances_in_brackets_after_the_states(const ProcedureInput& ch
 // tell every state once, or one value for all.
 void ReadingSteps::payoffs_by_stated_actions() {
   // Losses told so ("running on costs 40 if it's cracked") fill a table of losses as told.
-  const ProcedureInput* table = payoff_table();
-  const bool of_losses = table == nullptr;
-  if (of_losses) table = loss_table();
+  const ProcedureInput* table = decision_table();
   if (!table || is_assigned(*table)) return;
+  const bool of_losses = table != payoff_table();
   struct Cell {
     std::vector<std::string> state;  // empty: every state
     double value;

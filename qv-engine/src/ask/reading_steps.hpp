@@ -266,6 +266,8 @@ class ReadingSteps {
   const ProcedureInput* input_meaning(std::string_view type, Lex says) const;
   const ProcedureInput* payoff_table() const;
   const ProcedureInput* loss_table() const;
+  // The table of a decision capability: its payoffs, or else its losses.
+  const ProcedureInput* decision_table() const;
   static bool is_loss_verb(std::string_view w);
   void payoffs_by_numbers();
   void payoffs_by_stated_states();
