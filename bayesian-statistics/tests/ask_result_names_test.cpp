@@ -154,6 +154,13 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Revenue is the product of price and quantity, independent normals: price has mean 10 and sd 1, quantity has "
        "mean 200 and sd 20. What is the exact standard deviation of revenue?",
        "product_of_normals_exact_moments", "exact_sd"},
+      // "total" said of a whole the question makes by a product.
+      {"Total fuel burned = flight hours x litres per hour. Hours are normal with mean 6 and SD 0.5, litres per hour "
+       "normal with mean 900 and SD 40, independent. What's the exact SD of the total fuel?",
+       "product_of_normals_exact_moments", "exact_sd"},
+      {"Staff hours are normal with mean 120 and sd 10, and the hourly wage is normal with mean 25 and sd 2, "
+       "independent. The total payroll is hours times wage. What is the exact standard deviation of total payroll?",
+       "product_of_normals_exact_moments", "exact_sd"},
       {"Weight = 2 × boxes + 0.5 × bags. Boxes have a standard deviation of 3 and bags a standard deviation of 8, "
        "independently. What share of the variance of weight does each input explain?",
        "sobol_indices_linear_model", "first_order"},

@@ -289,6 +289,20 @@ bool ReadingSteps::names_what_the_story_is_about(std::size_t i) const {
   return false;
 }
 
+// "Total daily dose = body weight x mg/kg dose … the SD of the total dose": an operation word before the noun of a
+// thing, in a question that says another operation the capability computes, is the everyday word for the whole thing
+// that operation makes. The caller checks the noun after it.
+bool ReadingSteps::whole_made_by_another_operation(std::string_view word) {
+  const std::vector<std::string_view> own_kin = operation_kin(word);
+  const auto another_said = [&](const std::vector<std::string>& group) {
+    const std::vector<std::string_view> kin(group.begin(), group.end());
+    const bool another = std::find(kin.begin(), kin.end(), own_kin.front()) == kin.end();
+    return another && computes_operation(kin) && says_operation(kin.front());
+  };
+  const auto& groups = lex(Lex::operation_kin).groups();
+  return is_operation_word(word) && std::any_of(groups.begin(), groups.end(), another_said);
+}
+
 // "length times width", "the side cubed": the words beside an operation the capability computes, or one its
 // notation reads, name what it operates on, the stated values.
 bool ReadingSteps::own_operation_at(std::size_t k) {

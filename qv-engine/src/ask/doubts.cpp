@@ -154,6 +154,9 @@ void ReadingSteps::unmentioned_words() {
     if (index_.idf.contains(s) && !mentions(s) && !own_name(i) && !names_one_of_the_hypotheses(s))
       return doubt_word(s);
   }
+  const auto before_a_noun = [&](std::size_t i) {
+    return i + 1 < t_.size() && t_[i + 1].kind == TokenKind::Word && !is_stop_word(t_[i + 1].text);
+  };
   // "The product of 8.0 and 2.0: its uncertainty?": an operation named anywhere in the question is what
   // the question is about. A kindred word only in the capability's method ("relative uncertainties add in
   // quadrature") does not make a product's capability compute "the sum".
@@ -162,7 +165,7 @@ void ReadingSteps::unmentioned_words() {
     const std::string s = spell_symbol(without_apostrophes(t_[i].text));
     if (chosen_words_.contains(s)) continue;
     // "three product lines", "a sum insured": a noun that names the next one's kind is no operation.
-    const bool names_a_kind = i + 1 < t_.size() && t_[i + 1].kind == TokenKind::Word && !is_stop_word(t_[i + 1].text);
+    const bool names_a_kind = before_a_noun(i);
     // "launch a product or not": a thing of that name, which an operation "of" its terms is not.
     const bool a_thing = i > 0 && lex(Lex::indefinite_articles).contains(t_[i - 1].text) &&
                          !(i + 1 < t_.size() && t_[i + 1].text == "of");
@@ -228,7 +231,8 @@ void ReadingSteps::unmentioned_words() {
           const bool unknown_acronym = is_acronym(t) && !is_operation_word(s) && !index_.idf.contains(s) &&
                                        !asked_head.contains(s) &&
                                        t.raw.find_first_of("0123456789") == std::string::npos;
-          if (!mentioned && !(is_acronym(t) && own_name(i)) && !counted_in_the_story(s) && !unknown_acronym)
+          if (!mentioned && !(is_acronym(t) && own_name(i)) && !counted_in_the_story(s) && !unknown_acronym &&
+              !(before_a_noun(i) && whole_made_by_another_operation(s)))
             return doubt_word(s);
         } else if (index_.idf.contains(s) && idf_or(s, 0.0f) >= thr_ && !mentioned && !is_generic_noun(s) &&
                    names_a_capability(s) &&

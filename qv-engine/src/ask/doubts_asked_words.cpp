@@ -520,6 +520,7 @@ void ReadingSteps::words_after_asked_phrase() {
       };
       const bool named = d.contains(part) || d.contains(spell_symbol(part)) || in_everyday_pair ||
                          names_operation() || is_own_name_for_result(part) || made_from_first_state() ||
+                         (k + 1 < tail.size() && !is_stop_word(tail[k + 1]) && whole_made_by_another_operation(part)) ||
                          share_of_a_share(part);
       // "the variance of p", "the posterior mean of θ": a lone letter is the quantity's symbol.
       const bool letter = utf8_length(part) == 1;
