@@ -201,6 +201,16 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Three calibration runs of the scale gave accuracy 0.952 ± 0.003, 0.948 ± 0.005 and 0.957 ± 0.004 (standard "
        "errors). What's the inverse-variance weighted mean accuracy?",
        "inverse_variance_weighted_mean", "weighted_mean"},
+      // A word naming another capability ("Morris screening", "new" of a new-prior capability) is the story's own
+      // when that capability cannot read the question's values.
+      {"Reminder emails: after flat priors, the reply rate with wording A is Beta(48, 452) and with wording B "
+       "Beta(61, 439). What's the chance that wording B's screening reply rate is the higher one?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Our posterior for weekly server crashes is gamma with shape 12 and rate 4. What's the chance next week brings "
+       "at most 2 new crashes?",
+       "gamma_poisson_predictive", "prob_at_most"},
+      // A closing clause saying what the result is for is not what is asked.
+      {"gauss-hermite weights, 5 nodes, for averaging over a normal random effect", "gauss_hermite_rule", "weights"},
       // The question's own name for the variable it states normal, whatever other capabilities use its words for.
       {"The log of a grain size is normal with mean 0.8 and standard deviation 0.3. What is the exact sd of the "
        "grain size?",

@@ -374,6 +374,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(probability_stems, Words)               \
   X(probable_words, Words)                  \
   X(product_words, Words)                   \
+  X(purpose_openers, Words)                 \
   X(putting_verbs, Words)                   \
   X(quantity_calls, Pairs)                  \
   X(quantity_transforms, Words)             \

@@ -46,6 +46,10 @@ struct Reading {
   // The question says a word that nothing of this capability mentions ("product" to a sum), not only a word
   // of its asked phrase.
   bool mentions_a_foreign_word = false;
+  // The capabilities the foreign word of the one doubt `foreign_doubt` names ("screening" names Morris screening):
+  // the doubt stands only while one of them reads the question's values.
+  std::vector<std::string> foreign_word_names;
+  std::string foreign_doubt;
   // The question writes a function of the values ("½ m v²") that this capability does not read.
   bool function_unread = false;
   // The question does not say the operation this capability is named after ("the uncertainty of a sum").

@@ -184,9 +184,18 @@ bool ReadingSteps::is_everyday_input_word(const std::string& word) {
 // is ordinary wording ("convert", "overall", "fair") that tells no capability apart. Keywords are the
 // everyday words people use for a capability ("goals", "cost", "pay"), which other questions use as well.
 bool ReadingSteps::names_a_capability(const std::string& word) const {
-  auto it = index_.postings.find(word);
-  if (it == index_.postings.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(), [](const Posting& p) { return p.weight >= 3.5f; });
+  return !capabilities_named_by(word).empty();
+}
+
+// The capabilities whose names or keys say the word.
+std::vector<std::string> ReadingSteps::capabilities_named_by(const std::string& word) const {
+  constexpr float kNameWeight = 3.5f;  // the weight of a word of a capability's name or key in the index
+  std::vector<std::string> keys;
+  const auto it = index_.postings.find(word);
+  if (it == index_.postings.end()) return keys;
+  for (const Posting& posting : it->second)
+    if (posting.weight >= kNameWeight) keys.push_back(index_.entries[posting.entry].key);
+  return keys;
 }
 
 // "the side-effect rate", "the half-life": a hyphenated word with a part that no capability knows names a thing of

@@ -242,7 +242,12 @@ void ReadingSteps::unmentioned_words() {
                    !counted_in_the_story(s) &&
                    !notation::contrast_said(t_, i) && !noun_of_written_notation(i) &&
                    !names_what_the_story_is_about(i)) {
-          return doubt_word(s);
+          doubt_word(s);
+          if (!names_a_thing_of_its_own(i)) {
+            r_.foreign_word_names = capabilities_named_by(s);
+            r_.foreign_doubt = r_.doubts.back();
+          }
+          return;
         } else if (lex(Lex::result_nouns).contains(s) && index_.output_words.contains(s) && !mentioned &&
                    restates_the_asked_phrase(i)) {
           // "my best guess for the rate - the posterior mode?": a result another capability gives, said again of
@@ -299,6 +304,22 @@ bool ReadingSteps::restates_the_asked_phrase(std::size_t i) const {
     if (t_[k].kind != TokenKind::Word) return false;
   }
   return false;
+}
+
+// "Of the flagged claims, what share are from new customers?": a word before a noun the story never says names a
+// new thing, and a distribution's name says which model the question means, whether or not a
+// capability of that thing or model can read the question.
+bool ReadingSteps::names_a_thing_of_its_own(std::size_t i) const {
+  const std::size_t asked_from = question_span(t_).first;
+  if (lex(Lex::distribution_names).value_of(t_[i].text)) return true;
+  // "7 activations out of 20 new accounts": the things a number counts are the question's own.
+  const bool counted = i > 0 && t_[i - 1].kind == TokenKind::Number;
+  if (counted || i + 1 >= t_.size() || t_[i + 1].kind != TokenKind::Word || is_stop_word(t_[i + 1].text))
+    return false;
+  const std::string noun = spell_symbol(t_[i + 1].text);
+  return std::none_of(t_.begin(), t_.begin() + static_cast<std::ptrdiff_t>(asked_from), [&](const Token& t) {
+    return t.kind == TokenKind::Word && spell_symbol(t.text) == noun;
+  });
 }
 
 // "a Beta(5, 15) distribution": the noun right after a written distribution says what the notation is.

@@ -55,7 +55,12 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
   while (start > 0 && !is_clause_mark(tokens[start - 1])) --start;
   // "Exact SD[Y], not the first-order one?": a clause that opens with a negation sets aside what it names; the
   // clause before it is the asked one.
-  if (start > 1 && start < end && lex(Lex::plain_negations).contains(tokens[start].text)) {
+  // "gauss-hermite weights, 5 nodes, for averaging over a normal random effect": a closing clause saying what the
+  // result is for sets it aside the same way.
+  const bool purpose = start + 1 < end && lex(Lex::purpose_openers).contains(tokens[start].text) &&
+                       tokens[start + 1].kind == TokenKind::Word && tokens[start + 1].text.size() > 4 &&
+                       tokens[start + 1].text.ends_with("ing");
+  if (start > 1 && start < end && (lex(Lex::plain_negations).contains(tokens[start].text) || purpose)) {
     end = start - 1;
     for (start = end; start > 0 && !is_clause_mark(tokens[start - 1]);) --start;
   }

@@ -556,6 +556,7 @@ class ReadingSteps {
   void take_the_primary_result();
   bool is_everyday_input_word(const std::string& word);
   bool names_a_capability(const std::string& word) const;
+  std::vector<std::string> capabilities_named_by(const std::string& word) const;
   bool compound_of_its_own(std::string_view word) const;
   bool inside_call(std::size_t i) const;
   bool marks_a_symbol(std::size_t i) const;
@@ -582,6 +583,7 @@ class ReadingSteps {
   void table_kind_unsaid();
   bool said_as_a_verb(std::size_t i) const;
   bool noun_of_written_notation(std::size_t i) const;
+  bool names_a_thing_of_its_own(std::size_t i) const;
   bool restates_the_asked_phrase(std::size_t i) const;
   bool names_a_labelled_group(std::size_t i) const;
   bool names_a_value_told_before(std::size_t i) const;
