@@ -938,6 +938,17 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
       {"tracking 3pt makes in our league. priya is beta(30, 50) and tom is beta(41, 44). whats the chance priya is "
        "the better shooter?",
        "ab_test_probability_beta", "prob_a_greater"},
+      // A group said by a part of its hyphenated name ("Site-North" names North).
+      {"Site-North's posterior on weekly spills is Gamma(shape 8, rate 5) and Site-South's is Gamma(shape 13, rate 6). "
+       "How likely is it that South really has the higher spill rate?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      {"Posterior for the treated-plot rate is Gamma(shape 40, rate 10) and for the control-plot rate Gamma(shape 28, "
+       "rate 10). What's the probability the treated rate is higher than control?",
+       "probability_rate_greater_gamma", "prob_1_greater"},
+      // The story's own name for what is compared ("relapse rate") between the group and the comparison.
+      {"Our posterior for the relapse rate in the short-course arm is Beta(21, 179) and in the long-course arm "
+       "Beta(12, 188). What's the chance that the long-course arm's relapse rate is actually the lower one?",
+       "ab_test_probability_beta", "prob_a_greater"},
       // Groups named by a noun and a number, compared with "more often than".
       {"Press 1's jam rate posterior is Gamma(shape 12, rate 300) and press 2's is Gamma(shape 7, rate 280). "
        "Probability that press 2 jams more often than press 1?",

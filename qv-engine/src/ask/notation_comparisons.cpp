@@ -162,6 +162,17 @@ std::string name_word(const Token& t) {
   return spell_symbol(without_apostrophes(word));
 }
 
+// Whether the word `t` names the group called `name`: as it is, or by a part of its hyphenated form ("DC-West's"
+// names West, "background-only" the background).
+bool says_group_name(const Token& t, const std::string& name) {
+  if (t.kind != TokenKind::Word) return false;
+  const std::string word = name_word(t);
+  if (word == name) return true;
+  if (word.find('-') == std::string::npos) return false;
+  const std::vector<std::string> parts = split_at(word, '-', false);
+  return std::any_of(parts.begin(), parts.end(), [&](const std::string& part) { return spell_symbol(part) == name; });
+}
+
 // Whether the word at `k` is a noun the story says after two different words before the question, the head of both
 // groups' names ("the broker channel … the direct channel"): it names neither group.
 bool heads_both_names(const Tokens& t, std::size_t k) {
@@ -177,18 +188,35 @@ bool heads_both_names(const Tokens& t, std::size_t k) {
   return false;
 }
 
+// Whether the story before the question says the word at `k` with the word after it, as the question does.
+bool says_pair_in_the_story(const Tokens& t, std::size_t k) {
+  const std::size_t start = question_span(t).first;
+  for (std::size_t j = 0; j + 1 < start; ++j)
+    if (name_word(t[j]) == name_word(t[k]) && name_word(t[j + 1]) == name_word(t[k + 1])) return true;
+  return false;
+}
+
 // The word naming a group next to the comparison at `at`, before it or after it: "North's true rate is higher",
 // "… than South's", "treatment rate > control rate". Small words, links, words of a result ("rate") and of truth
 // ("true", "really") are passed over, and so is the head noun of both groups' names ("the broker channel's rate").
 std::optional<std::size_t> group_word_near(const Tokens& t, std::size_t at, bool before) {
+  constexpr std::size_t kFarthest = 8;  // "the vaccinated arm's attack rate is actually the higher one"
   std::size_t reach = 4;
   for (std::size_t step = 1; step <= reach; ++step) {
     if (before ? at < step : at + step >= t.size()) break;
     const std::size_t k = before ? at - step : at + step;
     if (ends_sentence(t[k]) || t[k].kind != TokenKind::Word) break;
     const std::string w = name_word(t[k]);
-    if (is_stop_word(w) || is_word_in(t, k, Lex::comparison_links) || lex(Lex::result_nouns).contains(w) ||
-        lex(Lex::true_result_words).contains(w) || lex(Lex::truth_adverbs).contains(w) ||
+    const bool result_noun = lex(Lex::result_nouns).contains(w);
+    // "attack rate": a word naming what kind of result is compared, before the result's noun, as the story says it
+    // of both groups ("the unvaccinated rate" names a group).
+    const bool qualifies_the_result = before && k + 1 < at && lex(Lex::result_nouns).contains(name_word(t[k + 1])) &&
+                                      says_pair_in_the_story(t, k) && !heads_both_names(t, k + 1);
+    if (result_noun || qualifies_the_result || lex(Lex::truth_adverbs).contains(w)) {
+      reach = std::min(reach + 1, kFarthest);
+      continue;
+    }
+    if (is_stop_word(w) || is_word_in(t, k, Lex::comparison_links) || lex(Lex::true_result_words).contains(w) ||
         is_word_in(t, k, Lex::comparing_words))
       continue;
     // The shared head noun stands with the word that names the group: one step farther, or just before it on
@@ -245,7 +273,7 @@ std::optional<std::size_t> place_told(const Tokens& tokens, std::size_t k, std::
   const std::string name = name_word(tokens[k]);
   std::optional<std::size_t> told;
   for (std::size_t j = 0; j < start; ++j) {
-    if (tokens[j].kind != TokenKind::Word || name_word(tokens[j]) != name) continue;
+    if (!says_group_name(tokens[j], name)) continue;
     if (told) return std::nullopt;
     told = j;
   }
@@ -273,7 +301,7 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
   // the vaccinated group, and Gamma(40, 5000) in the unvaccinated group").
   const auto told_at = [&](const std::string& name, const std::string& other) -> std::optional<std::size_t> {
     const auto names = [&](std::size_t k, const std::string& n) {
-      return tokens[k].kind == TokenKind::Word && name_word(tokens[k]) == n;
+      return says_group_name(tokens[k], n);
     };
     const auto values_after = [&](std::size_t k) {
       for (std::size_t j = k + 1; j < start && !names(j, other); ++j)
