@@ -280,6 +280,13 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "he loses 100. What is the certainty equivalent, the sure amount he would take instead?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[300, -100]"}, {"probabilities", "[0.6, 0.4]"}, {"risk_tolerance", "500"}}});
+  // A few words saying whose outcome it is may stand before each verb ("a poor harvest losing …").
+  expect_answered({"With exponential utility and a risk tolerance of 80000: a good harvest earning 60000 with "
+                   "probability 0.5, an average one earning 20000 with probability 0.3, and a poor harvest losing 25000 "
+                   "with probability 0.2. Certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[60000, 20000, -25000]"}, {"probabilities", "[0.5, 0.3, 0.2]"},
+                    {"risk_tolerance", "80000"}}});
   // An even split written "50/50" or "50-50".
   expect_answered({"under log utility my wealth ends at 40 or 160, 50/50. risk premium?",
                    "certainty_equivalent_log_utility", {{"outcomes", "[40, 160]"}, {"probabilities", "[0.5, 0.5]"}}});

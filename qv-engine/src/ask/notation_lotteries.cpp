@@ -163,8 +163,14 @@ void NotationSteps::outcome_chances() {
   for (std::size_t i = 0; i < t_.size() && run.empty(); ++i) {
     for (std::size_t k = i; k < t_.size();) {
       // "pays 2500 with probability 0.4 and loses 500 with probability 0.6": a verb may lead each outcome, and
-      // its object ("loses us $200k").
-      if (!run.empty() && t_[k].kind == TokenKind::Word && !is_word_in(t_, k, Lex::nothing_words)) ++k;
+      // its object ("loses us $200k"); "…, and a poor season losing $30,000 with probability 0.2": so may a few
+      // words saying whose outcome it is.
+      constexpr std::size_t kLeadingWords = 4;
+      for (std::size_t words = 0; !run.empty() && words < kLeadingWords && k + 1 < t_.size() &&
+                                  t_[k].kind == TokenKind::Word && !is_word_in(t_, k, Lex::nothing_words) &&
+                                  !is_word_in(t_, k, Lex::object_pronouns);
+           ++words)
+        ++k;
       if (!run.empty() && is_word_in(t_, k, Lex::object_pronouns)) ++k;
       // "x = 0 w.p. 0.5, x = 2000 w.p. 0.5": the outcome's letter set equal to each amount.
       if (!run.empty() && is_symbol(t_, k, "=")) ++k;
