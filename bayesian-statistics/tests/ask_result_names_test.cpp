@@ -37,6 +37,13 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Readings 5.2, 5.5 and 5.1 with uncertainties 0.1, 0.2 and 0.15, pooled by inverse-variance weighting: "
        "weighted mean?",
        "inverse_variance_weighted_mean", "weighted_mean"},
+      // A longer name with words of the question between its words names its result more fully than a shorter one
+      // said whole; the values' own plural does not.
+      {"Four runs gave 2.31, 2.35, 2.28 and 2.33 with standard uncertainties 0.02, 0.04, 0.03 and 0.05. What is the "
+       "uncertainty of the inverse variance weighted mean?",
+       "inverse_variance_weighted_mean", "uncertainty"},
+      {"Pool 2.31 ± 0.02, 2.35 ± 0.04 and 2.28 ± 0.03 (standard uncertainties) into an inverse-variance weighted mean.",
+       "inverse_variance_weighted_mean", "weighted_mean"},
       {"Losses: treating a healthy patient costs 1, missing a case costs 4. What is the treatment threshold?",
        "treatment_threshold", "threshold"},
       {"Ishigami function with a = 7 and b = 0.1: what is the output variance?",

@@ -468,7 +468,11 @@ std::optional<std::size_t> name_with_words_between(const Procedure& p, const Pro
     const std::size_t first = q[i].token, last = q[j - 1].token;
     bool one_clause = true;
     for (std::size_t t = first + 1; t < last && one_clause; ++t) one_clause = !breaks_clause(t);
-    if (one_clause && !states_a_value(p, tokens, last) && !governed_by_of(tokens, first)) return i;
+    // "(standard uncertainties) into a weighted average": the plural of a single result's first word says what
+    // the stated values are.
+    const bool plural = out.kind == "number" && tokens[first].text.ends_with('s') &&
+                        spell_symbol(tokens[first].text) != tokens[first].text;
+    if (one_clause && !plural && !states_a_value(p, tokens, last) && !governed_by_of(tokens, first)) return i;
   }
   return std::nullopt;
 }
@@ -559,10 +563,10 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
     for (const std::vector<std::string>& name : names) find_name(name, false);
     for (const std::vector<std::string>& name : stated) find_name(name, true);
     // "pay for a perfect weather forecast", "what fraction of all tests come back positive": a name of two words
-    // or more still names its result with a few words of the story between them.
-    if (length == 0)
-      for (const std::vector<std::string>& name : names)
-        if (name.size() >= 2 && !said_of_another(p, out, name))
+    // or more still names its result with a few words of the story between them, and so names it more fully than
+    // a shorter name said whole ("the uncertainty of the inverse variance weighted mean").
+    for (const std::vector<std::string>& name : names)
+        if (name.size() >= 2 && name.size() > length && !said_of_another(p, out, name))
           if (const std::optional<std::size_t> i = name_with_words_between(p, out, tokens, q, name)) {
             length = name.size();
             at = *i;
