@@ -437,6 +437,10 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       {"Which strategy has the higher expected value, with payoffs [[35, 5], [18, 18]] and probabilities 0.4 and "
        "0.6?",
        "expected_value_decision", "best_action"},
+      // The expected value of the best choice is the decision's, not the value of information.
+      {"Payoffs: ship now = [500, -200], wait = [100, 100]. Chance of calm seas 0.7, of a storm 0.3. What's the "
+       "expected value of the best move?",
+       "expected_value_decision", "best_expected_value"},
       // "ev" is the expected value: alone it is no start of "ev with perfect information".
       {"ev of every option? payoffs [[30, -6], [4, 4]], probabilities [0.2, 0.8]",
        "expected_value_decision", "expected_values"},

@@ -141,6 +141,13 @@ bool says_the_kind_of_head(std::string_view text, const Tokens& tokens) {
 // "Probability from odds", while "odds to probability" is.
 bool asks_for_capability(const Procedure& p, const Tokens& tokens) {
   if (asked_of_another_thing(p.name, tokens) || !says_the_kind_of_head(p.name, tokens)) return false;
+  // "the expected value of the best choice": the better end of a choice, which the name does not say, is asked.
+  const auto [start, end] = question_span(tokens);
+  const std::vector<std::string> name_text = text_words(p.name);
+  for (std::size_t k = start; k < end; ++k)
+    if (lex(Lex::better_end_words).contains(tokens[k].text) &&
+        std::find(name_text.begin(), name_text.end(), tokens[k].text) == name_text.end())
+      return false;
   const NameWords name = name_words(p);
   std::vector<std::string> asked = expanded_asked_words(tokens);
   if (std::optional<std::string> into = converted_into(tokens, asked_words(tokens))) asked.push_back(*into);
