@@ -269,6 +269,9 @@ TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
       {"BMI = mass / height². Mass is 72.4 kg (u = 0.3 kg) and height 1.78 m (u = 0.01 m). What's the standard "
        "uncertainty of the BMI?",
        "", "", "u_quotient"},
+      // So is a product with a constant in front, whichever reading took the constant's number.
+      {"P = 0.5 ρ v³ (the 0.5 is exact), ρ = 1.20 kg/m³ with u = 0.02, v = 6.0 m/s with u = 0.3. u(P)?",
+       "uncertainty_power_law", "uncertainty"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

@@ -92,6 +92,9 @@ void ReadingSteps::powers_in_a_plain_product() {
 // of them to a power.
 bool ReadingSteps::raises_a_named_quantity(std::size_t k) const {
   std::vector<std::size_t> numbers;
+  // "P = 0.5 ρ v³": a constant in front, whatever reading took its number.
+  if (k < t_.size() && t_[k].kind == TokenKind::Number) ++k;
+  if (k < t_.size() && is_times(t_[k])) ++k;
   while (k < t_.size() && t_[k].kind == TokenKind::Word) {
     const std::optional<double> power = power_written_at(++k, numbers);
     if (!power) return false;
