@@ -207,6 +207,16 @@ TEST(AskGroupShares, AShareOfAGroupWithTheConditionIsItsPrevalence) {
       {"Our quasar classifier has 95% sensitivity and 98% specificity, and quasars make up about 2% of the point "
        "sources. If it flags something as a quasar, what's the probability it really is one?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.98})", "SOLVED"},
+      // Any verb of the group, with what the asked sentence says again, tells the condition; the whole that a count
+      // of results is taken from counts no verdict.
+      {"Our flood sensor has sensitivity 0.8 and specificity 0.95, and about 0.2 of storms here cause street "
+       "flooding. If the sensor trips, what's the chance the storm is causing street flooding?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.2,"sensitivity":0.8,"specificity":0.95})", "SOLVED"},
+      {"Each parcel goes through the same x-ray check three times, independently. The check has sensitivity 0.85 and "
+       "specificity 0.9, and about 4% of parcels like this hide contraband. Two of the three came back positive and "
+       "one negative. What's the probability this parcel hides contraband?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
       // A state the asked sentence says is the condition's absence is no prevalence.
       {"About 0.9 of the people we screen are healthy. The test has sensitivity 0.9 and specificity 0.95. If someone "
        "tests negative, what's the chance they are healthy?",

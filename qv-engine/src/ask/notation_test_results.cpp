@@ -75,17 +75,31 @@ void NotationSteps::results_counted_by_verdict() {
   if (!positives || !negatives) return;
   constexpr std::size_t kReach = 4;  // "2 tests came back positive"
   std::optional<std::size_t> told_positive, told_negative;
+  // "Two of the three came back positive": the whole the count is taken from counts no verdict.
+  const auto whole_after = [&](std::size_t k) -> std::optional<std::size_t> {
+    std::size_t j = k + 1;
+    if (!is_word(t_, j, "of")) return std::nullopt;
+    if (is_word(t_, j + 1, "the")) ++j;
+    if (j + 1 >= t_.size() || t_[j + 1].kind != TokenKind::Number || !is_whole(t_[j + 1].value)) return std::nullopt;
+    return j + 1;
+  };
+  std::optional<std::size_t> whole;
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || is_symbol(t_, k + 1, "%")) continue;
+    if (used_[k] || k == whole || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) ||
+        is_symbol(t_, k + 1, "%"))
+      continue;
+    const std::optional<std::size_t> taken_from = whole_after(k);
+    const std::size_t words_from = taken_from ? *taken_from + 1 : k + 1;
     // "positive three times and negative once": a joiner starts another item's words.
-    for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach && t_[j].kind == TokenKind::Word &&
-                                !lex(Lex::list_joiners).contains(t_[j].text);
+    for (std::size_t j = words_from; j < t_.size() && j <= words_from - 1 + kReach && t_[j].kind == TokenKind::Word &&
+                                     !lex(Lex::list_joiners).contains(t_[j].text);
          ++j) {
       const std::optional<std::string_view> verdict = lex(Lex::verdict_names).value_of(t_[j].text);
       if (!verdict) continue;
       std::optional<std::size_t>& told = *verdict == "positive" ? told_positive : told_negative;
       if (told) return;
       told = k;
+      if (taken_from) whole = *taken_from;
       break;
     }
   }
@@ -94,6 +108,7 @@ void NotationSteps::results_counted_by_verdict() {
     give(*input, InputValue{static_cast<std::int64_t>(t_[*told].value)});
     use(*told, *told);
   }
+  if (whole && (told_positive || told_negative)) use(*whole, *whole);
 }
 
 // "After both positives", "both tests came back positive": two results told together by "both", every one of

@@ -337,10 +337,25 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   const auto verb = [&](std::size_t i) {
     return is_word_in(t_, i, Lex::being_verbs) || is_word_in(t_, i, Lex::holding_verbs);
   };
-  // "5 in 1,000 assemblies actually leak": a verb that names the test's condition says the group has it.
-  const auto condition_verb = [&](std::size_t i) { return i > group && names_the_condition(i); };
-  while (k < t_.size() && k < group + kGroupWords && t_[k].kind == TokenKind::Word && !verb(k) && !condition_verb(k))
-    ++k;
+  // "5 in 1,000 assemblies actually leak": a verb that names the test's condition says the group has it. Where the
+  // group has no such verb, so does a word the asked sentence says again ("20% of customers actually churn …
+  // really won't churn?", "0.1 of storms produce severe hail … is it producing severe hail?").
+  bool asked_again = false;
+  const auto condition_verb = [&](std::size_t i) {
+    return i > group && (names_the_condition(i) || (asked_again && asked_as_the_condition(i)));
+  };
+  const auto group_end = [&] {
+    std::size_t end = group;
+    while (end < t_.size() && end < group + kGroupWords && t_[end].kind == TokenKind::Word && !verb(end) &&
+           !condition_verb(end))
+      ++end;
+    return end;
+  };
+  k = group_end();
+  if (k >= t_.size() || !(verb(k) || condition_verb(k))) {
+    asked_again = true;
+    k = group_end();
+  }
   const bool whole_of_the_story = k == group && t_[group - 1].raw == "%";
   if ((k == group && !whole_of_the_story) || k >= t_.size() || !(verb(k) || condition_verb(k))) return;
   // "have", "contain": what a group has is the condition unless it says the condition's absence or a verdict;
