@@ -757,6 +757,10 @@ TEST(AskWrongAnswers, CountsAndScalesKeepTheirPlace) {
   const Value signs = ask("P(D) = 0.02, Se = 0.80, Sp = 0.97; independent results +, +, -. P(D | results)?");
   EXPECT_EQ(text_of(signs, "inputs"),
             R"({"prevalence":0.02,"sensitivity":0.8,"specificity":0.97,"positives":2,"negatives":1})");
+  // A day beside a month's name is a date, no count.
+  const Value dated = ask("The river has frozen over before 15 December in 17 of the last 20 winters. By Laplace's "
+                          "rule of succession, how likely is it to freeze before December 15 this winter?");
+  EXPECT_EQ(text_of(dated, "inputs"), R"({"successes":17,"trials":20})");
 }
 
 // The side a question states, of a comparison or of a threshold, chooses the result; a reading that has no

@@ -261,6 +261,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(measure_adjectives, Pairs)              \
   X(measured_quantity_words, Words)         \
   X(money_multipliers, Numbers)             \
+  X(month_names, Words)                     \
   X(more_data_words, Words)                 \
   X(multiplying_words, Words)               \
   X(name_synonyms, Pairs)                   \

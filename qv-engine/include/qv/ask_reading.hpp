@@ -167,6 +167,8 @@ std::optional<std::pair<std::string, std::string>> name_given_to_an_operation(co
 // Where the question speaks again of a name it gave to a product or a quotient, the name is read as the operation's
 // noun: "the uncertainty of the density" asks what "the uncertainty of the quotient" asks.
 Tokens with_formula_names_read(const Tokens& tokens);
+// "before June 10": a day beside a month's name, read as a word.
+Tokens with_dates_as_words(const Tokens& tokens);
 // "the uncertainty of a divided by b": an operation of two named quantities said right after "of" is named by its
 // noun, as "the uncertainty of the quotient a/b" names it.
 Tokens with_operations_named(const Tokens& tokens);

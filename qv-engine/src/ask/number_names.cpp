@@ -104,6 +104,26 @@ bool ReadingSteps::numbers_the_groups(const std::string& word) const {
 
 }  // namespace qv::reader
 
+namespace qv {
+
+// "before June 10", "on 3 March": a day beside a month's name is a date, a word of the story, no value.
+Tokens with_dates_as_words(const Tokens& tokens) {
+  constexpr double kLongestMonth = 31;
+  const auto month = [&](std::size_t k) {
+    return k < tokens.size() && (lex(Lex::month_names).contains(tokens[k].text) || tokens[k].raw == "May");
+  };
+  Tokens out = tokens;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    const Token& t = tokens[p];
+    const bool day = t.kind == TokenKind::Number && notation::is_whole(t.value) && t.value >= 1 &&
+                     t.value <= kLongestMonth && !(p + 1 < tokens.size() && tokens[p + 1].raw == "%");
+    if (day && ((p > 0 && month(p - 1)) || month(p + 1))) out[p] = written_word(t, t.raw);
+  }
+  return out;
+}
+
+}  // namespace qv
+
 namespace qv::notation {
 
 bool glued_to_a_name(const Tokens& t, std::size_t p) {
