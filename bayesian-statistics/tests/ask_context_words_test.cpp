@@ -209,6 +209,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Our posterior for weekly server crashes is gamma with shape 12 and rate 4. What's the chance next week brings "
        "at most 2 new crashes?",
        "gamma_poisson_predictive", "prob_at_most"},
+      // An acronym of the story's words, a small word among them giving its initial too ("mean time to repair").
+      {"Our prior for the mean time to repair is normal with mean 30 and sd 6 minutes. Single repairs have a known sd "
+       "of 10 minutes. Five repairs took 28, 41, 35, 30 and 38 minutes. What's the posterior mean MTTR?",
+       "normal_normal_posterior", "posterior_mean"},
       // A closing clause saying what the result is for is not what is asked.
       {"gauss-hermite weights, 5 nodes, for averaging over a normal random effect", "gauss_hermite_rule", "weights"},
       // The question's own name for the variable it states normal, whatever other capabilities use its words for.

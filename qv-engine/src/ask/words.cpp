@@ -365,7 +365,9 @@ std::optional<std::vector<std::string>> initials_run(std::string_view acronym, s
     letters += c;
   }
   if (letters.size() < 2) return std::nullopt;
-  std::vector<std::string> words;
+  // Each word, and whether it may be passed over: a small word outside a hyphened one ("probability of default" is
+  // "PD"), though it may give its initial too ("average order value" is "AOV").
+  std::vector<std::pair<std::string, bool>> words;
   for (const Token& t : tokenize_question(text)) {
     if (t.kind != TokenKind::Word) {
       words.emplace_back();  // a mark or a number breaks a run
@@ -373,17 +375,25 @@ std::optional<std::vector<std::string>> initials_run(std::string_view acronym, s
     }
     // "click-through rate" is "CTR": a small word inside a hyphened word is one of its initials.
     const std::vector<std::string> parts = split_at(without_apostrophes(t.text), '-', false);
-    for (const std::string& part : parts)
-      if (parts.size() > 1 || !is_stop_word(part)) words.push_back(part);
+    for (const std::string& part : parts) words.emplace_back(part, parts.size() == 1 && is_stop_word(part));
   }
-  for (std::size_t i = 0; i + letters.size() <= words.size(); ++i) {
-    bool same = true;
-    for (std::size_t k = 0; k < letters.size() && same; ++k)
-      same = !words[i + k].empty() && words[i + k].front() == letters[k];
-    if (!same) continue;
+  // The words from `i` that give the letters from `k` on, first letter by first letter, small words passed over
+  // where their initial is not the letter's.
+  const auto run_from = [&](auto&& self, std::size_t i, std::size_t k, std::vector<std::string>& run) -> bool {
+    if (k == letters.size()) return true;
+    if (i >= words.size() || words[i].first.empty()) return false;
+    const auto& [word, passable] = words[i];
+    if (word.front() == letters[k]) {
+      run.push_back(spell_symbol(word));
+      if (self(self, i + 1, k + 1, run)) return true;
+      run.pop_back();
+    }
+    return passable && k > 0 && self(self, i + 1, k, run);
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].second) continue;
     std::vector<std::string> run;
-    for (std::size_t k = 0; k < letters.size(); ++k) run.push_back(spell_symbol(words[i + k]));
-    return run;
+    if (run_from(run_from, i, 0, run)) return run;
   }
   return std::nullopt;
 }
