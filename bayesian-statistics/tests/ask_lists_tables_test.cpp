@@ -460,6 +460,12 @@ TEST(AskListsTables, ListsInTheInputsOrderWhenTheirWordsAgree) {
   expect_answered({"40% of our leads come from ads, 35% from referrals and 25% from organic search, and they convert "
                    "at 3%, 12% and 6% respectively. What's the overall conversion rate?",
                    "total_probability", {{"priors", "[0.4, 0.35, 0.25]"}, {"conditionals", "[0.03, 0.12, 0.06]"}}});
+  // Chances each told with their part, in words that name both lists alike, are the partition's when they alone
+  // make up a whole.
+  expect_answered({"For the weekend: 50% chance of a heatwave, 35% chance of mild weather, 15% chance of a cold snap. "
+                   "The chance the festival sells out under each is 90%, 60% and 20%. What's the overall chance it "
+                   "sells out?",
+                   "total_probability", {{"priors", "[0.5, 0.35, 0.15]"}, {"conditionals", "[0.9, 0.6, 0.2]"}}});
   // "The share of all" of them is the overall chance; "both" one part and the event is the joint one, which the
   // overall share is not.
   expect_answered({"My shop buys widgets from three suppliers: 50% from the first, 30% from the second and 20% from "

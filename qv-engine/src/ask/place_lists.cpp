@@ -12,6 +12,15 @@ bool ReadingSteps::names_best(const std::vector<ContextWord>& context, const Pro
   return true;
 }
 
+// Whether the words name the input, and no other input more.
+bool ReadingSteps::names_as_well_as_any(const std::vector<ContextWord>& context, const ProcedureInput& in) {
+  const float mine = context_score(context, words_of(in), index_.idf);
+  if (mine <= 0.0f) return false;
+  return std::none_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& other) {
+    return &other != &in && context_score(context, words_of(other), index_.idf) > mine;
+  });
+}
+
 // Whether the words name an input still free, `except` aside.
 bool ReadingSteps::names_any(const std::vector<ContextWord>& context, const ProcedureInput* except) {
   return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
@@ -436,10 +445,9 @@ bool sums_to_one(const json::Value& list) {
   return std::fabs(sum - 1.0) <= kTolerance;
 }
 
-// An input whose values must add up to 1 ("weights of the strata, summing to 1").
-bool of_shares(const ProcedureInput& in) { return text_holds_all(in.meaning, Lex::summing_to_one_meaning); }
-
 }  // namespace
+
+bool of_shares(const ProcedureInput& in) { return text_holds_all(in.meaning, Lex::summing_to_one_meaning); }
 
 // Lists go on the inputs their words name: first by the label next to each list, then by the longer
 // context; lists whose words name no input keep the order of the inputs.

@@ -558,7 +558,13 @@ void ReadingSteps::probabilities_one_by_one(const ProcedureInput& in) {
   for (std::size_t j = 0; j < t_.size(); ++j) {
     if (!is_free_probability(j)) continue;
     const std::vector<ContextWord> context = list_context_words(t_, j, stated_end(j), false);
-    const bool named = names_best(context, in);
+    // "60% chance of a ridge, 30% chance of a trough …" beside "chance of rain under each …": words that name this
+    // input no less than any other name it, when it alone takes shares of a whole, which the run must make up.
+    const auto alone_takes_shares = [&] {
+      return std::none_of(p_.inputs.begin(), p_.inputs.end(),
+                          [&](const ProcedureInput& other) { return &other != &in && of_shares(other); });
+    };
+    const bool named = names_best(context, in) || (names_as_well_as_any(context, in) && alone_takes_shares());
     if (!named && !(is_percent(j) && !names_any(context))) continue;
     std::vector<std::size_t> parts{j};
     double sum = probability_at(j);

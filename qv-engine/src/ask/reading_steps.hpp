@@ -45,6 +45,8 @@ bool is_operation_noun(std::string_view w);
 // The words for the operation a word names: a capability that speaks of a product also speaks of "times", one of a
 // sum of a "total". The word alone when it names no operation.
 std::vector<std::string_view> operation_kin(std::string_view w);
+// An input whose values must add up to 1 ("weights of the strata, summing to 1").
+bool of_shares(const ProcedureInput& in);
 
 // The operation a written sign stands for; "|" stands for none.
 std::optional<std::string_view> operation_of_sign(std::string_view sign);
@@ -359,6 +361,7 @@ class ReadingSteps {
 
   // place_lists.cpp: Placing lists: runs of numbers, intervals, the labels before a value, and the list placement.
   bool names_best(const std::vector<ContextWord>& context, const ProcedureInput& in);
+  bool names_as_well_as_any(const std::vector<ContextWord>& context, const ProcedureInput& in);
   bool names_any(const std::vector<ContextWord>& context, const ProcedureInput* except = nullptr);
   bool takes_lists() const;
   bool starts_list_run(std::size_t j) const;
