@@ -235,6 +235,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Calling the vet out for nothing costs 1; missing a sick ewe costs 12. The chance she is sick is 0.1. Call "
        "or don't call?",
        "treatment_threshold", "decision"},
+      // A closing question of whether to act is the asked one, whatever verbs the story uses before it.
+      {"Servicing a pump that doesn't need it costs 2 hours; missing one that does need it costs 15 hours. There's "
+       "a 0.2 chance this pump needs it. Should we service it?",
+       "treatment_threshold", "decision"},
       // So does a clause of a person's course with "or" the other course, after a comma as well.
       {"Recalling a batch that turns out fine costs $4,000; shipping a contaminated batch costs $90,000. The chance "
        "this batch is contaminated is 0.03. Given those costs, do we recall the batch or ship it?",

@@ -292,6 +292,20 @@ bool opens_what_is_known(const Tokens& tokens, std::size_t asking, std::size_t i
 
 }  // namespace
 
+// The question of whether to act ("Should we put them on it?") in a sentence after `from`, to its question mark.
+std::optional<std::pair<std::size_t, std::size_t>> later_question_of_acting(const Tokens& tokens, std::size_t from) {
+  for (std::size_t k = from; k + 1 < tokens.size(); ++k) {
+    const bool opens_sentence = k == 0 || ends_sentence(tokens[k - 1]);
+    if (!opens_sentence || !lex(Lex::yes_or_no_choice_openers).contains(tokens[k].text)) continue;
+    for (std::size_t j = k + 1; j < tokens.size(); ++j) {
+      if (!ends_sentence(tokens[j])) continue;
+      if (tokens[j].raw == "?") return std::pair{k, j};
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
   const LexTable& noun_markers = lex(Lex::noun_markers);
   const LexTable& verb_leads = lex(Lex::verb_leads);
@@ -355,6 +369,9 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     if (std::optional<std::pair<std::size_t, std::size_t>> last = closing_phrase(tokens)) return *last;
     if (std::optional<std::pair<std::size_t, std::size_t>> asked = later_question_sentence(tokens)) return *asked;
   }
+  // "… missing a pupil who does need it costs 4. Should we put them on it?": a later question of whether to act is
+  // the asked one, whatever verbs the story uses.
+  if (std::optional<std::pair<std::size_t, std::size_t>> choice = later_question_of_acting(tokens, end)) return *choice;
   return {start, std::max(start, end)};
 }
 
