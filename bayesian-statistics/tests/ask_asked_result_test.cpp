@@ -148,6 +148,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Prior mean 3.0 with prior sd 0.5, known sigma 2, n = 16 and a sample mean of 3.4. What is the posterior "
        "mean?",
        "normal_normal_summary", "posterior_mean"},
+      // "what" with its noun and an auxiliary asks as "how much" does: the verb after is the question's own.
+      {"I need a beta prior with mean 0.7 and sd 0.1 - what alpha does that give me?", "beta_prior_from_mean_sd",
+       "alpha"},
       // A symbol written in words apart before "= ?" is asked whole ("log10 BF10", not BF10).
       {"k = 9 of n = 30; H0: p = 0.2 vs H1: p = 0.4. log10 BF10 = ?", "bayes_factor_binomial_simple", "log10_bf10"},
       // "E(…)" writes the mean of what its brackets hold.

@@ -245,11 +245,19 @@ std::optional<bool> exponential_stands_alone(const Tokens& t) {
 
 namespace {
 
-// "how much weight", "how many draws".
-bool asks_how_much_of_a_noun(const Tokens& tokens, std::size_t start) {
-  return start + 2 < tokens.size() && tokens[start].text == "how" &&
-         lex(Lex::amount_words).contains(tokens[start + 1].text) && tokens[start + 2].kind == TokenKind::Word &&
-         !lex(Lex::auxiliaries).contains(tokens[start + 2].text);
+// "how much weight", "how many draws", "what alpha": the question word with the noun it asks for; where the noun
+// ends.
+std::optional<std::size_t> noun_asked_after(const Tokens& tokens, std::size_t start) {
+  const bool how_much = start + 2 < tokens.size() && tokens[start].text == "how" &&
+                        lex(Lex::amount_words).contains(tokens[start + 1].text) &&
+                        tokens[start + 2].kind == TokenKind::Word &&
+                        !lex(Lex::auxiliaries).contains(tokens[start + 2].text);
+  if (how_much) return start + 3;
+  const bool what_noun = start + 1 < tokens.size() && (tokens[start].text == "what" || tokens[start].text == "which") &&
+                         tokens[start + 1].kind == TokenKind::Word && !is_stop_word(tokens[start + 1].text) &&
+                         !lex(Lex::auxiliaries).contains(tokens[start + 1].text);
+  if (what_noun) return start + 2;
+  return std::nullopt;
 }
 
 // The word at `i` is the "of" of "how much of".
@@ -347,11 +355,13 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call ||
                       opens_a_told_relative_clause(tokens, i) || relative || asked_again ||
                       (verb && opens_what_is_known(tokens, start, i));
-    // "How much weight does the posterior mean give the prior mean?": after "how much" or "how many" with its noun
-    // and an auxiliary, "give" is that question's own verb, not a new request.
+    // "How much weight does the posterior mean give the prior mean?", "what alpha does that give me?": after "how
+    // much", "how many" or "what" with its noun and an auxiliary, "give" is that question's own verb, not a new
+    // request.
     bool verb_of_question = false;
-    if (verb && asks_how_much_of_a_noun(tokens, start) && !lex(Lex::question_words).contains(tokens[i].text))
-      for (std::size_t k = i; k-- > start + 2 && !verb_of_question && !ends_sentence(tokens[k]);)
+    const std::optional<std::size_t> noun_end = verb ? noun_asked_after(tokens, start) : std::nullopt;
+    if (noun_end && !lex(Lex::question_words).contains(tokens[i].text))
+      for (std::size_t k = i; k-- > *noun_end - 1 && !verb_of_question && !ends_sentence(tokens[k]);)
         verb_of_question = auxiliaries.contains(tokens[k].text);
     if (!noun && !verb_of_question) {
       start = i;
