@@ -184,6 +184,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Opening a second store earns 300 if demand is strong and loses 120 if it is weak; waiting earns 0 either "
        "way. Strong demand has a 40% chance. How much should we pay for a perfect demand forecast?",
        "expected_value_of_perfect_information", "evpi"},
+      {"Our fleet is 70% diesel and 30% electric, with breakdown rates of 4% and 1.5%. What's the blended breakdown "
+       "rate?",
+       "total_probability", "p_b"},
       {"A rapid test is 80% sensitive and 97% specific, and 4% of those tested are infected. What fraction of "
        "all tests will come back positive?",
        "diagnostic_test_predictive_values", "p_positive"},
