@@ -190,6 +190,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
        "normal_posterior_predictive", "prob_above"},
       // A doubled bar between two written distributions is the divergence's own notation.
       {"KL beta(12,40) || beta(10,42)", "kl_divergence_beta", "kl"},
+      // A number in a call's brackets that numbers a thing of the story names it.
+      {"Forecast 1 is normal with mean 4 and sd 3, forecast 2 is normal with mean 6 and sd 2.5. What's the KL "
+       "divergence of forecast 1 from forecast 2, KL(1 || 2)?",
+       "kl_divergence_normal", "kl_1_to_2"},
       // A sign asks for the capability's own operation: one a result writes, or a ratio the question names.
       {"Sensitivity 0.8 and specificity 0.9: what is LR+/LR-?", "likelihood_ratios", "diagnostic_odds_ratio"},
       {"Independent X ~ N(3, 0.4) and Y ~ N(5, 0.3): what is the exact mean of X*Y?",

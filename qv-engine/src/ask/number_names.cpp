@@ -85,6 +85,19 @@ bool ReadingSteps::names_a_point_in_time(std::size_t p) const {
   return x >= 0 && std::floor(x) == x && lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 1].text));
 }
 
+// "distribution 1 … distribution 2 … KL(1 || 2)": a whole number written in a call's brackets, that the question
+// numbers a thing by elsewhere ("distribution 1"), names that thing.
+bool ReadingSteps::numbers_a_thing_in_a_call(std::size_t p) const {
+  constexpr double kMostThings = 9;
+  const double x = t_[p].value;
+  if (!notation::is_whole(x) || x < 1 || x > kMostThings || !inside_call(p)) return false;
+  for (std::size_t k = 1; k < t_.size(); ++k)
+    if (k != p && t_[k].kind == TokenKind::Number && t_[k].value == x && t_[k - 1].kind == TokenKind::Word &&
+        !is_stop_word(t_[k - 1].text) && !inside_call(k))
+      return true;
+  return false;
+}
+
 // "site 1 … site 2", "machine 1 … machine 2": the question numbers the groups of a capability that takes numbered
 // groups (shape1, shape2) by one word.
 bool ReadingSteps::numbers_the_groups(const std::string& word) const {
