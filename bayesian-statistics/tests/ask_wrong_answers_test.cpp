@@ -133,6 +133,13 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
        "bayes_action_minimum_expected_loss", R"({"losses":[[0,12],[5,1]],"probabilities":[0.3,0.7]})", "bayes_action"},
       {"Minimax regret for payoffs [[4, 8], [6, 5]]: which action?", "decision_criteria_under_uncertainty",
        R"({"payoffs":[[4,8],[6,5]],"criterion":"minimax regret"})", "best_action"},
+      // The question's own name for an input ("the order count as a control variate") labels its values.
+      {"Eight simulation runs of monthly cost gave 52, 48, 55, 50, 49, 53, 51 and 47. Each run also produced a "
+       "simulated order count: 104, 97, 110, 93, 118, 101, 107 and 98, and the order count's known mean is 100. Using "
+       "the order count as a control variate, what's the adjusted cost estimate?",
+       "control_variate_estimate",
+       R"({"y":[52.0,48.0,55.0,50.0,49.0,53.0,51.0,47.0],"c":[104.0,97.0,110.0,93.0,118.0,101.0,107.0,98.0],)"
+       R"("control_mean":100.0})", "estimate"},
       // Odds against are the odds of the other outcome, said before the numbers or after them.
       {"Odds against are 4 to 1. What is the probability?", "odds_to_probability", R"({"odds":0.25})", "probability"},
       {"The odds against our team winning the cup are 4 to 1. What is the probability?", "odds_to_probability",

@@ -195,6 +195,38 @@ ReadingSteps::ReadingSteps(const ModelPack& model, const CapabilityIndex& index,
     for (const ProcedureInput& in : procedure.inputs) own_input_words_.push_back(input_words(in));
     input_words_ = &own_input_words_;
   }
+  names_given_as_inputs();
+}
+
+// "Using the user count as a control variate": the words before "as" and an input's everyday name are the question's
+// own name for that input, which the values' labels may say instead.
+void ReadingSteps::names_given_as_inputs() {
+  constexpr std::size_t kNameWords = 3;
+  for (std::size_t k = 1; k + 2 < t_.size(); ++k) {
+    if (t_[k].text != "as" || !lex(Lex::articles).contains(t_[k + 1].text)) continue;
+    for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+      const auto says_the_name = [&](const std::string& phrase) {
+        const Tokens name = tokenize_question(phrase);
+        if (name.empty() || k + 2 + name.size() > t_.size()) return false;
+        for (std::size_t n = 0; n < name.size(); ++n)
+          if (spell_symbol(t_[k + 2 + n].text) != spell_symbol(name[n].text)) return false;
+        return true;
+      };
+      const std::vector<std::string>& names = p_.inputs[j].words;
+      if (std::none_of(names.begin(), names.end(), says_the_name)) continue;
+      std::vector<std::string> own;
+      for (std::size_t b = k; b-- > 0 && own.size() < kNameWords;) {
+        if (t_[b].kind != TokenKind::Word || is_stop_word(t_[b].text)) break;
+        for (const std::string& part : kept_parts(t_[b].text)) own.push_back(part);
+      }
+      if (own.empty()) continue;
+      if (input_words_ != &own_input_words_) {
+        own_input_words_ = *input_words_;
+        input_words_ = &own_input_words_;
+      }
+      own_input_words_[j].extend(own);
+    }
+  }
 }
 
 Reading ReadingSteps::run() {

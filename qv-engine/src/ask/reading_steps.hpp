@@ -197,6 +197,7 @@ class ReadingSteps {
   void doubt(std::string text);
   void unaccounted_word(std::string text);
   const WordSet& words_of(const ProcedureInput& in);
+  void names_given_as_inputs();
   void assign(const std::string& symbol, InputValue v);
   bool is_assigned(const ProcedureInput& in) const;
   std::vector<const ProcedureInput*> unset_inputs(Family f) const;
@@ -643,7 +644,7 @@ class ReadingSteps {
   std::optional<std::size_t> entry_;
   std::vector<bool> consumed_;
   std::unordered_map<std::string, InputValue> assigned_;
-  std::vector<WordSet> own_input_words_;  // only for a procedure the index does not hold
+  std::vector<WordSet> own_input_words_;  // for a procedure the index does not hold, or names the question gives
   const std::vector<WordSet>* input_words_ = nullptr;
   WordSet everyday_;  // the words of the inputs' everyday names, cut on first use
   WordSet assumed_;   // the words of the capability's assumptions, cut on first use
