@@ -307,8 +307,8 @@ bool ReadingSteps::restates_the_asked_phrase(std::size_t i) const {
 }
 
 // "Of the flagged claims, what share are from new customers?": a word before a noun the story never says names a
-// new thing, and a distribution's name says which model the question means, whether or not a
-// capability of that thing or model can read the question.
+// new thing, and a distribution's name says which model the question means, whether or not a capability of that
+// thing or model can read the question.
 bool ReadingSteps::names_a_thing_of_its_own(std::size_t i) const {
   const std::size_t asked_from = question_span(t_).first;
   if (lex(Lex::distribution_names).value_of(t_[i].text)) return true;
