@@ -213,6 +213,9 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Our posterior for weekly server crashes is gamma with shape 12 and rate 4. What's the chance next week brings "
        "at most 2 new crashes?",
        "gamma_poisson_predictive", "prob_at_most"},
+      // A label of a letter and a number before a noun names a kind of thing ("W2 retention").
+      {"What's the posterior mean for W2 retention with a Beta(10, 40) prior, if 180 of 600 users came back in week 2?",
+       "beta_binomial_posterior", "posterior_mean"},
       // An acronym of the story's words, a small word among them giving its initial too ("mean time to repair").
       {"Our prior for the mean time to repair is normal with mean 30 and sd 6 minutes. Single repairs have a known sd "
        "of 10 minutes. Five repairs took 28, 41, 35, 30 and 38 minutes. What's the posterior mean MTTR?",

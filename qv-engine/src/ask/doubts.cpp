@@ -228,9 +228,13 @@ void ReadingSteps::unmentioned_words() {
         } else if (is_acronym(t) || is_operation_word(s)) {
           // "for QMC VaR", "over normal PK variability": an acronym of letters that no capability knows, outside the
           // asked head, is the question's own name and asks for nothing.
+          // "the posterior sd for D7 retention": one with a number, before a noun that names no result, names a
+          // kind of thing.
+          const bool numbered = t.raw.find_first_of("0123456789") != std::string::npos;
+          const bool names_a_kind_of_thing =
+              numbered && before_a_noun(i) && !lex(Lex::result_nouns).contains(spell_symbol(t_[i + 1].text));
           const bool unknown_acronym = is_acronym(t) && !is_operation_word(s) && !index_.idf.contains(s) &&
-                                       !asked_head.contains(s) &&
-                                       t.raw.find_first_of("0123456789") == std::string::npos;
+                                       !asked_head.contains(s) && (!numbered || names_a_kind_of_thing);
           if (!mentioned && !(is_acronym(t) && own_name(i)) && !counted_in_the_story(s) && !unknown_acronym &&
               !(before_a_noun(i) && whole_made_by_another_operation(s)))
             return doubt_word(s);
