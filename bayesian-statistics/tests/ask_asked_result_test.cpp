@@ -278,6 +278,8 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"first-pass yield posterior beta(52,9), chance true yield > 0.9?", "beta_posterior_tail_probability",
        "prob_above"},
       {"posterior beta(52,9), chance rate < 0.8?", "beta_posterior_tail_probability", "prob_below"},
+      // So does one compared by a word for its side.
+      {"Defect rate posterior is Beta(4, 96). Chance it's above 0.06", "beta_posterior_tail_probability", "prob_above"},
       // The side the asked sentence puts the threshold on holds over the side a sentence of the story says.
       {"Our target is to keep the return rate below 5%. Posterior Beta(9, 151). What's the probability the true "
        "return rate is above 5%?",

@@ -85,8 +85,11 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
                        tokens[i + 1].raw == "%" && tokens[i + 2].kind == TokenKind::Word;
     // "probability of at most 3 clicks": the count a bound is said of is what the asked probability is of.
     const bool bounded = tokens[i].kind == TokenKind::Number && notation::phrase_before(tokens, i, Lex::count_bounds);
-    // "chance true rate > 0.8": a threshold written after its sign is what the asked probability is of.
-    const bool threshold = tokens[i].kind == TokenKind::Number && i > start && bound_sign_at(tokens, i - 1);
+    // "chance true rate > 0.8", "chance it's below 0.02": a threshold written after its sign or its word is what the
+    // asked probability is of.
+    const bool threshold = tokens[i].kind == TokenKind::Number && i > start &&
+                           (bound_sign_at(tokens, i - 1) || notation::is_word_in(tokens, i - 1, Lex::above_words) ||
+                            notation::is_word_in(tokens, i - 1, Lex::below_words));
     if ((tokens[i].kind == TokenKind::Number && !label && !level && !bounded && !threshold) ||
         tokens[i].kind == TokenKind::List || tokens[i].raw == "=")
       return std::nullopt;
