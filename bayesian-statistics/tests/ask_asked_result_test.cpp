@@ -1044,6 +1044,10 @@ TEST(AskAskedResult, WhichItemIsChosen) {
 TEST(AskAskedResult, SignsThatAskForNoOperation) {
   const Case cases[] = {
       {"Beta(3, 9) prior + 4/25 successes -> posterior sd?", "beta_binomial_posterior", "posterior_sd"},
+      // A dash before a phrase of words opens a clause; it subtracts nothing.
+      {"Beta(1, 1) prior, 12 of 40 seedlings survived the frost. How low could the survival rate be - lower end of the "
+       "95% credible interval?",
+       "beta_binomial_credible_interval", "lower"},
       {"laplace approximation of beta(8,5): mode + 90% interval", "laplace_approximation_beta", "mode"},
       {"λ ~ Gamma(2, 1), waiting times t = (0.5, 1.2, 0.7). Mean of λ | t?", "gamma_exponential_posterior",
        "posterior_mean"},

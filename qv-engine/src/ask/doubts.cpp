@@ -203,11 +203,12 @@ void ReadingSteps::unmentioned_words() {
     // "the square root of x": the words that chose a value ("sqrt") are said of it.
     if (t.kind == TokenKind::Word && chosen_words_.contains(spell_symbol(without_apostrophes(t.text)))) continue;
     if (const auto odds = odds_of_one_at(t_, i); odds && mentions(spell_symbol(*odds))) continue;
-    // "alpha - beta": a minus written apart between two words; a dash between clauses has a mark beside it
-    // or opens a new clause with a small word.
+    // "alpha - beta": a minus written apart between two words; a dash between clauses has a mark beside it,
+    // opens a new clause with a small word, or with a phrase of words ("rate per week - gamma prior shape 3").
+    const bool phrase_after = i + 2 < end && t_[i + 2].kind == TokenKind::Word && !is_stop_word(t_[i + 2].text);
     const bool minus = t.raw == "-" && i > start && i + 1 < end && t_[i - 1].kind == TokenKind::Word &&
                        t_[i + 1].kind == TokenKind::Word && t.space_before && t_[i + 1].space_before &&
-                       !is_stop_word(t_[i + 1].text);
+                       !is_stop_word(t_[i + 1].text) && !phrase_after;
     if (t.kind == TokenKind::Symbol && (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|" || minus)) {
       // "a/b", "x*y": a sign asks for the operation its words name, which a capability of quotients or
       // products speaks of.
