@@ -510,6 +510,14 @@ TEST(AskListsTables, PercentagesLeftOverGoOnAShareInput) {
                    {{"priors", "[0.6, 0.25, 0.15]"}, {"likelihoods", "[0.2, 0.4, 0.7]"}}});
 }
 
+// A unit's power after a number ("kg/m³") writes no function of the values.
+TEST(AskListsTables, UnitsWithPowersWriteNoFunction) {
+  expect_answered({"Two density probes read 1025 and 1031 kg/m³ with standard uncertainties 2 and 3 kg/m³, and their "
+                   "errors are correlated at 0.4. What's the uncertainty of the sum of the two readings?",
+                   "uncertainty_linear_correlated",
+                   {{"values", "[1025, 1031]"}, {"uncertainties", "[2, 3]"}, {"correlation", "[[1, 0.4], [0.4, 1]]"}}});
+}
+
 // A currency sign says nothing of the amount: a loss in dollars or euros is a negative outcome as a bare one is;
 // a letter after the amount multiplies it.
 TEST(AskListsTables, AmountsWithACurrencySign) {
