@@ -5,6 +5,16 @@
 
 namespace qv::reader {
 
+namespace {
+
+// A posting of a word of a capability's name or key: the weight the index gives those.
+bool says_a_name(const Posting& posting) {
+  constexpr float kNameWeight = 3.5f;
+  return posting.weight >= kNameWeight;
+}
+
+}  // namespace
+
 // The words of the everyday names its inputs go by ("heads", "items inspected"), cut on first use.
 const WordSet& ReadingSteps::everyday() {
   if (everyday_.empty())
@@ -184,17 +194,17 @@ bool ReadingSteps::is_everyday_input_word(const std::string& word) {
 // is ordinary wording ("convert", "overall", "fair") that tells no capability apart. Keywords are the
 // everyday words people use for a capability ("goals", "cost", "pay"), which other questions use as well.
 bool ReadingSteps::names_a_capability(const std::string& word) const {
-  return !capabilities_named_by(word).empty();
+  const auto it = index_.postings.find(word);
+  return it != index_.postings.end() && std::any_of(it->second.begin(), it->second.end(), says_a_name);
 }
 
-// The capabilities whose names or keys say the word.
+// The capabilities whose names or keys say the word; asked only where a doubt stands on it.
 std::vector<std::string> ReadingSteps::capabilities_named_by(const std::string& word) const {
-  constexpr float kNameWeight = 3.5f;  // the weight of a word of a capability's name or key in the index
   std::vector<std::string> keys;
   const auto it = index_.postings.find(word);
   if (it == index_.postings.end()) return keys;
   for (const Posting& posting : it->second)
-    if (posting.weight >= kNameWeight) keys.push_back(index_.entries[posting.entry].key);
+    if (says_a_name(posting)) keys.push_back(index_.entries[posting.entry].key);
   return keys;
 }
 

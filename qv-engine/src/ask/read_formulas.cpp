@@ -248,14 +248,18 @@ bool ReadingSteps::writes_more_than_a_plain_sum() const {
   };
   // "V = π r^2 h", "Q = k A / d", "F = m a": a power of a letter, a letter divided by one, or letters written
   // side by side after "=" make a product, no sum. A unit after a number ("m/s", "m^2") is none of these.
-  // "498 W/m²": the letters of a unit read after a number, whatever its signs.
-  std::vector<bool> in_unit(t_.size(), false);
-  for (std::size_t p = 0; p < t_.size(); ++p)
-    if (t_[p].kind == TokenKind::Number)
-      if (const std::optional<UnitReading> unit = read_unit_after(t_, p))
-        for (std::size_t k = p + 1; k <= p + unit->token_count && k < t_.size(); ++k) in_unit[k] = true;
+  // "498 W/m²": a letter of a unit read after the number a few tokens before it, whatever the unit's signs.
+  const auto in_a_unit = [&](std::size_t k) {
+    constexpr std::size_t kLongestUnit = 4;  // "kg / m ³"
+    for (std::size_t p = k; p-- > 0 && k - p <= kLongestUnit;) {
+      if (t_[p].kind != TokenKind::Number) continue;
+      const std::optional<UnitReading> unit = read_unit_after(t_, p);
+      return unit && k <= p + unit->token_count;
+    }
+    return false;
+  };
   const auto variable = [&](std::size_t k) {
-    return letter(k) && !in_unit[k] && (k == 0 || t_[k - 1].kind != TokenKind::Number);
+    return letter(k) && (k == 0 || t_[k - 1].kind != TokenKind::Number) && !in_a_unit(k);
   };
   for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
     const bool power = t_[i].raw == "^" || t_[i].raw == "²" || t_[i].raw == "³";
