@@ -833,6 +833,10 @@ TEST(AskAskedResult, WhichItemIsMostLikely) {
        "discrete_bayes_posterior", "map_hypothesis"},
       {"Log evidences -310.5, -308.2 and -309.0: which candidate is most likely?", "posterior_model_probabilities",
        "best_model"},
+      // The list of every model's probability, named by the prior's words, is not the one model asked.
+      {"Three fits have log evidences -88.1, -86.4 and -87.0, with prior model probabilities of 0.5, 0.25 and 0.25. "
+       "Which model comes out most probable?",
+       "posterior_model_probabilities", "best_model"},
       // The other end, or a comparison of two, is no such result.
       {"Which supplier is least likely responsible, with priors [0.5, 0.3, 0.2] and likelihoods [0.1, 0.4, 0.7]?",
        "", ""},
@@ -1003,6 +1007,19 @@ TEST(AskAskedResult, WordsSaidOfALetteredGroupStandForIt) {
       {"Line A has posterior Gamma(30, 20) and line B has Gamma(41, 22). How likely is it that B fails more often "
        "than A?",
        "probability_rate_greater_gamma", "prob_2_greater"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A sentence after the question that looks at the answer beside another result asks for nothing more.
+TEST(AskAskedResult, ARemarkAfterTheQuestionAsksNothing) {
+  const Case cases[] = {
+      {"What is the MAP estimate of the defect rate with a Beta(2, 8) prior and 3 defects in 40 parts? I'd like to "
+       "compare how far it is from the maximum likelihood estimate.",
+       "map_beta_binomial", "map"},
+      {"what's the posterior mode of the rate, gamma prior shape 2 rate 1, counts 4, 6, 5? curious to see how it "
+       "differs from the MLE",
+       "map_gamma_poisson", "map"},
   };
   for (const Case& c : cases) expect_read(c);
 }

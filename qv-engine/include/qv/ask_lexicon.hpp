@@ -250,6 +250,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(logarithm_nouns, Words)                 \
   X(logarithm_words, Words)                 \
   X(lone_scale_openers, Words)              \
+  X(looking_verbs, Words)                   \
   X(loss_nouns, Words)                      \
   X(loss_of_a_choice_words, Words)          \
   X(loss_table_meaning, Words)              \

@@ -347,6 +347,16 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
   if (std::any_of(named.begin(), named.end(), heads) || std::any_of(named.begin(), named.end(), asked_in_name) ||
       std::any_of(named.begin(), named.end(), named_in_span))
     return named;
+  // "what is the posterior mode …? want to see how different it is from the MLE": a result the asked sentence
+  // names is asked, though a remark after it says a longer name of another.
+  if (!in_span.empty() && end < tokens.size()) {
+    const Tokens remark(tokens.begin() + static_cast<std::ptrdiff_t>(end), tokens.end());
+    const std::vector<const ProcedureOutput*> after = outputs_named_outright(p, remark);
+    const auto said_after = [&](const ProcedureOutput* o) {
+      return std::find(after.begin(), after.end(), o) != after.end();
+    };
+    if (std::all_of(named.begin(), named.end(), said_after)) return in_span;
+  }
   // "(standard uncertainties) … the inverse-variance average?": the head may be the last word of the name of a
   // result whose meaning writes its formula ("weighted_mean").
   const auto heads_by_name = [&](const ProcedureOutput& o) {
@@ -394,8 +404,13 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
         return spell_symbol(phrase.substr(0, phrase.find(' '))) == asked.front();
       });
     };
+    // "Which model ends up most probable?": where a result's meaning or symbol is headed by the asked noun
+    // ("best_model"), a result named by an everyday name that merely opens with that noun ("model probabilities")
+    // is not the one asked.
+    const bool headed = std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                                    [&](const ProcedureOutput& o) { return names_head(o, asked.front()) != 0; });
     std::erase_if(named, [&](const ProcedureOutput* o) {
-      return names_head(*o, asked.front()) == 0 && !opens_an_everyday_name(o);
+      return names_head(*o, asked.front()) == 0 && (headed || !opens_an_everyday_name(o));
     });
   }
   if (named.size() > 1)

@@ -301,6 +301,18 @@ bool opens_what_is_known(const Tokens& tokens, std::size_t asking, std::size_t i
   return false;
 }
 
+// "what is the posterior mode …? want to see how different it is from the MLE": a question word after a verb of
+// looking, in a sentence without a question mark that follows the one with it, is a remark on the answer.
+bool remark_on_the_answer(const Tokens& tokens, std::size_t i) {
+  if (i == 0 || !lex(Lex::looking_verbs).contains(tokens[i - 1].text)) return false;
+  std::size_t open = i;
+  while (open > 0 && !ends_sentence(tokens[open - 1])) --open;
+  if (open == 0 || tokens[open - 1].raw != "?") return false;
+  std::size_t close = i;
+  while (close < tokens.size() && !ends_sentence(tokens[close])) ++close;
+  return close == tokens.size() || tokens[close].raw != "?";
+}
+
 }  // namespace
 
 // The question of whether to act ("Should we put them on it?") in a sentence after `from`, to its question mark.
@@ -366,7 +378,7 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     if (noun_end && !lex(Lex::question_words).contains(tokens[i].text))
       for (std::size_t k = i; k-- > *noun_end - 1 && !verb_of_question && !ends_sentence(tokens[k]);)
         verb_of_question = auxiliaries.contains(tokens[k].text);
-    if (!noun && !verb_of_question) {
+    if (!noun && !verb_of_question && !remark_on_the_answer(tokens, i)) {
       start = i;
       verb = true;
     }
