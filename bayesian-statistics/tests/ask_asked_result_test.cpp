@@ -97,6 +97,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Normal approximation at the mode of a Beta(33, 19) posterior: what is its σ?", "laplace_approximation_beta",
        "laplace_sd"},
       {"θ | y ~ Beta(56.5, 20.5). med(θ | y) = ?", "beta_credible_interval", "median"},
+      // A distribution's name before the noun of what it is asks for the distribution, not its parameter.
+      {"We think the pass rate is around 0.6 with a standard deviation of 0.15. Which beta distribution fits that?",
+       "beta_prior_from_mean_sd", "alpha"},
       // "us" is the ones asking, no symbol; an acronym of the story's words ("click-through rate") is its own name.
       {"We put our chance of winning the RFP at 35%. What are the odds against us?", "probability_to_odds",
        "odds_against"},

@@ -128,6 +128,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(disease_names, Words)                   \
   X(distance_words, Words)                  \
   X(distribution_call_names, Words)         \
+  X(distribution_kind_nouns, Words)         \
   X(distribution_names, Pairs)              \
   X(distribution_subjects, Keyed)           \
   X(dividing_words, Words)                  \

@@ -244,6 +244,11 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   const std::vector<std::string> asked = expanded_asked_words(tokens);
   std::optional<std::string> head;
   if (asked.size() == 1 || (!asked.empty() && asks_which(tokens))) head = asked.front();
+  // "Which beta prior matches?": a distribution's name before the noun of what it is names the whole
+  // distribution, no one result, nor its parameter of that name.
+  if (head && asked.size() > 1 && lex(Lex::distribution_names).contains(*head) &&
+      lex(Lex::distribution_kind_nouns).contains(asked[1]))
+    return nullptr;
   for (const std::string& w : asked)
     if (asked.size() > 1 && utf8_length(w) >= 2 && !asks_which(tokens)) head = w;
   if (!head) return nullptr;
