@@ -359,6 +359,13 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        "kl_divergence_beta", R"({"alpha1":6.0,"beta1":4.0,"alpha2":1.0,"beta2":1.0})", "kl", "0.507496902992"},
       {"The prior is Beta(1, 1) and the posterior Beta(6, 4). KL(posterior ‖ prior)?", "kl_divergence_beta",
        R"({"alpha1":6.0,"beta1":4.0,"alpha2":1.0,"beta2":1.0})", "kl", "0.507496902992"},
+      // The divergence of one distribution from another, said in words, is the call it says.
+      {"The prior is Beta(1, 1) and the posterior Beta(6, 4). What is the KL divergence of the posterior from the "
+       "prior?",
+       "kl_divergence_beta", R"({"alpha1":6.0,"beta1":4.0,"alpha2":1.0,"beta2":1.0})", "kl", "0.507496902992"},
+      {"The prior was normal with mean 0 and sd 3, the posterior normal with mean 1 and sd 1. Kullback-Leibler "
+       "divergence of the posterior from the prior?",
+       "kl_divergence_normal", R"({"mean1":0.0,"sd1":3.0,"mean2":1.0,"sd2":1.0})", "kl_2_to_1", ""},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
 }

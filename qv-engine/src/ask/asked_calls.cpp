@@ -57,6 +57,29 @@ void number_divergence_letters(const Tokens& t, std::vector<std::string>& call) 
   second = *first_at < *second_at ? "2" : "1";
 }
 
+// "the KL divergence of the posterior from the prior" is KL(posterior || prior): the divergence of one
+// distribution from another, written as the call it says.
+std::optional<std::vector<std::string>> divergence_said_in_words(const Tokens& t) {
+  const auto name_at = [&](std::size_t& k) -> std::optional<std::string> {
+    if (k < t.size() && lex(Lex::articles).contains(t[k].text)) ++k;
+    if (k >= t.size() || t[k].kind != TokenKind::Word || is_stop_word(t[k].text)) return std::nullopt;
+    return t[k++].text;
+  };
+  for (std::size_t i = 0; i + 4 < t.size(); ++i) {
+    if (t[i].text != "divergence" || t[i + 1].text != "of") continue;
+    std::size_t k = i + 2;
+    const std::optional<std::string> from = name_at(k);
+    if (!from || k >= t.size() || t[k].text != "from") continue;
+    ++k;
+    const std::optional<std::string> to = name_at(k);
+    if (!to || *to == *from) continue;
+    std::vector<std::string> call{"kl", "(", *from, "|", "|", *to, ")"};
+    number_divergence_letters(t, call);
+    return call;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // The calls written in a text ("KL(N1 || N2)"), each as its tokens' lower-cased texts from the name to the
@@ -96,6 +119,7 @@ std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
     number_divergence_letters(t, call);
     if (depth == 0 && !given) calls.push_back(std::move(call));
   }
+  if (std::optional<std::vector<std::string>> said = divergence_said_in_words(t)) calls.push_back(std::move(*said));
   return calls;
 }
 
