@@ -474,6 +474,12 @@ TEST(AskListsTables, ListsInTheInputsOrderWhenTheirWordsAgree) {
                    "total_probability", {{"priors", "[0.5, 0.3, 0.2]"}, {"conditionals", "[0.01, 0.02, 0.03]"}}});
   expect_unanswered("60% of our shipments go by truck, 30% by rail and 10% by air; 2%, 1.5% and 0.5% of them arrive "
                     "damaged. What share of all shipments both went by rail and arrived damaged?");
+  // A colon after the story's own compound ("check standard") names no input, though its last word is a word of
+  // one ("standard uncertainties").
+  expect_answered({"Four analysts weighed our check standard: 100.02, 99.98, 100.05 and 100.01 g, with standard "
+                   "uncertainties of 0.02, 0.03, 0.05 and 0.02 g. What is the weighted mean?",
+                   "inverse_variance_weighted_mean",
+                   {{"values", "[100.02, 99.98, 100.05, 100.01]"}, {"uncertainties", "[0.02, 0.03, 0.05, 0.02]"}}});
 }
 
 // Several values of each item told together, item after item, each with its label.

@@ -538,7 +538,7 @@ void ReadingSteps::indexed_function_values() {
     bool numbered = entries.size() >= 2;
     for (std::size_t e = 0; e < entries.size(); ++e) numbered = numbered && entries[e].index == e + 1;
     if (!numbered) continue;
-    const ProcedureInput* target = list_input_written_as(t_[entries.front().first]);
+    const ProcedureInput* target = list_input_written_as(entries.front().first);
     if (!target || target->type != "vector" || is_assigned(*target)) continue;
     json::Value values = json::Value::array();
     for (const Entry& e : entries) {

@@ -274,7 +274,7 @@ void ReadingSteps::runs_after_written_calls() {
     const bool call = t_[i].kind == TokenKind::Word && t_[i + 1].raw == "(" && !t_[i + 1].space_before &&
                       t_[i + 2].kind == TokenKind::Word && t_[i + 3].raw == ")" && t_[i + 4].raw == "=";
     if (!call || consumed_[i + 5] || !starts_list_run(i + 5)) continue;
-    const ProcedureInput* in = list_input_written_as(t_[i]);
+    const ProcedureInput* in = list_input_written_as(i);
     if (!in || is_assigned(*in)) continue;
     assign_named_run(*in, i + 3);
     if (is_assigned(*in)) consumed_[i] = consumed_[i + 1] = consumed_[i + 2] = true;
@@ -298,9 +298,9 @@ void ReadingSteps::explicit_assignments() {
     if (counts_a_noun) continue;
     // "u = 0.3, 0.4": two values after the name of a list input are that list.
     const bool pair_for_a_list = v.kind == TokenKind::Number && !consumed_[i + 2] && !input_named(name) &&
-                                 number_run(i + 2).size() == 2 && list_input_written_as(name);
+                                 number_run(i + 2).size() == 2 && list_input_written_as(i);
     const bool starts_list = v.kind == TokenKind::List || starts_list_run(i + 2) || pair_for_a_list;
-    if (!in && starts_list) in = list_input_written_as(name);
+    if (!in && starts_list) in = list_input_written_as(i);
     if (!in && v.kind == TokenKind::Number) in = number_input_lettered(name);
     if (!in && v.kind == TokenKind::Number) in = null_value_written_as(i);
     if (!in && v.kind == TokenKind::Number) in = input_of_the_noun_after(i + 2);
@@ -456,10 +456,17 @@ const ProcedureInput* ReadingSteps::null_value_written_as(std::size_t name_at) c
 // "A = [[2, -1], [0.5, 1]]" for the input meaning "sensitivity matrix A", "u = (0.1, 0.2)" for "standard
 // uncertainties u_i", "R = [[1, 0.6], [0.6, 1]]" for an input people call "r": the one list input whose
 // meaning writes that letter or name for it, or whose words hold it alone.
-const ProcedureInput* ReadingSteps::list_input_written_as(const Token& name) const {
+const ProcedureInput* ReadingSteps::list_input_written_as(std::size_t at) const {
+  const Token& name = t_[at];
+  // "the concentration of our reference standard: 12.4, 12.9 and 12.1": a word that ends a compound of the
+  // question's own, whose first word no input speaks of, names what the story is about, not an input.
+  constexpr std::size_t kLetters = 2;  // "y", "xs": a letter names its input wherever it stands
+  const bool ends_own_compound = at > 0 && utf8_length(name.text) > kLetters && t_[at - 1].kind == TokenKind::Word &&
+                                 !is_stop_word(t_[at - 1].text);
   const ProcedureInput* found = nullptr;
   for (const ProcedureInput& in : p_.inputs) {
     if (!in_family(in, Family::List) || !writes_name(in, name)) continue;
+    if (ends_own_compound && !writes_name(in, t_[at - 1])) continue;
     if (found) return nullptr;
     found = &in;
   }

@@ -219,7 +219,7 @@ class ReadingSteps {
   bool unit_said_of_another_value(std::size_t value, const std::string& unit_text) const;
   void explicit_assignments();
   void runs_after_written_calls();
-  const ProcedureInput* list_input_written_as(const Token& name) const;
+  const ProcedureInput* list_input_written_as(std::size_t at) const;
   const ProcedureInput* number_input_lettered(const Token& name) const;
   const ProcedureInput* null_value_written_as(std::size_t name_at) const;
   void stated_calls();
