@@ -18,6 +18,13 @@ using ask_result_case::expect_read;
 
 TEST(AskEverydayResultNames, NameTheirResult) {
   const Case cases[] = {
+      // What a person expects the story's quantity to be is the result that is its mean, one per item for each.
+      {"My prior on the late-delivery rate is Beta(2, 38) and this week 9 of 120 parcels came late. What should I "
+       "expect the late-delivery rate to be now?",
+       "beta_binomial_posterior", "posterior_mean"},
+      {"Dirichlet(1, 1, 1) prior on the three flavours, and we sold 50 vanilla, 30 chocolate and 20 strawberry. What "
+       "share should we expect for each flavour?",
+       "dirichlet_multinomial_posterior", "posterior_means"},
       {"What is the logit of the probability 0.8?", "probability_to_odds", "log_odds"},
       {"Probability 0.25: logit?", "probability_to_odds", "log_odds"},
       {"Convert a probability of 0.4 to its logit.", "probability_to_odds", "log_odds"},

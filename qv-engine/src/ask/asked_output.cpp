@@ -180,6 +180,32 @@ const ProcedureOutput* output_for_expected_count(const Procedure& p, const Token
   return counts ? mean : nullptr;
 }
 
+// "What should I expect the refund rate to be now, on average?", "what share should I expect for each method?": a
+// person's expectation of what the story is about, asked of no result by name, is the one result that is a mean
+// (one per item when each item is asked of).
+const ProcedureOutput* output_for_expected_subject(const Procedure& p, const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  bool expects = false;
+  for (std::size_t k = start + 1; k < end && !expects; ++k) {
+    const bool by_a_person = lex(Lex::expectation_words).contains(tokens[k].text) &&
+                             lex(Lex::acting_persons).contains(tokens[k - 1].text);
+    expects = by_a_person || (tokens[k - 1].text == "on" && tokens[k].text == "average");
+  }
+  if (!expects) return nullptr;
+  const bool several = asks_for_several(tokens);
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<std::string> parts = symbol_parts(out.symbol);
+    const bool mean = std::any_of(parts.begin(), parts.end(), [](const std::string& w) {
+      return w == "mean" || w == "means";
+    });
+    if (!mean || is_list_output(out) != several) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 // "How many events should we expect, and what is the chance of exactly 3?": two results asked in one sentence.
 bool asks_twice(const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
@@ -451,6 +477,11 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (!chosen && !outright)
     if (const ProcedureOutput* choice = choice_asked_yes_or_no(procedure, tokens)) {
       chosen = choice;
+      outright = true;
+    }
+  if (!chosen && !outright)
+    if (const ProcedureOutput* mean = output_for_expected_subject(procedure, tokens)) {
+      chosen = mean;
       outright = true;
     }
   // No output holds the asked head word: the question may ask for the capability itself by its name.
