@@ -22,6 +22,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
     const char* capability;
     const char* target;
   } cases[] = {
+      // A pronoun joined to its verb ("they're") is as small a word as the two apart.
+      {"20% of our riders are commuters. Commuters buy a monthly pass 70% of the time, other riders 10%. If someone "
+       "bought a monthly pass, how likely is it they're a commuter?",
+       "bayes_theorem", "p_a_given_b"},
       // The rates stated for each part are the conditional probabilities of the event whose overall probability
       // is asked, whatever the event is called.
       {"Machine A makes 50% of the parts, machine B 30% and machine C 20%; their defect rates are 1%, 2% and 5%. "
