@@ -39,6 +39,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "uninfected?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.012,"sensitivity":0.98,"specificity":0.99})",
        "SOLVED"},
+      // A certainty asked of nothing after it ("how sure should we be now?") is of the story's hypothesis.
+      {"I gave the new supplier a 40% chance of being the more reliable one. The audit gives a Bayes factor of 5 in "
+       "its favour. How sure should we be now?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":5.0,"prior":0.4})", "SOLVED"},
       // A half-width written after "±" in percentage points is a share.
       {"One simulated visit converts or not, so a draw has sd 0.5. We want the simulated rate within ±0.5 percentage "
        "points of the truth with 99% confidence. How many draws?",
