@@ -22,6 +22,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
     const char* capability;
     const char* target;
   } cases[] = {
+      // The event a Bayes factor is said in favour of is the hypothesis whose probability is asked, in any form.
+      {"The lab's check gives a Bayes factor of 4 in favour of the sample being contaminated. Beforehand I'd have put "
+       "it at 25%. What's the probability of contamination now?",
+       "posterior_from_bayes_factor", "posterior"},
       // A pronoun joined to its verb ("they're") is as small a word as the two apart.
       {"20% of our riders are commuters. Commuters buy a monthly pass 70% of the time, other riders 10%. If someone "
        "bought a monthly pass, how likely is it they're a commuter?",

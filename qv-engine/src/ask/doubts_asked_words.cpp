@@ -280,6 +280,23 @@ std::optional<std::string> ReadingSteps::written_event(std::string_view text, bo
 bool ReadingSteps::states_the_asked_event(std::size_t token) const {
   const ProcedureOutput* out = target_output();
   if (!out) return false;
+  // "a Bayes factor of 6.5 in favour of the gauge having drifted … the probability of drift now?": a value said of
+  // the hypothesis whose probability is asked ("in favour of H1" beside "posterior probability of H1") is about
+  // the asked event.
+  const auto hypotheses_of = [](const std::string& text) {
+    WordSet said;
+    for (const std::string& w : text_words(text))
+      if (const std::optional<std::string_view> h = hypothesis_symbol(w)) said.insert(std::string(*h));
+    return said;
+  };
+  const WordSet asked_hypotheses = hypotheses_of(out->meaning);
+  const double value = value_stated_at(token);
+  for (const auto& [symbol, stated] : r_.inputs) {
+    const ProcedureInput* in = find_input(p_, symbol);
+    if (!in || !holds_number(stated, value) || asked_hypotheses.size() != 1) continue;
+    const WordSet of_input = hypotheses_of(in->meaning);
+    if (of_input.size() == 1 && of_input.contains(*asked_hypotheses.begin())) return true;
+  }
   const std::optional<std::string> asked = written_event(out->meaning, false);
   if (!asked) return false;
   const std::optional<json::Value> written_list =
