@@ -221,6 +221,8 @@ TEST(AskEverydayResultNames, NameTheirResult) {
 // Names that sound alike but belong to another result never answer with it.
 TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
   const Case cases[] = {
+      // A point estimate of a skewed posterior may be its mean or its mode: neither is taken for it.
+      {"Beta(2, 2) prior and 7 successes in 15 trials: point estimate of the success rate?", "", ""},
       {"A test with sensitivity 0.85 and specificity 0.9: what is its positive likelihood ratio?", "", "",
        "diagnostic_odds_ratio"},
       {"Prevalence 3%, sensitivity 92%, specificity 96%. How likely is someone with a positive result to have the "
