@@ -727,6 +727,16 @@ TEST(AskWrongAnswers, TheTopicIsNotTheAskedResult) {
   }
 }
 
+// A count asked of things no result of a capability speaks of ("how many simulation runs") is not that capability's
+// result named by a word elsewhere ("pin the power down"), which names the story's own quantity.
+TEST(AskWrongAnswers, ACountAskedOfOtherThingsIsNotTheResultAWordNames) {
+  const Value r = ask("A single simulated trial has sd 0.5. How many simulation runs do I need to pin the power down "
+                      "to within 0.02 with 95% confidence?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED");
+  EXPECT_EQ(text_of(r, "capability"), "monte_carlo_sample_size");
+  EXPECT_EQ(text_of(r, "target"), "draws");
+}
+
 // "1,000 visitors" is a thousand visitors, not the numbers 1 and 0.
 TEST(AskWrongAnswers, ThousandsSeparatedByCommasAreOneValue) {
   const Value r = ask("Beta(1, 1) prior and 45 conversions from 1,500 visitors: posterior mean?");

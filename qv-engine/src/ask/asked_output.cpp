@@ -356,6 +356,24 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
                                                         std::vector<const ProcedureOutput*> named) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
   if (named.empty() || asked.empty()) return named;
+  // "How many simulation runs do I need to pin the power down …?": a count asked of things no result of this
+  // capability speaks of is not the result a word after the question's auxiliary names ("how many students' worth
+  // of pseudo-data is it?" names it before).
+  const auto [start, end] = question_span(tokens);
+  const auto at = [&](std::size_t k) { return tokens.begin() + static_cast<std::ptrdiff_t>(k); };
+  const std::size_t aux = start + 2 < end ? auxiliary_from(tokens, start + 2, end) : end;
+  const bool how_many = aux < end && tokens[start].text == "how" && tokens[start + 1].text == "many" &&
+                        lex(Lex::auxiliaries).contains(tokens[aux].text) &&
+                        outputs_named_outright(p, Tokens(at(start), at(aux))).empty();
+  const auto spoken_of = [&](const std::string& w) {
+    return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) {
+      return output_words(o).contains(w) || std::any_of(o.words.begin(), o.words.end(), [&](const std::string& name) {
+               const std::vector<std::string> words = text_words(name);
+               return std::any_of(words.begin(), words.end(), [&](const std::string& n) { return spell_symbol(n) == w; });
+             });
+    });
+  };
+  if (how_many && std::none_of(asked.begin(), asked.end(), spoken_of)) return {};
   const std::string& head = asked.back();
   const auto heads = [&](const ProcedureOutput* o) { return names_head(*o, head) == 2; };
   const auto asked_in_name = [&](const ProcedureOutput* o) {
@@ -364,7 +382,6 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
                        [&](const std::string& w) { return std::find(parts.begin(), parts.end(), w) != parts.end(); });
   };
   // "the maximum likelihood estimate", "LR+/LR-": a result the asked phrase names by itself is asked.
-  const auto [start, end] = question_span(tokens);
   const Tokens span(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(end));
   const std::vector<const ProcedureOutput*> in_span = outputs_named_outright(p, span);
   const auto named_in_span = [&](const ProcedureOutput* o) {

@@ -191,12 +191,16 @@ void set_aside_unfit_rivals(const ModelPack& model, const CapabilityIndex& index
   }
   // "the chance that letter B's screening uptake is higher" of two beta posteriors: a word of the question naming
   // another capability ("Morris screening") is the question's own word for its story when none of the capabilities
-  // it names can fill its inputs from the question.
+  // it names can fill its inputs from the question and find a result it asks for ("pin the power down" beside
+  // "how many simulation runs").
   for (Reading& r : readings) {
     if (r.foreign_word_names.empty() || !r.needs.empty() || r.unread != 0 || r.doubts.size() != 1 ||
         r.doubts.front() != r.foreign_doubt)
       continue;
-    const auto named_reads_it = [&](const std::string& key) { return key != r.key && rival_reading(key).fills_inputs; };
+    const auto named_reads_it = [&](const std::string& key) {
+      const RivalReading read = rival_reading(key);
+      return key != r.key && read.fills_inputs && read.finds_result;
+    };
     if (std::none_of(r.foreign_word_names.begin(), r.foreign_word_names.end(), named_reads_it)) r.doubts.clear();
   }
 }
