@@ -217,6 +217,10 @@ TEST(AskGroupShares, AShareOfAGroupWithTheConditionIsItsPrevalence) {
        "one negative. What's the probability this parcel hides contraband?",
        "sequential_test_posterior",
        R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
+      // What a test is for names the condition in any form ("screening for leaks … are leaking").
+      {"Ultrasonic screening for leaks: 85% sensitivity, 92% specificity, and roughly 4% of the valves in the plant "
+       "are leaking. What is the NPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.92})", "SOLVED"},
       // A state the asked sentence says is the condition's absence is no prevalence.
       {"About 0.9 of the people we screen are healthy. The test has sensitivity 0.9 and specificity 0.95. If someone "
        "tests negative, what's the chance they are healthy?",

@@ -427,11 +427,11 @@ bool ReadingSteps::names_the_condition(std::size_t at) const {
   };
   for (std::size_t k = 0; k + 1 < t_.size(); ++k)
     if (test_named_by(k)) return true;
-  // "an inspection test for faulty parts": what a test is for.
+  // "an inspection test for faulty parts": what a test is for, in any form ("screening for cracks … are cracked").
   for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
     if (!tests.contains(t_[k].text) || t_[k + 1].text != "for") continue;
     const std::size_t named = t_[k + 2].text == "the" || lex(Lex::indefinite_articles).contains(t_[k + 2].text) ? k + 3 : k + 2;
-    if (named != at && named < t_.size() && t_[named].text == w) return true;
+    if (named != at && named < t_.size() && same_stem(t_[named].text, w)) return true;
   }
   // "If a field tests positive, how likely is it really infested?": the state the asked sentence stresses as true.
   const auto [start, end] = question_span(t_);
