@@ -159,6 +159,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // "E(…)" writes the mean of what its brackets hold.
       {"λ ~ Gamma(3, 2), counts 2, 5, 4 and 3. E(λ | y)?", "gamma_poisson_posterior", "posterior_mean"},
       {"X ~ N(1.2, 0.4²) and Y = e^X. E(Y)?", "lognormal_propagation", "exact_mean"},
+      // A part of a joined word says the operation as the word alone does: "log-price" is the log of the price.
+      {"Log-price is normal with mean 3 and sd 0.2. What is the exact mean of the price itself?",
+       "lognormal_propagation", "exact_mean"},
       // … in round brackets or square ones; the mean of a function the question defines is the result written as
       // the mean of one, and a mean estimated is the main result's estimate of it.
       {"λ ~ Gamma(3, 2), counts 2, 5, 4 and 3. E[λ | y]?", "gamma_poisson_posterior", "posterior_mean"},

@@ -48,6 +48,10 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"The natural log of a pump's monthly running hours is normal with mean 5 and standard deviation 0.3. What are "
        "its true average monthly hours — the exact figure, not just e to the 5?",
        "lognormal_propagation", "exact_mean"},
+      // What "not" sets aside may be an input's quantity ("the sd of its log"); a logarithm so denied is not asked.
+      {"The log of the grain size is normal with mean 1.1 and sd 0.3. I need the spread of the grain size itself, "
+       "not the sd of its log. What is the exact sd?",
+       "lognormal_propagation", "exact_sd"},
       // "not known" says "unknown", as the capability's name does.
       {"Neither the mean nor the variance of our assay is known. Our prior is normal-inverse-gamma with location "
        "5, kappa 0.5, shape 2 and scale 1. Six new readings came in: 5.4, 4.9, 5.8, 5.1, 5.6 and 5.0. What is the "

@@ -394,6 +394,12 @@ bool logarithm_of_the_asked(const Tokens& t) {
     const bool of_a_call = i + 2 < t.size() && t[i + 1].kind == TokenKind::Word && t[i + 2].raw == "(" &&
                            !t[i + 2].space_before && !given_a_value(i + 2);
     const bool of_the_result = i + 2 < t.size() && t[i + 1].text == "of" && lex(Lex::result_pronouns).contains(t[i + 2].text);
+    // "the mean corrosion rate itself, not the mean of its log": a logarithm denied is not asked.
+    constexpr std::size_t kDenialReach = 5;
+    bool denied = false;
+    for (std::size_t k = i; k-- > 0 && i - k <= kDenialReach && !ends_sentence(t[k]);)
+      denied = denied || lex(Lex::plain_negations).contains(t[k].text);
+    if (denied) continue;
     if (of_a_call || of_the_result || (i > 0 && t[i - 1].text == "its")) return true;
   }
   return false;

@@ -94,6 +94,25 @@ bool sets_aside_another_result(const Procedure& p, const Reading& r, const Token
   return names_another;
 }
 
+// "the mean corrosion rate itself, not the mean of its log": what is set aside is an input's quantity, named by
+// every word of one of its everyday names, not what is asked.
+bool sets_aside_an_input(const Procedure& p, const Tokens& tokens, std::size_t at) {
+  if (!contrasts(tokens, at)) return false;
+  const std::optional<std::vector<std::string>> words = words_set_aside(tokens, at);
+  if (!words || words->empty()) return false;
+  const auto said = [&](const std::string& w) {
+    return std::find(words->begin(), words->end(), w) != words->end();
+  };
+  for (const ProcedureInput& in : p.inputs)
+    for (const std::string& name : in.words) {
+      std::vector<std::string> own;
+      for (const std::string& w : text_words(name))
+        if (!is_stop_word(w) && !is_generic_noun(w)) own.push_back(spell_symbol(w));
+      if (own.size() >= 2 && std::all_of(own.begin(), own.end(), said)) return true;
+    }
+  return false;
+}
+
 bool is_negation(std::string_view word) { return lex(Lex::negation_words).contains(word); }
 
 bool is_conjunction(const Token& t) { return lex(Lex::conjunctions).contains(t.text); }
@@ -329,7 +348,7 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   const WordSet capability = capability_words(p);
   if (in_a_told_sentence_without_values(capability, tokens, at)) return true;
   if (sets_aside_only_other_things(tokens, at, capability)) return true;
-  if (sets_aside_another_result(p, r, tokens, at)) return true;
+  if (sets_aside_another_result(p, r, tokens, at) || sets_aside_an_input(p, tokens, at)) return true;
   if (says_unknown_as_named(p, tokens, at)) return true;
   // "no more than 3 successes": a bound the asked result is chosen by.
   if (count_bound_read_at(p, tokens, at)) return true;
