@@ -288,6 +288,10 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
        "beta_binomial_posterior", R"({"alpha":3.0,"beta":3.0,"successes":31,"trials":50})", "SOLVED"},
       {"My deck has a 35% chance of drawing the key card by turn 4. What are the odds against that?",
        "probability_to_odds", R"({"probability":0.35})", "SOLVED"},
+      // Coursework is numbered so too: "Problem 3", "pset 5".
+      {"Problem 3 of pset 5: posteriors Beta(20, 30) for A and Beta(25, 25) for B. What is the probability that B "
+       "beats A?",
+       "ab_test_probability_beta", R"({"alpha_a":20.0,"beta_a":30.0,"alpha_b":25.0,"beta_b":25.0})", "SOLVED"},
       // Letters written onto a whole number that are no unit make a name ("4xx", "6am").
       {"Our 4xx rate has posterior Beta(12, 3000). What's the probability it is above 0.5%?",
        "beta_posterior_tail_probability", R"({"alpha":12.0,"beta":3000.0,"threshold":0.005})", "SOLVED"},
