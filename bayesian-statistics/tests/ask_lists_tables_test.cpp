@@ -271,6 +271,11 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "Certainty equivalent?",
                    "certainty_equivalent_log_utility",
                    {{"outcomes", "[150000, 60000]"}, {"probabilities", "[0.7, 0.3]"}}});
+  // A few words of when or where may stand between an amount and its chance.
+  expect_answered({"Under log utility, the farm is worth $900k at year end with probability 0.8, or $500k with "
+                   "probability 0.2. Certainty equivalent?",
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[900000, 500000]"}, {"probabilities", "[0.8, 0.2]"}}});
   expect_answered({"The deal either gains us $2M, with probability 0.7, or loses $3M, with probability 0.3. Risk "
                    "tolerance is $5M with exponential utility. Certainty equivalent?",
                    "certainty_equivalent_exponential_utility",

@@ -44,6 +44,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(apostrophes_left_out, Pairs)            \
   X(approximation_words, Words)             \
   X(articles, Words)                        \
+  X(aside_openers, Words)                   \
   X(asked_of_links, Words)                  \
   X(auxiliaries, Words)                     \
   X(averaging_words, Words)                 \

@@ -21,8 +21,16 @@ std::optional<std::pair<double, std::size_t>> NotationSteps::probability_at(std:
 // "2500 with probability 0.4", "10000 with a 30% chance", "loses 500 with probability 0.6", "1000 w.p. 0.5", "+100000
 // w/ 50%", "nothing with a 70% chance"; after the first, the chance need not be named again ("$500 with 50%").
 std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, bool named_before) const {
-  // "gains $2M, with probability 0.7": a comma may stand before "with".
-  const std::size_t with = is_symbol(t_, i + 1, ",") && is_word(t_, i + 2, "with") ? i + 2 : i + 1;
+  // "gains $2M, with probability 0.7": a comma may stand before "with"; "worth $80,000 at year end with probability
+  // 0.6": so may a few words of when or where.
+  constexpr std::size_t kAsideWords = 3;
+  std::size_t with = is_symbol(t_, i + 1, ",") && is_word(t_, i + 2, "with") ? i + 2 : i + 1;
+  if (is_word_in(t_, with, Lex::aside_openers))
+    for (std::size_t k = with + 1; k < t_.size() && k <= with + kAsideWords && t_[k].kind == TokenKind::Word; ++k)
+      if (is_word(t_, k, "with")) {
+        with = k;
+        break;
+      }
   const bool abbreviated = is_word(t_, i + 1, "w") && is_symbol(t_, i + 2, ".") && is_word(t_, i + 3, "p") &&
                            is_symbol(t_, i + 4, ".");
   const bool with_slash = is_word(t_, with, "with") && t_[with].raw == "w/";
