@@ -271,6 +271,11 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "Certainty equivalent?",
                    "certainty_equivalent_log_utility",
                    {{"outcomes", "[150000, 60000]"}, {"probabilities", "[0.7, 0.3]"}}});
+  // A loss noun after an amount makes it a loss.
+  expect_answered({"Exponential utility with risk tolerance 300: a gain of 200 with probability 0.6 or a 150 loss with "
+                   "probability 0.4. Certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[200, -150]"}, {"probabilities", "[0.6, 0.4]"}, {"risk_tolerance", "300"}}});
   // A few words of when or where may stand between an amount and its chance.
   expect_answered({"Under log utility, the farm is worth $900k at year end with probability 0.8, or $500k with "
                    "probability 0.2. Certainty equivalent?",

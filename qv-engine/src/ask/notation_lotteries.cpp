@@ -24,7 +24,10 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   // "gains $2M, with probability 0.7": a comma may stand before "with"; "worth $80,000 at year end with probability
   // 0.6": so may a few words of when or where.
   constexpr std::size_t kAsideWords = 3;
-  std::size_t with = is_symbol(t_, i + 1, ",") && is_word(t_, i + 2, "with") ? i + 2 : i + 1;
+  // "a $20M loss with probability 0.2": a loss noun after the amount makes it a loss.
+  const bool loss_noun = is_word_in(t_, i + 1, Lex::loss_nouns);
+  const std::size_t after = loss_noun ? i + 2 : i + 1;
+  std::size_t with = is_symbol(t_, after, ",") && is_word(t_, after + 1, "with") ? after + 1 : after;
   if (is_word_in(t_, with, Lex::aside_openers))
     for (std::size_t k = with + 1; k < t_.size() && k <= with + kAsideWords && t_[k].kind == TokenKind::Word; ++k)
       if (is_word(t_, k, "with")) {
@@ -37,7 +40,8 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   const bool nothing = is_word_in(t_, i, Lex::nothing_words);
   if (used_[i] || (t_[i].kind != TokenKind::Number && !nothing) || !(is_word(t_, with, "with") || abbreviated))
     return std::nullopt;
-  Chance c{i, i, amount_as_told(i, nothing ? 0.0 : t_[i].value), 0.0};
+  const double amount = nothing ? 0.0 : t_[i].value;
+  Chance c{i, i, loss_noun ? as_told_lost(amount, true) : amount_as_told(i, amount), 0.0};
   std::size_t k = abbreviated ? i + 5 : with + 1;
   if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
   const bool named_first = abbreviated || is_word_in(t_, k, Lex::chance_nouns);
