@@ -78,14 +78,25 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_in_brackets_at(std::s
 // "a 60% chance to gain $15,000", "a 30% chance of winning 500", "a 40% chance to lose 5000", "60% chance of
 // nothing": the chance told before the amount it brings. A few words may say how it comes ("a 90% chance we end
 // the year at 1.2M", "10% chance it loses $150k").
-std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::size_t i) const {
+std::optional<NotationSteps::Chance> NotationSteps::chance_told_first_at(std::size_t i, bool named_before) const {
   constexpr std::size_t kWordsBetween = 6, kDescribingWords = 3;
   std::size_t k = i;
+  // "Best case (30% chance) it nets $50,000, middle case (50%) $10,000": the chance in brackets before the amount;
+  // after the first, the chance need not be named again.
+  const bool bracketed = is_symbol(t_, k, "(");
+  if (bracketed) ++k;
   if (is_word_in(t_, k, Lex::indefinite_articles)) ++k;
   const std::optional<std::pair<double, std::size_t>> p = probability_at(k);
-  if (!p || !is_word_in(t_, p->second + 1, Lex::chance_nouns)) return std::nullopt;
-  k = p->second + 2;
-  if (is_word_in(t_, k, Lex::chance_links)) ++k;
+  if (!p) return std::nullopt;
+  const bool named = is_word_in(t_, p->second + 1, Lex::chance_nouns);
+  k = p->second + (named ? 2 : 1);
+  if (bracketed) {
+    if (!is_symbol(t_, k, ")") || !(named || named_before)) return std::nullopt;
+    ++k;
+  } else {
+    if (!named) return std::nullopt;
+    if (is_word_in(t_, k, Lex::chance_links)) ++k;
+  }
   bool loss = false;
   std::size_t describing = 0;
   for (std::size_t words = 0; words < kWordsBetween && k < t_.size() && t_[k].kind == TokenKind::Word &&
@@ -190,7 +201,7 @@ void NotationSteps::outcome_chances() {
       if (is_symbol(t_, k, "+") && k + 1 < t_.size() && !t_[k + 1].space_before) ++k;
       std::optional<Chance> c = chance_at(k, !run.empty());
       if (!c) c = chance_in_brackets_at(k, !run.empty());
-      if (!c) c = chance_told_first_at(k);
+      if (!c) c = chance_told_first_at(k, !run.empty());
       if (!c) c = share_of_time_at(k);
       if (!c && !run.empty()) c = amount_otherwise_at(k);
       if (!c) break;

@@ -239,7 +239,7 @@ class NotationSteps {
   std::optional<std::pair<double, std::size_t>> probability_at(std::size_t k) const;
   std::optional<Chance> chance_at(std::size_t i, bool named_before) const;
   std::optional<Chance> chance_in_brackets_at(std::size_t i, bool named_before) const;
-  std::optional<Chance> chance_told_first_at(std::size_t i) const;
+  std::optional<Chance> chance_told_first_at(std::size_t i, bool named_before) const;
   std::optional<Chance> share_of_time_at(std::size_t i) const;
   std::optional<Chance> amount_otherwise_at(std::size_t i) const;
   double amount_as_told(std::size_t i, double amount) const;
