@@ -925,8 +925,13 @@ TEST(AskQuestion, TheBoundOnACountChoosesItsProbability) {
        "beta_binomial_predictive", inputs, "prob_at_most", "0.622377622378"},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
-  const char* no_output = "Posterior Beta(6, 4). What is the probability of at least 3 successes in the next 5 trials?";
-  EXPECT_NE(text_of(ask(no_output), "outcome"), "SOLVED") << no_output;
+  // A bound one count away from a result's own is that result of the count moved: "at least 3" is "more than 2".
+  expect_answered({"Posterior Beta(6, 4). What is the probability of at least 3 successes in the next 5 trials?",
+                   "beta_binomial_predictive", R"({"alpha":6.0,"beta":4.0,"future_trials":5,"future_successes":2})",
+                   "prob_more", "0.657342657343"});
+  expect_answered({"Posterior Beta(6, 4). What is the probability of fewer than 3 successes in the next 5 trials?",
+                   "beta_binomial_predictive", R"({"alpha":6.0,"beta":4.0,"future_trials":5,"future_successes":2})",
+                   "prob_at_most", "0.342657342657"});
   const char* at_most = "Posterior Beta(6, 4): chance of 3 or fewer successes in the next 5 trials?";
   Value r = ask(at_most);
   const bool right_or_none = text_of(r, "outcome") != "SOLVED" || text_of(r, "target") == "prob_at_most";

@@ -542,10 +542,10 @@ TEST(AskWrongAnswers, AResultForAnotherCaseIsNotAnswered) {
        "false_omission_rate"},
       {"Sensitivity 85%, specificity 90%, prevalence 5%: what is the chance of a negative test?", ""},
       // A bound on a count of the tries to come asks for a result on one side of it, which the rule of succession
-      // does not give.
+      // does not give and the predictive does ("at least four" is "more than three").
       {"He has made 11 of his 40 three-point attempts. Starting from a flat prior, what's the probability he makes "
        "at least four of his next ten three-pointers?",
-       ""},
+       "prob_more"},
       {"Prevalence 10%, sensitivity 0.9, specificity 0.8: probability of a positive result?", "p_positive"},
       // Chances told of the verdict "flags" give chances given a flag; asked given a pass, they give none, and
       // the test's predictive value of a pass is asked.

@@ -110,6 +110,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(correlation_letters, Words)             \
   X(correlation_nouns, Words)               \
   X(correlation_stems, Words)               \
+  X(count_bound_shifts, Pairs)              \
   X(count_bounds, Pairs)                    \
   X(count_connectors, Words)                \
   X(count_fillers, Words)                   \

@@ -101,8 +101,8 @@ bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
 }  // namespace
 
 // Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
-// "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives
-// ("at least 3") is no result of the capability. Nothing to say (nullopt) when the capability has no such
+// "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives is no
+// result of the capability unless it is another output's side one count away ("at least 3" is "more than 2"). Nothing to say (nullopt) when the capability has no such
 // outputs and the asked sentence bounds no count, the question states no bound or it asks for another result;
 // nullptr when no output answers it.
 std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const Tokens& tokens,
@@ -124,7 +124,32 @@ std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const
   if (asked.size() > 1 || bounds_a_parameter(p, tokens)) return nullptr;
   for (const auto& [bound, out] : bounded)
     if (bound == asked.front()) return out;
+  // "at least 5" of a capability that gives "more than j": the same result, of the count one less.
+  const std::optional<std::string_view> shifted = lex(Lex::count_bound_shifts).value_of(asked.front());
+  for (const auto& [bound, out] : bounded)
+    if (shifted && bound == *shifted) return out;
   return nullptr;
+}
+
+std::optional<std::string> count_moved_by_the_bound(const Procedure& p, const Tokens& tokens,
+                                                    const ProcedureOutput& target) {
+  const std::vector<std::string_view> asked = bounds_stated(tokens);
+  const Tokens meaning = tokenize_question(target.meaning);
+  const std::vector<std::string_view> own = bounds_stated(meaning);
+  if (asked.size() != 1 || own.size() != 1 || lex(Lex::count_bound_shifts).value_of(asked.front()) != own.front())
+    return std::nullopt;
+  // "P(more than j)": the letter after the result's bound names the count input ("number of future successes j").
+  for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
+    const PhrasePair* b = bound_wording_at(meaning, i);
+    if (!b) continue;
+    const std::string& letter = meaning[i + b->words.size()].raw;
+    for (const ProcedureInput& in : p.inputs) {
+      const Tokens words = tokenize_question(in.meaning);
+      if (in.type == "integer" && !words.empty() && words.back().raw == letter) return in.symbol;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace qv::asked

@@ -115,6 +115,10 @@ using Qualified = std::optional<const ProcedureOutput*>;
 
 // asked_qualifiers.cpp
 Qualified output_for_bound(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+// "at least 5" answered by "P(more than j)": the count input to move one down, when the asked bound is the result's
+// bound one count away.
+std::optional<std::string> count_moved_by_the_bound(const Procedure& p, const Tokens& tokens,
+                                                    const ProcedureOutput& target);
 Qualified output_for_favoured(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_true_hypothesis(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_complement(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);

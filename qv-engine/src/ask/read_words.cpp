@@ -176,6 +176,20 @@ const ProcedureOutput* ReadingSteps::target_output() const {
   return nullptr;
 }
 
+// "the probability that at least 5 of them sign up" of a capability that gives "P(more than j)": the same
+// probability, of a count one less.
+void ReadingSteps::count_of_the_asked_bound() {
+  const ProcedureOutput* out = target_output();
+  if (!out) return;
+  const std::optional<std::string> symbol = asked::count_moved_by_the_bound(p_, t_, *out);
+  if (!symbol) return;
+  for (auto& [name, value] : r_.inputs) {
+    if (name != *symbol) continue;
+    if (std::int64_t* count = std::get_if<std::int64_t>(&value); count && *count > 0) --*count;
+    else if (double* x = std::get_if<double>(&value); x && *x >= 1) *x -= 1;
+  }
+}
+
 // "treat / do not treat (if p given)": a result given only with an optional input ("p", the probability) is
 // asked of a question that must state that input.
 void ReadingSteps::optional_input_the_result_needs() {

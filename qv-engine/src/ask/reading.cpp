@@ -256,6 +256,7 @@ Reading ReadingSteps::run() {
   distributions_in_the_divergences_order();
   assemble();
   asked_quantity();
+  count_of_the_asked_bound();
   optional_input_the_result_needs();
   unmentioned_words();
   same_value_under_both_hypotheses();

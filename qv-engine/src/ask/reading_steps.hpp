@@ -538,6 +538,7 @@ class ReadingSteps {
   void assemble();
   const ProcedureOutput* target_output() const;
   void optional_input_the_result_needs();
+  void count_of_the_asked_bound();
   std::optional<std::string> update_of_the_stated_prior() const;
   std::optional<std::string> probability_of_a_named_result() const;
   void asked_quantity();
