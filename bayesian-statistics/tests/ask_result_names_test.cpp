@@ -18,6 +18,10 @@ using ask_result_case::expect_read;
 
 TEST(AskEverydayResultNames, NameTheirResult) {
   const Case cases[] = {
+      // Knowledge is information: its worth is the value of perfect information.
+      {"Selling now pays 50 if prices hold and -120 if they fall; waiting pays 30 and 20. Prices hold with "
+       "probability 0.8. How much is perfect knowledge of the market worth?",
+       "expected_value_of_perfect_information", "evpi"},
       // What a person expects the story's quantity to be is the result that is its mean, one per item for each.
       {"My prior on the late-delivery rate is Beta(2, 38) and this week 9 of 120 parcels came late. What should I "
        "expect the late-delivery rate to be now?",
