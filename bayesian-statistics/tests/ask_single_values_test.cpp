@@ -92,6 +92,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
        "SOLVED"},
       {"θ ~ Beta(19.5, 180.5) (day-30 retention posterior). Posterior median of θ?", "beta_credible_interval",
        R"({"alpha":19.5,"beta":180.5})", "SOLVED"},
+      // The horizon of what is counted ("within 30 days") stands between the count and its total.
+      {"Prior Beta(1, 1). We saw 14 readmissions within 30 days out of 90 discharges. What is the posterior mean "
+       "readmission rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":14,"trials":90})", "SOLVED"},
       {"jefferys interval for 4 chargebacks out of 380 orders, 95% pls", "jeffreys_interval",
        R"({"successes":4,"trials":380,"level":0.95})", "SOLVED"},
       // The number of inputs of rows that hold a base value and a value per input, and the number of rows, say

@@ -48,11 +48,18 @@ std::optional<std::size_t> count_total(const Tokens& t, std::size_t k) {
     return k + 2;
   const LexTable& connectors = lex(Lex::count_connectors);
   const LexTable& joining = lex(Lex::joining_words);
+  // "18 readmissions within 30 days out of 120": the horizon of what is counted is no count, and stands among the
+  // words between a count and its total.
+  const auto horizon_at = [&](std::size_t i) {
+    return is_word_in(t, i, Lex::horizon_words) && i + 2 < t.size() && t[i + 1].kind == TokenKind::Number &&
+           lex(Lex::time_span_nouns).contains(spell_symbol(t[i + 2].text));
+  };
+  if (k > 0 && horizon_at(k - 1)) return std::nullopt;
   std::size_t j = k + 1;
   for (std::size_t words = 0; words < 3 && j < t.size() && t[j].kind == TokenKind::Word &&
                               !connectors.contains(t[j].text) && t[j].text != "out" && !joining.contains(t[j].text);
        ++words)
-    ++j;
+    j += horizon_at(j) ? 3 : 1;
   if (is_word(t, j, "out") && is_word(t, j + 1, "of")) ++j;
   // "5 successes / 25 trials" writes the connector as a slash.
   const bool slash = j > k + 1 && is_symbol(t, j, "/");
