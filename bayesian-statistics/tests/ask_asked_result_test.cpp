@@ -568,6 +568,9 @@ TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
       {"Nest survival: posterior θ ~ Beta(23, 77). Give the 95% equal-tailed credible interval for θ.",
        "beta_credible_interval", "lower"},
       {"Gamma shape 9, rate 3: 90% equal-tail CI", "gamma_credible_interval", "lower"},
+      // A few words in brackets inside the asked phrase say it again.
+      {"Posterior Beta(30, 70). Central (equal-tailed) 90% credible interval for the rate?", "beta_credible_interval",
+       "lower"},
   };
   for (const Case& c : cases) expect_read(c);
 }

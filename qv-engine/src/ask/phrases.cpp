@@ -313,6 +313,17 @@ bool remark_on_the_answer(const Tokens& tokens, std::size_t i) {
   return close == tokens.size() || tokens[close].raw != "?";
 }
 
+// The closing bracket of a short aside of words opened at `i` ("(equal-tailed)"), or `i` when none opens there.
+std::size_t aside_end(const Tokens& tokens, std::size_t i, std::size_t end) {
+  constexpr std::size_t kAsideTokens = 4;
+  if (tokens[i].raw != "(" || !tokens[i].space_before) return i;
+  for (std::size_t k = i + 1; k < end && k <= i + kAsideTokens; ++k) {
+    if (tokens[k].raw == ")") return k > i + 1 ? k : i;
+    if (tokens[k].kind != TokenKind::Word && tokens[k].raw != "-") return i;
+  }
+  return i;
+}
+
 }  // namespace
 
 // The question of whether to act ("Should we put them on it?") in a sentence after `from`, to its question mark.
@@ -443,6 +454,11 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
     }
     // The function's argument belongs to its name; the phrase goes on after it.
     if (const std::size_t close = argument_end(tokens, i, end); close != i) {
+      i = close;
+      continue;
+    }
+    // "Central (equal-tailed) 95% credible interval": a few words in brackets say again what the phrase names.
+    if (const std::size_t close = aside_end(tokens, i, end); close != i) {
       i = close;
       continue;
     }
