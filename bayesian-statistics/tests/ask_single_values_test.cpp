@@ -801,6 +801,9 @@ TEST(AskSingleValues, FunctionsPowersAndFractionsWrittenAsSigns) {
        R"({"x":16.0,"ux":0.4,"function":"sqrt"})", "SOLVED"},
       {"I measured x = 2.5 with a standard uncertainty of 0.05. What is the uncertainty of one over x?",
        "uncertainty_function", R"({"x":2.5,"ux":0.05,"function":"reciprocal"})", "SOLVED"},
+      // One over a lone letter, written with a slash, is its reciprocal.
+      {"T = 300 ± 2. What is the standard uncertainty of 1/T?", "uncertainty_function",
+       R"({"x":300.0,"ux":2.0,"function":"reciprocal"})", "SOLVED"},
       // A half and a power in superscripts are written as "0.5" and "^2" are.
       {"E = ½ m v², m = 1.5 ± 0.01 kg, v = 4.0 ± 0.1 m/s, independent. Standard uncertainty of E?",
        "uncertainty_power_law",

@@ -234,6 +234,19 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
         out.push_back(word(t, std::string(std::string_view(part))));
       continue;
     }
+    // "the conductance 1/R", "uncertainty of 1/x": one over a lone letter, written with a slash, is its reciprocal.
+    const bool one_over_a_letter = t.kind == TokenKind::Number && t.raw == "1" && i + 2 < tokens.size() &&
+                                   tokens[i + 1].raw == "/" && !tokens[i + 1].space_before &&
+                                   tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
+                                   utf8_length(tokens[i + 2].raw) == 1 &&
+                                   (i + 3 >= tokens.size() || tokens[i + 3].kind != TokenKind::Symbol ||
+                                    ends_sentence(tokens[i + 3]) || tokens[i + 3].raw == "," || tokens[i + 3].raw == ")");
+    if (one_over_a_letter) {
+      out.push_back(word(t, "one"));
+      out.push_back(word(t, "over"));
+      ++i;
+      continue;
+    }
     // "the combined u", "-> u", "u of x^3": a lone small "u" where a quantity is asked is the uncertainty;
     // "Mann-Whitney U" names a statistic, and "u = 0.2", "u(x)" state or call one.
     const bool asked_next = i + 1 == tokens.size() || ends_sentence(tokens[i + 1]) || tokens[i + 1].text == "of";
