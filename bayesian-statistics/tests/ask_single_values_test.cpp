@@ -307,6 +307,9 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
        "times on host-42 and got positive, positive, negative. What's the probability host-42 is compromised?",
        "sequential_test_posterior",
        R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})", "SOLVED"},
+      // So does one whose hyphen waits for the noun said last ("the 1-, 2- and 3-factor models").
+      {"Log evidences -40.2, -38.9 and -39.5 for the 1-, 2- and 3-factor models. Which model is most probable?",
+       "posterior_model_probabilities", R"({"log_evidences":[-40.2,-38.9,-39.5]})", "SOLVED"},
       // A number after a word the capability numbers nothing by is a value.
       {"Morris screening with step size 0.2 and the runs [3, 4, 6] and [5, 5, 8] over factor 2. Mean absolute "
        "elementary effect?",

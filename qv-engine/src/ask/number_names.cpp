@@ -11,9 +11,14 @@ namespace qv::reader {
 // "after raising input 2", "in state 1": a whole number after a word that the capability's meanings number two
 // or more things by ("input 1, 2, ...", "action 1 ... action 2") names one of those things; it is no value.
 // "host-42", "PR-1234": a whole number joined by a hyphen to the word before it names the thing; it is no value
-// (and no minus sign), unless the word is a quantity's own symbol or the hyphen stands in a formula.
+// (and no minus sign), unless the word is a quantity's own symbol or the hyphen stands in a formula. So does one
+// whose hyphen waits for the noun said last ("the 1-, 2- and 3-compartment models").
 bool ReadingSteps::joined_to_a_name(std::size_t p) const {
   constexpr std::size_t kShortestName = 3;
+  const bool suspended = notation::is_whole(t_[p].value) && p + 2 < t_.size() && t_[p + 1].raw == "-" &&
+                         !t_[p + 1].space_before && (t_[p + 2].raw == "," || t_[p + 2].text == "and" ||
+                                                     t_[p + 2].text == "or");
+  if (suspended) return true;
   if (p < 2 || !notation::is_whole(t_[p].value) || t_[p - 1].raw != "-" || t_[p - 1].space_before ||
       t_[p].space_before)
     return false;
