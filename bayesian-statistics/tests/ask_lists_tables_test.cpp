@@ -281,6 +281,11 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "probability 0.4. Certainty equivalent?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[200, -150]"}, {"probabilities", "[0.6, 0.4]"}, {"risk_tolerance", "300"}}});
+  // "each with" a chance states every item's value and asks for none.
+  expect_answered({"Under log utility, what guaranteed budget is as good as ending the season at $40,000 or $90,000, "
+                   "each with probability 0.5?",
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[40000, 90000]"}, {"probabilities", "[0.5, 0.5]"}}});
   // A few words of when or where may stand between an amount and its chance.
   expect_answered({"Under log utility, the farm is worth $900k at year end with probability 0.8, or $500k with "
                    "probability 0.2. Certainty equivalent?",

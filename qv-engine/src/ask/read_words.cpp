@@ -463,12 +463,16 @@ bool ReadingSteps::says_no_operation_of_several() const {
 std::optional<std::string> ReadingSteps::why_no_default_result() const {
   // "One capacitor just failed. What's the chance it came from each supplier?": a value asked for each item is no
   // main result that is a single value.
+  // "… $800,000 or $1,200,000, each with probability one half": "each" before what every item is told with
+  // states the items' values, and asks for none.
   const auto [asked_from, asked_end] = question_span(t_);
-  const auto says_each = [](const Token& t) { return lex(Lex::every_item_words).contains(t.text); };
-  const auto asked_begin = t_.begin() + static_cast<std::ptrdiff_t>(asked_from);
+  const auto says_each = [&](std::size_t k) {
+    return lex(Lex::every_item_words).contains(t_[k].text) && !(k + 1 < t_.size() && t_[k + 1].text == "with");
+  };
   const ProcedureOutput* main = asked::primary_of(p_);
-  if (main && !asked::is_list_output(*main) &&
-      std::any_of(asked_begin, t_.begin() + static_cast<std::ptrdiff_t>(asked_end), says_each))
+  bool each_asked = false;
+  for (std::size_t k = asked_from; k < asked_end && !each_asked; ++k) each_asked = says_each(k);
+  if (main && !asked::is_list_output(*main) && each_asked)
     return "the question asks for a value of each item, which this capability's main result is not";
   if (says_no_operation_of_several()) return std::string(kNoOperationSaid);
   // The words of the name after "from" say what the capability takes ("Posterior model probabilities from log
