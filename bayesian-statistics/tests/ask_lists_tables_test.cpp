@@ -272,8 +272,8 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "certainty_equivalent_log_utility",
                    {{"outcomes", "[150000, 60000]"}, {"probabilities", "[0.7, 0.3]"}}});
   // The chance may stand in brackets before its amount, named the first time.
-  expect_answered({"Log utility. Good harvest (60% chance) we end at $120k, fair harvest (30%) $90k, poor harvest (10%) "
-                   "$40k. What's the certainty equivalent?",
+  expect_answered({"Log utility. Good harvest (60% chance) we end at $120k, fair harvest (30%) $90k, poor harvest "
+                   "(10%) $40k. What's the certainty equivalent?",
                    "certainty_equivalent_log_utility",
                    {{"outcomes", "[120000, 90000, 40000]"}, {"probabilities", "[0.6, 0.3, 0.1]"}}});
   // A loss noun after an amount makes it a loss.

@@ -235,12 +235,14 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
       continue;
     }
     // "the conductance 1/R", "uncertainty of 1/x": one over a lone letter, written with a slash, is its reciprocal.
+    const auto ends_the_letter = [&](std::size_t k) {
+      return k >= tokens.size() || tokens[k].kind != TokenKind::Symbol || ends_sentence(tokens[k]) ||
+             tokens[k].raw == "," || tokens[k].raw == ")";
+    };
     const bool one_over_a_letter = t.kind == TokenKind::Number && t.raw == "1" && i + 2 < tokens.size() &&
                                    tokens[i + 1].raw == "/" && !tokens[i + 1].space_before &&
                                    tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
-                                   utf8_length(tokens[i + 2].raw) == 1 &&
-                                   (i + 3 >= tokens.size() || tokens[i + 3].kind != TokenKind::Symbol ||
-                                    ends_sentence(tokens[i + 3]) || tokens[i + 3].raw == "," || tokens[i + 3].raw == ")");
+                                   utf8_length(tokens[i + 2].raw) == 1 && ends_the_letter(i + 3);
     if (one_over_a_letter) {
       out.push_back(word(t, "one"));
       out.push_back(word(t, "over"));

@@ -102,9 +102,9 @@ bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
 
 // Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
 // "the probability of at most 3 successes" is not the probability of exactly 3, and a side no output gives is no
-// result of the capability unless it is another output's side one count away ("at least 3" is "more than 2"). Nothing to say (nullopt) when the capability has no such
-// outputs and the asked sentence bounds no count, the question states no bound or it asks for another result;
-// nullptr when no output answers it.
+// result of the capability unless it is another output's side one count away ("at least 3" is "more than 2").
+// Nothing to say (nullopt) when the capability has no such outputs and the asked sentence bounds no count, the
+// question states no bound or it asks for another result; nullptr when no output answers it.
 std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const Tokens& tokens,
                                                        const ProcedureOutput* chosen) {
   std::vector<std::pair<std::string_view, const ProcedureOutput*>> bounded;

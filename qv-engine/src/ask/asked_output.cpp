@@ -366,11 +366,12 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
                         lex(Lex::auxiliaries).contains(tokens[aux].text) &&
                         outputs_named_outright(p, Tokens(at(start), at(aux))).empty();
   const auto spoken_of = [&](const std::string& w) {
+    const auto in_name = [&](const std::string& name) {
+      const std::vector<std::string> words = text_words(name);
+      return std::any_of(words.begin(), words.end(), [&](const std::string& n) { return spell_symbol(n) == w; });
+    };
     return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& o) {
-      return output_words(o).contains(w) || std::any_of(o.words.begin(), o.words.end(), [&](const std::string& name) {
-               const std::vector<std::string> words = text_words(name);
-               return std::any_of(words.begin(), words.end(), [&](const std::string& n) { return spell_symbol(n) == w; });
-             });
+      return output_words(o).contains(w) || std::any_of(o.words.begin(), o.words.end(), in_name);
     });
   };
   if (how_many && std::none_of(asked.begin(), asked.end(), spoken_of)) return {};
