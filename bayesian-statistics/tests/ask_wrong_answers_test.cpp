@@ -368,6 +368,8 @@ TEST(AskWrongAnswers, AnEstimateOfNoStatedKindIsNotAnswered) {
   const ask_result_case::Case cases[] = {
       {"gamma prior 2,1 poisson counts 3 5 4 , whats the estimate of the rate", "", ""},
       {"With a Beta(3, 5) prior and 4 successes in 10 trials, what's the estimate of p?", "", ""},
+      // A verb's word that "of" follows is the noun asked, without a question's verb too.
+      {"gamma(2, 1) prior, hourly counts 3 5 4, estimate of the rate", "", ""},
       {"poisson rate: posterior mode vs posterior mean, gamma(2, 0.5) prior, counts 0 1 0 2 1", "", "",
        "posterior_mean"},
       // A result said again after a dash that this capability does not give names another capability's.

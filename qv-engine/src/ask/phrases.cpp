@@ -268,6 +268,11 @@ bool takes_part_of(const Tokens& tokens, std::size_t i) {
   return i >= 2 && tokens[i].text == "of" && tokens[i - 1].text == "much" && tokens[i - 2].text == "how";
 }
 
+// "…, estimate of the rate": a verb's word that "of" follows at once is a noun; a question word never is.
+bool verb_word_before_of(const Tokens& tokens, std::size_t i) {
+  return !lex(Lex::question_words).contains(tokens[i].text) && i + 1 < tokens.size() && tokens[i + 1].text == "of";
+}
+
 // "tan(x) value": the closing bracket of an argument written by its name right after a function's name, or `i`
 // when no such argument opens at `i`.
 std::size_t argument_end(const Tokens& tokens, std::size_t i, std::size_t end) {
@@ -379,6 +384,7 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
                              std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(start),
                                          tokens.begin() + static_cast<std::ptrdiff_t>(i), ends_sentence);
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call ||
+                      verb_word_before_of(tokens, i) ||
                       opens_a_told_relative_clause(tokens, i) || relative || asked_again ||
                       (verb && opens_what_is_known(tokens, start, i));
     // "How much weight does the posterior mean give the prior mean?", "what alpha does that give me?": after "how
@@ -580,7 +586,8 @@ PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
   if (std::optional<PhraseWords> words = asked_of_a_way(tokens, start, end)) return *words;
-  if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text)) {
+  if (tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].text) &&
+      !verb_word_before_of(tokens, start)) {
     std::size_t head_start = after_degree_words(tokens, start + 1, end);
     std::optional<std::string_view> measure;
     if (head_start != start + 1 && tokens[start].text == "how") measure = measure_named_by(tokens[start + 1].text);
