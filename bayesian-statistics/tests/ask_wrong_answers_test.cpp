@@ -435,6 +435,14 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
     const char* target;
   };
   const Case cases[] = {
+      // Whether we should act, the act named by the verb after "should we", asks for the decision, also after a
+      // condition's clause.
+      {"Treating a cow that isn't sick costs 2 and missing a sick one costs 10. If this cow has a 25% chance of being "
+       "sick, should we give the antibiotic?",
+       "treatment_threshold", "decision"},
+      {"Treating a cow that isn't sick costs 2 and missing a sick one costs 10. This cow has a 25% chance of being "
+       "sick. Should we give the antibiotic?",
+       "treatment_threshold", "decision"},
       // "How wide" asks for a width, not for the interval's lower limit.
       {"How wide is the 90% highest density interval of a Beta(6, 4) posterior?", "beta_hdi", "width"},
       {"How wide is the 95% highest density interval of a Gamma(5, 2) posterior?", "gamma_hdi", "width"},

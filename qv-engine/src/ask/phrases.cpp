@@ -334,7 +334,11 @@ std::size_t aside_end(const Tokens& tokens, std::size_t i, std::size_t end) {
 // The question of whether to act ("Should we put them on it?") in a sentence after `from`, to its question mark.
 std::optional<std::pair<std::size_t, std::size_t>> later_question_of_acting(const Tokens& tokens, std::size_t from) {
   for (std::size_t k = from; k + 1 < tokens.size(); ++k) {
-    const bool opens_sentence = k == 0 || ends_sentence(tokens[k - 1]);
+    // "If a resident has a 15% chance of infection, should we give prophylaxis?": the clause after a condition's
+    // comma opens the question as a sentence would.
+    const bool after_condition = k > 0 && tokens[k - 1].raw == "," &&
+                                 lex(Lex::given_openers).contains(tokens[sentence_start(tokens, k)].text);
+    const bool opens_sentence = k == 0 || ends_sentence(tokens[k - 1]) || after_condition;
     if (!opens_sentence || !lex(Lex::yes_or_no_choice_openers).contains(tokens[k].text)) continue;
     for (std::size_t j = k + 1; j < tokens.size(); ++j) {
       if (!ends_sentence(tokens[j])) continue;
@@ -383,8 +387,11 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     const bool asked_again = verb && i + 1 < tokens.size() && lex(Lex::result_pronouns).contains(tokens[i + 1].text) &&
                              std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(start),
                                          tokens.begin() + static_cast<std::ptrdiff_t>(i), ends_sentence);
+    // "Should we give prophylaxis?": a verb's word after "should" and the one who acts is the act asked about.
+    const bool act_weighed = i >= 2 && lex(Lex::acting_persons).contains(tokens[i - 1].text) &&
+                             lex(Lex::yes_or_no_choice_openers).contains(tokens[i - 2].text);
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call ||
-                      verb_word_before_of(tokens, i) ||
+                      verb_word_before_of(tokens, i) || act_weighed ||
                       opens_a_told_relative_clause(tokens, i) || relative || asked_again ||
                       (verb && opens_what_is_known(tokens, start, i));
     // "How much weight does the posterior mean give the prior mean?", "what alpha does that give me?": after "how
