@@ -887,6 +887,9 @@ TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
       // Distributions told first and written again inside the call, without blanks, are the same two.
       {"Prior p ~ Beta(2, 5), posterior p ~ Beta(3, 3). KL(Beta(2,5) || Beta(3,3)) in nats?", "kl_divergence_beta",
        "kl"},
+      // Words saying which written distribution is the prior ask for nothing else.
+      {"How much did the posterior shift away from the prior? KL(Beta(9, 31) || Beta(3, 7)) in nats.",
+       "kl_divergence_beta", "kl"},
       {"kl divergence normals, mean 1 sd 1 vs mean 3 sd 2, both directions", "kl_divergence_normal", "kl_1_to_2"},
       // Numbered distributions named in words inside the call.
       {"Model 1 is normal with mean 0 and sd 1, model 2 normal with mean 2 and sd 1.5. KL(model 2 || model 1)?",

@@ -58,6 +58,10 @@ void ReadingSteps::asked_words_against_capability() {
     // "how strongly does the poll favour 'not exactly half'?": the hypothesis a Bayes factor speaks for is read by
     // the words after the verb.
     if (lex(Lex::favour_verbs).contains(s) && gives_a_bayes_factor) continue;
+    // "How far did our posterior move from the prior? KL(Beta(5, 45) || Beta(2, 18))": a result named by its
+    // written call, of distributions written out, is asked whichever of them the words say is the prior.
+    const bool says_which_belief = lex(Lex::prior_words).contains(s) || lex(Lex::posterior_words).contains(s);
+    if (says_which_belief && r_.target_outright && notation_values_ > 0) continue;
     // A short word the capability uses itself ("kl", "sd") is one of its names, not an unknown symbol.
     if (c.contains(s) || spelled_acronyms_.contains(s)) continue;
     if (coming_as_the_capability_speaks(s, c)) continue;
