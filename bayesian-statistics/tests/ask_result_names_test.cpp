@@ -18,6 +18,11 @@ using ask_result_case::expect_read;
 
 TEST(AskEverydayResultNames, NameTheirResult) {
   const Case cases[] = {
+      // How to weight each item now is each item's posterior probability.
+      {"Three suppliers could have shipped the bad batch: A (prior 0.6), B (0.3) and C (0.1). A bad batch like this "
+       "turns up with probability 0.05 if it's A, 0.2 if it's B and 0.4 if it's C. How should we now weight each "
+       "supplier?",
+       "discrete_bayes_posterior", "posterior"},
       // Knowledge is information: its worth is the value of perfect information.
       {"Selling now pays 50 if prices hold and -120 if they fall; waiting pays 30 and 20. Prices hold with "
        "probability 0.8. How much is perfect knowledge of the market worth?",
