@@ -204,13 +204,15 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     return i >= 1 && tokens[i].raw == "%" && tokens[i - 1].kind == TokenKind::Number;
   };
   // "how sure can we be that", "how certain are we that": a certainty asked of a clause that follows; "How sure
-  // should I be now?": of what the story holds, when the sentence ends on small words.
+  // should I be now?": a sentence of its own on small words asks it of what the story holds ("…, and how sure can
+  // we be?" after another ask is how sure that answer is).
   const auto certainty_asked = [&](std::size_t i) {
     constexpr std::size_t kReach = 4;
     if (i == 0 || tokens[i - 1].text != "how" || !lex(Lex::certainty_adjectives).contains(tokens[i].text)) return false;
+    const bool own_sentence = sentence_start(tokens, i - 1) == i - 1;
     for (std::size_t k = i + 1; k < tokens.size() && k <= i + kReach + 1; ++k) {
       if (tokens[k].text == "that" && k <= i + kReach) return true;
-      if (ends_sentence(tokens[k])) return true;
+      if (ends_sentence(tokens[k])) return own_sentence;
       if (!is_stop_word(tokens[k].text) && !lex(Lex::now_words).contains(tokens[k].text)) return false;
     }
     return false;
