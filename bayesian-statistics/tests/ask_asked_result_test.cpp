@@ -608,6 +608,13 @@ TEST(AskAskedResult, AResultAskedInPercent) {
 // A test written "H0 against H1" says nothing of the factor's direction.
 TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
   const Case cases[] = {
+      // The hypothesis may be told in the question's words for an effect, or for none.
+      {"64 readings averaged 3.9 with known sd 2.5. Null mean 3.5, prior sd 1 under the alternative. Bayes factor in "
+       "favour of a difference?",
+       "bayes_factor_normal_mean", "bf10"},
+      {"64 readings averaged 3.9 with known sd 2.5. Null mean 3.5, prior sd 1 under the alternative. Bayes factor in "
+       "favour of no difference?",
+       "bayes_factor_normal_mean", "bf01"},
       {"We got 31 heads in 50 flips. With a Beta(1, 1) prior under the alternative, what is the Bayes factor "
        "against the point null p0 = 0.5?",
        "bayes_factor_point_null_binomial", "bf10"},

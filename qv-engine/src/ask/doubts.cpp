@@ -109,6 +109,16 @@ void ReadingSteps::same_value_under_both_hypotheses() {
 
 // "… worth 2500 (we paid for product we did not need) …": a remark in brackets, in a sentence before the asked one,
 // tells the story; it asks for nothing.
+// The word at `i` follows a word of favour and its small words ("in favour of a difference", "of no difference"), of
+// a capability that gives a Bayes factor.
+bool ReadingSteps::names_the_favoured_hypothesis(std::size_t i) const {
+  if (std::none_of(p_.outputs.begin(), p_.outputs.end(), asked::is_bayes_factor)) return false;
+  std::size_t k = i;
+  // "in favour of no difference": the null said by a negation of the alternative's word.
+  while (k > 0 && (lex(Lex::favour_fillers).contains(t_[k - 1].text) || is_negation(t_[k - 1].text))) --k;
+  return k < i && k > 0 && lex(Lex::favour_verbs).contains(t_[k - 1].text);
+}
+
 bool ReadingSteps::in_a_remark_of_the_story(std::size_t i) const {
   return i < question_span(t_).first && notation::brackets_around(t_, i).has_value();
 }
@@ -175,7 +185,7 @@ void ReadingSteps::unmentioned_words() {
     const bool topic = i > 0 && i < asked_from && t_[i - 1].kind == TokenKind::Word &&
                        !is_stop_word(t_[i - 1].text) && !operands_after;
     if (is_operation_noun(s) && !names_a_kind && !a_thing && !topic && !in_a_remark_of_the_story(i) && !mentions(s) &&
-        !computes_operation(operation_kin(s)) && !counted_in_the_story(s))
+        !computes_operation(operation_kin(s)) && !counted_in_the_story(s) && !names_the_favoured_hypothesis(i))
       return doubt_word(s);
   }
   auto [start, end] = question_span(t_);
@@ -226,6 +236,8 @@ void ReadingSteps::unmentioned_words() {
                    lex(Lex::subject_openers).contains(t_[i - 1].text)) {
           // "the probability that the CTR is above 5%": an acronym no capability knows, used as a noun outside the
           // asked phrase's head, is the user's name for what the values are of; "(HPD)" may name a result.
+        } else if (is_operation_word(s) && names_the_favoured_hypothesis(i)) {
+          // "the Bayes factor in favour of a difference": the hypothesis a factor speaks for, in the question's words.
         } else if (is_acronym(t) || is_operation_word(s)) {
           // "for QMC VaR", "over normal PK variability": an acronym of letters that no capability knows, outside the
           // asked head, is the question's own name and asks for nothing.

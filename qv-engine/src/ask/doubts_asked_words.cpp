@@ -519,9 +519,13 @@ void ReadingSteps::words_after_asked_phrase() {
       if (lex(Lex::every_item_words).contains(t_[k].text) && without_apostrophes(t_[k + 1].text) == w) return true;
     return false;
   };
+  // "the Bayes factor in favour of a difference": the words after a word of favour name the hypothesis it speaks for.
+  const bool gives_a_factor = std::any_of(p_.outputs.begin(), p_.outputs.end(), asked::is_bayes_factor);
+  bool after_favour = false;
   for (std::size_t k = 0; k < tail.size(); ++k) {
     const std::string& w = tail[k];
-    if (compound_of_its_own(w)) continue;
+    after_favour = after_favour || (gives_a_factor && lex(Lex::favour_verbs).contains(w));
+    if (compound_of_its_own(w) || after_favour) continue;
     const bool in_everyday_pair = everyday_pair_at(k) || (k > 0 && everyday_pair_at(k - 1));
     if (item_by_item && said_after_each(w)) continue;
     for (std::string_view rest = w;;) {

@@ -595,6 +595,7 @@ class ReadingSteps {
   bool names_a_value_told_before(std::size_t i) const;
   bool counted_in_the_story(const std::string& s) const;
   bool in_a_remark_of_the_story(std::size_t i) const;
+  bool names_the_favoured_hypothesis(std::size_t i) const;
   bool names_one_of_the_hypotheses(const std::string& s) const;
   bool verdict_told_in_words(const std::string& name) const;
   void rival_capabilities();
