@@ -416,6 +416,9 @@ TEST(AskListsTables, OneCorrelationOfTwoValues) {
   expect_answered({"T = t1 + t2 with t1 = 12.0 (u = 0.4) and t2 = 7.5 (u = 0.3); the correlation between t1 and t2 "
                    "is 0.25. Standard uncertainty of T?",
                    "uncertainty_linear_correlated", {{"correlation", "[[1, 0.25], [0.25, 1]]"}}});
+  // … or said as a bare correlation beside a sum the question writes.
+  expect_answered({"z = x1 + x2, x1 = 3.1 ± 0.2, x2 = 4.4 ± 0.1, correlation 0.5. u(z)?",
+                   "uncertainty_linear_correlated", {{"correlation", "[[1, 0.5], [0.5, 1]]"}}});
   // With three values one correlation says nothing of the other pairs.
   expect_unanswered("Three lengths, 40.2, 25.1 and 12.0 cm, have standard uncertainties of 0.3, 0.2 and 0.1 cm, and "
                     "their errors are correlated with r = 0.6. Standard uncertainty of their sum?");
