@@ -1531,6 +1531,10 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "inverse-variance weigthed average?",
        "inverse_variance_weighted_mean", R"({"values":[9.81,9.79,9.83],"uncertainties":[0.02,0.03,0.05]})",
        "weighted_mean", ""},
+      // … and so does one letter of a doubled pair left out ("corelated").
+      {"Area = length x width. Length is 4.0 ± 0.1 m, width is 2.5 ± 0.1 m, and the two are corelated at 0.3. "
+       "Standard uncertainty of the area?",
+       "uncertainty_product_correlated", R"({"a":4.0,"ua":0.1,"b":2.5,"ub":0.1,"rho":0.3})", "u_product", ""},
       // A slip is mended before a left-out "that" is written back after the chance it follows.
       {"my posterior for the yield rate is beta(30, 10). whats the probabilty the true rate is under 0.7",
        "beta_posterior_tail_probability", R"({"alpha":30.0,"beta":10.0,"threshold":0.7})", "prob_below", ""},

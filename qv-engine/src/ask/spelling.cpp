@@ -121,9 +121,15 @@ bool is_a_word_of_its_own(const CapabilityIndex& index, const std::string& w) {
 }
 
 // "started" is no slip of "stated": two forms of the same ending are two verbs, unless the word has the very
-// letters of the term, two of them swapped ("weigthed"), or is a long word with one vowel for another
-// ("stratafied"). Nor is "contained" a slip of "contain": it is the term with a verb's ending.
+// letters of the term, two of them swapped ("weigthed"), one of a doubled pair left out ("corelated"), or is a long
+// word with one vowel for another ("stratafied"). Nor is "contained" a slip of "contain": it is the term with a
+// verb's ending.
 bool two_forms_of(std::string_view w, std::string_view term) {
+  // "corelated", "ocured": one letter of a doubled pair left out is a slip, whatever the ending.
+  if (term.size() == w.size() + 1)
+    for (std::size_t k = 0; k + 1 < term.size(); ++k)
+      if (term[k] == term[k + 1] && term.substr(0, k) == w.substr(0, k) && term.substr(k + 1) == w.substr(k))
+        return false;
   const std::vector<std::string>& verb_endings = lex(Lex::verb_endings).words();
   const auto ending_added = [&](std::string_view end) { return w.starts_with(term) && w.substr(term.size()) == end; };
   if (std::any_of(verb_endings.begin(), verb_endings.end(), ending_added)) return true;
