@@ -142,6 +142,7 @@ std::optional<std::string> count_moved_by_the_bound(const Procedure& p, const To
   for (std::size_t i = 0; i + 1 < meaning.size(); ++i) {
     const PhrasePair* b = bound_wording_at(meaning, i);
     if (!b) continue;
+    if (i + b->words.size() >= meaning.size()) return std::nullopt;
     const std::string& letter = meaning[i + b->words.size()].raw;
     for (const ProcedureInput& in : p.inputs) {
       const Tokens words = tokenize_question(in.meaning);
