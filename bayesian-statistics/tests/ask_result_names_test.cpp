@@ -230,6 +230,10 @@ TEST(AskEverydayResultNames, NameTheirResult) {
 // Names that sound alike but belong to another result never answer with it.
 TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
   const Case cases[] = {
+      // A result of a test asked of without its verdict may be a positive's or a negative's.
+      {"A rapid strep test has sensitivity 0.86 and specificity 0.95, and 20% of the children we see have strep. What "
+       "does a result from this test tell us about whether a child has strep?",
+       "", ""},
       // A point estimate of a skewed posterior may be its mean or its mode: neither is taken for it.
       {"Beta(2, 2) prior and 7 successes in 15 trials: point estimate of the success rate?", "", ""},
       {"A test with sensitivity 0.85 and specificity 0.9: what is its positive likelihood ratio?", "", "",

@@ -470,6 +470,19 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     return lex(Lex::every_item_words).contains(t_[k].text) && !(k + 1 < t_.size() && t_[k + 1].text == "with");
   };
   const ProcedureOutput* main = asked::primary_of(p_);
+  // "What does a result from this test tell me about whether the person is infected?": a result of a test asked of
+  // without its verdict leaves open which verdict's result is meant, where the main one is a verdict's.
+  const auto verdict_at = [&](const Token& t) {
+    return lex(Lex::test_results).contains(t.text) || lex(Lex::positive_verdict_words).contains(t.text) ||
+           lex(Lex::negative_verdict_words).contains(t.text);
+  };
+  const auto a_result = [](const Token& t) { return t.text == "result" || t.text == "results"; };
+  const Tokens main_meaning = main ? tokenize_question(main->meaning) : Tokens{};
+  const auto asked_begin = t_.begin() + static_cast<std::ptrdiff_t>(asked_from);
+  const auto asked_stop = t_.begin() + static_cast<std::ptrdiff_t>(asked_end);
+  if (std::any_of(main_meaning.begin(), main_meaning.end(), verdict_at) &&
+      std::any_of(asked_begin, asked_stop, a_result) && std::none_of(t_.begin(), t_.end(), verdict_at))
+    return "the question does not say which verdict of the test it asks about";
   bool each_asked = false;
   for (std::size_t k = asked_from; k < asked_end && !each_asked; ++k) each_asked = says_each(k);
   if (main && !asked::is_list_output(*main) && each_asked)
