@@ -230,6 +230,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
 // Names that sound alike but belong to another result never answer with it.
 TEST(AskEverydayResultNames, DoNotAnswerWithANeighbouringResult) {
   const Case cases[] = {
+      // What things are expected to do ("what fraction we expect to survive") is no value expected of the story's
+      // quantity, here of a survival curve no capability gives.
+      {"We tracked 30 fans from install until failure or until we pulled them, and some are still running. I need a "
+       "Kaplan-Meier survival curve so I can tell the team what fraction we expect to survive to year two.",
+       "", ""},
       // A result of a test asked of without its verdict may be a positive's or a negative's.
       {"A rapid strep test has sensitivity 0.86 and specificity 0.95, and 20% of the children we see have strep. What "
        "does a result from this test tell us about whether a child has strep?",
