@@ -322,6 +322,8 @@ TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {
       {"Dirichlet(1, 1, 1) prior and counts 5, 3, 2. What's the probability?", "", ""},
       {"P(A) = 0.3, P(B | A) = 0.8, P(B | ¬A) = 0.1. Probability = ?", "", ""},
       {"The odds are 0.25. What's the probability?", "odds_to_probability", "probability"},
+      // A value that fits a capability's one input asks nothing of it when no word of the capability is said.
+      {"number of ways to seat 6 guests at a round table", "", ""},
       // The condition asked of, with no test result said of it, is no chance of a test result.
       {"A leak test has sensitivity 0.92 and specificity 0.96, and 4% of the valves leak. If a valve fails the "
        "test, what's the chance it's really leaking?",
