@@ -928,6 +928,21 @@ TEST(AskWrongAnswers, ADistributionsParametersAreNoData) {
   }
 }
 
+// A count of beliefs ("two priors", with "each one" after it) is no count of tries that all succeeded: the tries told
+// are the data.
+TEST(AskWrongAnswers, ACountOfPriorsIsNoCountOfTries) {
+  const Value r = ask("We're weighing two priors and want the evidence under each one. The sceptical prior is "
+                      "Beta(2, 8). Eleven of twenty trials succeeded. What's the marginal likelihood under the sceptical "
+                      "prior?");
+  const Value* inputs = r.find("inputs");
+  ASSERT_NE(inputs, nullptr);
+  const Value* successes = inputs->find("successes");
+  const Value* trials = inputs->find("trials");
+  ASSERT_TRUE(successes && trials) << text_of(r, "inputs");
+  EXPECT_EQ(qv::json::write(*successes), "11");
+  EXPECT_EQ(qv::json::write(*trials), "20");
+}
+
 // "7 failures in 10 trials" counts the other outcome when the question is about the success probability: never
 // read as 7 successes; about the failure probability, failures are what is counted.
 TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {

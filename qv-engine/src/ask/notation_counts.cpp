@@ -249,8 +249,15 @@ void NotationSteps::every_one_succeeded() {
   const CountPair seen = count_pair(""), future = count_pair("future");
   std::optional<std::size_t> told;
   bool none_had_it = false;
+  // "comparing two priors …, the evidence under each one": a count of beliefs is no count of tries.
+  const auto counts_beliefs = [&](std::size_t k) {
+    if (k + 1 >= t_.size()) return false;
+    const std::string noun = spell_symbol(t_[k + 1].text);
+    return lex(Lex::prior_words).contains(noun) || lex(Lex::posterior_words).contains(noun);
+  };
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 1) continue;
+    if (counts_beliefs(k)) continue;
     // "None of the 20 pools tested were positive … the probability the next pool is positive": none of the tries
     // had the event the question asks about.
     if (phrase_before(t_, k, Lex::none_of_openers) && only_number_of_its_sentence(k) && asks_the_event_told_after(k)) {
