@@ -321,6 +321,11 @@ void ReadingSteps::asked_quantity() {
   }
   // A question that names no result asks for what the capability exists to give.
   if (!r_.target) {
+    // "number of ways to arrange 8 books on a shelf": a question that says no word of the capability's own, beyond
+    // small and generic ones, asks nothing of it, though a value fits its input.
+    const auto own_word = [&](const std::string& w) { return !is_generic_noun(w) && !is_stop_word(w) && mentions(w); };
+    if (std::none_of(spelled_q_.begin(), spelled_q_.end(), own_word))
+      return doubt("the question says nothing this capability speaks of");
     if (const std::optional<std::string> why = why_no_default_result()) return doubt(*why);
     return take_the_primary_result();
   }
@@ -470,22 +475,6 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     return lex(Lex::every_item_words).contains(t_[k].text) && !(k + 1 < t_.size() && t_[k + 1].text == "with");
   };
   const ProcedureOutput* main = asked::primary_of(p_);
-  // "number of ways to arrange 8 books on a shelf": a question that says no word of the capability's own, beyond
-  // its small and generic ones, asks nothing of it, though a value fits its input.
-  WordSet own = distinctive_word_set(p_.name);
-  for (const std::string& k : p_.keywords) own.extend(text_words(k));
-  for (const ProcedureInput& in : p_.inputs) {
-    own.extend(text_words(in.meaning));
-    for (const std::string& w : in.words) own.extend(text_words(w));
-  }
-  for (const ProcedureOutput& out : p_.outputs) {
-    own.extend(text_words(out.meaning));
-    for (const std::string& w : out.words) own.extend(text_words(w));
-  }
-  const auto own_word_said = [&](const std::string& w) {
-    return !is_stop_word(w) && !is_generic_noun(w) && (q_.contains(w) || spelled_q_.contains(w));
-  };
-  if (std::none_of(own.begin(), own.end(), own_word_said)) return "the question says nothing this capability speaks of";
   // "What does a result from this test tell me about whether the person is infected?": a result of a test asked of
   // without its verdict leaves open which verdict's result is meant, where the main one is a verdict's.
   const auto verdict_at = [&](const Token& t) {
