@@ -395,6 +395,10 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
       // A posterior's parameters are given from the first; the answer lists the others.
       {"θ ~ Beta(0.5, 0.5), y = 4 successes in n = 25. Posterior parameters?", "beta_binomial_posterior",
        "post_alpha"},
+      // A noun of the main result's everyday names that no other result says asks for it.
+      {"Three bakeries supply 60%, 25% and 15% of our bread, and 2%, 5% and 1% of their loaves are stale. What is "
+       "the stale rate of the loaves on our shelves?",
+       "total_probability", "p_b"},
       {"I used a Gamma prior with shape 4 and rate 2 for the daily typo rate, and the counts were 1, 3, 2, 2, 0, 4 "
        "and 1. What are the updated gamma parameters?",
        "gamma_poisson_posterior", "post_shape"},
@@ -717,6 +721,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"A dye is 85% sensitive and 92% specific, and 15% of teeth have caries. If the dye stains a tooth, how "
        "likely is it that the tooth has caries?",
        "diagnostic_test_predictive_values", "ppv"},
+      // A probability after the test names no verdict: the condition asked is its event.
+      {"A 20% pre-test chance the calf has the infection, and a positive swab carries a likelihood ratio of 6. "
+       "After a positive swab, what's the chance the calf is infected?",
+       "posterior_from_likelihood_ratio", "posterior"},
       // The other result, and the condition's absence or presence asked after it, whatever names the result.
       {"Prevalence 3%, sensitivity 95%, specificity 90%. When a cow tests negative, how sure can the vet be that "
        "it is disease-free?",

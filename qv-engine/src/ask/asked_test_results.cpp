@@ -93,6 +93,10 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
     return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return own.contains(w); });
   };
   if (!own.contains("probability") || about_the_condition()) return std::nullopt;
+  // "the post-test probability": a result that names no verdict of the test is not a test result's probability.
+  const std::vector<std::string>& verdicts = lex(Lex::test_results).words();
+  if (std::none_of(verdicts.begin(), verdicts.end(), [&](const std::string& v) { return own.contains(v); }))
+    return std::nullopt;
   std::size_t result = tokens.size();
   for (std::size_t i = 0; i < tokens.size(); ++i)
     if (lex(Lex::test_results).contains(tokens[i].text) && own.contains(tokens[i].text)) result = i;

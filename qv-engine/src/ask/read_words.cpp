@@ -554,11 +554,10 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
         }
     return false;
   };
-  // "monte carlo runs needed": a word of the primary result's everyday names that no other result says asks for it,
-  // unless it is a noun any result may be named by ("probability"); a noun for a point value ("our estimate of the
-  // average") is the result named so.
+  // "monte carlo runs needed", "the defect rate of the mixed stock": a word of the primary result's everyday names
+  // that no other result says asks for it, unless it is a noun any probability may be named by ("probability").
   const auto in_the_primary_names = [&](const std::string& s) {
-    if (lex(Lex::result_nouns).contains(s) && !lex(Lex::estimate_nouns).contains(s)) return false;
+    if (lex(Lex::chance_nouns).contains(s)) return false;
     for (const ProcedureOutput& out : p_.outputs)
       if (out.symbol == p_.primary)
         for (const std::string& phrase : out.words) {
