@@ -144,7 +144,6 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(equal_tailed_words, Pairs)              \
   X(equality_verbs, Words)                  \
   X(equality_words, Words)                  \
-  X(estimate_nouns, Words)                  \
   X(even_chance_phrases, Words)             \
   X(even_odds_meaning, Words)               \
   X(even_odds_phrases, Words)               \
