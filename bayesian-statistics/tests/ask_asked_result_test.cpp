@@ -1076,6 +1076,10 @@ TEST(AskAskedResult, WhichItemIsChosen) {
       {"Payoffs [[-5, 10, 30], [2, 8, 15], [6, 6, 6]] with probabilities 0.2, 0.5 and 0.3. Which gives the best "
        "expected payoff?",
        "expected_value_decision", "best_action"},
+      // "which of" the items told asks for one of them, whatever they are called; a cost is a loss.
+      {"We can reroute, wait or cancel. Costs if the storm hits: 10, 50 and 30; if it misses: 10, 0 and 30. The storm "
+       "has a 40% chance. Which of the three keeps our expected cost lowest?",
+       "bayes_action_minimum_expected_loss", "bayes_action"},
       // A relative "which" after the values asks nothing.
       {"Laplace criterion for payoffs [[30, 5], [12, 14]], which are profits: what is the criterion value?",
        "decision_criteria_under_uncertainty", "criterion_value"},

@@ -340,6 +340,16 @@ const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& t
       return w.size() > item.size() && w.starts_with(item) &&
              w.find_first_not_of("_0123456789", item.size()) == std::string::npos;
     };
+    // "which of the three keeps the cost lowest?", "which of these": one of the items told, whatever they are.
+    if (item == "of") {
+      std::size_t j = k + 2;
+      while (j < end && is_stop_word(tokens[j].text)) ++j;
+      const bool a_count = j < end && (tokens[j].kind == TokenKind::Number || lex(Lex::number_words).contains(tokens[j].text));
+      asked = j >= end || a_count || tokens[j].kind != TokenKind::Word ||
+              std::none_of(p.outputs.begin(), p.outputs.end(),
+                           [&](const ProcedureOutput& out) { return names_head(out, spell_symbol(tokens[j].text)) != 0; });
+      continue;
+    }
     if (is_stop_word(item)) {
       const bool letter = item.size() == 1 && std::any_of(tokens.begin(), tokens.end(), numbers_items);
       asked = letter || (k + 2 < end && lex(Lex::acting_persons).contains(tokens[k + 2].text));
