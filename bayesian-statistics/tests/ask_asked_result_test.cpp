@@ -478,6 +478,10 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
 // "please" is no part of the asked quantity.
 TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
   const Case cases[] = {
+      // The asked noun heads the phrase; the result named after "on" is what it is the uncertainty of.
+      {"Two tanks hold 400 ± 5 L and 250 ± 4 L, and their gauge errors are correlated at 0.5. What is the "
+       "uncertainty on the combined value of the two?",
+       "uncertainty_linear_correlated", "uncertainty"},
       {"k = 4, n = 50, prior Beta(1, 1): MAP estimate of p?", "map_beta_binomial", "map"},
       // "of all students" is the whole a share is of, not several observations to come.
       {"In a pilot, 18 of 50 students (36%) preferred the new textbook. With a uniform prior on the share, what is "

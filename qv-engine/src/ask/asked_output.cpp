@@ -234,10 +234,15 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
   const std::string& head = asked.back();
   if (std::any_of(named.begin(), named.end(), [&](const ProcedureOutput* o) { return names_head(*o, head) > 0; }))
     return nullptr;
+  // "the uncertainty on the combined value": where no result's meaning is headed by the word, a result whose symbol
+  // is made of it is.
+  const bool meaning_headed = std::any_of(p.outputs.begin(), p.outputs.end(),
+                                          [&](const ProcedureOutput& out) { return names_head(out, head) == 2; });
+  const int heading = meaning_headed ? 2 : 1;
   const ProcedureOutput* only = nullptr;
   bool several = false;
   for (const ProcedureOutput& out : p.outputs) {
-    if (names_head(out, head) != 2) continue;
+    if (names_head(out, head) != heading) continue;
     several = several || only;
     only = &out;
   }
