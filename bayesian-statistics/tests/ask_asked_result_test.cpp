@@ -1084,6 +1084,14 @@ TEST(AskAskedResult, WhichItemIsChosen) {
       {"We can reroute, wait or cancel. Costs if the storm hits: 10, 50 and 30; if it misses: 10, 0 and 30. The storm "
        "has a 40% chance. Which of the three keeps our expected cost lowest?",
        "bayes_action_minimum_expected_loss", "bayes_action"},
+      // A value asked "of" or "for" the chosen item is the one said of the choice, not every item's.
+      {"Loss table [[0, 6], [4, 4]], posterior 0.3, 0.7. What is the expected loss of the Bayes action?",
+       "bayes_action_minimum_expected_loss", "bayes_risk"},
+      {"hurwicz, optimism 0.4. payoffs A: 30 / 5 / -10, B: 20 / 12 / 4. score of the pick?",
+       "decision_criteria_under_uncertainty", "criterion_value"},
+      {"Payoffs under a dry, normal or wet year: barley 50, 40, 20; wheat 70, 45, 5. Using minimax regret, how big is "
+       "the worst regret for the best choice?",
+       "decision_criteria_under_uncertainty", "criterion_value"},
       // A relative "which" after the values asks nothing.
       {"Laplace criterion for payoffs [[30, 5], [12, 14]], which are profits: what is the criterion value?",
        "decision_criteria_under_uncertainty", "criterion_value"},

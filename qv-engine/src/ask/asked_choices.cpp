@@ -183,6 +183,8 @@ std::optional<const ProcedureOutput*> output_for_merit(const Procedure& p, const
                                                        const ProcedureOutput* chosen) {
   // The asked words first: the worse end is rarely asked, and the results' meanings need reading only then.
   if (!chosen || merit_asked(tokens) != Merit::Worst || !is_the_better_choice(p, *chosen)) return std::nullopt;
+  // "the worst regret for the best choice": the worse end of a value asked of the better choice it is said of.
+  if (said_of_the_choice_named_after(p, tokens, {chosen}) == chosen) return std::nullopt;
   return nullptr;
 }
 

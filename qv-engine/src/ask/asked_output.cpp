@@ -306,12 +306,7 @@ const ProcedureOutput* said_of_the_choice_after_the_auxiliary(const Procedure& p
   const std::vector<const ProcedureOutput*> asked = outputs_named_outright(p, before);
   const auto one_value = [](const ProcedureOutput* o) { return !is_list_output(*o); };
   if (std::any_of(asked.begin(), asked.end(), one_value) || outputs_named_outright(p, after) != named) return nullptr;
-  for (std::size_t k = 1; k < p.outputs.size(); ++k) {
-    if (&p.outputs[k - 1] != named.front()) continue;
-    const Tokens meaning = tokenize_question(p.outputs[k].meaning);
-    if (!meaning.empty() && lex(Lex::possessives).contains(meaning.front().text)) return &p.outputs[k];
-  }
-  return nullptr;
+  return result_said_of(p, *named.front());
 }
 
 // "u(x) = 1 - e^(-x/R) … E[u(X)]?": the mean of a function the question defines is the one result whose meaning is
@@ -421,6 +416,44 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
 
 }  // namespace
 
+// The result said of the one before it ("its expected payoff" after the best action), if any.
+const ProcedureOutput* result_said_of(const Procedure& p, const ProcedureOutput& choice) {
+  for (std::size_t k = 1; k < p.outputs.size(); ++k) {
+    if (&p.outputs[k - 1] != &choice) continue;
+    const Tokens meaning = tokenize_question(p.outputs[k].meaning);
+    if (!meaning.empty() && lex(Lex::possessives).contains(meaning.front().text)) return &p.outputs[k];
+  }
+  return nullptr;
+}
+
+// "How big is the worst regret for the best choice?", "score of the pick?": a value of every item, or the one said of
+// the choice, asked of the chosen item ("for", "of") is the result said of the choice.
+const ProcedureOutput* said_of_the_choice_named_after(const Procedure& p, const Tokens& tokens,
+                                                      const std::vector<const ProcedureOutput*>& named) {
+  const auto [start, end] = question_span(tokens);
+  std::vector<std::string> after;
+  for (std::size_t k = end; k-- > start;) {
+    if (tokens[k].kind == TokenKind::Word) after.insert(after.begin(), spell_symbol(tokens[k].text));
+    if (tokens[k].text != "of" && tokens[k].text != "for") continue;
+    for (const ProcedureOutput& choice : p.outputs) {
+      const ProcedureOutput* value = result_said_of(p, choice);
+      const auto said = [&](const std::string& phrase) {
+        std::vector<std::string> words = name_words(phrase);
+        for (std::string& w : words) w = spell_symbol(w);
+        return holds_run(after, words);
+      };
+      const auto a_value_asked = [&](const ProcedureOutput* o) {
+        return o == value || o == &choice || is_list_output(*o);
+      };
+      if (value && std::any_of(choice.words.begin(), choice.words.end(), said) && !named.empty() &&
+          std::all_of(named.begin(), named.end(), a_value_asked) &&
+          std::any_of(named.begin(), named.end(), [&](const ProcedureOutput* o) { return o != &choice; }))
+        return value;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace qv::asked
 
 namespace qv {
@@ -470,6 +503,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // "How much weight does the posterior mean put on the prior mean?": a result named elsewhere in the question is
   // what the asked one is about when the asked head word is the head of another result's meaning alone.
   if (const ProcedureOutput* by_head = output_headed_by_asked_word(procedure, tokens, named)) named = {by_head};
+  if (const ProcedureOutput* value = said_of_the_choice_named_after(procedure, tokens, named)) named = {value};
   // "the Bayes factor against the point null" names two factors and says which one.
   if (named.size() > 1)
     if (const ProcedureOutput* favouring = output_favouring(named, tokens)) named = {favouring};

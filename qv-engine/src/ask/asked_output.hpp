@@ -171,4 +171,11 @@ enum class Side { Above, Below };
 // The side of a threshold an output's symbol states: prob_above, prob_below.
 std::optional<Side> side_of(const ProcedureOutput& out);
 
+// The result said of the one before it ("its expected payoff" after the best action), if any.
+const ProcedureOutput* result_said_of(const Procedure& p, const ProcedureOutput& choice);
+// The result said of a choice that the asked phrase names after "of" or "for" ("the worst regret for the best
+// choice"), when the results named are values of the items.
+const ProcedureOutput* said_of_the_choice_named_after(const Procedure& p, const Tokens& tokens,
+                                                      const std::vector<const ProcedureOutput*>& named);
+
 }  // namespace qv::asked
