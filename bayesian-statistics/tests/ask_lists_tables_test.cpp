@@ -89,6 +89,11 @@ TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
        "probability 0.4 and low demand 0.6. What's the best expected profit?",
        "expected_value_decision",
        {{"payoffs", "[[500, 500], [300, 900], [-200, 1400]]"}, {"probabilities", "[0.6, 0.4]"}}},
+      // … with each state said after its chance.
+      {"Profit for a dry / wet season: barley 30 / 10, rice 5 / 45. There's a 35% chance the season is wet and 65% "
+       "it stays dry. What's the best expected profit?",
+       "expected_value_decision",
+       {{"payoffs", "[[30, 10], [5, 45]]"}, {"probabilities", "[0.65, 0.35]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // With two states, one state's probability gives the other's.

@@ -605,12 +605,31 @@ std::vector<std::size_t> ReadingSteps::in_the_states_order(const std::vector<std
       k += (k + 2 < t_.size() && joins(k + 2) && t_[k + 2].kind == TokenKind::Word) ? 3 : 2;
     }
     if (states.size() != parts.size()) continue;
-    std::vector<std::size_t> ordered(parts.size(), t_.size());
-    for (std::size_t part : parts) {
+    const auto state_at = [&](std::size_t j) -> std::optional<std::size_t> {
+      for (std::size_t s = 0; s < states.size(); ++s)
+        if (t_[j].text == states[s]) return s;
+      return std::nullopt;
+    };
+    // The state said before the chance ("high demand has probability 0.4"), or after it ("a 40% chance demand is
+    // high and 60% it stays low") when the first chance has none before it: every chance is told the same way.
+    const auto said_before = [&](std::size_t part) {
       std::optional<std::size_t> said;
       for (std::size_t j = part; j-- > 0 && part - j <= kStateReach && t_[j].kind != TokenKind::Number;)
-        for (std::size_t s = 0; s < states.size(); ++s)
-          if (t_[j].text == states[s]) said = s;
+        if (const std::optional<std::size_t> s = state_at(j)) said = s;
+      return said;
+    };
+    const auto said_after = [&](std::size_t part) -> std::optional<std::size_t> {
+      const std::size_t from = stated_end(part) + 1;
+      for (std::size_t j = from; j < t_.size() && j <= from + kStateReach; ++j) {
+        if (t_[j].kind == TokenKind::Number || ends_sentence(t_[j])) break;
+        if (const std::optional<std::size_t> s = state_at(j)) return s;
+      }
+      return std::nullopt;
+    };
+    const bool told_after = !said_before(parts.front()) && said_after(parts.front());
+    std::vector<std::size_t> ordered(parts.size(), t_.size());
+    for (std::size_t part : parts) {
+      const std::optional<std::size_t> said = told_after ? said_after(part) : said_before(part);
       if (!said || ordered[*said] != t_.size()) break;
       ordered[*said] = part;
     }
