@@ -35,6 +35,10 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
        "Positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.92,"specificity":0.96})",
        "SOLVED"},
+      // "those" stands for the group the clause before names, the one whose share of the whole is told.
+      {"A pump came back with a leak. 10% of our pumps use the old seal; those leak 20% of the time, the new seal "
+       "only 3%. What's the chance this one has the old seal?",
+       "bayes_theorem", R"({"p_a":0.1,"p_b_given_a":0.2,"p_b_given_not_a":0.03})", "SOLVED"},
       // Places named by "where …" before each share's clause; a thing named by its number ("well 17") is no value.
       {"About 20% of the wells in the valley sit over an old landfill. Where there is a landfill, a water sample "
        "fails the nitrate test 70% of the time; where there isn't, 10% of the time. The sample from well 17 just "

@@ -199,6 +199,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(group_openers, Words)                   \
   X(group_phrase_ends, Words)               \
   X(group_prepositions, Words)              \
+  X(group_stand_ins, Words)                 \
   X(half_share_phrases, Words)              \
   X(half_width_meaning, Words)              \
   X(half_width_meanings, Words)             \
@@ -359,7 +360,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(positive_verdict_words, Words)          \
   X(possessives, Words)                     \
   X(posterior_words, Words)                 \
-  X(power_nouns, Numbers)                  \
+  X(power_nouns, Numbers)                   \
   X(power_phrases, Words)                   \
   X(power_words, Numbers)                   \
   X(prediction_words, Words)                \

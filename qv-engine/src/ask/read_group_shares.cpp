@@ -147,6 +147,7 @@ struct ToldShare {
   std::size_t part = 0;             // the number of the sentence, or of its part after a semicolon, it stands in
   std::size_t sentence = 0;         // the number of the sentence it stands in
   std::optional<std::size_t> whole;  // the token of the whole a part is told of ("4 in 100")
+  bool stands_in = false;             // said by a word standing for the group just named: "those", "they"
 };
 
 
@@ -216,6 +217,18 @@ std::optional<std::tuple<std::size_t, std::size_t, GroupForm>> group_of_share(co
   return std::nullopt;
 }
 
+// "About 8% of our code modules contain a serious bug": the words after the verb that says what the whole's share
+// is or holds name the condition.
+std::vector<std::string> condition_told_of_the_whole(const Tokens& t, const ToldShare& whole) {
+  const auto verb = std::find_if(t.begin() + static_cast<std::ptrdiff_t>(whole.token),
+                                 t.begin() + static_cast<std::ptrdiff_t>(whole.clause_end), [](const Token& word) {
+                                   return lex(Lex::being_verbs).contains(word.text) ||
+                                          lex(Lex::holding_verbs).contains(word.text);
+                                 });
+  const auto from = static_cast<std::size_t>(verb - t.begin());
+  return from < whole.clause_end ? kept_words(t, from + 1, whole.clause_end) : std::vector<std::string>{};
+}
+
 std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& consumed) {
   std::vector<ToldShare> shares;
   std::size_t sentence = 0, clause_part = 0;
@@ -237,6 +250,7 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
     }
     const auto [first, end, form] = *group;
     s.form = form;
+    s.stands_in = form == GroupForm::Subject && lex(Lex::group_stand_ins).contains(t[first].text);
     bool denying = false;
     for (std::size_t i = first; i < end; ++i) {
       if (t[i].kind != TokenKind::Word) continue;
@@ -255,6 +269,8 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
         s.group.push_back(std::move(part));
       }
     }
+    // "8% use the old grease; those draw complaints 15% of the time": the group is the one the share before names.
+    if (s.stands_in && !shares.empty()) s.group = condition_told_of_the_whole(t, shares.back());
     shares.push_back(std::move(s));
   }
   return shares;
@@ -279,6 +295,9 @@ int signs_of_roles(const ToldShare& c, const ToldShare& o, const std::vector<std
   int signs = 0;
   // "the rest", "everyone else" speak of the group just named.
   if (o.others && o.token > c.token) ++signs;
+  // "8% use the old grease; those draw complaints 15% of the time, the new grease 4%": the group told first by a
+  // word standing for the one just named is the group whose share of the whole was told.
+  if (c.stands_in && c.token < o.token) ++signs;
   // "non-buyers" against "real buyers", "unaffected ones" against "affected babies".
   if (holds_any_stem(c.group, o.denied)) ++signs;
   if (holds_any(o_own, Lex::absence_words)) ++signs;
@@ -286,18 +305,6 @@ int signs_of_roles(const ToldShare& c, const ToldShare& o, const std::vector<std
   // The rest of the question names the condition by a word of `c`'s group that `o`'s does not say.
   if (holds_any_stem(told, c_own) && !o.others && o.denied.empty()) ++signs;
   return signs;
-}
-
-// "About 8% of our code modules contain a serious bug": the words after the verb that says what the whole's share
-// is or holds name the condition.
-std::vector<std::string> condition_told_of_the_whole(const Tokens& t, const ToldShare& whole) {
-  const auto verb = std::find_if(t.begin() + static_cast<std::ptrdiff_t>(whole.token),
-                                 t.begin() + static_cast<std::ptrdiff_t>(whole.clause_end), [](const Token& word) {
-                                   return lex(Lex::being_verbs).contains(word.text) ||
-                                          lex(Lex::holding_verbs).contains(word.text);
-                                 });
-  const auto from = static_cast<std::size_t>(verb - t.begin());
-  return from < whole.clause_end ? kept_words(t, from + 1, whole.clause_end) : std::vector<std::string>{};
 }
 
 // "… have a urinary tract infection … the chance they have a UTI": a word of the asked sentence that spells the
