@@ -180,6 +180,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "need the beta.",
        "beta_prior_from_mean_sd", "beta"},
       {"u(x) = 0.04 for x = 3.1; I need the uncertainty of ln(x).", "uncertainty_function", "uncertainty"},
+      // A distribution's name before the noun of what it is asks for the whole distribution: its first parameter
+      // comes first, not the parameter of the distribution's name.
+      {"The churn rate is around 0.2, give or take a standard deviation of 0.05. Which beta curve fits that view?",
+       "beta_prior_from_mean_sd", "alpha"},
       // Of two results headed alike, the one said of the result named ("its posterior probability").
       {"Log evidences -12.4, -10.9 and -11.6 with prior weights 0.4, 0.3 and 0.3. What posterior probability does "
        "the most probable model get?",

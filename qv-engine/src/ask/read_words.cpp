@@ -618,9 +618,21 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     const auto says = [&](const WordSet& r) { return r.contains(s); };
     return given && std::none_of(results.begin(), results.end(), says);
   };
+  // "Which beta curve fits?": a distribution's name before the noun of what it is names the whole distribution.
+  const std::vector<std::string>& said_head = asked_phrase_words.head;
+  const auto names_a_whole_distribution = [&](const std::string& s) {
+    for (std::size_t k = 0; k + 1 < said_head.size(); ++k) {
+      const std::string name = spell_symbol(said_head[k]), kind = spell_symbol(said_head[k + 1]);
+      if ((s == name || s == kind) && lex(Lex::distribution_names).contains(name) &&
+          lex(Lex::distribution_kind_nouns).contains(kind))
+        return true;
+    }
+    return false;
+  };
   const auto names_a_result = [&](const std::string& w) {
     const std::string s = spell_symbol(w);
-    if (every_result.contains(s) || said_of_the_name(s) || said_as_the_name.contains(s) || names_a_given_input(s))
+    if (every_result.contains(s) || said_of_the_name(s) || said_as_the_name.contains(s) || names_a_given_input(s) ||
+        names_a_whole_distribution(s))
       return false;
     // "HDI" of a highest-density interval names the capability as a whole.
     if (is_stop_word(s) || is_generic_noun(s) || names_the_whole(s) || stated.contains(s) || only_the_primary_says(s) ||
