@@ -18,6 +18,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"Two percent of incoming emails are phishing. The filter flags 95% of phishing emails but also 3% of "
        "legitimate ones. If an email gets flagged, what's the probability it really is phishing?",
        "bayes_theorem", R"({"p_a":0.02,"p_b_given_a":0.95,"p_b_given_not_a":0.03})", "SOLVED"},
+      // A sign seen "N times as often" with the condition as without it has that likelihood ratio.
+      {"Our prior that the patient has the infection is 15%. A fever like hers is seen three times as often in "
+       "infected patients as in uninfected ones. What's the chance she is infected?",
+       "posterior_from_likelihood_ratio", R"({"prior":0.15,"likelihood_ratio":3.0})", "SOLVED"},
       // A spread in percentage points of a percentage.
       {"Beta prior with mean 40% and a standard deviation of 6 percentage points: alpha?", "beta_prior_from_mean_sd",
        R"({"mean":0.4,"sd":0.06})", "SOLVED"},
