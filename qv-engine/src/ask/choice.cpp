@@ -264,13 +264,17 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   // So is one that finds no result asked, or whose one doubt is that its result is of a kind the question does not
   // say, where the complete one gives the result the question asks outright ("which supplier most likely made it?"),
   // and one named after an operation the question never says ("the product") beside a complete one that is not.
+  // One that gives the same result from a posterior worked out of the prior and counts told reads them less plainly
+  // than one that takes them as told.
+  const bool best_works_out_what_c_takes = !best.worked_out.empty() && c.worked_out.empty() && best.target &&
+                                           c.target && *best.target == *c.target;
   const bool best_misses_the_result = !best.target || (best.doubts.size() == 1 && best.target_unsaid);
   const bool best_reads_another = (!names_its_target(best) && (best.unread > 0 || !best.needs.empty())) ||
                                   (!best.needs.empty() && best.unread > 0 && !best.doubts.empty()) ||
                                   best.inputs_said_unknown ||
                                   best.function_unread || (best_misses_the_result && c.target_outright) ||
                                   (best.unread >= 2 && c.unread == 0 && c.doubts.empty()) ||
-                                  (best.operation_unsaid && !c.operation_unsaid);
+                                  (best.operation_unsaid && !c.operation_unsaid) || best_works_out_what_c_takes;
   if (best.key == c.key || best.score < kAlikeScoreRatio * c.score || best_reads_another)
     return answer_reading(model, c, "reader", json::Value::array());
   json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));
