@@ -113,6 +113,17 @@ bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
 
 }  // namespace
 
+// The words of a result's everyday name, where "most probable" and "most likely" say which value is chosen, not
+// that the result is a probability: "most probable rate" speaks of a rate.
+std::vector<std::string> words_of_result_name(const std::string& phrase) {
+  const Tokens t = tokenize_question(phrase);
+  std::string kept;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (i == 0 || !says_most_probable(t, i - 1)) kept += t[i].raw + " ";
+  return text_words(kept);
+}
+
+
 // "What Hurwicz score does the winning variety get?": a result given for each item, asked of the better one alone,
 // is the value of the capability's choice, the result that speaks of the same quantity as the list
 // ("criterion value of the chosen action" beside "criterion score of each action").

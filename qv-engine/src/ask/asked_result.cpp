@@ -1,4 +1,5 @@
 // What the question mentions: the capability's own words, operations and symbols.
+#include "ask/asked_output.hpp"
 #include "ask/reading_steps.hpp"
 
 #include "ask/notation_steps.hpp"
@@ -123,7 +124,7 @@ const WordSet& ReadingSteps::assumed() {
 bool ReadingSteps::names_a_result(const std::string& word) {
   if (result_names_.empty())
     for (const ProcedureOutput& out : p_.outputs)
-      for (const std::string& phrase : out.words) result_names_.extend(text_words(phrase));
+      for (const std::string& phrase : out.words) result_names_.extend(asked::words_of_result_name(phrase));
   return result_names_.contains(word);
 }
 

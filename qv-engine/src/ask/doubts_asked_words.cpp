@@ -32,7 +32,7 @@ void ReadingSteps::asked_words_against_capability() {
   for (const ProcedureOutput& out : p_.outputs) c.extend(written_quantities(tokenize_question(out.meaning)));
   if (const ProcedureOutput* out = target_output()) {
     c.extend(text_words(with_short_forms_spelled(out->meaning)));
-    for (const std::string& phrase : out->words) c.extend(text_words(phrase));
+    for (const std::string& phrase : out->words) c.extend(asked::words_of_result_name(phrase));
     c.extend(symbol_parts(out->symbol));
     c.insert(spell_symbol(python_lower(out->symbol)));
   }
@@ -48,6 +48,8 @@ void ReadingSteps::asked_words_against_capability() {
     // "MAP θ̂": a letter asked with an estimate's hat is the letter, which the capability estimates.
     const std::string s = spell_symbol(without_combining_marks(w));
     if (is_stop_word(s) || is_generic_noun(s)) continue;
+    // "the most probable rate" asks for a rate.
+    if (k > 0 && head[k - 1] == "most" && lex(Lex::probable_words).contains(w)) continue;
     // "the 95% Wald interval": a method of classical statistics asks for another result than this one's.
     if (lex(Lex::other_methods).contains(s) && !mentions(s))
       return unaccounted_word("the question asks for the " + quoted(s) + " method, which this program does not use");
