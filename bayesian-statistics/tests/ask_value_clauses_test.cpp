@@ -188,6 +188,20 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Gamma(0.5, 0.5) prior (shape 0.5, rate 0.5) on the hourly call rate; 14 calls came in over 4 hours. Chance "
        "of exactly 3 calls in the next hour?",
        "gamma_poisson_predictive", R"({"shape":14.5,"rate":4.5,"events":3})", "SOLVED"},
+      // Counts told one per interval: shape + their sum, rate + their number; the chance of a count is of exactly it.
+      {"A Gamma(2, 1) prior on the daily rate of help-desk calls, and the last three days had 4, 6 and 5 calls. "
+       "What's the chance of 3 calls tomorrow?",
+       "gamma_poisson_predictive", R"({"shape":17.0,"rate":4.0,"events":3})", "SOLVED"},
+      // A capability that takes the prior and the counts as told reads them more plainly than one that takes the
+      // posterior worked out from them.
+      {"Starting from a Beta(1, 1) prior, 17 of 25 seeds sprouted. What's the lower bound of the 95% equal-tailed "
+       "credible interval for the sprouting rate?",
+       "beta_binomial_credible_interval", R"({"alpha":1.0,"beta":1.0,"successes":17,"trials":25,"level":0.95})",
+       "SOLVED"},
+      {"Gamma(shape 1, rate 1) prior on daily spills, and the last four days had 0, 2, 1 and 1 spills. Lower end of "
+       "the 95% equal-tailed credible interval for the daily rate?",
+       "gamma_poisson_credible_interval", R"({"shape":1.0,"rate":1.0,"counts":[0.0,2.0,1.0,1.0],"level":0.95})",
+       "SOLVED"},
       // Two groups named by contrasted words ("old", "new"), in the order they are first told.
       {"Our checkout test: the old page converted 310 of 5,000 visitors, the new one 352 of 5,000. Starting from "
        "flat priors, how likely is it that the new page is better?",

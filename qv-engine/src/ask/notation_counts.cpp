@@ -591,7 +591,10 @@ void NotationSteps::bounded_count() {
   // "fine with up to 2 visits … the chance of 2 or fewer": one count, bounded once or said again.
   std::vector<std::size_t> told;
   for (std::size_t k = 0; k < t_.size(); ++k) {
-    const std::size_t said = count_bound_at(t_, k);
+    // "the chance of 0 outages tomorrow": the chance of a count is of exactly that count.
+    const bool chance_of = k + 2 < t_.size() && is_word_in(t_, k, Lex::chance_nouns) && is_word(t_, k + 1, "of") &&
+                           t_[k + 2].kind == TokenKind::Number;
+    const std::size_t said = chance_of ? 2 : count_bound_at(t_, k);
     if (said == 0) continue;
     std::optional<std::size_t> v;
     if (t_[k].text != "or" && k + said < t_.size() && t_[k + said].kind == TokenKind::Number) v = k + said;

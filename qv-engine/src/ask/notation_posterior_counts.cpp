@@ -326,6 +326,26 @@ std::optional<std::size_t> NotationSteps::exposure_after(std::size_t k) const {
   return std::nullopt;
 }
 
+// "2, 4, 1 and 3": the tokens of two or more whole counts from token `k` joined by commas or "and", none when no
+// such run starts there.
+std::vector<std::size_t> NotationSteps::count_run_at(std::size_t k) const {
+  const auto count_at = [&](std::size_t i) {
+    return i < t_.size() && !used_[i] && t_[i].kind == TokenKind::Number && is_whole(t_[i].value) &&
+           t_[i].value >= 0 && !is_symbol(t_, i + 1, "%");
+  };
+  std::vector<std::size_t> run;
+  if (k >= 2 && (t_[k - 1].raw == "," || t_[k - 1].text == "and") && count_at(k - 2)) return run;
+  for (std::size_t i = k; count_at(i);) {
+    run.push_back(i);
+    std::size_t next = i + 1;
+    if (next < t_.size() && t_[next].raw == ",") ++next;
+    if (next < t_.size() && t_[next].text == "and") ++next;
+    if (next == i + 1) break;
+    i = next;
+  }
+  return run;
+}
+
 // "With a Gamma(1, 1) prior on each rate, site X had 12 accidents over 4 years and site Y 6 over 3 years": a
 // capability that takes posterior Gamma parameters gets them from the stated prior and each group's count and
 // exposure, shape + k and rate + t, when every group has one told after its name (or, of one posterior, one in
@@ -388,16 +408,39 @@ void NotationSteps::posterior_gammas_from_counts() {
     g->count = {k, *exposure};
     k = *exposure;
   }
-  if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; }))
-    return keep_worded_prior_off();
+  // "the last four days had 2, 4, 1 and 3 outages": counts told one per interval are the events over as many
+  // intervals, when no group has a count told over its exposure.
+  std::vector<std::vector<std::size_t>> runs(groups.size());
+  const bool by_exposure = std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.count.has_value(); });
+  for (std::size_t k = 0; k < t_.size() && !by_exposure; ++k) {
+    const std::vector<std::size_t> run = count_run_at(k);
+    if (run.size() < 2) continue;
+    const std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
+    const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return name && x.name == *name; });
+    if (g == groups.end() || !runs[static_cast<std::size_t>(g - groups.begin())].empty())
+      return keep_worded_prior_off();
+    runs[static_cast<std::size_t>(g - groups.begin())] = run;
+    k = run.back();
+  }
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (!groups[i].count && runs[i].empty()) return keep_worded_prior_off();
   const auto shown = [](double x) { return format_sig(x, 12); };
-  for (const Group& g : groups) {
-    const double events = t_[g.count->first].value, exposure = t_[g.count->second].value;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const Group& g = groups[i];
+    double events = 0.0, exposure = static_cast<double>(runs[i].size());
+    for (std::size_t k : runs[i]) {
+      events += t_[k].value;
+      use(k, k);
+    }
+    if (g.count) {
+      events = t_[g.count->first].value;
+      exposure = t_[g.count->second].value;
+      use(g.count->first, g.count->first);
+      use(g.count->second, g.count->second);
+    }
     const double shape = prior->first + events, rate = prior->second + exposure;
     give(g.shape, number_for(p_.inputs[g.shape], shape));
     give(g.rate, number_for(p_.inputs[g.rate], rate));
-    use(g.count->first, g.count->first);
-    use(g.count->second, g.count->second);
     out_.worked_out.push_back(p_.inputs[g.shape].symbol + " = " + shown(prior->first) + " + " + shown(events) +
                               " = " + shown(shape));
     out_.worked_out.push_back(p_.inputs[g.rate].symbol + " = " + shown(prior->second) + " + " + shown(exposure) +
