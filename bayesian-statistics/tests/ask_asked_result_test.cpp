@@ -729,6 +729,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"A dye is 85% sensitive and 92% specific, and 15% of teeth have caries. If the dye stains a tooth, how "
        "likely is it that the tooth has caries?",
        "diagnostic_test_predictive_values", "ppv"},
+      // A certainty asked of a clause whose "that" is left out.
+      {"Around 8% of sign-ups are bots. Each check catches a bot 85% of the time and clears a person 90% of the time. "
+       "An account was flagged by two checks and cleared by one. How sure can we be it's a bot?",
+       "sequential_test_posterior", "posterior"},
       // A probability after the test names no verdict: the condition asked is its event.
       {"A 20% pre-test chance the calf has the infection, and a positive swab carries a likelihood ratio of 6. "
        "After a positive swab, what's the chance the calf is infected?",

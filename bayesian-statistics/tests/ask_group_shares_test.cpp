@@ -164,6 +164,10 @@ TEST(AskGroupShares, SharesWhoseGroupsOrVerdictsAreNotToldStayUnread) {
        "positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.85,"specificity":0.9})",
        "NEEDS_INPUT"},
+      // So are verdicts given by a count of tests.
+      {"About 5% of parcels are damaged. Each scan spots a damaged parcel 80% of the time and clears an intact one "
+       "95% of the time. A parcel was flagged by two scans and cleared by one. How sure can we be it's damaged?",
+       "bayes_theorem", R"({"p_a":0.05,"p_b_given_a":0.8,"p_b_given_not_a":0.05})", "NEEDS_INPUT"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -72,6 +72,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(central_share_words, Words)             \
   X(centre_links, Words)                    \
   X(certainty_adjectives, Words)            \
+  X(certainty_clause_links, Words)          \
   X(chance_adjectives, Words)               \
   X(chance_compounds, Words)                \
   X(chance_fillers, Words)                  \

@@ -210,8 +210,16 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     constexpr std::size_t kReach = 4;
     if (i == 0 || tokens[i - 1].text != "how" || !lex(Lex::certainty_adjectives).contains(tokens[i].text)) return false;
     const bool own_sentence = sentence_start(tokens, i - 1) == i - 1;
+    // "How sure can we be it's a bot?": the clause may open without its "that", with its subject after "be".
+    const auto opens_clause = [&](std::size_t k) {
+      if (tokens[k].text == "that") return true;
+      if (k == 0 || !lex(Lex::certainty_clause_links).contains(tokens[k - 1].text) || tokens[k].kind != TokenKind::Word)
+        return false;
+      const std::string& w = tokens[k].text;
+      return lex(Lex::subject_openers).contains(w.substr(0, w.find('\'')));
+    };
     for (std::size_t k = i + 1; k < tokens.size() && k <= i + kReach + 1; ++k) {
-      if (tokens[k].text == "that" && k <= i + kReach) return true;
+      if (opens_clause(k) && k <= i + kReach) return true;
       if (ends_sentence(tokens[k])) return own_sentence;
       if (!is_stop_word(tokens[k].text) && !lex(Lex::now_words).contains(tokens[k].text)) return false;
     }
