@@ -482,6 +482,8 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
 // "please" is no part of the asked quantity.
 TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
   const Case cases[] = {
+      // Words after "against" say what the asked result is measured against.
+      {"7-point Gauss-Hermite nodes against a standard normal weight", "gauss_hermite_rule", "nodes"},
       // The asked noun heads the phrase; the result named after "on" is what it is the uncertainty of.
       {"Two tanks hold 400 ± 5 L and 250 ± 4 L, and their gauge errors are correlated at 0.5. What is the "
        "uncertainty on the combined value of the two?",
