@@ -622,6 +622,11 @@ TEST(AskAskedResult, AResultAskedInPercent) {
 // A test written "H0 against H1" says nothing of the factor's direction.
 TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
   const Case cases[] = {
+      // A question that names no result but the hypothesis it backs asks for the factor in its favour.
+      {"Our supplier swears their defect rate is exactly 2%. We found 9 bad ones in a sample of 250. If the "
+       "alternative is that the rate could be anything, with a flat Beta(1,1) prior, how strongly does the sample "
+       "back the supplier's 2% over that alternative?",
+       "bayes_factor_point_null_binomial", "bf01"},
       // The hypothesis may be told in the question's words for an effect, or for none.
       {"64 readings averaged 3.9 with known sd 2.5. Null mean 3.5, prior sd 1 under the alternative. Bayes factor in "
        "favour of a difference?",

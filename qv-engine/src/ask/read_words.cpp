@@ -285,6 +285,14 @@ std::optional<std::string> ReadingSteps::update_of_the_stated_prior() const {
 void ReadingSteps::take_the_primary_result() {
   r_.target = p_.primary;
   r_.target_by_default = true;
+  // "How strongly does the sample back the vendor's 1% over the alternative?": a main result that is a Bayes factor
+  // for the other hypothesis gives way to the one for the hypothesis the question favours.
+  const ProcedureOutput* main = asked::primary_of(p_);
+  if (main && asked::is_bayes_factor(*main)) {
+    std::vector<const ProcedureOutput*> factors;
+    for (const ProcedureOutput& out : p_.outputs) factors.push_back(&out);
+    if (const ProcedureOutput* favouring = asked::output_favouring(factors, t_)) r_.target = favouring->symbol;
+  }
   const std::optional<const ProcedureOutput*> twin = asked::output_for_division_written(p_, t_, asked::primary_of(p_));
   if (twin && *twin) r_.target = (*twin)->symbol;
 }
