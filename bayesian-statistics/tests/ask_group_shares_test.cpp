@@ -283,6 +283,12 @@ TEST(AskGroupShares, AQuestionAboutEveryoneAsksOfNoGroup) {
           "of claims are fraudulent. What share of all incoming claims will end up flagged?");
   EXPECT_NE(text_of(result, "target"), "p_a_given_b");
   EXPECT_NE(text_of(result, "target"), "ppv");
+  // "any one name" speaks of any member, though "names" also named the others' group.
+  const qv::json::Value any_one =
+      ask("About 4% of the firms we follow get bought out within a year. Heavy insider buying shows up before 50% of "
+          "those deals, and for 8% of names that never get a bid. Overall, how often should I expect to see heavy "
+          "insider buying on any one name?");
+  EXPECT_NE(text_of(any_one, "target"), "p_not_a_given_b");
 }
 
 }  // namespace

@@ -495,6 +495,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(verdict_reporting_words, Words)         \
   X(whole_nouns, Words)                     \
   X(whole_number_meaning, Words)            \
+  X(whole_population_words, Words)          \
   X(whole_result_nouns, Words)              \
   X(whole_words, Words)                     \
   X(width_words, Words)                     \

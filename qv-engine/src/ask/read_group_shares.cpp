@@ -325,6 +325,9 @@ void ReadingSteps::group_asked_of(const std::vector<std::string>& condition_word
                                   const std::vector<std::string>& others_words) {
   const auto [start, end] = question_span(t_);
   const std::vector<std::string> asked = kept_words(t_, start, end);
+  // "Overall, how often … on any one name?": a question about any member of the whole asks of no group.
+  for (std::size_t k = sentence_start(t_, start); k < end; ++k)
+    if (lex(Lex::whole_population_words).contains(t_[k].text)) return;
   const bool condition = holds_any_stem(asked, condition_words) || initials_of_the_group(asked, condition_words);
   const bool others = holds_any_stem(asked, others_words) || initials_of_the_group(asked, others_words);
   if (condition == others) return;
