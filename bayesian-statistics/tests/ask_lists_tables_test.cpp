@@ -522,6 +522,11 @@ TEST(AskListsTables, RecordsToldOneByOne) {
        "40 households; region 3: mean 15.1, sd 4.2, 30 households. Stratified mean?",
        "stratified_sampling_estimate",
        {{"means", "[12.5, 9.8, 15.1]"}, {"sds", "[3.0, 2.5, 4.2]"}, {"sizes", "[60, 40, 30]"}}},
+      // Each record's one unlabelled whole number, before its labelled values, is the list left: the sizes.
+      {"Ponds are 60% of the wetland and streams 40%. Ponds: 15 sites with mean 3.2 (sd 0.8); streams: 10 sites with "
+       "mean 5.1 (sd 1.2). Standard error of the stratified mean?",
+       "stratified_sampling_estimate",
+       {{"weights", "[0.6, 0.4]"}, {"means", "[3.2, 5.1]"}, {"sds", "[0.8, 1.2]"}, {"sizes", "[15, 10]"}}},
       // One labelled value of each item, with the item's one other value before it.
       {"uncertainty budget: 0.12 (9 dof), 0.08 (4 dof), 0.05 (50 dof). expanded U at 95%?",
        "welch_satterthwaite_expanded_uncertainty", {{"uncertainties", "[0.12, 0.08, 0.05]"}, {"dof", "[9, 4, 50]"}}},

@@ -320,6 +320,8 @@ void NotationSteps::value_with_its_sd() {
   constexpr std::size_t kLabelReach = 8;   // tokens between the spread and the words that call it an sd
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
   for (std::size_t j = 0; j < p_.inputs.size(); ++j) {
+    // Lists of means and sds ("means", "sds" of strata) take a value of each item, not one told with its spread.
+    if (p_.inputs[j].type == "vector") continue;
     std::string partner = python_lower(p_.inputs[j].symbol);
     const std::size_t mean = partner.find("mean");
     if (mean == std::string::npos) continue;

@@ -1,6 +1,7 @@
 // Records told one by one: several values of each item, every value labelled by the word beside it ("the
 // undergrad mean was 22 (sd 6, n = 50) and the grad mean was 26 (sd 7, n = 30)").
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "ask/reading_steps.hpp"
@@ -62,7 +63,45 @@ void ReadingSteps::records_told_one_by_one() {
     }
     assign(in->symbol, std::move(list));
   }
+  unlabelled_value_of_each_record(records, lists, items);
   item_numbers(items);
+}
+
+// "tumour: 20 samples with mean 4.2 (sd 1.1); normal: 12 samples with mean 6.1 (sd 0.9)": the one list left free
+// takes the one whole number each record tells before its labelled values, unlabelled.
+void ReadingSteps::unlabelled_value_of_each_record(const std::vector<const std::vector<std::size_t>*>& records,
+                                                   const std::vector<const ProcedureInput*>& lists,
+                                                   std::size_t items) {
+  // A list of shares ("stratum weights") takes no whole counts.
+  std::vector<const ProcedureInput*> left;
+  for (const ProcedureInput* in : lists)
+    if (!is_assigned(*in) && !holds_any(text_words(in->meaning), Lex::share_nouns)) left.push_back(in);
+  if (left.size() != 1) return;
+  std::vector<std::size_t> found;
+  std::size_t from = sentence_start(t_, (*records.front())[0]);
+  for (std::size_t i = 0; i < items; ++i) {
+    std::size_t first = t_.size(), last = 0;
+    for (const std::vector<std::size_t>* values : records) {
+      first = std::min(first, (*values)[i]);
+      last = std::max(last, (*values)[i]);
+    }
+    std::optional<std::size_t> value;
+    for (std::size_t j = from; j < first; ++j) {
+      // Percentages before the first record are shares told of the items, no record's values.
+      if (t_[j].kind != TokenKind::Number || consumed_[j] || t_[j].spelled || is_percent(j)) continue;
+      if (value || t_[j].value != std::floor(t_[j].value)) return;
+      value = j;
+    }
+    if (!value) return;
+    found.push_back(*value);
+    from = last + 1;
+  }
+  json::Value list = json::Value::array();
+  for (std::size_t k : found) {
+    list.push_back(json::Value::number(t_[k].value));
+    consumed_[k] = true;
+  }
+  assign(left.front()->symbol, std::move(list));
 }
 
 // "0.12 (9 dof), 0.08 (4 dof), 0.05 (50 dof)", "repeatability at 0.12 µm with 5 degrees of freedom; the reference at

@@ -250,6 +250,8 @@ class ReadingSteps {
                                    const std::map<const ProcedureInput*, std::vector<std::size_t>>& told,
                                    std::size_t items);
   void records_told_one_by_one();
+  void unlabelled_value_of_each_record(const std::vector<const std::vector<std::size_t>*>& records,
+                                       const std::vector<const ProcedureInput*>& lists, std::size_t items);
   void item_numbers(std::size_t items);
   void indexed_function_values();
   std::optional<std::size_t> index_after(std::size_t k, Lex nouns) const;
