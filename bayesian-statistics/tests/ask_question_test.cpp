@@ -1461,6 +1461,10 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // An index said to count from zero, as the capability's does, states no other value.
       {"What are the coordinates of the 3-dimensional Halton point with index 7 (counting from 0)?", "halton_point",
        R"({"index":7,"dimension":3})", "point", ""},
+      // … or the first point as 0; the variables of a design are its dimensions.
+      {"For a quasi-random sweep over four design variables I'm using a Halton sequence. What are the coordinates of "
+       "point number 9, counting the first point as 0?",
+       "halton_point", R"({"index":9,"dimension":4})", "point", ""},
       {"With a pre-test probability of 0.2 and a likelihood ratio of 4, how likely is it after the test?",
        "posterior_from_likelihood_ratio", R"({"prior":0.2,"likelihood_ratio":4.0})", "posterior", "0.5"},
       // A word that a value is rough takes none of its label's reach.

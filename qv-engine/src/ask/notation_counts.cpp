@@ -543,10 +543,16 @@ void NotationSteps::numbered_from_zero() {
     return in.meaning.find("(0, 1, 2") != std::string::npos;
   });
   if (!zero_based) return;
-  for (std::size_t k = 0; k + 2 < t_.size(); ++k)
-    if (is_word_in(t_, k, Lex::zero_based_openers) && (is_word(t_, k + 1, "from") || is_word(t_, k + 1, "at")) &&
-        t_[k + 2].kind == TokenKind::Number && t_[k + 2].value == 0.0 && !used_[k + 2])
-      use(k + 2, k + 2);
+  // "counting from 0", "starting at 0", "counting the first point as 0".
+  constexpr std::size_t kReach = 5;
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+    if (!is_word_in(t_, k, Lex::zero_based_openers)) continue;
+    for (std::size_t j = k + 1; j + 1 < t_.size() && j <= k + kReach; ++j) {
+      const bool zero = t_[j + 1].kind == TokenKind::Number && t_[j + 1].value == 0.0 && !used_[j + 1];
+      if ((is_word(t_, j, "from") || is_word(t_, j, "at") || is_word(t_, j, "as")) && zero) use(j + 1, j + 1);
+      if (t_[j].kind != TokenKind::Word) break;
+    }
+  }
 }
 
 namespace {
