@@ -294,6 +294,9 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
       {"Prior Beta(3, 3) on the share of readers who finish chapter 2; then 31 of 50 readers finished it. What is the "
        "posterior mean share?",
        "beta_binomial_posterior", R"({"alpha":3.0,"beta":3.0,"successes":31,"trials":50})", "SOLVED"},
+      {"Our belief about first-pass yield on cell 3 is Beta(40, 10). How sure can we be that the real yield is above "
+       "0.75?",
+       "beta_posterior_tail_probability", R"({"alpha":40.0,"beta":10.0,"threshold":0.75})", "SOLVED"},
       {"My deck has a 35% chance of drawing the key card by turn 4. What are the odds against that?",
        "probability_to_odds", R"({"probability":0.35})", "SOLVED"},
       // Coursework is numbered so too: "Problem 3", "pset 5".
