@@ -555,6 +555,15 @@ TEST(AskListsTables, UnitsWithPowersWriteNoFunction) {
                    "errors are correlated at 0.4. What's the uncertainty of the sum of the two readings?",
                    "uncertainty_linear_correlated",
                    {{"values", "[1025, 1031]"}, {"uncertainties", "[2, 3]"}, {"correlation", "[[1, 0.4], [0.4, 1]]"}}});
+  // The power of a value's unit is no value, before the spread told with it either.
+  expect_answered({"Prior for the mean tumour volume: about 450 mm³ with a prior sd of 60. Tumours scatter with a known "
+                   "sd of 120 mm³. This cohort of 25 mice averaged 410 mm³. Posterior mean?",
+                   "normal_normal_summary",
+                   {{"prior_mean", "450"}, {"prior_sd", "60"}, {"sigma", "120"}, {"sample_mean", "410"}, {"n", "25"}}});
+  // A result named in the whole a part is asked of ("the weight in the updated mean") is not what is asked.
+  expect_unanswered("Prior for the mean tumour volume: about 450 mm³ with a prior sd of 60. Tumours scatter with a "
+                    "known sd of 120 mm³. This cohort of 25 mice averaged 410 mm³. How much of the weight in the "
+                    "updated mean still goes to the old value?");
 }
 
 // A currency sign says nothing of the amount: a loss in dollars or euros is a negative outcome as a bare one is;

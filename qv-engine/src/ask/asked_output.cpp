@@ -416,6 +416,19 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
 
 }  // namespace
 
+// "how much of the weight in the updated mean …": the few words of the whole after "how much of", in the asked
+// sentence, if the question asks so.
+std::optional<Tokens> whole_a_part_is_asked_of(const Tokens& tokens) {
+  constexpr std::size_t kWholeWords = 6;
+  const auto [start, end] = question_span(tokens);
+  if (start + 2 >= end || tokens[start].text != "how" || !lex(Lex::amount_words).contains(tokens[start + 1].text) ||
+      tokens[start + 2].text != "of")
+    return std::nullopt;
+  const std::size_t last = std::min(end, start + 3 + kWholeWords);
+  return Tokens(tokens.begin() + static_cast<std::ptrdiff_t>(start + 3),
+                tokens.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
 // The result said of the one before it ("its expected payoff" after the best action), if any.
 const ProcedureOutput* result_said_of(const Procedure& p, const ProcedureOutput& choice) {
   for (std::size_t k = 1; k < p.outputs.size(); ++k) {
@@ -474,6 +487,15 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named =
       without_topic_names(procedure, tokens, outputs_named_outright(procedure, tokens));
+  // "How much of the weight in the updated mean still goes to the historical value?": a result named in the whole a
+  // part is asked of describes that whole; it is not what is asked.
+  if (const std::optional<Tokens> whole = whole_a_part_is_asked_of(tokens); whole && !named.empty()) {
+    const std::vector<const ProcedureOutput*> in_whole = outputs_named_outright(procedure, *whole);
+    std::erase_if(named, [&](const ProcedureOutput* o) {
+      return std::find(in_whole.begin(), in_whole.end(), o) != in_whole.end();
+    });
+    if (named.empty()) return not_given;
+  }
   // "log p(k = 17 | n = 30)": the probability is named as its meaning writes it, and may still be asked as its
   // logarithm.
   if (named.empty())

@@ -376,6 +376,8 @@ void NotationSteps::value_with_its_sd() {
     if (bracket && !is_symbol(t_, unit_after ? spread + 2 : spread + 1, ")")) continue;
     std::optional<std::size_t> value;
     for (std::size_t b = k; b-- > 0 && k - b <= kValueReach && !value;) {
+      // "450 mm³": the power of the value's unit is no value.
+      if (t_[b].kind == TokenKind::Number && b > 0 && t_[b - 1].raw == "^") continue;
       if (t_[b].kind == TokenKind::Number && !used_[b]) value = b;
       if (t_[b].kind == TokenKind::Number || ends_sentence(t_[b])) break;
       if (t_[b].raw == "(" || t_[b].raw == ")" || t_[b].raw == "=" || t_[b].raw == ";" || t_[b].raw == ":") break;
