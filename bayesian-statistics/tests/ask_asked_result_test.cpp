@@ -248,6 +248,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Calling the vet out for nothing costs 1; missing a sick ewe costs 12. The chance she is sick is 0.1. Call "
        "or don't call?",
        "treatment_threshold", "decision"},
+      // Two courses offered with the same object are the choice asked.
+      {"Resting a horse that's actually sound costs 1; racing one that's lame costs 9. The vet puts the chance he's "
+       "lame at 12%. Rest him or race him?",
+       "treatment_threshold", "decision"},
       // A closing question of whether to act is the asked one, whatever verbs the story uses before it.
       {"Servicing a pump that doesn't need it costs 2 hours; missing one that does need it costs 15 hours. There's "
        "a 0.2 chance this pump needs it. Should we service it?",

@@ -396,10 +396,18 @@ const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& 
     return k + 1 < end && lex(Lex::yes_or_no_choice_openers_with_or).contains(tokens[k].text) &&
            lex(Lex::acting_persons).contains(tokens[k + 1].text) && or_after(k + 2);
   };
+  // "Sit him or play him?": two courses, each a verb with the same object, offered with "or".
+  const auto offers_two_courses = [&](std::size_t k) {
+    if (k + 4 >= end || !lex(Lex::object_pronouns).contains(tokens[k + 1].text) || tokens[k + 2].text != "or")
+      return false;
+    return tokens[k].kind == TokenKind::Word && tokens[k + 3].kind == TokenKind::Word &&
+           tokens[k + 4].text == tokens[k + 1].text;
+  };
   bool asked = false;
   for (std::size_t k = start; k < end && !asked; ++k) {
     const bool opens_clause = k == start || tokens[k - 1].raw == ",";
-    const bool opens_a_choice = lex(Lex::yes_or_no_choice_openers).contains(tokens[k].text) || offers_another_course(k);
+    const bool opens_a_choice = lex(Lex::yes_or_no_choice_openers).contains(tokens[k].text) ||
+                                offers_another_course(k) || offers_two_courses(k);
     asked = (opens_clause && opens_a_choice) || notation::table_phrase_at(tokens, k, Lex::or_not_phrases) > 0;
   }
   if (!asked) return nullptr;
