@@ -324,6 +324,10 @@ TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {
       {"The odds are 0.25. What's the probability?", "odds_to_probability", "probability"},
       // A value that fits a capability's one input asks nothing of it when no word of the capability is said.
       {"number of ways to seat 6 guests at a round table", "", ""},
+      // Measurements in units of different kinds are no measurements of one quantity to combine.
+      {"The lap is 400 m with a standard uncertainty of 0.2 m, and the stopwatch says 61.5 s ± 0.05 s (standard "
+       "uncertainties, independent). What's the uncertainty of his average speed?",
+       "", "", "uncertainty"},
       // The condition asked of, with no test result said of it, is no chance of a test result.
       {"A leak test has sensitivity 0.92 and specificity 0.96, and 4% of the valves leak. If a valve fails the "
        "test, what's the chance it's really leaking?",

@@ -265,6 +265,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(mean_nouns, Words)                      \
   X(measure_adjectives, Pairs)              \
   X(measured_quantity_words, Words)         \
+  X(measurement_meaning, Words)             \
   X(money_multipliers, Numbers)             \
   X(month_names, Words)                     \
   X(more_data_words, Words)                 \

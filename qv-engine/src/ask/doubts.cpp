@@ -562,33 +562,6 @@ void ReadingSteps::location_asked_of_a_probability() {
     doubt("the question asks where a point lies, which " + quoted(out->symbol) + " does not say");
 }
 
-// "One cow has been tested three times: positive, positive, then negative": results told one by one are for a
-// capability that counts them; to any other, the one result it takes is not told.
-void ReadingSteps::several_results_told() {
-  const auto counts_positives = [](const ProcedureInput& in) { return notation::counts_results(in, "positive"); };
-  if (std::any_of(p_.inputs.begin(), p_.inputs.end(), counts_positives)) return;
-  constexpr char kSeveral[] = "the question tells several test results, which this capability does not count";
-  // "A parcel was flagged by two scans and cleared by one": a verdict given by a count of tests, two or more.
-  constexpr std::size_t kReach = 2;  // "flagged by two scans", "failed two checks"
-  const auto verdict_at = [&](std::size_t k) {
-    return lex(Lex::positive_verdict_words).contains(t_[k].text) ||
-           lex(Lex::negative_verdict_words).contains(t_[k].text);
-  };
-  for (std::size_t k = 0; k < t_.size(); ++k) {
-    if (!verdict_at(k)) continue;
-    for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach + 1; ++j) {
-      const bool several = t_[j].kind == TokenKind::Number && notation::is_whole(t_[j].value) && t_[j].value >= 2 &&
-                           j + 1 < t_.size() && lex(Lex::test_nouns).contains(t_[j + 1].text);
-      if (several) return doubt(kSeveral);
-      if (t_[j].kind != TokenKind::Word || !is_stop_word(t_[j].text)) break;
-    }
-  }
-  const auto& verdicts = lex(Lex::verdict_names).pairs();
-  if (std::none_of(verdicts.begin(), verdicts.end(), [&](const auto& v) { return said_.contains(v.first); })) return;
-  for (std::size_t k = 0; k < t_.size(); ++k)
-    if (!notation::verdict_run_at(t_, k).empty()) return doubt(kSeveral);
-}
-
 // "A Beta(3, 3) prior and 11 conversions from 40 visitors": counts told beside a prior, or told as seen, are
 // the data; a value is read as the trials or the events still to come only when the question then speaks of
 // what is to come.

@@ -268,6 +268,7 @@ Reading ReadingSteps::run() {
   location_asked_of_a_probability();
   values_still_to_come();
   several_results_told();
+  measurements_of_different_kinds();
   rival_capabilities();
   asked_words_and_own_score();
   asked_words_against_capability();

@@ -603,6 +603,7 @@ class ReadingSteps {
   void rival_capabilities();
   void values_still_to_come();
   void several_results_told();
+  void measurements_of_different_kinds();
   void central_interval_asked();
   void named_operation_unsaid();
   const std::vector<std::string>& name_words_in_order();

@@ -1,0 +1,60 @@
+// Doubts on the values a question tells: test results counted that a capability takes one of, and measurements
+// of one quantity told in units of different kinds.
+#include "ask/notation_steps.hpp"
+#include "ask/reading_steps.hpp"
+#include "qv/ask_values.hpp"
+
+namespace qv::reader {
+
+// "One cow has been tested three times: positive, positive, then negative": results told one by one are for a
+// capability that counts them; to any other, the one result it takes is not told.
+void ReadingSteps::several_results_told() {
+  const auto counts_positives = [](const ProcedureInput& in) { return notation::counts_results(in, "positive"); };
+  if (std::any_of(p_.inputs.begin(), p_.inputs.end(), counts_positives)) return;
+  constexpr char kSeveral[] = "the question tells several test results, which this capability does not count";
+  // "A parcel was flagged by two scans and cleared by one": a verdict given by a count of tests, two or more.
+  constexpr std::size_t kReach = 2;  // "flagged by two scans", "failed two checks"
+  const auto verdict_at = [&](std::size_t k) {
+    return lex(Lex::positive_verdict_words).contains(t_[k].text) ||
+           lex(Lex::negative_verdict_words).contains(t_[k].text);
+  };
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (!verdict_at(k)) continue;
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach + 1; ++j) {
+      const bool several = t_[j].kind == TokenKind::Number && notation::is_whole(t_[j].value) && t_[j].value >= 2 &&
+                           j + 1 < t_.size() && lex(Lex::test_nouns).contains(t_[j + 1].text);
+      if (several) return doubt(kSeveral);
+      if (t_[j].kind != TokenKind::Word || !is_stop_word(t_[j].text)) break;
+    }
+  }
+  const auto& verdicts = lex(Lex::verdict_names).pairs();
+  if (std::none_of(verdicts.begin(), verdicts.end(), [&](const auto& v) { return said_.contains(v.first); })) return;
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (!notation::verdict_run_at(t_, k).empty()) return doubt(kSeveral);
+}
+
+// "The track is 100 m ± 0.05 m, and the time 12.3 s ± 0.02 s. Uncertainty of her average speed?": measurements of one
+// quantity, which a capability combines, are told in units of one kind; a metre and a second measure two things.
+void ReadingSteps::measurements_of_different_kinds() {
+  for (const auto& [symbol, value] : r_.inputs) {
+    const ProcedureInput* in = find_input(p_, symbol);
+    const json::Value* list = std::get_if<json::Value>(&value);
+    if (!in || !list || !list->is_array() || !holds_any(text_words(in->meaning), Lex::measurement_meaning)) continue;
+    std::optional<Dimension> kind;
+    for (const json::Value& item : list->items()) {
+      const std::optional<double> x = json_finite_number(item);
+      if (!x) continue;
+      for (std::size_t k = 0; k < t_.size(); ++k) {
+        if (t_[k].kind != TokenKind::Number || t_[k].value != *x) continue;
+        const std::optional<UnitReading> unit = read_unit_after(t_, k);
+        if (!unit) break;
+        if (kind && !(*kind == unit->unit.dim))
+          return doubt("the measured values are told in units of different kinds");
+        kind = unit->unit.dim;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace qv::reader
