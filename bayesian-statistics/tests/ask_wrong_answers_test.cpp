@@ -328,6 +328,10 @@ TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {
       {"The lap is 400 m with a standard uncertainty of 0.2 m, and the stopwatch says 61.5 s ± 0.05 s (standard "
        "uncertainties, independent). What's the uncertainty of his average speed?",
        "", "", "uncertainty"},
+      // A quantity raised to a power is no plain quotient.
+      {"The index is mass divided by length squared. Mass is 5.0 kg with a standard uncertainty of 0.1 kg, length "
+       "2.0 m with 0.02 m, independent. What's the standard uncertainty of the index?",
+       "", "", "u_quotient"},
       // The condition asked of, with no test result said of it, is no chance of a test result.
       {"A leak test has sensitivity 0.92 and specificity 0.96, and 4% of the valves leak. If a valve fails the "
        "test, what's the chance it's really leaking?",

@@ -269,6 +269,7 @@ Reading ReadingSteps::run() {
   values_still_to_come();
   several_results_told();
   measurements_of_different_kinds();
+  power_without_exponent();
   rival_capabilities();
   asked_words_and_own_score();
   asked_words_against_capability();

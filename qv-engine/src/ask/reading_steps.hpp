@@ -604,6 +604,7 @@ class ReadingSteps {
   void values_still_to_come();
   void several_results_told();
   void measurements_of_different_kinds();
+  void power_without_exponent();
   void central_interval_asked();
   void named_operation_unsaid();
   const std::vector<std::string>& name_words_in_order();
