@@ -383,6 +383,8 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
+      // An everyday name's words said in order with the question's own words between them.
+      {"beta prior mean 0.3 sd 0.1 — worth how many seasons of data?", "beta_prior_from_mean_sd", "prior_sample_size"},
       // A question that opens with a test result's word asks for no result given it.
       {"Positive likelihood ratio for a crack test with 88% sensitivity and 97% specificity?", "likelihood_ratios",
        "lr_positive"},

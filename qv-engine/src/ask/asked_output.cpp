@@ -429,6 +429,41 @@ std::optional<Tokens> whole_a_part_is_asked_of(const Tokens& tokens) {
                 tokens.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
+// "worth how many games of data?": the one result an everyday name of two content words or more names, its words
+// said in their order in the asked sentence with the question's own words between.
+const ProcedureOutput* output_named_with_words_between(const Procedure& p, const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  std::vector<std::string> said;
+  for (std::size_t k = sentence_start(tokens, start); k < end; ++k)
+    if (tokens[k].kind == TokenKind::Word) said.push_back(spell_symbol(tokens[k].text));
+  // A word of its own tells the name from a kind of result said of anything ("variance", "probability above").
+  const auto own = [](const std::string& w) {
+    return utf8_length(w) >= 3 && !is_generic_noun(w) && !lex(Lex::result_nouns).contains(w) &&
+           !lex(Lex::one_word_short_forms).contains(w) && !lex(Lex::above_words).contains(w) &&
+           !lex(Lex::below_words).contains(w);
+  };
+  const auto said_in_order = [&](const std::string& phrase) {
+    std::vector<std::string> words;
+    for (const std::string& w : name_words(phrase))
+      if (!is_stop_word(w)) words.push_back(spell_symbol(w));
+    if (words.size() < 2 || std::none_of(words.begin(), words.end(), own)) return false;
+    auto at = said.begin();
+    for (const std::string& w : words) {
+      at = std::find(at, said.end(), w);
+      if (at == said.end()) return false;
+      ++at;
+    }
+    return true;
+  };
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (std::none_of(out.words.begin(), out.words.end(), said_in_order)) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 // The result said of the one before it ("its expected payoff" after the best action), if any.
 const ProcedureOutput* result_said_of(const Procedure& p, const ProcedureOutput& choice) {
   for (std::size_t k = 1; k < p.outputs.size(); ++k) {
@@ -563,6 +598,11 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (!chosen && !outright)
     if (const ProcedureOutput* mean = output_for_expected_subject(procedure, tokens)) {
       chosen = mean;
+      outright = true;
+    }
+  if (!chosen && !outright)
+    if (const ProcedureOutput* spread = output_named_with_words_between(procedure, tokens)) {
+      chosen = spread;
       outright = true;
     }
   // No output holds the asked head word: the question may ask for the capability itself by its name.

@@ -175,6 +175,8 @@ std::optional<Side> side_of(const ProcedureOutput& out);
 std::vector<std::string> words_of_result_name(const std::string& phrase);
 // The words of the whole a part is asked of after "how much of", if the asked sentence opens so.
 std::optional<Tokens> whole_a_part_is_asked_of(const Tokens& tokens);
+// The one result an everyday name of two content words or more names with other words between them.
+const ProcedureOutput* output_named_with_words_between(const Procedure& p, const Tokens& tokens);
 // The result said of the one before it ("its expected payoff" after the best action), if any.
 const ProcedureOutput* result_said_of(const Procedure& p, const ProcedureOutput& choice);
 // The result said of a choice that the asked phrase names after "of" or "for" ("the worst regret for the best
