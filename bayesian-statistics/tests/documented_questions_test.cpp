@@ -150,7 +150,7 @@ TEST(DocumentedQuestions, ParaphrasesGoThroughTheReader) {
   }
   for (const qv::Procedure& proc : model.procedures) EXPECT_EQ(per_capability[proc.key], 2) << proc.key;
   RecordProperty("paraphrases_read", static_cast<int>(read));
-  EXPECT_GE(read, 145u) << "of " << paraphrases->items().size();
+  EXPECT_GE(read, 147u) << "of " << paraphrases->items().size();
 }
 
 }  // namespace
