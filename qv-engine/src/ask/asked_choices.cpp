@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ask/asked_output.hpp"
@@ -115,12 +116,17 @@ bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
 
 // The words of a result's everyday name, where "most probable" and "most likely" say which value is chosen, not
 // that the result is a probability: "most probable rate" speaks of a rate.
-std::vector<std::string> words_of_result_name(const std::string& phrase) {
+// Every reading asks for the same names: each is read once per thread.
+const std::vector<std::string>& words_of_result_name(const std::string& phrase) {
+  thread_local std::unordered_map<std::string, std::vector<std::string>> read;
+  auto [it, added] = read.try_emplace(phrase);
+  if (!added) return it->second;
   const Tokens t = tokenize_question(phrase);
   std::string kept;
   for (std::size_t i = 0; i < t.size(); ++i)
     if (i == 0 || !says_most_probable(t, i - 1)) kept += t[i].raw + " ";
-  return text_words(kept);
+  it->second = text_words(kept);
+  return it->second;
 }
 
 

@@ -416,6 +416,16 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
 
 }  // namespace
 
+// The words of an everyday name of a result, spelled as the question's are; read once per thread, as every question
+// reads the same names.
+const std::vector<std::string>& spelled_name_words(const std::string& phrase) {
+  thread_local std::unordered_map<std::string, std::vector<std::string>> spelled;
+  auto [it, added] = spelled.try_emplace(phrase);
+  if (added)
+    for (const std::string& w : name_words(phrase)) it->second.push_back(spell_symbol(w));
+  return it->second;
+}
+
 // "how much of the weight in the updated mean …": the few words of the whole after "how much of", in the asked
 // sentence, if the question asks so.
 std::optional<Tokens> whole_a_part_is_asked_of(const Tokens& tokens) {
@@ -443,12 +453,14 @@ const ProcedureOutput* output_named_with_words_between(const Procedure& p, const
            !lex(Lex::below_words).contains(w);
   };
   const auto said_in_order = [&](const std::string& phrase) {
-    std::vector<std::string> words;
-    for (const std::string& w : name_words(phrase))
-      if (!is_stop_word(w)) words.push_back(spell_symbol(w));
-    if (words.size() < 2 || std::none_of(words.begin(), words.end(), own)) return false;
+    const std::vector<std::string>& spelled = spelled_name_words(phrase);
+    const auto content = [](const std::string& w) { return !is_stop_word(w); };
+    if (std::count_if(spelled.begin(), spelled.end(), content) < 2 ||
+        std::none_of(spelled.begin(), spelled.end(), [&](const std::string& w) { return content(w) && own(w); }))
+      return false;
     auto at = said.begin();
-    for (const std::string& w : words) {
+    for (const std::string& w : spelled) {
+      if (!content(w)) continue;
       at = std::find(at, said.end(), w);
       if (at == said.end()) return false;
       ++at;
@@ -485,11 +497,7 @@ const ProcedureOutput* said_of_the_choice_named_after(const Procedure& p, const 
     if (tokens[k].text != "of" && tokens[k].text != "for") continue;
     for (const ProcedureOutput& choice : p.outputs) {
       const ProcedureOutput* value = result_said_of(p, choice);
-      const auto said = [&](const std::string& phrase) {
-        std::vector<std::string> words = name_words(phrase);
-        for (std::string& w : words) w = spell_symbol(w);
-        return holds_run(after, words);
-      };
+      const auto said = [&](const std::string& phrase) { return holds_run(after, spelled_name_words(phrase)); };
       const auto a_value_asked = [&](const ProcedureOutput* o) {
         return o == value || o == &choice || is_list_output(*o);
       };
