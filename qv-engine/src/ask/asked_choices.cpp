@@ -363,10 +363,14 @@ const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& t
     if (item == "of") {
       std::size_t j = k + 2;
       while (j < end && is_stop_word(tokens[j].text)) ++j;
-      const bool a_count = j < end && (tokens[j].kind == TokenKind::Number || lex(Lex::number_words).contains(tokens[j].text));
-      asked = j >= end || a_count || tokens[j].kind != TokenKind::Word ||
-              std::none_of(p.outputs.begin(), p.outputs.end(),
-                           [&](const ProcedureOutput& out) { return names_head(out, spell_symbol(tokens[j].text)) != 0; });
+      if (j >= end || tokens[j].kind != TokenKind::Word) {
+        asked = true;
+        continue;
+      }
+      const std::string named = spell_symbol(tokens[j].text);
+      const bool a_count = lex(Lex::number_words).contains(tokens[j].text);
+      asked = a_count || std::none_of(p.outputs.begin(), p.outputs.end(),
+                                      [&](const ProcedureOutput& out) { return names_head(out, named) != 0; });
       continue;
     }
     if (is_stop_word(item)) {

@@ -411,7 +411,8 @@ void NotationSteps::posterior_gammas_from_counts() {
   // "the last four days had 2, 4, 1 and 3 outages": counts told one per interval are the events over as many
   // intervals, when no group has a count told over its exposure.
   std::vector<std::vector<std::size_t>> runs(groups.size());
-  const bool by_exposure = std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.count.has_value(); });
+  const auto has_count = [](const Group& g) { return g.count.has_value(); };
+  const bool by_exposure = std::any_of(groups.begin(), groups.end(), has_count);
   for (std::size_t k = 0; k < t_.size() && !by_exposure; ++k) {
     const std::vector<std::size_t> run = count_run_at(k);
     if (run.size() < 2) continue;
