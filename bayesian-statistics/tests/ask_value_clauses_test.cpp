@@ -188,6 +188,9 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Gamma(0.5, 0.5) prior (shape 0.5, rate 0.5) on the hourly call rate; 14 calls came in over 4 hours. Chance "
        "of exactly 3 calls in the next hour?",
        "gamma_poisson_predictive", R"({"shape":14.5,"rate":4.5,"events":3})", "SOLVED"},
+      // A count said to come just after it ("12 shots next game") is no data that would update the stated belief.
+      {"Belief Beta(20, 30) on her make rate, 12 shots next game, chance of more than 5 makes?",
+       "beta_binomial_predictive", R"({"alpha":20.0,"beta":30.0,"future_trials":12,"future_successes":5})", "SOLVED"},
       // Counts told one per interval: shape + their sum, rate + their number; the chance of a count is of exactly it.
       {"A Gamma(2, 1) prior on the daily rate of help-desk calls, and the last three days had 4, 6 and 5 calls. "
        "What's the chance of 3 calls tomorrow?",

@@ -303,7 +303,13 @@ void NotationSteps::place_call(std::size_t i, const Call& call) {
         k = other->last;
         continue;
       }
-      if (t_[k].kind == TokenKind::Number && !speaks_of_future(k, k)) return true;
+      // "12 shots next game": what is still to come may be said just after its count, in its clause.
+      constexpr std::size_t kFutureReach = 4;
+      std::size_t clause_end = k;
+      while (clause_end + 1 < t_.size() && clause_end < k + kFutureReach && !ends_sentence(t_[clause_end + 1]) &&
+             t_[clause_end + 1].raw != ",")
+        ++clause_end;
+      if (t_[k].kind == TokenKind::Number && !speaks_of_future(k, clause_end)) return true;
     }
     return tells_counts_seen();
   };
