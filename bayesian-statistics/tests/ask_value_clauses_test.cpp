@@ -188,6 +188,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Gamma(0.5, 0.5) prior (shape 0.5, rate 0.5) on the hourly call rate; 14 calls came in over 4 hours. Chance "
        "of exactly 3 calls in the next hour?",
        "gamma_poisson_predictive", R"({"shape":14.5,"rate":4.5,"events":3})", "SOLVED"},
+      // A belief the question starts from is the prior, a word of its flatness between.
+      {"Starting from a flat Beta(1, 1), 29 of 98 players watched the ad. What's the probability that exactly 3 of "
+       "the next 10 players watch it?",
+       "beta_binomial_predictive", R"({"alpha":30.0,"beta":70.0,"future_trials":10,"future_successes":3})", "SOLVED"},
       // A count said to come just after it ("12 shots next game") is no data that would update the stated belief.
       {"Belief Beta(20, 30) on her make rate, 12 shots next game, chance of more than 5 makes?",
        "beta_binomial_predictive", R"({"alpha":20.0,"beta":30.0,"future_trials":12,"future_successes":5})", "SOLVED"},

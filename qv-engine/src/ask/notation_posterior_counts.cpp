@@ -49,7 +49,11 @@ bool NotationSteps::says_prior(std::size_t k) const {
 // "Beta(1,1) priors on both", "starting from a Beta(1,1)", "p_A, p_B ~ Beta(1,1) a priori".
 bool NotationSteps::called_a_prior(std::size_t i, std::size_t last) const {
   const auto prior = [&](std::size_t k) { return says_prior(k); };
-  const std::size_t named_from = i >= 1 && lex(Lex::articles).contains(t_[i - 1].text) ? i - 1 : i;
+  // "starting from a flat Beta(1, 1)": an article, and a word of a uniform belief, may stand before the call.
+  std::size_t named_from = i;
+  while (named_from >= 1 && (lex(Lex::articles).contains(t_[named_from - 1].text) ||
+                             lex(Lex::flat_prior_words).contains(t_[named_from - 1].text)))
+    --named_from;
   return prior(last + 1) || (i >= 1 && prior(i - 1)) || (i >= 2 && prior(i - 2) && t_[i - 1].kind == TokenKind::Word) ||
          phrase_before(t_, named_from, Lex::prior_openers) || table_phrase_at(t_, last + 1, Lex::prior_closers) > 0;
 }
