@@ -385,6 +385,13 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
       // An everyday name's words said in order with the question's own words between them.
       {"beta prior mean 0.3 sd 0.1 — worth how many seasons of data?", "beta_prior_from_mean_sd", "prior_sample_size"},
+      // The factor a verdict changes the odds by is that verdict's likelihood ratio, whatever it is called.
+      {"A leak test has sensitivity 92% and specificity 96%. By what factor does a flagged reading multiply the odds "
+       "that a valve leaks?",
+       "likelihood_ratios", "lr_positive"},
+      {"A metal detector alarms on 90% of knives and stays silent for 97% of harmless bags. By how much does a silent "
+       "detector cut the odds that a bag holds a knife?",
+       "likelihood_ratios", "lr_negative"},
       // A question that opens with a test result's word asks for no result given it.
       {"Positive likelihood ratio for a crack test with 88% sensitivity and 97% specificity?", "likelihood_ratios",
        "lr_positive"},

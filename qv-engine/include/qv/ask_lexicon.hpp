@@ -305,6 +305,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(observing_verbs, Words)                 \
   X(occasion_nouns, Words)                  \
   X(occasion_openers, Words)                \
+  X(odds_change_verbs, Words)               \
   X(odds_made_other, Words)                 \
   X(odds_nouns, Words)                      \
   X(one_of_fillers, Words)                  \

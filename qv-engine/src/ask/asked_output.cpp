@@ -524,6 +524,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   if (const ProcedureOutput* written = output_asked_by_symbol(procedure, tokens)) return {written->symbol, true, true};
   if (const ProcedureOutput* item = choice_that_has_the_named(procedure, tokens)) return {item->symbol, true, true};
+  if (const ProcedureOutput* ratio = output_for_odds_changed_by_verdict(procedure, tokens))
+    return {ratio->symbol, true, true};
   if (const ProcedureOutput* mean = output_by_mean_of_own_function(procedure, tokens))
     return {mean->symbol, true, true};
   // A written call states its order itself ("KL(N1 || N2)"): no other comparison in the question overrides it.

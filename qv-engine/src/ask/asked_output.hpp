@@ -173,6 +173,8 @@ std::optional<Side> side_of(const ProcedureOutput& out);
 
 // The words of a result's everyday name, without the "probable" of "most probable".
 const std::vector<std::string>& words_of_result_name(const std::string& phrase);
+// The likelihood ratio of the verdict whose change of the odds the question asks for, if it asks so.
+const ProcedureOutput* output_for_odds_changed_by_verdict(const Procedure& p, const Tokens& tokens);
 // The words of the whole a part is asked of after "how much of", if the asked sentence opens so.
 std::optional<Tokens> whole_a_part_is_asked_of(const Tokens& tokens);
 // The one result an everyday name of two content words or more names with other words between them.

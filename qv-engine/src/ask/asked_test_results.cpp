@@ -124,6 +124,45 @@ namespace {
 
 bool negates(const Token& t) { return t.text == "not" || ends_in_negation(t.text); }
 
+}  // namespace
+
+// "By what factor does a firing signal multiply the odds of a recession?", "when a user is NOT flagged, by what
+// factor does that shrink the odds?": the factor a verdict changes the odds by is the likelihood ratio of that
+// verdict, whatever the verdict is called.
+const ProcedureOutput* output_for_odds_changed_by_verdict(const Procedure& p, const Tokens& tokens) {
+  constexpr std::size_t kOddsReach = 3;  // "multiply the odds", "cut our odds"
+  const auto [start, end] = question_span(tokens);
+  bool changes_odds = false;
+  for (std::size_t k = start; k < end && !changes_odds; ++k)
+    for (std::size_t j = k + 1; j < end && j <= k + kOddsReach && lex(Lex::odds_change_verbs).contains(tokens[k].text);
+         ++j)
+      changes_odds = changes_odds || lex(Lex::odds_nouns).contains(tokens[j].text);
+  if (!changes_odds) return nullptr;
+  // The verdict said in the asked sentence: a negative one, or a positive one denied, is negative.
+  std::optional<bool> positive;
+  for (std::size_t k = sentence_start(tokens, start); k < end; ++k) {
+    const bool denied = k > 0 && negates(tokens[k - 1]);
+    std::optional<bool> said;
+    if (lex(Lex::positive_verdict_words).contains(tokens[k].text)) said = !denied;
+    if (lex(Lex::negative_verdict_words).contains(tokens[k].text)) said = denied;
+    if (!said) continue;
+    if (positive && *positive != *said) return nullptr;
+    positive = said;
+  }
+  if (!positive) return nullptr;
+  const std::string verdict = *positive ? "positive" : "negative";
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    const std::vector<std::string> parts = symbol_parts(out.symbol);
+    if (std::find(parts.begin(), parts.end(), verdict) == parts.end()) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
+namespace {
+
 
 // Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free",
 // "heartworm-free", "not sick", "not infected".
