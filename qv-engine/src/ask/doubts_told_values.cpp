@@ -60,14 +60,17 @@ void ReadingSteps::measurements_of_different_kinds() {
 // "BMI is mass divided by height squared": a quantity raised to a power in words, to a capability that takes no
 // exponent, is a function it does not compute.
 void ReadingSteps::power_without_exponent() {
+  // The question's words first: they are cheap to look up, the inputs' meanings are not.
+  bool raised = false;
+  for (std::size_t k = 1; k < t_.size() && !raised; ++k)
+    raised = t_[k].kind == TokenKind::Word && lex(Lex::power_words).contains(t_[k].text) &&
+             t_[k - 1].kind == TokenKind::Word;
+  if (!raised) return;
   const auto takes_exponent = [](const ProcedureInput& in) {
     return holds_any(text_words(in.meaning), Lex::exponent_meanings);
   };
-  if (std::any_of(p_.inputs.begin(), p_.inputs.end(), takes_exponent)) return;
-  for (std::size_t k = 1; k < t_.size(); ++k)
-    if (t_[k].kind == TokenKind::Word && lex(Lex::power_words).contains(t_[k].text) &&
-        t_[k - 1].kind == TokenKind::Word)
-      return doubt("the question raises a quantity to a power, which this capability does not take");
+  if (std::none_of(p_.inputs.begin(), p_.inputs.end(), takes_exponent))
+    doubt("the question raises a quantity to a power, which this capability does not take");
 }
 
 }  // namespace qv::reader
