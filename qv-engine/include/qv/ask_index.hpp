@@ -99,11 +99,17 @@ struct CapabilityIndex {
   std::unordered_map<std::string, std::vector<std::string>> result_name_keys;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
+  // Which characters each term holds among its first kComparedTermChars, one bit per character modulo 64: an edit
+  // adds or takes away at most one, so a term whose characters differ from a word's in more than k is not within
+  // k edits of it.
+  std::vector<std::uint64_t> vocabulary_letters;
   // The positions in `vocabulary` of the terms of each length in characters (kComparedTermChars or more counted
   // as that many): a slip keeps a word's length within two.
   std::vector<std::vector<std::uint32_t>> terms_by_length;
   std::unordered_map<std::string, std::vector<Posting>> postings;
 };
+
+std::uint64_t letters_held(std::u32string_view chars);
 
 // SipHash-1-3 (zero keys) of the model id, version, counts, keys and names.
 std::uint64_t model_fingerprint(const ModelPack& model);

@@ -9,13 +9,17 @@
 // Every word is lower-case, as the reader compares the question's lower-cased words with them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "qv/word_hash.hpp"
 
 namespace qv {
 
@@ -538,7 +542,8 @@ class LexTable {
   friend class Lexicon;
   LexShape shape_ = LexShape::Words;
   std::vector<std::string> words_;
-  std::vector<std::string> sorted_;  // every word a lookup finds, sorted, for binary search
+  // Where each word stands in words_: the reader looks words up many thousand times a question.
+  std::unordered_map<std::string, std::size_t, WordHash, std::equal_to<>> positions_;
   std::vector<std::vector<std::string>> groups_;  // beside words_, for a keyed table
   std::vector<std::pair<std::string, std::string>> pairs_;
   std::vector<double> numbers_;  // beside words_, for a numbers table

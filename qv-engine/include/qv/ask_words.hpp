@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "qv/pack.hpp"
+#include "qv/word_hash.hpp"
 
 namespace qv {
 
@@ -41,7 +43,7 @@ class WordSet {
  public:
   // True when the word was already present.
   bool insert(std::string word) { return !words_.insert(std::move(word)).second; }
-  bool contains(std::string_view word) const { return words_.contains(std::string(word)); }
+  bool contains(std::string_view word) const { return words_.contains(word); }
   void erase(std::string_view word) { words_.erase(std::string(word)); }
   void extend(const std::vector<std::string>& words) {
     for (const std::string& w : words) insert(w);
@@ -52,7 +54,7 @@ class WordSet {
   auto end() const { return words_.end(); }
 
  private:
-  std::unordered_set<std::string> words_;
+  std::unordered_set<std::string, WordHash, std::equal_to<>> words_;
 };
 
 // Whether a word is one of a fixed table of words.

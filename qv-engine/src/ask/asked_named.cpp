@@ -528,15 +528,16 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
       const auto owned_by_another = [&](const ProcedureOutput& o) { return &o != &out && is_everyday_name(o, t.text); };
       if (std::any_of(p.outputs.begin(), p.outputs.end(), owned_by_another)) continue;
       for (const std::vector<std::string>& name : names) {
-        if (name.size() <= length || said_of_another(p, out, name)) continue;
+        if (name.size() <= length) continue;
         std::string joined;
         for (const std::string& w : name) joined += w + " ";
-        if (auto run = initials_run(t.text, joined); run && run->size() == name.size()) length = name.size();
+        const std::optional<std::vector<std::string>> run = initials_run(t.text, joined);
+        if (run && run->size() == name.size() && !said_of_another(p, out, name)) length = name.size();
       }
     }
     // `ends_in_value`: the name's last word is followed by the value of its letter.
     const auto find_name = [&](const std::vector<std::string>& name, bool ends_in_value) {
-      if (name.size() <= length || name.size() > q.size() || said_of_another(p, out, name)) return;
+      if (name.size() <= length || name.size() > q.size()) return;
       for (std::size_t i = 0; i + name.size() <= q.size(); ++i) {
         bool same = true;
         for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
@@ -555,6 +556,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         if ((!ends_in_value && states_a_value(p, tokens, q[i + name.size() - 1].token)) ||
             governed_by_of(tokens, q[i].token))
           continue;
+        if (said_of_another(p, out, name)) return;
         length = name.size();
         at = i;
         return;

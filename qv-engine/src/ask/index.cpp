@@ -133,6 +133,7 @@ void add_postings(CapabilityIndex& index) {
     const std::size_t length = std::min<std::size_t>(chars.size(), kComparedTermChars);
     if (index.terms_by_length.size() <= length) index.terms_by_length.resize(length + 1);
     index.terms_by_length[length].push_back(static_cast<std::uint32_t>(index.vocabulary_chars.size()));
+    index.vocabulary_letters.push_back(letters_held(chars));
     index.vocabulary_chars.push_back(std::move(chars));
   }
 }

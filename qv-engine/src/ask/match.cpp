@@ -1,6 +1,8 @@
 // Word matching against the index's vocabulary, and scoring of the index's documents.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,12 @@ MatchList match_word(const std::vector<std::string>& vocabulary, std::string_vie
 
 // As above, over the index's sorted vocabulary: the word itself and the terms it begins are found by their place
 // in the order, and slips only among the terms of a length within two of the word's.
+std::uint64_t letters_held(std::u32string_view chars) {
+  std::uint64_t held = 0;
+  for (const char32_t c : chars.substr(0, kComparedTermChars)) held |= std::uint64_t{1} << (c % 64);
+  return held;
+}
+
 MatchList match_word(const CapabilityIndex& index, std::string_view word, bool prefix_mode) {
   const std::vector<std::string>& vocabulary = index.vocabulary;
   const std::u32string w = chars_of(word);
@@ -105,10 +113,15 @@ MatchList match_word(const CapabilityIndex& index, std::string_view word, bool p
   if (w.size() > 3) {
     const std::size_t k = w.size() < 7 ? 1 : 2;
     const std::size_t length = std::min(w.size(), kComparedTermChars);
+    const std::uint64_t held = letters_held(w);
+    const auto letters_apart = [&](std::uint32_t t) {
+      const std::uint64_t term_held = index.vocabulary_letters[t];
+      return static_cast<std::size_t>(std::max(std::popcount(held & ~term_held), std::popcount(term_held & ~held)));
+    };
     for (std::size_t l = length > k ? length - k : 0; l <= length + k && l < index.terms_by_length.size(); ++l)
       for (const std::uint32_t t : index.terms_by_length[l]) {
         const std::string& term = vocabulary[t];
-        if (term.starts_with(word)) continue;
+        if (letters_apart(t) > k || term.starts_with(word)) continue;
         if (const float weight = slip_weight(w, index.vocabulary_chars[t]); weight > 0.0f) matches.push_back({term, weight});
       }
   }

@@ -16,6 +16,7 @@
 #include "qv/decimal.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/utf8.hpp"
+#include "kept_by_text.hpp"
 
 namespace qv {
 namespace {
@@ -514,9 +515,7 @@ void round_the_brackets_of_calls(std::u32string& s) {
   }
 }
 
-}  // namespace
-
-Tokens tokenize_question(std::string_view question) {
+Tokens read_tokens(std::string_view question) {
   std::u32string s = normalise(question);
   round_the_brackets_of_calls(s);
   static const WordsRead fractions(Lex::fraction_words), percent_words(Lex::percent_words);
@@ -584,7 +583,8 @@ Tokens tokenize_question(std::string_view question) {
             after_sign && std::find(money_units.begin(), money_units.end(), suffix) != money_units.end();
         std::optional<double> times = lex(multipliers).number_of(suffix);
         // "1.2M": in capitals, no unit's symbol.
-        const bool capitals = std::none_of(written.begin(), written.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        const bool capitals =
+            std::none_of(written.begin(), written.end(), [](char letter) { return letter >= 'a' && letter <= 'z'; });
         if (!times && !after_sign && capitals) times = lex(Lex::capital_number_multipliers).number_of(suffix);
         if (times) {
           if (!in_named_unit) value *= *times;
@@ -650,6 +650,13 @@ Tokens tokenize_question(std::string_view question) {
   read_percent_of_a_whole_run(tokens);
   read_share_word_heading_percentages(tokens);
   return tokens;
+}
+
+}  // namespace
+
+Tokens tokenize_question(std::string_view question) {
+  thread_local KeptByText<Tokens> kept;
+  return kept.get(question, read_tokens);
 }
 
 std::size_t phrase_length_at(const Tokens& tokens, std::size_t i, std::string_view phrase) {

@@ -13,6 +13,7 @@
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 #include "qv/utf8.hpp"
+#include "kept_by_text.hpp"
 
 namespace qv {
 
@@ -192,11 +193,6 @@ std::string spell_symbol(std::string_view word) {
 
 namespace {
 
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
 std::vector<std::string> words_of_text(std::string_view text) {
   std::vector<std::string> words;
   for (const Token& t : tokenize_question(text)) {
@@ -213,14 +209,9 @@ std::vector<std::string> words_of_text(std::string_view text) {
 
 }  // namespace
 
-// The model's texts are read against every question: each text's words are kept once read, on each thread, up to
-// a bound that questions' own phrases cannot grow past.
 std::vector<std::string> text_words(std::string_view text) {
-  constexpr std::size_t kKeptTexts = 16384;
-  thread_local std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> kept;
-  if (const auto it = kept.find(text); it != kept.end()) return it->second;
-  if (kept.size() >= kKeptTexts) kept.clear();
-  return kept.emplace(std::string(text), words_of_text(text)).first->second;
+  thread_local KeptByText<std::vector<std::string>> kept;
+  return kept.get(text, words_of_text);
 }
 
 std::vector<std::string> split_words(const Tokens& tokens) {
@@ -358,16 +349,14 @@ Token written_word(const Token& like, std::string text) {
   return t;
 }
 
-std::optional<std::vector<std::string>> initials_run(std::string_view acronym, std::string_view text) {
-  std::string letters;
-  for (char c : acronym) {
-    if (c < 'a' || c > 'z') return std::nullopt;
-    letters += c;
-  }
-  if (letters.size() < 2) return std::nullopt;
-  // Each word, and whether it may be passed over: a small word outside a hyphened one ("probability of default" is
-  // "PD"), though it may give its initial too ("average order value" is "AOV").
-  std::vector<std::pair<std::string, bool>> words;
+namespace {
+
+using InitialWords = std::vector<std::pair<std::string, bool>>;
+
+// Each word of a text, and whether it may be passed over: a small word outside a hyphened one ("probability of
+// default" is "PD"), though it may give its initial too ("average order value" is "AOV").
+InitialWords initial_words(std::string_view text) {
+  InitialWords words;
   for (const Token& t : tokenize_question(text)) {
     if (t.kind != TokenKind::Word) {
       words.emplace_back();  // a mark or a number breaks a run
@@ -377,6 +366,20 @@ std::optional<std::vector<std::string>> initials_run(std::string_view acronym, s
     const std::vector<std::string> parts = split_at(without_apostrophes(t.text), '-', false);
     for (const std::string& part : parts) words.emplace_back(part, parts.size() == 1 && is_stop_word(part));
   }
+  return words;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> initials_run(std::string_view acronym, std::string_view text) {
+  std::string letters;
+  for (char c : acronym) {
+    if (c < 'a' || c > 'z') return std::nullopt;
+    letters += c;
+  }
+  if (letters.size() < 2) return std::nullopt;
+  thread_local KeptByText<InitialWords> kept;
+  const InitialWords& words = kept.get(text, initial_words);
   // The words from `i` that give the letters from `k` on, first letter by first letter, small words passed over
   // where their initial is not the letter's.
   const auto run_from = [&](auto&& self, std::size_t i, std::size_t k, std::vector<std::string>& run) -> bool {

@@ -130,9 +130,7 @@ std::expected<void, std::string> Lexicon::fill(LexTable& table, const json::Valu
   return {};
 }
 
-bool LexTable::contains(std::string_view word) const {
-  return std::binary_search(sorted_.begin(), sorted_.end(), word);
-}
+bool LexTable::contains(std::string_view word) const { return positions_.contains(word); }
 
 const std::vector<std::string>* LexTable::group_of(std::string_view word) const {
   if (shape_ != LexShape::Groups) return nullptr;
@@ -142,22 +140,21 @@ const std::vector<std::string>* LexTable::group_of(std::string_view word) const 
 }
 
 std::optional<std::string_view> LexTable::value_of(std::string_view key) const {
-  for (const auto& [k, v] : pairs_)
-    if (k == key) return v;
-  return std::nullopt;
+  const auto it = positions_.find(key);
+  if (shape_ != LexShape::Pairs || it == positions_.end()) return std::nullopt;
+  return pairs_[it->second].second;
 }
 
 const std::vector<std::string>* LexTable::words_of(std::string_view key) const {
-  if (shape_ != LexShape::Keyed) return nullptr;
-  for (std::size_t i = 0; i < words_.size(); ++i)
-    if (words_[i] == key) return &groups_[i];
-  return nullptr;
+  const auto it = positions_.find(key);
+  if (shape_ != LexShape::Keyed || it == positions_.end()) return nullptr;
+  return &groups_[it->second];
 }
 
 std::optional<double> LexTable::number_of(std::string_view key) const {
-  for (std::size_t i = 0; i < numbers_.size(); ++i)
-    if (words_[i] == key) return numbers_[i];
-  return std::nullopt;
+  const auto it = positions_.find(key);
+  if (shape_ != LexShape::Numbers || it == positions_.end()) return std::nullopt;
+  return numbers_[it->second];
 }
 
 std::expected<Lexicon, std::string> Lexicon::parse(std::string_view text) {
@@ -182,10 +179,9 @@ std::expected<Lexicon, std::string> Lexicon::parse(std::string_view text) {
     table.shape_ = known.shape;
     auto filled = fill(table, entry);
     if (!filled) return std::unexpected(where + filled.error());
-    table.sorted_ = table.words_;
-    std::sort(table.sorted_.begin(), table.sorted_.end());
-    if (auto twice = std::adjacent_find(table.sorted_.begin(), table.sorted_.end()); twice != table.sorted_.end())
-      return std::unexpected(where + "holds " + quoted(*twice) + " twice");
+    for (std::size_t i = 0; i < table.words_.size(); ++i)
+      if (!table.positions_.emplace(table.words_[i], i).second)
+        return std::unexpected(where + "holds " + quoted(table.words_[i]) + " twice");
     lexicon.tables_.push_back(std::move(table));
   }
   return lexicon;
