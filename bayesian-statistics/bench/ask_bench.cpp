@@ -26,11 +26,28 @@ void BM_BuildCapabilityIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildCapabilityIndex)->Unit(benchmark::kMillisecond);
 
-// Questions whose readings stay incomplete, so the reader's own solve does not run.
+// The question with one more blank after each of its first ten blanks whose bit is set in `pattern`: the same
+// question, typed another way.
+std::string with_blanks_doubled(const std::string& question, std::size_t pattern) {
+  std::string typed;
+  std::size_t blank = 0;
+  for (const char c : question) {
+    typed += c;
+    if (c == ' ' && blank < 10 && ((pattern >> blank++) & 1U) != 0) typed += ' ';
+  }
+  return typed;
+}
+
+// Questions whose readings stay incomplete, so the reader's own solve does not run. The reader keeps what it read
+// of each text, and a question typed anew is one it has not kept: each round asks the question typed another way.
 void BM_AskQuestion(benchmark::State& state, const std::string& question) {
   const qv::ModelPack& model = bayes::bundled_model();
   qv::find_capabilities(model, "energy", 1);
-  for (auto _ : state) benchmark::DoNotOptimize(qv::ask_question(model, question));
+  std::size_t round = 0;
+  for (auto _ : state) {
+    const std::string typed = with_blanks_doubled(question, ++round % 1024);
+    benchmark::DoNotOptimize(qv::ask_question(model, typed));
+  }
 }
 BENCHMARK_CAPTURE(BM_AskQuestion, short, std::string("Posterior mean for 7 successes in 10 trials?"))
     ->Unit(benchmark::kMicrosecond);

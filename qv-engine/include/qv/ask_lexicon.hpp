@@ -544,6 +544,13 @@ class LexTable {
   std::vector<std::string> words_;
   // Where each word stands in words_: the reader looks words up many thousand times a question.
   std::unordered_map<std::string, std::size_t, WordHash, std::equal_to<>> positions_;
+  // The first bytes (modulo 64) and the lengths (64 or more counted as 63) of the words, one bit each: most words
+  // looked up share neither with any word of a table, and are told so without a hash.
+  std::uint64_t first_bytes_ = 0;
+  std::uint64_t lengths_ = 0;
+  static std::uint64_t first_byte_bit(std::string_view word);
+  static std::uint64_t length_bit(std::string_view word);
+  const std::size_t* position_of(std::string_view word) const;
   std::vector<std::vector<std::string>> groups_;  // beside words_, for a keyed table
   std::vector<std::pair<std::string, std::string>> pairs_;
   std::vector<double> numbers_;  // beside words_, for a numbers table

@@ -567,13 +567,15 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
     // "pay for a perfect weather forecast", "what fraction of all tests come back positive": a name of two words
     // or more still names its result with a few words of the story between them, and so names it more fully than
     // a shorter name said whole ("the uncertainty of the inverse variance weighted mean").
-    for (const std::vector<std::string>& name : names)
-        if (name.size() >= 2 && name.size() > length && !said_of_another(p, out, name))
-          if (const std::optional<std::size_t> i = name_with_words_between(p, out, tokens, q, name)) {
-            length = name.size();
-            at = *i;
-            break;
-          }
+    for (const std::vector<std::string>& name : names) {
+      if (name.size() < 2 || name.size() <= length) continue;
+      const std::optional<std::size_t> i = name_with_words_between(p, out, tokens, q, name);
+      if (i && !said_of_another(p, out, name)) {
+        length = name.size();
+        at = *i;
+        break;
+      }
+    }
     if (length == 0 || length < longest) continue;
     if (length > longest) named.clear();
     longest = length;

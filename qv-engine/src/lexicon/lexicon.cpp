@@ -130,7 +130,21 @@ std::expected<void, std::string> Lexicon::fill(LexTable& table, const json::Valu
   return {};
 }
 
-bool LexTable::contains(std::string_view word) const { return positions_.contains(word); }
+std::uint64_t LexTable::first_byte_bit(std::string_view word) {
+  return word.empty() ? 1 : std::uint64_t{1} << (static_cast<unsigned char>(word.front()) % 64);
+}
+
+std::uint64_t LexTable::length_bit(std::string_view word) {
+  return std::uint64_t{1} << std::min<std::size_t>(word.size(), 63);
+}
+
+const std::size_t* LexTable::position_of(std::string_view word) const {
+  if ((first_bytes_ & first_byte_bit(word)) == 0 || (lengths_ & length_bit(word)) == 0) return nullptr;
+  const auto it = positions_.find(word);
+  return it == positions_.end() ? nullptr : &it->second;
+}
+
+bool LexTable::contains(std::string_view word) const { return position_of(word) != nullptr; }
 
 const std::vector<std::string>* LexTable::group_of(std::string_view word) const {
   if (shape_ != LexShape::Groups) return nullptr;
@@ -140,21 +154,21 @@ const std::vector<std::string>* LexTable::group_of(std::string_view word) const 
 }
 
 std::optional<std::string_view> LexTable::value_of(std::string_view key) const {
-  const auto it = positions_.find(key);
-  if (shape_ != LexShape::Pairs || it == positions_.end()) return std::nullopt;
-  return pairs_[it->second].second;
+  const std::size_t* at = position_of(key);
+  if (shape_ != LexShape::Pairs || !at) return std::nullopt;
+  return pairs_[*at].second;
 }
 
 const std::vector<std::string>* LexTable::words_of(std::string_view key) const {
-  const auto it = positions_.find(key);
-  if (shape_ != LexShape::Keyed || it == positions_.end()) return nullptr;
-  return &groups_[it->second];
+  const std::size_t* at = position_of(key);
+  if (shape_ != LexShape::Keyed || !at) return nullptr;
+  return &groups_[*at];
 }
 
 std::optional<double> LexTable::number_of(std::string_view key) const {
-  const auto it = positions_.find(key);
-  if (shape_ != LexShape::Numbers || it == positions_.end()) return std::nullopt;
-  return numbers_[it->second];
+  const std::size_t* at = position_of(key);
+  if (shape_ != LexShape::Numbers || !at) return std::nullopt;
+  return numbers_[*at];
 }
 
 std::expected<Lexicon, std::string> Lexicon::parse(std::string_view text) {
@@ -179,9 +193,12 @@ std::expected<Lexicon, std::string> Lexicon::parse(std::string_view text) {
     table.shape_ = known.shape;
     auto filled = fill(table, entry);
     if (!filled) return std::unexpected(where + filled.error());
-    for (std::size_t i = 0; i < table.words_.size(); ++i)
-      if (!table.positions_.emplace(table.words_[i], i).second)
-        return std::unexpected(where + "holds " + quoted(table.words_[i]) + " twice");
+    for (std::size_t i = 0; i < table.words_.size(); ++i) {
+      const std::string& word = table.words_[i];
+      if (!table.positions_.emplace(word, i).second) return std::unexpected(where + "holds " + quoted(word) + " twice");
+      table.first_bytes_ |= LexTable::first_byte_bit(word);
+      table.lengths_ |= LexTable::length_bit(word);
+    }
     lexicon.tables_.push_back(std::move(table));
   }
   return lexicon;
