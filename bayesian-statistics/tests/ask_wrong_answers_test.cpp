@@ -991,6 +991,19 @@ TEST(AskWrongAnswers, ACountOfGroupsNamesNoGroup) {
   }
 }
 
+// "λ1 ~ Gamma(…)": a letter with its group's digit glued on names that group, whatever groups were numbered before.
+TEST(AskWrongAnswers, ALetterNumberedByItsGroupNamesIt) {
+  for (const char* question :
+       {"Infections per 1000 line-days, site 1 vs site 2: λ1 ~ Gamma(20, 10), λ2 ~ Gamma(30, 12). P(λ2 > λ1)?",
+        "Ward 1 and ward 2: r1 ~ Gamma(20, 10), r2 ~ Gamma(30, 12). Chance rate 2 is higher?"}) {
+    const Value r = ask(question);
+    const Value* inputs = r.find("inputs");
+    const Value* shape1 = inputs ? inputs->find("shape1") : nullptr;
+    ASSERT_NE(shape1, nullptr) << question;
+    EXPECT_EQ(qv::json::write(*shape1), "20.0") << question;
+  }
+}
+
 // "updated alpha" asks for the parameter after the data: the result that updates it, or no answer; never a
 // result whose formula merely uses the parameter, such as the MAP estimate.
 TEST(AskWrongAnswers, AnUpdatedParameterIsTheResultThatUpdatesIt) {

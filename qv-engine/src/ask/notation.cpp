@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "py/py_str_case.hpp"
+#include "qv/utf8.hpp"
 
 namespace qv {
 namespace notation {
@@ -47,6 +48,12 @@ std::optional<std::string> group_name(const Token& t) {
   const std::size_t at = raw.rfind('_');
   const bool subscript = at != std::string::npos;
   if (subscript) raw = raw.substr(at + 1);
+  // "λ2 ~ Gamma(30, 12)", "p1": a letter with its group's digit glued on is subscripted as "λ_2" is.
+  std::size_t letter_end = 0;
+  const char32_t letter = raw.empty() ? U'\0' : utf8_next(raw, letter_end);
+  const bool numbered_letter = !subscript && letter_end + 1 == raw.size() && is_unicode_alpha(letter) &&
+                               raw.back() >= '0' && raw.back() <= '9';
+  if (numbered_letter) raw = raw.substr(letter_end);
   if (raw.size() != 1) return std::nullopt;
   const char c = raw[0];
   // A lone lower-case "a" is the article.
