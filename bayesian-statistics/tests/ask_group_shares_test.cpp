@@ -225,6 +225,18 @@ TEST(AskGroupShares, AShareOfAGroupWithTheConditionIsItsPrevalence) {
        "one negative. What's the probability this parcel hides contraband?",
        "sequential_test_posterior",
        R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
+      // A count followed by a verb of a verdict counts results of that verdict; in a sentence that states a share,
+      // the verb tells how the tests behave, not what they found.
+      {"Our fraud checks trip on 80% of fraudulent claims and stay quiet on 90% of honest ones. Around 5% of claims "
+       "are fraudulent. On this claim two of the checks tripped and one stayed quiet. What's the probability it is "
+       "fraudulent?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
+      {"About 10% of new signups are bots. Each of our three independent checks catches a bot 85% of the time and "
+       "clears a human 90% of the time. This account was flagged by two checks and cleared by one. How sure can we "
+       "be it's a bot?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.1,"sensitivity":0.85,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
       // What a test is for names the condition in any form ("screening for leaks … are leaking").
       {"Ultrasonic screening for leaks: 85% sensitivity, 92% specificity, and roughly 4% of the valves in the plant "
        "are leaking. What is the NPV?",

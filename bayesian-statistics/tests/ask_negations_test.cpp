@@ -106,6 +106,13 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       // The opposite outcome of the event the odds are told of asks for the complement too.
       {"The odds of passing the audit are 4 to 1. What is the probability that we fail it?", "odds_to_probability",
        "complement"},
+      // So does the unsound state of what a sound one is told of, and the other way round.
+      {"Our actuary puts the odds that the reserves are deficient at 1 to 4. What's the probability they're "
+       "adequate?", "odds_to_probability", "complement"},
+      {"The odds that a claim like this is fraudulent are 1 to 9. How likely is it that it's honest?",
+       "odds_to_probability", "complement"},
+      {"The odds that a claim like this is fraudulent are 1 to 9. How likely is it that it's fraudulent?",
+       "odds_to_probability", "probability"},
       // The event the odds are told of is the one asked about.
       {"The odds of frost tonight are 1 to 3. What is the probability of no frost?", "odds_to_probability",
        "complement"},

@@ -68,8 +68,31 @@ void NotationSteps::results_written_as_verdicts() {
   }
 }
 
-// "Two tests came back positive and one negative": a count followed, within a few words, by the verdict it counts
-// is the number of results of that verdict; each verdict is counted once.
+namespace {
+
+// Whether the sentence holding token `at` states a share: "each of our three checks catches 85% of bots" tells how
+// the tests behave, not what they found this time.
+bool sentence_states_a_share(const Tokens& t, std::size_t at) {
+  for (std::size_t k = sentence_start(t, at); k < t.size() && !ends_sentence(t[k]); ++k)
+    if (t[k].raw == "%") return true;
+  return false;
+}
+
+// The verdict the word at `j` says: its name ("positive", "neg"), or a verb or word of one ("tripped", "flagged",
+// "quiet") in a sentence that tells what the tests found.
+std::optional<std::string_view> verdict_said(const Tokens& t, std::size_t j) {
+  if (const std::optional<std::string_view> named = lex(Lex::verdict_names).value_of(t[j].text)) return named;
+  if (sentence_states_a_share(t, j)) return std::nullopt;
+  if (lex(Lex::positive_verdict_words).contains(t[j].text)) return "positive";
+  if (lex(Lex::negative_verdict_words).contains(t[j].text)) return "negative";
+  return std::nullopt;
+}
+
+}  // namespace
+
+// "Two tests came back positive and one negative", "two of the checks tripped and one stayed quiet": a count
+// followed, within a few words, by the verdict it counts is the number of results of that verdict; each verdict is
+// counted once.
 void NotationSteps::results_counted_by_verdict() {
   const std::optional<std::size_t> positives = counting_results("positive"), negatives = counting_results("negative");
   if (!positives || !negatives) return;
@@ -94,7 +117,7 @@ void NotationSteps::results_counted_by_verdict() {
     for (std::size_t j = words_from; j < t_.size() && j <= words_from - 1 + kReach && t_[j].kind == TokenKind::Word &&
                                      !lex(Lex::list_joiners).contains(t_[j].text);
          ++j) {
-      const std::optional<std::string_view> verdict = lex(Lex::verdict_names).value_of(t_[j].text);
+      const std::optional<std::string_view> verdict = verdict_said(t_, j);
       if (!verdict) continue;
       std::optional<std::size_t>& told = *verdict == "positive" ? told_positive : told_negative;
       if (told) return;
