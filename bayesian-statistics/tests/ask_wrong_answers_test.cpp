@@ -392,6 +392,22 @@ TEST(AskWrongAnswers, AnEstimateOfNoStatedKindIsNotAnswered) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// "On average, …" before the question asks for a mean: a capability whose main result is none answers it only when
+// the question names one of its results.
+TEST(AskWrongAnswers, AMeanSaidBeforeTheQuestionIsNoOtherMainResult) {
+  const ask_result_case::Case cases[] = {
+      {"We started with a Beta(2, 8) prior on the proportion of hand-off moments that get missed on the ward. This "
+       "month's audit watched 50 moments and 14 were missed. On average, what do we now think the true miss rate is?",
+       "", "", "lower"},
+      {"Loss table [[0, 4], [2, 1]] with state probabilities 0.3 and 0.7. On average, which action costs less?",
+       "bayes_action_minimum_expected_loss", "bayes_action"},
+      {"Loss table [[0, 4], [2, 1]] with state probabilities 0.3 and 0.7. On average, what's the expected loss of "
+       "each action?",
+       "bayes_action_minimum_expected_loss", "expected_losses"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A logarithm said of a written probability ("log p(k = 3 | n = 12)") or of the asked result again ("the log of it")
 // asks for the result that is a logarithm; a logarithm given a value asks for nothing.
 TEST(AskWrongAnswers, ALogarithmOfTheAskedResultIsTheLogarithmicResult) {

@@ -265,6 +265,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(loss_verbs, Words)                      \
   X(low_extremes, Words)                    \
   X(magnitude_nouns, Words)                 \
+  X(mean_adverbials, Words)                 \
   X(mean_names_in_words, Words)             \
   X(mean_nouns, Words)                      \
   X(measure_adjectives, Pairs)              \

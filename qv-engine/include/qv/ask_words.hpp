@@ -148,6 +148,9 @@ inline std::size_t sentence_start(const Tokens& tokens, std::size_t at) {
 
 // (start, end): start at the last question verb (0 without one), end at the first sentence mark after it.
 std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
+// "On average, what do we now think the miss rate is?": a phrase of the mean ends the words before the question's
+// verb at `start`, in its sentence.
+bool mean_said_before(const Tokens& tokens, std::size_t start);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);
 // The phrase of the asked quantity; empty when the question opens with a word such as "verify".
 PhraseWords asked_phrase(const Tokens& tokens);

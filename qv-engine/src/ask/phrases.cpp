@@ -551,6 +551,17 @@ std::optional<std::string_view> measure_named_by(std::string_view degree_word) {
   return lex(Lex::measure_adjectives).value_of(degree_word);
 }
 
+bool mean_said_before(const Tokens& tokens, std::size_t start) {
+  std::size_t end = start;
+  if (end > 0 && tokens[end - 1].raw == ",") --end;
+  const std::size_t opening = sentence_start(tokens, start);
+  for (const std::string& phrase : lex(Lex::mean_adverbials).words()) {
+    const std::size_t words = static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) + 1;
+    if (end >= opening + words && phrase_length_at(tokens, end - words, phrase) == words) return true;
+  }
+  return false;
+}
+
 std::optional<std::size_t> measured_phrase_start(const Tokens& tokens) {
   if (tokens.empty()) return std::nullopt;
   const auto [start, end] = question_span(tokens);

@@ -501,6 +501,13 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   if (main && !asked::is_list_output(*main) && each_asked)
     return "the question asks for a value of each item, which this capability's main result is not";
   if (says_no_operation_of_several()) return std::string(kNoOperationSaid);
+  // "On average, what do we now think the miss rate is?" asks for a mean, which a main result that is none is not.
+  const auto says_a_mean = [](const std::string& w) {
+    return lex(Lex::mean_nouns).contains(w) || lex(Lex::expectation_words).contains(w);
+  };
+  const std::vector<std::string> main_words = main ? text_words(main->meaning) : std::vector<std::string>{};
+  if (mean_said_before(t_, asked_from) && std::none_of(main_words.begin(), main_words.end(), says_a_mean))
+    return "the question asks for a mean, which this capability's main result is not";
   // The words of the name after "from" say what the capability takes ("Posterior model probabilities from log
   // evidences"), not what it gives.
   const WordSet name = distinctive_word_set(p_.name.substr(0, p_.name.find(" from ")));
