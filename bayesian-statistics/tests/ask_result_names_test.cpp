@@ -23,6 +23,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "turns up with probability 0.05 if it's A, 0.2 if it's B and 0.4 if it's C. How should we now weight each "
        "supplier?",
        "discrete_bayes_posterior", "posterior"},
+      // How far a sure amount falls below the average outcome is the risk premium, though the sure amount is named.
+      {"Next year's bonus pool could be 20,000, 35,000 or 60,000 with probabilities 0.3, 0.5 and 0.2. With log "
+       "utility, how much less than the average outcome would a guaranteed amount need to be for me to be "
+       "indifferent?",
+       "certainty_equivalent_log_utility", "risk_premium"},
       // Knowledge is information: its worth is the value of perfect information.
       {"Selling now pays 50 if prices hold and -120 if they fall; waiting pays 30 and 20. Prices hold with "
        "probability 0.8. How much is perfect knowledge of the market worth?",
