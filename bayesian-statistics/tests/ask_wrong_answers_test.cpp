@@ -43,6 +43,10 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "bayes_action_minimum_expected_loss", "losses", "[[15,2],[6,9]]"},
       {"EMV: a1 = 10, 40, -20; a2 = 25, 15, 5; probs .3 .5 .2 — expected value of each",
        "bayes_action_minimum_expected_loss", "losses", "[[10.0,40.0,-20.0],[25.0,15.0,5.0]]"},
+      {"Suspected sepsis, probability 0.2 (not sepsis 0.8). Loss scores: give antibiotics now = 0 if sepsis, 3 if "
+       "not; wait for the cultures = 25 if sepsis, 0 if not. Which option carries less expected harm, option 1 "
+       "(treat) or option 2 (wait)?",
+       "expected_value_decision", "payoffs", "[[0.0,3.0],[25.0,0.0]]"},
       // A Bayes factor for the null is none for H1.
       {"The Bayes factor in favour of H0 is 4, with equal prior odds. What's the posterior probability of H1?",
        "posterior_from_bayes_factor", "bayes_factor", "4.0"},

@@ -262,6 +262,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(loss_nouns, Words)                      \
   X(loss_of_a_choice_words, Words)          \
   X(loss_table_meaning, Words)              \
+  X(loss_table_nouns, Words)                \
   X(loss_verbs, Words)                      \
   X(low_extremes, Words)                    \
   X(magnitude_nouns, Words)                 \

@@ -291,17 +291,26 @@ void ReadingSteps::table_kind_unsaid() {
     return lex(Lex::table_kind_words).contains(w) || lex(Lex::gain_verbs).contains(t.text) ||
            lex(Lex::loss_verbs).contains(t.text);
   };
+  const auto calls_it = [&](std::string_view kind) {
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
+      return lex(Lex::table_kind_words).value_of(spell_symbol(without_apostrophes(t.text))) == kind;
+    });
+  };
+  const auto said_by_a_verb = [&](Lex verbs) {
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return lex(verbs).contains(t.text); });
+  };
   // "EMV: a1 = 10, 40, -20; …" of a capability of losses: a table called gains only holds none.
   if (table == loss_table()) {
-    const auto calls_it = [&](std::string_view kind) {
-      return std::any_of(t_.begin(), t_.end(), [&](const Token& t) {
-        return lex(Lex::table_kind_words).value_of(spell_symbol(without_apostrophes(t.text))) == kind;
-      });
-    };
-    if (calls_it("gains") && !calls_it("losses") && std::none_of(t_.begin(), t_.end(), [](const Token& t) {
-          return lex(Lex::loss_verbs).contains(t.text);
-        }))
+    if (calls_it("gains") && !calls_it("losses") && !said_by_a_verb(Lex::loss_verbs))
       return doubt("the question calls its table gains, which this capability takes as losses");
+  } else {
+    // "Loss scores: treat now = 0 if bacterial, 2 if viral; …" of a capability of gains: a table called losses by
+    // a noun ("loss", "harm") holds no gains.
+    const auto loss_noun = [](const Token& t) {
+      return lex(Lex::loss_table_nouns).contains(spell_symbol(without_apostrophes(t.text)));
+    };
+    if (std::any_of(t_.begin(), t_.end(), loss_noun) && !calls_it("gains"))
+      return doubt("the question calls its table losses, which this capability takes as gains");
   }
   const auto bracketed = [](const Token& t) { return t.kind == TokenKind::List; };
   if (std::none_of(t_.begin(), t_.end(), bracketed)) return;
