@@ -412,6 +412,22 @@ TEST(AskWrongAnswers, AMeanSaidBeforeTheQuestionIsNoOtherMainResult) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// How strongly the data back one side over the other asks for a Bayes factor: a capability that gives none does not
+// answer with its main result.
+TEST(AskWrongAnswers, HowStronglyTheDataBackASideAsksForABayesFactor) {
+  const ask_result_case::Case cases[] = {
+      {"Mean fill weight sat at 500 g for years. After the new nozzle we weighed 40 packs averaging 502 g, and the "
+       "pack-to-pack standard deviation is known to be 6 g. If the nozzle did change things, I'd expect the shift to "
+       "be modest, say a normal with sd 2 centred on the old 500. How strongly does the data back 'nothing changed' "
+       "over 'it changed'?",
+       "", "", "predictive_sd"},
+      {"The Bayes factor in favour of H1 over H0 is 6 and the prior probability of H1 is 0.3. What is the posterior "
+       "probability of H1?",
+       "posterior_from_bayes_factor", "posterior"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A logarithm said of a written probability ("log p(k = 3 | n = 12)") or of the asked result again ("the log of it")
 // asks for the result that is a logarithm; a logarithm given a value asks for nothing.
 TEST(AskWrongAnswers, ALogarithmOfTheAskedResultIsTheLogarithmicResult) {

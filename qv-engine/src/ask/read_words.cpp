@@ -501,6 +501,22 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   if (main && !asked::is_list_output(*main) && each_asked)
     return "the question asks for a value of each item, which this capability's main result is not";
   if (says_no_operation_of_several()) return std::string(kNoOperationSaid);
+  // "How strongly does the data back 'nothing changed' over 'it changed'?", "the factor in favour of no change":
+  // a question of how the data weigh one side against the other asks for a Bayes factor, which a capability that
+  // gives none does not answer by its main result.
+  const auto weighs_sides = [&](std::size_t k) {
+    if (!lex(Lex::favour_verbs).contains(t_[k].text)) return false;
+    for (std::size_t j = k + 1; j < t_.size() && !ends_sentence(t_[j]); ++j)
+      if (is_comparing(t_[j].text)) return true;
+    for (std::size_t j = k; j-- > sentence_start(t_, k);)
+      if (t_[j].text == "factor") return true;
+    return false;
+  };
+  const auto factor = [](const ProcedureOutput& out) { return asked::is_bayes_factor(out); };
+  if (std::none_of(p_.outputs.begin(), p_.outputs.end(), factor))
+    for (std::size_t k = sentence_start(t_, asked_from); k < t_.size(); ++k)
+      if (weighs_sides(k))
+        return "the question asks how strongly the data favour one side, which this capability does not give";
   // "On average, what do we now think the miss rate is?" asks for a mean, which a main result that is none is not.
   const auto says_a_mean = [](const std::string& w) {
     return lex(Lex::mean_nouns).contains(w) || lex(Lex::expectation_words).contains(w);
