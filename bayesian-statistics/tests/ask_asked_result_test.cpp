@@ -991,6 +991,10 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
       {"click rate blue button vs red button. blue button posterior beta(40,360), red button beta(52,348). chance "
        "the blue button is better than the red one?",
        "ab_test_probability_beta", "prob_a_greater"},
+      // A name linked to the values just before it ("… for the oak ward") is told with them, as the first group.
+      {"Falls per month on two wards: my posteriors are gamma with shape 14 and rate 10 for the oak ward, and shape 9 "
+       "and rate 10 for the elm ward. How sure can we be that the oak ward really has the higher fall rate?",
+       "probability_rate_greater_gamma", "prob_1_greater"},
       // Groups named after their values; "than the … rate" says with what the group is compared.
       {"Posterior incident rates: Gamma(shape 9, rate 400) in the day shift and Gamma(shape 17, rate 400) in the "
        "night shift. Probability that the night rate is higher than the day rate?",

@@ -289,7 +289,14 @@ std::optional<std::size_t> place_told(const Tokens& tokens, std::size_t k, std::
   if (values_between(*told, start) == 0) return std::nullopt;
   const std::size_t before = values_between(0, *told);
   if (before == 0) return 1;
-  return before == values_between(*told, start) ? std::optional<std::size_t>(2) : std::nullopt;
+  if (before != values_between(*told, start)) return std::nullopt;
+  // "shape 34 and rate 12 for the dune stretch, and shape 21 and rate 10 for the forest stretch": a name linked to
+  // the values just before it is the first group's; otherwise it is the second's, told before its values.
+  std::size_t link = *told;
+  while (link > 0 && is_word_in(tokens, link - 1, Lex::articles)) --link;
+  const bool after_its_values = link >= 2 && is_word_in(tokens, link - 1, Lex::group_links) &&
+                                (told_value(tokens, link - 2) || tokens[link - 2].raw == ")");
+  return after_its_values ? 1 : 2;
 }
 
 }  // namespace
