@@ -945,6 +945,13 @@ TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
       // Numbered distributions named in words inside the call.
       {"Model 1 is normal with mean 0 and sd 1, model 2 normal with mean 2 and sd 1.5. KL(model 2 || model 1)?",
        "kl_divergence_normal", "kl_2_to_1"},
+      // A possessive pronoun in the call names what its owner's word names in the story.
+      {"My forecast for the delay is normal with mean 12 and sd 3; the supplier's is normal with mean 9 and sd 4. "
+       "KL(mine || supplier)?",
+       "kl_divergence_normal", "kl_1_to_2"},
+      {"Our forecast for the delay is normal with mean 12 and sd 3; the supplier's is normal with mean 9 and sd 4. "
+       "KL(supplier || ours)?",
+       "kl_divergence_normal", "kl_2_to_1"},
       // A quantity written as a call names its result as its words would, not the main one.
       {"θ ~ Dir(1, 1, 1), counts n = (4, 6, 10). Posterior Var(θ_i) for each i?", "dirichlet_multinomial_posterior",
        "posterior_variances"},

@@ -367,6 +367,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(point_words, Words)                     \
   X(polynomial_meaning, Words)              \
   X(positive_verdict_words, Words)          \
+  X(possessive_pronouns, Pairs) \
   X(possessives, Words)                     \
   X(posterior_words, Words)                 \
   X(power_nouns, Numbers)                   \

@@ -22,8 +22,11 @@ std::optional<std::pair<std::size_t, std::size_t>> divergence_arguments(const st
   return std::pair<std::size_t, std::size_t>{2, 5};
 }
 
-// Where a text first names a letter outside its calls ("P is Beta(4, 4)"); a lower-case "a" is the article.
+// Where a text first names a letter outside its calls ("P is Beta(4, 4)", "the supplier's is …"); a lower-case "a"
+// is the article. A possessive pronoun ("mine") is named where its owner's word is ("my projection").
 std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std::string& letter) {
+  const std::optional<std::string_view> owner = lex(Lex::possessive_pronouns).value_of(letter);
+  const std::string possessive = letter + "'s";
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (t[i].kind == TokenKind::Word && i + 1 < t.size() && t[i + 1].raw == "(" && !t[i + 1].space_before) {
       for (int depth = 0; ++i < t.size();) {
@@ -32,7 +35,8 @@ std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std:
       }
       continue;
     }
-    if (t[i].kind == TokenKind::Word && t[i].text == letter && t[i].raw != "a") return i;
+    const bool names = t[i].text == letter || t[i].text == possessive || t[i].text == owner;
+    if (t[i].kind == TokenKind::Word && names && t[i].raw != "a") return i;
   }
   return std::nullopt;
 }
