@@ -252,6 +252,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Resting a horse that's actually sound costs 1; racing one that's lame costs 9. The vet puts the chance he's "
        "lame at 12%. Rest him or race him?",
        "treatment_threshold", "decision"},
+      // So are two courses of a word each that make up the asked sentence.
+      {"Resting a horse that's actually sound costs 1; racing one that's lame costs 9. The vet puts the chance he's "
+       "lame at 12%. Rest or race?",
+       "treatment_threshold", "decision"},
       // So is a thing offered with "or" and its absence.
       {"Vaccinating a calf that would stay healthy costs 5, missing one that falls ill costs 40. This calf has a 20% "
        "chance of falling ill. Vaccine or no vaccine?",
