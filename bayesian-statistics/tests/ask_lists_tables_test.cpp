@@ -261,6 +261,11 @@ TEST(AskListsTables, ValuesToldItemByItem) {
   expect_answered({"log utility: final wealth 30k w.p. 0.25 or 90k w.p. 0.75, certainty equivalent?",
                    "certainty_equivalent_log_utility",
                    {{"outcomes", "[30000, 90000]"}, {"probabilities", "[0.25, 0.75]"}}});
+  // A scale word after the last figure of a run told one by one scales every figure of the run.
+  expect_answered({"Next year's bonus pool could be 20, 35 or 60 thousand with probabilities 0.3, 0.5 and 0.2. "
+                   "With log utility, what guaranteed amount is it worth?",
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[20000, 35000, 60000]"}, {"probabilities", "[0.3, 0.5, 0.2]"}}});
   // A scale word after a figure ("$1.5 million"), a plus sign before a gain, words in brackets after a chance, a
   // comma before "with", a chance told first with a verb of loss, and a word of preference that ends its clause.
   expect_answered({"Under log utility my wealth ends at $1.5 million with a 70% chance or $0.4 million with a 30% "

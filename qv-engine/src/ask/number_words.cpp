@@ -40,6 +40,24 @@ Token number_token(const Token& word, double value, std::string raw) {
   return t;
 }
 
+// "20, 35 or 60 thousand": the scale word after the last figure of a run of bare figures, told one by one, scales
+// each of them. `out` ends with the scaled last figure.
+void scale_the_run_before(Tokens& out, double scale) {
+  const auto bare_figure = [&](std::size_t i) {
+    return out[i].kind == TokenKind::Number && !out[i].spelled && out[i].raw.find(' ') == std::string::npos &&
+           out[i + 1].raw != "%";
+  };
+  for (std::size_t k = out.size() - 1; k >= 2;) {
+    std::size_t joiner = k - 1;
+    const bool word_joiner = out[joiner].text == "and" || out[joiner].text == "or";
+    if (!word_joiner && out[joiner].raw != ",") return;
+    if (word_joiner && out[joiner - 1].raw == ",") --joiner;
+    if (joiner == 0 || !bare_figure(joiner - 1)) return;
+    k = joiner - 1;
+    out[k].value *= scale;
+  }
+}
+
 }  // namespace
 
 Tokens with_number_words_read(const Tokens& tokens) {
@@ -67,6 +85,7 @@ Tokens with_number_words_read(const Tokens& tokens) {
       scaled.value = t.value * *scale;
       scaled.raw += " " + tokens[++k].raw;
       out.push_back(std::move(scaled));
+      scale_the_run_before(out, *scale);
       continue;
     }
     std::optional<std::int64_t> count = lone_article ? std::optional<std::int64_t>(1) : number_in_words(t.text);
