@@ -302,6 +302,8 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        "probability", "0.75"},
       {"Odds of 1 to 4 against: what probability is that?", "odds_to_probability", R"({"odds":4.0})", "probability",
        "0.8"},
+      {"Win odds 3-to-1 in favour, as a probability?", "odds_to_probability", R"({"odds":3.0})", "probability",
+       "0.75"},
       {"Gamma prior shape 3 rate 1, Poisson counts 2 4 3 5: MAP estimate?", "map_gamma_poisson",
        R"({"shape":3.0,"rate":1.0,"counts":[2.0,4.0,3.0,5.0]})", "map", "3.2"},
       {"With a gamma prior of shape 3 and rate 1 and counts 2, 4, 3 and 5, what is the MAP estimate?",

@@ -486,7 +486,7 @@ void NotationSteps::probabilities_term_by_term() {
   give(*list, InputValue{std::move(chances)});
 }
 
-// ---- odds written as "4 to 1", "4:1" or "4-1" ----
+// ---- odds written as "4 to 1", "4:1", "4-1" or "4-to-1" ----
 
 void NotationSteps::odds_ratios() {
   std::optional<std::size_t> odds;
@@ -496,22 +496,27 @@ void NotationSteps::odds_ratios() {
   const LexTable& odds_nouns = lex(Lex::odds_nouns);
   for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number) continue;
-    if (t_[k + 2].kind != TokenKind::Number || used_[k + 2] || !(t_[k + 2].value > 0)) continue;
+    // "3-to-1": "to" hyphened to both numbers.
+    const bool hyphened_to = k + 4 < t_.size() && is_symbol(t_, k + 1, "-") && is_word(t_, k + 2, "to") &&
+                             is_symbol(t_, k + 3, "-") && !t_[k + 1].space_before && !t_[k + 2].space_before &&
+                             !t_[k + 3].space_before && !t_[k + 4].space_before;
+    const std::size_t second = hyphened_to ? k + 4 : k + 2;
+    if (t_[second].kind != TokenKind::Number || used_[second] || !(t_[second].value > 0)) continue;
     // "4:1", "4-1 against": the two numbers written together.
     const bool joined = (is_symbol(t_, k + 1, ":") || is_symbol(t_, k + 1, "-")) && !t_[k + 1].space_before &&
                         !t_[k + 2].space_before;
-    if (!is_word(t_, k + 1, "to") && !joined) continue;
+    if (!is_word(t_, k + 1, "to") && !joined && !hyphened_to) continue;
     // "4 to 1 against" and "the odds against the horse are 9 to 1" state the odds of the other outcome;
     // "the odds of A winning against B" are A's.
-    bool against = is_word(t_, k + 3, "against");
+    bool against = is_word(t_, second + 1, "against");
     constexpr std::size_t kClauseWords = 12;
     for (std::size_t back = 2; back <= kClauseWords && back <= k && t_[k - back + 1].kind == TokenKind::Word;
          ++back)
       against = against || (t_[k - back + 1].text == "against" && odds_nouns.contains(t_[k - back].text));
-    const double ratio = against ? t_[k + 2].value / t_[k].value : t_[k].value / t_[k + 2].value;
+    const double ratio = against ? t_[second].value / t_[k].value : t_[k].value / t_[second].value;
     if (!std::isfinite(ratio)) continue;
     give(*odds, InputValue{ratio});
-    use(k, k + 2);
+    use(k, second);
     return;
   }
 }
