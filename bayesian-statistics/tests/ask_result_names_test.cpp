@@ -28,6 +28,10 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "utility, how much less than the average outcome would a guaranteed amount need to be for me to be "
        "indifferent?",
        "certainty_equivalent_log_utility", "risk_premium"},
+      // "Standard uncertainty" names the uncertainty, though the word after it ("combined") names the value alone.
+      {"Two shifts produce 120 ± 6 and 95 ± 5 units, and I put the correlation between them at 0.4. What's the "
+       "standard uncertainty on their combined total?",
+       "uncertainty_linear_correlated", "uncertainty"},
       // Knowledge is information: its worth is the value of perfect information.
       {"Selling now pays 50 if prices hold and -120 if they fall; waiting pays 30 and 20. Prices hold with "
        "probability 0.8. How much is perfect knowledge of the market worth?",
