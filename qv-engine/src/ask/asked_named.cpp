@@ -84,15 +84,19 @@ const std::vector<std::string>& content_words_of(std::string_view text) {
 
 std::vector<std::vector<std::string>> names_of_output(const ProcedureOutput& out);
 
-// The ways an output is named, kept per thread like the words of the model's texts: by the output's symbol,
-// meaning and everyday names, which are all its names depend on.
+// The ways an output is named, kept per thread like the words of the model's texts: by the output, and worked out
+// again when its symbol, meaning or everyday names, which are all its names depend on, are not those kept.
 const std::vector<std::vector<std::string>>& output_names(const ProcedureOutput& out) {
-  thread_local std::unordered_map<std::string, std::vector<std::vector<std::string>>> kept;
-  std::string key = out.symbol + '\x1f' + out.meaning;
-  for (const std::string& w : out.words) key += '\x1f' + w;
-  auto [it, added] = kept.try_emplace(std::move(key));
-  if (added) it->second = names_of_output(out);
-  return it->second;
+  struct Kept {
+    std::string symbol, meaning;
+    std::vector<std::string> words;
+    std::vector<std::vector<std::string>> names;
+  };
+  thread_local std::unordered_map<const ProcedureOutput*, Kept> kept;
+  Kept& entry = kept[&out];
+  if (entry.names.empty() || entry.symbol != out.symbol || entry.meaning != out.meaning || entry.words != out.words)
+    entry = Kept{out.symbol, out.meaning, out.words, names_of_output(out)};
+  return entry.names;
 }
 
 // The ways an output is named: the head of its meaning, its meaning up to the first mark, its symbol's parts

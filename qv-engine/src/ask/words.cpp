@@ -172,6 +172,8 @@ std::string spell_symbol(std::string_view word) {
   if (marked && !greek_name(word.substr(0, letter_end)).empty()) return spell_greek(word);
   static const LetterIndexedTable read_as(Lex::words_read_as);
   if (const std::optional<std::string_view> same = read_as.value_of(word)) return std::string(*same);
+  // A word of fewer than four bytes has fewer than four letters: its length in letters is counted only past that.
+  if (word.size() < 4) return std::string(word);
   const std::size_t n = utf8_length(word);
   if (n < 4) return std::string(word);
   // "normalised" is "normalized": both spellings are one word.
@@ -265,9 +267,12 @@ std::optional<std::string> first_expanded_word(const std::vector<std::string>& w
 }
 
 std::vector<std::string> symbol_parts(std::string_view symbol) {
-  std::vector<std::string> parts = split_at(python_lower(symbol), '_', false);
-  for (std::string& p : parts) p = spell_symbol(p);
-  return parts;
+  thread_local KeptByText<std::vector<std::string>> kept;
+  return kept.get(symbol, [](std::string_view s) {
+    std::vector<std::string> parts = split_at(python_lower(s), '_', false);
+    for (std::string& p : parts) p = spell_symbol(p);
+    return parts;
+  });
 }
 
 std::vector<std::string> split_spelled(std::string_view word) {
