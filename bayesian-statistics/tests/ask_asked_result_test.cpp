@@ -1259,6 +1259,12 @@ TEST(AskAskedResult, ShortNamesCallsAndNamesWithWordsBetween) {
       {"Rapid strep test: 85% sensitivity, 95% specificity, and about 20% of the kids we swab have strep. When it "
        "comes back positive, how likely is it really strep?",
        "diagnostic_test_predictive_values", "ppv"},
+      {"The sideline screen catches 85% of real concussions and clears 92% of players who are fine; about 8% of "
+       "players screened have one. If the screen comes back positive, how likely is a true concussion?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"A new closer has converted 22 of 40 save chances. Starting from a flat Beta(1, 1) on his conversion rate, how "
+       "likely is it his true rate is above 50%?",
+       "beta_posterior_tail_probability", "prob_above"},
       // The posterior "distribution" is the capability's result as a whole.
       {"Prior Beta(1, 1), 14 successes of 20. Posterior distribution of p?", "beta_binomial_posterior",
        "posterior_mean"},

@@ -367,7 +367,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(point_words, Words)                     \
   X(polynomial_meaning, Words)              \
   X(positive_verdict_words, Words)          \
-  X(possessive_pronouns, Pairs) \
+  X(possessive_pronouns, Pairs)             \
   X(possessives, Words)                     \
   X(posterior_words, Words)                 \
   X(power_nouns, Numbers)                   \
@@ -479,6 +479,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(trailing_comparisons, Words)            \
   X(true_result_words, Words)               \
   X(true_verdicts, Words)                   \
+  X(truth_adjectives, Words)                \
   X(truth_adverbs, Words)                   \
   X(two_sided_things, Words)                \
   X(uncertainty_labels, Words)              \

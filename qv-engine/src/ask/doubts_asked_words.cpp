@@ -556,9 +556,9 @@ void ReadingSteps::words_after_asked_phrase() {
       const bool happening = lex(Lex::now_words).contains(part) ||
                              (utf8_length(part) > 4 && part.ends_with("ing") && !names_a_capability(spell_symbol(part)));
       // "the chance of zero events": a count in words is a value, not a result's name; "how likely is it really
-      // strep" stresses the event without naming anything.
+      // strep", "a true concussion" stress the event without naming anything.
       const bool count = number_in_words(part).has_value();
-      const bool stress = lex(Lex::truth_adverbs).contains(part);
+      const bool stress = lex(Lex::truth_adverbs).contains(part) || lex(Lex::truth_adjectives).contains(part);
       // "the chance of fewer than 180 tomorrow": a word that puts a value on a side of a threshold names no result.
       const bool side = lex(Lex::above_words).contains(part) || lex(Lex::below_words).contains(part);
       // "how likely is it infected?" of a result about the condition: a word for the condition names its event.
