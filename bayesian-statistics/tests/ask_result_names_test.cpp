@@ -32,9 +32,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Two shifts produce 120 ± 6 and 95 ± 5 units, and I put the correlation between them at 0.4. What's the "
        "standard uncertainty on their combined total?",
        "uncertainty_linear_correlated", "uncertainty"},
-      // The share of everyone a test flags is the share of positives.
+      // The share of everyone a test flags positive is the share of positives.
       {"About 12% of returns we audit are padded. The checklist catches 75% of the padded ones and correctly passes "
-       "90% of the honest ones. What fraction of all returns will get flagged?",
+       "90% of the honest ones. Out of all returns, what share should we expect to come back flagged positive?",
        "diagnostic_test_predictive_values", "p_positive"},
       // The chance for one picked at random from the whole is the overall probability.
       {"Our fleet is 50% vans, 30% trucks and 20% cars. The chance a vehicle breaks down this year is 12%, 6% and 9% "
