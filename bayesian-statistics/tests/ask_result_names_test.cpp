@@ -40,6 +40,18 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"Our fleet is 50% vans, 30% trucks and 20% cars. The chance a vehicle breaks down this year is 12%, 6% and 9% "
        "respectively. What's the breakdown probability for a vehicle picked at random from the whole fleet?",
        "total_probability", "p_b"},
+      // The average of a lognormal quantity on its own scale is its exact mean.
+      {"The log of daily rainfall is normal with mean 1.1 and sd 0.5. What's the average rainfall on the original "
+       "scale?",
+       "lognormal_propagation", "exact_mean"},
+      // How many draws' worth of information weighted draws hold is their effective sample size.
+      {"Outbreak sizes 2.1, 0.5, 3.3 and 1.2; target density 0.30, 0.10, 0.25 and 0.20; sampling density 0.25, 0.25, "
+       "0.25 and 0.25. Roughly how many draws' worth of information do I have after weighting?",
+       "importance_sampling_estimate", "effective_sample_size"},
+      // The lowest value still plausible is an interval's lower limit.
+      {"Prior Gamma(4, 1) on calls per hour; this morning's hourly counts were 5, 3, 6 and 4. Using a central 95% "
+       "band, what's the lowest hourly rate that's still plausible?",
+       "gamma_poisson_credible_interval", "lower"},
       // Knowledge is information: its worth is the value of perfect information.
       {"Selling now pays 50 if prices hold and -120 if they fall; waiting pays 30 and 20. Prices hold with "
        "probability 0.8. How much is perfect knowledge of the market worth?",
