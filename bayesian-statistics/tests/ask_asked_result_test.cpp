@@ -400,6 +400,9 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
       {"A metal detector alarms on 90% of knives and stays silent for 97% of harmless bags. By how much does a silent "
        "detector cut the odds that a bag holds a knife?",
        "likelihood_ratios", "lr_negative"},
+      {"The camera's classifier flags deer with 94% sensitivity and 90% specificity. When it says 'no deer', by what "
+       "factor does that shrink the odds that a deer walked past?",
+       "likelihood_ratios", "lr_negative"},
       // A question that opens with a test result's word asks for no result given it.
       {"Positive likelihood ratio for a crack test with 88% sensitivity and 97% specificity?", "likelihood_ratios",
        "lr_positive"},

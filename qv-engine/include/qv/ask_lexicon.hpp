@@ -503,6 +503,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(verdict_manners, Pairs)                 \
   X(verdict_names, Pairs)                   \
   X(verdict_reporting_words, Words)         \
+  X(verdict_saying_verbs, Words)            \
   X(whole_nouns, Words)                     \
   X(whole_number_meaning, Words)            \
   X(whole_population_words, Words)          \

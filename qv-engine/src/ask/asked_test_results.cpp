@@ -145,6 +145,12 @@ const ProcedureOutput* output_for_odds_changed_by_verdict(const Procedure& p, co
     std::optional<bool> said;
     if (lex(Lex::positive_verdict_words).contains(tokens[k].text)) said = !denied;
     if (lex(Lex::negative_verdict_words).contains(tokens[k].text)) said = denied;
+    // "when it says 'no lynx'": a verdict said in words that deny what the test looks for is negative.
+    std::size_t quoted = k + 1;
+    while (quoted < end && tokens[quoted].kind == TokenKind::Symbol && !ends_sentence(tokens[quoted])) ++quoted;
+    if (lex(Lex::verdict_saying_verbs).contains(tokens[k].text) && quoted < end &&
+        lex(Lex::plain_negations).contains(tokens[quoted].text))
+      said = false;
     if (!said) continue;
     if (positive && *positive != *said) return nullptr;
     positive = said;
