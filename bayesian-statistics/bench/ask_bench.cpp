@@ -10,10 +10,26 @@
 
 namespace {
 
+// The text with one more blank after each of its first ten blanks whose bit is set in `pattern`: the same text,
+// typed another way. The reader keeps what it read of each text, and a text typed anew is one it has not kept.
+std::string with_blanks_doubled(const std::string& text, std::size_t pattern) {
+  std::string typed;
+  std::size_t blank = 0;
+  for (const char c : text) {
+    typed += c;
+    if (c == ' ' && blank < 10 && ((pattern >> blank++) & 1U) != 0) typed += ' ';
+  }
+  return typed;
+}
+
 void BM_FindCapabilities(benchmark::State& state, const std::string& text) {
   const qv::ModelPack& model = bayes::bundled_model();
   qv::find_capabilities(model, "energy", 1);  // the warm-up builds the index
-  for (auto _ : state) benchmark::DoNotOptimize(qv::find_capabilities(model, text, 60));
+  std::size_t round = 0;
+  for (auto _ : state) {
+    const std::string typed = with_blanks_doubled(text, ++round % 1024);
+    benchmark::DoNotOptimize(qv::find_capabilities(model, typed, 60));
+  }
 }
 BENCHMARK_CAPTURE(BM_FindCapabilities, one_word, std::string("posterior"));
 BENCHMARK_CAPTURE(BM_FindCapabilities, five_words, std::string("credible interval for beta posterior"));
@@ -26,20 +42,8 @@ void BM_BuildCapabilityIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildCapabilityIndex)->Unit(benchmark::kMillisecond);
 
-// The question with one more blank after each of its first ten blanks whose bit is set in `pattern`: the same
-// question, typed another way.
-std::string with_blanks_doubled(const std::string& question, std::size_t pattern) {
-  std::string typed;
-  std::size_t blank = 0;
-  for (const char c : question) {
-    typed += c;
-    if (c == ' ' && blank < 10 && ((pattern >> blank++) & 1U) != 0) typed += ' ';
-  }
-  return typed;
-}
-
-// Questions whose readings stay incomplete, so the reader's own solve does not run. The reader keeps what it read
-// of each text, and a question typed anew is one it has not kept: each round asks the question typed another way.
+// Questions whose readings stay incomplete, so the reader's own solve does not run; each round asks the question
+// typed another way.
 void BM_AskQuestion(benchmark::State& state, const std::string& question) {
   const qv::ModelPack& model = bayes::bundled_model();
   qv::find_capabilities(model, "energy", 1);

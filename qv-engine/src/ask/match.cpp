@@ -1,7 +1,6 @@
 // Word matching against the index's vocabulary, and scoring of the index's documents.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -114,14 +113,19 @@ MatchList match_word(const CapabilityIndex& index, std::string_view word, bool p
     const std::size_t k = w.size() < 7 ? 1 : 2;
     const std::size_t length = std::min(w.size(), kComparedTermChars);
     const std::uint64_t held = letters_held(w);
+    // More than k of the characters one holds and the other lacks: each edit accounts for one at most.
+    const auto more_than_k = [k](std::uint64_t apart) {
+      for (std::size_t i = 0; i < k && apart != 0; ++i) apart &= apart - 1;
+      return apart != 0;
+    };
     const auto letters_apart = [&](std::uint32_t t) {
       const std::uint64_t term_held = index.vocabulary_letters[t];
-      return static_cast<std::size_t>(std::max(std::popcount(held & ~term_held), std::popcount(term_held & ~held)));
+      return more_than_k(held & ~term_held) || more_than_k(term_held & ~held);
     };
     for (std::size_t l = length > k ? length - k : 0; l <= length + k && l < index.terms_by_length.size(); ++l)
       for (const std::uint32_t t : index.terms_by_length[l]) {
         const std::string& term = vocabulary[t];
-        if (letters_apart(t) > k || term.starts_with(word)) continue;
+        if (letters_apart(t) || term.starts_with(word)) continue;
         if (const float weight = slip_weight(w, index.vocabulary_chars[t]); weight > 0.0f) matches.push_back({term, weight});
       }
   }

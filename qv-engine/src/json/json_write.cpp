@@ -1,9 +1,19 @@
 // The JSON writer: one routine for the compact and the indented form, so the two never disagree on
 // anything but white space.
+#include <array>
+
 #include "qv/json.hpp"
 
 namespace qv::json {
 namespace {
+
+// The bytes a JSON string writes escaped: the control characters, the quote and the backslash.
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> escaped{};
+  for (std::size_t c = 0; c < 0x20; ++c) escaped[c] = true;
+  escaped['"'] = escaped['\\'] = true;
+  return escaped;
+}();
 
 void write_string(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -11,7 +21,7 @@ void write_string(std::string& out, std::string_view s) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (!kEscaped[c]) continue;
     out.append(s, run, i - run);
     run = i + 1;
     out += '\\';
