@@ -167,6 +167,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"Each run of my simulation gives a peak load with standard deviation about 4.2 kN. How many runs do I need so "
        "that the 95% interval on the mean peak load has a half-width of 0.1 kN?",
        "monte_carlo_sample_size", R"({"sigma":4.2,"half_width":0.1,"level":0.95})", "SOLVED"},
+      // "half a point" is 0.5 points.
+      {"One simulated season's points total has a standard deviation of about 12. How many seasons do I need so the "
+       "average is pinned down to within half a point at 95%?",
+       "monte_carlo_sample_size", R"({"sigma":12.0,"half_width":0.5,"level":0.95})", "SOLVED"},
       // "x" names the observations of a normal model as "y" does.
       {"μ ~ N(0, 1²); x_i | μ ~ N(μ, 0.5²); x = (0.3, -0.1, 0.6). Var(μ | x)?", "normal_normal_posterior",
        R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":0.5,"data":[0.3,-0.1,0.6]})", "SOLVED"},

@@ -344,6 +344,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(parameter_nouns, Words)                 \
   X(parameter_words, Words)                 \
   X(part_whole_links, Words)                \
+  X(parts_of_a_unit, Numbers) \
   X(past_tense_verbs, Words)                \
   X(payoff_aside_openers, Words)            \
   X(payoff_joiners, Words)                  \

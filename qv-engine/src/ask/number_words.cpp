@@ -5,6 +5,7 @@
 #include "ask/notation_steps.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
+#include "qv/py_repr.hpp"
 
 namespace qv {
 namespace {
@@ -34,7 +35,7 @@ Token number_token(const Token& word, double value, std::string raw) {
   Token t = word;
   t.kind = TokenKind::Number;
   t.value = value;
-  t.text = std::to_string(static_cast<long long>(value));
+  t.text = value == std::floor(value) ? std::to_string(static_cast<long long>(value)) : format_sig(value, 15);
   t.raw = std::move(raw);
   t.spelled = true;
   return t;
@@ -86,6 +87,16 @@ Tokens with_number_words_read(const Tokens& tokens) {
       scaled.raw += " " + tokens[++k].raw;
       out.push_back(std::move(scaled));
       scale_the_run_before(out, *scale);
+      continue;
+    }
+    // "within half a point", "a quarter of a mile": a part of one unit, said before "a" and the unit.
+    const std::optional<double> part = lex(Lex::parts_of_a_unit).number_of(t.text);
+    std::size_t article = k + 1;
+    if (part && article < tokens.size() && tokens[article].text == "of") ++article;
+    if (part && article + 1 < tokens.size() && (tokens[article].text == "a" || tokens[article].text == "an") &&
+        tokens[article + 1].kind == TokenKind::Word) {
+      out.push_back(number_token(t, *part, t.raw + " " + tokens[article].raw));
+      k = article;
       continue;
     }
     std::optional<std::int64_t> count = lone_article ? std::optional<std::int64_t>(1) : number_in_words(t.text);
