@@ -1139,6 +1139,8 @@ TEST(AskAskedResult, WhichItemIsChosen) {
        "bayes_action_minimum_expected_loss", "bayes_risk"},
       {"hurwicz, optimism 0.4. payoffs A: 30 / 5 / -10, B: 20 / 12 / 4. score of the pick?",
        "decision_criteria_under_uncertainty", "criterion_value"},
+      {"maximax, options [25, 5, -4], [12, 10, 6], [30, 0, -10] -> score of the winner",
+       "decision_criteria_under_uncertainty", "criterion_value"},
       {"Payoffs under a dry, normal or wet year: barley 50, 40, 20; wheat 70, 45, 5. Using minimax regret, how big is "
        "the worst regret for the best choice?",
        "decision_criteria_under_uncertainty", "criterion_value"},
