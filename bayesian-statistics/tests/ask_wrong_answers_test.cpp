@@ -489,6 +489,9 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
       {"Treating a cow that isn't sick costs 2 and missing a sick one costs 10. This cow has a 25% chance of being "
        "sick. Should we give the antibiotic?",
        "treatment_threshold", "decision"},
+      {"Tutoring a pupil who doesn't need it costs 1, while missing a pupil who does need it costs 5. For a pupil "
+       "with a 20% chance of needing help, should we put them in the group or not?",
+       "treatment_threshold", "decision"},
       // "How wide" asks for a width, not for the interval's lower limit.
       {"How wide is the 90% highest density interval of a Beta(6, 4) posterior?", "beta_hdi", "width"},
       {"How wide is the 95% highest density interval of a Gamma(5, 2) posterior?", "gamma_hdi", "width"},

@@ -334,10 +334,12 @@ std::size_t aside_end(const Tokens& tokens, std::size_t i, std::size_t end) {
 // The question of whether to act ("Should we put them on it?") in a sentence after `from`, to its question mark.
 std::optional<std::pair<std::size_t, std::size_t>> later_question_of_acting(const Tokens& tokens, std::size_t from) {
   for (std::size_t k = from; k + 1 < tokens.size(); ++k) {
-    // "If a resident has a 15% chance of infection, should we give prophylaxis?": the clause after a condition's
-    // comma opens the question as a sentence would.
+    // "If a resident has a 15% chance of infection, should we give prophylaxis?", "For a student with a 25% chance
+    // of needing help, should we enrol them?": the clause after a condition's or a group's comma opens the
+    // question as a sentence would.
+    const std::string& opener = tokens[sentence_start(tokens, k)].text;
     const bool after_condition = k > 0 && tokens[k - 1].raw == "," &&
-                                 lex(Lex::given_openers).contains(tokens[sentence_start(tokens, k)].text);
+                                 (lex(Lex::given_openers).contains(opener) || lex(Lex::group_openers).contains(opener));
     const bool opens_sentence = k == 0 || ends_sentence(tokens[k - 1]) || after_condition;
     if (!opens_sentence || !lex(Lex::yes_or_no_choice_openers).contains(tokens[k].text)) continue;
     for (std::size_t j = k + 1; j < tokens.size(); ++j) {
