@@ -428,6 +428,17 @@ TEST(AskWrongAnswers, HowStronglyTheDataBackASideAsksForABayesFactor) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// A possessive pronoun in a divergence's call stands for what the story told before the question, never for a word
+// of the question itself: "their distribution … KL(ours || theirs)" after the supplier's and ours says no order.
+TEST(AskWrongAnswers, APronounInACallPointsBackAtTheStory) {
+  const ask_result_case::Case cases[] = {
+      {"The vendor's bolt lengths follow N(50.00, 0.04²) mm and ours follow N(50.02, 0.05²) mm. How much is lost "
+       "using their distribution to describe ours, i.e. KL(ours ‖ theirs)?",
+       "", "", "kl_1_to_2"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A logarithm said of a written probability ("log p(k = 3 | n = 12)") or of the asked result again ("the log of it")
 // asks for the result that is a logarithm; a logarithm given a value asks for nothing.
 TEST(AskWrongAnswers, ALogarithmOfTheAskedResultIsTheLogarithmicResult) {

@@ -27,7 +27,10 @@ std::optional<std::pair<std::size_t, std::size_t>> divergence_arguments(const st
 std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std::string& letter) {
   const std::optional<std::string_view> owner = lex(Lex::possessive_pronouns).value_of(letter);
   const std::string possessive = letter + "'s";
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  // A pronoun stands for what the story told before the asked sentence: "their distribution" in the question
+  // itself points back at one told already.
+  const std::size_t end = owner ? sentence_start(t, question_span(t).first) : t.size();
+  for (std::size_t i = 0; i < end; ++i) {
     if (t[i].kind == TokenKind::Word && i + 1 < t.size() && t[i + 1].raw == "(" && !t[i + 1].space_before) {
       for (int depth = 0; ++i < t.size();) {
         if (t[i].raw == "(") ++depth;
