@@ -252,9 +252,12 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Resting a horse that's actually sound costs 1; racing one that's lame costs 9. The vet puts the chance he's "
        "lame at 12%. Rest him or race him?",
        "treatment_threshold", "decision"},
-      // So are two courses of a word each that make up the asked sentence.
+      // So are two courses that make up a short closing question with no question word.
       {"Resting a horse that's actually sound costs 1; racing one that's lame costs 9. The vet puts the chance he's "
        "lame at 12%. Rest or race?",
+       "treatment_threshold", "decision"},
+      {"Shutting the kiln to reline it when it didn't need it costs 3; running a worn lining costs 40. There's a 10% "
+       "chance the lining is worn. Shut down and reline, or keep firing?",
        "treatment_threshold", "decision"},
       // So is a thing offered with "or" and its absence.
       {"Vaccinating a calf that would stay healthy costs 5, missing one that falls ill costs 40. This calf has a 20% "

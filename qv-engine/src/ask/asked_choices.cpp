@@ -413,24 +413,31 @@ const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& 
     return tokens[k].kind == TokenKind::Word && tokens[k + 3].kind == TokenKind::Word &&
            tokens[k + 4].text == tokens[k + 1].text;
   };
-  // "Coupon or no coupon?": a thing offered with "or" and its absence. "Bench or start?": two courses, a word each,
-  // that make up the asked sentence.
+  // "Coupon or no coupon?": a thing offered with "or" and its absence.
   const auto offers_a_thing_or_none = [&](std::size_t k) {
     return k + 3 < end && tokens[k].kind == TokenKind::Word && tokens[k + 1].text == "or" &&
            lex(Lex::plain_negations).contains(tokens[k + 2].text) && tokens[k + 3].text == tokens[k].text;
-  };
-  const auto offers_two_words = [&](std::size_t k) {
-    return k + 3 == end && k == start && tokens[k].kind == TokenKind::Word && tokens[k + 1].text == "or" &&
-           tokens[k + 2].kind == TokenKind::Word && !is_stop_word(tokens[k].text) &&
-           !is_stop_word(tokens[k + 2].text);
   };
   bool asked = false;
   for (std::size_t k = start; k < end && !asked; ++k) {
     const bool opens_clause = k == start || tokens[k - 1].raw == ",";
     const bool opens_a_choice = lex(Lex::yes_or_no_choice_openers).contains(tokens[k].text) ||
-                                offers_another_course(k) || offers_two_courses(k) || offers_a_thing_or_none(k) ||
-                                offers_two_words(k);
+                                offers_another_course(k) || offers_two_courses(k) || offers_a_thing_or_none(k);
     asked = (opens_clause && opens_a_choice) || notation::table_phrase_at(tokens, k, Lex::or_not_phrases) > 0;
+  }
+  // "Stop and recalibrate, or keep going?", "Bench or start?": a closing question of a few words, two courses with
+  // "or" between them and no question word.
+  if (!asked && !tokens.empty() && tokens.back().raw == "?") {
+    constexpr std::size_t kMostWords = 8;
+    const std::size_t opening = sentence_start(tokens, tokens.size() - 1);
+    std::size_t words = 0;
+    bool offers = false, plain = true;
+    for (std::size_t k = opening; k + 1 < tokens.size() && plain; ++k) {
+      plain = (tokens[k].kind == TokenKind::Word && !is_question_verb(tokens[k].text)) || tokens[k].raw == ",";
+      words += tokens[k].kind == TokenKind::Word ? 1 : 0;
+      offers = offers || (tokens[k].text == "or" && k > opening && k + 2 < tokens.size());
+    }
+    asked = plain && offers && words <= kMostWords;
   }
   if (!asked) return nullptr;
   const ProcedureOutput* only = nullptr;
