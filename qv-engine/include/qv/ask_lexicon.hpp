@@ -177,6 +177,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(fairness_words, Words)                  \
   X(false_result_words, Words)              \
   X(false_verdicts, Words)                  \
+  X(favour_factor_nouns, Words)             \
   X(favour_fillers, Words)                  \
   X(favour_stems, Words)                    \
   X(favour_verb_forms, Words)               \
@@ -344,7 +345,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(parameter_nouns, Words)                 \
   X(parameter_words, Words)                 \
   X(part_whole_links, Words)                \
-  X(parts_of_a_unit, Numbers) \
+  X(parts_of_a_unit, Numbers)               \
   X(past_tense_verbs, Words)                \
   X(payoff_aside_openers, Words)            \
   X(payoff_joiners, Words)                  \

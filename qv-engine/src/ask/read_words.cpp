@@ -509,7 +509,7 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     for (std::size_t j = k + 1; j < t_.size() && !ends_sentence(t_[j]); ++j)
       if (is_comparing(t_[j].text)) return true;
     for (std::size_t j = k; j-- > sentence_start(t_, k);)
-      if (t_[j].text == "factor") return true;
+      if (lex(Lex::favour_factor_nouns).contains(t_[j].text)) return true;
     return false;
   };
   const auto factor = [](const ProcedureOutput& out) { return asked::is_bayes_factor(out); };
