@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ask/asked_output.hpp"
+#include "ask/kept_by_text.hpp"
 #include "ask/notation_steps.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_reading.hpp"
@@ -118,17 +118,15 @@ bool is_the_better_choice(const Procedure& p, const ProcedureOutput& out) {
 // that the result is a probability: "most probable rate" speaks of a rate.
 // Every reading asks for the same names: each is read once per thread.
 const std::vector<std::string>& words_of_result_name(const std::string& phrase) {
-  thread_local std::unordered_map<std::string, std::vector<std::string>> read;
-  auto [it, added] = read.try_emplace(phrase);
-  if (!added) return it->second;
-  const Tokens t = tokenize_question(phrase);
-  std::string kept;
-  for (std::size_t i = 0; i < t.size(); ++i)
-    if (i == 0 || !says_most_probable(t, i - 1)) kept += t[i].raw + " ";
-  it->second = text_words(kept);
-  return it->second;
+  thread_local KeptByText<std::vector<std::string>> read;
+  return read.get(phrase, [](std::string_view text) {
+    const Tokens t = tokenize_question(text);
+    std::string kept;
+    for (std::size_t i = 0; i < t.size(); ++i)
+      if (i == 0 || !says_most_probable(t, i - 1)) kept += t[i].raw + " ";
+    return text_words(kept);
+  });
 }
-
 
 // "What Hurwicz score does the winning variety get?": a result given for each item, asked of the better one alone,
 // is the value of the capability's choice, the result that speaks of the same quantity as the list

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ask/asked_output.hpp"
+#include "ask/kept_by_text.hpp"
 #include "py/py_str_case.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_notation.hpp"
@@ -419,11 +420,12 @@ std::vector<const ProcedureOutput*> without_topic_names(const Procedure& p, cons
 // The words of an everyday name of a result, spelled as the question's are; read once per thread, as every question
 // reads the same names.
 const std::vector<std::string>& spelled_name_words(const std::string& phrase) {
-  thread_local std::unordered_map<std::string, std::vector<std::string>> spelled;
-  auto [it, added] = spelled.try_emplace(phrase);
-  if (added)
-    for (const std::string& w : name_words(phrase)) it->second.push_back(spell_symbol(w));
-  return it->second;
+  thread_local KeptByText<std::vector<std::string>> spelled;
+  return spelled.get(phrase, [](std::string_view text) {
+    std::vector<std::string> words = name_words(text);
+    for (std::string& w : words) w = spell_symbol(w);
+    return words;
+  });
 }
 
 // "how much of the weight in the updated mean …": the few words of the whole after "how much of", in the asked

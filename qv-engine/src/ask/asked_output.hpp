@@ -173,6 +173,9 @@ std::optional<Side> side_of(const ProcedureOutput& out);
 
 // The words of a result's everyday name, without the "probable" of "most probable".
 const std::vector<std::string>& words_of_result_name(const std::string& phrase);
+// "when it says 'no lynx'": whether the word at `verb` is a verb a test says its verdict by, with a denial after it
+// (past any quote marks), which makes the verdict negative.
+bool says_a_denial(const Tokens& tokens, std::size_t verb);
 // The likelihood ratio of the verdict whose change of the odds the question asks for, if it asks so.
 const ProcedureOutput* output_for_odds_changed_by_verdict(const Procedure& p, const Tokens& tokens);
 // The words of the whole a part is asked of after "how much of", if the asked sentence opens so.

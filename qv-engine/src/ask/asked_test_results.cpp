@@ -126,6 +126,13 @@ bool negates(const Token& t) { return t.text == "not" || ends_in_negation(t.text
 
 }  // namespace
 
+bool says_a_denial(const Tokens& tokens, std::size_t verb) {
+  if (!lex(Lex::verdict_saying_verbs).contains(tokens[verb].text)) return false;
+  std::size_t said = verb + 1;
+  while (said < tokens.size() && tokens[said].kind == TokenKind::Symbol && !ends_sentence(tokens[said])) ++said;
+  return said < tokens.size() && lex(Lex::plain_negations).contains(tokens[said].text);
+}
+
 // "By what factor does a firing signal multiply the odds of a recession?", "when a user is NOT flagged, by what
 // factor does that shrink the odds?": the factor a verdict changes the odds by is the likelihood ratio of that
 // verdict, whatever the verdict is called.
@@ -145,12 +152,7 @@ const ProcedureOutput* output_for_odds_changed_by_verdict(const Procedure& p, co
     std::optional<bool> said;
     if (lex(Lex::positive_verdict_words).contains(tokens[k].text)) said = !denied;
     if (lex(Lex::negative_verdict_words).contains(tokens[k].text)) said = denied;
-    // "when it says 'no lynx'": a verdict said in words that deny what the test looks for is negative.
-    std::size_t quoted = k + 1;
-    while (quoted < end && tokens[quoted].kind == TokenKind::Symbol && !ends_sentence(tokens[quoted])) ++quoted;
-    if (lex(Lex::verdict_saying_verbs).contains(tokens[k].text) && quoted < end &&
-        lex(Lex::plain_negations).contains(tokens[quoted].text))
-      said = false;
+    if (says_a_denial(tokens, k)) said = false;
     if (!said) continue;
     if (positive && *positive != *said) return nullptr;
     positive = said;
@@ -168,7 +170,6 @@ const ProcedureOutput* output_for_odds_changed_by_verdict(const Procedure& p, co
 }
 
 namespace {
-
 
 // Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free",
 // "heartworm-free", "not sick", "not infected".

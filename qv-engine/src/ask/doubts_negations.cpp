@@ -340,14 +340,14 @@ bool denies_a_verdict_the_result_is_given(const Procedure& p, const Reading& r, 
   return given && *given && (*given)->symbol == *r.target;
 }
 
-// Whether the negation at `at` leaves the question as this reading reads it.
 // "When it says 'no lynx'": a denial a test says is its negative verdict, which the reader takes as told.
 bool said_as_a_verdict(const Tokens& tokens, std::size_t at) {
   std::size_t verb = at;
   while (verb > 0 && tokens[verb - 1].kind == TokenKind::Symbol && !ends_sentence(tokens[verb - 1])) --verb;
-  return verb > 0 && lex(Lex::verdict_saying_verbs).contains(tokens[verb - 1].text);
+  return verb > 0 && asked::says_a_denial(tokens, verb - 1);
 }
 
+// Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
   if (said_as_a_verdict(tokens, at)) return true;

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "ask/kept_by_text.hpp"
 #include "py/py_str_case.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 #include "qv/decimal.hpp"
 #include "qv/py_repr.hpp"
 #include "qv/utf8.hpp"
-#include "kept_by_text.hpp"
 
 namespace qv {
 namespace {

@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ask/kept_by_text.hpp"
 #include "py/py_str_case.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
 #include "qv/utf8.hpp"
-#include "kept_by_text.hpp"
 
 namespace qv {
 
