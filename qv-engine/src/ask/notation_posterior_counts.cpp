@@ -432,16 +432,18 @@ void NotationSteps::posterior_gammas_from_counts() {
   const auto shown = [](double x) { return format_sig(x, 12); };
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const Group& g = groups[i];
-    double events = 0.0, exposure = static_cast<double>(runs[i].size());
-    for (std::size_t k : runs[i]) {
-      events += t_[k].value;
-      use(k, k);
-    }
+    double events = 0.0, exposure = 0.0;
     if (g.count) {
       events = t_[g.count->first].value;
       exposure = t_[g.count->second].value;
       use(g.count->first, g.count->first);
       use(g.count->second, g.count->second);
+    } else {
+      exposure = static_cast<double>(runs[i].size());
+      for (std::size_t k : runs[i]) {
+        events += t_[k].value;
+        use(k, k);
+      }
     }
     const double shape = prior->first + events, rate = prior->second + exposure;
     give(g.shape, number_for(p_.inputs[g.shape], shape));
