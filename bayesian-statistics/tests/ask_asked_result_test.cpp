@@ -788,6 +788,19 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"About 8% of cats here have FIV. The test's sensitivity is 94% and its specificity 97%. My cat's test came back "
        "negative; how sure can I be she doesn't have it?",
        "diagnostic_test_predictive_values", "npv"},
+      // A verdict told of the asker's own thing before the question has happened to it; the thing a verdict's
+      // share is of ("flags 85% of rotten beams") is the condition.
+      {"Our moisture meter flags 85% of rotten beams and clears 90% of sound ones; about 10% of beams are rotten. "
+       "My beam flagged. Honestly, how likely is it that it's rotten?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"Our moisture meter flags 85% of rotten beams and clears 90% of sound ones; about 10% of beams are rotten. "
+       "Ours cleared. What's the chance it's rotten after all?",
+       "diagnostic_test_predictive_values", "false_omission_rate"},
+      // The chance given the evidence of Bayes' theorem, when the evidence is one verdict and the other is given.
+      {"Droughts start in roughly 15% of years. My soil-moisture signal flashes in 80% of the years a drought comes "
+       "and stays quiet in 90% of the years without one. If it's quiet this year, how confident can I be there's "
+       "no drought?",
+       "", ""},
       // A possessive and its noun in the clause of the result given name one thing.
       {"A swab test has sensitivity 90% and specificity 95%. About 5% of hives have mites. If a hive's swab comes "
        "back positive, how likely is it that the hive has mites?",

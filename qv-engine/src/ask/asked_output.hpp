@@ -139,6 +139,12 @@ Qualified output_for_condition_given(const Procedure& p, const Tokens& tokens, c
 // "What's the chance a valve is really leaking?": the tested condition asked of, with no test result said in the
 // asked sentence, is not the chance of a test result ("probability of a positive result").
 Qualified output_for_condition_without_result(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+struct GivenResult {
+  std::string result;  // "positive" or "negative"
+  bool reported = false;
+};
+std::optional<GivenResult> result_given_at(const Tokens& tokens, std::size_t i);
+std::vector<const ProcedureInput*> likelihoods_of_the_evidence(const Procedure& p, const ProcedureOutput& out);
 // `named_outright`: the question names `chosen` by its own words, which a result said only to describe the
 // things a stated value is of ("prevalence among alerts 0.1. What's the NPV?") does not override.
 Qualified output_for_result_given(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen,

@@ -240,7 +240,62 @@ bool verdict_said_of_a_thing(const Tokens& tokens, std::size_t i) {
   return after_it || before_it;
 }
 
+// "Mine flagged.", "Our sample cleared.": a verdict given before the question on the asker's own thing reports it.
+bool verdict_on_own_thing(const Tokens& tokens, std::size_t i) {
+  if (i == 0 || !tokens[i].text.ends_with("ed")) return false;
+  const LexTable& owners = lex(Lex::possessive_pronouns);
+  if (owners.contains(tokens[i - 1].text)) return true;
+  const auto owns = [&](const std::string& w) {
+    return std::any_of(owners.pairs().begin(), owners.pairs().end(), [&](const auto& p) { return p.second == w; });
+  };
+  const bool one_noun_after = i >= 2 && tokens[i - 1].kind == TokenKind::Word && !is_stop_word(tokens[i - 1].text);
+  return one_noun_after && owns(tokens[i - 2].text);
+}
+
 }  // namespace
+
+// The test result the word at `i` says has happened, and whether it was reported as a result by name ("tests
+// positive"): a verdict given on the thing ("if a transaction gets flagged", "once a part is cleared", "Mine
+// flagged.") or a result named in a clause of what has happened.
+std::optional<GivenResult> result_given_at(const Tokens& tokens, std::size_t i) {
+  const std::string& said = tokens[i].text;
+  const bool flagged = lex(Lex::positive_verdict_words).contains(said);
+  const bool cleared = lex(Lex::negative_verdict_words).contains(said);
+  const bool named = lex(Lex::test_results).contains(said);
+  if (!named && !flagged && !cleared) return std::nullopt;
+  const std::size_t asked_from = question_span(tokens).first;
+  // "A patient tests positive; what's the chance of strep?", "someone gets a positive result": a result reported
+  // before the question is given too.
+  const std::size_t verb = i > 1 && lex(Lex::indefinite_articles).contains(tokens[i - 1].text) ? i - 2 : i - 1;
+  // "my dog's test came back negative": a test that comes back with the result reports it.
+  const bool came_back = i > 0 && verb >= 2 && tokens[verb].text == "back" &&
+                         lex(Lex::returning_verbs).contains(tokens[verb - 1].text) &&
+                         lex(Lex::test_nouns).contains(spell_symbol(without_apostrophes(tokens[verb - 2].text)));
+  const bool reported = named && i < asked_from && i > 0 &&
+                        (lex(Lex::result_reporting_verbs).contains(tokens[verb].text) || came_back);
+  const bool own_reported = i < asked_from && verdict_on_own_thing(tokens, i);
+  const bool described = (flagged || cleared) && (verdict_said_of_a_thing(tokens, i) || own_reported);
+  if (!reported && !described && !opened_as_given(tokens, i, Lex::given_openers)) return std::nullopt;
+  // "if the detector does not fire": a positive verdict denied is the negative result.
+  const std::string result = named ? said : flagged && !verdict_denied(tokens, i) ? "positive" : "negative";
+  return GivenResult{result, reported};
+}
+
+// "P(B|A)" and "P(B|not A)" of a capability that gives "P(A|B)": the inputs that tell how often the evidence B
+// of `out` is seen.
+std::vector<const ProcedureInput*> likelihoods_of_the_evidence(const Procedure& p, const ProcedureOutput& out) {
+  std::vector<const ProcedureInput*> likelihoods;
+  for (const std::vector<std::string>& call : written_calls(tokenize_question(out.meaning))) {
+    const std::optional<WrittenProbability> asked = conditional_probability(call);
+    if (!asked) continue;
+    for (const ProcedureInput& in : p.inputs)
+      for (const std::vector<std::string>& in_call : written_calls(tokenize_question(in.meaning))) {
+        const std::optional<WrittenProbability> likelihood = conditional_probability(in_call);
+        if (likelihood && likelihood->event == asked->given) likelihoods.push_back(&in);
+      }
+  }
+  return likelihoods;
+}
 
 // "If someone screens positive, how likely is it that they have the condition?": a test result said in a clause
 // of what has happened ("if", "who", "once" …) is what the asked probability is given, not its event. A result
@@ -255,31 +310,15 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
   if (!chosen) chosen = primary_of(p);
   if (!chosen) return std::nullopt;
   const WordSet own = output_words(*chosen);
+  const std::vector<std::string>& results = lex(Lex::test_results).words();
+  if (std::none_of(results.begin(), results.end(), [&](const std::string& r) { return own.contains(r); }))
+    return std::nullopt;
   const std::size_t asked_from = question_span(tokens).first;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const std::string& said = tokens[i].text;
-    // "If a transaction gets flagged", "once a part is cleared": a verdict given on the thing is its test result.
-    const bool flagged = lex(Lex::positive_verdict_words).contains(said);
-    const bool cleared = lex(Lex::negative_verdict_words).contains(said);
-    const bool named = lex(Lex::test_results).contains(said);
-    if (!named && !flagged && !cleared) continue;
-    // "if the detector does not fire": a positive verdict denied is the negative result.
-    const std::string result = named ? said : flagged && !verdict_denied(tokens, i) ? "positive" : "negative";
-    // "A patient tests positive; what's the chance of strep?", "someone gets a positive result": a result reported
-    // before the question is given too.
-    const std::size_t verb = i > 1 && lex(Lex::indefinite_articles).contains(tokens[i - 1].text) ? i - 2 : i - 1;
-    // "my dog's test came back negative": a test that comes back with the result reports it.
-    const bool came_back = i > 0 && verb >= 2 && tokens[verb].text == "back" &&
-                           lex(Lex::returning_verbs).contains(tokens[verb - 1].text) &&
-                           lex(Lex::test_nouns).contains(spell_symbol(without_apostrophes(tokens[verb - 2].text)));
-    const bool reported = named && i < asked_from && i > 0 &&
-                          (lex(Lex::result_reporting_verbs).contains(tokens[verb].text) || came_back);
-    const std::vector<std::string>& results = lex(Lex::test_results).words();
-    const bool about_a_result =
-        std::any_of(results.begin(), results.end(), [&](const std::string& r) { return own.contains(r); });
-    const bool described = (flagged || cleared) && verdict_said_of_a_thing(tokens, i);
-    if (!about_a_result || !(reported || described || opened_as_given(tokens, i, Lex::given_openers))) continue;
-    if (named_outright && i < sentence_start(tokens, asked_from) && !reported) continue;
+    const std::optional<GivenResult> given = result_given_at(tokens, i);
+    if (!given) continue;
+    if (named_outright && i < sentence_start(tokens, asked_from) && !given->reported) continue;
+    const std::string& result = given->result;
     const ProcedureOutput* given_it = nullptr;
     bool of_absence = false;
     for (const ProcedureOutput& out : p.outputs)
@@ -318,9 +357,16 @@ bool names_the_tested_condition(const Tokens& tokens, std::string_view word) {
   };
   for (std::size_t i = 0; i < tokens.size(); ++i)
     if (form_of_test_name(i)) return true;
-  // "the base rate of real incidents is 3%": the thing a rate of the condition is of.
+  // "the base rate of real incidents is 3%", "flags 85% of rotten beams": the thing a rate of the condition, or
+  // the share of things a test flags, is of.
+  const auto share_flagged_at = [&](std::size_t i) {
+    const bool share = lex(Lex::positive_verdict_words).contains(tokens[i].text) && i + 2 < tokens.size() &&
+                       tokens[i + 1].kind == TokenKind::Number && tokens[i + 2].raw == "%";
+    return share ? i + 3 : i;
+  };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     std::size_t k = i + notation::table_phrase_at(tokens, i, Lex::condition_rate_phrases);
+    if (k == i) k = share_flagged_at(i);
     if (k == i || k >= tokens.size() || tokens[k].text != "of") continue;
     ++k;
     while (k < tokens.size() && (lex(Lex::true_result_words).contains(tokens[k].text) || is_stop_word(tokens[k].text)))

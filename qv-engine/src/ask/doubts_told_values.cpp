@@ -1,5 +1,8 @@
-// Doubts on the values a question tells: test results counted that a capability takes one of, and measurements
-// of one quantity told in units of different kinds.
+// Doubts on the values a question tells: test results counted that a capability takes one of, a verdict given that
+// is not the evidence the told rates are of, and measurements of one quantity told in units of different kinds.
+#include <cmath>
+
+#include "ask/asked_output.hpp"
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 #include "qv/ask_values.hpp"
@@ -31,6 +34,40 @@ void ReadingSteps::several_results_told() {
   if (std::none_of(verdicts.begin(), verdicts.end(), [&](const auto& v) { return said_.contains(v.first); })) return;
   for (std::size_t k = 0; k < t_.size(); ++k)
     if (!notation::verdict_run_at(t_, k).empty()) return doubt(kSeveral);
+}
+
+// "The signal flashes in 80% of the years a drought comes and stays quiet in 90% of the years without one. If it's
+// quiet this year, …": the chance given the evidence ("P(A|B)") is not asked when the question gives the other
+// verdict, the one whose told share is the complement of a rate of the evidence ("P(B|not A)" = 0.1).
+void ReadingSteps::evidence_of_the_other_verdict() {
+  const ProcedureOutput* out = target_output();
+  if (!out) return;
+  const std::vector<const ProcedureInput*> likelihoods = asked::likelihoods_of_the_evidence(p_, *out);
+  if (likelihoods.empty()) return;
+  std::vector<double> rates;
+  for (const auto& [symbol, value] : r_.inputs) {
+    const bool of_the_evidence = std::any_of(likelihoods.begin(), likelihoods.end(),
+                                             [&](const ProcedureInput* in) { return in->symbol == symbol; });
+    if (const double* rate = std::get_if<double>(&value); rate && of_the_evidence) rates.push_back(*rate);
+  }
+  constexpr double kSameShare = 1e-9;
+  const auto is_rate = [&](double share) {
+    return std::any_of(rates.begin(), rates.end(), [&](double r) { return std::abs(r - share) < kSameShare; });
+  };
+  constexpr std::size_t kReach = 3;  // "stays quiet in 90%", "clears 90%"
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    if (!asked::result_given_at(t_, i)) continue;
+    for (std::size_t j = 0; j < sentence_start(t_, i); ++j) {
+      if (t_[j].kind != TokenKind::Word || !same_stem(t_[j].text, t_[i].text)) continue;
+      for (std::size_t k = j + 1; k < t_.size() && k <= j + kReach; ++k)
+        if (const std::optional<ShareValue> share = told_share_at(t_, k)) {
+          if (!is_rate(share->value) && is_rate(1 - share->value))
+            doubt("the question does not name a result this capability gives");
+          return;
+        }
+    }
+    return;
+  }
 }
 
 // "The track is 100 m ± 0.05 m, and the time 12.3 s ± 0.02 s. Uncertainty of her average speed?": measurements of one

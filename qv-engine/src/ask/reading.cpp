@@ -268,6 +268,7 @@ Reading ReadingSteps::run() {
   location_asked_of_a_probability();
   values_still_to_come();
   several_results_told();
+  evidence_of_the_other_verdict();
   measurements_of_different_kinds();
   power_without_exponent();
   rival_capabilities();
