@@ -20,6 +20,8 @@ TEST(UnitAfterNumber, LongestRunThatReads) {
       {"5 m/s", "m/s", 3}, {"5 m / s", "m", 1}, {"5 m/", "m", 1},      {"5", "", 0},
       {"5 [1, 2]", "", 0}, {"5 2", "", 0},      {"3 kg*m^2", "kg*m^2", 5}, {"20 %", "%", 1},
       {"5 / s", "", 0},
+      // A word written onto what reads as a unit makes another unit: degrees Brix are no angle.
+      {"21.4 °C", "°C", 2}, {"22 °Brix", "", 0}, {"22 ° Brix", "°", 1},
   };
   for (const Case& c : cases) {
     auto reading = qv::read_unit_after(qv::tokenize_question(c.text), 0);

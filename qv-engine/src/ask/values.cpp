@@ -122,6 +122,10 @@ std::optional<UnitReading> read_unit_after(const Tokens& tokens, std::size_t sta
       continue;
     if (auto unit = parse_unit(text)) reading = UnitReading{text, i, *unit};
   }
+  // "22 °Brix": a word written onto the unit read makes it another unit, one not known.
+  const std::size_t after = reading ? start + reading->token_count + 1 : 0;
+  if (reading && after < tokens.size() && tokens[after].kind == TokenKind::Word && !tokens[after].space_before)
+    return std::nullopt;
   return reading;
 }
 
