@@ -144,6 +144,13 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
        "control_variate_estimate",
        R"({"y":[52.0,48.0,55.0,50.0,49.0,53.0,51.0,47.0],"c":[104.0,97.0,110.0,93.0,118.0,101.0,107.0,98.0],)"
        R"("control_mean":100.0})", "estimate"},
+      // A known mean lies among the values of the list it is the mean of: the control's, whatever words the
+      // lists share ("simulated").
+      {"Five runs of a harbour model gave waiting times of 31, 27, 35, 24 and 30 hours, and the simulated tide "
+       "heights in those runs were 2.4, 1.9, 2.8, 1.7 and 2.2 m, whose true mean is 2.1 m. Using the tides to "
+       "correct for luck, what's the adjusted estimate of mean waiting time?",
+       "control_variate_estimate",
+       R"({"y":[31.0,27.0,35.0,24.0,30.0],"c":[2.4,1.9,2.8,1.7,2.2],"control_mean":2.1})", "estimate"},
       // Odds against are the odds of the other outcome, said before the numbers or after them.
       {"Odds against are 4 to 1. What is the probability?", "odds_to_probability", R"({"odds":0.25})", "probability"},
       {"The odds against our team winning the cup are 4 to 1. What is the probability?", "odds_to_probability",

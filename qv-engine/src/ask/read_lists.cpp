@@ -684,4 +684,55 @@ bool ReadingSteps::is_free_probability(std::size_t k) const {
   return x > 0.0 && x < 1.0 && (is_percent(k) || !read_unit_after(t_, k));
 }
 
+// "Yields came out 7.9, 8.4, … and the simulated rainfall was 560, 610, …; the true mean rainfall is 600 mm": a
+// known mean of what one list holds ("known mean of the control") lies among that list's values. Two lists of one
+// length placed by their words or order, not written with their symbols, go the other way round when the known mean
+// lies among the other list's values only.
+void ReadingSteps::lists_by_their_known_mean() {
+  const auto list_at = [&](const ProcedureInput& in) -> const json::Value* {
+    const auto it = assigned_.find(in.symbol);
+    const json::Value* list = it == assigned_.end() ? nullptr : std::get_if<json::Value>(&it->second);
+    return list && list->is_array() && !list->items().empty() ? list : nullptr;
+  };
+  const auto range_holds = [](const json::Value& list, double x) {
+    const auto below = [&](const json::Value& v) { return json_finite_number(v).value_or(NAN) <= x; };
+    const auto above = [&](const json::Value& v) { return json_finite_number(v).value_or(NAN) >= x; };
+    return std::any_of(list.items().begin(), list.items().end(), below) &&
+           std::any_of(list.items().begin(), list.items().end(), above);
+  };
+  const auto written_with_value = [&](const ProcedureInput& in) {
+    for (std::size_t k = 0; k + 1 < t_.size(); ++k)
+      if (spell_symbol(t_[k].text) == in.symbol && (t_[k + 1].raw == "=" || t_[k + 1].raw == ":")) return true;
+    return false;
+  };
+  for (const ProcedureInput& mean : p_.inputs) {
+    const auto told = assigned_.find(mean.symbol);
+    const double* known = told == assigned_.end() ? nullptr : std::get_if<double>(&told->second);
+    if (!known) continue;
+    // "known mean of the control": the words after "of" name the list it is the mean of.
+    const std::vector<std::string> meaning = split_words(tokenize_question(mean.meaning));
+    const auto of = std::find(meaning.begin(), meaning.end(), "of");
+    const auto is_mean = [](const std::string& w) { return lex(Lex::mean_nouns).contains(w); };
+    if (of == meaning.end() || std::none_of(meaning.begin(), of, is_mean)) continue;
+    WordSet of_what;
+    of_what.extend(std::vector<std::string>(of + 1, meaning.end()));
+    for (const ProcedureInput& own : p_.inputs) {
+      const std::vector<std::string> own_words = text_words(own.meaning);
+      const json::Value* own_list = list_at(own);
+      if (!own_list || std::none_of(own_words.begin(), own_words.end(), [&](const std::string& w) {
+            return of_what.contains(w);
+          }))
+        continue;
+      for (const ProcedureInput& other : p_.inputs) {
+        const json::Value* other_list = &other == &own ? nullptr : list_at(other);
+        if (!other_list || other_list->items().size() != own_list->items().size() || written_with_value(own) ||
+            written_with_value(other))
+          continue;
+        if (!range_holds(*own_list, *known) && range_holds(*other_list, *known))
+          std::swap(assigned_[own.symbol], assigned_[other.symbol]);
+      }
+    }
+  }
+}
+
 }  // namespace qv::reader

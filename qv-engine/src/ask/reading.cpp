@@ -246,6 +246,7 @@ Reading ReadingSteps::run() {
   chances_with_and_without();
   favoured_over_other();
   numbers();
+  lists_by_their_known_mean();
   verdict_told_once();
   trials_from_failures(failures);
   difference_of_two_values();

@@ -229,6 +229,7 @@ class ReadingSteps {
 
   // read_lists.cpp: Lists: bracketed lists, items told one by one, functions written per index, probabilities told one by one.
   void lists();
+  void lists_by_their_known_mean();
   void same_value_for_every_item();
   // read_losses.cpp: Losses of a choice to act, told clause by clause.
   void losses_by_condition();
