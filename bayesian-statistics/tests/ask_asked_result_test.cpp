@@ -667,6 +667,10 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       {"We got 31 heads in 50 flips. With p0 = 0.5 and a Beta(1, 1) prior under H1, what is the Bayes factor in "
        "favour of H0?",
        "bayes_factor_point_null_binomial", "bf01"},
+      {"A mill's mean grain weight sat at 40 mg for years; this season 25 samples averaged 41.1 mg with a known sd "
+       "of 3 mg. If it did shift, I'd put a normal prior with sd 2 mg around 40 on the new mean. By what factor "
+       "does this season's data back 'nothing changed' over 'something shifted'?",
+       "bayes_factor_normal_mean", "bf01"},
       // A factor for one thing over a rival described as the null speaks for the alternative.
       {"A coin is either fair or biased towards heads with P(heads) = 0.7. I tossed it 20 times and got 15 heads. "
        "Find the Bayes factor in favour of the biased coin over the fair one.",
