@@ -144,6 +144,10 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
        "control_variate_estimate",
        R"({"y":[52.0,48.0,55.0,50.0,49.0,53.0,51.0,47.0],"c":[104.0,97.0,110.0,93.0,118.0,101.0,107.0,98.0],)"
        R"("control_mean":100.0})", "estimate"},
+      // A bracket after a value's phrase labels that value, not the next one.
+      {"A die-cutter jams either 0.1 of the time (H0) or 0.2 of the time (H1). It jammed 9 times in 50 runs. "
+       "What's the Bayes factor?",
+       "bayes_factor_binomial_simple", R"({"successes":9,"trials":50,"p0":0.1,"p1":0.2})", "bf10"},
       // A known mean lies among the values of the list it is the mean of: the control's, whatever words the
       // lists share ("simulated").
       {"Five runs of a harbour model gave waiting times of 31, 27, 35, 24 and 30 hours, and the simulated tide "

@@ -281,8 +281,9 @@ std::vector<std::string> ReadingSteps::label_before(std::size_t value_token) con
     if (t_[k].raw == "=" || t_[k].raw == ":") continue;
     // "P(H0) = 0.6": the one word a written probability is of labels the value, as the "P" before it does; "0.1
     // (null) and 0.05" is no call, its bracket labels the value before it.
-    const bool written_call = t_[k].raw == ")" && k >= 3 && t_[k - 2].raw == "(" && t_[k - 1].kind == TokenKind::Word &&
-                              t_[k - 3].kind == TokenKind::Word;
+    // A call's bracket is written onto its name: "of the time (H0) or 0.35" labels the value before the bracket.
+    const bool written_call = t_[k].raw == ")" && k >= 3 && t_[k - 2].raw == "(" && !t_[k - 2].space_before &&
+                              t_[k - 1].kind == TokenKind::Word && t_[k - 3].kind == TokenKind::Word;
     if (written_call) {
       label.push_back(spell_symbol(t_[k - 1].text));
       k -= 2;

@@ -132,14 +132,22 @@ bool counts_for_a_later_value(const Tokens& tokens, std::size_t k) {
   return links && tokens[k + 3].kind == TokenKind::Number;
 }
 
-// Whether token `close` ends a bracket opened right after a value ("10% (null)", "0.5 (the fair coin)").
+// Whether token `close` ends a bracket opened right after a value or the few words of its phrase ("10% (null)",
+// "0.5 (the fair coin)", "0.25 of the time (H0)").
 bool labels_the_value_before(const Tokens& tokens, std::size_t close) {
+  constexpr std::size_t kPhraseWords = 3;  // "of the time"
   if (tokens[close].raw != ")") return false;
   std::size_t open = close;
   while (open > 0 && tokens[open].raw != "(") --open;
   if (open == 0 || tokens[open].raw != "(") return false;
-  const Token& before = tokens[open - 1];
-  return before.kind == TokenKind::Number || before.raw == "%";
+  const auto is_word = [&](std::size_t k) { return tokens[k].kind == TokenKind::Word && !stops_context(tokens[k]); };
+  std::size_t before = open - 1;
+  for (std::size_t words = 0; before > 0 && words < kPhraseWords && is_word(before); ++words) --before;
+  // Past a phrase, only a bracket of words labels ("40 charts (mean 2.4, sd 1.8)" tells values of its own).
+  bool only_words = true;
+  for (std::size_t k = open + 1; k < close; ++k) only_words = only_words && is_word(k);
+  const bool next_to_it = before + 1 == open;
+  return (tokens[before].kind == TokenKind::Number || tokens[before].raw == "%") && (next_to_it || only_words);
 }
 
 std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t position, std::size_t span) {
@@ -216,6 +224,16 @@ std::vector<ContextWord> context_words(const Tokens& tokens, std::size_t positio
       if (tokens[k].raw == "=" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number) return true;
     return false;
   };
+  // "0.25 of the time (H0)": a bracket after the value's phrase labels it (one right after it is read below).
+  std::size_t open = position + span + 1;
+  while (open < tokens.size() && tokens[open].kind == TokenKind::Word && !stops_context(tokens[open])) ++open;
+  if (open > position + span + 1 && open < tokens.size() && tokens[open].raw == "(") {
+    std::size_t close = open;
+    while (close < tokens.size() && tokens[close].raw != ")") ++close;
+    if (close < tokens.size() && labels_the_value_before(tokens, close))
+      for (std::size_t k = open + 1; k < close; ++k)
+        if (tokens[k].kind == TokenKind::Word) add_parts(tokens[k], kLabelWeight, place, 1, words);
+  }
   for (std::size_t i = position + span + 1; i < tokens.size() && taken < 3; ++i) {
     const Token& t = tokens[i];
     if (stops_context(t) || names_the_next_value(i)) break;
