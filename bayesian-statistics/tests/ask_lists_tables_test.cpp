@@ -945,6 +945,15 @@ TEST(AskListsTables, PayoffsToldAsRuns) {
        "The probability the patient is sick is 0.2. Which action has the smallest expected loss?",
        "bayes_action_minimum_expected_loss",
        {{"losses", "[[10, 0], [0, 100]]"}, {"probabilities", "[0.8, 0.2]"}}},
+      // A table is told in one unit: the scale said with one run is that of the others, figures of its size.
+      {"Plan 1 earns 6, 2 or 1 thousand if sales are up, flat or down; plan 2 earns 3, 3 and 2. I put 30% on up, 30% "
+       "on flat and 40% on down. Best expected payoff?",
+       "expected_value_decision",
+       {{"payoffs", "[[6000, 2000, 1000], [3000, 3000, 2000]]"}, {"probabilities", "[0.3, 0.3, 0.4]"}}},
+      {"Plan 1 earns 6, 2 or 1 thousand if sales are up, flat or down; plan 2 earns 300, 800 and 900. I put 30% on "
+       "up, 30% on flat and 40% on down. Best expected payoff?",
+       "expected_value_decision",
+       {{"payoffs", "[[6000, 2000, 1000], [300, 800, 900]]"}, {"probabilities", "[0.3, 0.3, 0.4]"}}},
       // Runs that each tell every value's state are the actions' rows, though they open with "if".
       {"If I carry it the payoff is 0 if rain, -2 if dry. If I don't, -10 if rain and 0 if dry. At what probability "
        "of rain am I indifferent?",

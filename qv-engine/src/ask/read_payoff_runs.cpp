@@ -6,6 +6,7 @@
 
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
+#include "py/py_str_case.hpp"
 
 namespace qv::reader {
 
@@ -22,6 +23,40 @@ struct Run {
   std::vector<std::string> opening_state;  // the words of that state: "if it's legit those cost us 0, …" (legit …)
   std::size_t end = 0;           // the last token of its last value and the state told with it
 };
+
+// The scale word told after the run's last figure ("2, 3 or 5 thousand"), if one is.
+std::optional<double> scale_told(const Tokens& t, const Run& run) {
+  if (run.tokens.empty()) return std::nullopt;
+  const std::string& raw = t[run.tokens.back()].raw;
+  const std::size_t space = raw.rfind(' ');
+  if (space == std::string::npos) return std::nullopt;
+  return lex(Lex::number_scales).number_of(python_lower(raw.substr(space + 1)));
+}
+
+// "A full hedge costs 2, 3 or 5 thousand …; a half hedge costs 4, 2 and 3": a table is told in one unit, so the
+// scale said with some runs is that of the runs told without one, when their figures are of the same size.
+void scale_runs_alike(const Tokens& t, std::vector<Run>& runs) {
+  constexpr double kSameSize = 10.0;
+  std::optional<double> scale;
+  double largest_scaled = 0.0;
+  for (const Run& run : runs) {
+    const std::optional<double> told = scale_told(t, run);
+    if (!told) continue;
+    if (scale && *scale != *told) return;
+    scale = told;
+    for (double v : run.values) largest_scaled = std::max(largest_scaled, std::fabs(v) / *told);
+  }
+  if (!scale) return;
+  for (Run& run : runs) {
+    if (scale_told(t, run)) continue;
+    const bool same_size = std::all_of(run.values.begin(), run.values.end(),
+                                       [&](double v) { return std::fabs(v) <= kSameSize * largest_scaled; });
+    if (!same_size) return;
+  }
+  for (Run& run : runs)
+    if (!scale_told(t, run))
+      for (double& v : run.values) v *= *scale;
+}
 
 // Values that could be the chances of two states or more: each between 0 and 1, together 1.
 bool could_be_the_chances(const std::vector<double>& values) {
@@ -290,6 +325,7 @@ void ReadingSteps::payoffs_by_runs() {
   if (width < 2 || (!by_states && !by_actions)) return;
   for (const Run& run : runs)
     if (run.values.size() != width && !(run.values.size() == 1 && run.every_state && by_actions)) return;
+  scale_runs_alike(t_, runs);
   std::vector<std::vector<double>> rows;
   for (const Run& run : runs)
     rows.push_back(run.values.size() == width ? run.values : std::vector<double>(width, run.values.front()));
