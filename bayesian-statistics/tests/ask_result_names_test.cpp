@@ -74,6 +74,8 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "beta"},
       {"Matching a beta prior to mean 0.2 and standard deviation 0.05, what prior sample size does it carry?",
        "beta_prior_from_mean_sd", "prior_sample_size"},
+      {"My beta prior on the cure rate (mean 0.6, sd 0.1): worth how many patients?", "beta_prior_from_mean_sd",
+       "prior_sample_size"},
       {"a = 6 with u(a) = 0.3 and b = 4 with u(b) = 0.2, independent: uncertainty of the quotient a/b?",
        "uncertainty_product_quotient", "u_quotient"},
       {"Readings 5.2, 5.5 and 5.1 with uncertainties 0.1, 0.2 and 0.15, pooled by inverse-variance weighting: "
