@@ -214,6 +214,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // A model written with the letter that runs over the models is each of them.
       {"Log evidences [-50.2, -48.7, -51.0] for M1-M3, equal priors. P(M_k | y)?", "posterior_model_probabilities",
        "posterior"},
+      // A superlative before the call asks for the one largest of them.
+      {"models: ln p(D | M1) = -10.2, ln p(D | M2) = -11.5, ln p(D | M3) = -9.8. largest P(M | D)?",
+       "posterior_model_probabilities", "best_probability"},
       {"Prevalence 0.02, sensitivity 0.9, specificity 0.95, and the test came back positive twice: what are the "
        "odds of the condition after all results?",
        "sequential_test_posterior", "posterior_odds"},

@@ -35,6 +35,22 @@ std::optional<const ProcedureOutput*> output_for_superlative(const Procedure& p,
   return same_quantity ? primary : nullptr;
 }
 
+// "max_k P(Mk | D)", "largest P(M | data)": a superlative written before a call whose result is a list of values
+// asks for the one extreme value, the capability's main result when that is one value.
+const ProcedureOutput* extreme_of_written_call(const Procedure& p, const Tokens& tokens,
+                                              const ProcedureOutput* called) {
+  const ProcedureOutput* primary = primary_of(p);
+  if (!called || !is_list_output(*called) || !primary || is_list_output(*primary)) return nullptr;
+  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+    const bool call = tokens[k].kind == TokenKind::Word && tokens[k + 1].raw == "(" && !tokens[k + 1].space_before;
+    const std::string& before = tokens[k - 1].text;
+    const bool extreme = tokens[k - 1].kind == TokenKind::Word &&
+                         lex(Lex::superlatives).contains(before.substr(0, before.find('_')));
+    if (call && extreme) return primary;
+  }
+  return nullptr;
+}
+
 // "action preferred when P(state 1) exceeds it" holds only in the case its "when" states: a question that says
 // nothing of that case ("Which action should I choose?") is not answered by it. A "when" inside brackets only
 // notes when the result is missing.

@@ -153,6 +153,7 @@ Qualified output_for_result_given(const Procedure& p, const Tokens& tokens, cons
 bool verdict_denied(const Tokens& tokens, std::size_t at);
 // asked_choices.cpp
 Qualified output_for_superlative(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+const ProcedureOutput* extreme_of_written_call(const Procedure& p, const Tokens& tokens, const ProcedureOutput* called);
 Qualified output_for_stated_case(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_merit(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_better_item(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);

@@ -315,6 +315,8 @@ void ReadingSteps::asked_quantity() {
     r_.target_outright = true;
     const std::optional<const ProcedureOutput*> logarithm = asked::output_for_logarithm(p_, t_, target_output());
     if (logarithm && *logarithm) r_.target = (*logarithm)->symbol;
+    if (const ProcedureOutput* extreme = asked::extreme_of_written_call(p_, t_, target_output()))
+      r_.target = extreme->symbol;
     return;
   }
   const AskedOutput asked = find_asked_output(p_, t_);
