@@ -281,6 +281,10 @@ TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
       {"If X is normal with mean 0 and standard deviation 2, what is the expected value of Y = X^4?",
        "polynomial_of_normal_moments", "mean"},
       {"sd of X^2 when X is normal with mean 3 and sd 1", "polynomial_of_normal_moments", "sd"},
+      // A division said by its verb is no sum of the values.
+      {"I divide the batch mass, 12.0 kg (standard uncertainty 0.2 kg), by the item count, 400 (standard uncertainty "
+       "5); their errors correlate at 0.3. What's the standard uncertainty of the mass per item?",
+       "uncertainty_product_correlated", "u_quotient"},
       // A quantity that is a quotient asks for no product's result, and one whose operation goes unsaid for
       // neither result.
       {"density: m = 45.3 ± 0.2 g, V = 16.8 ± 0.3 cm3, independent. u(rho)?", "", "", "u_product"},

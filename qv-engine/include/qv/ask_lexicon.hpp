@@ -138,6 +138,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(distribution_kind_nouns, Words)         \
   X(distribution_names, Pairs)              \
   X(distribution_subjects, Keyed)           \
+  X(dividing_or_multiplying_verbs, Words)   \
   X(dividing_words, Words)                  \
   X(division_words, Words)                  \
   X(duration_meaning, Words)                \

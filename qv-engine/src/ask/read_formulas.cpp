@@ -217,6 +217,10 @@ void ReadingSteps::function_written_unread() {
   const LexTable& parallel = lex(Lex::parallel_words);
   if (std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return parallel.contains(t.text); }))
     doubt("the question combines its values in parallel, which is no sum of them");
+  // "I divide total spending by population": a quotient or a product said by its verb.
+  const LexTable& verbs = lex(Lex::dividing_or_multiplying_verbs);
+  if (std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return verbs.contains(t.text); }))
+    return doubt("the question divides or multiplies the quantities it names, which is no sum of them");
   // "speed = distance / time", "area = length * width": a quotient or a product of named quantities (longer than
   // a unit's letters, as in "m/s").
   const auto named = [&](std::size_t k) {
