@@ -795,6 +795,11 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"About 8% of cats here have FIV. The test's sensitivity is 94% and its specificity 97%. My cat's test came back "
        "negative; how sure can I be she doesn't have it?",
        "diagnostic_test_predictive_values", "npv"},
+      // A denied cause after a positive verdict asks for the other group's chance, never the verdict's own.
+      {"About 20% of night shifts have a staffing gap. When there's a gap, the late-delivery alarm fires 75% of the "
+       "time; when there isn't, it still fires 12% of the time. The alarm fired tonight, so what are the chances the "
+       "gap was NOT the cause?",
+       "bayes_theorem", "p_not_a_given_b"},
       // A verdict told of the asker's own thing before the question has happened to it; the thing a verdict's
       // share is of ("flags 85% of rotten beams") is the condition.
       {"Our moisture meter flags 85% of rotten beams and clears 90% of sound ones; about 10% of beams are rotten. "

@@ -144,6 +144,8 @@ struct GivenResult {
   bool reported = false;
 };
 std::optional<GivenResult> result_given_at(const Tokens& tokens, std::size_t i);
+// The result written as one minus `of` ("1 - PPV"), if the capability gives one.
+const ProcedureOutput* one_minus(const Procedure& p, const ProcedureOutput& of);
 std::vector<const ProcedureInput*> likelihoods_of_the_evidence(const Procedure& p, const ProcedureOutput& out);
 // `named_outright`: the question names `chosen` by its own words, which a result said only to describe the
 // things a stated value is of ("prevalence among alerts 0.1. What's the NPV?") does not override.

@@ -366,7 +366,7 @@ std::optional<ShareValue> told_share_at(const Tokens& t, std::size_t k) {
 }
 
 bool ReadingSteps::event_of_the_asked_group() {
-  if (!asks_of_the_others_ || r_.target_outright || notation_asked_) return false;
+  if (!asks_of_the_others_ || notation_asked_) return false;
   const ProcedureOutput* of_event = nullptr;
   const ProcedureOutput* of_complement = nullptr;
   std::optional<std::vector<std::string>> condition;
@@ -387,11 +387,19 @@ bool ReadingSteps::event_of_the_asked_group() {
                                     [](const std::string& w) { return is_negation(w); });
     (denied ? of_complement : of_event) = &out;
   }
-  // Given a told verdict, the one result of that verdict's group is asked; otherwise both must be written.
+  // Given a told verdict, the one result of that verdict's group is asked, written as one minus the event's when
+  // no result writes its complement ("1 - PPV"); otherwise both must be written.
   const ProcedureOutput* asked = *asks_of_the_others_ ? of_complement : of_event;
+  if (!asked && *asks_of_the_others_ && of_event && told != Verdict::Untold) asked = asked::one_minus(p_, *of_event);
   if (!asked || (told == Verdict::Untold && (!of_event || !of_complement))) return false;
   const auto is_target = [&](const ProcedureOutput* out) { return out && *r_.target == out->symbol; };
   if (r_.target && !is_target(of_event) && !is_target(of_complement)) return false;
+  // "The check tripped; what are the chances the bug was NOT the cause?": a result chosen outright by other words
+  // that is the other group's event leaves the question read two ways.
+  if (r_.target_outright) {
+    if (r_.target && *r_.target != asked->symbol) doubt("the question does not name a result this capability gives");
+    return false;
+  }
   r_.target = asked->symbol;
   r_.target_named = true;
   r_.target_by_default = false;
