@@ -1196,6 +1196,10 @@ TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
       {"Two priors on the log hazard ratio: N1 with mean 0 and SD 1, N2 with mean 0.5 and SD 1.5. What's "
        "KL(N1 || N2)?",
        "kl_divergence_normal", "kl_1_to_2", true, "<absent>"},
+      // A thing a course is taken on or not ("the product") is no operation the question asks for.
+      {"Stock the product or not? Stocking it earns 300 if it sells well and -100 if it doesn't; not stocking earns 0 "
+       "either way. It sells well with probability 0.35. Best expected payoff?",
+       "expected_value_decision", "best_expected_value", true, "<absent>"},
       // The noun after a written distribution says what the notation is, whatever the capability calls it.
       {"Find the 95% highest density interval of a Beta(5, 15) distribution.", "beta_hdi", "lower", false,
        "<absent>"},

@@ -176,9 +176,13 @@ void ReadingSteps::unmentioned_words() {
     if (chosen_words_.contains(s)) continue;
     // "three product lines", "a sum insured": a noun that names the next one's kind is no operation.
     const bool names_a_kind = before_a_noun(i);
-    // "launch a product or not": a thing of that name, which an operation "of" its terms is not.
-    const bool a_thing = i > 0 && lex(Lex::indefinite_articles).contains(t_[i - 1].text) &&
-                         !(i + 1 < t_.size() && t_[i + 1].text == "of");
+    // "launch a product or not", "launch the product or not": a thing of that name, which an operation "of" its
+    // terms is not, nor one a course is taken with or without.
+    const bool acted_on = i > 0 && lex(Lex::articles).contains(t_[i - 1].text) && i + 2 < t_.size() &&
+                          t_[i + 1].text == "or" && is_negation(t_[i + 2].text);
+    const bool a_thing = (i > 0 && lex(Lex::indefinite_articles).contains(t_[i - 1].text) &&
+                          !(i + 1 < t_.size() && t_[i + 1].text == "of")) ||
+                         acted_on;
     // "two priors on the log hazard ratio: …": a quantity named by the words before the noun, told before the
     // question, is what the story is about, not an operation it asks for ("the risk difference between …" is one).
     const bool operands_after = i + 1 < t_.size() && (t_[i + 1].text == "of" || t_[i + 1].text == "between");
