@@ -1001,6 +1001,20 @@ TEST(AskWrongAnswers, ADistributionsParametersAreNoData) {
   }
 }
 
+// A belief the sentence says was held beforehand is a prior: it never fills the posterior a capability takes, which
+// comes from the prior and the counts seen, or the question stays unanswered.
+TEST(AskWrongAnswers, ABeliefHeldBeforehandIsAPrior) {
+  const Value told = ask("I had no real opinion beforehand, so Beta(1, 1). Of the 15 bulbs I planted last year, 9 "
+                         "flowered. What's the chance that more than 3 of the next 6 flower?");
+  EXPECT_EQ(text_of(told, "outcome"), "SOLVED") << text_of(told, "message");
+  EXPECT_EQ(text_of(told, "inputs"), R"({"alpha":10.0,"beta":7.0,"future_trials":6,"future_successes":3})");
+  // "six more" and "those six" do not say plainly that the six are still to come.
+  const Value unsure = ask("I had no real opinion beforehand, so Beta(1, 1). Of the fifteen bulbs I planted last year, "
+                           "nine flowered. I'm planting six more this year. What's the chance that more than three "
+                           "of those six flower?");
+  EXPECT_NE(text_of(unsure, "outcome"), "SOLVED") << text_of(unsure, "inputs");
+}
+
 // A count of beliefs ("two priors", with "each one" after it) is no count of tries that all succeeded: the tries told
 // are the data.
 TEST(AskWrongAnswers, ACountOfPriorsIsNoCountOfTries) {

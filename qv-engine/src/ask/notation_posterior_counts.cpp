@@ -54,8 +54,13 @@ bool NotationSteps::called_a_prior(std::size_t i, std::size_t last) const {
   while (named_from >= 1 && (lex(Lex::articles).contains(t_[named_from - 1].text) ||
                              lex(Lex::flat_prior_words).contains(t_[named_from - 1].text)))
     --named_from;
-  return prior(last + 1) || (i >= 1 && prior(i - 1)) || (i >= 2 && prior(i - 2) && t_[i - 1].kind == TokenKind::Word) ||
-         phrase_before(t_, named_from, Lex::prior_openers) || table_phrase_at(t_, last + 1, Lex::prior_closers) > 0;
+  // "I had no opinion beforehand, so a Beta(1, 1)": the sentence says when the belief was held.
+  bool held_before = false;
+  for (std::size_t k = sentence_start(t_, i); k < t_.size() && !ends_sentence(t_[k]) && !held_before; ++k)
+    held_before = table_phrase_at(t_, k, Lex::prior_closers) > 0;
+  return held_before || prior(last + 1) || (i >= 1 && prior(i - 1)) ||
+         (i >= 2 && prior(i - 2) && t_[i - 1].kind == TokenKind::Word) ||
+         phrase_before(t_, named_from, Lex::prior_openers);
 }
 
 // "30% of 60 patients", "4.8% of the 1,000 visitors": the count a percentage at `p` makes of the whole total
