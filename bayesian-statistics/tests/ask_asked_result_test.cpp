@@ -615,6 +615,12 @@ TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
       // A few words in brackets inside the asked phrase say it again.
       {"Posterior Beta(30, 70). Central (equal-tailed) 90% credible interval for the rate?", "beta_credible_interval",
        "lower"},
+      // The shortest or narrowest interval is the highest-density one, from the posterior the prior and counts make.
+      {"Our belief about the pass rate is Beta(18, 6). Shortest interval with 95% of the probability, upper end?",
+       "beta_hdi", "upper"},
+      {"Starting from a Beta(3, 3) prior, 7 of 25 seedlings wilted. Lower end of the narrowest 90% range for the wilt "
+       "rate?",
+       "beta_hdi", "lower"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -437,7 +437,8 @@ void ReadingSteps::rival_capabilities() {
       return !shared && says_every_word(said_, k);
     };
     const bool said = std::any_of(d.begin(), d.end(), [&](const std::string& w) {
-      return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w) || verdict_told_in_words(w);
+      return q_.contains(w) || spelled_q_.contains(w) || said_.contains(w) || verdict_told_in_words(w) ||
+             interval_kind_said(w);
     }) || says_joined_name_word(*rival) || std::any_of(p_.keywords.begin(), p_.keywords.end(), own_keyword_said);
     if (q_.empty() || !said) {
       std::string text =
@@ -591,24 +592,14 @@ void ReadingSteps::values_still_to_come() {
   }
 }
 
-// "the central 90% interval" is the equal-tailed one, never a highest-density interval.
-void ReadingSteps::central_interval_asked() {
-  const std::vector<std::string> name = text_words(p_.name);
-  // "an 80% interval" says neither kind: an equal-tailed interval that has a highest-density twin is asked only in
-  // words that say so, as the highest-density one is, unless a result of its own is named ("the posterior median").
-  if (std::find(name.begin(), name.end(), "equal-tailed") != name.end() && !r_.target_named &&
-      !holds_any(said_, Lex::equal_tailed_mentions))
-    return doubt("the question does not say 'equal-tailed', which this interval is");
-  if (!holds_any(name, Lex::highest_density_names)) return;
-  for (const auto& [central, equal_tailed] : lex(Lex::equal_tailed_words).pairs())
-    if (said_.contains(central)) {
-      unaccounted_word("the question asks for a " + quoted(central) + " interval, not a highest-density one");
-      return;
-    }
-  // "an 80% interval" says neither kind: a highest-density interval is asked only in words that say so, as
-  // an equal-tailed one is.
-  if (!holds_any(said_, Lex::highest_density_words))
-    doubt("the question does not say 'highest density', which this interval is");
+// "the narrowest range": a word of a highest-density interval says the "density" of the name that calls it so.
+bool ReadingSteps::interval_kind_said(const std::string& name_word) const {
+  const std::vector<std::string>& names = lex(Lex::highest_density_names).words();
+  const bool of_the_kind = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+    const std::vector<std::string> parts = split_at(n, '-', false);
+    return std::find(parts.begin(), parts.end(), name_word) != parts.end();
+  });
+  return of_the_kind && holds_any(said_, Lex::highest_density_words);
 }
 
 // A joined word of the name that the rival's name lacks ("equal-tailed" against "highest-density") tells the

@@ -586,4 +586,43 @@ void ReadingSteps::words_after_asked_phrase() {
   }
 }
 
+// "the central 90% interval" is the equal-tailed one, never a highest-density interval.
+void ReadingSteps::central_interval_asked() {
+  const std::vector<std::string> name = text_words(p_.name);
+  // "an 80% interval" says neither kind: an equal-tailed interval that has a highest-density twin is asked only in
+  // words that say so, as the highest-density one is, unless a result of its own is named ("the posterior median").
+  if (std::find(name.begin(), name.end(), "equal-tailed") != name.end() && !r_.target_named &&
+      !holds_any(said_, Lex::equal_tailed_mentions))
+    return doubt("the question does not say 'equal-tailed', which this interval is");
+  if (!holds_any(name, Lex::highest_density_names)) return narrowest_interval_asked(name);
+  for (const auto& [central, equal_tailed] : lex(Lex::equal_tailed_words).pairs())
+    if (said_.contains(central)) {
+      unaccounted_word("the question asks for a " + quoted(central) + " interval, not a highest-density one");
+      return;
+    }
+  // "an 80% interval" says neither kind: a highest-density interval is asked only in words that say so, as
+  // an equal-tailed one is.
+  if (!holds_any(said_, Lex::highest_density_words))
+    doubt("the question does not say 'highest density', which this interval is");
+}
+
+// "the narrowest 90% interval for that share" of a capability whose interval is the equal-tailed one of a
+// distribution some capability gives the highest-density interval of: the question asks for the other interval.
+void ReadingSteps::narrowest_interval_asked(const std::vector<std::string>& name) {
+  const auto says_highest_density = [&](const std::string& w) { return w != "density" && said_.contains(w); };
+  const std::vector<std::string>& kind = lex(Lex::highest_density_words).words();
+  if (std::find(name.begin(), name.end(), "interval") == name.end() ||
+      std::none_of(kind.begin(), kind.end(), says_highest_density))
+    return;
+  for (const Procedure& other : model_.procedures) {
+    const std::vector<std::string> theirs = text_words(other.name);
+    if (!holds_any(theirs, Lex::highest_density_names)) continue;
+    const auto shared = [&](const std::string& w) {
+      return w != "interval" && !is_generic_noun(w) && std::find(theirs.begin(), theirs.end(), w) != theirs.end();
+    };
+    if (std::any_of(name.begin(), name.end(), shared))
+      return unaccounted_word("the question asks for a highest-density interval, which this one is not");
+  }
+}
+
 }  // namespace qv::reader

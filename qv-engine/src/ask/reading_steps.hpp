@@ -608,6 +608,8 @@ class ReadingSteps {
   void measurements_of_different_kinds();
   void power_without_exponent();
   void central_interval_asked();
+  void narrowest_interval_asked(const std::vector<std::string>& name);
+  bool interval_kind_said(const std::string& name_word) const;
   void named_operation_unsaid();
   const std::vector<std::string>& name_words_in_order();
   void conversion_direction_unsaid();
