@@ -615,6 +615,12 @@ TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
       // A few words in brackets inside the asked phrase say it again.
       {"Posterior Beta(30, 70). Central (equal-tailed) 90% credible interval for the rate?", "beta_credible_interval",
        "lower"},
+      // A side before a noun that stands for a value ("the upper figure") asks for that limit, after the question too.
+      {"Daily faults over a week: 2, 0, 3, 1, 2, 4, 1. With a Gamma(1, 1) prior on the daily rate, I want a 90% "
+       "credible interval - the upper figure is the one I'll plan with.",
+       "gamma_poisson_credible_interval", "upper"},
+      {"Posterior Beta(12, 30) for the return rate. 95% equal-tailed interval: what's the lower number?",
+       "beta_credible_interval", "lower"},
       // The shortest or narrowest interval is the highest-density one, from the posterior the prior and counts make.
       {"Our belief about the pass rate is Beta(18, 6). Shortest interval with 95% of the probability, upper end?",
        "beta_hdi", "upper"},

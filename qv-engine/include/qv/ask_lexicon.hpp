@@ -234,6 +234,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(input_values_meaning, Words)            \
   X(interaction_coefficient_meaning, Words) \
   X(interval_end_degrees, Pairs)            \
+  X(interval_end_sides, Pairs)              \
   X(interval_nouns, Words)                  \
   X(interval_words, Words)                  \
   X(item_index_letters, Words)              \
@@ -497,6 +498,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(updated_words, Words)                   \
   X(value_joins, Words)                     \
   X(value_nouns, Words)                     \
+  X(value_stand_in_nouns, Words)            \
   X(value_state_openers, Words)             \
   X(value_units, Words)                     \
   X(variance_words, Pairs)                  \

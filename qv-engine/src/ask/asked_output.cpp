@@ -653,6 +653,10 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     chosen = limit;
     outright = true;
   }
+  if (const ProcedureOutput* limit = output_for_interval_end_side(procedure, tokens, chosen)) {
+    chosen = limit;
+    outright = true;
+  }
   using Qualifier = std::optional<const ProcedureOutput*> (*)(const Procedure&, const Tokens&, const ProcedureOutput*);
   // The side of a threshold is settled before the opposite-case check, which would refuse the other side.
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis, output_for_complement,

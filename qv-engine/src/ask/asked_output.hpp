@@ -107,6 +107,8 @@ const ProcedureOutput* list_when_several_asked(const Procedure& p, const Tokens&
 // "How high does the 95% interval go?": the limit a degree asked of an interval names, or none.
 const ProcedureOutput* output_for_interval_end_degree(const Procedure& p, const Tokens& tokens,
                                                       const ProcedureOutput* chosen);
+const ProcedureOutput* output_for_interval_end_side(const Procedure& p, const Tokens& tokens,
+                                                    const ProcedureOutput* chosen);
 
 // ---- qualifiers ----
 // Each takes the output chosen so far (or none) and says nothing (nullopt), that no output answers (nullptr), or

@@ -452,6 +452,20 @@ const ProcedureOutput* output_for_interval_end_degree(const Procedure& p, const 
   return nullptr;
 }
 
+// "I'd like a 95% credible range for the weekly rate - the upper figure is what matters": a side said before a noun
+// that only stands for a value, in the asked sentence or after it, asks for that limit of the interval.
+const ProcedureOutput* output_for_interval_end_side(const Procedure& p, const Tokens& tokens,
+                                                    const ProcedureOutput* chosen) {
+  if (chosen && chosen->symbol != "lower" && chosen->symbol != "upper") return nullptr;
+  for (std::size_t i = sentence_start(tokens, question_span(tokens).first); i + 1 < tokens.size(); ++i) {
+    const std::optional<std::string_view> limit = lex(Lex::interval_end_sides).value_of(tokens[i].text);
+    if (!limit || !lex(Lex::value_stand_in_nouns).contains(tokens[i + 1].text)) continue;
+    for (const ProcedureOutput& out : p.outputs)
+      if (out.symbol == *limit) return &out;
+  }
+  return nullptr;
+}
+
 // "KL divergence … in bits" of a result given in nats: the unit of information a question asks in must be the
 // result's own.
 std::optional<const ProcedureOutput*> output_for_information_unit(const Procedure&, const Tokens& tokens,
