@@ -427,6 +427,14 @@ TEST(AskWrongAnswers, AMeanSaidBeforeTheQuestionIsNoOtherMainResult) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// "How unsure am I about the average?" asks how uncertain the estimate is, never for the estimate itself.
+TEST(AskWrongAnswers, HowUnsureAsksForAnUncertainty) {
+  const ask_result_case::Case unsure{"I'd guessed my walk to work takes 25 min, give or take 4 (sd). Single walks vary "
+                                     "with sd 6. I timed 28, 24, 31, 27. How unsure am I now about the average?",
+                                     "", "", "posterior_mean"};
+  ask_result_case::expect_read(unsure);
+}
+
 // How strongly the data back one side over the other asks for a Bayes factor: a capability that gives none does not
 // answer with its main result.
 TEST(AskWrongAnswers, HowStronglyTheDataBackASideAsksForABayesFactor) {
