@@ -1,6 +1,7 @@
 // Numbers written in words: read as numbers where they count, left as words where they name a thing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "qv/ask_words.hpp"
@@ -41,8 +42,30 @@ TEST(NumberWords, CountsReadAsNumbersAndThingsStayWords) {
       {"P(six) = 0.3", "p ( six ) = 0.3"},
       // A lone article is no number.
       {"a hundredth of it", "a hundredth of it"},
+      // After "the", a number word followed by a verb or "of" points back at things told before.
+      {"the two don't affect each other", "the two don't affect each other"},
+      {"the three of them", "the three of them"},
+      {"the two groups", "the #2 groups"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
+}
+
+// A part of a unit of money is read in the unit, only in a question that writes amounts with a currency sign.
+TEST(NumberWords, PartsOfMoneyInTheUnitOfTheAmounts) {
+  struct Case {
+    const char* text;
+    double value;  // of the figure before "cents"
+  } cases[] = {
+      {"averages $7 with a standard deviation of 50 cents", 0.5},
+      {"costs 7 dollars with a spread of 50 cents", 50.0},
+  };
+  for (const Case& c : cases) {
+    const qv::Tokens read = qv::with_parts_of_money_read(qv::tokenize_question(c.text), c.text);
+    const auto cents = std::find_if(read.begin(), read.end(), [](const qv::Token& t) { return t.raw == "50 cents"; });
+    const auto figure = std::find_if(read.begin(), read.end(), [](const qv::Token& t) { return t.raw == "50"; });
+    const qv::Token& told = cents != read.end() ? *cents : *figure;
+    EXPECT_EQ(told.value, c.value) << c.text;
+  }
 }
 
 }  // namespace

@@ -275,6 +275,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(measure_adjectives, Pairs)              \
   X(measured_quantity_words, Words)         \
   X(measurement_meaning, Words)             \
+  X(minor_money_units, Numbers)             \
   X(money_multipliers, Numbers)             \
   X(month_names, Words)                     \
   X(more_data_words, Words)                 \

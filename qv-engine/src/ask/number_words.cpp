@@ -1,7 +1,9 @@
 // Numbers written in words, read as numbers: "twelve customers arrived in the first hour, nine in the second".
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "ask/asked_output.hpp"
 #include "ask/notation_steps.hpp"
 #include "qv/ask_lexicon.hpp"
 #include "qv/ask_words.hpp"
@@ -18,10 +20,14 @@ bool names_no_value(const Tokens& tokens, std::size_t k) {
   const auto figure = [&](std::size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; };
   const bool bracketed = (k > 0 && tokens[k - 1].raw == "(") || (k + 1 < tokens.size() && tokens[k + 1].raw == ")");
   if ((k > 0 && figure(k - 1)) || figure(k + 1) || bracketed) return true;
-  // "the two are negatively correlated", "the three of them": a number word after "the" with no noun of its own
-  // points back at things told before.
+  // "the two are negatively correlated", "the three of them", "the two don't affect each other": a number word after
+  // "the" with no noun of its own points back at things told before.
+  const auto verb_or_of = [&](const std::string& w) {
+    return lex(Lex::being_verbs).contains(w) || lex(Lex::auxiliaries).contains(w) || asked::ends_in_negation(w) ||
+           w == "of";
+  };
   const bool points_back = k > 0 && tokens[k - 1].text == "the" && k + 1 < tokens.size() &&
-                           (lex(Lex::being_verbs).contains(tokens[k + 1].text) || tokens[k + 1].text == "of");
+                           verb_or_of(tokens[k + 1].text);
   if (points_back) return true;
   if (tokens[k].text != "one") return false;
   if (k + 1 >= tokens.size()) return true;
@@ -130,6 +136,25 @@ Tokens with_number_words_read(const Tokens& tokens) {
     }
     out.push_back(number_token(t, value, std::move(raw)));
     k = last;
+  }
+  return out;
+}
+
+Tokens with_parts_of_money_read(const Tokens& tokens, std::string_view question) {
+  const std::vector<std::string>& signs = lex(Lex::currency_signs).words();
+  if (std::none_of(signs.begin(), signs.end(), [&](const std::string& sign) { return question.contains(sign); }))
+    return tokens;
+  Tokens out;
+  out.reserve(tokens.size());
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const bool part = tokens[k].kind == TokenKind::Number && k + 1 < tokens.size() &&
+                      tokens[k + 1].kind == TokenKind::Word;
+    const std::optional<double> of_unit =
+        part ? lex(Lex::minor_money_units).number_of(tokens[k + 1].text) : std::nullopt;
+    out.push_back(tokens[k]);
+    if (!of_unit) continue;
+    out.back().value *= *of_unit;
+    out.back().raw += " " + tokens[++k].raw;
   }
   return out;
 }
