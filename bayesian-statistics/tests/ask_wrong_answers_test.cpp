@@ -1009,6 +1009,17 @@ TEST(AskWrongAnswers, ADistributionsParametersAreNoData) {
   }
 }
 
+// "All three results" tells how many results there are: a reading that found fewer does not answer.
+TEST(AskWrongAnswers, AllTheResultsCountedAreTheResultsRead) {
+  const ask_result_case::Case fewer{
+      "A lamb got flagged by the blood test on two separate days and cleared on a third. We reckon 1 in 20 lambs in "
+      "the flock carries the virus; the test catches a carrier 90% of the time and clears a healthy lamb 95% of the "
+      "time, and the tests are independent. Putting all three results together, how likely is it that the lamb is a "
+      "carrier?",
+      "", ""};
+  ask_result_case::expect_read(fewer);
+}
+
 // A belief the sentence says was held beforehand is a prior: it never fills the posterior a capability takes, which
 // comes from the prior and the counts seen, or the question stays unanswered.
 TEST(AskWrongAnswers, ABeliefHeldBeforehandIsAPrior) {

@@ -418,6 +418,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(reported_result_links, Words)           \
   X(reporting_links, Words)                 \
   X(restating_marks, Words)                 \
+  X(result_count_nouns, Words)              \
   X(result_nouns, Words)                    \
   X(result_pronouns, Words)                 \
   X(result_reporting_verbs, Words)          \

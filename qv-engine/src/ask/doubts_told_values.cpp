@@ -36,6 +36,31 @@ void ReadingSteps::several_results_told() {
     if (!notation::verdict_run_at(t_, k).empty()) return doubt(kSeveral);
 }
 
+// "flagged on two separate days and cleared on a third … all three results together": a count of all the results
+// the question tells must be the number of positive and negative results read.
+void ReadingSteps::results_counted_as_read() {
+  std::optional<double> read;
+  for (const auto& [symbol, value] : r_.inputs) {
+    const ProcedureInput* in = find_input(p_, symbol);
+    if (!in || !(notation::counts_results(*in, "positive") || notation::counts_results(*in, "negative"))) continue;
+    std::optional<double> count;
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) count = static_cast<double>(*whole);
+    if (const auto* amount = std::get_if<double>(&value)) count = *amount;
+    if (const auto* number = std::get_if<json::Value>(&value)) count = json_finite_number(*number);
+    if (const auto* text = std::get_if<std::string>(&value)) count = parse_float_text(*text);
+    if (!count) return;
+    read = read.value_or(0.0) + *count;
+  }
+  if (!read) return;
+  // "all three results": a count said of every result is their whole number; "two checks flagged" counts some.
+  for (std::size_t k = 1; k + 1 < t_.size(); ++k) {
+    const bool told = t_[k].kind == TokenKind::Number && notation::is_whole(t_[k].value) && t_[k].value >= 2 &&
+                      lex(Lex::all_words).contains(t_[k - 1].text) &&
+                      lex(Lex::result_count_nouns).contains(t_[k + 1].text);
+    if (told && t_[k].value != *read) return doubt("the question tells a number of results other than those read");
+  }
+}
+
 // "The signal flashes in 80% of the years a drought comes and stays quiet in 90% of the years without one. If it's
 // quiet this year, …": the chance given the evidence ("P(A|B)") is not asked when the question gives the other
 // verdict, the one whose told share is the complement of a rate of the evidence ("P(B|not A)" = 0.1).

@@ -270,6 +270,7 @@ Reading ReadingSteps::run() {
   values_still_to_come();
   several_results_told();
   evidence_of_the_other_verdict();
+  results_counted_as_read();
   measurements_of_different_kinds();
   power_without_exponent();
   rival_capabilities();

@@ -605,6 +605,7 @@ class ReadingSteps {
   void values_still_to_come();
   void several_results_told();
   void evidence_of_the_other_verdict();
+  void results_counted_as_read();
   void measurements_of_different_kinds();
   void power_without_exponent();
   void central_interval_asked();
