@@ -397,6 +397,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
 
 TEST(AskAskedResult, EverydayNamesOfAResult) {
   const Case cases[] = {
+      // The one result an everyday name the question says with the asked head names ("expected rate") is asked,
+      // not the result whose meaning that head heads ("posterior rate").
+      {"Gaps between bus arrivals are exponential; my prior on the arrival rate is Gamma(3, 6) per minute. I waited "
+       "4.1, 2.7, 5.0 and 3.3 minutes. What's the expected rate now?",
+       "gamma_exponential_posterior", "posterior_mean"},
       // An everyday name's words said in order with the question's own words between them.
       {"beta prior mean 0.3 sd 0.1 — worth how many seasons of data?", "beta_prior_from_mean_sd", "prior_sample_size"},
       // The factor a verdict changes the odds by is that verdict's likelihood ratio, whatever it is called.

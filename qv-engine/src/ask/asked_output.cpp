@@ -247,10 +247,11 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
     several = several || only;
     only = &out;
   }
-  if (!several) return asked.size() == 1 ? only : nullptr;
-  // "What posterior probability does the most probable model get?": of the results headed alike, the one whose
-  // meaning is said of the result before it ("its posterior probability"), when that one is named by other words
-  // than the asked head ("argmin expected loss" names the action by the loss).
+  // "What's the expected rate now?": the one result named by an everyday name the question says with the asked head
+  // ("expected rate") is asked, whatever other result's meaning the head heads ("posterior rate"). "What posterior
+  // probability does the most probable model get?": of the results headed alike, the one whose meaning is said of
+  // the result before it ("its posterior probability"), when that one is named by other words than the asked head
+  // ("argmin expected loss" names the action by the loss).
   const auto named_by_the_head = [&](const ProcedureOutput* o) {
     return std::any_of(o->words.begin(), o->words.end(),
                        [&](const std::string& name) {
@@ -258,6 +259,18 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
                          return std::find(words.begin(), words.end(), head) != words.end();
                        });
   };
+  const auto said_with_the_head = [&](const ProcedureOutput* o) {
+    const std::vector<std::string> said = split_words(tokens);
+    return std::any_of(o->words.begin(), o->words.end(), [&](const std::string& name) {
+      const std::vector<std::string> words = name_words(name);
+      return std::find(words.begin(), words.end(), head) != words.end() &&
+             std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+               return std::find(said.begin(), said.end(), w) != said.end();
+             });
+    });
+  };
+  if (named.size() == 1 && said_with_the_head(named.front())) return nullptr;
+  if (!several) return asked.size() == 1 ? only : nullptr;
   if (std::any_of(named.begin(), named.end(), named_by_the_head)) return nullptr;
   const ProcedureOutput* of_named = nullptr;
   for (std::size_t k = 1; k < p.outputs.size(); ++k) {
