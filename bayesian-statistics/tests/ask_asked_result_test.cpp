@@ -1004,6 +1004,17 @@ TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
       {"Our forecast for the delay is normal with mean 12 and sd 3; the supplier's is normal with mean 9 and sd 4. "
        "KL(supplier || ours)?",
        "kl_divergence_normal", "kl_2_to_1"},
+      // Arguments of several words go by the word that tells them apart; a possessive by its owner's word.
+      {"Last season the lap time was normal with mean 92 and sd 3; this season it's mean 90 with sd 2. KL(this "
+       "season ‖ last season)?",
+       "kl_divergence_normal", "kl_2_to_1"},
+      {"My estimate of the delay is normal with mean 12 and sd 3; the carrier's is normal with mean 9 and sd 4. "
+       "KL(carrier's || mine)?",
+       "kl_divergence_normal", "kl_2_to_1"},
+      // Names the story never gives its distributions leave their order unread.
+      {"Last season the lap time was normal with mean 92 and sd 3; this season it's mean 90 with sd 2. KL(new ‖ "
+       "old)?",
+       "", ""},
       // A quantity written as a call names its result as its words would, not the main one.
       {"θ ~ Dir(1, 1, 1), counts n = (4, 6, 10). Posterior Var(θ_i) for each i?", "dirichlet_multinomial_posterior",
        "posterior_variances"},

@@ -49,10 +49,27 @@ std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std:
 // KL(2 || 1)), as the distributions fill numbered inputs in the order written. The letters stay when the text
 // does not name both.
 void number_divergence_letters(const Tokens& t, std::vector<std::string>& call) {
+  // "KL(this patch || last patch)": arguments of several words go by the word that tells them apart.
+  const auto bar = std::find(call.begin(), call.end(), "|");
+  const bool two_bars = bar != call.end() && bar + 1 != call.end() && *(bar + 1) == "|";
+  if (two_bars && call.size() > 7 && call[1] == "(" && call.back() == ")") {
+    const std::vector<std::string> one(call.begin() + 2, bar), other(bar + 2, call.end() - 1);
+    const auto own_word = [](const std::vector<std::string>& arg, const std::vector<std::string>& rival) {
+      const auto own = std::find_if(arg.begin(), arg.end(), [&](const std::string& w) {
+        return std::find(rival.begin(), rival.end(), w) == rival.end();
+      });
+      return own == arg.end() ? std::string() : *own;
+    };
+    const std::string a = own_word(one, other), b = own_word(other, one);
+    if (!a.empty() && !b.empty()) call = {call.front(), "(", a, "|", "|", b, ")"};
+  }
   const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(call);
   if (!args) return;
   std::string& first = call[args->first];
   std::string& second = call[args->second];
+  // "KL(mine || neighbour's)": a possessive goes by its owner's word, which the text names.
+  for (std::string* arg : {&first, &second})
+    if (arg->ends_with("'s")) arg->resize(arg->size() - 2);
   const auto letter = [](const std::string& w) {
     return in_small_latin_letters(w);
   };
@@ -214,6 +231,18 @@ const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& 
     only = &out;
   }
   return only;
+}
+
+// "Last patch … This patch … KL(new ‖ old)?": a divergence written between names the text never gives its
+// distributions leaves their order unread.
+bool divergence_order_unplaced(const Tokens& tokens) {
+  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
+  return std::any_of(asked.begin(), asked.end(), [](const std::vector<std::string>& call) {
+    const std::vector<std::string> numbered = by_argument_numbers(call);
+    const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
+    const auto placed = [](const std::string& arg) { return arg == "1" || arg == "2"; };
+    return args && !(placed(numbered[args->first]) && placed(numbered[args->second]));
+  });
 }
 
 // "KL(Q || P)" after "P is …, Q is …" takes the distributions the other way round from the order they are

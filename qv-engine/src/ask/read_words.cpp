@@ -692,8 +692,10 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const bool says_an_order = std::any_of(t_.begin(), t_.end(), [](const Token& t) {
     return lex(Lex::order_words).contains(t.text) || lex(Lex::order_words).contains(t.raw);
   });
-  const bool order_unsaid = every_result.empty() && (has_mirror(p_, p_.primary) ||
-                                                     (has_twin_in_another_order(p_, p_.primary) && !says_an_order));
+  const bool twin = has_twin_in_another_order(p_, p_.primary);
+  const bool order_unsaid =
+      every_result.empty() && (has_mirror(p_, p_.primary) ||
+                               (twin && (!says_an_order || asked::divergence_order_unplaced(t_))));
   if (std::any_of(head.begin(), head.end(), names_a_result) || order_unsaid)
     return "the question does not name a result this capability gives";
   // "Posterior Var(θ_i) for each i?": a quantity written as a call names a result as its word would, unless the
