@@ -76,6 +76,8 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "beta_prior_from_mean_sd", "prior_sample_size"},
       {"My beta prior on the cure rate (mean 0.6, sd 0.1): worth how many patients?", "beta_prior_from_mean_sd",
        "prior_sample_size"},
+      {"Four demand models, log evidences -52.1, -50.3, -51.8 and -55.0. Probability of the winner?",
+       "posterior_model_probabilities", "best_probability"},
       {"a = 6 with u(a) = 0.3 and b = 4 with u(b) = 0.2, independent: uncertainty of the quotient a/b?",
        "uncertainty_product_quotient", "u_quotient"},
       {"Readings 5.2, 5.5 and 5.1 with uncertainties 0.1, 0.2 and 0.15, pooled by inverse-variance weighting: "
