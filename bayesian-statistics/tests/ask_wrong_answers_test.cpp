@@ -917,6 +917,12 @@ TEST(AskWrongAnswers, TheWorseEndOfAChoiceIsNotTheBest) {
       "Payoffs [[60, -20], [30, 10]], maximin criterion: which action does it reject?",
   };
   for (const char* q : worse) EXPECT_NE(text_of(ask(q), "outcome"), "SOLVED") << q;
+  // "that worst regret" asks for one value, no list of every action's worst regret.
+  const ask_result_case::Case one_value{"Payoffs under a dry, normal or wet year: corn 8, 5, 1; beans 4, 6, 5; rice 2, "
+                                        "5, 9. If I pick whichever leaves the least regret in the worst case, how big "
+                                        "is that worst regret?",
+                                        "", "", "scores"};
+  ask_result_case::expect_read(one_value);
   const ask_result_case::Case better[] = {
       {"Losses [[0, 8], [5, 1]], state probabilities 0.3 and 0.7: which action has the smallest expected loss?",
        "bayes_action_minimum_expected_loss", "bayes_action"},
