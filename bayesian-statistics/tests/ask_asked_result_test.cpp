@@ -812,6 +812,11 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"About 8% of cats here have FIV. The test's sensitivity is 94% and its specificity 97%. My cat's test came back "
        "negative; how sure can I be she doesn't have it?",
        "diagnostic_test_predictive_values", "npv"},
+      // A verdict given a share ("correctly clears 80% of those who don't") tells a rate, no result given, though a
+      // clause of what has happened opens before it.
+      {"Our posture app catches 88% of workers who truly slouch and correctly clears 80% of those who don't. About "
+       "30% of workers slouch. If someone screens positive, what's the chance they really have bad posture?",
+       "diagnostic_test_predictive_values", "ppv"},
       // A denied cause after a positive verdict asks for the other group's chance, never the verdict's own.
       {"About 20% of night shifts have a staffing gap. When there's a gap, the late-delivery alarm fires 75% of the "
        "time; when there isn't, it still fires 12% of the time. The alarm fired tonight, so what are the chances the "

@@ -275,7 +275,10 @@ std::optional<GivenResult> result_given_at(const Tokens& tokens, std::size_t i) 
                         (lex(Lex::result_reporting_verbs).contains(tokens[verb].text) || came_back);
   const bool own_reported = i < asked_from && verdict_on_own_thing(tokens, i);
   const bool described = (flagged || cleared) && (verdict_said_of_a_thing(tokens, i) || own_reported);
-  if (!reported && !described && !opened_as_given(tokens, i, Lex::given_openers)) return std::nullopt;
+  // "… who truly struggle and correctly clears 85% of those who don't": a verdict given a share of things tells how
+  // often the test gives it, no result that has happened.
+  const bool rate_told = (flagged || cleared) && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number;
+  if (rate_told || (!reported && !described && !opened_as_given(tokens, i, Lex::given_openers))) return std::nullopt;
   // "if the detector does not fire": a positive verdict denied is the negative result.
   const std::string result = named ? said : flagged && !verdict_denied(tokens, i) ? "positive" : "negative";
   return GivenResult{result, reported};
