@@ -817,6 +817,13 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"Our posture app catches 88% of workers who truly slouch and correctly clears 80% of those who don't. About "
        "30% of workers slouch. If someone screens positive, what's the chance they really have bad posture?",
        "diagnostic_test_predictive_values", "ppv"},
+      // A verdict the test says of a thing in a clause of what has happened is the result given.
+      {"A leak sniffer picks up 90% of leaking valves and clears 95% of tight ones; about 4% of our valves actually "
+       "leak. When the sniffer says a valve is clean, how sure can we be that it really is tight?",
+       "diagnostic_test_predictive_values", "npv"},
+      {"A leak sniffer picks up 90% of leaking valves and clears 95% of tight ones; about 4% of our valves actually "
+       "leak. When the sniffer says a valve is clean, how sure can we be that it really is?",
+       "", "", "p_positive"},
       // A denied cause after a positive verdict asks for the other group's chance, never the verdict's own.
       {"About 20% of night shifts have a staffing gap. When there's a gap, the late-delivery alarm fires 75% of the "
        "time; when there isn't, it still fires 12% of the time. The alarm fired tonight, so what are the chances the "

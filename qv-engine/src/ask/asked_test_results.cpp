@@ -278,7 +278,14 @@ std::optional<GivenResult> result_given_at(const Tokens& tokens, std::size_t i) 
   // "… who truly struggle and correctly clears 85% of those who don't": a verdict given a share of things tells how
   // often the test gives it, no result that has happened.
   const bool rate_told = (flagged || cleared) && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number;
-  if (rate_told || (!reported && !described && !opened_as_given(tokens, i, Lex::given_openers))) return std::nullopt;
+  // "When the UT says a weld is clean": a verdict the test says of a thing, in a clause of what has happened.
+  constexpr std::size_t kSaidReach = 4;  // "says a weld is clean"
+  bool said_by_test = false;
+  for (std::size_t k = i; k-- > 0 && i - k <= kSaidReach && !ends_sentence(tokens[k]) && !said_by_test;)
+    said_by_test =
+        lex(Lex::verdict_saying_verbs).contains(tokens[k].text) && opened_as_given(tokens, k, Lex::given_openers);
+  const bool given = reported || described || said_by_test || opened_as_given(tokens, i, Lex::given_openers);
+  if (rate_told || !given) return std::nullopt;
   // "if the detector does not fire": a positive verdict denied is the negative result.
   const std::string result = named ? said : flagged && !verdict_denied(tokens, i) ? "positive" : "negative";
   return GivenResult{result, reported};
