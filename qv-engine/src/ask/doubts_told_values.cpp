@@ -6,6 +6,7 @@
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 #include "qv/ask_values.hpp"
+#include "qv/coerce.hpp"
 
 namespace qv::reader {
 
@@ -43,11 +44,7 @@ void ReadingSteps::results_counted_as_read() {
   for (const auto& [symbol, value] : r_.inputs) {
     const ProcedureInput* in = find_input(p_, symbol);
     if (!in || !(notation::counts_results(*in, "positive") || notation::counts_results(*in, "negative"))) continue;
-    std::optional<double> count;
-    if (const auto* whole = std::get_if<std::int64_t>(&value)) count = static_cast<double>(*whole);
-    if (const auto* amount = std::get_if<double>(&value)) count = *amount;
-    if (const auto* number = std::get_if<json::Value>(&value)) count = json_finite_number(*number);
-    if (const auto* text = std::get_if<std::string>(&value)) count = parse_float_text(*text);
+    const std::expected<double, std::string> count = read_number(value, symbol);
     if (!count) return;
     read = read.value_or(0.0) + *count;
   }
