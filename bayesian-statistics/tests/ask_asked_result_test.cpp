@@ -232,6 +232,11 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Drilling earns 500 if there is oil and loses 200 if the well is dry; not drilling earns 0. The chance of oil "
        "is 30%. What would our expected value be if we knew in advance whether there is oil?",
        "expected_value_of_perfect_information", "ev_with_perfect_information"},
+      // The expected value with the state known is one value, no list of each state's: the best of something asked
+      // of it is no better item of a list.
+      {"Stocking plans, rows = small / large order, columns = cold / warm week: payoffs [[30, 10], [5, 25]], P(week) "
+       "= (0.6, 0.4). If I always knew the week ahead, E[best payoff] = ?",
+       "expected_value_of_perfect_information", "ev_with_perfect_information"},
       // The expected payoff of one course of action is given with each action's.
       {"Drilling earns 500 if there is oil and loses 200 if the well is dry; not drilling earns 0. The chance of oil "
        "is 30%. What's the expected payoff of drilling?",
