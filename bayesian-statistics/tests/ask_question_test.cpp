@@ -1196,6 +1196,12 @@ TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
       {"Two priors on the log hazard ratio: N1 with mean 0 and SD 1, N2 with mean 0.5 and SD 1.5. What's "
        "KL(N1 || N2)?",
        "kl_divergence_normal", "kl_1_to_2", true, "<absent>"},
+      // A number that qualifies a noun in the heading before the first colon names what the values are about.
+      {"Seedling survival at 8 weeks: p_A ~ Beta(20, 5), p_B ~ Beta(18, 9). P(p_B > p_A)?",
+       "ab_test_probability_beta", "prob_b_greater", true, "<absent>"},
+      {"Kitchen timer over 10 minutes: x̄ = 600.8 s over n = 12 runs, σ = 1.5 s known. H0: μ = 600 vs H1: μ ~ N(600, "
+       "1²). BF10 = ?",
+       "bayes_factor_normal_mean", "bf10", true, "<absent>"},
       // A thing a course is taken on or not ("the product") is no operation the question asks for.
       {"Stock the product or not? Stocking it earns 300 if it sells well and -100 if it doesn't; not stocking earns 0 "
        "either way. It sells well with probability 0.35. Best expected payoff?",

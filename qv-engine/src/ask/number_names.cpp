@@ -120,6 +120,20 @@ bool ReadingSteps::numbers_the_groups(const std::string& word) const {
   return first && second;
 }
 
+// "Fluoride varnish still present at 6 months: p_A ~ Beta(31, 11), …", "50+ yard FG make rate: …": a number that
+// qualifies a noun in the heading before the question's first colon names what the values are about.
+bool ReadingSteps::in_the_heading(std::size_t p) const {
+  std::size_t colon = 0;
+  while (colon < t_.size() && t_[colon].raw != ":") {
+    const bool states_a_value = t_[colon].raw == "=" || t_[colon].raw == "~" || t_[colon].kind == TokenKind::List;
+    if (states_a_value || ends_sentence(t_[colon])) return false;
+    ++colon;
+  }
+  if (colon >= t_.size() || p >= colon) return false;
+  const std::size_t noun = p + 1 < colon && t_[p + 1].raw == "+" && !t_[p + 1].space_before ? p + 2 : p + 1;
+  return noun < colon && t_[noun].kind == TokenKind::Word && !is_stop_word(t_[noun].text);
+}
+
 }  // namespace qv::reader
 
 namespace qv {

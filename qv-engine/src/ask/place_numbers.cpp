@@ -290,7 +290,7 @@ void ReadingSteps::numbers() {
                             labels_a_thing(k) || counts_what_the_name_counts(k) || counts_labelled_things(k) ||
                             says_a_value_again(a) || the_next_one(k) || notation::glued_to_a_name(t_, k) ||
                             named_again(k) || restates_a_chance_as_a_ratio(k) || names_the_unit_of_the_values(k) ||
-                            numbers_a_thing_in_a_call(k);
+                            numbers_a_thing_in_a_call(k) || in_the_heading(k);
     const bool of_a_list = restates_a_list(k) || counts_a_list(nums[a]) || totals_a_list(nums[a]);
     r_.unread += of_a_list || restates_a_share(nums[a]) || in_passing ? 0 : 1;
   }
