@@ -1533,6 +1533,12 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // A formula's name is read once its slips are mended, each slip its own ("denssity", "denisty").
       {"denssity = mass/volume, mass 45.2 ± 0.1 g, volume 16.8 ± 0.2 mL; uncertainty of the denisty?",
        "uncertainty_product_quotient", R"({"a":45.2,"ua":0.1,"b":16.8,"ub":0.2})", "u_quotient", ""},
+      // A slip of the plural of a noun the reader knows as spelled ("minuts" of "minutes") is mended too: the gaps
+      // are durations, no counts.
+      {"Gaps between failures are exponential; Gamma prior on the failure rate with shape 2 and rate 30. The gaps "
+       "were 12, 20, 9 and 15 minuts. Posterior mean of the rate?",
+       "gamma_exponential_posterior", R"({"shape":2.0,"rate":30.0,"times":[12.0,20.0,9.0,15.0]})", "posterior_mean",
+       ""},
       // So is a longer word ("expectd"), unless both words are forms of one ending ("weighings").
       {"payoffs [[30, 50], [10, 60]], rows actions, columns states, probs 0.3 and 0.7. best expectd profit?",
        "expected_value_decision", R"({"payoffs":[[30,50],[10,60]],"probabilities":[0.3,0.7]})",

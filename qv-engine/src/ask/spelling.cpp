@@ -104,12 +104,18 @@ std::optional<std::string> model_slip_of(std::string_view w, const CapabilityInd
 // The one other word of English the reader knows that a word is a slip of. One vowel for another is a slip of a word
 // that names a result ("valua", "the valie and its uncertainty"), or of any such word of six letters or more.
 std::optional<std::string> known_slip_of(std::string_view w, const CapabilityIndex& index) {
-  return only_slip(w, index.known_words, [&](std::string_view a, std::string_view term) {
+  const auto slip = [&](std::string_view a, std::string_view term) {
     constexpr std::size_t kShortestKnownVowelSlip = 6;
     const bool vowel_slip = is_vowel_slip_of(a, term) &&
                             (a.size() >= kShortestKnownVowelSlip || index.output_words.contains(term));
     return is_slip_of_known_word(a, term) || vowel_slip;
-  });
+  };
+  if (std::optional<std::string> term = only_slip(w, index.known_words, slip)) return term;
+  // "minuts": the reader knows its nouns as spelled, one of them ("minute"); a slip of a plural is a slip of that
+  // noun with its "s".
+  if (!w.ends_with('s')) return std::nullopt;
+  const auto plural = [](const std::string& noun) { return noun + "s"; };
+  return only_slip(w, index.known_words | std::views::transform(plural), slip);
 }
 
 // Whether a word is one of its own, no slip to mend: a stop word, or one the model's texts, its inputs' everyday
