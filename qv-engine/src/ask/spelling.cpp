@@ -113,9 +113,12 @@ std::optional<std::string> known_slip_of(std::string_view w, const CapabilityInd
   if (std::optional<std::string> term = only_slip(w, index.known_words, slip)) return term;
   // "minuts": the reader knows its nouns as spelled, one of them ("minute"); a slip of a plural is a slip of that
   // noun with its "s".
-  if (!w.ends_with('s')) return std::nullopt;
-  const auto plural = [](const std::string& noun) { return noun + "s"; };
-  return only_slip(w, index.known_words | std::views::transform(plural), slip);
+  constexpr std::size_t kShortestPluralSlip = 5;
+  if (!w.ends_with('s') || w.size() < kShortestPluralSlip) return std::nullopt;
+  const std::string_view noun = w.substr(0, w.size() - 1);
+  const auto plain = [](std::string_view a, std::string_view term) { return is_plain_slip_of(a, term); };
+  const std::optional<std::string> singular = only_slip(noun, index.known_words, plain);
+  return singular ? std::optional<std::string>(*singular + "s") : std::nullopt;
 }
 
 // Whether a word is one of its own, no slip to mend: a stop word, or one the model's texts, its inputs' everyday
