@@ -1015,6 +1015,16 @@ TEST(AskWrongAnswers, ADistributionsParametersAreNoData) {
   }
 }
 
+// "What share of the dogs it flags actually do?": the noun the verdict is said of names those flagged, not the group
+// of the others that the story told with the same noun ("dogs who don't bite").
+TEST(AskWrongAnswers, ANounGivenTheVerdictIsNoGroupOfTheOthers) {
+  const Value r = ask("A dog-temperament screen picks up 80% of true biters and correctly clears 90% of dogs who don't "
+                      "bite. If 5% of dogs bite, what share of the dogs it flags actually do?");
+  const bool others_answered = text_of(r, "outcome") == "SOLVED" && (text_of(r, "target") == "false_discovery_rate" ||
+                                                                      text_of(r, "target") == "p_not_a_given_b");
+  EXPECT_FALSE(others_answered) << text_of(r, "capability") << " " << text_of(r, "target");
+}
+
 // "All three results" tells how many results there are: a reading that found fewer does not answer.
 TEST(AskWrongAnswers, AllTheResultsCountedAreTheResultsRead) {
   const ask_result_case::Case fewer{

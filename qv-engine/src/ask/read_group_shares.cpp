@@ -324,7 +324,20 @@ bool initials_of_the_group(const std::vector<std::string>& asked, const std::vec
 void ReadingSteps::group_asked_of(const std::vector<std::string>& condition_words,
                                   const std::vector<std::string>& others_words) {
   const auto [start, end] = question_span(t_);
-  const std::vector<std::string> asked = kept_words(t_, start, end);
+  // "what share of the people it flags actually do?": a noun the test's verdict is said of, in a clause right after
+  // it, names those given the verdict, no group the shares were told of.
+  const auto given_a_verdict = [&](std::size_t k) {
+    constexpr std::size_t kClauseWords = 2;  // "it flags", "who test positive"
+    for (std::size_t v = k + 1; v < end && v <= k + 1 + kClauseWords && t_[v].kind == TokenKind::Word; ++v)
+      if (lex(Lex::positive_verdict_words).contains(t_[v].text) ||
+          lex(Lex::negative_verdict_words).contains(t_[v].text))
+        return true;
+    return false;
+  };
+  std::vector<std::string> asked;
+  for (std::size_t k = start; k < end; ++k)
+    if (t_[k].kind == TokenKind::Word && !given_a_verdict(k))
+      for (std::string& part : kept_parts(t_[k].text)) asked.push_back(std::move(part));
   // "Overall, how often … on any one name?": a question about any member of the whole asks of no group.
   for (std::size_t k = sentence_start(t_, start); k < end; ++k)
     if (lex(Lex::whole_population_words).contains(t_[k].text)) return;
