@@ -592,14 +592,18 @@ void ReadingSteps::values_still_to_come() {
   }
 }
 
+// "highest", "density": a part of the joined word that names the highest-density interval ("highest-density").
+bool part_of_highest_density_name(const std::string& word) {
+  const std::vector<std::string>& names = lex(Lex::highest_density_names).words();
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+    const std::vector<std::string> parts = split_at(n, '-', false);
+    return std::find(parts.begin(), parts.end(), word) != parts.end();
+  });
+}
+
 // "the narrowest range": a word of a highest-density interval says the "density" of the name that calls it so.
 bool ReadingSteps::interval_kind_said(const std::string& name_word) const {
-  const std::vector<std::string>& names = lex(Lex::highest_density_names).words();
-  const bool of_the_kind = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-    const std::vector<std::string> parts = split_at(n, '-', false);
-    return std::find(parts.begin(), parts.end(), name_word) != parts.end();
-  });
-  return of_the_kind && holds_any(said_, Lex::highest_density_words);
+  return part_of_highest_density_name(name_word) && holds_any(said_, Lex::highest_density_words);
 }
 
 // A joined word of the name that the rival's name lacks ("equal-tailed" against "highest-density") tells the

@@ -609,16 +609,18 @@ void ReadingSteps::central_interval_asked() {
 // "the narrowest 90% interval for that share" of a capability whose interval is the equal-tailed one of a
 // distribution some capability gives the highest-density interval of: the question asks for the other interval.
 void ReadingSteps::narrowest_interval_asked(const std::vector<std::string>& name) {
-  const auto says_highest_density = [&](const std::string& w) { return w != "density" && said_.contains(w); };
+  // "density" alone, a part of the joined name, says no kind of interval.
+  const auto says_highest_density = [&](const std::string& w) {
+    return !part_of_highest_density_name(w) && said_.contains(w);
+  };
   const std::vector<std::string>& kind = lex(Lex::highest_density_words).words();
-  if (std::find(name.begin(), name.end(), "interval") == name.end() ||
-      std::none_of(kind.begin(), kind.end(), says_highest_density))
-    return;
+  if (!holds_any(name, Lex::interval_nouns) || std::none_of(kind.begin(), kind.end(), says_highest_density)) return;
   for (const Procedure& other : model_.procedures) {
     const std::vector<std::string> theirs = text_words(other.name);
     if (!holds_any(theirs, Lex::highest_density_names)) continue;
     const auto shared = [&](const std::string& w) {
-      return w != "interval" && !is_generic_noun(w) && std::find(theirs.begin(), theirs.end(), w) != theirs.end();
+      return !lex(Lex::interval_nouns).contains(w) && !is_generic_noun(w) &&
+             std::find(theirs.begin(), theirs.end(), w) != theirs.end();
     };
     if (std::any_of(name.begin(), name.end(), shared))
       return unaccounted_word("the question asks for a highest-density interval, which this one is not");

@@ -37,25 +37,23 @@ std::optional<double> scale_told(const Tokens& t, const Run& run) {
 // scale said with some runs is that of the runs told without one, when their figures are of the same size.
 void scale_runs_alike(const Tokens& t, std::vector<Run>& runs) {
   constexpr double kSameSize = 10.0;
+  std::vector<std::optional<double>> told;
+  for (const Run& run : runs) told.push_back(scale_told(t, run));
   std::optional<double> scale;
   double largest_scaled = 0.0;
-  for (const Run& run : runs) {
-    const std::optional<double> told = scale_told(t, run);
-    if (!told) continue;
-    if (scale && *scale != *told) return;
-    scale = told;
-    for (double v : run.values) largest_scaled = std::max(largest_scaled, std::fabs(v) / *told);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (!told[r]) continue;
+    if (scale && *scale != *told[r]) return;
+    scale = told[r];
+    for (double v : runs[r].values) largest_scaled = std::max(largest_scaled, std::fabs(v) / *scale);
   }
   if (!scale) return;
-  for (Run& run : runs) {
-    if (scale_told(t, run)) continue;
-    const bool same_size = std::all_of(run.values.begin(), run.values.end(),
-                                       [&](double v) { return std::fabs(v) <= kSameSize * largest_scaled; });
-    if (!same_size) return;
-  }
-  for (Run& run : runs)
-    if (!scale_told(t, run))
-      for (double& v : run.values) v *= *scale;
+  const auto same_size = [&](double v) { return std::fabs(v) <= kSameSize * largest_scaled; };
+  for (std::size_t r = 0; r < runs.size(); ++r)
+    if (!told[r] && !std::all_of(runs[r].values.begin(), runs[r].values.end(), same_size)) return;
+  for (std::size_t r = 0; r < runs.size(); ++r)
+    if (!told[r])
+      for (double& v : runs[r].values) v *= *scale;
 }
 
 // Values that could be the chances of two states or more: each between 0 and 1, together 1.

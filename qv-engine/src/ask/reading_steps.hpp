@@ -123,6 +123,7 @@ bool says_the_default_uncertainty_kind(const std::vector<std::string>& head, std
 // Whether one of the words is a word of the table.
 bool holds_any(const std::vector<std::string>& words, Lex table);
 bool holds_any(const WordSet& words, Lex table);
+bool part_of_highest_density_name(const std::string& word);
 // "earns", "loses": a verb that tells what an action gains or costs.
 bool is_payoff_verb(std::string_view w);
 // The mark of a denied key of a payoff table's action or state: "not drilling" goes by "not_drilling", told apart
