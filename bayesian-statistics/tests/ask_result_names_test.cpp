@@ -120,6 +120,13 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "discrete_bayes_posterior", "map_probability"},
       {"Log evidences -52.1, -49.8 and -50.3: what is the winning model?",
        "posterior_model_probabilities", "best_model"},
+      // A value of every model asked of the chosen one is that one's value, in notation or in words.
+      {"Three pricing models: ln p(y | M1) = -52.1, ln p(y | M2) = -49.8, ln p(y | M3) = -50.3. P(M | y) of the winning "
+       "model?",
+       "posterior_model_probabilities", "best_probability"},
+      {"Two churn models with log marginal likelihoods -812.4 and -815.0 and prior weights 0.4 and 0.6. How much "
+       "posterior weight lands on the winner?",
+       "posterior_model_probabilities", "best_probability"},
       // A slip in an everyday name is mended to it as to the words of the model's texts.
       {"Sensitivity 0.8, specificity 0.95 and prevalence 10%: what is the false discovry rate?",
        "diagnostic_test_predictive_values", "false_discovery_rate"},

@@ -425,6 +425,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(result_run_joiners, Words)              \
   X(returning_verbs, Words)                 \
   X(row_nouns, Words)                       \
+  X(said_of_prepositions, Words)            \
   X(same_chance_phrases, Words)             \
   X(sample_nouns, Words)                    \
   X(sample_size_meaning, Words)             \

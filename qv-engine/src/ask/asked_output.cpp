@@ -138,8 +138,11 @@ bool asks_for_several(const Tokens& tokens) {
     const std::size_t bar = item.rfind('_');
     if (bar != std::string::npos && lex(Lex::item_index_letters).contains(item.substr(bar + 1))) return true;
   }
+  // "How much posterior weight lands on the winner?": "how much" asks one amount of an uncountable thing, so a word
+  // in "s" ending its phrase is a verb, no plural.
+  const bool amount_asked = start + 1 < end && tokens[start].text == "how" && tokens[start + 1].text == "much";
   const std::vector<std::string> head = asked_words(tokens);
-  return probabilities >= 2 || (!head.empty() && spell_symbol(head.back()) != head.back() &&
+  return probabilities >= 2 || (!amount_asked && !head.empty() && spell_symbol(head.back()) != head.back() &&
                                 utf8_length(head.back()) >= 4 && head.back().ends_with('s'));
 }
 
@@ -501,15 +504,15 @@ const ProcedureOutput* result_said_of(const Procedure& p, const ProcedureOutput&
   return nullptr;
 }
 
-// "How big is the worst regret for the best choice?", "score of the pick?": a value of every item, or the one said of
-// the choice, asked of the chosen item ("for", "of") is the result said of the choice.
+// "How big is the worst regret for the best choice?", "score of the pick?", "weight on the winner": a value of every
+// item, or the one said of the choice, asked of the chosen item ("for", "of", "on") is the result said of the choice.
 const ProcedureOutput* said_of_the_choice_named_after(const Procedure& p, const Tokens& tokens,
                                                       const std::vector<const ProcedureOutput*>& named) {
   const auto [start, end] = question_span(tokens);
   std::vector<std::string> after;
   for (std::size_t k = end; k-- > start;) {
     if (tokens[k].kind == TokenKind::Word) after.insert(after.begin(), spell_symbol(tokens[k].text));
-    if (tokens[k].text != "of" && tokens[k].text != "for") continue;
+    if (!lex(Lex::said_of_prepositions).contains(tokens[k].text)) continue;
     for (const ProcedureOutput& choice : p.outputs) {
       const ProcedureOutput* value = result_said_of(p, choice);
       const auto said = [&](const std::string& phrase) { return holds_run(after, spelled_name_words(phrase)); };

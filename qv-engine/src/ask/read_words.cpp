@@ -315,8 +315,12 @@ void ReadingSteps::asked_quantity() {
     r_.target_outright = true;
     const std::optional<const ProcedureOutput*> logarithm = asked::output_for_logarithm(p_, t_, target_output());
     if (logarithm && *logarithm) r_.target = (*logarithm)->symbol;
-    if (const ProcedureOutput* extreme = asked::extreme_of_written_call(p_, t_, target_output()))
-      r_.target = extreme->symbol;
+    const ProcedureOutput* written = target_output();
+    if (const ProcedureOutput* extreme = asked::extreme_of_written_call(p_, t_, written)) r_.target = extreme->symbol;
+    // "P(M | y) of the winning model": a list written in notation and asked of the chosen item is the value said of
+    // that item.
+    else if (const ProcedureOutput* of_the_choice = asked::said_of_the_choice_named_after(p_, t_, {written}))
+      r_.target = of_the_choice->symbol;
     return;
   }
   const AskedOutput asked = find_asked_output(p_, t_);
