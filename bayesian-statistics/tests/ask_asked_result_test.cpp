@@ -642,7 +642,7 @@ TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
 }
 
 // A chance asked in percent is the chance itself, as is a limit of an interval for a proportion; another result asked
-// in percent is the one named with a percent word, and no other.
+// in percent or as a share of its quantity is the one named with a percent or relative word, and no other.
 TEST(AskAskedResult, AResultAskedInPercent) {
   const Case cases[] = {
       {"A goalkeeper has saved 7 of 29 penalties faced. Using the Jeffreys approach, what's the lower limit of the "
@@ -663,6 +663,14 @@ TEST(AskAskedResult, AResultAskedInPercent) {
       {"x = 2.0 with u(x) = 0.05. What is the uncertainty of x squared, in percent?", "uncertainty_power",
        "relative_uncertainty"},
       {"x = 2.0 with u(x) = 0.05. What is the uncertainty of x squared?", "uncertainty_power", "uncertainty"},
+      // A share of the quantity asked, in the asked sentence or after it, and "the relative one" after the asked
+      // uncertainty.
+      {"A tile's side is 30.0 cm with a standard uncertainty of 0.2 cm. What uncertainty does its area (side squared) "
+       "carry? I need it as a fraction of the area.",
+       "uncertainty_power", "relative_uncertainty"},
+      {"A tile's side is 30.0 cm with a standard uncertainty of 0.2 cm. What's the uncertainty of its area, the side "
+       "squared? The relative one, please.",
+       "uncertainty_power", "relative_uncertainty"},
       // No result of a product or a quotient is given in percent.
       {"a = 9 with u(a) = 0.3 and b = 3 with u(b) = 0.1, independent. What is the uncertainty of a/b in percent?",
        "uncertainty_product_quotient", "", "u_quotient"},

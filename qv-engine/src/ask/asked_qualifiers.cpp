@@ -482,8 +482,9 @@ std::optional<const ProcedureOutput*> output_for_information_unit(const Procedur
   return nullptr;
 }
 
-// "the uncertainty of x squared, in percent": a result that is no share, asked in percent, is the result named
-// with a percent word ("percent uncertainty"), where the capability gives one.
+// "the uncertainty of x squared, in percent", "the uncertainty in the volume? … as a fraction of the volume": a
+// result that is no share, asked in percent or as a share of the quantity, is the result named with a percent or
+// relative word ("percent uncertainty", "relative uncertainty"), where the capability gives one.
 std::optional<const ProcedureOutput*> output_for_percent_asked(const Procedure& p, const Tokens& tokens,
                                                               const ProcedureOutput* chosen) {
   const auto says_any = [](const std::string& text, Lex table) {
@@ -493,15 +494,33 @@ std::optional<const ProcedureOutput*> output_for_percent_asked(const Procedure& 
   if (!chosen) return std::nullopt;
   const auto [start, end] = question_span(tokens);
   bool in_percent = false;
-  for (std::size_t k = start + 1; k < end && !in_percent; ++k) {
+  for (std::size_t k = start + 1; k < tokens.size() && !in_percent; ++k) {
     const bool percent = lex(Lex::percent_units).contains(tokens[k].text) || tokens[k].raw == "%";
+    const bool share_of = lex(Lex::share_nouns).contains(tokens[k].text) && k + 1 < tokens.size() &&
+                          tokens[k + 1].text == "of";
     const std::size_t opener = lex(Lex::articles).contains(tokens[k - 1].text) && k >= start + 2 ? k - 2 : k - 1;
-    in_percent = percent && lex(Lex::unit_openers).contains(tokens[opener].text);
+    // A share of the quantity may be asked in a sentence after the asking one.
+    in_percent = (share_of || (percent && k < end)) && lex(Lex::unit_openers).contains(tokens[opener].text);
   }
   if (!in_percent || says_any(chosen->meaning, Lex::share_nouns)) return std::nullopt;
   for (const ProcedureOutput& out : p.outputs)
     for (const std::string& phrase : out.words)
-      if (says_any(phrase, Lex::percent_units)) return &out;
+      if (says_any(phrase, Lex::percent_units) || says_any(phrase, Lex::relative_words)) return &out;
+  return std::nullopt;
+}
+
+// "What's the uncertainty in the volume? I want the relative one.": "one" after a word stands for the asked noun,
+// and the two say the everyday name of the result meant.
+std::optional<const ProcedureOutput*> output_for_noun_said_as_one(const Procedure& p, const Tokens& tokens,
+                                                                 const ProcedureOutput* chosen) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (!chosen || asked.empty()) return std::nullopt;
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    if (tokens[k].text != "one" || tokens[k - 1].kind != TokenKind::Word) continue;
+    const std::string name = spell_symbol(tokens[k - 1].text) + " " + asked.back();
+    for (const ProcedureOutput& out : p.outputs)
+      if (std::find(out.words.begin(), out.words.end(), name) != out.words.end()) return &out;
+  }
   return std::nullopt;
 }
 
