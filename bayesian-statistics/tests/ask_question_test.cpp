@@ -361,6 +361,12 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
        "kl_divergence_beta", R"({"alpha1":6.0,"beta1":4.0,"alpha2":1.0,"beta2":1.0})", "kl", "0.507496902992"},
       {"The prior is Beta(1, 1) and the posterior Beta(6, 4). KL(posterior ‖ prior)?", "kl_divergence_beta",
        R"({"alpha1":6.0,"beta1":4.0,"alpha2":1.0,"beta2":1.0})", "kl", "0.507496902992"},
+      // A distribution written again in the call is numbered where the text first wrote it; a change told from one
+      // distribution to another names them as the old and the new.
+      {"Our belief about the churn rate moved from Beta(1, 1) to Beta(6, 4). KL(Beta(6, 4) ‖ Beta(1, 1))?",
+       "kl_divergence_beta", R"({"alpha1":6.0,"beta1":4.0,"alpha2":1.0,"beta2":1.0})", "kl", "0.507496902992"},
+      {"Our belief about the churn rate moved from Beta(1, 1) to Beta(6, 4). KL(new ‖ old)?", "kl_divergence_beta",
+       R"({"alpha1":6.0,"beta1":4.0,"alpha2":1.0,"beta2":1.0})", "kl", "0.507496902992"},
       // The divergence of one distribution from another, said in words, is the call it says.
       {"The prior is Beta(1, 1) and the posterior Beta(6, 4). What is the KL divergence of the posterior from the "
        "prior?",

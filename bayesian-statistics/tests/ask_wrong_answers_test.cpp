@@ -462,6 +462,15 @@ TEST(AskWrongAnswers, APronounInACallPointsBackAtTheStory) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// A divergence between the old and the new state, where the text calls neither distribution so nor tells a change
+// from one to the other, says no order.
+TEST(AskWrongAnswers, ADivergenceBetweenUntoldStatesSaysNoOrder) {
+  const ask_result_case::Case cases[] = {
+      {"Churn-rate belief: Beta(4, 36) last quarter, Beta(15, 85) this one. KL(new ‖ old)?", "", ""},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A logarithm said of a written probability ("log p(k = 3 | n = 12)") or of the asked result again ("the log of it")
 // asks for the result that is a logarithm; a logarithm given a value asks for nothing.
 TEST(AskWrongAnswers, ALogarithmOfTheAskedResultIsTheLogarithmicResult) {

@@ -146,6 +146,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(each_item_words_before, Words)          \
   X(each_side_phrases, Words)               \
   X(each_words, Words)                      \
+  X(earlier_state_words, Words)             \
   X(equal_tailed_mentions, Words)           \
   X(equal_tailed_words, Pairs)              \
   X(equality_verbs, Words)                  \
@@ -246,6 +247,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(label_links, Words)                     \
   X(label_nouns, Words)                     \
   X(labels_in_full, Pairs)                  \
+  X(later_state_words, Words)               \
   X(leading_comparisons, Words)             \
   X(leading_fillers, Words)                 \
   X(leaving_verbs, Words)                   \

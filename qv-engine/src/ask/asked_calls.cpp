@@ -15,6 +15,37 @@ namespace qv::asked {
 
 namespace {
 
+// Whether a distribution written with its parameters opens at token `k` ("Beta(2, 8)", "N[0, 1]").
+bool opens_a_distribution(const Tokens& t, std::size_t k) {
+  return k + 1 < t.size() && !t[k + 1].space_before && (t[k + 1].kind == TokenKind::List || t[k + 1].raw == "(") &&
+         lex(Lex::distribution_call_names).contains(t[k].text);
+}
+
+// The distribution written at token `k` with its parameters, as one text, and the token it ends at.
+std::pair<std::string, std::size_t> written_distribution(const Tokens& t, std::size_t k) {
+  std::string text = t[k].text + t[++k].raw;
+  for (int inner = t[k].raw == "(" ? 1 : 0; inner > 0 && k + 1 < t.size();) {
+    ++k;
+    if (t[k].raw == "(") ++inner;
+    if (t[k].raw == ")") --inner;
+    text += t[k].raw;
+  }
+  return {text, k};
+}
+
+// Every distribution a text writes with its parameters, once each, in the order first written: they fill the
+// numbered inputs in that order.
+std::vector<std::string> distributions_in_order(const Tokens& t) {
+  std::vector<std::string> written;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    if (!opens_a_distribution(t, k)) continue;
+    auto [text, last] = written_distribution(t, k);
+    if (std::find(written.begin(), written.end(), text) == written.end()) written.push_back(std::move(text));
+    k = last;
+  }
+  return written;
+}
+
 // The two arguments of a divergence written between them ("KL(Q || P)", "KL(N2 || N1)"), as the call's
 // positions; none for any other call.
 std::optional<std::pair<std::size_t, std::size_t>> divergence_arguments(const std::vector<std::string>& call) {
@@ -40,6 +71,19 @@ std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std:
     }
     const bool names = t[i].text == letter || t[i].text == possessive || t[i].text == owner;
     if (t[i].kind == TokenKind::Word && names && t[i].raw != "a") return i;
+  }
+  return std::nullopt;
+}
+
+// "moved from Beta(5, 45) to Beta(12, 88). KL(new ‖ old)": a text that tells a change from one distribution to
+// another numbers the state before it 1 and the state after it 2.
+std::optional<std::string> state_of_a_change(const Tokens& t, const std::string& name) {
+  const bool earlier = lex(Lex::earlier_state_words).contains(name);
+  if (!earlier && !lex(Lex::later_state_words).contains(name)) return std::nullopt;
+  for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+    if (t[k].text != "from" || !opens_a_distribution(t, k + 1)) continue;
+    const std::size_t to = written_distribution(t, k + 1).second + 1;
+    if (to < t.size() && t[to].text == "to" && opens_a_distribution(t, to + 1)) return earlier ? "1" : "2";
   }
   return std::nullopt;
 }
@@ -76,6 +120,13 @@ void number_divergence_letters(const Tokens& t, std::vector<std::string>& call) 
   if (!letter(first) || !letter(second) || first == second) return;
   const std::optional<std::size_t> first_at = first_named_outside_calls(t, first);
   const std::optional<std::size_t> second_at = first_named_outside_calls(t, second);
+  if (!first_at && !second_at) {
+    const std::optional<std::string> from = state_of_a_change(t, first), to = state_of_a_change(t, second);
+    if (from && to && *from != *to) {
+      first = *from;
+      second = *to;
+    }
+  }
   if (!first_at || !second_at) return;
   first = *first_at < *second_at ? "1" : "2";
   second = *first_at < *second_at ? "2" : "1";
@@ -110,25 +161,22 @@ std::optional<std::vector<std::string>> divergence_said_in_words(const Tokens& t
 // closing bracket ("‖" as "||"). A call given a value ("P(A|B) = 0.3") states an input, and is left out.
 std::vector<std::vector<std::string>> written_calls(const Tokens& t) {
   std::vector<std::vector<std::string>> calls;
+  std::vector<std::string> told;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word || t[i + 1].raw != "(" || t[i + 1].space_before) continue;
     std::vector<std::string> call{t[i].text};
     int depth = 0;
     std::size_t k = i + 1;
-    std::size_t distributions = 0;
     for (; k < t.size(); ++k) {
-      // "KL(N(0, 1) || N(1, 2²))": a distribution written with its parameters is one argument, numbered in the
-      // order written, as its parameters fill the numbered inputs.
-      const bool opens = k + 1 < t.size() && !t[k + 1].space_before &&
-                         (t[k + 1].kind == TokenKind::List || t[k + 1].raw == "(");
-      if (depth == 1 && opens && lex(Lex::distribution_call_names).contains(t[k].text)) {
-        call.push_back(std::to_string(++distributions));
-        ++k;
-        for (int inner = t[k].raw == "(" ? 1 : 0; inner > 0 && k + 1 < t.size();) {
-          ++k;
-          if (t[k].raw == "(") ++inner;
-          if (t[k].raw == ")") --inner;
-        }
+      // "KL(N(0, 1) || N(1, 2²))", "moved from Beta(5, 45) to Beta(12, 88). KL(Beta(12, 88) ‖ Beta(5, 45))": a
+      // distribution written with its parameters is one argument, numbered in the order the text first writes it,
+      // as its parameters fill the numbered inputs.
+      if (depth == 1 && opens_a_distribution(t, k)) {
+        if (told.empty()) told = distributions_in_order(t);
+        auto [text, last] = written_distribution(t, k);
+        const auto at = std::find(told.begin(), told.end(), text);
+        call.push_back(std::to_string(at - told.begin() + 1));
+        k = last;
         continue;
       }
       if (t[k].raw == "‖") call.push_back("|");
@@ -242,6 +290,22 @@ bool divergence_order_unplaced(const Tokens& tokens) {
     const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
     const auto placed = [](const std::string& arg) { return arg == "1" || arg == "2"; };
     return args && !(placed(numbered[args->first]) && placed(numbered[args->second]));
+  });
+}
+
+// "Beta(5, 45) last quarter, Beta(12, 88) now. KL(new ‖ old)?": a divergence between the states before and after a
+// change, named by words the text gives neither distribution, leaves their order unread: the order of mention may
+// be either.
+bool divergence_between_untold_names(const Tokens& tokens) {
+  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
+  return std::any_of(asked.begin(), asked.end(), [&](const std::vector<std::string>& call) {
+    const std::vector<std::string> numbered = by_argument_numbers(call);
+    const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
+    const auto untold = [&](const std::string& arg) {
+      return (lex(Lex::earlier_state_words).contains(arg) || lex(Lex::later_state_words).contains(arg)) &&
+             !first_named_outside_calls(tokens, arg);
+    };
+    return args && untold(numbered[args->first]) && untold(numbered[args->second]);
   });
 }
 

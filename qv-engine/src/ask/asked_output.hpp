@@ -89,6 +89,7 @@ const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& 
 // A divergence written with its distributions the other way round from the order they fill the inputs in, which
 // no result of the capability states.
 bool divergence_order_unplaced(const Tokens& tokens);
+bool divergence_between_untold_names(const Tokens& tokens);
 bool divergence_turned_round(const Procedure& p, const Tokens& tokens);
 
 // ---- the head word of the asked phrase and the capability's name (asked_head_word.cpp) ----

@@ -132,6 +132,8 @@ void ReadingSteps::table_orientation(const ProcedureInput& in) {
 // from the order the distributions are told in, which numbered them, takes them in its own order, when the
 // capability's result states none.
 void ReadingSteps::distributions_in_the_divergences_order() {
+  if (asked::divergence_between_untold_names(t_))
+    return doubt("the question does not say which distribution each side of the divergence is");
   if (!asked::divergence_turned_round(p_, t_)) return;
   for (const ProcedureInput& first : p_.inputs) {
     if (!first.symbol.ends_with('1')) continue;
