@@ -145,6 +145,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       // "sd" for a result the capability calls a standard deviation.
       {"Morris screening with step 0.2 and runs [1, 2, 4] and [2, 2.5, 3]: sd of the elementary effects?",
        "morris_elementary_effects", "sigma"},
+      // Short forms: "rel." for relative, a hatted sigma for the estimated standard deviation, which a result named
+      // before it in the sentence ("centred at the mode") does not outweigh.
+      {"rel. uncertainty of r^3 with r = 2.50 cm and u(r) = 0.01 cm", "uncertainty_power", "relative_uncertainty"},
+      {"Defect rate θ | y ~ Beta(12, 188). Normal approximation centred at the mode: σ̂ = ?",
+       "laplace_approximation_beta", "laplace_sd"},
       // What the asked thing is needed for says nothing of which result it is.
       {"Simulation runs required for a margin of 0.2 when one run has sd 1.5?", "monte_carlo_sample_size", "draws"},
       {"Ishigami function with a = 5 and b = 0.2 - what is the varaince of the output?", "sobol_indices_ishigami",
