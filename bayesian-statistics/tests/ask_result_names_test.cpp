@@ -145,6 +145,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       // "sd" for a result the capability calls a standard deviation.
       {"Morris screening with step 0.2 and runs [1, 2, 4] and [2, 2.5, 3]: sd of the elementary effects?",
        "morris_elementary_effects", "sigma"},
+      // A result asked as it stands after the data is the twin named so ("posterior odds", not "prior odds").
+      {"Prior chance of a leak 0.25; the pressure-drop alarm has a likelihood ratio of 6. Odds of a leak afterwards?",
+       "posterior_from_likelihood_ratio", "posterior_odds"},
       // Short forms: "rel." for relative, a hatted sigma for the estimated standard deviation, which a result named
       // before it in the sentence ("centred at the mode") does not outweigh.
       {"rel. uncertainty of r^3 with r = 2.50 cm and u(r) = 0.01 cm", "uncertainty_power", "relative_uncertainty"},

@@ -248,6 +248,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(label_nouns, Words)                     \
   X(labels_in_full, Pairs)                  \
   X(later_state_words, Words)               \
+  X(later_time_words, Words)                \
   X(leading_comparisons, Words)             \
   X(leading_fillers, Words)                 \
   X(leaving_verbs, Words)                   \

@@ -129,6 +129,7 @@ Qualified output_for_complement(const Procedure& p, const Tokens& tokens, const 
 Qualified output_for_logarithm(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_information_unit(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_percent_asked(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
+Qualified output_for_time_after(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_noun_said_as_one(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_updated_parameter(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 Qualified output_for_odds_against(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);

@@ -524,6 +524,35 @@ std::optional<const ProcedureOutput*> output_for_noun_said_as_one(const Procedur
   return std::nullopt;
 }
 
+// "prior occupancy 0.4, … odds of occupancy afterwards?": a result asked as it stands after the data is the one
+// whose everyday name says so ("posterior odds"), not its twin before them ("prior odds").
+std::optional<const ProcedureOutput*> output_for_time_after(const Procedure& p, const Tokens& tokens,
+                                                           const ProcedureOutput* chosen) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  if (!chosen && asked.empty()) return std::nullopt;
+  const auto [start, end] = question_span(tokens);
+  const auto said_later = [](const Token& t) { return lex(Lex::later_time_words).contains(t.text); };
+  if (std::none_of(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                   tokens.begin() + static_cast<std::ptrdiff_t>(end), said_later))
+    return std::nullopt;
+  const auto named_as_later = [](const ProcedureOutput& o) {
+    return std::any_of(o.words.begin(), o.words.end(), [](const std::string& phrase) {
+      const std::vector<std::string> words = text_words(phrase);
+      return !words.empty() && lex(Lex::later_state_words).contains(words.front());
+    });
+  };
+  if (chosen && named_as_later(*chosen)) return std::nullopt;
+  // With no result chosen, the asked noun ("odds") is the head the twins share.
+  const std::optional<std::string> head = chosen ? last_head_word(meaning_of(*chosen)) : asked.front();
+  const ProcedureOutput* later = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (&out == chosen || last_head_word(meaning_of(out)) != head || !named_as_later(out)) continue;
+    if (later) return std::nullopt;
+    later = &out;
+  }
+  return later ? std::optional<const ProcedureOutput*>(later) : std::nullopt;
+}
+
 // "updated alpha", "the posterior shape": a prior parameter asked after the data is the result that updates
 // it (post_alpha, alpha_n), never another result whose formula merely uses the parameter (the MAP estimate).
 std::optional<const ProcedureOutput*> output_for_updated_parameter(const Procedure& p, const Tokens& tokens,
