@@ -223,6 +223,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"We tried two banner designs with a Beta(1,1) prior on each. The first got 40 clicks from 1,000 views and the "
        "second got 55 clicks from 1,000 views. What's the chance the second one has the higher click rate?",
        "ab_test_probability_beta", R"({"alpha_a":41.0,"beta_a":961.0,"alpha_b":56.0,"beta_b":946.0})", "SOLVED"},
+      // A Beta called flat is the belief each group started from, with no word "prior" beside it.
+      {"Version A got 45 of 500 visitors and version B got 38 of 480; I started both from a flat Beta(1, 1). How "
+       "likely is it that A is better?",
+       "ab_test_probability_beta", R"({"alpha_a":46.0,"beta_a":456.0,"alpha_b":39.0,"beta_b":443.0})", "SOLVED"},
       // An aside set off by commas may stand between a group's name and its counts.
       {"Version A, the one with the big photo, got 48 signups out of 400 visitors, while version B, the minimalist "
        "one, got 35 out of 390. With a flat prior on both rates, what's the chance that A converts better than B?",

@@ -462,6 +462,23 @@ TEST(AskWrongAnswers, APronounInACallPointsBackAtTheStory) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// The better group of a rate of something harmful (defects, infections) is the one with the lower rate; where the
+// text counts something good besides, "better" says no order.
+TEST(AskWrongAnswers, TheBetterGroupOfAHarmfulRateHasTheLowerRate) {
+  const ask_result_case::Case cases[] = {
+      {"Supplier A: 6 defective of 200, supplier B: 12 of 180, with a Beta(1,1) prior on each defect rate. How likely "
+       "is it that A is the better supplier?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Ward A had 9 infections in 150 stays and ward B 15 in 160; Beta(1,1) priors on both. What's the chance that B "
+       "outperforms A?",
+       "ab_test_probability_beta", "prob_a_greater"},
+      {"Ward A had 9 infections in 150 stays and ward B 15 in 160; Beta(1,1) priors on both. What's the chance that "
+       "ward B's infection rate is higher?",
+       "ab_test_probability_beta", "prob_b_greater"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A divergence between the old and the new state, where the text calls neither distribution so nor tells a change
 // from one to the other, says no order.
 TEST(AskWrongAnswers, ADivergenceBetweenUntoldStatesSaysNoOrder) {

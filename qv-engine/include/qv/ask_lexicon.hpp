@@ -62,6 +62,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(being_verbs, Words)                     \
   X(belief_adjectives, Words)               \
   X(below_words, Words)                     \
+  X(beneficial_outcomes, Words)             \
   X(better_choice_marks, Words)             \
   X(better_end_words, Words)                \
   X(better_when_high, Words)                \
@@ -212,6 +213,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(half_width_meaning, Words)              \
   X(half_width_meanings, Words)             \
   X(half_words, Words)                      \
+  X(harmful_outcomes, Words)                \
   X(having_fillers, Words)                  \
   X(having_verbs, Words)                    \
   X(having_words, Words)                    \
@@ -278,6 +280,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(measure_adjectives, Pairs)              \
   X(measured_quantity_words, Words)         \
   X(measurement_meaning, Words)             \
+  X(merit_comparisons, Words)               \
   X(minor_money_units, Numbers)             \
   X(money_multipliers, Numbers)             \
   X(month_names, Words)                     \

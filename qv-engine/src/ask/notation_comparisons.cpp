@@ -136,13 +136,39 @@ bool compares_groups_before_than(const Tokens& tokens, std::size_t i, std::size_
   return false;
 }
 
+namespace {
+
+// How a merit comparison ("better", "outperforms") orders the groups' rates: as it reads where the text counts
+// something good or nothing it knows, the other way round where it counts only something harmful ("6 defective of
+// 200 … A is the better supplier": A's rate is the lower one), and in doubt where it counts both.
+enum class MeritOrder { AsRead, TurnedRound, InDoubt };
+
+MeritOrder merit_order(const Tokens& tokens) {
+  const auto says = [&](Lex words) {
+    return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {
+      return t.kind == TokenKind::Word && lex(words).contains(spell_symbol(t.text));
+    });
+  };
+  if (!says(Lex::harmful_outcomes)) return MeritOrder::AsRead;
+  return says(Lex::beneficial_outcomes) ? MeritOrder::InDoubt : MeritOrder::TurnedRound;
+}
+
+}  // namespace
+
 std::optional<std::string> comparison_leader(const Tokens& tokens, std::size_t begin, std::size_t end) {
   end = std::min(end, tokens.size());
   for (std::size_t i = begin; i < end; ++i) {
     const bool leading = states_comparison(tokens[i], true) || compares_groups_before_than(tokens, i, end);
     if (!leading && !states_comparison(tokens[i], false)) continue;
     // "B beats A" and "A is worse than B" both put B first.
-    if (std::optional<std::string> g = group_near(tokens, i, begin, end, leading)) return g;
+    if (std::optional<std::string> g = group_near(tokens, i, begin, end, leading)) {
+      if (!is_word_in(tokens, i, Lex::merit_comparisons)) return g;
+      switch (merit_order(tokens)) {
+        case MeritOrder::AsRead: return g;
+        case MeritOrder::TurnedRound: return other_group(tokens, *g);
+        case MeritOrder::InDoubt: return std::nullopt;
+      }
+    }
     // "Is rate 1 smaller?": a group falling behind with nothing after it puts the other group first.
     std::size_t next = i + 1;
     while (next < end && is_word_in(tokens, next, Lex::comparison_links)) ++next;

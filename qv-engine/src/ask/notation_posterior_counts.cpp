@@ -63,6 +63,16 @@ bool NotationSteps::called_a_prior(std::size_t i, std::size_t last) const {
          phrase_before(t_, named_from, Lex::prior_openers);
 }
 
+// "I started both from a flat Beta(1, 1)": a Beta call at `i` that a word of a uniform belief stands before, with
+// an article or none.
+bool NotationSteps::called_flat(std::size_t i) const {
+  for (std::size_t k = i; k >= 1 && (lex(Lex::articles).contains(t_[k - 1].text) ||
+                                     lex(Lex::flat_prior_words).contains(t_[k - 1].text));
+       --k)
+    if (lex(Lex::flat_prior_words).contains(t_[k - 1].text)) return true;
+  return false;
+}
+
 // "30% of 60 patients", "4.8% of the 1,000 visitors": the count a percentage at `p` makes of the whole total
 // after it (not yet whole: "about 33% of 120"), and the total's token.
 std::optional<std::pair<double, std::size_t>> NotationSteps::share_of_total_at(std::size_t p) const {
@@ -129,7 +139,8 @@ std::optional<std::pair<double, double>> NotationSteps::stated_beta_prior() cons
   };
   for (std::size_t i = 0; i < t_.size(); ++i) {
     if (const std::optional<Call> call = call_at(t_, i)) {
-      if (call->info.family != Family::Beta || !called_a_prior(i, call->last)) continue;
+      // Each group's counts are told beside it: a flat Beta is the belief they all started from.
+      if (call->info.family != Family::Beta || !(called_a_prior(i, call->last) || called_flat(i))) continue;
       if (!agree({call->values[0], call->values[1]})) return std::nullopt;
       i = call->last;
       continue;
@@ -316,7 +327,8 @@ void NotationSteps::posteriors_from_counts() {
                               " - " + shown(successes) + " = " + shown(beta));
   }
   for (std::size_t i = 0; i < t_.size(); ++i)
-    if (const std::optional<Call> call = call_at(t_, i); call && called_a_prior(i, call->last)) use(i + 1, call->last);
+    if (const std::optional<Call> call = call_at(t_, i); call && (called_a_prior(i, call->last) || called_flat(i)))
+      use(i + 1, call->last);
 }
 
 // "12 accidents over 4 years", "29 over the same 10 weeks": a count of events at `k` and the exposure it was

@@ -280,6 +280,7 @@ class NotationSteps {
   bool says_prior(std::size_t k) const;
   bool tells_counts_seen() const;
   bool called_a_prior(std::size_t i, std::size_t last) const;
+  bool called_flat(std::size_t i) const;
   bool restates_the_named_prior(const Call& call) const;
   std::optional<std::pair<double, std::size_t>> share_of_total_at(std::size_t p) const;
   std::optional<std::pair<double, std::size_t>> share_after_total(std::size_t n) const;
