@@ -227,6 +227,18 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Version A got 45 of 500 visitors and version B got 38 of 480; I started both from a flat Beta(1, 1). How "
        "likely is it that A is better?",
        "ab_test_probability_beta", R"({"alpha_a":46.0,"beta_a":456.0,"alpha_b":39.0,"beta_b":443.0})", "SOLVED"},
+      // Two groups with names of their own and no letters take the counts in the order told, and a comparison
+      // said of one name, with the verb of what it does between ("orange converts better"), puts it first.
+      {"Green got 48 of 620 and orange got 39 of 610, flat Beta(1,1) priors. How likely is it that orange converts "
+       "better?",
+       "ab_test_probability_beta", R"({"alpha_a":49.0,"beta_a":573.0,"alpha_b":40.0,"beta_b":572.0})", "SOLVED"},
+      {"Ana buried 17 of her 20 penalties, while Bea scored 22 out of 28; both started on a flat Beta(1,1). How "
+       "likely is it that Bea is the better penalty taker?",
+       "ab_test_probability_beta", R"({"alpha_a":18.0,"beta_a":4.0,"alpha_b":23.0,"beta_b":7.0})", "SOLVED"},
+      // A short word written twice is meant as written: "butter" is no slip of "better".
+      {"Flat Beta(1,1) priors. The sardine lure got 18 of 40 stations, the butter one 11 of 38. Chance that butter "
+       "really has the higher detection rate?",
+       "ab_test_probability_beta", R"({"alpha_a":19.0,"beta_a":23.0,"alpha_b":12.0,"beta_b":28.0})", "SOLVED"},
       // An aside set off by commas may stand between a group's name and its counts.
       {"Version A, the one with the big photo, got 48 signups out of 400 visitors, while version B, the minimalist "
        "one, got 35 out of 390. With a flat prior on both rates, what's the chance that A converts better than B?",

@@ -479,6 +479,23 @@ TEST(AskWrongAnswers, TheBetterGroupOfAHarmfulRateHasTheLowerRate) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// Groups named by words of their own are compared in the order the story tells their counts; a name said again
+// away from its counts leaves that order unread.
+TEST(AskWrongAnswers, AComparisonOfNamedGroupsFollowsTheStory) {
+  const ask_result_case::Case cases[] = {
+      {"Green got 48 of 620 and orange got 39 of 610, flat Beta(1,1) priors. How likely is it that orange converts "
+       "better?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Flat Beta(1,1) priors. The sardine lure got 18 of 40 stations, the butter one 11 of 38. Chance that butter "
+       "really has the higher detection rate?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Flat Beta(1,1) priors. The sardine lure got 18 of 40 stations, the butter one 11 of 38 (the volunteers swear "
+       "by butter). Chance that butter really has the higher detection rate?",
+       "", ""},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A divergence between the old and the new state, where the text calls neither distribution so nor tells a change
 // from one to the other, says no order.
 TEST(AskWrongAnswers, ADivergenceBetweenUntoldStatesSaysNoOrder) {

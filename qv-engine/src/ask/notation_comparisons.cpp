@@ -288,20 +288,42 @@ namespace {
 // group's value.
 bool told_value(const Tokens& tokens, std::size_t k) {
   const Token& t = tokens[k];
+  // "flat Beta(1,1) priors": the belief every group starts from is no group's value.
+  const auto says_prior = [&](std::size_t j) {
+    return j < tokens.size() && (lex(Lex::prior_words).contains(spell_symbol(tokens[j].text)) ||
+                                 lex(Lex::flat_prior_words).contains(tokens[j].text));
+  };
+  const bool prior = t.kind == TokenKind::List && k >= 2 && (says_prior(k - 2) || says_prior(k + 1));
   return (t.kind == TokenKind::Number && !t.spelled && !notation::glued_to_a_name(tokens, k)) ||
-         t.kind == TokenKind::List;
+         (t.kind == TokenKind::List && !prior);
 }
 
 // The place (1 or 2) of the group the word at `k` names among the two the story tells before `start`, each with its
 // values: a name said once before the question, either before every value or between the first group's values and
 // the second's.
 std::optional<std::size_t> place_told(const Tokens& tokens, std::size_t k, std::size_t start) {
+  constexpr std::size_t kVerbReach = 3;  // "Green got 48 …", "Ana buried 17 …"
   const std::string name = name_word(tokens[k]);
-  std::optional<std::size_t> told;
+  // "a green versus an orange button … Green got 48 of 620": a name said more than once is told where its values
+  // follow it at once, when that is at one place only.
+  const auto values_follow = [&](std::size_t j) {
+    for (std::size_t v = j + 1; v < start && v <= j + kVerbReach && !ends_sentence(tokens[v]); ++v)
+      if (told_value(tokens, v)) return true;
+    return false;
+  };
+  std::optional<std::size_t> told, told_with_values;
+  bool said_again = false, values_again = false;
   for (std::size_t j = 0; j < start; ++j) {
     if (!says_group_name(tokens[j], name)) continue;
-    if (told) return std::nullopt;
-    told = j;
+    said_again = said_again || told.has_value();
+    if (!told) told = j;
+    if (!values_follow(j)) continue;
+    values_again = values_again || told_with_values.has_value();
+    if (!told_with_values) told_with_values = j;
+  }
+  if (said_again) {
+    if (values_again || !told_with_values) return std::nullopt;
+    told = told_with_values;
   }
   if (!told) return std::nullopt;
   // "the orange button", "Mill Street": a name of more words is the one told only when its word before is the same.
@@ -394,10 +416,16 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     // Sunrise really is the better flyer?": one group named before a comparison with nothing after it to compare
     // with is compared with the other group.
     const bool compared_with_a_group = !before_a_result && after && place_told(tokens, *after, start);
+    // The word next to the comparison may be the verb of what the group does ("green truly converts better"): the
+    // group's name is one of the few words before it.
+    constexpr std::size_t kVerbWords = 2;
     if (!left_first && !compared_with_a_group)
       if (const std::optional<std::size_t> only = group_word_near(tokens, i, true))
-        if (const std::optional<std::size_t> place = place_told(tokens, *only, start))
-          left_first = *place == 1;
+        for (std::size_t k = *only, tried = 0; tried <= kVerbWords && k >= start && !left_first; --k, ++tried) {
+          if (tokens[k].kind != TokenKind::Word || ends_sentence(tokens[k])) break;
+          if (const std::optional<std::size_t> place = place_told(tokens, k, start)) left_first = *place == 1;
+          if (k == 0) break;
+        }
     if (!left_first) return std::nullopt;
     return std::string(leading == *left_first ? "1" : "2");
   }

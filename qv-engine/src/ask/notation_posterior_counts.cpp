@@ -292,6 +292,10 @@ void NotationSteps::posteriors_from_counts() {
     std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_named_after_total(last, names);
     if (!name) name = group_before(k, names, kClauseReach);
     if (!name) name = contrasted_group_before(k, names);
+    // "Green got 48 of 620 and orange got 39 of 610": two groups with names of their own, no letters, take the
+    // counts in the order told, as their names are read in the order the story tells them.
+    if (!name && groups.size() == 2 && group_letters_first_written(t_).empty())
+      name = groups[groups.front().count ? 1 : 0].name;
     if (!name) return;
     Group& g = *std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
     if (g.count) return;

@@ -202,6 +202,15 @@ std::optional<std::string> word_mended(const CapabilityIndex& index, const std::
 
 // Every misspelt word read as the word it stands for; each part of a hyphenated word on its own ("firts-order").
 Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) {
+  // "the peanut butter one … swear by peanut butter": a short word written the same way more than once is meant as
+  // written, though one vowel would make it another ("better").
+  constexpr std::size_t kLongestMeantWord = 6;
+  const auto written_again = [&](const std::string& w) {
+    return std::count_if(tokens.begin(), tokens.end(), [&](const Token& t) { return t.text == w; }) > 1;
+  };
+  const auto meant_as_written = [&](const std::string& written, const std::string& word) {
+    return utf8_length(written) <= kLongestMeantWord && is_vowel_slip_of(written, word) && written_again(written);
+  };
   Tokens mended = tokens;
   for (Token& t : mended) {
     if (t.kind != TokenKind::Word || t.text.find_first_of("_'0123456789") != std::string::npos) continue;
@@ -219,6 +228,7 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
         word = word_mended(index, written);
         if (word && word->back() != written.back()) word.reset();
       }
+      if (word && meant_as_written(written, *word)) word.reset();
       changed = changed || word.has_value();
       if (parts++ > 0) joined += '-';
       joined += word.value_or(written);
