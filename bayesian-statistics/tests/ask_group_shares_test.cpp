@@ -35,6 +35,14 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
        "Positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.92,"specificity":0.96})",
        "SOLVED"},
+      // Occasions of every kind ("on any given night", "in a given month") name no group, and "a given" is no
+      // condition.
+      {"About 25% of the bats in the roost are juveniles. On any given night juveniles leave before dusk 70% of the "
+       "time, adults only 20%. A bat just left before dusk: what's the chance it is a juvenile?",
+       "bayes_theorem", R"({"p_a":0.25,"p_b_given_a":0.7,"p_b_given_not_a":0.2})", "SOLVED"},
+      {"30% of the collared deer are migrants. In a given month migrants cross the river 60% of the time, residents "
+       "only 10%. A collar logged a crossing: what's the chance that deer is a migrant?",
+       "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.6,"p_b_given_not_a":0.1})", "SOLVED"},
       // "those" stands for the group the clause before names, the one whose share of the whole is told.
       {"A pump came back with a leak. 10% of our pumps use the old seal; those leak 20% of the time, the new seal "
        "only 3%. What's the chance this one has the old seal?",

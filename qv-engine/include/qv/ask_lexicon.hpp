@@ -45,6 +45,8 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(all_words, Words)                       \
   X(alternative_joiners, Words)             \
   X(amount_words, Words)                    \
+  X(any_occasion_words, Words)              \
+  X(any_one_determiners, Words)             \
   X(apostrophes_left_out, Pairs)            \
   X(approximation_words, Words)             \
   X(articles, Words)                        \

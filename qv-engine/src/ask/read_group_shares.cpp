@@ -193,8 +193,14 @@ std::optional<std::tuple<std::size_t, std::size_t, GroupForm>> group_of_share(co
   // subject of the main clause.
   // An opener in the share's own clause is its group's ("Students who did it pass 90% of the time, while those who
   // skipped it pass 30%"); otherwise the one that opens the sentence.
+  // "On any given night juveniles leave before dusk 70% of the time": occasions of every kind name no group.
+  const auto any_occasion = [&](std::size_t i) {
+    const std::size_t word = i + 1 < k && lex(Lex::articles).contains(t[i + 1].text) ? i + 2 : i + 1;
+    return word < k && lex(Lex::any_occasion_words).contains(t[word].text);
+  };
   const auto opens_a_group = [&](std::size_t i) {
-    return lex(Lex::given_openers).contains(t[i].text) || lex(Lex::occasion_openers).contains(t[i].text);
+    return lex(Lex::given_openers).contains(t[i].text) ||
+           (lex(Lex::occasion_openers).contains(t[i].text) && !any_occasion(i));
   };
   std::size_t from = sentence_start(t, k);
   for (std::size_t i = std::max(from, clause_first); i < k; ++i)
