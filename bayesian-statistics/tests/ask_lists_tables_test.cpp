@@ -795,6 +795,16 @@ TEST(AskListsTables, PayoffsToldStateByState) {
 
 TEST(AskListsTables, PayoffsToldActionByAction) {
   const Answered cases[] = {
+      // A sentence that names profits and then tells four numbers or more is a table of payoffs; a minus after a
+      // slash is a loss.
+      {"Profit in $k under a wet, normal or dry season: maize 80, 60, 10; sorghum 50, 55, 40; fallow 0, 0, 0. With no "
+       "idea how likely each season is, which crop has the best worst case?",
+       "decision_criteria_under_uncertainty",
+       {{"payoffs", "[[80, 60, 10], [50, 55, 40], [0, 0, 0]]"}}},
+      {"Payoffs per shift pattern across low, medium and high demand: A 12/8/-4, B 9/9/2, C 15/5/-10. Probabilities "
+       "0.3, 0.5, 0.2. Expected payoff of each pattern?",
+       "expected_value_decision",
+       {{"payoffs", "[[12, 8, -4], [9, 9, 2], [15, 5, -10]]"}, {"probabilities", "[0.3, 0.5, 0.2]"}}},
       // "either way" is one value for every state; "success" names the state "it succeeds" told in.
       {"We can invest (earning 90 if it succeeds, losing 40 if it fails) or keep the money (20 either way). The "
        "chance of success is 0.3 and of failure 0.7. What is the expected value of perfect information?",

@@ -20,6 +20,19 @@ bool tells_payoffs(const Tokens& tokens) {
   const auto tells_a_payoff = [](const Token& t) {
     return t.kind == TokenKind::Word && (reader::is_payoff_verb(t.text) || lex(Lex::payoff_nouns).contains(t.text));
   };
+  // "Profit in $k under low, medium and high demand: Premium 20, 60, 140; Standard 40, 70, 100": a sentence that
+  // names what the actions earn and then tells four numbers or more is a table of payoffs.
+  constexpr std::size_t kTableNumbers = 4;
+  std::size_t after_payoff_noun = 0;
+  bool noun_said = false;
+  for (const Token& t : tokens) {
+    if (ends_sentence(t) && t.raw != ";") {
+      noun_said = false;
+      after_payoff_noun = 0;
+    }
+    if (t.kind == TokenKind::Word && lex(Lex::payoff_nouns).contains(t.text)) noun_said = true;
+    if (noun_said && t.kind == TokenKind::Number && ++after_payoff_noun >= kTableNumbers) return true;
+  }
   std::size_t numbers = 0, told = 0;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (tokens[k].kind != TokenKind::Number) continue;

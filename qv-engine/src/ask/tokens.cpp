@@ -222,8 +222,8 @@ bool starts_number(const std::u32string& s, std::size_t k) {
   if (!(digit_at(k + 1) || (k + 1 < s.size() && s[k + 1] == '.' && digit_at(k + 2)))) return false;
   if (k == 0) return true;
   char32_t before = s[k - 1];
-  // "x^-2": a sign right after a power sign starts the exponent.
-  return is_unicode_space(before) || std::u32string_view(U"([{,=:;<>^").find(before) != std::u32string_view::npos;
+  // "x^-2": a sign right after a power sign starts the exponent; "50/30/-20": one after a slash the next value.
+  return is_unicode_space(before) || std::u32string_view(U"([{,=:;<>^/").find(before) != std::u32string_view::npos;
 }
 
 // "50,000" and "1,250,000": groups of three digits after a comma, in a number that does not continue a run
