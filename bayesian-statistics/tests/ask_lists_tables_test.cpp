@@ -801,6 +801,16 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "idea how likely each season is, which crop has the best worst case?",
        "decision_criteria_under_uncertainty",
        {{"payoffs", "[[80, 60, 10], [50, 55, 40], [0, 0, 0]]"}}},
+      // Probabilities denied or refused are none the capability of expected values could take; a rule chosen in
+      // words without its articles ("whose worst case is best"), or a table of another shape than a capability takes,
+      // leaves the one that decides without them.
+      {"Honestly no probabilities for next season. Payoffs in $k for a wet, average or dry season: rice 90, 40, -20; "
+       "millet 30, 35, 25; beans 50, 30, 5. If we pick the crop whose worst case is best, which one is it?",
+       "decision_criteria_under_uncertainty",
+       {{"payoffs", "[[90, 40, -20], [30, 35, 25], [50, 30, 5]]"}}},
+      {"My manager refuses to guess the odds of each scenario. Returns in a slump, a flat year or a boom: fund A 2, 4, "
+       "6; fund B -5, 5, 15. Which fund has the best worst case?",
+       "decision_criteria_under_uncertainty", {{"payoffs", "[[2, 4, 6], [-5, 5, 15]]"}}},
       {"Payoffs per shift pattern across low, medium and high demand: A 12/8/-4, B 9/9/2, C 15/5/-10. Probabilities "
        "0.3, 0.5, 0.2. Expected payoff of each pattern?",
        "expected_value_decision",

@@ -97,6 +97,9 @@ struct CapabilityIndex {
   // For each one-word everyday name of a result that no indexed text says ("logit"), the procedures whose results
   // it names: the ones a question that says the word may be for, though the search does not index it.
   std::unordered_map<std::string, std::vector<std::string>> result_name_keys;
+  // Each phrase of two words or more that chooses a choice input's value ("best worst case"), without its articles,
+  // with the procedures that take the input.
+  std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> choice_phrase_keys;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
   // Which characters each term holds among its first kComparedTermChars, one bit per character modulo 64: an edit

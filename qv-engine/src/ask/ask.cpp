@@ -533,6 +533,11 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
     if (t.kind == TokenKind::Word)
       if (const auto named = index.result_name_keys.find(spell_symbol(t.text)); named != index.result_name_keys.end())
         read_too(named->second);
+  // "… which fund has the best worst case?": a phrase that chooses a value of a capability's choice input is read by
+  // that capability.
+  const std::vector<std::string> words = reader::without_articles(split_words(tokens));
+  for (const auto& [phrase, keys] : index.choice_phrase_keys)
+    if (std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end()) read_too(keys);
   reader::set_aside_unfit_rivals(model, index, tokens, readings);
   if (readings.size() >= 2) reader::sort_readings(readings);
   reader::add_negation_doubt(model, tokens, readings);

@@ -236,6 +236,8 @@ bool takes_probabilities(const Procedure& p) {
 bool says_probabilities_unknown(const Tokens& tokens, std::size_t at) {
   const LexTable& probabilities_named = lex(Lex::probabilities_words);
   const LexTable& not_knowing = lex(Lex::not_knowing_words);
+  // "honestly no probabilities for the market": the probabilities themselves denied.
+  if (at + 1 < tokens.size() && probabilities_named.contains(tokens[at + 1].text)) return true;
   std::size_t first = at;
   while (first > 0 && !closes_clause(tokens, first - 1)) --first;
   bool probabilities = false;
@@ -394,10 +396,24 @@ void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vecto
                              (tokens[i - 2].text == "p" || tokens[i - 2].text == "pr"));
     if (!complement && negation_in(tokens[i])) negations.push_back(i);
   }
+  // "She refuses to put probabilities on demand": a refusal says the probabilities are unknown as a negation does,
+  // and raises no doubt of its own.
+  std::vector<std::size_t> refusals;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (tokens[i].kind == TokenKind::Word && lex(Lex::refusing_verbs).contains(tokens[i].text)) refusals.push_back(i);
+  for (Reading& r : readings) {
+    const Procedure* p = find_by_key(model.procedures, r.key);
+    if (!p || !takes_probabilities(*p)) continue;
+    if (std::any_of(refusals.begin(), refusals.end(), [&](std::size_t i) { return says_probabilities_unknown(tokens, i); })) {
+      r.doubts.push_back("the question says the probabilities this capability takes are unknown");
+      r.inputs_said_unknown = true;
+    }
+  }
   if (negations.empty()) return;
   const std::vector<std::string> actions = actions_and_their_negation(tokens);
   for (Reading& r : readings) {
     const Procedure* p = find_by_key(model.procedures, r.key);
+    if (r.inputs_said_unknown) continue;
     for (std::size_t i : negations) {
       if (std::find(r.negations_read.begin(), r.negations_read.end(), i) != r.negations_read.end()) continue;
       // What a capability taking the probabilities lacks, wherever the story says so.

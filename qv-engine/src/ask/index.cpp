@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ask/asked_output.hpp"
+#include "ask/reading_steps.hpp"
 #include "py/py_str_case.hpp"
 #include "qv/ask_index.hpp"
 #include "qv/ask_lexicon.hpp"
@@ -273,6 +274,17 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
       return in.type == "matrix" && std::any_of(actions.begin(), actions.end(), names);
     };
     if (std::any_of(p.inputs.begin(), p.inputs.end(), table_of_actions)) index.decision_keys.push_back(p.key);
+    // "the best worst case" chooses maximin: a phrase of two words or more written in full for a choice of an input
+    // names the capability that takes it.
+    for (const ProcedureInput& in : p.inputs)
+      for (const std::string& choice : in.choices)
+        for (const std::vector<std::string>& phrase : reader::choice_phrases(choice)) {
+          if (phrase.size() < 2) continue;
+          auto at = std::find_if(index.choice_phrase_keys.begin(), index.choice_phrase_keys.end(),
+                                 [&](const auto& known) { return known.first == phrase; });
+          if (at == index.choice_phrase_keys.end()) at = index.choice_phrase_keys.insert(at, {phrase, {}});
+          if (std::find(at->second.begin(), at->second.end(), p.key) == at->second.end()) at->second.push_back(p.key);
+        }
     std::vector<std::string> leaders;
     for (const ProcedureOutput& out : p.outputs)
       if (const std::optional<std::string> leader = asked::leader_of(out))

@@ -7,7 +7,7 @@ namespace qv::reader {
 constexpr std::string_view kNoOperationSaid = "the question does not say which operation's result it asks for";
 
 void ReadingSteps::choices() {
-  std::vector<std::string> words = split_words(t_);
+  std::vector<std::string> words = without_articles(split_words(t_));
   // "e^x" writes the exponential as "exp(x)" does.
   for (const FormulaToken& f : formula_tokens(t_, false))
     if (f.key == "exp" && f.token.text == "e") words.push_back("exp");
@@ -128,6 +128,20 @@ void ReadingSteps::table_orientation(const ProcedureInput& in) {
           rows.front());
 }
 
+// "2 x 2 payoff matrix": a table of another number of rows than the input's meaning states is a table for
+// another capability, not one this capability would refuse once asked.
+void ReadingSteps::table_rows(const ProcedureInput& in, const InputValue& value) {
+  const Tokens meaning = tokenize_question(in.meaning);
+  const json::Value* table = std::get_if<json::Value>(&value);
+  if (in.type != "matrix" || !table || !table->is_array() || meaning.size() < 3 ||
+      meaning[0].kind != TokenKind::Number || meaning[1].text != "x")
+    return;
+  const double rows = meaning[0].value;
+  if (static_cast<double>(table->items().size()) != rows)
+    doubt("the question's table has " + std::to_string(table->items().size()) + " rows, where " + in.symbol +
+          " has " + meaning[0].raw);
+}
+
 // "Prior Beta(2, 2), posterior Beta(30, 14): KL(posterior ‖ prior)?": a divergence written the other way round
 // from the order the distributions are told in, which numbered them, takes them in its own order, when the
 // capability's result states none.
@@ -147,6 +161,7 @@ void ReadingSteps::assemble() {
   for (const ProcedureInput& in : p_.inputs) {
     if (auto it = assigned_.find(in.symbol); it != assigned_.end()) {
       table_orientation(in);
+      table_rows(in, it->second);
       r_.inputs.emplace_back(in.symbol, std::move(it->second));
       assigned_.erase(it);
     } else if (in.required) {

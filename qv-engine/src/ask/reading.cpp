@@ -32,12 +32,20 @@ bool in_family(const ProcedureInput& in, Family f) {
 
 std::size_t depth_wanted(const ProcedureInput& in) { return in.type == "vector" ? 1 : 2; }
 
-// The phrases, as words, that choose `choice` when the question holds one of them.
+// The phrases, as words, that choose `choice` when the question holds one of them. Articles are left out, of the
+// phrases as of the question's words they are looked for in: "whose worst case is best" says "worst case is the
+// best".
 std::vector<std::vector<std::string>> choice_phrases(const std::string& choice) {
   std::vector<std::vector<std::string>> phrases{name_words(choice)};
   for (const auto& [in_full, short_form] : lex(Lex::choices_in_full).pairs())
     if (short_form == choice) phrases.push_back(name_words(in_full));
+  for (std::vector<std::string>& phrase : phrases) phrase = without_articles(std::move(phrase));
   return phrases;
+}
+
+std::vector<std::string> without_articles(std::vector<std::string> words) {
+  std::erase_if(words, [](const std::string& w) { return lex(Lex::articles).contains(w); });
+  return words;
 }
 
 bool makes_another_function(std::string_view w) { return lex(Lex::functions_made_other).contains(w); }

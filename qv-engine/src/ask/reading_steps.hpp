@@ -32,6 +32,7 @@ std::size_t depth_wanted(const ProcedureInput& in);
 // The phrases, as words, that choose `choice` when the question holds one of them: its own name, and the names
 // people write in full for it ("the cosine of 0.9 rad" chooses "cos").
 std::vector<std::vector<std::string>> choice_phrases(const std::string& choice);
+std::vector<std::string> without_articles(std::vector<std::string> words);
 
 // "inverse sine", "hyperbolic cosine": a word that makes another function of a named one.
 bool makes_another_function(std::string_view w);
@@ -539,6 +540,7 @@ class ReadingSteps {
   float idf_or(const std::string& w, float missing) const;
   static std::vector<std::string> axes_named(const Tokens& t, Lex axis);
   void table_orientation(const ProcedureInput& in);
+  void table_rows(const ProcedureInput& in, const InputValue& value);
   void distributions_in_the_divergences_order();
   void assemble();
   const ProcedureOutput* target_output() const;
