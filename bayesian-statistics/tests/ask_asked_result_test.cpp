@@ -631,6 +631,11 @@ TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
        "gamma_poisson_credible_interval", "upper"},
       {"Posterior Beta(12, 30) for the return rate. 95% equal-tailed interval: what's the lower number?",
        "beta_credible_interval", "lower"},
+      // A limit the asker says they already have is not the one asked.
+      {"Jeffreys 95% interval for 7 of 40 — I already have the upper one, what's the lower one?", "jeffreys_interval",
+       "lower"},
+      {"Jeffreys 95% interval for 7 of 40: lower end please, I already have the upper one.", "jeffreys_interval",
+       "lower"},
       // The shortest or narrowest interval is the highest-density one, from the posterior the prior and counts make.
       {"Our belief about the pass rate is Beta(18, 6). Shortest interval with 95% of the probability, upper end?",
        "beta_hdi", "upper"},

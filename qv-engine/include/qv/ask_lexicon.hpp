@@ -246,6 +246,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(item_links, Words)                      \
   X(item_range_joiners, Words)              \
   X(joining_words, Words)                   \
+  X(known_already_words, Words)             \
   X(known_value_words, Words)               \
   X(knowing_verbs, Words)                   \
   X(label_links, Words)                     \

@@ -60,7 +60,11 @@ std::optional<std::pair<std::size_t, std::size_t>> closing_phrase(const Tokens& 
   const bool purpose = start + 1 < end && lex(Lex::purpose_openers).contains(tokens[start].text) &&
                        tokens[start + 1].kind == TokenKind::Word && tokens[start + 1].text.size() > 4 &&
                        tokens[start + 1].text.ends_with("ing");
-  if (start > 1 && start < end && (lex(Lex::plain_negations).contains(tokens[start].text) || purpose)) {
+  // "lower end pls, the upper one I already have": so does a closing clause of what the asker has.
+  const bool had = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                               tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                               [](const Token& t) { return lex(Lex::known_already_words).contains(t.text); });
+  if (start > 1 && start < end && (lex(Lex::plain_negations).contains(tokens[start].text) || purpose || had)) {
     end = start - 1;
     for (start = end; start > 0 && !is_clause_mark(tokens[start - 1]);) --start;
   }
