@@ -496,6 +496,16 @@ TEST(AskWrongAnswers, AComparisonOfNamedGroupsFollowsTheStory) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// A name in a divergence's call is where the story tells it with its values, not where it first mentions it.
+TEST(AskWrongAnswers, ADivergencesNamesAreWhereTheirValuesAreTold) {
+  const ask_result_case::Case cases[] = {
+      {"We compare what our lab measures with the vendor's claim. The vendor says normal with mean 50 and sd 4; our "
+       "lab sees normal with mean 47 and sd 5. What's KL(lab ‖ vendor)?",
+       "kl_divergence_normal", "kl_2_to_1"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A divergence between the old and the new state, where the text calls neither distribution so nor tells a change
 // from one to the other, says no order.
 TEST(AskWrongAnswers, ADivergenceBetweenUntoldStatesSaysNoOrder) {

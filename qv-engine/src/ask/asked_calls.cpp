@@ -61,6 +61,15 @@ std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std:
   // A pronoun stands for what the story told before the asked sentence: "their distribution" in the question
   // itself points back at one told already.
   const std::size_t end = owner ? sentence_start(t, question_span(t).first) : t.size();
+  // "… what our lab measures. Their datasheet says normal with mean 520 …; our lab results look normal with mean
+  // 505": a name is where it is told with its values, the first mention that a value follows in its clause.
+  constexpr std::size_t kValueReach = 8;
+  const auto values_follow = [&](std::size_t i) {
+    for (std::size_t k = i + 1; k < end && k <= i + kValueReach && !ends_sentence(t[k]); ++k)
+      if (t[k].kind == TokenKind::Number || t[k].kind == TokenKind::List) return true;
+    return false;
+  };
+  std::optional<std::size_t> first;
   for (std::size_t i = 0; i < end; ++i) {
     if (t[i].kind == TokenKind::Word && i + 1 < t.size() && t[i + 1].raw == "(" && !t[i + 1].space_before) {
       for (int depth = 0; ++i < t.size();) {
@@ -70,9 +79,11 @@ std::optional<std::size_t> first_named_outside_calls(const Tokens& t, const std:
       continue;
     }
     const bool names = t[i].text == letter || t[i].text == possessive || t[i].text == owner;
-    if (t[i].kind == TokenKind::Word && names && t[i].raw != "a") return i;
+    if (t[i].kind != TokenKind::Word || !names || t[i].raw == "a") continue;
+    if (values_follow(i)) return i;
+    if (!first) first = i;
   }
-  return std::nullopt;
+  return first;
 }
 
 // "moved from Beta(5, 45) to Beta(12, 88). KL(new ‖ old)": a text that tells a change from one distribution to
