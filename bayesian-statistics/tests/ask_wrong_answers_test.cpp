@@ -496,6 +496,17 @@ TEST(AskWrongAnswers, AComparisonOfNamedGroupsFollowsTheStory) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// A joined word names an operation only by its first part, and a unit after a value or "per" names none: the "net"
+// of "gill-net" and "net-hours" adds nothing up.
+TEST(AskWrongAnswers, AJoinedWordsLastPartOrAUnitSaysNoOperation) {
+  const ask_result_case::Case cases[] = {
+      {"Our gill-net survey caught 210 ± 15 perch over 40 ± 2 net-hours, with independent errors. What's the "
+       "uncertainty of the catch per net-hour?",
+       "uncertainty_product_quotient", "u_quotient"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A name in a divergence's call is where the story tells it with its values, not where it first mentions it.
 TEST(AskWrongAnswers, ADivergencesNamesAreWhereTheirValuesAreTold) {
   const ask_result_case::Case cases[] = {

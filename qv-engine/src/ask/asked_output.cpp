@@ -678,12 +678,11 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   for (Qualifier qualifier : {output_for_bound, output_for_favoured, output_for_true_hypothesis, output_for_complement,
                               output_for_superlative, output_for_logarithm, output_for_threshold_side,
                               output_for_opposite_case, output_for_condition_given,
-                              output_for_condition_without_result, output_for_stated_case,
-                              output_for_information_unit, output_for_percent_asked, output_for_noun_said_as_one,
-                              output_for_time_after, output_for_updated_parameter, output_for_merit, output_for_better_item, output_for_asked_probability,
-                              output_for_how_probable, output_for_choice_of_another_kind, output_for_odds_against,
-                              output_for_division_written,
-                              output_for_compared_variable,
+                              output_for_condition_without_result, output_for_stated_case, output_for_information_unit,
+                              output_for_percent_asked, output_for_noun_said_as_one, output_for_time_after,
+                              output_for_updated_parameter, output_for_merit, output_for_better_item,
+                              output_for_asked_probability, output_for_how_probable, output_for_choice_of_another_kind,
+                              output_for_odds_against, output_for_division_written, output_for_compared_variable,
                               output_for_course_taken, output_for_quantity_per_unit}) {
     const bool by_bound = qualifier == output_for_bound;
     const std::optional<const ProcedureOutput*> qualified =

@@ -506,15 +506,19 @@ void ReadingSteps::named_operation_unsaid() {
     const auto clause_dash = [&](std::size_t k) {
       return t_[k].raw == "-" && k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word && is_stop_word(t_[k + 1].text);
     };
-    // "log-income is normal": a part of a joined word says it as the word alone does.
-    const auto says_a_part = [&](const std::string& w) {
-      if (w.find('-') == std::string::npos) return false;
+    // "log-income is normal": the first part of a joined word says it as the word alone does; "a gill-net survey"
+    // names a thing by its last part, and "52 ± 3 net-hours", "per net-hour" a unit.
+    const auto says_a_part = [&](std::size_t k) {
+      const std::string& w = t_[k].text;
+      const bool unit =
+          k > 0 && (t_[k - 1].kind == TokenKind::Number || lex(Lex::division_words).contains(t_[k - 1].text));
+      if (w.find('-') == std::string::npos || unit) return false;
       const std::vector<std::string> parts = split_spelled(w);
-      return std::any_of(parts.begin(), parts.end(), says);
+      return !parts.empty() && says(parts.front());
     };
     for (std::size_t k = 0; k < t_.size(); ++k) {
       if (clause_dash(k)) continue;
-      if (says(t_[k].text) || says(t_[k].raw) || says_a_part(t_[k].text) ||
+      if (says(t_[k].text) || says(t_[k].raw) || says_a_part(k) ||
           (says("e^") && writes_an_exponential(t_, k)))
         return;
       if (says("×") && (letters_side_by_side(k) || x_between_operands(k))) return;

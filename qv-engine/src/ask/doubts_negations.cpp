@@ -404,7 +404,8 @@ void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vecto
   for (Reading& r : readings) {
     const Procedure* p = find_by_key(model.procedures, r.key);
     if (!p || !takes_probabilities(*p)) continue;
-    if (std::any_of(refusals.begin(), refusals.end(), [&](std::size_t i) { return says_probabilities_unknown(tokens, i); })) {
+    const auto refused = [&](std::size_t i) { return says_probabilities_unknown(tokens, i); };
+    if (std::any_of(refusals.begin(), refusals.end(), refused)) {
       r.doubts.push_back("the question says the probabilities this capability takes are unknown");
       r.inputs_said_unknown = true;
     }
