@@ -507,6 +507,16 @@ TEST(AskWrongAnswers, AJoinedWordsLastPartOrAUnitSaysNoOperation) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// Amounts of money fill no input of logarithms or chances: "on a log scale" does not make them log evidences.
+TEST(AskWrongAnswers, AmountsOfMoneyAreNoLogarithmsNorChances) {
+  const ask_result_case::Case cases[] = {
+      {"Where my pension pot might land: 30% chance of $40k, 50% chance of $70k, 20% chance of $120k. If I value "
+       "money on a log scale, how much do I give up versus the plain average because of the risk?",
+       "", "", "best_probability"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A name in a divergence's call is where the story tells it with its values, not where it first mentions it.
 TEST(AskWrongAnswers, ADivergencesNamesAreWhereTheirValuesAreTold) {
   const ask_result_case::Case cases[] = {

@@ -31,6 +31,8 @@ struct Token {
   // A Number written in words ("twelve customers", "two hundred"): a value when the reading places it, and
   // otherwise a count said in passing ("the two hypotheses"), never a value left unread.
   bool spelled = false;
+  // A Number written with a currency sign ("$20k"): an amount of money.
+  bool money = false;
 };
 
 using Tokens = std::vector<Token>;

@@ -142,6 +142,26 @@ void ReadingSteps::table_rows(const ProcedureInput& in, const InputValue& value)
           " has " + meaning[0].raw);
 }
 
+// "20% chance of $20k, 50% chance of $50k … on a log scale": amounts of money are no logarithms nor chances, so an
+// input of that kind given them reads another question.
+void ReadingSteps::money_on_a_quantity_of_another_kind(const ProcedureInput& in, const InputValue& value) {
+  const std::vector<std::string> meaning = text_words(in.meaning);
+  const auto of_another_kind = [](const std::string& w) {
+    return is_logarithm(w) || lex(Lex::probability_nouns).contains(w) || lex(Lex::probabilities_words).contains(w);
+  };
+  if (std::none_of(meaning.begin(), meaning.end(), of_another_kind)) return;
+  std::vector<double> given;
+  if (const double* d = std::get_if<double>(&value)) given.push_back(*d);
+  if (const json::Value* list = std::get_if<json::Value>(&value); list && list->is_array())
+    for (const json::Value& item : list->items())
+      if (item.is_number()) given.push_back(std::stod(item.number_text()));
+  const auto told_as_money = [&](double v) {
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.money && t.value == v; });
+  };
+  if (std::any_of(given.begin(), given.end(), told_as_money))
+    doubt("the question's amounts of money are no " + in.meaning);
+}
+
 // "Prior Beta(2, 2), posterior Beta(30, 14): KL(posterior ‖ prior)?": a divergence written the other way round
 // from the order the distributions are told in, which numbered them, takes them in its own order, when the
 // capability's result states none.
@@ -162,6 +182,7 @@ void ReadingSteps::assemble() {
     if (auto it = assigned_.find(in.symbol); it != assigned_.end()) {
       table_orientation(in);
       table_rows(in, it->second);
+      money_on_a_quantity_of_another_kind(in, it->second);
       r_.inputs.emplace_back(in.symbol, std::move(it->second));
       assigned_.erase(it);
     } else if (in.required) {

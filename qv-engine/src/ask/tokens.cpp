@@ -593,6 +593,7 @@ Tokens read_tokens(std::string_view question) {
         }
       }
       tokens.push_back(make_token(std::move(raw), TokenKind::Number, spaced, value));
+      tokens.back().money = after_sign;
       // "store 1's rate": the possessive of a group named by its number is the number.
       const bool possessive = end + 1 < s.size() && s[end] == '\'' && (s[end + 1] == 's' || s[end + 1] == 'S') &&
                               (end + 2 == s.size() || !word_char(s[end + 2]));
