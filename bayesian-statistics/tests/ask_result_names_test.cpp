@@ -148,6 +148,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       // A result asked as it stands after the data is the twin named so ("posterior odds", not "prior odds").
       {"Prior chance of a leak 0.25; the pressure-drop alarm has a likelihood ratio of 6. Odds of a leak afterwards?",
        "posterior_from_likelihood_ratio", "posterior_odds"},
+      // An everyday name with the quantity said in place of "value" ("most probable germination rate"), in a question
+      // that speaks of nothing still to come.
+      {"A Beta(3, 3) prior on the germination rate, and 14 of 20 seeds sprouted. What's the single most probable "
+       "germination rate now?",
+       "map_beta_binomial", "map"},
       // Short forms: "rel." for relative, a hatted sigma for the estimated standard deviation, which a result named
       // before it in the sentence ("centred at the mode") does not outweigh.
       {"rel. uncertainty of r^3 with r = 2.50 cm and u(r) = 0.01 cm", "uncertainty_power", "relative_uncertainty"},

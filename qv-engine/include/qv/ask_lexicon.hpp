@@ -406,6 +406,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(purpose_openers, Words)                 \
   X(putting_verbs, Words)                   \
   X(quantity_calls, Pairs)                  \
+  X(quantity_stand_ins, Words)              \
   X(quantity_transforms, Words)             \
   X(question_openers, Words)                \
   X(question_short_forms, Pairs)            \

@@ -538,6 +538,16 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   const std::vector<std::string> words = reader::without_articles(split_words(tokens));
   for (const auto& [phrase, keys] : index.choice_phrase_keys)
     if (std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end()) read_too(keys);
+  // "the single most probable failure rate": a result's everyday name with the quantity said in place of "value".
+  constexpr std::size_t kQuantityReach = 2;  // "most probable crit rate"
+  for (const auto& [lead, keys] : index.value_name_keys)
+    for (auto at = std::search(words.begin(), words.end(), lead.begin(), lead.end()); at != words.end();
+         at = std::search(at + 1, words.end(), lead.begin(), lead.end())) {
+      const auto after = at + static_cast<std::ptrdiff_t>(lead.size());
+      const auto until = after + std::min<std::ptrdiff_t>(kQuantityReach, words.end() - after);
+      if (std::any_of(after, until, [](const std::string& w) { return lex(Lex::quantity_stand_ins).contains(w); }))
+        read_too(keys);
+    }
   reader::set_aside_unfit_rivals(model, index, tokens, readings);
   if (readings.size() >= 2) reader::sort_readings(readings);
   reader::add_negation_doubt(model, tokens, readings);

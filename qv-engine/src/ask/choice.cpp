@@ -7,6 +7,7 @@
 
 #include "candidates.hpp"
 #include "qv/ask.hpp"
+#include "qv/ask_lexicon.hpp"
 
 namespace qv {
 namespace {
@@ -269,12 +270,32 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   const bool best_works_out_what_c_takes = !best.worked_out.empty() && c.worked_out.empty() && best.target &&
                                            c.target && *best.target == *c.target;
   const bool best_misses_the_result = !best.target || (best.doubts.size() == 1 && best.target_unsaid);
+  // "With a Beta(2, 2) prior and 4 failures in 30 runs, the single most probable failure rate?": one that lacks only
+  // the counts of what is still to come, in a question that speaks of nothing to come, with every value placed,
+  // asks another question than the complete one that names the result asked.
+  const auto to_come = [](const std::string& w) {
+    return lex(Lex::still_to_come_words).contains(w) || lex(Lex::new_observation_words).contains(w);
+  };
+  const Procedure* best_procedure = find_by_key(model.procedures, best.key);
+  const auto of_what_is_to_come = [&](const std::string& symbol) {
+    if (!best_procedure) return false;
+    const auto in = std::find_if(best_procedure->inputs.begin(), best_procedure->inputs.end(),
+                                 [&](const ProcedureInput& i) { return i.symbol == symbol; });
+    if (in == best_procedure->inputs.end()) return false;
+    const std::vector<std::string> meaning = text_words(in->meaning);
+    return std::any_of(meaning.begin(), meaning.end(), to_come);
+  };
+  const bool best_lacks_what_the_question_never_tells =
+      !best.needs.empty() && best.unread == 0 && best.doubts.empty() && c.target_named && c.target_outright &&
+      std::all_of(best.needs.begin(), best.needs.end(), of_what_is_to_come) &&
+      std::none_of(said.begin(), said.end(), to_come);
   const bool best_reads_another = (!names_its_target(best) && (best.unread > 0 || !best.needs.empty())) ||
                                   (!best.needs.empty() && best.unread > 0 && !best.doubts.empty()) ||
                                   best.inputs_said_unknown ||
                                   best.function_unread || (best_misses_the_result && c.target_outright) ||
                                   (best.unread >= 2 && c.unread == 0 && c.doubts.empty()) ||
-                                  (best.operation_unsaid && !c.operation_unsaid) || best_works_out_what_c_takes;
+                                  (best.operation_unsaid && !c.operation_unsaid) || best_works_out_what_c_takes ||
+                                  best_lacks_what_the_question_never_tells;
   if (best.key == c.key || best.score < kAlikeScoreRatio * c.score || best_reads_another)
     return answer_reading(model, c, "reader", json::Value::array());
   json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));

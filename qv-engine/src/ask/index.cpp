@@ -213,6 +213,20 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
         std::vector<std::string>& keys = index.result_name_keys[words.front()];
         if (std::find(keys.begin(), keys.end(), p.key) == keys.end()) keys.push_back(p.key);
       }
+  // "most probable value": the words before "value" in a result's everyday name that says the value is the most
+  // probable one.
+  for (const Procedure& p : model.procedures)
+    for (const ProcedureOutput& out : p.outputs)
+      for (const std::string& phrase : out.words) {
+        std::vector<std::string> words = reader::without_articles(name_words(phrase));
+        if (words.size() < 3 || words.back() != "value" || !lex(Lex::probable_words).contains(words[words.size() - 2]))
+          continue;
+        words.pop_back();
+        auto at = std::find_if(index.value_name_keys.begin(), index.value_name_keys.end(),
+                               [&](const auto& known) { return known.first == words; });
+        if (at == index.value_name_keys.end()) at = index.value_name_keys.insert(at, {words, {}});
+        if (std::find(at->second.begin(), at->second.end(), p.key) == at->second.end()) at->second.push_back(p.key);
+      }
   for (const Procedure& p : model.procedures)
     for (const ProcedureOutput& out : p.outputs) {
       index.output_words.extend(text_words(out.meaning));
