@@ -235,6 +235,11 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Ana buried 17 of her 20 penalties, while Bea scored 22 out of 28; both started on a flat Beta(1,1). How "
        "likely is it that Bea is the better penalty taker?",
        "ab_test_probability_beta", R"({"alpha_a":18.0,"beta_a":4.0,"alpha_b":23.0,"beta_b":7.0})", "SOLVED"},
+      // So do two groups' events over their exposures, with a Gamma prior; a word qualifying the rate may stand
+      // between a name and the comparison ("Diego's scoring rate is higher").
+      {"Gamma(1, 1) prior on each striker's goals per game. Diego has 14 goals in 20 games, Marco 9 goals in 15 "
+       "games. What's the probability Diego's scoring rate is higher than Marco's?",
+       "probability_rate_greater_gamma", R"({"shape1":15.0,"rate1":21.0,"shape2":10.0,"rate2":16.0})", "SOLVED"},
       // A short word written twice is meant as written: "butter" is no slip of "better".
       {"Flat Beta(1,1) priors. The sardine lure got 18 of 40 stations, the butter one 11 of 38. Chance that butter "
        "really has the higher detection rate?",

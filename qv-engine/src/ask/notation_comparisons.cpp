@@ -404,9 +404,15 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
         right = group_word_near(tokens, *than, false);
         if (!right) left.reset();
       }
+    // "Diego's scoring rate is higher than Marco's": a word that qualifies the result may stand between the name
+    // and the comparison.
+    constexpr std::size_t kQualifierWords = 2;
     if (left)
-      left_first = left_told_first(name_word(tokens[*left]),
-                                   name_word(tokens[*right]));
+      for (std::size_t k = *left, tried = 0; tried <= kQualifierWords && k >= start && !left_first; --k, ++tried) {
+        if (tokens[k].kind != TokenKind::Word) break;
+        left_first = left_told_first(name_word(tokens[k]), name_word(tokens[*right]));
+        if (k == 0) break;
+      }
     // "… the new one 352 of 5,000. How likely is it that the new page is better?", "the new dressing has the higher
     // closure rate": a group named by a word whose contrast names the other one.
     if (!left_first)

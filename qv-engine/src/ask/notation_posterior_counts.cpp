@@ -427,6 +427,10 @@ void NotationSteps::posterior_gammas_from_counts() {
       for (std::size_t b = k, seen = 0; b-- > 0 && seen < 6 && !name && !ends_sentence(t_[b]); ++seen)
         if (const std::optional<std::string> letter = group_name(t_[b]))
           name = numbered_group(t_, *letter);
+    // "Diego has 14 goals in 20 games, Marco 9 in 15": two groups with names of their own, in the order told.
+    const auto told_first = [](const Group& g) { return g.count.has_value(); };
+    if (!name && groups.size() == 2 && group_letters_first_written(t_).empty())
+      name = groups[told_first(groups.front()) ? 1 : 0].name;
     if (!name) return keep_worded_prior_off();
     const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
     if (g == groups.end() || g->count) return keep_worded_prior_off();
