@@ -517,20 +517,14 @@ TEST(AskWrongAnswers, AmountsOfMoneyAreNoLogarithmsNorChances) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
-// A name in a divergence's call is where the story tells it with its values, not where it first mentions it.
-TEST(AskWrongAnswers, ADivergencesNamesAreWhereTheirValuesAreTold) {
+// The names in a divergence's call stand where the story tells them with their values, not where it first mentions
+// them; a divergence between the old and the new state, where the text calls neither distribution so nor tells a
+// change from one to the other, says no order.
+TEST(AskWrongAnswers, ADivergencesNamesAreWhereTheStoryTellsThem) {
   const ask_result_case::Case cases[] = {
       {"We compare what our lab measures with the vendor's claim. The vendor says normal with mean 50 and sd 4; our "
        "lab sees normal with mean 47 and sd 5. What's KL(lab ‖ vendor)?",
        "kl_divergence_normal", "kl_2_to_1"},
-  };
-  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
-}
-
-// A divergence between the old and the new state, where the text calls neither distribution so nor tells a change
-// from one to the other, says no order.
-TEST(AskWrongAnswers, ADivergenceBetweenUntoldStatesSaysNoOrder) {
-  const ask_result_case::Case cases[] = {
       {"Churn-rate belief: Beta(4, 36) last quarter, Beta(15, 85) this one. KL(new ‖ old)?", "", ""},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
