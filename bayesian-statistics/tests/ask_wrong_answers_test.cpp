@@ -496,6 +496,14 @@ TEST(AskWrongAnswers, AComparisonOfNamedGroupsFollowsTheStory) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// A payoff table of another shape than a capability takes ("2 x 2") is no question of that capability: without
+// the states' probabilities, a table of two actions over three states asks for what the question leaves out.
+TEST(AskWrongAnswers, ATableOfAnotherShapeIsNoQuestionOfACapabilityOfOneShape) {
+  const char* question =
+      "Profit in $k under wet, normal and dry: maize 80, 60, 10; sorghum 50, 55, 40. Which crop should we plant?";
+  EXPECT_EQ(text_of(ask(question), "outcome"), "NEEDS_INPUT") << question;
+}
+
 // A joined word names an operation only by its first part, and a unit after a value or "per" names none: the "net"
 // of "gill-net" and "net-hours" adds nothing up.
 TEST(AskWrongAnswers, AJoinedWordsLastPartOrAUnitSaysNoOperation) {

@@ -128,18 +128,21 @@ void ReadingSteps::table_orientation(const ProcedureInput& in) {
           rows.front());
 }
 
-// "2 x 2 payoff matrix": a table of another number of rows than the input's meaning states is a table for
-// another capability, not one this capability would refuse once asked.
-void ReadingSteps::table_rows(const ProcedureInput& in, const InputValue& value) {
+// "2 x 2 payoff matrix": a table of another shape than the input's meaning states is a table for another
+// capability, not one this capability would refuse once asked.
+void ReadingSteps::table_shape(const ProcedureInput& in, const InputValue& value) {
   const Tokens meaning = tokenize_question(in.meaning);
   const json::Value* table = std::get_if<json::Value>(&value);
   if (in.type != "matrix" || !table || !table->is_array() || meaning.size() < 3 ||
-      meaning[0].kind != TokenKind::Number || meaning[1].text != "x")
+      meaning[0].kind != TokenKind::Number || meaning[1].text != "x" || meaning[2].kind != TokenKind::Number)
     return;
-  const double rows = meaning[0].value;
-  if (static_cast<double>(table->items().size()) != rows)
-    doubt("the question's table has " + std::to_string(table->items().size()) + " rows, where " + in.symbol +
-          " has " + meaning[0].raw);
+  const auto has_columns = [&](const json::Value& row) {
+    return row.is_array() && static_cast<double>(row.items().size()) == meaning[2].value;
+  };
+  if (static_cast<double>(table->items().size()) != meaning[0].value ||
+      !std::all_of(table->items().begin(), table->items().end(), has_columns))
+    doubt("the question's table is not the " + meaning[0].raw + " x " + meaning[2].raw + " table " + in.symbol +
+          " takes");
 }
 
 // "20% chance of $20k, 50% chance of $50k … on a log scale": amounts of money are no logarithms nor chances, so an
@@ -181,7 +184,7 @@ void ReadingSteps::assemble() {
   for (const ProcedureInput& in : p_.inputs) {
     if (auto it = assigned_.find(in.symbol); it != assigned_.end()) {
       table_orientation(in);
-      table_rows(in, it->second);
+      table_shape(in, it->second);
       money_on_a_quantity_of_another_kind(in, it->second);
       r_.inputs.emplace_back(in.symbol, std::move(it->second));
       assigned_.erase(it);

@@ -540,7 +540,7 @@ class ReadingSteps {
   float idf_or(const std::string& w, float missing) const;
   static std::vector<std::string> axes_named(const Tokens& t, Lex axis);
   void table_orientation(const ProcedureInput& in);
-  void table_rows(const ProcedureInput& in, const InputValue& value);
+  void table_shape(const ProcedureInput& in, const InputValue& value);
   void money_on_a_quantity_of_another_kind(const ProcedureInput& in, const InputValue& value);
   void distributions_in_the_divergences_order();
   void assemble();
