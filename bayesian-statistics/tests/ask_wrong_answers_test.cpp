@@ -504,6 +504,15 @@ TEST(AskWrongAnswers, ATableOfAnotherShapeIsNoQuestionOfACapabilityOfOneShape) {
   EXPECT_EQ(text_of(ask(question), "outcome"), "NEEDS_INPUT") << question;
 }
 
+// An input taken only with one choice ("optimism (Hurwicz only)") is needed once the question makes that choice.
+TEST(AskWrongAnswers, AnInputOfTheChosenRuleIsNeeded) {
+  const char* question =
+      "Payoffs: A 50, 10; B 30, 25; C 40, 0. Using the Hurwicz criterion, which option should we pick?";
+  const Value r = ask(question);
+  EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << question;
+  EXPECT_NE(text_of(r, "message").find("optimism"), std::string::npos) << text_of(r, "message");
+}
+
 // A joined word names an operation only by its first part, and a unit after a value or "per" names none: the "net"
 // of "gill-net" and "net-hours" adds nothing up.
 TEST(AskWrongAnswers, AJoinedWordsLastPartOrAUnitSaysNoOperation) {

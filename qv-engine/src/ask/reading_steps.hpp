@@ -541,6 +541,7 @@ class ReadingSteps {
   static std::vector<std::string> axes_named(const Tokens& t, Lex axis);
   void table_orientation(const ProcedureInput& in);
   void table_shape(const ProcedureInput& in, const InputValue& value);
+  bool needed_by_the_choice(const ProcedureInput& in) const;
   void money_on_a_quantity_of_another_kind(const ProcedureInput& in, const InputValue& value);
   void distributions_in_the_divergences_order();
   void assemble();
