@@ -153,6 +153,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"A Beta(3, 3) prior on the germination rate, and 14 of 20 seeds sprouted. What's the single most probable "
        "germination rate now?",
        "map_beta_binomial", "map"},
+      // A dividing sign between two letters, with no name set equal to it, writes a quotient.
+      {"Trip fuel economy: d = 530 ± 3 km, V = 41.0 ± 0.5 L, independent. u(d/V) = ?",
+       "uncertainty_product_quotient", "u_quotient"},
       // Short forms: "rel." for relative, a hatted sigma for the estimated standard deviation, which a result named
       // before it in the sentence ("centred at the mode") does not outweigh.
       {"rel. uncertainty of r^3 with r = 2.50 cm and u(r) = 0.01 cm", "uncertainty_power", "relative_uncertainty"},

@@ -172,6 +172,17 @@ std::optional<std::vector<std::string>> formula_of_letters(const Tokens& tokens)
       }
       if (letters >= 2) return kinds;
     }
+  // "packets per second × average packet size", "u(d/V)": a sign of multiplying or dividing written between two words
+  // makes that kind of formula, with no name set equal to it. Adding or subtracting signs are left out: a dash
+  // between words joins them ("give-or-take").
+  std::vector<std::string> kinds;
+  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+    const std::optional<std::string_view> kind = lex(Lex::formula_sign_kinds).value_of(tokens[k].raw);
+    if (!kind || *kind == "sum" || tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word)
+      continue;
+    kinds.emplace_back(*kind);
+  }
+  if (!kinds.empty()) return kinds;
   return std::nullopt;
 }
 
