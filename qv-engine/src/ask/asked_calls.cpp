@@ -23,7 +23,9 @@ bool opens_a_distribution(const Tokens& t, std::size_t k) {
 
 // The distribution written at token `k` with its parameters, as one text, and the token it ends at.
 std::pair<std::string, std::size_t> written_distribution(const Tokens& t, std::size_t k) {
-  std::string text = t[k].text + t[++k].raw;
+  std::string text = t[k].text;
+  ++k;
+  text += t[k].raw;
   for (int inner = t[k].raw == "(" ? 1 : 0; inner > 0 && k + 1 < t.size();) {
     ++k;
     if (t[k].raw == "(") ++inner;
