@@ -49,6 +49,9 @@ struct Posting {
 // Words are compared by their first 40 characters.
 inline constexpr std::size_t kComparedTermChars = 40;
 
+// Phrases, each as its words, with the procedures each one calls on.
+using PhraseKeys = std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>;
+
 struct CapabilityIndex {
   std::vector<IndexEntry> entries;  // relations first, then procedures, each in model order
   std::vector<std::string> vocabulary;
@@ -99,10 +102,10 @@ struct CapabilityIndex {
   std::unordered_map<std::string, std::vector<std::string>> result_name_keys;
   // Each phrase of two words or more that chooses a choice input's value ("best worst case"), without its articles,
   // with the procedures that take the input.
-  std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> choice_phrase_keys;
+  PhraseKeys choice_phrase_keys;
   // The words before "value" of each everyday name of a result that ends in it ("most probable" of "most probable
   // value"), with the procedures whose results it names: a question may say a quantity in place of "value".
-  std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> value_name_keys;
+  PhraseKeys value_name_keys;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
   // Which characters each term holds among its first kComparedTermChars, one bit per character modulo 64: an edit

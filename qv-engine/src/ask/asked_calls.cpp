@@ -263,6 +263,17 @@ std::vector<std::string> by_argument_numbers(const std::vector<std::string>& cal
   return numbers >= 2 || !named_in_words ? numbered : by_argument_numbers(call);
 }
 
+// Whether a divergence the text writes has its two arguments, as numbered, such that `holds` them.
+template <typename Holds>
+bool some_divergence_argues(const Tokens& tokens, Holds holds) {
+  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
+  return std::any_of(asked.begin(), asked.end(), [&](const std::vector<std::string>& call) {
+    const std::vector<std::string> numbered = by_argument_numbers(call);
+    const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
+    return args && holds(numbered[args->first], numbered[args->second]);
+  });
+}
+
 }  // namespace
 
 // The one output whose meaning writes a call the question writes too: "KL(N1 || N2)" is kl_1_to_2. `loosely`
@@ -297,41 +308,28 @@ const ProcedureOutput* output_by_written_call(const Procedure& p, const Tokens& 
 // "Last patch … This patch … KL(new ‖ old)?": a divergence written between names the text never gives its
 // distributions leaves their order unread.
 bool divergence_order_unplaced(const Tokens& tokens) {
-  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
-  return std::any_of(asked.begin(), asked.end(), [](const std::vector<std::string>& call) {
-    const std::vector<std::string> numbered = by_argument_numbers(call);
-    const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
-    const auto placed = [](const std::string& arg) { return arg == "1" || arg == "2"; };
-    return args && !(placed(numbered[args->first]) && placed(numbered[args->second]));
-  });
+  const auto placed = [](const std::string& arg) { return arg == "1" || arg == "2"; };
+  const auto not_both_placed = [&](const std::string& a, const std::string& b) { return !(placed(a) && placed(b)); };
+  return some_divergence_argues(tokens, not_both_placed);
 }
 
 // "Beta(5, 45) last quarter, Beta(12, 88) now. KL(new ‖ old)?": a divergence between the states before and after a
 // change, named by words the text gives neither distribution, leaves their order unread: the order of mention may
 // be either.
 bool divergence_between_untold_names(const Tokens& tokens) {
-  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
-  return std::any_of(asked.begin(), asked.end(), [&](const std::vector<std::string>& call) {
-    const std::vector<std::string> numbered = by_argument_numbers(call);
-    const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
-    const auto untold = [&](const std::string& arg) {
-      return (lex(Lex::earlier_state_words).contains(arg) || lex(Lex::later_state_words).contains(arg)) &&
-             !first_named_outside_calls(tokens, arg);
-    };
-    return args && untold(numbered[args->first]) && untold(numbered[args->second]);
-  });
+  const auto untold = [&](const std::string& arg) {
+    return (lex(Lex::earlier_state_words).contains(arg) || lex(Lex::later_state_words).contains(arg)) &&
+           !first_named_outside_calls(tokens, arg);
+  };
+  const auto both_untold = [&](const std::string& a, const std::string& b) { return untold(a) && untold(b); };
+  return some_divergence_argues(tokens, both_untold);
 }
 
 // "KL(Q || P)" after "P is …, Q is …" takes the distributions the other way round from the order they are
 // written in, which fills the numbered inputs: only a result that states its own order can answer it.
 bool divergence_turned_round(const Procedure& p, const Tokens& tokens) {
-  const auto turned = [](const std::vector<std::string>& call) {
-    const std::vector<std::string> numbered = by_argument_numbers(call);
-    const std::optional<std::pair<std::size_t, std::size_t>> args = divergence_arguments(numbered);
-    return args && numbered[args->first] == "2" && numbered[args->second] == "1";
-  };
-  const std::vector<std::vector<std::string>> asked = written_calls(tokens);
-  if (std::none_of(asked.begin(), asked.end(), turned)) return false;
+  const auto turned = [](const std::string& a, const std::string& b) { return a == "2" && b == "1"; };
+  if (!some_divergence_argues(tokens, turned)) return false;
   return std::none_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) {
     const std::vector<std::vector<std::string>> own = written_calls(tokenize_question(out.meaning));
     return std::any_of(own.begin(), own.end(),

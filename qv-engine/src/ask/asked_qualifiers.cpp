@@ -452,23 +452,30 @@ const ProcedureOutput* output_for_interval_end_degree(const Procedure& p, const 
   return nullptr;
 }
 
+namespace {
+
+// "the upper one I already have": whether the clause that holds token `i` says the asker has what it names.
+bool said_as_had(const Tokens& tokens, std::size_t i) {
+  const auto clause_ends = [&](std::size_t k) { return ends_sentence(tokens[k]) || tokens[k].raw == ","; };
+  const auto had = [&](std::size_t k) { return lex(Lex::known_already_words).contains(tokens[k].text); };
+  for (std::size_t k = i + 1; k < tokens.size() && !clause_ends(k); ++k)
+    if (had(k)) return true;
+  for (std::size_t k = i; k-- > 0 && !clause_ends(k);)
+    if (had(k)) return true;
+  return false;
+}
+
+}  // namespace
+
 // "I'd like a 95% credible range for the weekly rate - the upper figure is what matters": a side said before a noun
 // that only stands for a value, in the asked sentence or after it, asks for that limit of the interval.
 const ProcedureOutput* output_for_interval_end_side(const Procedure& p, const Tokens& tokens,
                                                     const ProcedureOutput* chosen) {
   if (chosen && chosen->symbol != "lower" && chosen->symbol != "upper") return nullptr;
   // "lower end pls, the upper one I already have": a limit the asker has is not the one asked.
-  const auto clause_ends = [&](std::size_t k) { return ends_sentence(tokens[k]) || tokens[k].raw == ","; };
-  const auto had_already = [&](std::size_t i) {
-    for (std::size_t k = i + 1; k < tokens.size() && !clause_ends(k); ++k)
-      if (lex(Lex::known_already_words).contains(tokens[k].text)) return true;
-    for (std::size_t k = i; k-- > 0 && !clause_ends(k);)
-      if (lex(Lex::known_already_words).contains(tokens[k].text)) return true;
-    return false;
-  };
   for (std::size_t i = sentence_start(tokens, question_span(tokens).first); i + 1 < tokens.size(); ++i) {
     const std::optional<std::string_view> limit = lex(Lex::interval_end_sides).value_of(tokens[i].text);
-    if (!limit || !lex(Lex::value_stand_in_nouns).contains(tokens[i + 1].text) || had_already(i)) continue;
+    if (!limit || !lex(Lex::value_stand_in_nouns).contains(tokens[i + 1].text) || said_as_had(tokens, i)) continue;
     for (const ProcedureOutput& out : p.outputs)
       if (out.symbol == *limit) return &out;
   }
@@ -528,10 +535,7 @@ std::optional<const ProcedureOutput*> output_for_noun_said_as_one(const Procedur
   // the asker has.
   const std::size_t asked_end = question_span(tokens).second;
   for (std::size_t k = asked_end + 1; k < tokens.size(); ++k) {
-    if (tokens[k].text != "one" || tokens[k - 1].kind != TokenKind::Word) continue;
-    const auto known = [](const Token& t) { return lex(Lex::known_already_words).contains(t.text); };
-    if (std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(sentence_start(tokens, k)), tokens.end(), known))
-      continue;
+    if (tokens[k].text != "one" || tokens[k - 1].kind != TokenKind::Word || said_as_had(tokens, k)) continue;
     const std::string name = spell_symbol(tokens[k - 1].text) + " " + asked.back();
     for (const ProcedureOutput& out : p.outputs)
       if (std::find(out.words.begin(), out.words.end(), name) != out.words.end()) return &out;

@@ -154,6 +154,13 @@ std::vector<CacheRecord>& cache_records() {
   return records;
 }
 
+// Lists `key` under `phrase`, once.
+void list_under(PhraseKeys& table, const std::vector<std::string>& phrase, const std::string& key) {
+  auto at = std::find_if(table.begin(), table.end(), [&](const auto& known) { return known.first == phrase; });
+  if (at == table.end()) at = table.insert(at, {phrase, {}});
+  if (std::find(at->second.begin(), at->second.end(), key) == at->second.end()) at->second.push_back(key);
+}
+
 }  // namespace
 
 std::uint64_t model_fingerprint(const ModelPack& model) {
@@ -219,13 +226,11 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     for (const ProcedureOutput& out : p.outputs)
       for (const std::string& phrase : out.words) {
         std::vector<std::string> words = reader::without_articles(name_words(phrase));
-        if (words.size() < 3 || words.back() != "value" || !lex(Lex::probable_words).contains(words[words.size() - 2]))
-          continue;
+        const bool most_probable_value = words.size() >= 3 && words.back() == "value" &&
+                                         lex(Lex::probable_words).contains(words[words.size() - 2]);
+        if (!most_probable_value) continue;
         words.pop_back();
-        auto at = std::find_if(index.value_name_keys.begin(), index.value_name_keys.end(),
-                               [&](const auto& known) { return known.first == words; });
-        if (at == index.value_name_keys.end()) at = index.value_name_keys.insert(at, {words, {}});
-        if (std::find(at->second.begin(), at->second.end(), p.key) == at->second.end()) at->second.push_back(p.key);
+        list_under(index.value_name_keys, words, p.key);
       }
   for (const Procedure& p : model.procedures)
     for (const ProcedureOutput& out : p.outputs) {
@@ -292,13 +297,8 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
     // names the capability that takes it.
     for (const ProcedureInput& in : p.inputs)
       for (const std::string& choice : in.choices)
-        for (const std::vector<std::string>& phrase : reader::choice_phrases(choice)) {
-          if (phrase.size() < 2) continue;
-          auto at = std::find_if(index.choice_phrase_keys.begin(), index.choice_phrase_keys.end(),
-                                 [&](const auto& known) { return known.first == phrase; });
-          if (at == index.choice_phrase_keys.end()) at = index.choice_phrase_keys.insert(at, {phrase, {}});
-          if (std::find(at->second.begin(), at->second.end(), p.key) == at->second.end()) at->second.push_back(p.key);
-        }
+        for (const std::vector<std::string>& phrase : reader::choice_phrases(choice))
+          if (phrase.size() >= 2) list_under(index.choice_phrase_keys, phrase, p.key);
     std::vector<std::string> leaders;
     for (const ProcedureOutput& out : p.outputs)
       if (const std::optional<std::string> leader = asked::leader_of(out))

@@ -280,6 +280,19 @@ std::optional<std::size_t> than_after(const Tokens& t, std::size_t k, std::size_
   return std::nullopt;
 }
 
+// What `read` finds of the word at `k` or of one of the two words before it, within the question from `start`: the
+// word next to a comparison may be the verb of what a group does or a word of its rate, with the group's name
+// before it ("green truly converts better", "Diego's scoring rate is higher").
+template <typename Read>
+std::optional<bool> read_at_or_before(const Tokens& t, std::size_t k, std::size_t start, Read read) {
+  constexpr std::size_t kWordsBefore = 2;
+  for (std::size_t tried = 0; tried <= kWordsBefore && k >= start && t[k].kind == TokenKind::Word; ++tried, --k) {
+    if (const std::optional<bool> found = read(k)) return found;
+    if (k == 0) break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 namespace {
@@ -404,15 +417,10 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
         right = group_word_near(tokens, *than, false);
         if (!right) left.reset();
       }
-    // "Diego's scoring rate is higher than Marco's": a word that qualifies the result may stand between the name
-    // and the comparison.
-    constexpr std::size_t kQualifierWords = 2;
     if (left)
-      for (std::size_t k = *left, tried = 0; tried <= kQualifierWords && k >= start && !left_first; --k, ++tried) {
-        if (tokens[k].kind != TokenKind::Word) break;
-        left_first = left_told_first(name_word(tokens[k]), name_word(tokens[*right]));
-        if (k == 0) break;
-      }
+      left_first = read_at_or_before(tokens, *left, start, [&](std::size_t k) {
+        return left_told_first(name_word(tokens[k]), name_word(tokens[*right]));
+      });
     // "… the new one 352 of 5,000. How likely is it that the new page is better?", "the new dressing has the higher
     // closure rate": a group named by a word whose contrast names the other one.
     if (!left_first)
@@ -422,16 +430,12 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     // Sunrise really is the better flyer?": one group named before a comparison with nothing after it to compare
     // with is compared with the other group.
     const bool compared_with_a_group = !before_a_result && after && place_told(tokens, *after, start);
-    // The word next to the comparison may be the verb of what the group does ("green truly converts better"): the
-    // group's name is one of the few words before it.
-    constexpr std::size_t kVerbWords = 2;
     if (!left_first && !compared_with_a_group)
       if (const std::optional<std::size_t> only = group_word_near(tokens, i, true))
-        for (std::size_t k = *only, tried = 0; tried <= kVerbWords && k >= start && !left_first; --k, ++tried) {
-          if (tokens[k].kind != TokenKind::Word || ends_sentence(tokens[k])) break;
-          if (const std::optional<std::size_t> place = place_told(tokens, k, start)) left_first = *place == 1;
-          if (k == 0) break;
-        }
+        left_first = read_at_or_before(tokens, *only, start, [&](std::size_t k) -> std::optional<bool> {
+          const std::optional<std::size_t> place = place_told(tokens, k, start);
+          return place ? std::optional<bool>(*place == 1) : std::nullopt;
+        });
     if (!left_first) return std::nullopt;
     return std::string(leading == *left_first ? "1" : "2");
   }

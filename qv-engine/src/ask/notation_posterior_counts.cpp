@@ -9,6 +9,17 @@
 
 namespace qv {
 namespace notation {
+namespace {
+
+// "Green got 48 of 620 and orange got 39 of 610", "Diego has 14 goals in 20 games, Marco 9 in 15": of two groups
+// with names of their own, no letters, the one a count told now is of: the first until it has its count.
+template <typename Group>
+std::optional<std::string> group_in_the_order_told(const Tokens& t, const std::vector<Group>& groups) {
+  if (groups.size() != 2 || !group_letters_first_written(t).empty()) return std::nullopt;
+  return groups[groups.front().count ? 1 : 0].name;
+}
+
+}  // namespace
 
 // An input whose meaning says it is a posterior's parameter ("posterior alpha of A"), or a distribution's parameter
 // ("Beta alpha") of a capability that takes no counts beside it: told with a prior and counts seen, the distribution
@@ -292,10 +303,7 @@ void NotationSteps::posteriors_from_counts() {
     std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_named_after_total(last, names);
     if (!name) name = group_before(k, names, kClauseReach);
     if (!name) name = contrasted_group_before(k, names);
-    // "Green got 48 of 620 and orange got 39 of 610": two groups with names of their own, no letters, take the
-    // counts in the order told, as their names are read in the order the story tells them.
-    if (!name && groups.size() == 2 && group_letters_first_written(t_).empty())
-      name = groups[groups.front().count ? 1 : 0].name;
+    if (!name) name = group_in_the_order_told(t_, groups);
     if (!name) return;
     Group& g = *std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
     if (g.count) return;
@@ -427,10 +435,7 @@ void NotationSteps::posterior_gammas_from_counts() {
       for (std::size_t b = k, seen = 0; b-- > 0 && seen < 6 && !name && !ends_sentence(t_[b]); ++seen)
         if (const std::optional<std::string> letter = group_name(t_[b]))
           name = numbered_group(t_, *letter);
-    // "Diego has 14 goals in 20 games, Marco 9 in 15": two groups with names of their own, in the order told.
-    const auto told_first = [](const Group& g) { return g.count.has_value(); };
-    if (!name && groups.size() == 2 && group_letters_first_written(t_).empty())
-      name = groups[told_first(groups.front()) ? 1 : 0].name;
+    if (!name) name = group_in_the_order_told(t_, groups);
     if (!name) return keep_worded_prior_off();
     const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
     if (g == groups.end() || g->count) return keep_worded_prior_off();
