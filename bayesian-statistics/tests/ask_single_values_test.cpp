@@ -275,6 +275,8 @@ TEST(AskSingleValues, APercentageLeftOverIsTheShareStillOpen) {
 
       {"An angle of 0.52 rad with a standard uncertainty of 0.01 rad: what is the uncertainty of its sine?",
        "uncertainty_function", R"({"x":0.52,"ux":0.01,"function":"sin"})", "SOLVED"},
+      {"A CRP of 85 mg/L has a standard uncertainty of 4 mg/L. What is the uncertainty of its natural log?",
+       "uncertainty_function", R"({"x":85.0,"ux":4.0,"function":"ln"})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

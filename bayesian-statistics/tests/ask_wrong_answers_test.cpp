@@ -563,6 +563,17 @@ TEST(AskWrongAnswers, ALogarithmOfTheAskedResultIsTheLogarithmicResult) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// The rate a count model estimates is no rate parameter of its gamma posterior: "which rate is most probable" asks
+// for the posterior mode.
+TEST(AskWrongAnswers, TheEstimatedRateIsNoRateParameter) {
+  const ask_result_case::Case cases[] = {
+      {"Gamma(3, 1) prior on failed logins per hour, then hourly counts of 12, 9, 15 and 10. Which rate is most "
+       "probable after seeing that?",
+       "map_gamma_poisson", "map"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // Results that differ only in their order (KL(N1 || N2) and KL(N2 || N1)) are answered only when the question says an
 // order, or asks for both.
 TEST(AskWrongAnswers, TwinResultsInAnotherOrderNeedTheOrderSaid) {

@@ -50,7 +50,7 @@ std::optional<NotationSteps::StatedPair> NotationSteps::pair_at(std::size_t i, b
   return pair;
 }
 
-// "2.50 cm with a standard uncertainty of 0.02 cm", "2.5 m with a standard uncertainty of 2 mm", "0.25 A
+// "2.50 cm with a standard uncertainty of 0.02 cm", "85 mg/L has a standard uncertainty of 4 mg/L", "0.25 A
 // (standard uncertainty 0.005 A)", "1.000 m (u = 0.002)", "2.50 cm, standard uncertainty 0.02 cm", "2.50 cm ±
 // 0.02 cm": the uncertainty
 // of the value at `v` said after the value's unit or in words, in a unit of the value's kind when the value has
@@ -65,7 +65,7 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
   // 1.5", "1.8 ha ± 0.05": a short word the units do not know, right after the value and before its uncertainty in
   // brackets, its label, "with" or the plus-minus sign, is the value's unit all the same.
   constexpr std::size_t kLongestUnitWord = 4;
-  const bool uncertainty_next = is_symbol(t_, k + 1, "(") || is_word(t_, k + 1, "with") ||
+  const bool uncertainty_next = is_symbol(t_, k + 1, "(") || is_word_in(t_, k + 1, Lex::having_words) ||
                                 is_symbol(t_, k + 1, "±") || table_phrase_at(t_, k + 1, Lex::uncertainty_labels);
   // "1,120 yards ± 40": a word of any length before the plus-minus sign is what the value counts.
   const bool unknown_unit = !unit && k + 1 < t_.size() && t_[k].kind == TokenKind::Word &&
@@ -77,7 +77,7 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
   // after "with".
   constexpr std::size_t kCountedWords = 3;
   const auto labelled_from = [&](std::size_t at) {
-    if (!is_symbol(t_, at, "(") && !is_word(t_, at, "with")) return false;
+    if (!is_symbol(t_, at, "(") && !is_word_in(t_, at, Lex::having_words)) return false;
     const std::size_t label = at + 1 + (is_word_in(t_, at + 1, Lex::indefinite_articles) ? 1 : 0);
     return table_phrase_at(t_, label, Lex::uncertainty_labels) > 0;
   };
@@ -105,7 +105,7 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
     k += label;
     if (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":")) ++k;
   } else {
-    const bool with = is_word(t_, k, "with");
+    const bool with = is_word_in(t_, k, Lex::having_words);
     if (!with && !bracketed && !is_symbol(t_, k, ",")) return std::nullopt;
     ++k;
     if (with && is_word_in(t_, k, Lex::indefinite_articles)) ++k;
