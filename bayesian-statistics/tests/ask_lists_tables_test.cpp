@@ -1287,6 +1287,15 @@ TEST(AskListsTables, SumOfNamedThingsGivesCoefficientsAndEachThingsValue) {
        "indices?",
        "sobol_indices_linear_model",
        {{"coefficients", "[4, 1.5]"}, {"sds", "[2, 5]"}}},
+      // A sum of products after "is" or a colon, with its times signs in words too.
+      {"Daily bed demand is 2.0 × admissions + 0.5 × length of stay + 1.2 × transfers in, with independent inputs "
+       "whose standard deviations are 3, 4 and 1. What share of the variance does each input account for?",
+       "sobol_indices_linear_model",
+       {{"coefficients", "[2, 0.5, 1.2]"}, {"sds", "[3, 4, 1]"}}},
+      {"Our yield model is additive: 2 times the temperature deviation minus 0.5 times the pressure deviation. The "
+       "inputs are independent with standard deviations 1 and 2. First-order Sobol indices?",
+       "sobol_indices_linear_model",
+       {{"coefficients", "[2, -0.5]"}, {"sds", "[1, 2]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // A value said with another input's word, or a term without a value, gives no list.

@@ -1,5 +1,6 @@
 // Formulas written out: linear sums, polynomials and named terms.
 
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
 namespace qv::reader {
@@ -433,12 +434,17 @@ std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_terms(std::siz
 // its name ("labour hours vary with standard deviation 2 and material units with standard deviation 10") goes,
 // in the terms' order, to the one other list input the words between name and value speak of; the values are
 // read only when every term has one. Values listed otherwise go with the terms in the order they come, so the
-// terms must be spoken of again in the sum's order, if at all.
+// terms must be spoken of again in the sum's order, if at all. A sum whose first term is a number times a name
+// is a formula after "is" or a colon too: "the add-on is 1.2 × market shock + 0.8 × credit shock".
 void ReadingSteps::named_terms() {
   const ProcedureInput* target = coefficients_input();
   if (!target) return;
+  const auto opens_a_product_sum = [&](std::size_t i) {
+    return (t_[i].raw == ":" || notation::is_word_in(t_, i, Lex::equality_verbs)) && i + 2 < t_.size() &&
+           t_[i + 1].kind == TokenKind::Number && times_at(i + 2) > 0;
+  };
   for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
-    if (!opens_a_named_formula(i)) continue;
+    if (!opens_a_named_formula(i) && !opens_a_product_sum(i)) continue;
     std::vector<std::size_t> numbers;
     std::size_t end = i + 1;
     std::optional<std::vector<Term>> terms = read_named_terms(i + 1, numbers, end);
@@ -486,11 +492,12 @@ std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_named_terms(st
     if (t_[k].kind == TokenKind::Number) {
       term.coefficient = sign * t_[k].value;
       numbers.push_back(k++);
-      if (k < t_.size() && is_times(t_[k])) ++k;
+      k += times_at(k);
     }
     // "y = 2a - b with a = 7.5 …": a letter given a value is a variable's whole name, though it is an article as
-    // well.
+    // well; "2 times the temperature deviation" names its term after the article.
     const bool variable = k < t_.size() && utf8_length(t_[k].text) == 1 && letter_given_a_value(t_[k].text);
+    if (!variable && notation::is_word_in(t_, k, Lex::articles)) ++k;
     for (; k < t_.size() && t_[k].kind == TokenKind::Word && !is_clause_end(t_[k]) && !sign_at(k) &&
            term.variables.size() < (variable ? 1 : kMaxNameWords);
          ++k)
@@ -501,6 +508,14 @@ std::optional<std::vector<ReadingSteps::Term>> ReadingSteps::read_named_terms(st
   end = k;
   if (terms.size() < 2) return std::nullopt;
   return terms;
+}
+
+// The tokens of the times sign at `k`, in signs or words ("×", "times", "multiplied by"); 0 when none is there.
+std::size_t ReadingSteps::times_at(std::size_t k) const {
+  if (k >= t_.size()) return 0;
+  if (is_times(t_[k])) return 1;
+  if (!notation::is_word_in(t_, k, Lex::multiplying_words)) return 0;
+  return k + 1 < t_.size() && t_[k + 1].text == "by" ? 2 : 1;
 }
 
 // "a = 5.0", "a is 5.0": the letter is given a value.

@@ -348,6 +348,7 @@ class ReadingSteps {
   std::optional<json::Value> read_polynomial(std::size_t k, std::vector<std::size_t>& numbers,
                                              std::size_t* end = nullptr) const;
   bool opens_a_named_formula(std::size_t equals) const;
+  std::size_t times_at(std::size_t k) const;
   void powers_in_a_plain_product();
   bool raises_a_named_quantity(std::size_t k) const;
   void power_law_product();
