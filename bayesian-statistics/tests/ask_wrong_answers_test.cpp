@@ -355,6 +355,9 @@ TEST(AskWrongAnswers, ABareKindOfQuantityNamesNoResult) {
       {"A leak test has sensitivity 0.92 and specificity 0.96, and 4% of the valves leak. If a valve fails the "
        "test, what's the chance it's really leaking?",
        "", "", "p_positive"},
+      {"Our fraud screen has 88% sensitivity and 93% specificity, and about 3% of claims are fraudulent. The "
+       "screen's verdict on this claim is in. What's the chance it's fraud?",
+       "", "", "p_positive"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

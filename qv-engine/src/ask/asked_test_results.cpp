@@ -43,7 +43,9 @@ std::optional<const ProcedureOutput*> output_for_condition_without_result(const 
     const std::string& w = tokens[k].text;
     result_said = result_said || lex(Lex::test_results).contains(w) || lex(Lex::positive_verdict_words).contains(w) ||
                   lex(Lex::negative_verdict_words).contains(w);
-    if (!lex(Lex::truth_adverbs).contains(w)) continue;
+    // "really is one", "it's fraud", "the claim is fraudulent": the state asked, stressed or plainly said.
+    if (!lex(Lex::truth_adverbs).contains(w) && !lex(Lex::state_filler_words).contains(without_apostrophes(w)))
+      continue;
     std::size_t state = k + 1;
     while (state < end && lex(Lex::being_verbs).contains(tokens[state].text)) ++state;
     // "what's the probability it really is one?": a word standing for the thing named before asks of its condition.
