@@ -521,9 +521,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   if (story::tells_payoffs(tokens)) read_too(index.decision_keys);
   // Successes told out of their trials, in a question of what is still to come ("19 mornings out of the last 20 …
   // the chance it starts tomorrow"), are read by the capabilities that take such counts.
-  const auto to_come = [](const Token& t) {
-    return lex(Lex::still_to_come_words).contains(t.text) || lex(Lex::new_observation_words).contains(t.text);
-  };
+  const auto to_come = [](const Token& t) { return reader::says_what_is_to_come(t.text); };
   if (story::tells_a_count(tokens) && std::any_of(tokens.begin(), tokens.end(), to_come)) read_too(index.count_keys);
   // "has the higher closure rate": a comparison of two groups is read by the capabilities that compare two.
   const auto compares = [](const Token& t) { return lex(Lex::leading_comparisons).contains(t.text); };

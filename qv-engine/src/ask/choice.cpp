@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ask/reading_steps.hpp"
 #include "candidates.hpp"
 #include "qv/ask.hpp"
 #include "qv/ask_lexicon.hpp"
@@ -273,22 +274,17 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   // "With a Beta(2, 2) prior and 4 failures in 30 runs, the single most probable failure rate?": one that lacks only
   // the counts of what is still to come, in a question that speaks of nothing to come, with every value placed,
   // asks another question than the complete one that names the result asked.
-  const auto to_come = [](const std::string& w) {
-    return lex(Lex::still_to_come_words).contains(w) || lex(Lex::new_observation_words).contains(w);
-  };
   const Procedure* best_procedure = find_by_key(model.procedures, best.key);
   const auto of_what_is_to_come = [&](const std::string& symbol) {
-    if (!best_procedure) return false;
-    const auto in = std::find_if(best_procedure->inputs.begin(), best_procedure->inputs.end(),
-                                 [&](const ProcedureInput& i) { return i.symbol == symbol; });
-    if (in == best_procedure->inputs.end()) return false;
+    const ProcedureInput* in = best_procedure ? reader::find_input(*best_procedure, symbol) : nullptr;
+    if (!in) return false;
     const std::vector<std::string> meaning = text_words(in->meaning);
-    return std::any_of(meaning.begin(), meaning.end(), to_come);
+    return std::any_of(meaning.begin(), meaning.end(), reader::says_what_is_to_come);
   };
   const bool best_lacks_what_the_question_never_tells =
       !best.needs.empty() && best.unread == 0 && best.doubts.empty() && c.target_named && c.target_outright &&
       std::all_of(best.needs.begin(), best.needs.end(), of_what_is_to_come) &&
-      std::none_of(said.begin(), said.end(), to_come);
+      std::none_of(said.begin(), said.end(), reader::says_what_is_to_come);
   const bool best_reads_another = (!names_its_target(best) && (best.unread > 0 || !best.needs.empty())) ||
                                   (!best.needs.empty() && best.unread > 0 && !best.doubts.empty()) ||
                                   best.inputs_said_unknown ||

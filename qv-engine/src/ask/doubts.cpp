@@ -670,7 +670,7 @@ bool ReadingSteps::could_mean(const Procedure& rival) {
   return true;
 }
 
-const ProcedureInput* ReadingSteps::find_input(const Procedure& p, std::string_view symbol) {
+const ProcedureInput* find_input(const Procedure& p, std::string_view symbol) {
   for (const ProcedureInput& in : p.inputs)
     if (in.symbol == symbol) return &in;
   return nullptr;

@@ -48,6 +48,10 @@ std::vector<std::string> without_articles(std::vector<std::string> words) {
   return words;
 }
 
+bool says_what_is_to_come(std::string_view w) {
+  return lex(Lex::still_to_come_words).contains(w) || lex(Lex::new_observation_words).contains(w);
+}
+
 bool makes_another_function(std::string_view w) { return lex(Lex::functions_made_other).contains(w); }
 
 bool is_operation_word(std::string_view w) { return lex(Lex::operation_words).contains(w); }

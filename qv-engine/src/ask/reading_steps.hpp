@@ -125,6 +125,10 @@ bool says_the_default_uncertainty_kind(const std::vector<std::string>& head, std
 bool holds_any(const std::vector<std::string>& words, Lex table);
 bool holds_any(const WordSet& words, Lex table);
 bool part_of_highest_density_name(const std::string& word);
+// "tomorrow", "next": a word that speaks of what is still to come or of a new observation.
+bool says_what_is_to_come(std::string_view w);
+// The input of `p` whose symbol is `symbol`; none when it has no such input.
+const ProcedureInput* find_input(const Procedure& p, std::string_view symbol);
 // "earns", "loses": a verb that tells what an action gains or costs.
 bool is_payoff_verb(std::string_view w);
 // The mark of a denied key of a payoff table's action or state: "not drilling" goes by "not_drilling", told apart
@@ -627,7 +631,6 @@ class ReadingSteps {
   bool says_joined_name_word(const Procedure& rival) const;
   bool could_mean(const Procedure& rival);
   bool gives_alike_result(const Procedure& rival, const ProcedureOutput& asked);
-  static const ProcedureInput* find_input(const Procedure& p, std::string_view symbol);
   void asked_words_and_own_score();
 
   // doubts_asked_words.cpp: Doubts on the asked words: words said against the capability and after the asked phrase.
