@@ -43,6 +43,9 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
       {"30% of the collared deer are migrants. In a given month migrants cross the river 60% of the time, residents "
        "only 10%. A collar logged a crossing: what's the chance that deer is a migrant?",
        "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.6,"p_b_given_not_a":0.1})", "SOLVED"},
+      {"30% of the collared deer are migrants. Any given month, migrants cross the river 60% of the time, residents "
+       "only 10%. A collar logged a crossing: what's the chance that deer is a migrant?",
+       "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.6,"p_b_given_not_a":0.1})", "SOLVED"},
       // "those" stands for the group the clause before names, the one whose share of the whole is told.
       {"A pump came back with a leak. 10% of our pumps use the old seal; those leak 20% of the time, the new seal "
        "only 3%. What's the chance this one has the old seal?",

@@ -304,10 +304,9 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
       continue;
     }
     // "In a given month dispersers cross the highway 60% of the time": "given" after "a" or "any" is an adjective of
-    // the noun after it, no condition.
-    // "A given B" speaks of events named by letters.
+    // the noun after it, no condition; "A given B" speaks of events named by letters.
     const bool given_as_adjective = t.kind == TokenKind::Word && t.text == "given" && i >= 1 &&
-                                    lex(Lex::any_one_determiners).contains(tokens[i - 1].raw) &&
+                                    lex(Lex::any_one_determiners).contains(tokens[i - 1].text) &&
                                     i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
                                     utf8_length(tokens[i + 1].text) > 1;
     if (given_as_adjective) {
