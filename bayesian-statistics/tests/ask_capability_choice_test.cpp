@@ -233,6 +233,10 @@ TEST(AskCapabilityChoice, ARivalThatCannotReadTheQuestionRaisesNoDoubt) {
        "uncertainties). The instructor wants one combined value that gives the more precise measurements more say. "
        "What is it?",
        "SOLVED", "inverse_variance_weighted_mean", "weighted_mean"},
+      // A result's everyday name that few capabilities give calls on them, though the search ranks others first.
+      {"Three labs weighed the same reference mass: 100.12 ± 0.03 g, 100.08 ± 0.05 g and 100.15 ± 0.04 g (standard "
+       "uncertainties). What is the best combined value?",
+       "SOLVED", "inverse_variance_weighted_mean", "weighted_mean"},
   };
   for (const Case& c : cases) expect_read(c);
   // A rival that reads every value and gives the asked kind of result keeps the doubt: the evidence, the

@@ -106,6 +106,9 @@ struct CapabilityIndex {
   // The words before "value" of each everyday name of a result that ends in it ("most probable" of "most probable
   // value"), with the procedures whose results it names: a question may say a quantity in place of "value".
   PhraseKeys value_name_keys;
+  // Each everyday name of a result of two words or more ("combined value"), without its articles, under its first
+  // word, with the procedures whose results it names.
+  std::unordered_map<std::string, PhraseKeys> result_phrase_keys;
   // Derived from the fields for speed; the same results as scanning them.
   std::vector<std::u32string> vocabulary_chars;
   // Which characters each term holds among its first kComparedTermChars, one bit per character modulo 64: an edit

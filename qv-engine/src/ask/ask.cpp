@@ -535,6 +535,15 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   const std::vector<std::string> words = reader::without_articles(split_words(tokens));
   for (const auto& [phrase, keys] : index.choice_phrase_keys)
     if (std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end()) read_too(keys);
+  // "whats the best combined value?": a result's everyday name of two words or more that few capabilities give is
+  // read by them, wherever the search ranks them; a name many give ("posterior mean") tells the search nothing new.
+  constexpr std::size_t kFewCapabilities = 3;
+  for (auto at = words.begin(); at != words.end(); ++at)
+    if (const auto named = index.result_phrase_keys.find(*at); named != index.result_phrase_keys.end())
+      for (const auto& [phrase, keys] : named->second)
+        if (keys.size() <= kFewCapabilities && static_cast<std::size_t>(words.end() - at) >= phrase.size() &&
+            std::equal(phrase.begin(), phrase.end(), at))
+          read_too(keys);
   // "the single most probable failure rate": a result's everyday name with the quantity said in place of "value".
   constexpr std::size_t kQuantityReach = 2;  // "most probable crit rate"
   for (const auto& [lead, keys] : index.value_name_keys)

@@ -220,12 +220,13 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
         std::vector<std::string>& keys = index.result_name_keys[words.front()];
         if (std::find(keys.begin(), keys.end(), p.key) == keys.end()) keys.push_back(p.key);
       }
-  // "most probable value": the words before "value" in a result's everyday name that says the value is the most
-  // probable one.
+  // Everyday names of two words or more, each under its first word; and, for a name that says the value is the most
+  // probable one ("most probable value"), its words before "value".
   for (const Procedure& p : model.procedures)
     for (const ProcedureOutput& out : p.outputs)
       for (const std::string& phrase : out.words) {
         std::vector<std::string> words = reader::without_articles(name_words(phrase));
+        if (words.size() >= 2) list_under(index.result_phrase_keys[words.front()], words, p.key);
         const bool most_probable_value = words.size() >= 3 && words.back() == "value" &&
                                          lex(Lex::probable_words).contains(words[words.size() - 2]);
         if (!most_probable_value) continue;
