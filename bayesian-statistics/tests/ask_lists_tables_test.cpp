@@ -112,6 +112,10 @@ TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
                    "option has the highest expected payoff?",
                    "expected_value_decision",
                    {{"payoffs", "[[120, -40], [70, 10], [0, 0]]"}, {"probabilities", "[0.45, 0.55]"}}});
+  expect_answered({"Profit in $k for a wet season versus a dry season: rice 80 / 10, maize 50 / 40. The chance of a "
+                   "dry season is 30%. What is the expected value of perfect information?",
+                   "expected_value_of_perfect_information",
+                   {{"payoffs", "[[80, 10], [50, 40]]"}, {"probabilities", "[0.7, 0.3]"}}});
   // A state told denied, and the other by small words that stand for it said plainly ("if it does").
   expect_answered({"Launch now or wait? Launching nets 2.4 if the competitor doesn't respond and -0.6 if it does; "
                    "waiting nets 1.1 or 0.3 respectively. There's a 35% chance the competitor responds. Which option "

@@ -316,11 +316,17 @@ std::vector<std::vector<std::string>> ReadingSteps::states_named_as_alternatives
   for (std::size_t k = 1; k + 1 < t_.size(); ++k) {
     if (!lex(Lex::alternative_joiners).contains(t_[k].text) || !named(k - 1)) continue;
     const bool first_denied = k >= 2 && notation::is_word_in(t_, k - 2, Lex::plain_negations);
-    const bool second_denied = notation::is_word_in(t_, k + 1, Lex::plain_negations);
-    const std::size_t other = second_denied ? k + 2 : k + 1;
+    // "a normal season versus a drought": an article may stand before the second state's name.
+    const std::size_t after = notation::is_word_in(t_, k + 1, Lex::articles) ? k + 2 : k + 1;
+    const bool second_denied = notation::is_word_in(t_, after, Lex::plain_negations);
+    const std::size_t other = second_denied ? after + 1 : after;
     if (!named(other)) continue;
-    const std::vector<std::string> first{t_[k - 1].text}, second{t_[other].text};
-    if (!first_denied && !second_denied) pairs.push_back({t_[k - 1].text, t_[other].text});
+    // "a wet season versus a dry season": of two names that end in one noun, the words before it tell them apart.
+    const bool shared_noun = !first_denied && !second_denied && k >= 2 && named(k - 2) && other + 1 < t_.size() &&
+                             t_[other + 1].text == t_[k - 1].text;
+    const std::size_t first_at = shared_noun ? k - 2 : k - 1;
+    const std::vector<std::string> first{t_[first_at].text}, second{t_[other].text};
+    if (!first_denied && !second_denied) pairs.push_back({t_[first_at].text, t_[other].text});
     else if (auto keys = state_and_its_denial(first, first_denied, second, second_denied, 2))
       pairs.push_back(std::move(*keys));
   }
