@@ -279,6 +279,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Recalling a batch that turns out fine costs $4,000; shipping a contaminated batch costs $90,000. The chance "
        "this batch is contaminated is 0.03. Given those costs, do we recall the batch or ship it?",
        "treatment_threshold", "decision"},
+      // A course the story told, asked of a person acting, needs no "or".
+      {"Grounding a drone whose motor turns out fine costs 2 hours of flying; missing a failing motor costs 40 "
+       "hours. The log puts the chance of a failing motor at 4%. Do we ground it?",
+       "treatment_threshold", "decision"},
       // A probability asked of a choice's capability is its threshold, not the choice.
       {"A false positive costs 2 units and a false negative costs 18 units. Above what probability should we treat?",
        "treatment_threshold", "threshold"},

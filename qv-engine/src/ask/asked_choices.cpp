@@ -420,6 +420,18 @@ const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& 
     return k + 1 < end && lex(Lex::yes_or_no_choice_openers_with_or).contains(tokens[k].text) &&
            lex(Lex::acting_persons).contains(tokens[k + 1].text) && or_after(k + 2);
   };
+  // "Pulling a cylinder for a check that turns out fine costs 1 hour … Do we pull it?": a course the story told,
+  // asked of a person acting, asks whether to take it without "or" ("do we have enough evidence?" tells none).
+  const std::size_t story_end = sentence_start(tokens, start);
+  const auto asks_of_a_told_course = [&](std::size_t k) {
+    if (k + 2 >= end || !lex(Lex::yes_or_no_choice_openers_with_or).contains(tokens[k].text) ||
+        !lex(Lex::acting_persons).contains(tokens[k + 1].text) || tokens[k + 2].kind != TokenKind::Word ||
+        is_stop_word(tokens[k + 2].text) || lex(Lex::having_verbs).contains(tokens[k + 2].text))
+      return false;
+    for (std::size_t j = 0; j < story_end; ++j)
+      if (tokens[j].kind == TokenKind::Word && same_stem(tokens[j].text, tokens[k + 2].text)) return true;
+    return false;
+  };
   // "Sit him or play him?": two courses, each a verb with the same object, offered with "or".
   const auto offers_two_courses = [&](std::size_t k) {
     if (k + 4 >= end || !lex(Lex::object_pronouns).contains(tokens[k + 1].text) || tokens[k + 2].text != "or")
@@ -436,7 +448,8 @@ const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& 
   for (std::size_t k = start; k < end && !asked; ++k) {
     const bool opens_clause = k == start || tokens[k - 1].raw == ",";
     const bool opens_a_choice = lex(Lex::yes_or_no_choice_openers).contains(tokens[k].text) ||
-                                offers_another_course(k) || offers_two_courses(k) || offers_a_thing_or_none(k);
+                                offers_another_course(k) || asks_of_a_told_course(k) || offers_two_courses(k) ||
+                                offers_a_thing_or_none(k);
     asked = (opens_clause && opens_a_choice) || notation::table_phrase_at(tokens, k, Lex::or_not_phrases) > 0;
   }
   // "Stop and recalibrate, or keep going?", "Bench or start?": a closing question of a few words, two courses with
