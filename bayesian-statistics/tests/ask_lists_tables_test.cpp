@@ -57,6 +57,18 @@ TEST(AskListsTables, RangeInBracketsGivesTheLimits) {
        "integral of f from -2 to 2?",
        "monte_carlo_integration",
        {{"lower", "-2"}, {"upper", "2"}, {"values", "[1.5, 0.25, 0.75, 2]"}}},
+      // Ends joined by a dash after a word of range, or each said with its noun or unit.
+      {"Growth over 0–8 weeks, sampled at 4 uniformly random weeks: 1.2, 2.0, 2.9, 3.1. Monte Carlo estimate of the "
+       "area under the curve?",
+       "monte_carlo_integration",
+       {{"lower", "0"}, {"upper", "8"}, {"values", "[1.2, 2.0, 2.9, 3.1]"}}},
+      {"f at 4 uniform random depths between depth 2 and depth 6: 0.4, 0.9, 0.7, 0.5. Monte Carlo estimate of the "
+       "integral?",
+       "monte_carlo_integration",
+       {{"lower", "2"}, {"upper", "6"}, {"values", "[0.4, 0.9, 0.7, 0.5]"}}},
+      {"f at 4 uniform points from 1 m to 3 m: 5, 7, 6, 8. Monte Carlo estimate of the integral?",
+       "monte_carlo_integration",
+       {{"lower", "1"}, {"upper", "3"}, {"values", "[5, 7, 6, 8]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // The limits by the letters their meanings give them.

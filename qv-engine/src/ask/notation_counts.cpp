@@ -1,6 +1,6 @@
-// Counts ("7 successes in 10 trials", "12 of 15", "31/50", "k = 18 and n = 50"), averages ("x̄ = 14", "8
-// measurements averaging 54") and ranges ("between 2 and 5", "over [0, 3]"). Counts told with a prior are read in
-// notation_posterior_counts.cpp.
+// Counts ("7 successes in 10 trials", "12 of 15", "31/50", "k = 18 and n = 50") and averages ("x̄ = 14", "8
+// measurements averaging 54"). Counts told with a prior are read in notation_posterior_counts.cpp, ranges in
+// notation_ranges.cpp.
 #include "ask/notation_steps.hpp"
 
 #include <algorithm>
@@ -712,55 +712,6 @@ void NotationSteps::counted_average(std::size_t mean) {
     use(k, k);
     use(value, value);
     return;
-  }
-}
-
-// ---- a range written "between 2 and 5", "from 0 to 3" or "over [0, 3]" ----
-
-// The range that starts at token `k`: "between 2 and 5", "from 0 to 3", or two numbers in brackets after a word
-// that makes them a range ("points in [0, 3]").
-std::optional<NotationSteps::StatedRange> NotationSteps::range_at(std::size_t k) const {
-  // "between 2 and 5", "from 0 to 3": the word before the lower end, and the one between the ends.
-  const std::optional<std::string_view> joins =
-      t_[k].kind == TokenKind::Word ? lex(Lex::range_bounds).value_of(t_[k].text) : std::nullopt;
-  if (joins && is_word(t_, k + 2, *joins)) {
-    if (k + 3 >= t_.size() || used_[k + 1] || used_[k + 3]) return std::nullopt;
-    if (t_[k + 1].kind != TokenKind::Number || t_[k + 3].kind != TokenKind::Number) return std::nullopt;
-    return StatedRange{t_[k + 1].value, t_[k + 3].value, k + 1, k + 3};
-  }
-  const std::size_t b = k + 1;
-  if (!is_word_in(t_, k, Lex::range_prepositions) || b >= t_.size() || used_[b] || t_[b].kind != TokenKind::List)
-    return std::nullopt;
-  std::optional<json::Value> ends = parse_list_value(t_[b].raw);
-  if (!ends || list_depth(*ends) != 1 || ends->items().size() != 2) return std::nullopt;
-  auto lower = json_finite_number(ends->items()[0]);
-  auto upper = json_finite_number(ends->items()[1]);
-  if (!lower || !upper) return std::nullopt;
-  return StatedRange{*lower, *upper, b, b};
-}
-
-void NotationSteps::ranges() {
-  std::optional<std::size_t> lower, upper;
-  for (std::size_t j = 0; j < roles_.size(); ++j) {
-    if (!roles_[j].qualifier.empty() || !roles_[j].group.empty() || !numeric(p_.inputs[j]) || !free(j)) continue;
-    if (roles_[j].base == "lower") lower = j;
-    if (roles_[j].base == "upper") upper = j;
-  }
-  if (!lower || !upper) return;
-  std::optional<StatedRange> placed;
-  for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
-    std::optional<StatedRange> range = range_at(k);
-    if (!range || !(range->lower < range->upper)) continue;
-    // "points in [0, 3] ... the integral from 0 to 3": the same range said again is read with the first; a
-    // different one stays unread, and doubts the reading.
-    if (placed && (range->lower != placed->lower || range->upper != placed->upper)) continue;
-    if (!placed) {
-      give(*lower, number_for(p_.inputs[*lower], range->lower));
-      give(*upper, number_for(p_.inputs[*upper], range->upper));
-      placed = range;
-    }
-    use(range->first, range->first);
-    if (range->last != range->first) use(range->last, range->last);
   }
 }
 

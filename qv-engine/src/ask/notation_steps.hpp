@@ -1,8 +1,9 @@
 // The steps of reading standard notation against one procedure, and what they share: the tokens, the tokens read
 // so far, the inputs given a value. Each family of notation lives in a file of its own: distributions written with
 // their parameters and values labelled per group (notation_distributions.cpp), probability notation and stated
-// chances (notation_probability.cpp), counts, averages, ranges and hypotheses (notation_counts.cpp), uncertainties
-// and powers (notation_uncertainty.cpp), and the order of a stated comparison (notation_comparisons.cpp).
+// chances (notation_probability.cpp), counts and averages (notation_counts.cpp), ranges (notation_ranges.cpp),
+// hypotheses (notation_hypotheses.cpp), uncertainties and powers (notation_uncertainty.cpp), and the order of a
+// stated comparison (notation_comparisons.cpp).
 #pragma once
 
 #include <algorithm>
