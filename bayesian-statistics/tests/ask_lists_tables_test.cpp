@@ -1373,6 +1373,15 @@ TEST(AskListsTables, OneValueSaidForEveryItemOrChancesSaidEqual) {
        "0.5 and 0.3, and the proposal density was 0.4 at every point. What is the effective sample size?",
        "importance_sampling_estimate",
        {{"values", "[2, 1, 3]"}, {"target_density", "[0.2, 0.5, 0.3]"}, {"proposal_density", "[0.4, 0.4, 0.4]"}}},
+      // Any noun after the word of every item, and a count in words after "all" that is none of the values.
+      {"Function values 2.0, 1.0 and 3.0; target densities 0.2, 0.5 and 0.3; the proposal density is 0.4 at every "
+       "sample. What is the effective sample size?",
+       "importance_sampling_estimate",
+       {{"values", "[2, 1, 3]"}, {"target_density", "[0.2, 0.5, 0.3]"}, {"proposal_density", "[0.4, 0.4, 0.4]"}}},
+      {"Function values 2.0, 1.0 and 3.0; target densities 0.2, 0.5 and 0.3; proposal density 0.4 for all three. "
+       "What is the effective sample size?",
+       "importance_sampling_estimate",
+       {{"values", "[2, 1, 3]"}, {"target_density", "[0.2, 0.5, 0.3]"}, {"proposal_density", "[0.4, 0.4, 0.4]"}}},
   };
   for (const Answered& c : each) expect_answered(c);
   // A chance for each that does not share out the whole is no list of them.

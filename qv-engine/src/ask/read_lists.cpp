@@ -68,8 +68,15 @@ void ReadingSteps::same_value_for_every_item() {
     said_equal = said_equal || phrase_at(t_, k, Lex::same_chance_phrases) > 0;
     // "wet and dry are fifty-fifty": an even split says the chances of two items alone.
     if (*how_many == 2 && phrase_at(t_, k, Lex::even_split_phrases) > 0) said_equal = true;
-    const bool for_each = k + 1 < t_.size() && phrase_at(t_, k + 1, Lex::each_item_phrases) > 0;
-    const bool for_all = k > 0 && (lex(Lex::each_item_words_before).contains(t_[k - 1].text) || each_before(k));
+    // "0.2 at every draw", "0.25 for all four": a preposition and a word of every item after the value say it too.
+    const bool every_item_after = k + 2 < t_.size() && lex(Lex::each_item_prepositions).contains(t_[k + 1].text) &&
+                                  (lex(Lex::each_words).contains(t_[k + 2].text) ||
+                                   lex(Lex::each_item_words_before).contains(t_[k + 2].text));
+    const bool for_each =
+        k + 1 < t_.size() && (phrase_at(t_, k + 1, Lex::each_item_phrases) > 0 || every_item_after);
+    // "for all four": a count in words after "all" is how many items there are, no value of them.
+    const bool for_all = k > 0 && !t_[k].spelled &&
+                         (lex(Lex::each_item_words_before).contains(t_[k - 1].text) || each_before(k));
     if (t_[k].kind == TokenKind::Number && !consumed_[k] && !is_percent(k) && (for_each || for_all)) given.push_back(k);
   }
   const auto same_value = [&](double x) {
