@@ -1469,6 +1469,10 @@ TEST(AskListsTables, ValuesWithUncertaintiesAddedOrTakenAway) {
       {"Two independent thermometer readings, 21.4 ± 0.2 °C and 19.8 ± 0.3 °C: what is the uncertainty of their "
        "difference?",
        "uncertainty_sum", {{"values", "[21.4, 19.8]"}, {"coefficients", "[1, -1]"}}},
+      // Each value in a sentence of its own.
+      {"Tank full: 812.4 ± 0.6 kg. Tank empty: 305.9 ± 0.4 kg. Independent weighings. What is the uncertainty of the "
+       "difference?",
+       "uncertainty_sum", {{"values", "[812.4, 305.9]"}, {"coefficients", "[1, -1]"}}},
       // Values an instrument is said to read are its measured values.
       {"Two gauges read 4.12 bar and 4.31 bar, with standard uncertainties of 0.05 and 0.07 bar and a correlation of "
        "0.5 between their errors. What's the standard uncertainty of the difference, second minus first?",

@@ -186,8 +186,9 @@ std::vector<NotationSteps::StatedPair> NotationSteps::pair_run(std::size_t i) co
       ++i;
       continue;
     }
-    // "x1 = 10.3 ± 0.2; x2 = 3.1 ± 0.1": a semicolon parts the items as a comma does.
-    if (is_symbol(t_, i, ",") || is_symbol(t_, i, ";")) ++i;
+    // "x1 = 10.3 ± 0.2; x2 = 3.1 ± 0.1", "Full beaker 85.412 ± 0.003 g. Empty beaker 62.108 ± 0.003 g.": a
+    // semicolon or a full stop parts the items as a comma does.
+    if (is_symbol(t_, i, ",") || is_symbol(t_, i, ";") || is_symbol(t_, i, ".")) ++i;
     if (is_word(t_, i, "and")) ++i;
   }
 }
