@@ -1378,6 +1378,10 @@ TEST(AskListsTables, OneValueSaidForEveryItemOrChancesSaidEqual) {
        "sample. What is the effective sample size?",
        "importance_sampling_estimate",
        {{"values", "[2, 1, 3]"}, {"target_density", "[0.2, 0.5, 0.3]"}, {"proposal_density", "[0.4, 0.4, 0.4]"}}},
+      // "each" before the value, with the words of the list's own name between.
+      {"Two scales read 12.40 kg and 7.85 kg, each with a standard uncertainty of 0.02 kg, independent. What is the "
+       "standard uncertainty of their sum?",
+       "uncertainty_sum", {{"values", "[12.40, 7.85]"}, {"uncertainties", "[0.02, 0.02]"}}},
       {"Function values 2.0, 1.0 and 3.0; target densities 0.2, 0.5 and 0.3; proposal density 0.4 for all three. "
        "What is the effective sample size?",
        "importance_sampling_estimate",

@@ -52,15 +52,25 @@ void ReadingSteps::same_value_for_every_item() {
   if (!how_many || *how_many < 2) return;
   const double equal_share = 1.0 / static_cast<double>(*how_many);
   bool said_equal = false;
-  // "each with probability 0.5", "each at 0.25": an each word before the value, with only the words of a chance
-  // between.
+  // "each with probability 0.5", "each at 0.25", "each with a standard uncertainty of 0.3": an each word before the
+  // value, with only the words of a chance, or of the list's own name, between.
+  WordSet list_name;
+  if (other) {
+    for (const std::string& w : text_words(other->meaning)) list_name.insert(spell_symbol(w));
+    for (const std::string& phrase : other->words)
+      for (const std::string& w : text_words(phrase)) list_name.insert(spell_symbol(w));
+  }
   const auto each_before = [&](std::size_t k) {
     std::size_t b = k;
     const auto of_a_chance = [&](const Token& t) {
       return lex(Lex::chance_nouns).contains(t.text) || lex(Lex::articles).contains(t.text) ||
              lex(Lex::chance_openers).contains(t.text);
     };
-    while (b > 0 && t_[b - 1].kind == TokenKind::Word && of_a_chance(t_[b - 1])) --b;
+    const auto of_the_list = [&](const Token& t) {
+      return lex(Lex::having_words).contains(t.text) || t.text == "of" || lex(Lex::articles).contains(t.text) ||
+             list_name.contains(spell_symbol(t.text));
+    };
+    while (b > 0 && t_[b - 1].kind == TokenKind::Word && (of_a_chance(t_[b - 1]) || of_the_list(t_[b - 1]))) --b;
     return b < k && b > 0 && lex(Lex::each_words).contains(t_[b - 1].text);
   };
   std::vector<std::size_t> given;  // "equally likely, probability 0.5 each" says it twice
