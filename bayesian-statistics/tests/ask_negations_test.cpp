@@ -40,6 +40,11 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"U ~ N(0.8, 0.25²), W = e^U. Exact SD[W], not the first-order one?", "lognormal_propagation", "exact_sd"},
       {"X ~ N(3, sd 0.2), Y ~ N(1.5, sd 0.1), independent: exact sd of the product XY (not first order)?",
        "product_of_normals_exact_moments", "exact_sd"},
+      // Another result set aside is not what the asked phrase speaks of.
+      {"The supply sits at 24 V with a standard deviation of 0.5 V, and the current around 2.0 A with a standard "
+       "deviation of 0.1 A, independent and both normal. I want the exact standard deviation of the power, volts "
+       "times amps, rather than the first-order one.",
+       "product_of_normals_exact_moments", "exact_sd"},
       {"Goals in our last five matches: 2, 0, 1, 3 and 1. With a gamma prior of shape 2 and rate 1 on the scoring "
        "rate, what's its most probable value, the peak of the posterior, not the average?",
        "map_gamma_poisson", "map"},

@@ -386,6 +386,12 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
 
 namespace reader {
 
+bool set_aside_by_a_contrast(const Tokens& tokens, std::size_t k) {
+  for (std::size_t j = k; j-- > 0 && tokens[j].kind == TokenKind::Word;)
+    if (words_set_aside(tokens, j)) return true;
+  return false;
+}
+
 void add_negation_doubt(const ModelPack& model, const Tokens& tokens, std::vector<Reading>& readings) {
   std::vector<std::size_t> negations;
   for (std::size_t i = 0; i < tokens.size(); ++i) {

@@ -696,11 +696,14 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   if (std::any_of(written.begin(), written.end(), named_by_another))
     return "the question does not name a result this capability gives";
   // Only the asked part of the question counts, without the values its notation states ("Beta(2, 2)" says no
-  // "beta" result) or the words it states a value with ("dimension 3").
+  // "beta" result), the words it states a value with ("dimension 3") or those it sets aside ("rather than the
+  // first-order one").
   const auto [start, end] = question_span(t_);
   Tokens asked;
   for (std::size_t k = start; k < end; ++k)
-    if (!notation_tokens_[k] && !(k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Number)) asked.push_back(t_[k]);
+    if (!notation_tokens_[k] && !(k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Number) &&
+        !set_aside_by_a_contrast(t_, k))
+      asked.push_back(t_[k]);
   if (const std::vector<const ProcedureOutput*> other = other_outputs_mentioned(p_, asked);
       !other.empty() && every_result.empty())
     return "the question speaks of the " + other.front()->symbol + " result without asking for it plainly";

@@ -125,6 +125,9 @@ bool says_the_default_uncertainty_kind(const std::vector<std::string>& head, std
 bool holds_any(const std::vector<std::string>& words, Lex table);
 bool holds_any(const WordSet& words, Lex table);
 bool part_of_highest_density_name(const std::string& word);
+// "the exact sd of the power, rather than the first-order one": whether token `k` is among the words a preference
+// or a contrasting negation before it in its phrase sets aside.
+bool set_aside_by_a_contrast(const Tokens& tokens, std::size_t k);
 // "tomorrow", "next": a word that speaks of what is still to come or of a new observation.
 bool says_what_is_to_come(std::string_view w);
 // The input of `p` whose symbol is `symbol`; none when it has no such input.
