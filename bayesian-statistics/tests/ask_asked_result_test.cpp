@@ -834,6 +834,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"About 8% of cats here have FIV. The test's sensitivity is 94% and its specificity 97%. My cat's test came back "
        "negative; how sure can I be she doesn't have it?",
        "diagnostic_test_predictive_values", "npv"},
+      // "no" before the condition, named right before the word of its rate, says its absence.
+      {"Among our walk-in patients, TB prevalence is about 4%. The skin test is 90% sensitive and 80% specific. If it "
+       "comes back negative, what's the chance there's no TB?",
+       "diagnostic_test_predictive_values", "npv"},
       // A verdict given a share ("correctly clears 80% of those who don't") tells a rate, no result given, though a
       // clause of what has happened opens before it.
       {"Our posture app catches 88% of workers who truly slouch and correctly clears 80% of those who don't. About "

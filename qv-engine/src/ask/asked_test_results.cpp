@@ -124,7 +124,8 @@ std::optional<const ProcedureOutput*> output_for_condition_given(const Procedure
 
 namespace {
 
-bool negates(const Token& t) { return t.text == "not" || ends_in_negation(t.text); }
+// "not", "no" ("there's no PE", "has no disease"), or a word ending in "n't".
+bool negates(const Token& t) { return lex(Lex::plain_negations).contains(t.text) || ends_in_negation(t.text); }
 
 }  // namespace
 
@@ -377,7 +378,12 @@ bool names_the_tested_condition(const Tokens& tokens, std::string_view word) {
     return share ? i + 3 : i;
   };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    std::size_t k = i + notation::table_phrase_at(tokens, i, Lex::condition_rate_phrases);
+    const std::size_t rate_words = notation::table_phrase_at(tokens, i, Lex::condition_rate_phrases);
+    // "PE prevalence is about 12.5%": the condition named right before the word of its rate.
+    if (rate_words > 0 && i > 0 && tokens[i - 1].kind == TokenKind::Word && !is_stop_word(tokens[i - 1].text) &&
+        same_stem(tokens[i - 1].text, word))
+      return true;
+    std::size_t k = i + rate_words;
     if (k == i) k = share_flagged_at(i);
     if (k == i || k >= tokens.size() || tokens[k].text != "of") continue;
     ++k;
