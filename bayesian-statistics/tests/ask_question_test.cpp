@@ -672,6 +672,9 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       // So does a word before each number; the label before the first name names the list.
       {"Log evidences: Weibull -120.4, lognormal -118.9 and exponential -121.7. Posterior model probabilities?",
        "posterior_model_probabilities", R"({"log_evidences":[-120.4,-118.9,-121.7]})"},
+      // A later item's name may be of a few words.
+      {"Log evidences: linear -88.1, random forest -86.4, neural net -87.9. Posterior model probabilities?",
+       "posterior_model_probabilities", R"({"log_evidences":[-88.1,-86.4,-87.9]})"},
       // ... or before an equals sign; "ln Z" is the log evidence's usual notation.
       {"ln Z of the three fits: logistic = -88.2, probit = -89.0, cloglog = -91.5. Posterior model probabilities?",
        "posterior_model_probabilities", R"({"log_evidences":[-88.2,-89.0,-91.5]})"},

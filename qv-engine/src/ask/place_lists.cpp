@@ -374,8 +374,11 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
       ++p;
       separated = last = true;
     }
+    // "…, gradient boosting −1521.1": a later item's name may be of a few words.
+    constexpr std::size_t kNameWords = 3;
     if (named_before) {
       if (!is_category_word(p)) break;
+      for (std::size_t words = 1; words < kNameWords && is_category_word(p + 1); ++words) ++p;
       p += 1 + name_link_before(j);
       if (name_link_before(p) != name_link_before(j)) break;
     }
