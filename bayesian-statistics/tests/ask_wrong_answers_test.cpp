@@ -390,6 +390,10 @@ TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {
       {"convert odds 3 to 2 in favour into a probability", "odds_to_probability", "probability"},
       {"Convert a probability of 0.8 into odds.", "probability_to_odds", "odds"},
       {"Gauss-Hermite weights n=5", "gauss_hermite_rule", "weights"},
+      // A chance asked, with no value in its sentence, of a conversion that takes the chance: the update is asked.
+      {"Before the scan I'd have put 30% on the engine being faulty. The scan has a likelihood ratio I don't have to "
+       "hand. What's the chance it's faulty now?",
+       "", ""},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

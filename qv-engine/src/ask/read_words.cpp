@@ -514,6 +514,22 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const std::vector<std::string> main_words = main ? text_words(main->meaning) : std::vector<std::string>{};
   if (mean_said_before(t_, asked_from) && std::none_of(main_words.begin(), main_words.end(), says_a_mean))
     return "the question asks for a mean, which this capability's main result is not";
+  // "I put 15% on him bluffing … What's the chance he's bluffing now?" of a capability that takes a chance and
+  // gives none: the chance asked, in a sentence that states no value ("turn a chance of 40% into odds" does), is no
+  // result of it.
+  const auto says_a_chance = [](const std::string& text) { return holds_any(text_words(text), Lex::chance_nouns); };
+  const std::vector<std::string> asked_head = asked_phrase(t_).head;
+  const bool asked_with_a_value = std::any_of(asked_begin, asked_stop, [](const Token& t) {
+    return t.kind == TokenKind::Number || t.kind == TokenKind::List;
+  });
+  const bool gives_a_chance = std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const ProcedureOutput& out) {
+    return says_a_chance(out.meaning) || std::any_of(out.words.begin(), out.words.end(), says_a_chance);
+  });
+  const bool takes_a_chance = std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+    return says_a_chance(in.meaning) || std::any_of(in.words.begin(), in.words.end(), says_a_chance);
+  });
+  if (!asked_with_a_value && holds_any(asked_head, Lex::chance_nouns) && takes_a_chance && !gives_a_chance)
+    return "the question asks for a chance, which this capability takes and does not give";
   // The words of the name after "from" say what the capability takes ("Posterior model probabilities from log
   // evidences"), not what it gives.
   const WordSet name = distinctive_word_set(p_.name.substr(0, p_.name.find(" from ")));
