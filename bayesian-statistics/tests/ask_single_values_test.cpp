@@ -320,6 +320,11 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
        "times on host-42 and got positive, positive, negative. What's the probability host-42 is compromised?",
        "sequential_test_posterior",
        R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})", "SOLVED"},
+      // Results written one by one as words of their verdicts, not as the count of runs said before them.
+      {"About 1 in 20 coins in the jar is a fake. The scale check flags a fake 85% of the time and a real coin 10% "
+       "of the time. We ran it 3 times on one coin: flag, clean, flag. What's the probability the coin is fake?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.05,"sensitivity":0.85,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
       // So does one whose hyphen waits for the noun said last ("the 1-, 2- and 3-factor models").
       {"Log evidences -40.2, -38.9 and -39.5 for the 1-, 2- and 3-factor models. Which model is most probable?",
        "posterior_model_probabilities", R"({"log_evidences":[-40.2,-38.9,-39.5]})", "SOLVED"},

@@ -40,13 +40,24 @@ void NotationSteps::results_written_as_signs() {
   }
 }
 
+// The verdict a word of a run of results is: its name ("positive", "neg"), or a word of either verdict ("flag",
+// "clean").
+std::optional<std::string_view> verdict_in_a_run(const Tokens& t, std::size_t k) {
+  if (k >= t.size() || t[k].kind != TokenKind::Word) return std::nullopt;
+  if (const std::optional<std::string_view> named = lex(Lex::verdict_names).value_of(t[k].text)) return named;
+  if (lex(Lex::positive_verdict_words).contains(t[k].text)) return "positive";
+  if (lex(Lex::negative_verdict_words).contains(t[k].text)) return "negative";
+  return std::nullopt;
+}
+
+// "positive, positive, then negative", "flag, flag, clean": two verdicts or more written one after another.
 std::vector<std::size_t> verdict_run_at(const Tokens& t, std::size_t k) {
-  if (!is_word_in(t, k, Lex::verdict_names)) return {};
+  if (!verdict_in_a_run(t, k)) return {};
   std::vector<std::size_t> run{k};
   for (;;) {
     std::size_t next = run.back() + 1;
     while (next < t.size() && (is_symbol(t, next, ",") || is_word_in(t, next, Lex::result_run_joiners))) ++next;
-    if (next == run.back() + 1 || !is_word_in(t, next, Lex::verdict_names)) break;
+    if (next == run.back() + 1 || !verdict_in_a_run(t, next)) break;
     run.push_back(next);
   }
   return run.size() >= 2 ? run : std::vector<std::size_t>{};
@@ -60,7 +71,7 @@ void NotationSteps::results_written_as_verdicts() {
     const std::vector<std::size_t> run = used_[k] ? std::vector<std::size_t>{} : verdict_run_at(t_, k);
     if (run.empty()) continue;
     std::int64_t plus = 0;
-    for (std::size_t r : run) plus += lex(Lex::verdict_names).value_of(t_[r].text) == "positive" ? 1 : 0;
+    for (std::size_t r : run) plus += verdict_in_a_run(t_, r) == "positive" ? 1 : 0;
     give(*positives, InputValue{plus});
     give(*negatives, InputValue{static_cast<std::int64_t>(run.size()) - plus});
     use(run.front(), run.back());
