@@ -527,6 +527,10 @@ TEST(AskWrongAnswers, AJoinedWordsLastPartOrAUnitSaysNoOperation) {
       {"Our gill-net survey caught 210 ± 15 perch over 40 ± 2 net-hours, with independent errors. What's the "
        "uncertainty of the catch per net-hour?",
        "uncertainty_product_quotient", "u_quotient"},
+      // A quantity per a thing the story counts divides the two.
+      {"The batch of soap cost $30.00 ± $0.50 in total and I'll cut about 9.5 ± 0.5 bars out of it, the two "
+       "independent. What's the uncertainty in the cost per bar?",
+       "uncertainty_product_quotient", "u_quotient"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

@@ -414,6 +414,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(question_verbs, Words)                  \
   X(question_word_slips, Pairs)             \
   X(question_words, Words)                  \
+  X(quotient_links, Words)                  \
   X(range_bounds, Pairs)                    \
   X(range_nouns, Words)                     \
   X(range_openers, Words)                   \

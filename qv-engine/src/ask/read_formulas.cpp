@@ -227,9 +227,16 @@ void ReadingSteps::function_written_unread() {
   const auto named = [&](std::size_t k) {
     return k < t_.size() && t_[k].kind == TokenKind::Word && utf8_length(t_[k].raw) >= 3;
   };
+  // "the uncertainty in the cost per serving" after "7.5 ± 0.5 servings": a quantity per a thing the story counts,
+  // not a unit after a value ("mg per L"), divides the two.
+  const auto quantity_per_thing = [&](std::size_t k) {
+    return notation::is_word_in(t_, k, Lex::quotient_links) && k >= 2 && t_[k - 2].kind != TokenKind::Number &&
+           counted_in_the_story(spell_symbol(t_[k + 1].text));
+  };
   for (std::size_t k = 1; k + 1 < t_.size(); ++k) {
     if (!named(k - 1) || !named(k + 1)) continue;
-    if (t_[k].raw == "/") return doubt("the question divides the quantities it names, which is no sum of them");
+    if (t_[k].raw == "/" || quantity_per_thing(k))
+      return doubt("the question divides the quantities it names, which is no sum of them");
     if (is_times(t_[k])) return doubt("the question multiplies the quantities it names, which is no sum of them");
   }
 }
