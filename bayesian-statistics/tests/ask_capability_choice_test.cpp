@@ -73,6 +73,10 @@ TEST(AskCapabilityChoice, ThePlainestCompleteReadingIsAnswered) {
       {"A food truck would make $800 if the festival is busy and $100 if it is quiet; a market stall would make $450 "
        "if busy and $300 if quiet. At what probability of a busy festival do the two pay the same on average?",
        "SOLVED", "break_even_probability", "break_even"},
+      // A reading whose result is of a kind the question does not say gives way to a complete one without doubt.
+      {"A faulty chip came from one of three fabs: fab A makes 60% of our chips, fab B 25% and fab C 15%, with fault "
+       "rates of 2%, 4% and 1%. Given it is faulty, what's the probability for each fab?",
+       "SOLVED", "discrete_bayes_posterior", "posterior"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -264,7 +264,8 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   // scenario is"), or that cannot read the function the question writes ("y = x1 - x2" of a product of powers), is
   // about another question than the complete one, which places every value and gives the asked result.
   // So is one that finds no result asked, or whose one doubt is that its result is of a kind the question does not
-  // say, where the complete one gives the result the question asks outright ("which supplier most likely made it?"),
+  // say, where the complete one gives the result the question asks outright ("which supplier most likely made it?")
+  // or gives its result with no doubt at all ("given it arrived damaged, the probability for each centre?"),
   // and one named after an operation the question never says ("the product") beside a complete one that is not.
   // One that gives the same result from a posterior worked out of the prior and counts told reads them less plainly
   // than one that takes them as told.
@@ -288,7 +289,8 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   const bool best_reads_another = (!names_its_target(best) && (best.unread > 0 || !best.needs.empty())) ||
                                   (!best.needs.empty() && best.unread > 0 && !best.doubts.empty()) ||
                                   best.inputs_said_unknown ||
-                                  best.function_unread || (best_misses_the_result && c.target_outright) ||
+                                  best.function_unread ||
+                                  (best_misses_the_result && (c.target_outright || (c.target && c.doubts.empty()))) ||
                                   (best.unread >= 2 && c.unread == 0 && c.doubts.empty()) ||
                                   (best.operation_unsaid && !c.operation_unsaid) || best_works_out_what_c_takes ||
                                   best_lacks_what_the_question_never_tells;
