@@ -240,6 +240,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Gamma(1, 1) prior on each striker's goals per game. Diego has 14 goals in 20 games, Marco 9 goals in 15 "
        "games. What's the probability Diego's scoring rate is higher than Marco's?",
        "probability_rate_greater_gamma", R"({"shape1":15.0,"rate1":21.0,"shape2":10.0,"rate2":16.0})", "SOLVED"},
+      // A rate said per a round block of the exposure's units counts the exposure in such blocks.
+      {"Plant A had 9 stoppages in 4,000 machine-hours and plant B had 5 in 2,500 machine-hours. With a Gamma(1, 1) "
+       "prior on the stoppage rate per 1,000 machine-hours, what's the chance plant A has the higher rate?",
+       "probability_rate_greater_gamma", R"({"shape1":10.0,"rate1":5.0,"shape2":6.0,"rate2":3.5})", "SOLVED"},
       // A short word written twice is meant as written: "butter" is no slip of "better".
       {"Flat Beta(1,1) priors. The sardine lure got 18 of 40 stations, the butter one 11 of 38. Chance that butter "
        "really has the higher detection rate?",

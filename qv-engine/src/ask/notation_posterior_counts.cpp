@@ -359,6 +359,22 @@ std::optional<std::size_t> NotationSteps::exposure_after(std::size_t k) const {
   return std::nullopt;
 }
 
+// "Working per 1,000 catheter-days … 14 infections over 3,200 catheter-days": a rate said per a round block of the
+// units the exposure at `exposure` is counted in counts the exposure in such blocks (3.2); 1 when none is said.
+double NotationSteps::exposure_block(std::size_t exposure) const {
+  const std::size_t unit = exposure + 1;
+  if (unit >= t_.size() || t_[unit].kind != TokenKind::Word) return 1.0;
+  for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+    const Token& block = t_[k + 1];
+    const bool round = block.kind == TokenKind::Number && block.value >= 10 &&
+                       std::fabs(std::log10(block.value) - std::round(std::log10(block.value))) < 1e-12;
+    if (is_word_in(t_, k, Lex::per_whole_links) && round && k + 1 != exposure && t_[k + 2].kind == TokenKind::Word &&
+        same_stem(t_[k + 2].text, t_[unit].text))
+      return block.value;
+  }
+  return 1.0;
+}
+
 // "2, 4, 1 and 3": the tokens of two or more whole counts from token `k` joined by commas or "and", none when no
 // such run starts there.
 std::vector<std::size_t> NotationSteps::count_run_at(std::size_t k) const {
@@ -465,7 +481,7 @@ void NotationSteps::posterior_gammas_from_counts() {
     double events = 0.0, exposure = 0.0;
     if (g.count) {
       events = t_[g.count->first].value;
-      exposure = t_[g.count->second].value;
+      exposure = t_[g.count->second].value / exposure_block(g.count->second);
       use(g.count->first, g.count->first);
       use(g.count->second, g.count->second);
     } else {

@@ -288,6 +288,7 @@ class NotationSteps {
   std::optional<std::pair<double, std::size_t>> count_told_at(std::size_t k) const;
   std::optional<std::pair<double, double>> stated_beta_prior() const;
   std::optional<std::size_t> exposure_after(std::size_t k) const;
+  double exposure_block(std::size_t exposure) const;
   std::vector<std::size_t> count_run_at(std::size_t k) const;
   void restated_in_brackets(std::size_t last, std::pair<double, double> parameters);
   bool halves_written_at(std::size_t k) const;
