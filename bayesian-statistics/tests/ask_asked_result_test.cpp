@@ -82,6 +82,9 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       {"Prior Beta(4, 4), 9 heads in 12 flips: p_MLE?", "map_beta_binomial", "mle"},
       {"Beta(3, 6) prior, then 5 successes out of 18. What is θ̂_MAP?", "map_beta_binomial", "map"},
       {"Gamma(2, 1) prior on a Poisson rate, daily counts 3, 1, 4, 2. λ_MAP?", "map_gamma_poisson", "map"},
+      // The argmax of the posterior is its mode.
+      {"Gamma(2, 1) prior on the hourly rate, counts 3, 5 and 4. What is the argmax of the posterior?",
+       "map_gamma_poisson", "map"},
       {"Beta(3, 3) prior, 11 conversions from 40 visitors: what is p̂?", "", ""},
   };
   for (const Case& c : cases) expect_read(c);
