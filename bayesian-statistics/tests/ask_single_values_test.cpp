@@ -320,6 +320,10 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
        "times on host-42 and got positive, positive, negative. What's the probability host-42 is compromised?",
        "sequential_test_posterior",
        R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})", "SOLVED"},
+      // A share joined into one word is a share, though the capability counts tries.
+      {"Does the spinner land on red at its fair 1-in-4 rate? It landed on red 70 times in 200 spins. Bayes factor "
+       "for 'not fair' against 'fair'?",
+       "bayes_factor_point_null_binomial", R"({"successes":70,"trials":200,"p0":0.25})", "SOLVED"},
       // Results written one by one as words of their verdicts, not as the count of runs said before them.
       {"About 1 in 20 coins in the jar is a fake. The scale check flags a fake 85% of the time and a real coin 10% "
        "of the time. We ran it 3 times on one coin: flag, clean, flag. What's the probability the coin is fake?",

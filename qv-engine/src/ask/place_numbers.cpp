@@ -10,6 +10,14 @@ namespace qv::reader {
 // no counts of tries (one that does reads "k in n" as its successes and trials; one that counts positive tests
 // does not). The token of the whole, if the number at `p` starts one.
 std::optional<std::size_t> ReadingSteps::share_in_words(std::size_t p) const {
+  // "the fair 1-in-20 rate": a share joined into one word is a share for every capability.
+  const auto joined = [&](std::size_t k) { return k < t_.size() && !t_[k].space_before; };
+  const std::size_t hyphened = p + 4;
+  if (joined(hyphened) && joined(p + 1) && joined(p + 2) && joined(p + 3) && t_[p + 1].raw == "-" &&
+      notation::is_word_in(t_, p + 2, Lex::part_whole_links) && t_[p + 3].raw == "-" &&
+      t_[hyphened].kind == TokenKind::Number && !consumed_[hyphened] && is_whole_count(t_[p].value) &&
+      is_whole_count(t_[hyphened].value) && t_[p].value <= t_[hyphened].value && t_[hyphened].value >= 2)
+    return hyphened;
   const auto counts_tries = [](const ProcedureInput& in) {
     return in.type == "integer" && (notation::role_of(in.symbol).base == "trials" || in.symbol == "n");
   };
