@@ -40,6 +40,8 @@ void NotationSteps::results_written_as_signs() {
   }
 }
 
+namespace {
+
 // The verdict a word of a run of results is: its name ("positive", "neg"), or a word of either verdict ("flag",
 // "clean").
 std::optional<std::string_view> verdict_in_a_run(const Tokens& t, std::size_t k) {
@@ -49,6 +51,8 @@ std::optional<std::string_view> verdict_in_a_run(const Tokens& t, std::size_t k)
   if (lex(Lex::negative_verdict_words).contains(t[k].text)) return "negative";
   return std::nullopt;
 }
+
+}  // namespace
 
 // "positive, positive, then negative", "flag, flag, clean": two verdicts or more written one after another.
 std::vector<std::size_t> verdict_run_at(const Tokens& t, std::size_t k) {
@@ -94,9 +98,7 @@ bool sentence_states_a_share(const Tokens& t, std::size_t at) {
 std::optional<std::string_view> verdict_said(const Tokens& t, std::size_t j) {
   if (const std::optional<std::string_view> named = lex(Lex::verdict_names).value_of(t[j].text)) return named;
   if (sentence_states_a_share(t, j)) return std::nullopt;
-  if (lex(Lex::positive_verdict_words).contains(t[j].text)) return "positive";
-  if (lex(Lex::negative_verdict_words).contains(t[j].text)) return "negative";
-  return std::nullopt;
+  return verdict_in_a_run(t, j);
 }
 
 }  // namespace

@@ -518,7 +518,7 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   // gives none: the chance asked, in a sentence that states no value ("turn a chance of 40% into odds" does), is no
   // result of it.
   const auto says_a_chance = [](const std::string& text) { return holds_any(text_words(text), Lex::chance_nouns); };
-  const std::vector<std::string> asked_head = asked_phrase(t_).head;
+  const PhraseWords asked_phrase_words = asked_phrase(t_);
   const bool asked_with_a_value = std::any_of(asked_begin, asked_stop, [](const Token& t) {
     return t.kind == TokenKind::Number || t.kind == TokenKind::List;
   });
@@ -528,7 +528,8 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const bool takes_a_chance = std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
     return says_a_chance(in.meaning) || std::any_of(in.words.begin(), in.words.end(), says_a_chance);
   });
-  if (!asked_with_a_value && holds_any(asked_head, Lex::chance_nouns) && takes_a_chance && !gives_a_chance)
+  if (!asked_with_a_value && holds_any(asked_phrase_words.head, Lex::chance_nouns) && takes_a_chance &&
+      !gives_a_chance)
     return "the question asks for a chance, which this capability takes and does not give";
   // The words of the name after "from" say what the capability takes ("Posterior model probabilities from log
   // evidences"), not what it gives.
@@ -573,7 +574,6 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   // rate") said whole in the asked phrase, with the question's words between, asks for it when no other result
   // says the asked word.
   WordSet asked_words_said;
-  const PhraseWords asked_phrase_words = asked_phrase(t_);
   for (const std::vector<std::string>* part : {&asked_phrase_words.head, &asked_phrase_words.tail})
     for (const std::string& w : *part) asked_words_said.insert(spell_symbol(w));
   // "what fraction of all lots fail": the asked phrase says "overall" as "all" does.
@@ -623,7 +623,7 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   // "the posterior distribution of θ": a noun for the whole said with a word of the name names the capability.
   const auto said_of_the_name = [&](const std::string& s) {
     if (!lex(Lex::whole_result_nouns).contains(s)) return false;
-    const std::vector<std::string> head = asked_phrase(t_).head;
+    const std::vector<std::string>& head = asked_phrase_words.head;
     return std::any_of(head.begin(), head.end(), [&](const std::string& w) { return name.contains(spell_symbol(w)); });
   };
   // "What beta prior fits …": two words or more of the name said in its order name the capability, though one of
@@ -686,7 +686,7 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const std::string main_quantity = spell_symbol(python_lower(p_.primary));
   const auto is_main = [&](const std::string& w) { return w == main_quantity; };
   if (!written.empty() && std::all_of(written.begin(), written.end(), is_main)) return std::nullopt;
-  const std::vector<std::string> head = asked_phrase(t_).head;
+  const std::vector<std::string>& head = asked_phrase_words.head;
   // "whats the estimate of the rate": the head of the name asked without the word that says its kind ("MAP").
   const std::optional<std::string> name_head = last_head_word(p_.name);
   const auto is_name_head = [&](const std::string& w) { return spell_symbol(w) == name_head; };
