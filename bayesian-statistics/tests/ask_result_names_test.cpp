@@ -18,6 +18,25 @@ using ask_result_case::expect_read;
 
 TEST(AskEverydayResultNames, NameTheirResult) {
   const Case cases[] = {
+      // How many times likelier the data are under one hypothesis than the other is the Bayes factor, not how
+      // likely the hypothesis is.
+      {"Null: the coin is fair. We flipped it 100 times and got 41 heads. With a uniform prior under the "
+       "alternative, how many times more likely are these flips if the coin is biased?",
+       "bayes_factor_point_null_binomial", "bf10"},
+      {"Null: the coin is fair. We flipped it 100 times and got 41 heads. With a uniform prior under the "
+       "alternative, how many times more likely are these flips under the null?",
+       "bayes_factor_point_null_binomial", "bf01"},
+      // "I want the …" asks for what it names, as "I need the …" does.
+      {"Three suppliers, profit in $k if demand is low / normal / high: S1 40, 55, 90; S2 50, 52, 70; S3 35, 60, "
+       "95. We can't put numbers on how likely each demand level is, so I want the minimax regret pick.",
+       "decision_criteria_under_uncertainty", "best_action"},
+      {"profit for three crops under dry / average / wet years: wheat 20, 35, 40; maize 5, 40, 60; beans 25, 28, 30. "
+       "We don't know the probabilites. I want the crop maximin picks",
+       "decision_criteria_under_uncertainty", "best_action"},
+      // A misspelt plural is still a plural: probabilities said to be unknown.
+      {"profit for three crops under dry / average / wet years: wheat 20, 35, 40; maize 5, 40, 60; beans 25, 28, 30. "
+       "no clue on the probabilites so i want the maximin crop",
+       "decision_criteria_under_uncertainty", "best_action"},
       // How to weight each item now is each item's posterior probability.
       {"Three suppliers could have shipped the bad batch: A (prior 0.6), B (0.3) and C (0.1). A bad batch like this "
        "turns up with probability 0.05 if it's A, 0.2 if it's B and 0.4 if it's C. How should we now weight each "
@@ -203,6 +222,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "u_quotient"},
       {"Area = length × width: 3.2 ± 0.02 m by 1.5 ± 0.01 m, independent standard uncertainties. u(area)?",
        "uncertainty_product_quotient", "u_product"},
+      // A call on a few words is that quantity of them, as a call on one word is.
+      {"Profit margin = profit / sales. Profit 3.1 ± 0.2, sales 20.5 ± 0.4 (in $m), independent. u(profit margin)?",
+       "uncertainty_product_quotient", "u_quotient"},
       // "u(y)" writes the uncertainty's own symbol u_y, though "y" alone names the value.
       {"y = x1 − x2, x = [10.2, 5.1], u = [0.3, 0.2], r12 = 0.5. u(y)?", "uncertainty_linear_correlated",
        "uncertainty"},

@@ -148,6 +148,9 @@ const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens
 const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& tokens);
 // The result that names the chosen item, when the question asks "which has" the value it names.
 const ProcedureOutput* choice_that_has_the_named(const Procedure& p, const Tokens& tokens);
+// The result that names the chosen item, when the asked phrase is headed by the noun the question counts its items
+// with ("the maximin crop" of "three crops").
+const ProcedureOutput* choice_asked_by_the_items_noun(const Procedure& p, const Tokens& tokens);
 // The result that is the choice itself, when the question asks whether to act ("Should we …?", "… or not?").
 const ProcedureOutput* choice_asked_yes_or_no(const Procedure& p, const Tokens& tokens);
 // A bound on a count begins at `at` ("no more than 3", "at least 2") and the procedure has results on one side

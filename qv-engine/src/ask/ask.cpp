@@ -190,6 +190,21 @@ Tokens with_conditional_moments_written_out(const Tokens& tokens) {
   return out;
 }
 
+// The words a call at `call` is made on, "u(area)" or "u(loss ratio)", up to three of them and none a symbol's name
+// ("u(x_1)", "Var(X)"); none when the call is on anything else.
+std::size_t words_called(const Tokens& tokens, std::size_t call) {
+  constexpr std::size_t kMostWords = 3;
+  if (call + 1 >= tokens.size() || tokens[call + 1].raw != "(" || tokens[call + 1].space_before) return 0;
+  std::size_t letters = 0;
+  for (std::size_t k = call + 2; k < tokens.size() && k <= call + 1 + kMostWords + 1; ++k) {
+    if (tokens[k].raw == ")") return letters >= 3 ? k - call - 2 : 0;
+    if (tokens[k].kind != TokenKind::Word || tokens[k].text.find_first_of("0123456789_") != std::string::npos) return 0;
+    letters += utf8_length(tokens[k].text);
+    if (k == call + 2 && utf8_length(tokens[k].text) < 3) return 0;
+  }
+  return 0;
+}
+
 // Shorthand is read written out: "95% CrI", the short form of "credible interval", which no word of the model's texts
 // writes, "an 80% credible range", a range said at a level, "the central 95% of the posterior", a share said without
 // its noun, "u(area)", a quantity's call, and "how sure can we be that …", which asks how likely it is.
@@ -269,17 +284,15 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     // "u(area)", "Var(revenue)": a quantity's call on a word is that quantity of it, unless the call is given a value;
     // a probability's call is read as notation, and letters written together ("u(AB)") as a product.
     const auto called = t.kind == TokenKind::Word ? lex(Lex::quantity_calls).value_of(t.text) : std::nullopt;
-    const bool on_a_word = i + 3 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].space_before &&
-                           tokens[i + 2].kind == TokenKind::Word && tokens[i + 3].raw == ")" &&
-                           utf8_length(tokens[i + 2].text) >= 3 &&
-                           tokens[i + 2].text.find_first_of("0123456789_") == std::string::npos;
-    const bool given = i + 4 < tokens.size() && tokens[i + 4].raw == "=" &&
-                       !(i + 5 < tokens.size() && tokens[i + 5].raw == "?");
-    if (called && !asked::is_probability_call(t.text) && on_a_word && !given) {
+    const std::size_t call_words = called ? words_called(tokens, i) : 0;
+    const std::size_t after_call = i + call_words + 3;
+    const bool given = after_call < tokens.size() && tokens[after_call].raw == "=" &&
+                       !(after_call + 1 < tokens.size() && tokens[after_call + 1].raw == "?");
+    if (call_words > 0 && !asked::is_probability_call(t.text) && !given) {
       out.push_back(word(t, std::string(*called)));
       out.push_back(word(t, "of"));
-      out.push_back(tokens[i + 2]);
-      i += 3;
+      for (std::size_t k = i + 2; k < i + 2 + call_words; ++k) out.push_back(tokens[k]);
+      i += call_words + 2;
       continue;
     }
     // "σ_Laplace", "var_post": a short form with a word as its subscript is that quantity of what the word names.

@@ -406,6 +406,26 @@ const ProcedureOutput* choice_that_has_the_named(const Procedure& p, const Token
   return which_has ? choice_named_by_which(p) : nullptr;
 }
 
+// "Profit for three crops under …: wheat …, maize …, beans …. I want the maximin crop": an asked phrase headed by the
+// noun the question counts its items with ("three crops", "4 suppliers"), a noun that names none of the
+// capability's results, asks which item is chosen, as "which crop" does.
+const ProcedureOutput* choice_asked_by_the_items_noun(const Procedure& p, const Tokens& tokens) {
+  const std::vector<std::string> head = asked_phrase(tokens).head;
+  if (head.empty()) return nullptr;
+  const std::string noun = spell_symbol(head.back());
+  if (std::any_of(p.outputs.begin(), p.outputs.end(),
+                  [&](const ProcedureOutput& out) { return asked::names_head(out, noun) != 0; }))
+    return nullptr;
+  const auto counts_the_items = [&](std::size_t k) {
+    const bool count = tokens[k].kind == TokenKind::Number || number_in_words(tokens[k].text).has_value();
+    return count && tokens[k + 1].kind == TokenKind::Word && tokens[k + 1].text != noun &&
+           spell_symbol(tokens[k + 1].text) == noun;
+  };
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+    if (counts_the_items(k)) return choice_named_by_which(p);
+  return nullptr;
+}
+
 // "Should we send it to review or not?", "Replace it or leave it?", "Under those losses, do we block it or let it
 // through?": a question of whether to act asks for the choice itself, the one result named by an everyday name of
 // a choice ("what to do", "which action").

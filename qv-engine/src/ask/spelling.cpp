@@ -198,6 +198,16 @@ std::optional<std::string> word_mended(const CapabilityIndex& index, const std::
   return std::nullopt;
 }
 
+// "probabilites" mended by its singular is "probabilities": a plural stays a plural ("no idea about the
+// probabilities" says what a singular would not).
+std::string in_the_written_number(const std::string& singular) {
+  const std::string plurals[] = {singular.ends_with('y') ? singular.substr(0, singular.size() - 1) + "ies" : "",
+                                 singular + "es", singular + "s"};
+  for (const std::string& plural : plurals)
+    if (!plural.empty() && spell_symbol(plural) == singular) return plural;
+  return singular;
+}
+
 }  // namespace
 
 // Every misspelt word read as the word it stands for; each part of a hyphenated word on its own ("firts-order").
@@ -224,6 +234,7 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
       // slip of a word with its ending ("weighings" is none of "weighting").
       const std::string spelled = spell_symbol(written);
       std::optional<std::string> word = word_mended(index, spelled);
+      if (word && spelled != written) word = in_the_written_number(*word);
       if (!word && spelled != written && !is_a_word_of_its_own(index, spelled)) {
         word = word_mended(index, written);
         if (word && word->back() != written.back()) word.reset();
