@@ -804,6 +804,10 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"Of 12 launches every one was a success, and 9 of them were on time. By Laplace's rule, what is the chance "
        "the next launch succeeds?",
        "rule_of_succession", R"({"successes":12,"trials":12})", "NEEDS_INPUT"},
+      // The total of a count of successes ("7 of 40") is no count of tries that all succeeded.
+      {"beta(2,10) prior on the share of drivers who buckle up, then 7 of 40 drivers said they do it every single "
+       "time. whats the posterior sd",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":10.0,"successes":7,"trials":40})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -272,6 +272,12 @@ void NotationSteps::every_one_succeeded() {
       told = k;
       continue;
     }
+    // "9 of 55 nurses said they reported all of them": the total of a count of successes is no count of tries that
+    // all succeeded.
+    bool total_of_a_count = false;
+    for (std::size_t j = 0; j < k && !total_of_a_count; ++j)
+      total_of_a_count = t_[j].kind == TokenKind::Number && count_total(t_, j) == k;
+    if (total_of_a_count) continue;
     // "40 days in a row": a streak, when no other count of the sentence ("(12 of 12 clean)") tells it.
     for (std::size_t j = k + 1; j < t_.size() && !ends_sentence(t_[j]) && t_[j].kind != TokenKind::Number; ++j) {
       const bool streak = table_phrase_at(t_, j, Lex::streak_phrases) && only_number_of_its_sentence(k);
