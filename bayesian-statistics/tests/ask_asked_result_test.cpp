@@ -374,6 +374,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Plants X, Y and Z make 40%, 35% and 25% of our valves, with leak rates of 1%, 2% and 4%. A valve leaks. What "
        "are the posterior probabilities that it came from each plant?",
        "discrete_bayes_posterior", "posterior"},
+      // A hypothesis written with a letter of the index ("M_k") is any one of them: the conditional asked the other
+      // way round from the one stated is the posterior.
+      {"Three models: P(M) = (0.5, 0.3, 0.2) and P(D | M) = (0.02, 0.1, 0.04). Find P(M_k | D).",
+       "discrete_bayes_posterior", "posterior"},
       {"Plants X, Y and Z make 40%, 35% and 25% of our valves, with leak rates of 1%, 2% and 4%. A valve leaks. Which "
        "plant most likely made it?",
        "discrete_bayes_posterior", "map_hypothesis"},

@@ -321,9 +321,13 @@ void NotationSteps::probability_terms() {
 // probabilities"), and of no other.
 void NotationSteps::inverse_conditional_asked() {
   if (out_.asked) return;
+  // "H2" and "H_i" (any one of the hypotheses, by a letter of the index) are events of "H".
   const auto base = [](const std::string& name) {
     const std::optional<std::pair<std::string, int>> indexed = indexed_event(name);
-    return indexed ? indexed->first : name;
+    if (indexed) return indexed->first;
+    const bool by_index_letter = name.size() > 2 && name[name.size() - 2] == '_' &&
+                                 std::string_view("ijk").find(name.back()) != std::string_view::npos;
+    return by_index_letter ? name.substr(0, name.size() - 2) : name;
   };
   std::vector<std::pair<Term, bool>> terms;  // each with whether a value is stated for it
   for (std::size_t i = 0; i < t_.size(); ++i)
