@@ -278,6 +278,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Servicing a pump that doesn't need it costs 2 hours; missing one that does need it costs 15 hours. There's "
        "a 0.2 chance this pump needs it. Should we service it?",
        "treatment_threshold", "decision"},
+      // Led by "so" after a comma, though the story uses a verb that may ask ("needs") after it.
+      {"if we reline the kiln and it didnt need it thats a loss of 2, if we skip it and it did need it its a loss of "
+       "30. theres a 0.1 chance it needs relining, so should we reline it or not?",
+       "treatment_threshold", "decision"},
       // So does a clause of a person's course with "or" the other course, after a comma as well.
       {"Recalling a batch that turns out fine costs $4,000; shipping a contaminated batch costs $90,000. The chance "
        "this batch is contaminated is 0.03. Given those costs, do we recall the batch or ship it?",
@@ -368,6 +372,9 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // capability gives that mean only beside its own main result.
       {"My prior on the weekly breakdown rate is a gamma with shape 2 and rate 1. The last four weeks saw 1, 0, 2 and "
        "1 breakdowns. On average, what weekly breakdown rate should I expect now?",
+       "gamma_poisson_posterior", "posterior_mean"},
+      {"Yearly burglaries on our street were 1, 3, 0 and 2. With a Gamma(2, 1) prior on the yearly rate, what should "
+       "we now expect the rate to be?",
        "gamma_poisson_posterior", "posterior_mean"},
       // A reading that finds no result the question asks, or one of a kind it does not say, gives way to a complete
       // one that gives the result the question names outright.

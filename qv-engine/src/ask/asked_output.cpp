@@ -193,8 +193,10 @@ const ProcedureOutput* output_for_expected_subject(const Procedure& p, const Tok
   for (std::size_t k = start + 1; k < end && !expects; ++k) {
     // "what fraction we expect to survive": an expectation of what things will do is no value expected of them.
     const bool of_an_act = k + 2 < end && tokens[k + 1].text == "to" && tokens[k + 2].text != "be";
+    // "what should I now expect the rate to be": a word of time may stand between the person and the verb.
+    const std::size_t person = k >= 2 && lex(Lex::later_time_words).contains(tokens[k - 1].text) ? k - 2 : k - 1;
     const bool by_a_person = lex(Lex::expectation_words).contains(tokens[k].text) &&
-                             lex(Lex::acting_persons).contains(tokens[k - 1].text) && !of_an_act;
+                             lex(Lex::acting_persons).contains(tokens[person].text) && !of_an_act;
     expects = by_a_person || (tokens[k - 1].text == "on" && tokens[k].text == "average");
   }
   if (!expects) return nullptr;
