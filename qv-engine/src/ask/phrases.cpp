@@ -344,7 +344,10 @@ std::optional<std::pair<std::size_t, std::size_t>> later_question_of_acting(cons
     const std::string& opener = tokens[sentence_start(tokens, k)].text;
     const bool after_condition = k > 0 && tokens[k - 1].raw == "," &&
                                  (lex(Lex::given_openers).contains(opener) || lex(Lex::group_openers).contains(opener));
-    const bool opens_sentence = k == 0 || ends_sentence(tokens[k - 1]) || after_condition;
+    // ", so should I put him in or not?": a word that leads a request after a comma or a full stop opens it too.
+    const bool led = k > 0 && lex(Lex::verb_leads).contains(tokens[k - 1].text) &&
+                     (k == 1 || ends_sentence(tokens[k - 2]) || tokens[k - 2].raw == ",");
+    const bool opens_sentence = k == 0 || ends_sentence(tokens[k - 1]) || after_condition || led;
     if (!opens_sentence || !lex(Lex::yes_or_no_choice_openers).contains(tokens[k].text)) continue;
     for (std::size_t j = k + 1; j < tokens.size(); ++j) {
       if (!ends_sentence(tokens[j])) continue;
