@@ -220,6 +220,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "uncertainty_product_quotient", "u_quotient"},
       {"R = V/I with I = 0.50 ± 0.01 A and V = 12.0 ± 0.1 V, independent. u(R)?", "uncertainty_product_quotient",
        "u_quotient"},
+      // A quantity made by division, named without its formula, is the quotient's.
+      {"paint sample: mass 12.6 g +- 0.1 g, volume 9.2 cm3 +- 0.2 cm3, independent. uncertainty of the density?",
+       "uncertainty_product_quotient", "u_quotient"},
+      {"a force of 250 +- 3 N on a piston of 0.0125 +- 0.0002 m2, independant. uncertanty of the pressure?",
+       "uncertainty_product_quotient", "u_quotient"},
       {"Area = length × width: 3.2 ± 0.02 m by 1.5 ± 0.01 m, independent standard uncertainties. u(area)?",
        "uncertainty_product_quotient", "u_product"},
       // A call on a few words is that quantity of them, as a call on one word is.

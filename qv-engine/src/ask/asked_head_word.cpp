@@ -204,6 +204,31 @@ const ProcedureOutput* output_by_written_operation(const std::vector<const Proce
   return only;
 }
 
+// Among outputs tied for the asked words, the only one whose meaning names the one operation the asked sentence says
+// by its words ("the uncertainty on the density" of a mass and a volume is the quotient's, "of the area" the
+// product's).
+const ProcedureOutput* output_by_operation_said(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens) {
+  const auto says = [](const auto& words, Lex table) {
+    return std::any_of(words.begin(), words.end(), [&](const auto& w) { return lex(table).contains(w); });
+  };
+  const auto [start, end] = question_span(tokens);
+  std::vector<std::string> asked;
+  for (std::size_t k = start; k < end; ++k)
+    if (tokens[k].kind == TokenKind::Word) asked.push_back(tokens[k].text);
+  const bool divides = says(asked, Lex::division_words);
+  if (divides == says(asked, Lex::product_words)) return nullptr;
+  // The result that is the operation's, by its noun ("uncertainty of the quotient").
+  const std::string_view operation = divides ? "quotient" : "product";
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput* out : tied) {
+    const std::vector<std::string> meaning = text_words(out->meaning);
+    if (std::find(meaning.begin(), meaning.end(), operation) == meaning.end()) continue;
+    if (only) return nullptr;
+    only = out;
+  }
+  return only;
+}
+
 // "Mean and sd of exp(X)" of a capability whose main result is the exact sd, tied between the exact and the
 // first-order mean: the tied result worked the main result's way (a part of its symbol that the tied results do
 // not all share, "exact") is meant, unless the question says a word of another tied result's way ("first-order").
@@ -307,6 +332,7 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     // "the Bayes factor in favour of H1", "... against the point null": the one tied factor that speaks for it.
     if (const ProcedureOutput* favouring = output_favouring(at_best, tokens)) return favouring;
     if (const ProcedureOutput* written = output_by_written_operation(at_best, tokens)) return written;
+    if (const ProcedureOutput* made = output_by_operation_said(at_best, tokens)) return made;
     // Asked for one value per item, the tie goes to the only list among the tied results.
     if (asks_for_several(tokens)) {
       const auto is_list = [](const ProcedureOutput* o) { return is_list_output(*o); };

@@ -538,7 +538,10 @@ void ReadingSteps::words_after_asked_phrase() {
       const auto names_operation = [&] {
         const std::vector<std::string_view> kin = operation_kin(part);
         const auto in_target = [&](std::string_view kin_word) { return target_words.contains(kin_word); };
-        return kin.size() > 1 && std::any_of(kin.begin(), kin.end(), in_target);
+        // "the uncertainty of the density": a quantity made by a division names a result that is a quotient.
+        const bool quotient = lex(Lex::division_words).contains(part) && target_words.contains("quotient");
+        const bool product = lex(Lex::product_words).contains(part) && target_words.contains("product");
+        return quotient || product || (kin.size() > 1 && std::any_of(kin.begin(), kin.end(), in_target));
       };
       // "the sd of revenue" for a revenue the question calls a product names that product.
       const auto made_from_first_state = [&] {
