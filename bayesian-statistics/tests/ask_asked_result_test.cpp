@@ -1090,6 +1090,12 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
       {"Our checkout test: the old page converted 310 of 5,000 visitors, the new one 352 of 5,000. Starting from "
        "flat priors, how likely is it that the new page is better?",
        "ab_test_probability_beta", "prob_b_greater"},
+      // Named by the word before the noun both names share, each told with its values: the place of that word,
+      // whatever other values the story tells ("within 14 days").
+      {"We trialled two greeting emails with new members. The short-form email got 58 of 300 members to book within "
+       "14 days, while the long-form email got 44 of 310. With flat Beta(1, 1) priors, how likely is it that the "
+       "long-form email really has the better booking rate?",
+       "ab_test_probability_beta", "prob_b_greater"},
       // The group ahead named by its ordinal, the result's group by its letter.
       {"We tried two banner designs with a Beta(1,1) prior on each. The first got 40 clicks from 1,000 views and the "
        "second got 55 clicks from 1,000 views. What's the chance the second one has the higher click rate?",

@@ -342,6 +342,21 @@ std::optional<std::size_t> place_told(const Tokens& tokens, std::size_t k, std::
   // "the orange button", "Mill Street": a name of more words is the one told only when its word before is the same.
   const bool more_words = k >= start && k > 0 && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text);
   if (more_words && (*told == 0 || tokens[*told - 1].text != tokens[k - 1].text)) return std::nullopt;
+  // "The soft-reminder script got 46 of 400 … within 30 days, while the firm-tone script cured 61 of 410": a name
+  // before the noun that heads both groups' names, each told with its values, is told in the place its name is
+  // beside the other's ("two collection scripts" names no group).
+  if (*told + 1 < start && values_follow(*told) && heads_both_names(tokens, *told + 1)) {
+    const std::string head = name_word(tokens[*told + 1]);
+    std::optional<std::size_t> other;
+    for (std::size_t j = 0; j + 1 < start; ++j) {
+      const bool names_another = j != *told && name_word(tokens[j + 1]) == head && tokens[j].kind == TokenKind::Word &&
+                                 !is_stop_word(tokens[j].text) && name_word(tokens[j]) != name && values_follow(j);
+      if (!names_another) continue;
+      if (other && name_word(tokens[*other]) != name_word(tokens[j])) return std::nullopt;
+      other = j;
+    }
+    if (other) return *other < *told ? 2 : 1;
+  }
   const auto values_between = [&](std::size_t from, std::size_t to) {
     std::size_t values = 0;
     for (std::size_t j = from; j < to; ++j) values += told_value(tokens, j) ? 1 : 0;
