@@ -1096,6 +1096,15 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
        "14 days, while the long-form email got 44 of 310. With flat Beta(1, 1) priors, how likely is it that the "
        "long-form email really has the better booking rate?",
        "ab_test_probability_beta", "prob_b_greater"},
+      // One letter given distributions under two subscripts of its own, compared by a sign: the groups in the order
+      // written.
+      {"Defects per 100 boards: θ_east ~ Gamma(14, 100), θ_west ~ Gamma(21, 100). P(θ_west > θ_east)?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      {"Booster uptake: phone-call arm u_C ~ Beta(52, 48), postcard arm u_P ~ Beta(40, 60). P(u_P > u_C) = ?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Booster uptake: phone-call arm u_call ~ Beta(52, 48), postcard arm u_card ~ Beta(40, 60). P(u_call > u_card) "
+       "= ?",
+       "ab_test_probability_beta", "prob_a_greater"},
       // The group ahead named by its ordinal, the result's group by its letter.
       {"We tried two banner designs with a Beta(1,1) prior on each. The first got 40 clicks from 1,000 views and the "
        "second got 55 clicks from 1,000 views. What's the chance the second one has the higher click rate?",

@@ -105,6 +105,49 @@ Tokens with_group_aliases_read(const Tokens& tokens) {
   return read;
 }
 
+Tokens with_subscript_groups_numbered(const Tokens& tokens) {
+  // "λ_night" as its letter and subscript; none for a symbol numbered already ("λ_1", "p_A") or not subscripted.
+  const auto parts = [](const Token& t) -> std::optional<std::pair<std::string, std::string>> {
+    const std::size_t bar = t.kind == TokenKind::Word ? t.text.find('_') : std::string::npos;
+    if (bar == std::string::npos || bar == 0 || t.text.find('_', bar + 1) != std::string::npos) return std::nullopt;
+    std::string subscript = t.text.substr(bar + 1);
+    if (subscript.empty() || subscript == "a" || subscript == "b" || !in_small_latin_letters(subscript))
+      return std::nullopt;
+    return std::pair{t.text.substr(0, bar), std::move(subscript)};
+  };
+  const auto given_a_distribution = [&](std::size_t k) { return k + 1 < tokens.size() && tokens[k + 1].raw == "~"; };
+  std::string letter;
+  std::vector<std::string> subscripts;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const auto symbol = parts(tokens[k]);
+    if (!symbol || !given_a_distribution(k)) continue;
+    if (!letter.empty() && symbol->first != letter) return tokens;
+    letter = symbol->first;
+    if (std::find(subscripts.begin(), subscripts.end(), symbol->second) == subscripts.end())
+      subscripts.push_back(symbol->second);
+  }
+  if (subscripts.size() != 2) return tokens;
+  // Only a comparison of the two ("P(λ_day > λ_night)") asks which group is which.
+  const auto compared_at = [&](std::size_t k) {
+    const auto sign = [&](std::size_t j) { return j < tokens.size() && (tokens[j].raw == ">" || tokens[j].raw == "<"); };
+    return parts(tokens[k]) && parts(tokens[k])->first == letter && (sign(k + 1) || (k > 0 && sign(k - 1)));
+  };
+  bool compared = false;
+  for (std::size_t k = 0; k < tokens.size() && !compared; ++k) compared = compared_at(k);
+  if (!compared) return tokens;
+  Tokens read = tokens;
+  for (Token& t : read) {
+    const auto symbol = parts(t);
+    if (!symbol || symbol->first != letter) continue;
+    const auto at = std::find(subscripts.begin(), subscripts.end(), symbol->second);
+    if (at == subscripts.end()) continue;
+    const std::string number = at == subscripts.begin() ? "1" : "2";
+    t.text = letter + "_" + number;
+    t.raw = t.raw.substr(0, t.raw.find('_') + 1) + number;
+  }
+  return read;
+}
+
 Tokens with_normal_variables_lettered(const Tokens& tokens) {
   constexpr std::size_t kReach = 3;  // "V is normal", "V normal (", "V ~ N("
   const auto capital = [&](std::size_t k) { return notation::is_capital_letter(tokens[k]); };
