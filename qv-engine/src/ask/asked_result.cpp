@@ -488,4 +488,58 @@ bool ReadingSteps::sign_joins_not_operates(std::size_t i) {
   return (i > 0 && names_own_result(i - 1)) || names_own_result(i + 1);
 }
 
+// "A manufacturer says it cuts the rate to 10% … How strongly does that favour the manufacturer's 10% over the
+// historical 20%?": the sides weighed are told by their values, and the value right after the word of favour is the
+// one placed on a hypothesis's input, so the Bayes factor asked is the one in favour of that hypothesis.
+std::optional<std::string> ReadingSteps::factor_favouring_the_value_told() const {
+  const auto [start, end] = question_span(t_);
+  std::optional<std::size_t> favoured;
+  for (std::size_t k = start; k < end && !favoured; ++k) {
+    if (!lex(Lex::favour_verbs).contains(t_[k].text)) continue;
+    std::size_t j = k + 1;
+    while (j < end && t_[j].kind == TokenKind::Word && !is_comparing(t_[j].text)) ++j;
+    const bool compared = std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(j),
+                                      t_.begin() + static_cast<std::ptrdiff_t>(end),
+                                      [](const Token& t) { return t.kind == TokenKind::Word && is_comparing(t.text); });
+    if (j < end && t_[j].kind == TokenKind::Number && compared) favoured = j;
+  }
+  if (!favoured) return std::nullopt;
+  const bool percent = *favoured + 1 < t_.size() && t_[*favoured + 1].raw == "%";
+  const double value = t_[*favoured].value / (percent ? 100.0 : 1.0);
+  std::optional<std::string> hypothesis;
+  for (const auto& [symbol, given] : r_.inputs) {
+    const double* x = std::get_if<double>(&given);
+    const ProcedureInput* in = find_input(p_, symbol);
+    if (!x || std::fabs(*x - value) > 1e-12 * std::fabs(value) || !in) continue;
+    for (const std::string& w : text_words(in->meaning))
+      if (const std::optional<std::string_view> h = hypothesis_symbol(w)) {
+        if (hypothesis && *hypothesis != *h) return std::nullopt;
+        hypothesis = std::string(*h);
+      }
+  }
+  if (!hypothesis) return std::nullopt;
+  std::optional<std::string> found;
+  for (const ProcedureOutput& out : p_.outputs) {
+    const std::vector<std::string> meaning = text_words(out.meaning);
+    // "in favour of H1 over H0": the first hypothesis after the word of favour.
+    const auto favour = std::find_if(meaning.begin(), meaning.end(),
+                                     [](const std::string& w) { return lex(Lex::favour_verbs).contains(w); });
+    const auto favoured_one = std::find_if(favour, meaning.end(),
+                                           [](const std::string& w) { return hypothesis_symbol(w).has_value(); });
+    const bool for_it = asked::is_bayes_factor(out) && favoured_one != meaning.end() &&
+                        hypothesis_symbol(*favoured_one) == *hypothesis;
+    if (!for_it) continue;
+    if (found) return std::nullopt;
+    found = out.symbol;
+  }
+  // A main result that is that factor in another form ("log10 of the Bayes factor BF10") is the one a question that
+  // names no form asks for.
+  const ProcedureOutput* main = asked::primary_of(p_);
+  if (found && main) {
+    const std::vector<std::string> main_words = text_words(main->meaning);
+    if (std::find(main_words.begin(), main_words.end(), *found) != main_words.end()) return main->symbol;
+  }
+  return found;
+}
+
 }  // namespace qv::reader

@@ -313,6 +313,11 @@ void ReadingSteps::asked_quantity() {
   r_.target_named = asked.named_by_its_words;
   if (!r_.target_outright) asked_by_slot();
   if (event_of_the_asked_group()) return;
+  if (const std::optional<std::string> factor = r_.target ? std::nullopt : factor_favouring_the_value_told()) {
+    r_.target = factor;
+    r_.target_outright = true;
+    return;
+  }
   if (!r_.target && asked.not_given) {
     doubt("the question does not name a result this capability gives");
     return;

@@ -577,6 +577,7 @@ class ReadingSteps {
   std::optional<std::string> operation_another_result_names(const ProcedureOutput& chosen) const;
   const ProcedureOutput* same_result_of_said_operation(const ProcedureOutput& chosen) const;
   void take_the_primary_result();
+  std::optional<std::string> factor_favouring_the_value_told() const;
   bool is_everyday_input_word(const std::string& word);
   bool names_a_capability(const std::string& word) const;
   std::vector<std::string> capabilities_named_by(const std::string& word) const;
