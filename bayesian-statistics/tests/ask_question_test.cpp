@@ -969,12 +969,10 @@ TEST(AskQuestion, TheHypothesisABayesFactorFavours) {
                    "'shifted' (5%) versus 'in control' (2%)?",
                    "bayes_factor_binomial_simple", R"({"successes":7,"trials":150,"p0":0.02,"p1":0.05})", "bf10",
                    ""});
-  // The side favoured told by its value, the one the story gives the alternative: the factor for it, in the form of
-  // the main result (its log10).
+  // The side favoured told by its value, the one the story gives the alternative.
   expect_answered({"My friend says his free-throw rate is 80%; I'd have guessed 65%. He made 41 of 55 tonight. By how "
                    "much do those shots favour his 80% over my 65%?",
-                   "bayes_factor_binomial_simple", R"({"successes":41,"trials":55,"p0":0.65,"p1":0.8})", "log10_bf10",
-                   ""});
+                   "bayes_factor_binomial_simple", R"({"successes":41,"trials":55,"p0":0.65,"p1":0.8})", "bf10", ""});
   const char* no_prior_sd = "x̄ = 5.3, n = 20, σ = 2, H₀: μ = 5 vs H₁: μ ≠ 5. Compute BF₁₀.";
   EXPECT_NE(text_of(ask(no_prior_sd), "outcome"), "SOLVED") << no_prior_sd;
   const char* no_bf01 = "Bayes factor in favour of H0 for H0: p = 0.5 vs H1: p = 0.7 with 12 successes in 20 trials?";

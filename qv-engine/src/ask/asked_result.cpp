@@ -532,13 +532,6 @@ std::optional<std::string> ReadingSteps::factor_favouring_the_value_told() const
     if (found) return std::nullopt;
     found = out.symbol;
   }
-  // A main result that is that factor in another form ("log10 of the Bayes factor BF10") is the one a question that
-  // names no form asks for.
-  const ProcedureOutput* main = asked::primary_of(p_);
-  if (found && main) {
-    const std::vector<std::string> main_words = text_words(main->meaning);
-    if (std::find(main_words.begin(), main_words.end(), *found) != main_words.end()) return main->symbol;
-  }
   return found;
 }
 
