@@ -37,6 +37,16 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       {"profit for three crops under dry / average / wet years: wheat 20, 35, 40; maize 5, 40, 60; beans 25, 28, 30. "
        "no clue on the probabilites so i want the maximin crop",
        "decision_criteria_under_uncertainty", "best_action"},
+      // A sure amount worth the same as the gamble is its certainty equivalent.
+      {"Our harvest brings in $80,000 with a 70% chance or $20,000 with a 30% chance. Using log utility, what sure "
+       "income level is worth the same as that gamble?",
+       "certainty_equivalent_log_utility", "certainty_equivalent"},
+      // What a test is worth to us before we decide is the value of its information.
+      {"We're weighing whether to sign a supplier: signing earns $40,000 if they deliver and loses $90,000 if they "
+       "fold, passing is $0 either way. About 80% of such suppliers deliver. A credit check comes back clean for 95% "
+       "of suppliers who deliver and 40% of those who fold, flagged otherwise. What's the check worth to us before "
+       "we decide?",
+       "expected_value_of_sample_information", "evsi"},
       // How to weight each item now is each item's posterior probability.
       {"Three suppliers could have shipped the bad batch: A (prior 0.6), B (0.3) and C (0.1). A bad batch like this "
        "turns up with probability 0.05 if it's A, 0.2 if it's B and 0.4 if it's C. How should we now weight each "
