@@ -47,6 +47,16 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "of suppliers who deliver and 40% of those who fold, flagged otherwise. What's the check worth to us before "
        "we decide?",
        "expected_value_of_sample_information", "evsi"},
+      // A variable named in words by the story ("rainfall x1", "x2 is the ambient temperature") is asked of by that
+      // name; what it gives on its own is its first-order index.
+      {"The yield model is y = 4 x1 + 1 x2 + 0.2 x1 x2, where rainfall x1 is normal with mean 5 and sd 1 and "
+       "fertiliser dose x2 is normal with mean 3 and sd 0.5, independent. What share of the variance in y comes from "
+       "rainfall on its own?",
+       "sobol_indices_interaction_model", "S1"},
+      {"Our sensor output follows y = 2 x1 + 0.5 x2 + 0.1 x1 x2. Here x1 is the supply voltage, normal with mean 5 "
+       "and sd 0.1, and x2 is the ambient temperature, normal with mean 20 and sd 2, independent. How much of the "
+       "output variance is down to the ambient temperature alone?",
+       "sobol_indices_interaction_model", "S2"},
       // How to weight each item now is each item's posterior probability.
       {"Three suppliers could have shipped the bad batch: A (prior 0.6), B (0.3) and C (0.1). A bad batch like this "
        "turns up with probability 0.05 if it's A, 0.2 if it's B and 0.4 if it's C. How should we now weight each "

@@ -1,0 +1,92 @@
+// Variables the story names in words as well as by their symbols: "where hours studied x1 is normal …", "Here x1 is
+// the bridge voltage …". The asked sentence may say the name ("from hours studied on its own"), which stands for
+// the symbol.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_reading.hpp"
+#include "qv/ask_words.hpp"
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kLongestName = 3;  // "mean sleep quality"
+
+// "x1", "x_2", "t3": a letter with the number of its variable.
+bool numbered_variable(const Token& t) {
+  if (t.kind != TokenKind::Word || t.text.size() < 2 || t.text.size() > 3) return false;
+  if (!std::isalpha(static_cast<unsigned char>(t.text[0]))) return false;
+  const std::string_view rest = std::string_view(t.text).substr(t.text[1] == '_' ? 2 : 1);
+  return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool name_word(const Token& t) {
+  return t.kind == TokenKind::Word && !is_stop_word(t.text) && !numbered_variable(t) && !is_question_verb(t.text);
+}
+
+// The words that name the variable at `k`: those after "is" and an article ("x1 is the bridge voltage"), or else
+// those right before it in its clause ("where hours studied x1 is normal").
+std::vector<std::string> name_told(const Tokens& tokens, std::size_t k) {
+  std::vector<std::string> name;
+  const bool described = k + 2 < tokens.size() && lex(Lex::being_verbs).contains(tokens[k + 1].text) &&
+                         lex(Lex::articles).contains(tokens[k + 2].text);
+  if (described) {
+    for (std::size_t j = k + 3; j < tokens.size() && name.size() < kLongestName && name_word(tokens[j]); ++j)
+      name.push_back(tokens[j].text);
+    const std::size_t end = k + 3 + name.size();
+    const bool closes = end >= tokens.size() || tokens[end].kind != TokenKind::Word || is_stop_word(tokens[end].text);
+    return closes ? name : std::vector<std::string>{};
+  }
+  std::size_t first = k;
+  while (first > 0 && k - first < kLongestName && name_word(tokens[first - 1])) --first;
+  const bool opens_clause = first == 0 || is_stop_word(tokens[first - 1].text);
+  if (first < k && opens_clause)
+    for (std::size_t j = first; j < k; ++j) name.push_back(tokens[j].text);
+  return name;
+}
+
+}  // namespace
+
+Tokens with_variable_names_read(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  struct Named {
+    std::size_t symbol;
+    std::vector<std::string> name;
+  };
+  std::vector<Named> named;
+  for (std::size_t k = 0; k < start; ++k) {
+    if (!numbered_variable(tokens[k])) continue;
+    const auto same_symbol = [&](const Named& n) { return tokens[n.symbol].text == tokens[k].text; };
+    if (std::any_of(named.begin(), named.end(), same_symbol)) continue;
+    if (std::vector<std::string> name = name_told(tokens, k); !name.empty()) named.push_back({k, std::move(name)});
+  }
+  // Two variables called alike name neither.
+  for (const Named& a : named)
+    for (const Named& b : named)
+      if (&a != &b && a.name == b.name) return tokens;
+  Tokens read;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const auto said_here = [&](const Named& n) {
+      if (k < start || k + n.name.size() > end) return false;
+      for (std::size_t j = 0; j < n.name.size(); ++j)
+        if (tokens[k + j].text != n.name[j]) return false;
+      return true;
+    };
+    const auto found = std::find_if(named.begin(), named.end(), said_here);
+    if (found == named.end()) {
+      read.push_back(tokens[k]);
+      continue;
+    }
+    Token symbol = tokens[found->symbol];
+    symbol.space_before = tokens[k].space_before;
+    read.push_back(std::move(symbol));
+    k += found->name.size() - 1;
+  }
+  return read;
+}
+
+}  // namespace qv
