@@ -1119,4 +1119,17 @@ TEST(AskSingleValues, ARoundNumberOfTheUnitIsNoValue) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A year names a thing or a time ("the 2018 audit"); a count as large is still one ("2019 patients").
+TEST(AskSingleValues, AYearIsNoValue) {
+  const Case cases[] = {
+      {"Two fits of the repair time in hours: N1 = N(40, 6²) from the 2018 audit, N2 = N(46, 9²) from the current "
+       "one. KL(N1 || N2)?",
+       "kl_divergence_normal", R"({"mean1":40.0,"sd1":6.0,"mean2":46.0,"sd2":9.0})", "SOLVED"},
+      {"Of the 2019 patients we treated, 1420 recovered. With a Beta(1, 1) prior, what's the posterior mean recovery "
+       "rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":1420,"trials":2019})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 }  // namespace

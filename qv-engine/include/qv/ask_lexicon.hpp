@@ -535,6 +535,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(words_said_alike, Pairs)                \
   X(words_written_apart, Pairs)             \
   X(worse_end_words, Words)                 \
+  X(year_prepositions, Words)               \
   X(yes_or_no_choice_openers, Words)        \
   X(yes_or_no_choice_openers_with_or, Words) \
   X(zero_based_openers, Words)

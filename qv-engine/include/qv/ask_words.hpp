@@ -77,6 +77,8 @@ Tokens tokenize_question(std::string_view text);
 // The text's numbers written in words read as Numbers ("twelve" 12, "two hundred" 200, "a thousand" 1000), each
 // marked `spelled`; "one" is left a word where it stands for a thing ("which one", "one of the boxes").
 Tokens with_number_words_read(const Tokens& tokens);
+// "in 2021", "the 2019 cluster": a year read as a word, no value of the question.
+Tokens with_years_read_as_names(const Tokens& tokens);
 // "$7 with a standard deviation of 50 cents": in a question that writes amounts with a currency sign, a figure before
 // a word for a part of the unit of money is read in that unit (0.5).
 Tokens with_parts_of_money_read(const Tokens& tokens, std::string_view question);

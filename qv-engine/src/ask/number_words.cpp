@@ -6,6 +6,7 @@
 #include "ask/asked_output.hpp"
 #include "ask/notation_steps.hpp"
 #include "qv/ask_lexicon.hpp"
+#include "qv/ask_values.hpp"
 #include "qv/ask_words.hpp"
 #include "qv/py_repr.hpp"
 
@@ -157,6 +158,28 @@ Tokens with_parts_of_money_read(const Tokens& tokens, std::string_view question)
     out.back().raw += " " + tokens[++k].raw;
   }
   return out;
+}
+
+// "from the 2019 cluster", "in 2021": a year is a date, which names a thing or a time and is no value; read as a
+// word. A count as large is said of things ("2019 patients") or with a unit ("2000 mg").
+Tokens with_years_read_as_names(const Tokens& tokens) {
+  constexpr double kEarliestYear = 1900, kLatestYear = 2100;
+  Tokens read = tokens;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const Token& t = tokens[k];
+    const bool four_digits = t.kind == TokenKind::Number && !t.money && !t.spelled && t.raw.size() == 4 &&
+                             std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!four_digits || t.value < kEarliestYear || t.value > kLatestYear) continue;
+    const bool dated = k > 0 && lex(Lex::year_prepositions).contains(tokens[k - 1].text);
+    // "the 2019 cluster": a thing named by its year, one of it.
+    const bool names_one = k > 0 && lex(Lex::articles).contains(tokens[k - 1].text) && k + 1 < tokens.size() &&
+                           tokens[k + 1].kind == TokenKind::Word && spell_symbol(tokens[k + 1].text) == tokens[k + 1].text &&
+                           !read_unit_after(tokens, k + 1);
+    if (!dated && !names_one) continue;
+    read[k].kind = TokenKind::Word;
+    read[k].value = std::nan("");
+  }
+  return read;
 }
 
 }  // namespace qv
