@@ -273,6 +273,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(looking_verbs, Words)                   \
   X(loss_nouns, Words)                      \
   X(loss_of_a_choice_words, Words)          \
+  X(loss_phrases_after_amounts, Words)     \
   X(loss_table_meaning, Words)              \
   X(loss_table_nouns, Words)                \
   X(loss_verbs, Words)                      \

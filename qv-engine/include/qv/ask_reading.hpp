@@ -195,6 +195,8 @@ Tokens with_normal_variables_lettered(const Tokens& tokens);
 // "λ_night ~ Gamma(22, 30), λ_day ~ Gamma(18, 30). P(λ_day > λ_night)?": one letter given distributions under two
 // subscripts of its own, compared by a sign, names two groups, numbered 1 and 2 in the order written.
 Tokens with_subscript_groups_numbered(const Tokens& tokens);
+// "it would leave us $3,000 out of pocket": an amount a phrase after it says is lost reads as "lose $3,000".
+Tokens with_losses_said_after_read(const Tokens& tokens);
 // "where hours studied x1 is normal …, what fraction of the variance comes from hours studied on its own?": in the
 // asked sentence, the words the story names a numbered variable by stand for its symbol.
 Tokens with_variable_names_read(const Tokens& tokens);

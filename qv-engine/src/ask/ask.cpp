@@ -732,7 +732,8 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
       with_group_aliases_read(with_group_letters_read(with_subscript_groups_numbered(with_variable_names_read(mended)))));
   const Tokens restored = with_compared_values_in_words(with_left_out_that_restored(grouped));
   // Numbers in words ("two hundred", "$2.5 million") join tokens: the question is trimmed once they are read.
-  const Tokens read = with_years_read_as_names(with_parts_of_money_read(with_number_words_read(restored), question));
+  const Tokens read = with_losses_said_after_read(
+      with_years_read_as_names(with_parts_of_money_read(with_number_words_read(restored), question)));
   std::tie(first, end) = trim_question(read);
   return read_candidates(model, *index, read, first, end);
 }
