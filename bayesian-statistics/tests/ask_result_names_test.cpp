@@ -250,6 +250,9 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       // A call on a few words is that quantity of them, as a call on one word is.
       {"Profit margin = profit / sales. Profit 3.1 ± 0.2, sales 20.5 ± 0.4 (in $m), independent. u(profit margin)?",
        "uncertainty_product_quotient", "u_quotient"},
+      // A symbol with its number written after a bar, closing the question, names its result.
+      {"y = 1.5·x1 + 2·x2 + 0.4·x1·x2, x1 ~ N(0, 1²), x2 ~ N(1, 0.5²), independent. First-order index S_2?",
+       "sobol_indices_interaction_model", "S2"},
       // "u(y)" writes the uncertainty's own symbol u_y, though "y" alone names the value.
       {"y = x1 − x2, x = [10.2, 5.1], u = [0.3, 0.2], r12 = 0.5. u(y)?", "uncertainty_linear_correlated",
        "uncertainty"},

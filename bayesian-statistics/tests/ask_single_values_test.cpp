@@ -650,6 +650,10 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
       {"A flu test has sensitivity 0.9 and specificity 0.8, and 12% of our patients have the flu. What is the "
        "positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.12,"sensitivity":0.9,"specificity":0.8})", "SOLVED"},
+      // An adverb of time between the verb and the state.
+      {"A strep swab is 88% sensitive and 95% specific. In a school where about 10% of pupils are currently "
+       "infected, what share of positive swabs are true positives?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.1,"sensitivity":0.88,"specificity":0.95})", "SOLVED"},
       // A colon ends the phrase: the asked words after it say nothing of the group.
       {"A screening test with sensitivity 85% and specificity 92% when 1% of people have the disease: what is the "
        "positive predictive value?",
@@ -797,6 +801,10 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"None of the 12 valves we fitted leaked. By Laplace's rule of succession, what's the chance the next valve "
        "holds?",
        "rule_of_succession", "{}", "NEEDS_INPUT"},
+      // A verb that stands in for the told one ("does") asks of the same event.
+      {"none of the 25 parcels we sent by the new courier arrived damaged. by laplace's rule whats the chance the next "
+       "one does",
+       "rule_of_succession", R"({"successes":0,"trials":25})", "SOLVED"},
       // "one" after "every" is one of the things, never a count of one.
       {"Every one of the seedlings took. By Laplace's rule of succession, what's the chance the next one takes?",
        "rule_of_succession", "{}", "NEEDS_INPUT"},
@@ -1115,6 +1123,15 @@ TEST(AskSingleValues, ARoundNumberOfTheUnitIsNoValue) {
       {"Fault rates (per 1000 flight hours) have posteriors Gamma(12, 4) for fleet 1 and Gamma(9, 4) for fleet 2. "
        "What is the probability that fleet 1's rate is higher?",
        "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":4.0,"shape2":9.0,"rate2":4.0})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A count in words joined to its noun ("seven-point") is a count, as "7-point" is; "fifty-fifty" is a share.
+TEST(AskSingleValues, ACountInWordsJoinedToItsNoun) {
+  const Case cases[] = {
+      {"I need seven-point Gauss-Hermite nodes and weights for averaging over a normal prior.", "gauss_hermite_rule",
+       R"({"n":7})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

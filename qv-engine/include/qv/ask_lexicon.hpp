@@ -129,6 +129,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(course_endings, Words)                  \
   X(course_verbs, Words)                    \
   X(currency_signs, Words)                  \
+  X(current_state_adverbs, Words)          \
   X(default_marks, Words)                   \
   X(default_uncertainty_kinds, Pairs)       \
   X(definition_fillers, Words)              \
@@ -399,6 +400,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(prior_openers, Words)                   \
   X(prior_probability_words, Words)         \
   X(prior_words, Words)                     \
+  X(pro_verbs, Words)                      \
   X(probabilities_words, Words)             \
   X(probability_list_meaning, Words)        \
   X(probability_nouns, Words)               \

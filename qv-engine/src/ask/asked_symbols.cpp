@@ -80,6 +80,15 @@ const ProcedureOutput* output_the_letter_was_given_to(const Procedure& p, const 
 
 const ProcedureOutput* output_asked_by_symbol(const Procedure& p, const Tokens& t) {
   constexpr std::size_t kLongestSymbol = 3;  // words of a symbol written apart: "log10 BF10" of log10_bf10
+  // "First-order Sobol index S_1?": a symbol with its number closing the question writes the result as "S1 = ?"
+  // would.
+  for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+    const bool numbered_symbol = t[k].kind == TokenKind::Word && t[k].text.find('_') != std::string::npos &&
+                                 t[k].text.find_first_of("0123456789") != std::string::npos;
+    if (!numbered_symbol || t[k + 1].raw != "?") continue;
+    for (const ProcedureOutput& out : p.outputs)
+      if (writes_symbol_otherwise(t[k].text, python_lower(out.symbol))) return &out;
+  }
   for (std::size_t k = 0; k + 2 < t.size(); ++k) {
     if (t[k].kind != TokenKind::Word || t[k + 1].raw != "=" || t[k + 2].raw != "?") continue;
     // The longest run of words before the sign that writes a result's symbol.

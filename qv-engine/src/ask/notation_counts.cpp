@@ -233,6 +233,10 @@ bool NotationSteps::none_failed_before(std::size_t k) const {
 bool NotationSteps::asks_the_event_told_after(std::size_t k) const {
   const auto [start, end] = question_span(t_);
   if (k >= start) return false;
+  // "… the chance the next one does": a verb that ends the asked clause in place of one says the told event again.
+  std::size_t last = end;
+  while (last > start && t_[last - 1].kind != TokenKind::Word) --last;
+  if (last > start && is_word_in(t_, last - 1, Lex::pro_verbs)) return true;
   const std::size_t things = k + 1;
   for (std::size_t j = things + 1; j < start && !ends_sentence(t_[j]); ++j) {
     if (t_[j].kind != TokenKind::Word || is_stop_word(t_[j].text)) continue;

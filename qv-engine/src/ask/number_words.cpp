@@ -106,6 +106,28 @@ Tokens with_number_words_read(const Tokens& tokens) {
       k = article;
       continue;
     }
+    // "a five-point rule", "a ten-day window": a count of three or more joined to its noun reads as "5-point" does
+    // ("two-sided", "one-off" say no count).
+    constexpr std::int64_t kFewestJoined = 3;
+    const std::size_t dash = t.kind == TokenKind::Word ? t.text.find('-') : std::string::npos;
+    const std::optional<std::int64_t> joined =
+        dash == std::string::npos || number_in_words(t.text) ? std::nullopt : number_in_words(t.text.substr(0, dash));
+    const std::string joined_to = dash == std::string::npos ? std::string() : t.text.substr(dash + 1);
+    // "fifty-fifty" joins two counts, and says a share.
+    if (joined && *joined >= kFewestJoined && in_small_latin_letters(joined_to) && !number_in_words(joined_to)) {
+      out.push_back(number_token(t, static_cast<double>(*joined), t.raw.substr(0, dash)));
+      Token sign = t;
+      sign.kind = TokenKind::Symbol;
+      sign.text = sign.raw = "-";
+      sign.space_before = false;
+      out.push_back(std::move(sign));
+      Token noun = t;
+      noun.text = t.text.substr(dash + 1);
+      noun.raw = t.raw.substr(dash + 1);
+      noun.space_before = false;
+      out.push_back(std::move(noun));
+      continue;
+    }
     std::optional<std::int64_t> count = lone_article ? std::optional<std::int64_t>(1) : number_in_words(t.text);
     if (t.kind != TokenKind::Word || !count || names_no_value(tokens, k)) {
       out.push_back(t);

@@ -367,7 +367,8 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
   std::size_t what = verb(k) ? k + 1 : k;
   const LexTable& articles = lex(Lex::indefinite_articles);
   while (what < t_.size() && (t_[what].text == "the" || articles.contains(t_[what].text) ||
-                              is_word_in(t_, what, Lex::truth_adverbs)))
+                              is_word_in(t_, what, Lex::truth_adverbs) ||
+                              is_word_in(t_, what, Lex::current_state_adverbs)))
     ++what;
   if (what >= t_.size() || t_[what].kind != TokenKind::Word) return;
   // "2% of the people we screen have it": the condition named by a pronoun.
