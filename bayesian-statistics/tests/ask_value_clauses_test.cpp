@@ -396,6 +396,10 @@ TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
   const Case cases[] = {
       {"9 successes in 30 tries. H0: p = 0.2 vs a uniform alternative, Bayes factor BF10?",
        "bayes_factor_point_null_binomial", R"({"successes":9,"trials":30,"p0":0.2})", "SOLVED"},
+      // The hypothesis's name labels the value, with the story's word for the rate between them.
+      {"Seed germination check: 41 sprouted / 60. H0 germination 80%, flat prior on the rate under H1. Bayes factor?",
+       "bayes_factor_point_null_binomial", R"({"successes":41,"trials":60,"p0":0.8,"alpha":1.0,"beta":1.0})",
+       "SOLVED"},
       {"Bayes factor for a normal mean with known sd 2: n = 16, sample mean 10.8, null mu = 10, prior sd 1 under the "
        "alternative. BF10?",
        "bayes_factor_normal_mean", R"({"sample_mean":10.8,"n":16.0,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})", "SOLVED"},
