@@ -57,6 +57,13 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "and sd 0.1, and x2 is the ambient temperature, normal with mean 20 and sd 2, independent. How much of the "
        "output variance is down to the ambient temperature alone?",
        "sobol_indices_interaction_model", "S2"},
+      // The rate's unit of time ("the weekly rate") and a short span of time ("next yr") name no result of their own.
+      {"gamma(2,1) prior on the number of outages per week, then we saw 2, 0, 1, 3. whats the most likely value of "
+       "the weekly rate (the peak of the posterior)?",
+       "map_gamma_poisson", "map"},
+      {"our club has won the derby 7 yrs out of 7. laplace: chance we win it next yr?", "rule_of_succession", "p_next"},
+      // A capability's kind by its short form ("QMC").
+      {"Need a QMC sample: the Halton point at index 5 in 2 dimensions.", "halton_point", "point"},
       // How to weight each item now is each item's posterior probability.
       {"Three suppliers could have shipped the bad batch: A (prior 0.6), B (0.3) and C (0.1). A bad batch like this "
        "turns up with probability 0.05 if it's A, 0.2 if it's B and 0.4 if it's C. How should we now weight each "

@@ -112,7 +112,9 @@ void ReadingSteps::asked_words_against_capability() {
     bool story_name = false;
     for (std::size_t j = 0; j < asked_from && !story_name; ++j) story_name = names_a_thing_in_the_story(j);
     if (story_name) continue;
-    if (utf8_length(s) < 3) return doubt("the asked quantity is written as the symbol " + quoted(s));
+    // "chance it raises next yr?": a short span of time is a word, no symbol.
+    if (utf8_length(s) < 3 && !lex(Lex::time_span_nouns).contains(s))
+      return doubt("the asked quantity is written as the symbol " + quoted(s));
     bool parts_pass = w.find('-') != std::string::npos;
     for (const std::string& part : split_spelled(w))
       if (utf8_length(part) >= 3 && !is_stop_word(part) && !is_generic_noun(part) && !c.contains(part))
@@ -562,8 +564,10 @@ void ReadingSteps::words_after_asked_phrase() {
       // strep", "a true concussion" stress the event without naming anything.
       const bool count = number_in_words(part).has_value();
       const bool stress = lex(Lex::truth_adverbs).contains(part) || lex(Lex::truth_adjectives).contains(part);
-      // "the chance of fewer than 180 tomorrow": a word that puts a value on a side of a threshold names no result.
-      const bool side = lex(Lex::above_words).contains(part) || lex(Lex::below_words).contains(part);
+      // "the chance of fewer than 180 tomorrow": a word that puts a value on a side of a threshold names no result,
+      // nor does "weekly" of "the weekly rate", which says the rate's unit of time.
+      const bool side = lex(Lex::above_words).contains(part) || lex(Lex::below_words).contains(part) ||
+                        lex(Lex::per_unit_adjectives).contains(part);
       // "how likely is it infected?" of a result about the condition: a word for the condition names its event.
       const bool condition = target_words.contains("condition") && names_the_tested_condition(t_, part);
       // Looked up only when nothing else accounts for the word: it reads the whole story.
