@@ -613,6 +613,9 @@ TEST(AskQuestion, ListsGoOnTheInputsTheirLabelsName) {
       // "A = [[...]]": the letter the input's meaning writes for it.
       {"What is the output covariance for input covariance [[1, 0], [0, 4]] and y = A x with A = [[1, 1], [1, -1]]?",
        "covariance_propagation_linear", R"({"matrix":[[1,1],[1,-1]],"covariance":[[1,0],[0,4]]})"},
+      // The map written output by output: each sum of the numbered inputs is a row.
+      {"y1 = 2 x1 + x2 and y2 = x1 − 3 x2, with Cov(x) = [[1, 0.5], [0.5, 4]]. What is the covariance matrix of y?",
+       "covariance_propagation_linear", R"({"matrix":[[2.0,1.0],[1.0,-3.0]],"covariance":[[1,0.5],[0.5,4]]})"},
       // A table written row by row in words.
       {"What is the expected value of perfect information when the payoffs are launch 120, -30; hold 0, 0 and the "
        "probabilities are 0.4 and 0.6?",

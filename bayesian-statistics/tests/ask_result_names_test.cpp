@@ -257,6 +257,10 @@ TEST(AskEverydayResultNames, NameTheirResult) {
       // A call on a few words is that quantity of them, as a call on one word is.
       {"Profit margin = profit / sales. Profit 3.1 ± 0.2, sales 20.5 ± 0.4 (in $m), independent. u(profit margin)?",
        "uncertainty_product_quotient", "u_quotient"},
+      // A letter of another result's meaning ("A Sigma A^T") does not say the words its short form stands for.
+      {"Two scores y1 = x1 + x2 and y2 = x1 − x2 from two subtests with covariance matrix Σ = [[9, 2], [2, 4]]. "
+       "Standard deviations of y1 and y2?",
+       "covariance_propagation_linear", "uncertainties"},
       // A symbol with its number written after a bar, closing the question, names its result.
       {"y = 1.5·x1 + 2·x2 + 0.4·x1·x2, x1 ~ N(0, 1²), x2 ~ N(1, 0.5²), independent. First-order index S_2?",
        "sobol_indices_interaction_model", "S2"},

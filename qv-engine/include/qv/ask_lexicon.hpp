@@ -280,6 +280,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(loss_verbs, Words)                      \
   X(low_extremes, Words)                    \
   X(magnitude_nouns, Words)                 \
+  X(map_matrix_meaning, Words)              \
   X(mean_adverbials, Words)                 \
   X(mean_names_in_words, Words)             \
   X(mean_nouns, Words)                      \

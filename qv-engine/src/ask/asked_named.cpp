@@ -250,8 +250,19 @@ bool said_of_another(const Procedure& p, const ProcedureOutput& out, const std::
   // The output's own symbol, written out, is its name whatever the other meanings say.
   if (name == symbol_parts(out.symbol) || name == std::vector<std::string>{spell_symbol(python_lower(out.symbol))})
     return false;
+  // "A Sigma A^T" writes one letter, which a short form reads as words ("standard deviation"): a name of several
+  // words is said by several words of the meaning.
+  const auto says_in_words = [&](const ProcedureOutput& other) {
+    const std::vector<QuestionWord> words = content_words_of(tokenize_question(meaning_of(other)));
+    for (std::size_t i = 0; i + name.size() <= words.size(); ++i) {
+      bool same = true;
+      for (std::size_t k = 0; k < name.size() && same; ++k) same = words[i + k].word == name[k];
+      if (same && (name.size() == 1 || words[i].token != words[i + name.size() - 1].token)) return true;
+    }
+    return false;
+  };
   return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
-    return &other != &out && holds_run(content_words_of(meaning_of(other)), name);
+    return &other != &out && holds_run(content_words_of(meaning_of(other)), name) && says_in_words(other);
   });
 }
 

@@ -186,6 +186,7 @@ void ReadingSteps::lists() {
   join_bracketed_rows(candidates);
   place_lists(candidates);
   linear_coefficients();
+  linear_map_rows();
   named_terms();
   function_written_unread();
   polynomial_coefficients();

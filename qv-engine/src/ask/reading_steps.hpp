@@ -322,6 +322,8 @@ class ReadingSteps {
   // read_payoff_cells.cpp: Payoff tables told one cell to a clause, with its action and its state.
   void payoffs_by_cells();
 
+  // read_linear_maps.cpp: Linear maps written output by output.
+  void linear_map_rows();
   // read_formulas.cpp: Formulas written out: linear sums, polynomials, named terms and power-law products.
   void linear_coefficients();
   void function_written_unread();
