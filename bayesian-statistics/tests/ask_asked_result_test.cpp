@@ -848,6 +848,13 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"About 8% of cats here have FIV. The test's sensitivity is 94% and its specificity 97%. My cat's test came back "
        "negative; how sure can I be she doesn't have it?",
        "diagnostic_test_predictive_values", "npv"},
+      // A negation in the asked words, its apostrophe left out or not, is the absence the result is of.
+      {"flu swab, sens 0.75 spec 0.97, prevalence on the ward is about 0.2. if a patient tests negative how sure are "
+       "we they really dont have flu",
+       "diagnostic_test_predictive_values", "npv"},
+      {"flu swab, sens 0.75 spec 0.97, prevalence on the ward is about 0.2. if a patient tests negative how sure are "
+       "we they really don't have flu",
+       "diagnostic_test_predictive_values", "npv"},
       // "no" before the condition, named right before the word of its rate, says its absence.
       {"Among our walk-in patients, TB prevalence is about 4%. The skin test is 90% sensitive and 80% specific. If it "
        "comes back negative, what's the chance there's no TB?",
