@@ -57,6 +57,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "and sd 0.1, and x2 is the ambient temperature, normal with mean 20 and sd 2, independent. How much of the "
        "output variance is down to the ambient temperature alone?",
        "sobol_indices_interaction_model", "S2"},
+      // Without an article, a name that a bracket closes.
+      {"Our cost model is y = 3·x1 + 2·x2 + 0.5·x1·x2. Here x1 is labour hours (normal, mean 10, sd 2) and x2 is a "
+       "material index (normal, mean 4, sd 1), independent. What share of the cost variance comes from labour hours "
+       "on its own?",
+       "sobol_indices_interaction_model", "S1"},
       // The rate's unit of time ("the weekly rate") and a short span of time ("next yr") name no result of their own.
       {"gamma(2,1) prior on the number of outages per week, then we saw 2, 0, 1, 3. whats the most likely value of "
        "the weekly rate (the peak of the posterior)?",

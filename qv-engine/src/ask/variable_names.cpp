@@ -32,14 +32,21 @@ bool name_word(const Token& t) {
 // those right before it in its clause ("where hours studied x1 is normal").
 std::vector<std::string> name_told(const Tokens& tokens, std::size_t k) {
   std::vector<std::string> name;
-  const bool described = k + 2 < tokens.size() && lex(Lex::being_verbs).contains(tokens[k + 1].text) &&
-                         lex(Lex::articles).contains(tokens[k + 2].text);
-  if (described) {
-    for (std::size_t j = k + 3; j < tokens.size() && name.size() < kLongestName && name_word(tokens[j]); ++j)
+  // "x1 is basket size (normal, …)": without an article, the name is one that a bracket or a comma closes, and no
+  // distribution ("x1 is normal with …").
+  const bool being = k + 2 < tokens.size() && lex(Lex::being_verbs).contains(tokens[k + 1].text);
+  const bool article = being && lex(Lex::articles).contains(tokens[k + 2].text);
+  if (being) {
+    const std::size_t first = k + (article ? 3 : 2);
+    for (std::size_t j = first; j < tokens.size() && name.size() < kLongestName && name_word(tokens[j]); ++j)
       name.push_back(tokens[j].text);
-    const std::size_t end = k + 3 + name.size();
+    const std::size_t end = first + name.size();
     const bool closes = end >= tokens.size() || tokens[end].kind != TokenKind::Word || is_stop_word(tokens[end].text);
-    return closes ? name : std::vector<std::string>{};
+    const bool bracketed = end < tokens.size() && (tokens[end].raw == "(" || tokens[end].raw == ",");
+    const bool a_distribution = !name.empty() && lex(Lex::normal_call_names).contains(name.front());
+    if (closes && (article || (bracketed && !a_distribution))) return name;
+    if (article) return {};
+    name.clear();
   }
   std::size_t first = k;
   while (first > 0 && k - first < kLongestName && name_word(tokens[first - 1])) --first;
