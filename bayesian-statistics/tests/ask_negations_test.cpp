@@ -25,6 +25,10 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"A resistor is specified as 100 ohm ± 0.5 ohm with no further information, so I assume a rectangular "
        "distribution. What is its standard uncertainty?",
        "type_b_standard_uncertainty", "standard_uncertainty"},
+      // Nothing known beforehand is the flat prior the capability assumes.
+      {"our new espresso machine pulled 14 good shots out of 14 so far. we have no prior knowledge about it, whats "
+       "the chance the next shot is good too?",
+       "rule_of_succession", "p_next"},
       // What "rather than", "instead of" and "without" set aside is a way of working the capability does not
       // speak of, or another of its results.
       {"X is normal with mean 0.5 and sd 0.2. We approximated exp(X) to first order rather than with the exact "

@@ -355,6 +355,15 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   if (said_as_a_verdict(tokens, at)) return true;
   // Probabilities said to be unknown are what a capability taking none works with.
   if (says_probabilities_unknown(tokens, at)) return true;
+  // "we have no prior info at all": knowing nothing beforehand is the flat prior a capability assumes.
+  const bool nothing_known_before = at + 1 < tokens.size() && lex(Lex::prior_words).contains(tokens[at + 1].text) &&
+                                    std::any_of(p.assumptions.begin(), p.assumptions.end(), [](const std::string& a) {
+                                      const std::vector<std::string> words = text_words(a);
+                                      return std::any_of(words.begin(), words.end(), [](const std::string& w) {
+                                        return lex(Lex::flat_prior_words).contains(w);
+                                      });
+                                    });
+  if (nothing_known_before) return true;
   const WordSet capability = capability_words(p);
   if (in_a_told_sentence_without_values(capability, tokens, at)) return true;
   if (sets_aside_only_other_things(tokens, at, capability)) return true;
