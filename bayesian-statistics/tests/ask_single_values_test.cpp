@@ -1033,6 +1033,9 @@ TEST(AskSingleValues, CountsToldPlaceByPlace) {
       {"With a Gamma(3, 1) prior on the daily rate: 4 faults on the first day, 2 on the second day, 5 on the third "
        "day and 3 on the fourth. Posterior mean?",
        "gamma_poisson_posterior", R"({"shape":3.0,"rate":1.0,"counts":[4.0,2.0,5.0,3.0]})", "SOLVED"},
+      // One value for each span of time the words right before them count.
+      {"Complaints/day: Gamma(3, 1) prior, last four days 2, 5, 1, 4. Posterior mean of the rate?",
+       "gamma_poisson_posterior", R"({"shape":3.0,"rate":1.0,"counts":[2.0,5.0,1.0,4.0]})", "SOLVED"},
       // Counts told category by category, the same verb before each category.
       {"In our poll 52 chose tea, 31 chose coffee and 17 chose water. With a Dirichlet(1, 1, 1) prior, what are the "
        "posterior mean shares?",

@@ -214,7 +214,11 @@ bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput&
     if (k + 1 < c.token && notation::is_word_in(t_, k, Lex::per_period_words) && span_at(k + 1)) return true;
     if (k > c.token && lex(Lex::ordinal_words).contains(t_[k].text) && span_at(k + 1)) return true;
   }
-  return false;
+  // "last five days 3, 1, 4, 2, 5", "over the past 4 weeks: 2, 0, 3, 1": one value for each span of time the words
+  // right before them count.
+  std::size_t before = c.token;
+  while (before > 0 && (t_[before - 1].raw == ":" || t_[before - 1].raw == ",")) --before;
+  return before > 0 && span_at(before - 1) && before >= 2 && t_[before - 2].kind == TokenKind::Number;
 }
 
 // "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.
