@@ -156,6 +156,10 @@ TEST(AskGroupShares, ChancesToldWithAndWithoutTheCondition) {
       {"We'd put the probability that the host is star-forming at 0.7. A DM excess this large has probability 0.2 if "
        "the host is star-forming and 0.05 if it isn't. What's the overall probability of seeing such an excess?",
        "bayes_theorem", R"({"p_a":0.7,"p_b_given_a":0.2,"p_b_given_not_a":0.05})", "SOLVED"},
+      // Each group's chance told in a clause of its own, opened by "among".
+      {"Default is 4% a year. Among borrowers who default, 65% missed a payment first; among those who repay, only "
+       "10% did. A borrower just missed a payment: what's the chance they default?",
+       "bayes_theorem", R"({"p_a":0.04,"p_b_given_a":0.65,"p_b_given_not_a":0.1})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -204,6 +204,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(given_openers, Words)                   \
   X(giving_verbs, Words)                    \
   X(greek_letter_names, Words)              \
+  X(group_clause_openers, Words)           \
   X(group_clause_subjects, Words)           \
   X(group_comparing_words, Words)           \
   X(group_contrasts, Pairs)                 \

@@ -519,7 +519,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
   };
   if (story::tells_shares_of_groups(tokens) || story::writes_a_conditional_probability(tokens) ||
       story::tells_priors_and_likelihoods(tokens) || story::tells_chances_with_and_without(tokens) ||
-      story::tells_a_partition_and_chances_under_it(tokens))
+      story::tells_a_partition_and_chances_under_it(tokens) || story::tells_chances_among_groups(tokens))
     read_too(index.conditional_keys);
   // A formula written with letters is read by the capabilities that compute a formula, and by those whose names
   // say the kind its signs make ("Uncertainty of a sum …" for "y = x1 - x2").

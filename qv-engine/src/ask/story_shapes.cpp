@@ -87,6 +87,22 @@ bool tells_chances_with_and_without(const Tokens& tokens) {
   return granted && denied && chances >= kChancesOfACondition;
 }
 
+// "Monthly churn is 5%. Among customers who churn, 60% filed a ticket; among those who stay, only 15% did": two
+// clauses or more, each opened by a word that names a group by its condition, among three chances or more, tell an
+// event's chance in each group.
+bool tells_chances_among_groups(const Tokens& tokens) {
+  constexpr std::size_t kChancesOfACondition = 3;
+  constexpr std::size_t kGroups = 2;
+  std::size_t chances = 0, groups = 0;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+    chances += tokens[k].kind == TokenKind::Number && (percent || (tokens[k].value >= 0 && tokens[k].value <= 1));
+    const bool opens_clause = k == 0 || ends_sentence(tokens[k - 1]) || tokens[k - 1].raw == ",";
+    groups += opens_clause && lex(Lex::group_clause_openers).contains(tokens[k].text);
+  }
+  return groups >= kGroups && chances >= kChancesOfACondition;
+}
+
 // "60% to be a Type Ia, 30% core-collapse and 10% a TDE. The light curve has likelihood 0.02 under Ia, 0.05 under
 // core-collapse and 0.4 under TDE": chances of three parts or more that make up a whole, told in one sentence, and as
 // many chances told in another, whatever the words around them.

@@ -16,6 +16,8 @@ bool tells_payoffs(const Tokens& tokens);
 bool tells_shares_of_groups(const Tokens& tokens);
 // An event's chance told with a clause of a condition and with one denying it.
 bool tells_chances_with_and_without(const Tokens& tokens);
+// Two clauses or more opened by "among" a group, among three chances or more.
+bool tells_chances_among_groups(const Tokens& tokens);
 // Chances of parts that make up a whole in one sentence, and as many chances in another.
 bool tells_a_partition_and_chances_under_it(const Tokens& tokens);
 // Priors and likelihoods of several parts told as such.
