@@ -472,6 +472,10 @@ TEST(AskValueClauses, LossesOfActingAndOfNotActingToldClauseByClause) {
       {"Missing a sick animal costs $900, while treating a healthy one costs $100. Above what probability should we "
        "treat?",
        "treatment_threshold", R"({"loss_fp":100.0,"loss_fn":900.0})", "SOLVED"},
+      // A future denied ("wasn't going to leave") says the condition is absent, no doing left undone.
+      {"Calling a customer who wasn't going to leave costs us $5 of staff time; not calling one who then leaves "
+       "costs $90. Above what chance of leaving should we call?",
+       "treatment_threshold", R"({"loss_fp":5.0,"loss_fn":90.0})", "SOLVED"},
       // The one who acts denying the doing ("we don't recall", "I do not cover") leaves it undone.
       {"Loss if we recall a batch that is actually fine = 8; loss if we don't recall a contaminated batch = 90. "
        "P(contaminated) = 0.05. Recall or not?",

@@ -196,6 +196,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(function_changers, Words)               \
   X(functions_made_other, Words)            \
   X(further_words, Words)                   \
+  X(future_auxiliaries, Words)             \
   X(future_count_meaning, Words)            \
   X(future_words, Words)                    \
   X(gain_nouns, Words)                      \

@@ -24,9 +24,14 @@ void ReadingSteps::losses_by_condition() {
   };
   // "not treating", "not to treat": a denial of a doing, not of the condition ("not to be sick", "doesn't have");
   // "if we don't reprocess", "if I do not cover": the one who acts denying the doing.
+  // "wasn't going to churn": the words of a future after a negation deny what comes after them.
+  const auto after_future_words = [&](std::size_t k) {
+    return k + notation::table_phrase_at(t_, k, Lex::future_auxiliaries);
+  };
   const auto leaves_undone = [&](std::size_t k) {
     if (lex(Lex::undone_action_words).contains(t_[k].text)) return true;
     if (!is_negation(t_[k].text) || k + 1 >= t_.size()) return false;
+    if (after_future_words(k + 1) != k + 1) return false;
     const std::string& next = t_[k + 1].text;
     const bool to_do = next == "to" && k + 2 < t_.size() && !lex(Lex::being_infinitives).contains(t_[k + 2].text);
     std::size_t subject = k;
@@ -39,7 +44,9 @@ void ReadingSteps::losses_by_condition() {
   // negation or a word of absence that denies no doing.
   const auto says_absent = [&](std::size_t k) {
     const bool denies = is_negation(t_[k].text) || lex(Lex::absence_words).contains(t_[k].text);
-    const bool of_a_doing = k + 1 < t_.size() && (t_[k + 1].text.ends_with("ing") || t_[k + 1].text == "to");
+    const std::size_t denied = after_future_words(k + 1);
+    const bool of_a_doing = denied == k + 1 && denied < t_.size() &&
+                            (t_[denied].text.ends_with("ing") || t_[denied].text == "to");
     return denies && !of_a_doing;
   };
   struct Told {
