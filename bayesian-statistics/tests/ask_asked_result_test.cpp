@@ -1104,10 +1104,13 @@ TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
        "long-form email really has the better booking rate?",
        "ab_test_probability_beta", "prob_b_greater"},
       // One letter given distributions under two subscripts of its own, compared by a sign: the groups in the order
-      // written.
+      // written, lettered as the capability's groups are.
       {"Defects per 100 boards: θ_east ~ Gamma(14, 100), θ_west ~ Gamma(21, 100). P(θ_west > θ_east)?",
        "probability_rate_greater_gamma", "prob_2_greater"},
       {"Booster uptake: phone-call arm u_C ~ Beta(52, 48), postcard arm u_P ~ Beta(40, 60). P(u_P > u_C) = ?",
+       "ab_test_probability_beta", "prob_b_greater"},
+      {"Open-rate posteriors for two subject lines: p_plain ~ Beta(120, 880), p_emoji ~ Beta(141, 859). P(p_emoji > "
+       "p_plain)?",
        "ab_test_probability_beta", "prob_b_greater"},
       {"Booster uptake: phone-call arm u_call ~ Beta(52, 48), postcard arm u_card ~ Beta(40, 60). P(u_call > u_card) "
        "= ?",

@@ -613,8 +613,8 @@ TEST(AskListsTables, AmountsWithACurrencySign) {
                    "expected_value_of_perfect_information",
                    {{"payoffs", "[[500, -2500], [50, 50]]"}, {"probabilities", "[0.6, 0.4]"}}});
   // A phrase after an amount that says it is lost ("out of pocket") makes it a loss, as a verb of loss would.
-  expect_answered({"Opening a weekend stall would bring in 900 if the weather is fine but leave us 400 out of pocket if "
-                   "it rains. Selling online would give 300 if fine and 250 if it rains, and doing nothing gives 0 "
+  expect_answered({"Opening a weekend stall would bring in 900 if the weather is fine but leave us 400 out of pocket "
+                   "if it rains. Selling online would give 300 if fine and 250 if it rains, and doing nothing gives 0 "
                    "either way. The chance of fine weather is 0.55. Which option should we go with?",
                    "expected_value_decision",
                    {{"payoffs", "[[900, -400], [300, 250], [0, 0]]"}, {"probabilities", "[0.55, 0.45]"}}});

@@ -193,8 +193,8 @@ Tokens with_group_letters_read(const Tokens& tokens);
 // capitals than X and Y, are X and Y in the order the question first states them.
 Tokens with_normal_variables_lettered(const Tokens& tokens);
 // "λ_night ~ Gamma(22, 30), λ_day ~ Gamma(18, 30). P(λ_day > λ_night)?": one letter given distributions under two
-// subscripts of its own, compared by a sign, names two groups, numbered 1 and 2 in the order written.
-Tokens with_subscript_groups_numbered(const Tokens& tokens);
+// subscripts of its own, compared by a sign, names two groups, lettered A and B in the order written.
+Tokens with_subscript_groups_lettered(const Tokens& tokens);
 // "it would leave us $3,000 out of pocket": an amount a phrase after it says is lost reads as "lose $3,000".
 Tokens with_losses_said_after_read(const Tokens& tokens);
 // "where hours studied x1 is normal …, what fraction of the variance comes from hours studied on its own?": in the

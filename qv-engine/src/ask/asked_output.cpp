@@ -544,7 +544,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   if (const ProcedureOutput* written = output_asked_by_symbol(procedure, tokens)) return {written->symbol, true, true};
   if (const ProcedureOutput* item = choice_that_has_the_named(procedure, tokens)) return {item->symbol, true, true};
-  if (const ProcedureOutput* item = choice_asked_by_the_items_noun(procedure, tokens)) return {item->symbol, true, true};
+  if (const ProcedureOutput* item = choice_asked_by_the_items_noun(procedure, tokens))
+    return {item->symbol, true, true};
   if (const ProcedureOutput* ratio = output_for_odds_changed_by_verdict(procedure, tokens))
     return {ratio->symbol, true, true};
   if (const ProcedureOutput* mean = output_by_mean_of_own_function(procedure, tokens))

@@ -105,7 +105,7 @@ Tokens with_group_aliases_read(const Tokens& tokens) {
   return read;
 }
 
-Tokens with_subscript_groups_numbered(const Tokens& tokens) {
+Tokens with_subscript_groups_lettered(const Tokens& tokens) {
   // "λ_night" as its letter and subscript; none for a symbol numbered already ("λ_1", "p_A") or not subscripted.
   const auto parts = [](const Token& t) -> std::optional<std::pair<std::string, std::string>> {
     const std::size_t bar = t.kind == TokenKind::Word ? t.text.find('_') : std::string::npos;
@@ -129,7 +129,9 @@ Tokens with_subscript_groups_numbered(const Tokens& tokens) {
   if (subscripts.size() != 2) return tokens;
   // Only a comparison of the two ("P(λ_day > λ_night)") asks which group is which.
   const auto compared_at = [&](std::size_t k) {
-    const auto sign = [&](std::size_t j) { return j < tokens.size() && (tokens[j].raw == ">" || tokens[j].raw == "<"); };
+    const auto sign = [&](std::size_t j) {
+      return j < tokens.size() && (tokens[j].raw == ">" || tokens[j].raw == "<");
+    };
     return parts(tokens[k]) && parts(tokens[k])->first == letter && (sign(k + 1) || (k > 0 && sign(k - 1)));
   };
   bool compared = false;
@@ -141,9 +143,9 @@ Tokens with_subscript_groups_numbered(const Tokens& tokens) {
     if (!symbol || symbol->first != letter) continue;
     const auto at = std::find(subscripts.begin(), subscripts.end(), symbol->second);
     if (at == subscripts.end()) continue;
-    const std::string number = at == subscripts.begin() ? "1" : "2";
-    t.text = letter + "_" + number;
-    t.raw = t.raw.substr(0, t.raw.find('_') + 1) + number;
+    const std::string group = at == subscripts.begin() ? "a" : "b";
+    t.text = letter + "_" + group;
+    t.raw = t.raw.substr(0, t.raw.find('_') + 1) + python_upper(group);
   }
   return read;
 }

@@ -194,8 +194,9 @@ Tokens with_years_read_as_names(const Tokens& tokens) {
     if (!four_digits || t.value < kEarliestYear || t.value > kLatestYear) continue;
     const bool dated = k > 0 && lex(Lex::year_prepositions).contains(tokens[k - 1].text);
     // "the 2019 cluster": a thing named by its year, one of it.
-    const bool names_one = k > 0 && lex(Lex::articles).contains(tokens[k - 1].text) && k + 1 < tokens.size() &&
-                           tokens[k + 1].kind == TokenKind::Word && spell_symbol(tokens[k + 1].text) == tokens[k + 1].text &&
+    const bool singular_after = k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+                                spell_symbol(tokens[k + 1].text) == tokens[k + 1].text;
+    const bool names_one = k > 0 && lex(Lex::articles).contains(tokens[k - 1].text) && singular_after &&
                            !read_unit_after(tokens, k + 1);
     if (!dated && !names_one) continue;
     read[k].kind = TokenKind::Word;
