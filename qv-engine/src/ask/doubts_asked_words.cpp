@@ -571,12 +571,13 @@ void ReadingSteps::words_after_asked_phrase() {
       // "how likely is it infected?" of a result about the condition: a word for the condition names its event.
       const bool condition = target_words.contains("condition") && names_the_tested_condition(t_, part);
       // "how sure are we they really don't have strep" of "P(no condition | negative)": the negation is the result's.
-      const std::optional<std::string_view> contraction = lex(Lex::apostrophes_left_out).value_of(part);
-      const bool negation = is_negation(part) || (contraction && is_negation(*contraction));
-      const ProcedureOutput* asked_output = target_output();
-      const Tokens asked_meaning = asked_output ? tokenize_question(asked_output->meaning) : Tokens{};
-      const bool negated = negation && std::any_of(asked_meaning.begin(), asked_meaning.end(),
-                                                   [](const Token& t) { return is_negation(t.text); });
+      const auto negated = [&] {
+        const std::optional<std::string_view> contraction = lex(Lex::apostrophes_left_out).value_of(part);
+        const ProcedureOutput* asked_output = target_output();
+        if (!asked_output || !(is_negation(part) || (contraction && is_negation(*contraction)))) return false;
+        const Tokens meaning = tokenize_question(asked_output->meaning);
+        return std::any_of(meaning.begin(), meaning.end(), [](const Token& t) { return is_negation(t.text); });
+      };
       // Looked up only when nothing else accounts for the word: it reads the whole story.
       const auto described = [&] {
         return describes_stated_values(part, event, true) || (!event && introduces_stated_values(part)) ||
@@ -589,7 +590,7 @@ void ReadingSteps::words_after_asked_phrase() {
                             !names_something_else(spell_symbol(part));
       if (names_other_hypothesis(part) || asks_for_the_prior(k) ||
           (!own_name && !is_stop_word(part) && !is_generic_noun(part) && !named && !letter && !happening && !count &&
-           !stress && !side && !condition && !negated &&
+           !stress && !side && !condition && !negated() &&
            !names_target_hypothesis(part) && !described() && !counted_in_the_story(spell_symbol(part)) &&
            !names_own_result(tail, k, part, d, event)))
         return unaccounted_word("the question asks about a result of " + quoted(part) +

@@ -349,6 +349,16 @@ bool said_as_a_verdict(const Tokens& tokens, std::size_t at) {
   return verb > 0 && asked::says_a_denial(tokens, verb - 1);
 }
 
+// "uniform Beta(1, 1) prior" among what the capability assumes.
+bool assumes_a_flat_prior(const Procedure& p) {
+  return std::any_of(p.assumptions.begin(), p.assumptions.end(), [](const std::string& assumption) {
+    const std::vector<std::string> words = text_words(assumption);
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) {
+      return lex(Lex::flat_prior_words).contains(w);
+    });
+  });
+}
+
 // Whether the negation at `at` leaves the question as this reading reads it.
 bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at,
                       const std::vector<std::string>& actions) {
@@ -356,14 +366,8 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   // Probabilities said to be unknown are what a capability taking none works with.
   if (says_probabilities_unknown(tokens, at)) return true;
   // "we have no prior info at all": knowing nothing beforehand is the flat prior a capability assumes.
-  const bool nothing_known_before = at + 1 < tokens.size() && lex(Lex::prior_words).contains(tokens[at + 1].text) &&
-                                    std::any_of(p.assumptions.begin(), p.assumptions.end(), [](const std::string& a) {
-                                      const std::vector<std::string> words = text_words(a);
-                                      return std::any_of(words.begin(), words.end(), [](const std::string& w) {
-                                        return lex(Lex::flat_prior_words).contains(w);
-                                      });
-                                    });
-  if (nothing_known_before) return true;
+  const bool nothing_known_before = at + 1 < tokens.size() && lex(Lex::prior_words).contains(tokens[at + 1].text);
+  if (nothing_known_before && assumes_a_flat_prior(p)) return true;
   const WordSet capability = capability_words(p);
   if (in_a_told_sentence_without_values(capability, tokens, at)) return true;
   if (sets_aside_only_other_things(tokens, at, capability)) return true;
