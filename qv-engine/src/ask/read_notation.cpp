@@ -367,7 +367,10 @@ void ReadingSteps::explicit_assignments() {
       if (list) value = InputValue{std::move(*list)};
     }
     if (!value) continue;
-    if (is_assigned(*in)) doubt(in->symbol + " is given twice");
+    // "k = 7 … P(k = 7 | n = 50)": the same value said again is no second one.
+    const double* number = std::get_if<double>(&*value);
+    const bool again = number && is_assigned(*in) && holds_number(assigned_.at(in->symbol), *number);
+    if (is_assigned(*in) && !again) doubt(in->symbol + " is given twice");
     assign(in->symbol, std::move(*value));
     consumed_[i] = consumed_[i + 1] = consumed_[i + 2] = true;
   }
