@@ -387,6 +387,10 @@ TEST(AskValueClauses, AQuantityStatedAsACall) {
       {"control variate: y = 3.1, 2.7, 4.0, 3.6, 2.9; c = 1.0, 0.8, 1.4, 1.2, 0.9; E[c] = 1.1. optimal coefficient?",
        "control_variate_estimate", R"({"y":[3.1,2.7,4.0,3.6,2.9],"c":[1.0,0.8,1.4,1.2,0.9],"control_mean":1.1})",
        "SOLVED"},
+      // A letter given the value it was given before ("k = 12 … P(k = 12 | n = 40)") is given no second value.
+      {"Field trial: k = 12 germinated of n = 40 seeds, p ~ Beta(2, 2) a priori. Marginal likelihood P(k = 12 | n = "
+       "40)?",
+       "beta_binomial_evidence", R"({"alpha":2.0,"beta":2.0,"successes":12.0,"trials":40.0})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }
