@@ -29,6 +29,9 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"our new espresso machine pulled 14 good shots out of 14 so far. we have no prior knowledge about it, whats "
        "the chance the next shot is good too?",
        "rule_of_succession", "p_next"},
+      {"Our drone team has flown 31 survey missions so far without a single crash. If we started with no opinion "
+       "either way, what probability should we give that the next mission is also crash-free?",
+       "rule_of_succession", "p_next"},
       // What "rather than", "instead of" and "without" set aside is a way of working the capability does not
       // speak of, or another of its results.
       {"X is normal with mean 0.5 and sd 0.2. We approximated exp(X) to first order rather than with the exact "

@@ -313,6 +313,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(normal_words, Words)                    \
   X(not_acting_loss_meaning, Words)         \
   X(not_knowing_words, Words)               \
+  X(nothing_believed_words, Words)         \
   X(nothing_words, Words)                   \
   X(now_words, Words)                       \
   X(noun_markers, Words)                    \

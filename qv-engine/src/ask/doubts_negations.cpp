@@ -366,7 +366,8 @@ bool negation_is_read(const Procedure& p, const Reading& r, const Tokens& tokens
   // Probabilities said to be unknown are what a capability taking none works with.
   if (says_probabilities_unknown(tokens, at)) return true;
   // "we have no prior info at all": knowing nothing beforehand is the flat prior a capability assumes.
-  const bool nothing_known_before = at + 1 < tokens.size() && lex(Lex::prior_words).contains(tokens[at + 1].text);
+  const bool nothing_known_before =
+      at + 1 < tokens.size() && lex(Lex::nothing_believed_words).contains(tokens[at + 1].text);
   if (nothing_known_before && assumes_a_flat_prior(p)) return true;
   const WordSet capability = capability_words(p);
   if (in_a_told_sentence_without_values(capability, tokens, at)) return true;
