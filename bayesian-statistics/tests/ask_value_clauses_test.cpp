@@ -387,6 +387,10 @@ TEST(AskValueClauses, AQuantityStatedAsACall) {
       {"control variate: y = 3.1, 2.7, 4.0, 3.6, 2.9; c = 1.0, 0.8, 1.4, 1.2, 0.9; E[c] = 1.1. optimal coefficient?",
        "control_variate_estimate", R"({"y":[3.1,2.7,4.0,3.6,2.9],"c":[1.0,0.8,1.4,1.2,0.9],"control_mean":1.1})",
        "SOLVED"},
+      // An input's symbol called on the letters it is said of, then its value.
+      {"P = V·I with V = 12.1 ± 0.1 V and I = 2.05 ± 0.02 A (standard uncertainties), read by the same meter so "
+       "ρ(V, I) = 0.4. u(P) = ?",
+       "uncertainty_product_correlated", R"({"a":12.1,"ua":0.1,"b":2.05,"ub":0.02,"rho":0.4})", "SOLVED"},
       // A letter given the value it was given before ("k = 12 … P(k = 12 | n = 40)") is given no second value.
       {"Field trial: k = 12 germinated of n = 40 seeds, p ~ Beta(2, 2) a priori. Marginal likelihood P(k = 12 | n = "
        "40)?",

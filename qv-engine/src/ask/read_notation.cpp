@@ -281,8 +281,33 @@ void ReadingSteps::runs_after_written_calls() {
   }
 }
 
+// "ρ(L, W) = 0.6", "r(x1, x2) = 0.3": an input's symbol called on the letters it is said of, then its value, states
+// that input as "ρ = 0.6" does.
+void ReadingSteps::symbols_called_on_letters() {
+  constexpr std::size_t kMostLetters = 3;
+  for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
+    if (t_[i].kind != TokenKind::Word || t_[i + 1].raw != "(" || t_[i + 1].space_before) continue;
+    const ProcedureInput* in = input_named(t_[i]);
+    if (!in || is_assigned(*in) || !in_family(*in, Family::Number)) continue;
+    std::size_t close = i + 2, letters = 0;
+    while (close < t_.size() && t_[close].raw != ")" && letters <= kMostLetters) {
+      const bool letter = t_[close].kind == TokenKind::Word && utf8_length(t_[close].raw) <= 2;
+      if (!letter && t_[close].raw != ",") break;
+      letters += letter ? 1 : 0;
+      ++close;
+    }
+    const std::size_t value = close + 2;
+    if (close >= t_.size() || t_[close].raw != ")" || letters < 2 || value >= t_.size() || t_[close + 1].raw != "=" ||
+        t_[value].kind != TokenKind::Number || consumed_[value])
+      continue;
+    assign(in->symbol, InputValue{t_[value].value});
+    for (std::size_t k = i; k <= value; ++k) consumed_[k] = true;
+  }
+}
+
 void ReadingSteps::explicit_assignments() {
   stated_calls();
+  symbols_called_on_letters();
   runs_after_written_calls();
   for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
     if (consumed_[i] || consumed_[i + 2]) continue;

@@ -232,6 +232,7 @@ class ReadingSteps {
   const ProcedureInput* number_input_lettered(const Token& name) const;
   const ProcedureInput* null_value_written_as(std::size_t name_at) const;
   void stated_calls();
+  void symbols_called_on_letters();
   const ProcedureInput* input_of_the_noun_after(std::size_t value_at);
   bool rows_named_by_number(std::size_t first_name);
   static bool writes_name(const ProcedureInput& in, const Token& name);
