@@ -248,7 +248,10 @@ TEST(AskWrongAnswers, AnotherFunctionOrAnUncertaintyOfAnotherKindIsNotRead) {
                                "x = 0.8 with standard uncertainty 0.03, uncertainty of x e^x?",
                                "A beam of 4.0 m ± 0.02 m is joined to one of 150 cm ± 1 cm (standard uncertainties). "
                                "What is the uncertainty of the sum of their lengths?",
-                               "Sum of 4.0 m ± 0.02 m and 12 s ± 0.5 s, standard uncertainties: its uncertainty?"}) {
+                               "Sum of 4.0 m ± 0.02 m and 12 s ± 0.5 s, standard uncertainties: its uncertainty?",
+                               // Values told as percentages and their uncertainties told plainly are in two scales.
+                               "Three polls put turnout at 61%, 58% and 64% with standard errors of 2, 1.5 and 3. "
+                               "Inverse-variance pooled turnout?"}) {
     SCOPED_TRACE(question);
     EXPECT_NE(text_of(ask(question), "outcome"), "SOLVED");
   }

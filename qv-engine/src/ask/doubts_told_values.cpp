@@ -116,6 +116,46 @@ void ReadingSteps::measurements_of_different_kinds() {
   }
 }
 
+// "Three surveys put support at 41%, 45% and 43% with standard errors of 2, 3 and 2 points": values told as
+// percentages and their uncertainties told plainly are in two scales, which a capability combining them does not
+// tell apart (the percentages would be read as fractions, the uncertainties as they stand).
+void ReadingSteps::values_and_spreads_in_one_scale() {
+  // Whether every item of the list was told as a percentage, or every one plainly; none when neither.
+  const auto told_in_percent = [&](const json::Value& list) -> std::optional<bool> {
+    std::optional<bool> percent;
+    for (const json::Value& item : list.items()) {
+      const std::optional<double> x = json_finite_number(item);
+      if (!x) return std::nullopt;
+      std::optional<bool> this_one;
+      for (std::size_t k = 0; k + 1 < t_.size() && !this_one; ++k) {
+        if (t_[k].kind != TokenKind::Number) continue;
+        if (t_[k + 1].raw == "%" && std::fabs(t_[k].value / 100 - *x) <= 1e-12 * std::fabs(*x)) this_one = true;
+        else if (t_[k + 1].raw != "%" && t_[k].value == *x) this_one = false;
+      }
+      if (!this_one || (percent && *percent != *this_one)) return std::nullopt;
+      percent = this_one;
+    }
+    return percent;
+  };
+  // "their standard uncertainties": a spread in the values' units, its words in either number.
+  const auto a_spread = [](const ProcedureInput& in) {
+    const std::vector<std::string> words = text_words(in.meaning);
+    return !holds_any(words, Lex::relative_words) && std::any_of(words.begin(), words.end(), [](const std::string& w) {
+      return lex(Lex::spread_words).contains(spell_symbol(w));
+    });
+  };
+  std::optional<bool> values, spreads;
+  for (const auto& [symbol, value] : r_.inputs) {
+    const ProcedureInput* in = find_input(p_, symbol);
+    const json::Value* list = std::get_if<json::Value>(&value);
+    if (!in || !list || !list->is_array()) continue;
+    if (a_spread(*in)) spreads = told_in_percent(*list);
+    else if (holds_any(text_words(in->meaning), Lex::measurement_meaning)) values = told_in_percent(*list);
+  }
+  if (values && spreads && *values != *spreads)
+    doubt("the values and their uncertainties are not told in the same unit");
+}
+
 // "BMI is mass divided by height squared": a quantity raised to a power in words, to a capability that takes no
 // exponent, is a function it does not compute.
 void ReadingSteps::power_without_exponent() {

@@ -284,6 +284,7 @@ Reading ReadingSteps::run() {
   evidence_of_the_other_verdict();
   results_counted_as_read();
   measurements_of_different_kinds();
+  values_and_spreads_in_one_scale();
   power_without_exponent();
   rival_capabilities();
   asked_words_and_own_score();

@@ -625,6 +625,7 @@ class ReadingSteps {
   void evidence_of_the_other_verdict();
   void results_counted_as_read();
   void measurements_of_different_kinds();
+  void values_and_spreads_in_one_scale();
   void power_without_exponent();
   void central_interval_asked();
   void narrowest_interval_asked(const std::vector<std::string>& name);
