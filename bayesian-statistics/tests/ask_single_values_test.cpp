@@ -749,6 +749,10 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"The rope bridge has been crossed 40 times and held every time. By Laplace's rule of succession, what's the "
        "chance it holds on the next crossing?",
        "rule_of_succession", R"({"successes":40,"trials":40})", "SOLVED"},
+      // Tries that all succeeded tell a count whatever the question's other words: the capabilities of counts read
+      // it.
+      {"the new valve sealed in all 6 pressure tests so far, what is the probability the next one seals too?",
+       "rule_of_succession", R"({"successes":6,"trials":6})", "SOLVED"},
       // Said before the count; the next try named by its ordinal is no value.
       {"All 15 of the seedlings I grafted took. By Laplace's rule of succession, what's the chance the 16th takes "
        "too?",

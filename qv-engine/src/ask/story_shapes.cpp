@@ -146,7 +146,8 @@ bool tells_priors_and_likelihoods(const Tokens& tokens) {
          static_cast<std::size_t>(std::count_if(tokens.begin(), tokens.end(), chance)) >= kChancesOfTwoParts;
 }
 
-// "19 of 20", "19 mornings out of the last 20": a whole count and a larger whole total told after it.
+// "19 of 20", "19 mornings out of the last 20": a whole count and a larger whole total told after it, or a count of
+// tries every one of which succeeded ("all 9").
 bool tells_a_count(const Tokens& tokens) {
   const auto whole = [&](std::size_t k) {
     return tokens[k].kind == TokenKind::Number && notation::is_whole(tokens[k].value) && tokens[k].value >= 0 &&
@@ -156,6 +157,8 @@ bool tells_a_count(const Tokens& tokens) {
     if (!whole(k)) continue;
     const std::optional<std::size_t> n = notation::count_total(tokens, k);
     if (n && whole(*n) && tokens[*n].value >= std::max(tokens[k].value, 1.0)) return true;
+    // "fired in all 9 ignition tests": tries that every one succeeded count the successes and the trials alike.
+    if (tokens[k].value >= 1 && notation::phrase_before(tokens, k, Lex::every_one_openers)) return true;
   }
   return false;
 }
