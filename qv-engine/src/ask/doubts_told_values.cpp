@@ -137,19 +137,12 @@ void ReadingSteps::values_and_spreads_in_one_scale() {
     }
     return percent;
   };
-  // "their standard uncertainties": a spread in the values' units, its words in either number.
-  const auto a_spread = [](const ProcedureInput& in) {
-    const std::vector<std::string> words = text_words(in.meaning);
-    return !holds_any(words, Lex::relative_words) && std::any_of(words.begin(), words.end(), [](const std::string& w) {
-      return lex(Lex::spread_words).contains(spell_symbol(w));
-    });
-  };
   std::optional<bool> values, spreads;
   for (const auto& [symbol, value] : r_.inputs) {
     const ProcedureInput* in = find_input(p_, symbol);
     const json::Value* list = std::get_if<json::Value>(&value);
     if (!in || !list || !list->is_array()) continue;
-    if (a_spread(*in)) spreads = told_in_percent(*list);
+    if (is_absolute_spread(*in)) spreads = told_in_percent(*list);
     else if (holds_any(text_words(in->meaning), Lex::measurement_meaning)) values = told_in_percent(*list);
   }
   if (values && spreads && *values != *spreads)

@@ -315,11 +315,16 @@ bool ReadingSteps::is_variance_of(std::size_t value_token, const ProcedureInput&
 
 // Whether an input's meaning or symbol holds the word; the texts are read only when they hold its letters.
 bool ReadingSteps::meaning_says(const ProcedureInput& in, std::string_view word) {
-  if (in.meaning.find(word) == std::string::npos && in.symbol.find(word) == std::string::npos) return false;
+  // The word without its last letter, as a plural may write it ("uncertainties" of "uncertainty"), must be there.
+  const std::string_view stem = word.size() > 3 ? word.substr(0, word.size() - 1) : word;
+  if (in.meaning.find(stem) == std::string::npos && in.symbol.find(stem) == std::string::npos) return false;
   WordSet words;
   words.extend(text_words(in.meaning));
   words.extend(symbol_parts(in.symbol));
-  return words.contains(std::string(word));
+  if (words.contains(std::string(word))) return true;
+  // "their standard uncertainties" says "uncertainty" as a word of it in the plural.
+  return std::any_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return w != word && spell_symbol(w) == word; });
 }
 
 // Whether an input's meaning or symbol says a word or phrase of the table; a phrase's words may stand apart
