@@ -125,6 +125,13 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
        "odds_to_probability", "complement"},
       {"The odds that a claim like this is fraudulent are 1 to 9. How likely is it that it's fraudulent?",
        "odds_to_probability", "probability"},
+      // A loan repaid or defaulted on, a policy renewed or lapsed.
+      {"Traders give the city's bond 19 to 1 odds of being repaid on time. So how likely is it that the city defaults?",
+       "odds_to_probability", "complement"},
+      {"Odds are 2.5 to 1 that a first-year policyholder renews. What is the chance they let the policy lapse?",
+       "odds_to_probability", "complement"},
+      {"Odds are 2.5 to 1 that a first-year policyholder renews. What is the chance they renew?",
+       "odds_to_probability", "probability"},
       // The event the odds are told of is the one asked about.
       {"The odds of frost tonight are 1 to 3. What is the probability of no frost?", "odds_to_probability",
        "complement"},

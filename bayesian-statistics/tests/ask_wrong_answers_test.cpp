@@ -375,6 +375,10 @@ TEST(AskWrongAnswers, TwoResultsAskedTogetherAreNotTheirFormula) {
       {"An engineer reckons the yield will be about 0.85, give or take 0.05 (one standard deviation). What is alpha "
        "+ beta?",
        "beta_prior_from_mean_sd", "prior_sample_size"},
+      // A distribution's name before the noun of what it is names the distribution, not its "beta" parameter.
+      {"Our reviewers put the acceptance rate near 0.3, give or take 0.08 as a standard deviation. Which beta shape "
+       "parameters fit that?",
+       "", "", "beta"},
       {"Three suppliers ship us capacitors: 50% come from A, 30% from B and 20% from C, and their failure rates are "
        "1%, 2% and 5%. One capacitor just failed burn-in. What's the chance it came from each supplier?",
        "", "", "p_b"},
