@@ -386,6 +386,23 @@ TEST(AskWrongAnswers, TwoResultsAskedTogetherAreNotTheirFormula) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// A name two results share, each of its own case ("positive likelihood ratio", "negative likelihood ratio"), asks
+// for neither of them; said with its case, it asks for that one.
+TEST(AskWrongAnswers, ANameTwoResultsOfOppositeCasesShareAsksForNeither) {
+  const ask_result_case::Case cases[] = {
+      {"Our pregnancy strip is 97% sensitive and 92% specific. What likelihood ratio does that give?", "", "",
+       "lr_positive"},
+      {"sensitivity .85 and specificity .7; what is the likelihood ratio?", "", "", "lr_positive"},
+      // A question that names no result asks for neither of them either.
+      {"A swab catches 85% of infections and clears 70% of healthy people. How much should a result from it move my "
+       "odds?",
+       "", "", "lr_positive"},
+      {"Our pregnancy strip is 97% sensitive and 92% specific. What likelihood ratio does a negative strip carry?",
+       "likelihood_ratios", "lr_negative"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A conversion whose two ends are named only as a pair ("odds/probability", "between odds and probability") is not
 // answered either way; one whose value or asked end is said is.
 TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {

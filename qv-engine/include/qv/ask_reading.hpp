@@ -129,6 +129,9 @@ bool has_twin_in_another_order(const Procedure& p, const std::string& symbol);
 // The output `symbol` states an order of two things and another output states the other order (P(A > B) and P(B >
 // A)).
 bool has_mirror(const Procedure& p, const std::string& symbol);
+// Another output differs from the primary one only in one of its labels, the opposite case ("lr_positive" and
+// "lr_negative"), and the question does not name the two in the plural: the name they share asks for neither.
+bool twin_of_the_opposite_case_unsaid(const Procedure& p, const Tokens& tokens);
 // When the value at token `value` is what a result of the capability, which works on one value, is taken of ("the
 // logit of 0.73", "logit(0.73)", "the log-odds of a 0.73 win probability", but not "a probability of 0.6"): the
 // token of the word that names the result.

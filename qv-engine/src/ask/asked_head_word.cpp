@@ -489,6 +489,37 @@ bool has_twin_in_another_order(const Procedure& p, const std::string& symbol) {
   });
 }
 
+bool twin_of_the_opposite_case_unsaid(const Procedure& p, const Tokens& tokens) {
+  const std::vector<std::string> own = symbol_parts(p.primary);
+  const auto opposite = [](const std::string& a, const std::string& b) {
+    const auto& cases = lex(Lex::opposite_cases).pairs();
+    return std::any_of(cases.begin(), cases.end(), [&](const auto& pair) {
+      return (a == pair.first && b == pair.second) || (a == pair.second && b == pair.first);
+    });
+  };
+  // A label shared by the two names what they are of; a lone label ("lower", "upper") is a limit of one interval.
+  const bool twin =
+      own.size() >= 2 && std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& other) {
+        const std::vector<std::string> parts = symbol_parts(other.symbol);
+        if (parts.size() != own.size()) return false;
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < own.size(); ++k)
+          if (parts[k] != own[k]) differing += opposite(own[k], parts[k]) ? 1 : 2;
+        return differing == 1;
+      });
+  if (!twin) return false;
+  // "What are the likelihood ratios?": the plural of the last word of a name of the main result asks for both twins.
+  const ProcedureOutput* main = asked::primary_of(p);
+  const auto names_both = [&](const Token& t) {
+    if (t.kind != TokenKind::Word || utf8_length(t.text) < 4 || !t.text.ends_with('s')) return false;
+    const std::string one = t.text.substr(0, t.text.size() - 1);
+    return main && std::any_of(main->words.begin(), main->words.end(), [&](const std::string& phrase) {
+             return phrase.substr(phrase.rfind(' ') + 1) == one;
+           });
+  };
+  return std::none_of(tokens.begin(), tokens.end(), names_both);
+}
+
 bool has_mirror(const Procedure& p, const std::string& symbol) {
   const auto out = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const auto& o) { return o.symbol == symbol; });
   return out != p.outputs.end() && asked::leader_of(*out) && has_twin_in_another_order(p, symbol);

@@ -613,7 +613,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // A main result with a twin in the other order ("KL(N1 || N2)" beside "KL(N2 || N1)") is not what the name alone
   // asks: the question must say the order.
   if (!chosen && !outright && says_the_name(procedure, tokens) && !any_meaning_names_head(procedure, tokens) &&
-      !has_twin_in_another_order(procedure, procedure.primary)) {
+      !has_twin_in_another_order(procedure, procedure.primary) &&
+      !twin_of_the_opposite_case_unsaid(procedure, tokens)) {
     chosen = primary_of(procedure);
     outright = chosen != nullptr;
   }
@@ -644,11 +645,14 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
       outright = true;
     }
   // No output holds the asked head word: the question may ask for the capability itself by its name.
-  if (!chosen && !outright && asks_for_capability(procedure, tokens)) {
+  // A main result with a twin of the opposite case is not what the capability's name alone asks either.
+  const bool name_asks_the_primary = !twin_of_the_opposite_case_unsaid(procedure, tokens);
+  if (!chosen && !outright && name_asks_the_primary && asks_for_capability(procedure, tokens)) {
     chosen = primary_of(procedure);
     outright = chosen != nullptr;
   }
-  if (!chosen && !outright && names_capability_head(procedure, tokens)) chosen = primary_of(procedure);
+  if (!chosen && !outright && name_asks_the_primary && names_capability_head(procedure, tokens))
+    chosen = primary_of(procedure);
   // "the 90% credible interval for the mean" of a capability that gives an interval's limits among other
   // results: the interval is given from one limit, as an interval capability gives it.
   if (!chosen && !outright)

@@ -705,7 +705,9 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   const bool order_unsaid =
       every_result.empty() && (has_mirror(p_, p_.primary) ||
                                (twin && (!says_an_order || asked::divergence_order_unplaced(t_))));
-  if (std::any_of(head.begin(), head.end(), names_a_result) || order_unsaid)
+  // "likelihood ratio?" names the positive and the negative one alike.
+  if (std::any_of(head.begin(), head.end(), names_a_result) || order_unsaid ||
+      twin_of_the_opposite_case_unsaid(p_, t_))
     return "the question does not name a result this capability gives";
   // "Posterior Var(θ_i) for each i?": a quantity written as a call names a result as its word would, unless the
   // main result is named so too ("Q ± u(Q)").
