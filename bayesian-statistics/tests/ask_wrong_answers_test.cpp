@@ -403,6 +403,22 @@ TEST(AskWrongAnswers, ANameTwoResultsOfOppositeCasesShareAsksForNeither) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// How different two things are may be measured many ways: a question that asks it and names no measure is not
+// answered by a capability's main result; one that names the measure is.
+TEST(AskWrongAnswers, HowDifferentTwoThingsAreNamesNoMeasure) {
+  const ask_result_case::Case cases[] = {
+      {"Arm A's posterior is Beta(40, 10) and arm B's is Beta(33, 17). How different are A and B?", "", "",
+       "prob_a_greater"},
+      {"A: Beta(40, 10); B: Beta(33, 17). how different is B from A?", "", "", "prob_a_greater"},
+      {"My belief about the first coin is Beta(6, 4), about the second Beta(3, 7). How much do these beliefs differ?",
+       "", "", "kl"},
+      {"My belief about the first coin is Beta(6, 4), about the second Beta(3, 7). What is the KL divergence of the "
+       "first from the second?",
+       "kl_divergence_beta", "kl"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A conversion whose two ends are named only as a pair ("odds/probability", "between odds and probability") is not
 // answered either way; one whose value or asked end is said is.
 TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {

@@ -516,6 +516,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(undone_action_words, Words)             \
   X(uniform_names, Words)                   \
   X(unit_openers, Words)                    \
+  X(unlikeness_words, Words)                \
   X(unsure_words, Words)                    \
   X(updated_names, Pairs)                   \
   X(updated_words, Words)                   \

@@ -5,6 +5,8 @@
 namespace qv::reader {
 
 constexpr std::string_view kNoOperationSaid = "the question does not say which operation's result it asks for";
+constexpr std::string_view kNoMeasureOfDifference =
+    "the question does not say how the difference it asks about is measured";
 
 void ReadingSteps::choices() {
   std::vector<std::string> words = without_articles(split_words(t_));
@@ -393,7 +395,12 @@ void ReadingSteps::asked_quantity() {
     return;
   // "Prior Beta(2, 2), 9 heads in 12 flips, posterior?": the capability named, and none of its results, is asked
   // for what it exists to give.
-  if (out->symbol == p_.primary && !r_.target_named && !why_no_default_result()) return take_the_primary_result();
+  // "… how different are they?" read as the capability's name says nothing of its measure either.
+  if (out->symbol == p_.primary && !r_.target_named) {
+    const std::optional<std::string> why = why_no_default_result();
+    if (!why) return take_the_primary_result();
+    if (*why == kNoMeasureOfDifference) return doubt(*why);
+  }
   Tokens meaning = tokenize_question(with_short_forms_spelled(out->meaning));
   // A word of the capability's name is said of every result it gives ("posterior" of the mode of a
   // posterior's approximation).
@@ -496,6 +503,10 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   if (main && !asked::is_list_output(*main) && each_asked)
     return "the question asks for a value of each item, which this capability's main result is not";
   if (says_no_operation_of_several()) return std::string(kNoOperationSaid);
+  // "How different are the two lots?": how far apart two things are is measured many ways, and a question that
+  // names no result picks none of them.
+  if (std::any_of(asked_begin, asked_stop, [](const Token& t) { return lex(Lex::unlikeness_words).contains(t.text); }))
+    return std::string(kNoMeasureOfDifference);
   // "How strongly does the data back 'nothing changed' over 'it changed'?", "the factor in favour of no change":
   // a question of how the data weigh one side against the other asks for a Bayes factor, which a capability that
   // gives none does not answer by its main result.
