@@ -59,4 +59,33 @@ TEST(AskChoice, TheCapabilityReadFirst) {
   }
 }
 
+// Of two capabilities told apart by the family their names say ("exponential utility", "log utility"), the one
+// whose family the question says is what it means, though it still lacks an input: it is not answered by the other.
+TEST(AskChoice, TheFamilyTheQuestionSaysIsMeantThoughAnInputIsMissing) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* outcome;
+  } cases[] = {
+      {"We model the board's taste for risk with exponential utility. The deal returns $80k or $20k, each with "
+       "probability 0.5. What is its certainty equivalent?",
+       "certainty_equivalent_exponential_utility", "NEEDS_INPUT"},
+      {"Exponential utility; outcomes 80 and 20 with probabilities 0.5 and 0.5; certainty equivalent?",
+       "certainty_equivalent_exponential_utility", "NEEDS_INPUT"},
+      {"Exponential utility with risk tolerance 50; outcomes 80 and 20 with probabilities 0.5 and 0.5; certainty "
+       "equivalent?",
+       "certainty_equivalent_exponential_utility", "SOLVED"},
+      {"Outcomes 80 and 20 with probabilities 0.5 and 0.5; certainty equivalent under log utility?",
+       "certainty_equivalent_log_utility", "SOLVED"},
+  };
+  for (const Case& c : cases) {
+    const qv::json::Value result = qv::ask_question(bayes::bundled_model(), c.question);
+    const qv::json::Value* capability = result.find("capability");
+    const qv::json::Value* outcome = result.find("outcome");
+    ASSERT_NE(capability, nullptr) << c.question;
+    EXPECT_EQ(capability->is_string() ? capability->as_string() : "null", c.capability) << c.question;
+    EXPECT_EQ(outcome->as_string(), c.outcome) << c.question;
+  }
+}
+
 }  // namespace

@@ -184,6 +184,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(fairness_words, Words)                  \
   X(false_result_words, Words)              \
   X(false_verdicts, Words)                  \
+  X(family_words, Words)                    \
   X(favour_factor_nouns, Words)             \
   X(favour_fillers, Words)                  \
   X(favour_stems, Words)                    \

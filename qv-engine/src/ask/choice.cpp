@@ -294,6 +294,26 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                                   (best.unread >= 2 && c.unread == 0 && c.doubts.empty()) ||
                                   (best.operation_unsaid && !c.operation_unsaid) || best_works_out_what_c_takes ||
                                   best_lacks_what_the_question_never_tells;
+  // "… we model that with exponential utility. What's the certainty equivalent?": a better-scoring reading that
+  // names the result asked and only lacks an input is the question's own when the question says the family its
+  // capability's name has alone ("exponential") and none of the family the complete one's name has alone ("log");
+  // the complete one answers another question, and the asker finishes this one on its form.
+  const WordSet best_name = distinctive_word_set(capability_kind(model, best.key).first);
+  const WordSet c_name = distinctive_word_set(capability_kind(model, c.key).first);
+  const auto families_alone = [](const WordSet& own, const WordSet& other) {
+    std::vector<std::string> families;
+    for (const std::string& w : own)
+      if (!other.contains(w) && lex(Lex::family_words).contains(w)) families.push_back(w);
+    return families;
+  };
+  const std::vector<std::string> best_families = families_alone(best_name, c_name);
+  const std::vector<std::string> c_families = families_alone(c_name, best_name);
+  const auto is_said = [&](const std::string& w) { return said.contains(w); };
+  const bool best_named_over_c = best.target_named && best.unread == 0 && best.doubts.empty() && !best.needs.empty() &&
+                                 std::any_of(best_families.begin(), best_families.end(), is_said) &&
+                                 !c_families.empty() && std::none_of(c_families.begin(), c_families.end(), is_said);
+  if (best.key != c.key && best_named_over_c)
+    return answer_reading(model, best, "reader", alternatives_list(model, {c.key}));
   if (best.key == c.key || best.score < kAlikeScoreRatio * c.score || best_reads_another)
     return answer_reading(model, c, "reader", json::Value::array());
   json::Value result = answer_reading(model, best, "reader", alternatives_list(model, {c.key}));
