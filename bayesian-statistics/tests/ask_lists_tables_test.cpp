@@ -293,6 +293,15 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[80000, 10000, -40000]"}, {"probabilities", "[0.5, 0.3, 0.2]"},
                     {"risk_tolerance", "100000"}}});
+  // A noun after the amount, or a loss the amount is of, says whether it is won or lost.
+  expect_answered({"Exponential utility with risk tolerance $200k. The project ends in a $60k loss with probability "
+                   "0.25 or a $90k gain with probability 0.75. Certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[-60000, 90000]"}, {"probabilities", "[0.25, 0.75]"}, {"risk_tolerance", "200000"}}});
+  expect_answered({"Exponential utility with risk tolerance $200k. The project ends in a loss of $60k with "
+                   "probability 0.25 or a profit of $90k with probability 0.75. Certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[-60000, 90000]"}, {"probabilities", "[0.25, 0.75]"}, {"risk_tolerance", "200000"}}});
   expect_answered({"Under log utility my wealth is $150k with a 70% chance (a good year) or $60k with a 30% chance. "
                    "Certainty equivalent?",
                    "certainty_equivalent_log_utility",

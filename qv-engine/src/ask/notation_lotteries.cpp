@@ -24,9 +24,9 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   // "gains $2M, with probability 0.7": a comma may stand before "with"; "worth $80,000 at year end with probability
   // 0.6": so may a few words of when or where.
   constexpr std::size_t kAsideWords = 3;
-  // "a $20M loss with probability 0.2": a loss noun after the amount makes it a loss.
+  // "a $20M loss with probability 0.2": a loss noun after the amount makes it a loss; "a $30k gain" says it is won.
   const bool loss_noun = is_word_in(t_, i + 1, Lex::loss_nouns);
-  const std::size_t after = loss_noun ? i + 2 : i + 1;
+  const std::size_t after = loss_noun || is_word_in(t_, i + 1, Lex::gain_nouns) ? i + 2 : i + 1;
   std::size_t with = is_symbol(t_, after, ",") && is_word(t_, after + 1, "with") ? after + 1 : after;
   if (is_word_in(t_, with, Lex::aside_openers))
     for (std::size_t k = with + 1; k < t_.size() && k <= with + kAsideWords && t_[k].kind == TokenKind::Word; ++k)
@@ -55,10 +55,12 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   return c;
 }
 
-// The amount at `i` as won, or as lost when a verb of loss leads it ("loses 10,000", "loses us $200k").
+// The amount at `i` as won, or as lost when a verb of loss leads it ("loses 10,000", "loses us $200k") or it is
+// what a loss is of ("a loss of $50k").
 double NotationSteps::amount_as_told(std::size_t i, double amount) const {
   const std::size_t verb = i > 1 && is_word_in(t_, i - 1, Lex::object_pronouns) ? i - 2 : i - 1;
-  return as_told_lost(amount, i > 0 && is_word_in(t_, verb, Lex::loss_verbs));
+  const bool loss_of = i > 1 && is_word(t_, i - 1, "of") && is_word_in(t_, i - 2, Lex::loss_nouns);
+  return as_told_lost(amount, loss_of || (i > 0 && is_word_in(t_, verb, Lex::loss_verbs)));
 }
 
 // "$80k (50% chance), $120k (30%) or $200k (20%)": the chance in brackets after the amount; after the first, the
