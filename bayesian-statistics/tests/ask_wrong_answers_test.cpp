@@ -419,6 +419,21 @@ TEST(AskWrongAnswers, HowDifferentTwoThingsAreNamesNoMeasure) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// An amount told with no word of gain beside amounts told as costs may be a cost too: a table of gains is not
+// answered with the costs lost and that amount won.
+TEST(AskWrongAnswers, AnAmountBesideCostsIsNoGainUntold) {
+  const ask_result_case::Case cases[] = {
+      {"Fixing the pump costs $2k if the fault is minor and $9k if it's major; a new pump is $6k either way. The fault "
+       "is minor with probability 0.7. Which option is best by expected value?",
+       "", ""},
+      {"Repairing the roof costs 10 if it's sound and 40 if it's rotten; replacing it is 25 regardless. It's sound "
+       "with probability 0.6. A survey says 'ok' for 80% of sound roofs and 30% of rotten ones. What is the survey "
+       "worth before we decide?",
+       "", ""},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A conversion whose two ends are named only as a pair ("odds/probability", "between odds and probability") is not
 // answered either way; one whose value or asked end is said is.
 TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {

@@ -165,4 +165,35 @@ void ReadingSteps::power_without_exponent() {
     doubt("the question raises a quantity to a power, which this capability does not take");
 }
 
+// "Repairing costs $10k if it holds and $40k if not; replacing is $25k regardless": an amount told with no word of
+// gain beside amounts told as costs may be a cost too, so a table of gains read with the costs lost and the other
+// amounts won may hold some of them the wrong way round.
+void ReadingSteps::costs_beside_plain_amounts() {
+  const ProcedureInput* table = decision_table();
+  if (!table || table == loss_table()) return;
+  const auto given = std::find_if(r_.inputs.begin(), r_.inputs.end(),
+                                  [&](const auto& in) { return in.first == table->symbol; });
+  const json::Value* cells = given == r_.inputs.end() ? nullptr : std::get_if<json::Value>(&given->second);
+  if (!cells) return;
+  bool lost = false, won = false;
+  for (const json::Value& row : cells->items())
+    for (const json::Value& cell : row.items()) {
+      const std::optional<double> x = json_finite_number(cell);
+      lost = lost || (x && *x < 0);
+      won = won || (x && *x > 0);
+    }
+  const auto says = [&](Lex words) {
+    return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return lex(words).contains(t.text); });
+  };
+  const bool says_a_gain_noun = std::any_of(t_.begin(), t_.end(), [](const Token& t) {
+    return lex(Lex::gain_nouns).contains(spell_symbol(without_apostrophes(t.text)));
+  });
+  // "worth +9 … not revising is -4": amounts written with their signs are as the question means them.
+  const bool signed_amounts = std::any_of(t_.begin(), t_.end(), [](const Token& t) {
+    return t.kind == TokenKind::Number && (t.raw.starts_with('+') || t.raw.starts_with('-') || t.value < 0);
+  });
+  if (lost && won && says(Lex::loss_verbs) && !says(Lex::gain_verbs) && !says_a_gain_noun && !signed_amounts)
+    doubt("the question tells some amounts as costs and does not say what the others are");
+}
+
 }  // namespace qv::reader

@@ -274,6 +274,7 @@ Reading ReadingSteps::run() {
   unmentioned_words();
   same_value_under_both_hypotheses();
   table_kind_unsaid();
+  costs_beside_plain_amounts();
   independence_contradicted();
   central_interval_asked();
   named_operation_unsaid();

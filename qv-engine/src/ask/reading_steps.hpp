@@ -626,6 +626,7 @@ class ReadingSteps {
   void results_counted_as_read();
   void measurements_of_different_kinds();
   void values_and_spreads_in_one_scale();
+  void costs_beside_plain_amounts();
   void power_without_exponent();
   void central_interval_asked();
   void narrowest_interval_asked(const std::vector<std::string>& name);
