@@ -252,6 +252,12 @@ TEST(AskGroupShares, AShareOfAGroupWithTheConditionIsItsPrevalence) {
        "be it's a bot?",
        "sequential_test_posterior",
        R"({"prevalence":0.1,"sensitivity":0.85,"specificity":0.9,"positives":2,"negatives":1})", "SOLVED"},
+      // A verdict given in a round named by its place, after the rounds counted, is one more result.
+      {"About 10% of new signups are bots. Each independent check catches a bot 85% of the time and clears a human "
+       "90% of the time. This account was flagged in three rounds and cleared in a fourth. How sure can we be it's a "
+       "bot?",
+       "sequential_test_posterior",
+       R"({"prevalence":0.1,"sensitivity":0.85,"specificity":0.9,"positives":3,"negatives":1})", "SOLVED"},
       // What a test is for names the condition in any form ("screening for leaks … are leaking").
       {"Ultrasonic screening for leaks: 85% sensitivity, 92% specificity, and roughly 4% of the valves in the plant "
        "are leaking. What is the NPV?",

@@ -130,6 +130,7 @@ NotationReading NotationSteps::run() {
   results_written_as_verdicts();
   results_counted_by_verdict();
   both_results_positive();
+  one_result_told_by_its_place();
   odds_ratios();
   ranges();
   sample_means();

@@ -172,5 +172,25 @@ void NotationSteps::both_results_positive() {
   }
 }
 
+// "flagged in two separate rounds and cleared in a third": a verdict given in a round named by its place, after
+// rounds counted before it, is one result of that verdict.
+void NotationSteps::one_result_told_by_its_place() {
+  constexpr std::size_t kReach = 3;  // "cleared in a third", "cleared on the third round"
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    const std::optional<std::string_view> verdict =
+        is_word_in(t_, k, Lex::positive_verdict_words)   ? std::optional<std::string_view>("positive")
+        : is_word_in(t_, k, Lex::negative_verdict_words) ? std::optional<std::string_view>("negative")
+                                                         : std::nullopt;
+    const std::optional<std::size_t> input = verdict ? counting_results(*verdict) : std::nullopt;
+    if (!input || sentence_states_a_share(t_, k)) continue;
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach && t_[j].kind == TokenKind::Word; ++j) {
+      const std::optional<double> place = lex(Lex::ordinal_words).number_of(t_[j].text);
+      if (!place) continue;
+      if (*place >= 2 && is_word_in(t_, j - 1, Lex::articles)) give(*input, InputValue{std::int64_t{1}});
+      break;
+    }
+  }
+}
+
 }  // namespace notation
 }  // namespace qv
