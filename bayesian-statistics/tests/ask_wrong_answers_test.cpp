@@ -1187,15 +1187,17 @@ TEST(AskWrongAnswers, ANounGivenTheVerdictIsNoGroupOfTheOthers) {
   EXPECT_FALSE(others_answered) << text_of(r, "capability") << " " << text_of(r, "target");
 }
 
-// "All three results" tells how many results there are: a reading that found fewer does not answer.
+// "All three results" tells how many results there are: a reading that found fewer does not answer, and one that
+// found them all does.
 TEST(AskWrongAnswers, AllTheResultsCountedAreTheResultsRead) {
-  const ask_result_case::Case fewer{
+  const Value r = ask(
       "A lamb got flagged by the blood test on two separate days and cleared on a third. We reckon 1 in 20 lambs in "
       "the flock carries the virus; the test catches a carrier 90% of the time and clears a healthy lamb 95% of the "
       "time, and the tests are independent. Putting all three results together, how likely is it that the lamb is a "
-      "carrier?",
-      "", ""};
-  ask_result_case::expect_read(fewer);
+      "carrier?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "inputs"),
+            R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})");
 }
 
 // A belief the sentence says was held beforehand is a prior: it never fills the posterior a capability takes, which
