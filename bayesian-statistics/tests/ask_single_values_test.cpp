@@ -835,6 +835,16 @@ TEST(AskSingleValues, FailuresBesideSuccessesMakeUpTheTrials) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A count said to be out of a smaller total is read as told, and refused as impossible: read the other way round,
+// it would be answered.
+TEST(AskSingleValues, ACountOutOfASmallerTotalIsImpossible) {
+  const Case cases[] = {
+      {"Flat Beta(1, 1) prior; the log says 52 jobs failed out of the 40 jobs that ran. Posterior mean failure rate?",
+       "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":52,"trials":40})", "INVALID_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, FunctionsPowersAndFractionsWrittenAsSigns) {
   const Case cases[] = {
       // The root sign and the words for a function choose it.

@@ -327,9 +327,12 @@ void NotationSteps::counts() {
     if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 0) continue;
     if (is_symbol(t_, k + 1, "%")) continue;
     std::optional<std::size_t> n = count_total(t_, k);
-    if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < t_[k].value || t_[*n].value < 1 ||
-        is_symbol(t_, *n + 1, "%"))
-      continue;
+    if (!n || used_[*n] || !is_whole(t_[*n].value) || t_[*n].value < 1 || is_symbol(t_, *n + 1, "%")) continue;
+    // "45 policies with claims out of the 30 in force": a count said plainly to be out of a smaller total is placed
+    // as told, which the capability refuses as impossible; any other smaller number is no total of the count.
+    bool out_of = false;
+    for (std::size_t m = k + 1; m + 1 < *n; ++m) out_of = out_of || (is_word(t_, m, "out") && is_word(t_, m + 1, "of"));
+    if (t_[*n].value < t_[k].value && !out_of) continue;
     if (counts_the_other_outcome(k, *n)) continue;
     // Counts still to come are read only when the question says so ("in the next 20 trials"); to a capability that
     // takes none, "he then makes 17 of his next 25" tells what was seen.
