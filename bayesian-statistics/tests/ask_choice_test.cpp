@@ -47,6 +47,8 @@ TEST(AskChoice, TheCapabilityReadFirst) {
       // A word of the question that a capability has no place for tells against it: a quotient is no sum.
       {"Two independent measurements, 6.0 +/- 0.2 and 3.0 +/- 0.1: what is the uncertainty of their quotient?",
        "uncertainty_product_quotient"},
+      // A value and its spread, each with its own name ("x 40, std unc 2"), are no list of named items.
+      {"natural log of a reading: x 40, std unc 2. unc of the log?", "uncertainty_function"},
       // No result is singled out, but only one of two capabilities with the same inputs has posterior results.
       {"Dirichlet posterior spreads, alpha = [1, 1, 1], counts = [6, 2, 9]",
        "dirichlet_multinomial_posterior"},

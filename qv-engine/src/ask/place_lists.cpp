@@ -399,8 +399,15 @@ bool ReadingSteps::items_named_before(std::size_t j) const {
   const std::size_t width = is_percent(j) ? 2 : 1;
   const std::size_t link = name_link_before(j);
   const std::size_t next_name = j + width + 1;
+  // "x 2.5, std unc 0.1": a spread's name labels a value of its own, no item of a list.
+  constexpr std::size_t kNameWords = 3;
+  const auto names_a_spread = [&](std::size_t from) {
+    for (std::size_t k = from; k < t_.size() && k < from + kNameWords && t_[k].kind == TokenKind::Word; ++k)
+      if (lex(Lex::spread_words).contains(spell_symbol(t_[k].text))) return true;
+    return false;
+  };
   return j > link && is_category_word(j - 1 - link) && separates_items(j + width) && is_category_word(next_name) &&
-         (link == 0 || name_link_before(next_name + 2) == 1);
+         (link == 0 || name_link_before(next_name + 2) == 1) && !names_a_spread(next_name);
 }
 
 // 1 when an equals sign or a colon stands right before the token at `k`, between it and its name; 0 otherwise.
