@@ -343,6 +343,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "inverse_variance_weighted_mean", "weighted_mean"},
       {"copper in ref water, 3 labs: 12.1 ± 0.4, 11.6 ± 0.3, 12.4 ± 0.5 ug/L (std unc). inverse-variance pooled value?",
        "inverse_variance_weighted_mean", "weighted_mean"},
+      // Words in brackets after the values and their unit say what the values are, and name no result asked.
+      {"Four gauges read 3.02 ± 0.05, 2.97 ± 0.04, 3.05 ± 0.06 and 3.00 ± 0.05 bar (standard uncertainty). "
+       "Inverse-variance pooled value?",
+       "inverse_variance_weighted_mean", "weighted_mean"},
       // A positive result that is a false positive is the false discovery.
       {"rapid strep test sens 0.86 spec 0.95, 12% of kids with sore throats have strep. if a kid tests positive whats "
        "the chance its a false positive",

@@ -407,6 +407,24 @@ bool in_an_aside(const Tokens& tokens, std::size_t k) {
          std::all_of(first, last, [](const Token& t) { return t.kind == TokenKind::Word; });
 }
 
+// "12.1 ± 0.4, 11.6 ± 0.3 ug/L (std unc)": words in brackets right after a value, or its unit, say what the values
+// told are; they name no result asked.
+bool labels_the_values_before(const Tokens& tokens, std::size_t k) {
+  const std::optional<std::pair<std::size_t, std::size_t>> around = notation::brackets_around(tokens, k);
+  if (!around || around->first == 0) return false;
+  const auto first = tokens.begin() + static_cast<std::ptrdiff_t>(around->first + 1);
+  const auto last = tokens.begin() + static_cast<std::ptrdiff_t>(around->second);
+  if (!std::all_of(first, last, [](const Token& t) { return t.kind == TokenKind::Word; })) return false;
+  constexpr std::size_t kUnitTokens = 4;  // "ug / L"
+  for (std::size_t n = around->first; n-- > 0 && n + kUnitTokens >= around->first;) {
+    if (tokens[n].kind != TokenKind::Number) continue;
+    if (n + 1 == around->first) return true;
+    const std::optional<UnitReading> unit = read_unit_after(tokens, n);
+    return unit && n + 1 + unit->token_count == around->first;
+  }
+  return false;
+}
+
 bool is_everyday_name(const ProcedureOutput& out, const std::string& word) {
   return std::any_of(out.words.begin(), out.words.end(), [&](const std::string& phrase) {
     const std::vector<std::string> words = content_words_of(phrase);
@@ -567,6 +585,7 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         if (name.size() == 1 && !written_as_symbol(tokens[q[i].token]) && !is_everyday_name(out, name[0])) continue;
         if (name.size() == 1 && (plural_in_the_story(tokens, q[i].token, out) || in_an_aside(tokens, q[i].token)))
           continue;
+        if (labels_the_values_before(tokens, q[i].token)) continue;
         if (names_a_choice_alone(p, out, tokens, q[i].token, q[i + name.size() - 1].token)) continue;
         if ((!ends_in_value && states_a_value(p, tokens, q[i + name.size() - 1].token)) ||
             governed_by_of(tokens, q[i].token))
