@@ -259,6 +259,13 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Calling the vet out for nothing costs 1; missing a sick ewe costs 12. The chance she is sick is 0.1. Call "
        "or don't call?",
        "treatment_threshold", "decision"},
+      // Asked first, before the story of what each mistake costs; a verb denied in the story asks for nothing.
+      {"Should we start her on statins? Treating someone who doesn't need them costs 1, missing someone who does "
+       "costs 6, and her chance of needing them is 0.2.",
+       "treatment_threshold", "decision"},
+      {"shud we recall the batch? recalling a batch that doesnt need it costs 3, missing a bad one costs 20, and "
+       "theres a 10% chance its bad",
+       "treatment_threshold", "decision"},
       // Two courses offered with the same object are the choice asked.
       {"Resting a horse that's actually sound costs 1; racing one that's lame costs 9. The vet puts the chance he's "
        "lame at 12%. Rest him or race him?",

@@ -399,8 +399,15 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     // "Should we give prophylaxis?": a verb's word after "should" and the one who acts is the act asked about.
     const bool act_weighed = i >= 2 && lex(Lex::acting_persons).contains(tokens[i - 1].text) &&
                              lex(Lex::yes_or_no_choice_openers).contains(tokens[i - 2].text);
+    // "a kid who does not need it", "if they don't need it": a request's verb is never denied.
+    const auto negation = [](std::string_view w) {
+      const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
+      return lex(Lex::plain_negations).contains(w) ||
+             std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
+    };
+    const bool denied = i > 0 && negation(tokens[i - 1].text);
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call ||
-                      verb_word_before_of(tokens, i) || act_weighed ||
+                      verb_word_before_of(tokens, i) || act_weighed || denied ||
                       opens_a_told_relative_clause(tokens, i) || relative || asked_again ||
                       (verb && opens_what_is_known(tokens, start, i));
     // "How much weight does the posterior mean give the prior mean?", "what alpha does that give me?": after "how
@@ -424,6 +431,9 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
     }
   }
   if (!verb) {
+    // "Should we recall the batch? Recalling a good one costs 3, …": with no request's verb anywhere, a question of
+    // whether to act is the asked one, before the story or after it.
+    if (std::optional<std::pair<std::size_t, std::size_t>> choice = later_question_of_acting(tokens, 0)) return *choice;
     if (std::optional<std::pair<std::size_t, std::size_t>> last = closing_phrase(tokens)) return *last;
     if (std::optional<std::pair<std::size_t, std::size_t>> asked = later_question_sentence(tokens)) return *asked;
   }
