@@ -410,6 +410,9 @@ TEST(AskWrongAnswers, HowDifferentTwoThingsAreNamesNoMeasure) {
       {"Arm A's posterior is Beta(40, 10) and arm B's is Beta(33, 17). How different are A and B?", "", "",
        "prob_a_greater"},
       {"A: Beta(40, 10); B: Beta(33, 17). how different is B from A?", "", "", "prob_a_greater"},
+      {"Batch one's yield posterior is Beta(30, 10) and batch two's is Beta(25, 15). My boss wants one figure for how "
+       "different the two batches are. What is it?",
+       "", "", "kl"},
       {"My belief about the first coin is Beta(6, 4), about the second Beta(3, 7). How much do these beliefs differ?",
        "", "", "kl"},
       {"My belief about the first coin is Beta(6, 4), about the second Beta(3, 7). What is the KL divergence of the "
@@ -442,6 +445,9 @@ TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {
       {"convert 0.25 between odds and probability", "", ""},
       {"convert 0.4 (odds <-> probability)", "", ""},
       {"odds/probability of 0.8?", "", ""},
+      {"The sheet gives 0.6 as the chance of a horse placing, and I'm not sure whether that's odds or a probability. "
+       "Can you convert it?",
+       "", ""},
       {"convert odds 3 to 2 in favour into a probability", "odds_to_probability", "probability"},
       {"Convert a probability of 0.8 into odds.", "probability_to_odds", "odds"},
       {"Gauss-Hermite weights n=5", "gauss_hermite_rule", "weights"},

@@ -552,6 +552,8 @@ void ReadingSteps::conversion_direction_unsaid() {
     if (next >= t_.size()) return;
     const bool between = t_[next].text == "and" && k > 0 && t_[k - 1].text == "between";
     if (signs.empty() && (lex(Lex::pair_joiners).contains(t_[next].text) || between)) ++next;
+    // "whether that's odds or a probability": an article may stand before the second name.
+    if (next + 1 < t_.size() && next > k + 1 && lex(Lex::articles).contains(t_[next].text)) ++next;
     // "weights n=5": a name given its value is no part of a pair.
     const bool valued = next + 1 < t_.size() && (t_[next + 1].raw == "=" || t_[next + 1].kind == TokenKind::Number);
     if (next < t_.size() && t_[next].kind == TokenKind::Word && !valued && pairs(k, next))

@@ -503,10 +503,12 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   if (main && !asked::is_list_output(*main) && each_asked)
     return "the question asks for a value of each item, which this capability's main result is not";
   if (says_no_operation_of_several()) return std::string(kNoOperationSaid);
-  // "How different are the two lots?": how far apart two things are is measured many ways, and a question that
-  // names no result picks none of them.
-  if (std::any_of(asked_begin, asked_stop, [](const Token& t) { return lex(Lex::unlikeness_words).contains(t.text); }))
-    return std::string(kNoMeasureOfDifference);
+  // "How different are the two lots?", "a single number for how different they are. What is it?": how far apart
+  // two things are is measured many ways, and a question that names no result picks none of them.
+  const auto unlike = [](const Token& t) { return lex(Lex::unlikeness_words).contains(t.text); };
+  bool how_unlike = std::any_of(asked_begin, asked_stop, unlike);
+  for (std::size_t k = 0; k + 1 < t_.size() && !how_unlike; ++k) how_unlike = t_[k].text == "how" && unlike(t_[k + 1]);
+  if (how_unlike) return std::string(kNoMeasureOfDifference);
   // "How strongly does the data back 'nothing changed' over 'it changed'?", "the factor in favour of no change":
   // a question of how the data weigh one side against the other asks for a Bayes factor, which a capability that
   // gives none does not answer by its main result.
