@@ -243,6 +243,11 @@ TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
       // "exponent n".
       {"Uncertainty of x^n for x = 4 with u(x) = 0.2 and n = 3?", "uncertainty_power",
        R"({"x":4.0,"ux":0.2,"exponent":3.0})", "SOLVED"},
+      // The one quantity named by a word, with a value and an uncertainty written as its call, is x.
+      {"Dose D = 12 mg with u(D) = 0.5 mg. What is u(sqrt(D))?", "uncertainty_function",
+       R"({"x":12.0,"ux":0.5,"function":"sqrt"})", "SOLVED"},
+      {"Conc = 12 mg/L with u(Conc) = 0.5 mg/L. u(sqrt(Conc))?", "uncertainty_function",
+       R"({"x":12.0,"ux":0.5,"function":"sqrt"})", "SOLVED"},
       // Symbols written with Greek letters are their spelled names.
       {"Prior NIG(μ0 = 10, κ0 = 2, α0 = 3, β0 = 4), readings 9.5, 10.4, 11.1. Posterior location?",
        "normal_inverse_gamma_posterior",

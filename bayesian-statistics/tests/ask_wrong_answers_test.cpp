@@ -671,6 +671,10 @@ TEST(AskWrongAnswers, WhereAPointLiesIsNoProbability) {
       {"The trial gave a Bayes factor of 6 in favour of the drug working, and beforehand I'd only have given it a "
        "20% chance. Where does that leave me?",
        "posterior_from_bayes_factor", "posterior"},
+      // … and where it is now.
+      {"The chance of a recession was 25% before the jobs report, which carries a Bayes factor of 3 in favour. Where "
+       "is it now?",
+       "posterior_from_bayes_factor", "posterior"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

@@ -203,6 +203,9 @@ Tokens with_losses_said_after_read(const Tokens& tokens);
 // "where hours studied x1 is normal …, what fraction of the variance comes from hours studied on its own?": in the
 // asked sentence, the words the story names a numbered variable by stand for its symbol.
 Tokens with_variable_names_read(const Tokens& tokens);
+// "RT = 450 ms with u(RT) = 20 ms; u(ln RT)?": the one quantity named by a word, given a value and an uncertainty
+// written as a call, is the variable x.
+Tokens with_the_measured_quantity_read_as_x(const Tokens& tokens);
 // "Control (A) … the tutorial variant (B) …; is the tutorial better than control?": in the asked sentence, a word
 // the story says of one of two lettered groups only, around its letter, stands for that letter.
 Tokens with_group_aliases_read(const Tokens& tokens);

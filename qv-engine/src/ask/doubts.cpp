@@ -562,13 +562,16 @@ void ReadingSteps::conversion_direction_unsaid() {
   }
 }
 
-// "Where does that leave H1?", "where does that leave me?": how things stand after what was told, which is what the
-// capability gives.
+// "Where does that leave H1?", "where does that leave me?", "where is it now?": how things stand after what was
+// told, which is what the capability gives.
 bool ReadingSteps::asks_where_it_leaves() const {
   const auto [start, end] = question_span(t_);
   if (start >= end || t_[start].text != "where") return false;
+  const auto says_how_it_stands = [](const Token& t) {
+    return lex(Lex::leaving_verbs).contains(t.text) || lex(Lex::now_words).contains(t.text);
+  };
   return std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(end),
-                     [](const Token& t) { return lex(Lex::leaving_verbs).contains(t.text); });
+                     says_how_it_stands);
 }
 
 // "where is the upper cut point?": a question that asks where something lies asks for a point on the scale, which a

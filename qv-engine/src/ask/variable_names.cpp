@@ -3,6 +3,7 @@
 // the symbol.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,39 @@ Tokens with_variable_names_read(const Tokens& tokens) {
     read.push_back(std::move(symbol));
     k += found->name.size() - 1;
   }
+  return read;
+}
+
+// "RT = 450 ms with u(RT) = 20 ms; u(ln RT)?": the one quantity a question names by a word, gives a value and writes
+// the uncertainty of as a call is the variable x a function of one variable is of.
+Tokens with_the_measured_quantity_read_as_x(const Tokens& tokens) {
+  const auto call_of_u_at = [&](std::size_t k) {
+    return k + 3 < tokens.size() && tokens[k].text == "u" && tokens[k + 1].raw == "(" && !tokens[k + 1].space_before &&
+           tokens[k + 2].kind == TokenKind::Word && tokens[k + 3].raw == ")";
+  };
+  // "= 20 ms", "= 450": a value, and no formula ("y = 2x1 − x2") that the name is the result of.
+  const auto value_after = [&](std::size_t k) {
+    return k + 1 < tokens.size() && tokens[k].raw == "=" && tokens[k + 1].kind == TokenKind::Number &&
+           (k + 2 >= tokens.size() || tokens[k + 2].space_before || tokens[k + 2].kind != TokenKind::Word);
+  };
+  std::optional<std::string> name;
+  bool uncertainty_given = false;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (!call_of_u_at(k)) continue;
+    const std::string& called = tokens[k + 2].text;
+    if (called == "u" || numbered_variable(tokens[k + 2]) || (name && *name != called)) return tokens;
+    name = called;
+    uncertainty_given = uncertainty_given || value_after(k + 4);
+  }
+  bool valued = false;
+  for (std::size_t k = 0; name && k < tokens.size(); ++k)
+    valued = valued || (tokens[k].text == name && value_after(k + 1));
+  valued = valued && uncertainty_given;
+  const auto x_said = [](const Token& t) { return t.kind == TokenKind::Word && t.text == "x"; };
+  if (!valued || std::any_of(tokens.begin(), tokens.end(), x_said)) return tokens;
+  Tokens read = tokens;
+  for (Token& t : read)
+    if (t.kind == TokenKind::Word && t.text == *name) t.text = t.raw = "x";
   return read;
 }
 
