@@ -470,6 +470,9 @@ TEST(AskSingleValues, ANormalInNotationFillsTheInputsNamedByItsLetters) {
        "SOLVED"},
       {"a = 4.0 ± 0.1, b = 2.5 ± 0.05, ρ(a, b) = 0.6. u(a/b)?", "uncertainty_product_correlated",
        R"({"a":4.0,"ua":0.1,"b":2.5,"ub":0.05,"rho":0.6})", "SOLVED"},
+      // "corr" is short for the correlation.
+      {"Area = length 2.0 ± 0.1 m times width 3.0 ± 0.2 m, corr 0.3 between them. Uncertainty of the area?",
+       "uncertainty_product_correlated", R"({"a":2.0,"ua":0.1,"b":3.0,"ub":0.2,"rho":0.3})", "SOLVED"},
       // Two variables stated normal, named by other capitals, are X and Y in the order told.
       {"Area = L × W. L is normal with mean 12 and sd 0.3, W is normal with mean 8 and sd 0.2, independent. What is "
        "the exact sd of the area?",
