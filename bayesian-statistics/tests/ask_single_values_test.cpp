@@ -248,6 +248,10 @@ TEST(AskSingleValues, ALetterTheInputIsNamedBy) {
        R"({"x":12.0,"ux":0.5,"function":"sqrt"})", "SOLVED"},
       {"Conc = 12 mg/L with u(Conc) = 0.5 mg/L. u(sqrt(Conc))?", "uncertainty_function",
        R"({"x":12.0,"ux":0.5,"function":"sqrt"})", "SOLVED"},
+      // A measured value written again raised to a power is x raised to it.
+      {"A lens's magnification is 1.8 ± 0.02 per stage, and three stages give 1.8^3 overall. What is the standard "
+       "uncertainty of the overall magnification?",
+       "uncertainty_power", R"({"x":1.8,"ux":0.02,"exponent":3.0})", "SOLVED"},
       // Symbols written with Greek letters are their spelled names.
       {"Prior NIG(μ0 = 10, κ0 = 2, α0 = 3, β0 = 4), readings 9.5, 10.4, 11.1. Posterior location?",
        "normal_inverse_gamma_posterior",

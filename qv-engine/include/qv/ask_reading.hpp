@@ -206,6 +206,8 @@ Tokens with_variable_names_read(const Tokens& tokens);
 // "RT = 450 ms with u(RT) = 20 ms; u(ln RT)?": the one quantity named by a word, given a value and an uncertainty
 // written as a call, is the variable x.
 Tokens with_the_measured_quantity_read_as_x(const Tokens& tokens);
+// "growth factor 1.05 ± 0.01, … so 1.05^10": a measured value written again raised to a power is x raised to it.
+Tokens with_powers_of_measured_values_read(const Tokens& tokens);
 // "Control (A) … the tutorial variant (B) …; is the tutorial better than control?": in the asked sentence, a word
 // the story says of one of two lettered groups only, around its letter, stands for that letter.
 Tokens with_group_aliases_read(const Tokens& tokens);

@@ -130,4 +130,27 @@ Tokens with_the_measured_quantity_read_as_x(const Tokens& tokens) {
   return read;
 }
 
+// "growth factor 1.05 ± 0.01, … so 1.05^10": a measured value written again raised to a power is the variable x
+// raised to it, as "x^10" would write it.
+Tokens with_powers_of_measured_values_read(const Tokens& tokens) {
+  const auto x_said = [](const Token& t) { return t.kind == TokenKind::Word && t.text == "x"; };
+  if (std::any_of(tokens.begin(), tokens.end(), x_said)) return tokens;
+  const auto measured = [&](std::size_t k) {
+    return k + 1 < tokens.size() && tokens[k].kind == TokenKind::Number &&
+           (tokens[k + 1].raw == "±" || tokens[k + 1].raw == "+/-" || tokens[k + 1].raw == "+-");
+  };
+  Tokens read = tokens;
+  for (std::size_t k = 1; k + 2 < tokens.size(); ++k) {
+    const bool power = tokens[k].kind == TokenKind::Number && tokens[k + 1].raw == "^" && !tokens[k + 1].space_before;
+    if (!power) continue;
+    for (std::size_t j = 0; j < k; ++j)
+      if (measured(j) && tokens[j].value == tokens[k].value) {
+        read[k].kind = TokenKind::Word;
+        read[k].text = read[k].raw = "x";
+        break;
+      }
+  }
+  return read;
+}
+
 }  // namespace qv
