@@ -299,6 +299,10 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
       {"Distribution 1 is normal with mean 0 and sd 1, distribution 2 is normal with mean 1 and sd 2. What is the KL "
        "divergence from distribution 1 to distribution 2?",
        "kl_divergence_normal", R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "SOLVED"},
+      // A threshold inside the words that define an event's letter says what the event is.
+      {"Let F = flight is delayed and R = rainfall over 20 mm that day. P(F) = 0.15, P(R|F) = 0.4, P(R|¬F) = 0.1. "
+       "What is P(F|R)?",
+       "bayes_theorem", R"({"p_a":0.15,"p_b_given_a":0.4,"p_b_given_not_a":0.1})", "SOLVED"},
       // Numbered groups of a capability that takes them, numbered by the question's own word.
       {"Posterior for plant 1 has shape 12 and rate 3, for plant 2 shape 9 and rate 3. Probability that plant 1 "
        "has the higher rate?",

@@ -79,6 +79,9 @@ Tokens tokenize_question(std::string_view text);
 Tokens with_number_words_read(const Tokens& tokens);
 // "in 2021", "the 2019 cluster": a year read as a word, no value of the question.
 Tokens with_years_read_as_names(const Tokens& tokens);
+// "Let A = pupil belongs in the programme and B = scores ≥ 130 on our screener": numbers inside the words that
+// define an event's letter are no values.
+Tokens with_event_definitions_read(const Tokens& tokens);
 // "$7 with a standard deviation of 50 cents": in a question that writes amounts with a currency sign, a figure before
 // a word for a part of the unit of money is read in that unit (0.5).
 Tokens with_parts_of_money_read(const Tokens& tokens, std::string_view question);

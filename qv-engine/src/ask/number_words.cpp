@@ -1,5 +1,6 @@
 // Numbers written in words, read as numbers: "twelve customers arrived in the first hour, nine in the second".
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -201,6 +202,41 @@ Tokens with_years_read_as_names(const Tokens& tokens) {
     if (!dated && !names_one) continue;
     read[k].kind = TokenKind::Word;
     read[k].value = std::nan("");
+  }
+  return read;
+}
+
+// "Let A = pupil belongs in the programme and B = scores ≥ 130 on our screener": a threshold inside the words that
+// define an event's letter says what the event is, and is no value.
+Tokens with_event_definitions_read(const Tokens& tokens) {
+  // "B = scores …": a capital letter set equal to everyday words, not to a formula of other letters ("A = L·W").
+  const auto everyday_word = [](const Token& t) {
+    return t.kind == TokenKind::Word && t.raw.size() >= 3 &&
+           std::all_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  };
+  const auto event_letter = [&](std::size_t k) {
+    return k + 2 < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].raw.size() == 1 &&
+           std::isupper(static_cast<unsigned char>(tokens[k].raw[0])) && tokens[k + 1].raw == "=" &&
+           everyday_word(tokens[k + 2]);
+  };
+  // "scores ≥ 130", "earns over 50k": the number a threshold the event is defined by.
+  const auto compared = [&](std::size_t j) {
+    const Token& before = tokens[j - 1];
+    return before.raw == "≥" || before.raw == "≤" || before.raw == ">" || before.raw == "<" || before.raw == "=" ||
+           lex(Lex::above_words).contains(before.text) || lex(Lex::below_words).contains(before.text);
+  };
+  Tokens read = tokens;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (!event_letter(k)) continue;
+    std::size_t j = k + 2;
+    for (; j < tokens.size() && !ends_sentence(tokens[j]) && tokens[j].raw != "," && tokens[j].raw != ";" &&
+           !(tokens[j].text == "and" && event_letter(j + 1));
+         ++j)
+      if (tokens[j].kind == TokenKind::Number && compared(j)) {
+        read[j].kind = TokenKind::Word;
+        read[j].value = std::nan("");
+      }
+    k = j;
   }
   return read;
 }
