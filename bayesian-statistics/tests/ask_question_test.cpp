@@ -374,6 +374,13 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"The prior was normal with mean 0 and sd 3, the posterior normal with mean 1 and sd 1. Kullback-Leibler "
        "divergence of the posterior from the prior?",
        "kl_divergence_normal", R"({"mean1":0.0,"sd1":3.0,"mean2":1.0,"sd2":1.0})", "kl_2_to_1", ""},
+      // The information lost by using one distribution in place of another is the divergence of the other from it.
+      {"The lab's assay readings are normal with mean 10 and sd 2, and the supplier's spec is normal with mean 11 and "
+       "sd 3. How much information is lost by using the supplier's spec instead of the lab's readings?",
+       "kl_divergence_normal", R"({"mean1":10.0,"sd1":2.0,"mean2":11.0,"sd2":3.0})", "kl_1_to_2", ""},
+      {"The lab's assay readings are normal with mean 10 and sd 2, and the supplier's spec is normal with mean 11 and "
+       "sd 3. How much information is lost by using the lab's readings instead of the supplier's spec?",
+       "kl_divergence_normal", R"({"mean1":10.0,"sd1":2.0,"mean2":11.0,"sd2":3.0})", "kl_2_to_1", ""},
   };
   for (const AnsweredCase& c : cases) expect_answered(c);
 }

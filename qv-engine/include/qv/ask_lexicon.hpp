@@ -470,6 +470,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(slash_short_forms, Pairs)               \
   X(split_links, Words)                     \
   X(spread_words, Words)                    \
+  X(stand_in_phrases, Words)                \
   X(state_filler_words, Words)              \
   X(state_openers, Words)                   \
   X(state_probabilities_meaning, Words)     \
@@ -521,6 +522,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(unsure_words, Words)                    \
   X(updated_names, Pairs)                   \
   X(updated_words, Words)                   \
+  X(using_verbs, Words)                     \
   X(value_joins, Words)                     \
   X(value_nouns, Words)                     \
   X(value_stand_in_nouns, Words)            \

@@ -165,6 +165,29 @@ std::optional<std::vector<std::string>> divergence_said_in_words(const Tokens& t
     number_divergence_letters(t, call);
     return call;
   }
+  // "the information we lose by using the planning model in place of the fitted one" is KL(fitted || planning): the
+  // distribution used stands in for the one it approximates.
+  constexpr std::size_t kNameWords = 3;  // "the regional distribution"
+  for (std::size_t i = 0; i + 4 < t.size(); ++i) {
+    if (!lex(Lex::using_verbs).contains(t[i].text)) continue;
+    std::size_t k = i + 1;
+    const std::optional<std::string> used = name_at(k);
+    if (!used) continue;
+    const auto stand_in_at = [&](std::size_t at) {
+      for (const std::string& words : lex(Lex::stand_in_phrases).words())
+        if (const std::size_t length = phrase_length_at(t, at, words)) return length;
+      return std::size_t{0};
+    };
+    std::size_t phrase = 0;
+    for (std::size_t words = 0; k < t.size() && words < kNameWords && !phrase; ++words, ++k) phrase = stand_in_at(k);
+    if (!phrase) continue;
+    k += phrase - 1;
+    const std::optional<std::string> approximated = name_at(k);
+    if (!approximated || *approximated == *used) continue;
+    std::vector<std::string> call{"kl", "(", *approximated, "|", "|", *used, ")"};
+    number_divergence_letters(t, call);
+    return call;
+  }
   return std::nullopt;
 }
 
