@@ -172,7 +172,8 @@ std::optional<std::vector<std::string>> divergence_said_in_words(const Tokens& t
     if (!lex(Lex::using_verbs).contains(t[i].text)) continue;
     std::size_t k = i + 1;
     const std::optional<std::string> used = name_at(k);
-    if (!used) continue;
+    // "use a Beta(4, 6) in place of the true Beta(5, 5)": distributions written out are read as they are written.
+    if (!used || (k < t.size() && t[k].raw.starts_with("("))) continue;
     const auto stand_in_at = [&](std::size_t at) {
       for (const std::string& words : lex(Lex::stand_in_phrases).words())
         if (const std::size_t length = phrase_length_at(t, at, words)) return length;
