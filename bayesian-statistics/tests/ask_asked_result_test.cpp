@@ -266,6 +266,13 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"shud we recall the batch? recalling a batch that doesnt need it costs 3, missing a bad one costs 20, and "
        "theres a 10% chance its bad",
        "treatment_threshold", "decision"},
+      // One loss told as a multiple of the other makes the other the unit.
+      {"Missing a leak is 12 times worse than digging up a sound pipe for nothing. The chance this pipe leaks is 10%. "
+       "Should we dig?",
+       "treatment_threshold", "decision"},
+      {"We reckon missing a real infection is 19 times as bad as giving prophylaxis that wasn't needed. Above what risk "
+       "should we give it?",
+       "treatment_threshold", "threshold"},
       // Two courses offered with the same object are the choice asked.
       {"Resting a horse that's actually sound costs 1; racing one that's lame costs 9. The vet puts the chance he's "
        "lame at 12%. Rest him or race him?",

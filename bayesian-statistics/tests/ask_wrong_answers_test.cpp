@@ -435,6 +435,12 @@ TEST(AskWrongAnswers, AnAmountBesideCostsIsNoGainUntold) {
        "", ""},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+  // Beside an amount told as lost ("lose $10,000"), amounts told plainly are the gains of the same options.
+  const ask_result_case::Case gains{
+      "Option A: $50,000 in a good year, lose $10,000 in a bad one. Option B: $30,000 in a good year, $15,000 in a bad "
+      "one. A good year is 40% likely. Which option has the best expected value?",
+      "expected_value_decision", "best_action"};
+  ask_result_case::expect_read(gains);
 }
 
 // A conversion whose two ends are named only as a pair ("odds/probability", "between odds and probability") is not

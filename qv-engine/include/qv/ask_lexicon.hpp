@@ -119,6 +119,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(correlation_nouns, Words)               \
   X(correlation_stems, Words)               \
   X(count_bound_shifts, Pairs)              \
+  X(cost_verbs, Words)                      \
   X(count_bounds, Pairs)                    \
   X(count_connectors, Words)                \
   X(count_fillers, Words)                   \
@@ -295,6 +296,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(money_multipliers, Numbers)             \
   X(month_names, Words)                     \
   X(more_data_words, Words)                 \
+  X(multiple_words, Words)                  \
   X(multiplying_words, Words)               \
   X(name_synonyms, Pairs)                   \
   X(named_beta_priors, Numbers)             \

@@ -168,20 +168,42 @@ void ReadingSteps::power_without_exponent() {
 // "Repairing costs $10k if it holds and $40k if not; replacing is $25k regardless": an amount told with no word of
 // gain beside amounts told as costs may be a cost too, so a table of gains read with the costs lost and the other
 // amounts won may hold some of them the wrong way round.
+// A table of losses read from such a story takes the other amounts as costs, which they may not be either.
 void ReadingSteps::costs_beside_plain_amounts() {
   const ProcedureInput* table = decision_table();
-  if (!table || table == loss_table()) return;
+  if (!table) return;
   const auto given = std::find_if(r_.inputs.begin(), r_.inputs.end(),
                                   [&](const auto& in) { return in.first == table->symbol; });
   const json::Value* cells = given == r_.inputs.end() ? nullptr : std::get_if<json::Value>(&given->second);
   if (!cells) return;
-  bool lost = false, won = false;
+  std::vector<double> values;
   for (const json::Value& row : cells->items())
-    for (const json::Value& cell : row.items()) {
-      const std::optional<double> x = json_finite_number(cell);
-      lost = lost || (x && *x < 0);
-      won = won || (x && *x > 0);
+    for (const json::Value& cell : row.items())
+      if (const std::optional<double> x = json_finite_number(cell)) values.push_back(*x);
+  bool lost = false, won = false;
+  // "… which crop minimises the expected loss?": a question that calls its amounts losses tells them all as costs.
+  const bool called_losses = std::any_of(t_.begin(), t_.end(), [](const Token& t) {
+    return lex(Lex::loss_table_nouns).contains(spell_symbol(without_apostrophes(t.text)));
+  });
+  if (table == loss_table() && called_losses) return;
+  if (table == loss_table()) {
+    // The clause of each amount says whether it is lost ("leaving it costs $40k") or tells it plainly.
+    const auto told_lost = [&](std::size_t k) {
+      for (std::size_t j = k; j-- > 0 && !ends_sentence(t_[j]) && t_[j].raw != "," && t_[j].raw != ";";)
+        if (lex(Lex::loss_verbs).contains(t_[j].text)) return true;
+      return k + 1 < t_.size() && lex(Lex::loss_nouns).contains(t_[k + 1].text);
+    };
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      const bool in_table = t_[k].kind == TokenKind::Number && t_[k].value != 0 &&
+                            std::find(values.begin(), values.end(), t_[k].value) != values.end();
+      if (!in_table) continue;
+      lost = lost || told_lost(k);
+      won = won || !told_lost(k);
     }
+  } else {
+    lost = std::any_of(values.begin(), values.end(), [](double x) { return x < 0; });
+    won = std::any_of(values.begin(), values.end(), [](double x) { return x > 0; });
+  }
   const auto says = [&](Lex words) {
     return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return lex(words).contains(t.text); });
   };
@@ -192,7 +214,7 @@ void ReadingSteps::costs_beside_plain_amounts() {
   const bool signed_amounts = std::any_of(t_.begin(), t_.end(), [](const Token& t) {
     return t.kind == TokenKind::Number && (t.raw.starts_with('+') || t.raw.starts_with('-') || t.value < 0);
   });
-  if (lost && won && says(Lex::loss_verbs) && !says(Lex::gain_verbs) && !says_a_gain_noun && !signed_amounts)
+  if (lost && won && says(Lex::cost_verbs) && !says(Lex::gain_verbs) && !says_a_gain_noun && !signed_amounts)
     doubt("the question tells some amounts as costs and does not say what the others are");
 }
 

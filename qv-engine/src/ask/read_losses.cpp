@@ -91,4 +91,26 @@ void ReadingSteps::losses_by_condition() {
   }
 }
 
+// "missing a real infection is 19 times as bad as giving prophylaxis that wasn't needed": one loss told as a multiple
+// of the other makes the other the unit.
+void ReadingSteps::loss_told_as_a_multiple() {
+  const ProcedureInput* acting = nullptr;
+  const ProcedureInput* not_acting = nullptr;
+  for (const ProcedureInput& in : p_.inputs) {
+    if (text_holds_all(in.meaning, Lex::not_acting_loss_meaning)) not_acting = &in;
+    else if (text_holds_all(in.meaning, Lex::acting_loss_meaning)) acting = &in;
+  }
+  if (!acting || !not_acting || is_assigned(*acting) == is_assigned(*not_acting)) return;
+  const ProcedureInput& told = is_assigned(*acting) ? *acting : *not_acting;
+  const InputValue& value = assigned_.at(told.symbol);
+  const double* multiple = std::get_if<double>(&value);
+  // "19 times as bad as", "19 times worse than".
+  for (std::size_t k = 0; multiple && k + 3 < t_.size(); ++k) {
+    const bool times = t_[k].kind == TokenKind::Number && t_[k].value == *multiple &&
+                       lex(Lex::multiple_words).contains(t_[k + 1].text);
+    const bool compared = t_[k + 2].text == "as" || (k + 4 < t_.size() && t_[k + 3].text == "than");
+    if (times && compared) return assign((&told == acting ? not_acting : acting)->symbol, InputValue{1.0});
+  }
+}
+
 }  // namespace qv::reader

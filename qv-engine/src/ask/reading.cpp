@@ -258,6 +258,7 @@ Reading ReadingSteps::run() {
   chances_with_and_without();
   favoured_over_other();
   numbers();
+  loss_told_as_a_multiple();
   lists_by_their_known_mean();
   verdict_told_once();
   trials_from_failures(failures);

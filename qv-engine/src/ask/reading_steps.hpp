@@ -243,6 +243,7 @@ class ReadingSteps {
   void same_value_for_every_item();
   // read_losses.cpp: Losses of a choice to act, told clause by clause.
   void losses_by_condition();
+  void loss_told_as_a_multiple();
   // read_signals.cpp: Chances of a test's signal told state by state.
   void signal_chances_by_state();
   bool signal_chances_by_state(const ProcedureInput& table, const std::vector<std::string>& state_keys);
