@@ -270,8 +270,8 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"Missing a leak is 12 times worse than digging up a sound pipe for nothing. The chance this pipe leaks is 10%. "
        "Should we dig?",
        "treatment_threshold", "decision"},
-      {"We reckon missing a real infection is 19 times as bad as giving prophylaxis that wasn't needed. Above what risk "
-       "should we give it?",
+      {"We reckon missing a real infection is 19 times as bad as giving prophylaxis that wasn't needed. Above what "
+       "risk should we give it?",
        "treatment_threshold", "threshold"},
       // Two courses offered with the same object are the choice asked.
       {"Resting a horse that's actually sound costs 1; racing one that's lame costs 9. The vet puts the chance he's "
