@@ -443,6 +443,23 @@ TEST(AskWrongAnswers, AnAmountBesideCostsIsNoGainUntold) {
   ask_result_case::expect_read(gains);
 }
 
+// A share whose clause has a verb of its own that is no verdict ("calls … fine", "ignores") has its verdict untold:
+// it is not taken to be the first share's verdict.
+TEST(AskWrongAnswers, AShareWithAVerbOfItsOwnHasNoVerdictToldBefore) {
+  const ask_result_case::Case cases[] = {
+      {"My sniff test catches 85% of cartons that have turned and calls 90% of good cartons fine. What is its "
+       "positive likelihood ratio?",
+       "", "", "lr_positive"},
+      {"The alarm catches 90% of real fires and ignores 97% of burnt toast. PPV if 1% of alarms are real fires?", "",
+       "", "ppv"},
+      // A share told after its group's stand-in word has the verdict said before.
+      {"coin check. prior 20% biased. my run test flags a biased coin 75% of the time, a fair one 10%. ran it 3 "
+       "times: flag, flag, clean. P(biased)?",
+       "sequential_test_posterior", "posterior"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A conversion whose two ends are named only as a pair ("odds/probability", "between odds and probability") is not
 // answered either way; one whose value or asked end is said is.
 TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {

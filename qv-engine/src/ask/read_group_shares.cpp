@@ -508,12 +508,18 @@ void ReadingSteps::group_shares() {
   const ToldShare& in_condition = shares[best->condition];
   const ToldShare& in_others = shares[best->others];
 
-  // A verdict not said again ("flags 92% of faulty ones and 4% of good ones") is the one said of the first group.
+  // A verdict not said again ("flags 92% of faulty ones and 4% of good ones") is the one said of the first group;
+  // a verb of the share's own that is no verdict ("and calls 90% of good cartons fine") says another one, untold.
   const ToldShare& lead = in_condition.token < in_others.token ? in_condition : in_others;
   const auto verdict_of = [&](const ToldShare& s, const ConditionalRole& role) {
     const bool of_condition = !role.condition_denied;
     const Verdict own = verdict_told(t_, s.clause_first, s.clause_end, of_condition, role.verdict);
     if (own != Verdict::Untold || &s == &lead) return own;
+    // "a fair one 15%": the group named before its share is no verb.
+    const Token& before = t_[s.token > 0 ? s.token - 1 : 0];
+    const bool own_verb = s.token > 0 && before.kind == TokenKind::Word && !is_stop_word(before.text) &&
+                          !holds_stem(s.group, before.text) && !lex(Lex::noun_stand_ins).contains(before.text);
+    if (own_verb) return Verdict::Untold;
     return verdict_told(t_, lead.clause_first, lead.clause_end, of_condition, role.verdict);
   };
   // "flags 97% of the defective gears and waves through 99% of the good ones. If a gear passes, how sure can I be
