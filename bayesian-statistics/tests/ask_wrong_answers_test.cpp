@@ -460,6 +460,19 @@ TEST(AskWrongAnswers, AShareWithAVerbOfItsOwnHasNoVerdictToldBefore) {
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
+// "What share of the output variance …" asks for a part of the variance, not for the variance the part is of; a
+// result that is itself such a part ("fraction of the variance left") is still asked by it.
+TEST(AskWrongAnswers, TheWholeAPartIsAskedOfIsNotAsked) {
+  const ask_result_case::Case cases[] = {
+      {"Ishigami with a = 7 and b = 0.1. What share of the output variance is due to x3, including its interactions?",
+       "", "", "variance"},
+      {"Five simulated payoffs 4, 9, 2, 7, 5 with control values 1.1, 2.0, 0.7, 1.6, 1.2 whose true mean is 1.3. What "
+       "fraction of the variance is left once the control is used?",
+       "control_variate_estimate", "variance_reduction"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
 // A conversion whose two ends are named only as a pair ("odds/probability", "between odds and probability") is not
 // answered either way; one whose value or asked end is said is.
 TEST(AskWrongAnswers, AConversionNamedOnlyAsAPairIsNotAnswered) {

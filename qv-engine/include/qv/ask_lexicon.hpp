@@ -366,6 +366,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(parameter_names, Keyed)                 \
   X(parameter_nouns, Words)                 \
   X(parameter_words, Words)                 \
+  X(part_nouns, Words)                      \
   X(part_whole_links, Words)                \
   X(parts_of_a_unit, Numbers)               \
   X(past_tense_verbs, Words)                \

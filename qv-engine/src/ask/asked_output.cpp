@@ -448,12 +448,28 @@ const std::vector<std::string>& spelled_name_words(const std::string& phrase) {
 
 // "how much of the weight in the updated mean …": the few words of the whole after "how much of", in the asked
 // sentence, if the question asks so.
+namespace {
+
+// "remaining fraction of the variance": a result whose everyday name is itself a part of a whole.
+bool a_part_itself(const ProcedureOutput& out) {
+  const auto part = [](const std::string& w) { return lex(Lex::part_nouns).contains(w); };
+  return std::any_of(out.words.begin(), out.words.end(), [&](const std::string& name) {
+    const std::vector<std::string> words = text_words(name);
+    return std::any_of(words.begin(), words.end(), part);
+  });
+}
+
+}  // namespace
+
 std::optional<Tokens> whole_a_part_is_asked_of(const Tokens& tokens) {
   constexpr std::size_t kWholeWords = 6;
   const auto [start, end] = question_span(tokens);
-  if (start + 2 >= end || tokens[start].text != "how" || !lex(Lex::amount_words).contains(tokens[start + 1].text) ||
-      tokens[start + 2].text != "of")
-    return std::nullopt;
+  if (start + 2 >= end || tokens[start + 2].text != "of") return std::nullopt;
+  // "how much of the variance …", "what share of the output variance …".
+  const bool how_much = tokens[start].text == "how" && lex(Lex::amount_words).contains(tokens[start + 1].text);
+  const bool what_part = lex(Lex::question_words).contains(tokens[start].text) &&
+                         lex(Lex::part_nouns).contains(tokens[start + 1].text);
+  if (!how_much && !what_part) return std::nullopt;
   const std::size_t last = std::min(end, start + 3 + kWholeWords);
   return Tokens(tokens.begin() + static_cast<std::ptrdiff_t>(start + 3),
                 tokens.begin() + static_cast<std::ptrdiff_t>(last));
@@ -565,7 +581,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (const std::optional<Tokens> whole = whole_a_part_is_asked_of(tokens); whole && !named.empty()) {
     const std::vector<const ProcedureOutput*> in_whole = outputs_named_outright(procedure, *whole);
     std::erase_if(named, [&](const ProcedureOutput* o) {
-      return std::find(in_whole.begin(), in_whole.end(), o) != in_whole.end();
+      return !a_part_itself(*o) && std::find(in_whole.begin(), in_whole.end(), o) != in_whole.end();
     });
     if (named.empty()) return not_given;
   }
@@ -716,6 +732,13 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     const Tokens first_ask(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(second - 1));
     const AskedOutput first = find_asked_output(procedure, first_ask);
     return first.named_outright ? first : not_given;
+  }
+  // "What share of the output variance is due to x3?": a result named in the whole a part is asked of is not what
+  // is asked, however it was come by, unless it is a part of that whole itself ("fraction of the variance left").
+  const std::optional<Tokens> whole = whole_a_part_is_asked_of(tokens);
+  if (whole && chosen && !a_part_itself(*chosen)) {
+    const std::vector<const ProcedureOutput*> in_whole = outputs_named_outright(procedure, *whole);
+    if (std::find(in_whole.begin(), in_whole.end(), chosen) != in_whole.end()) return not_given;
   }
   // "P(p < 0.2)" compares p with a threshold, not two groups: the side rule above has settled it.
   const ProcedureOutput* ordered = chosen && side_of(*chosen) ? chosen : output_in_order(procedure, tokens, chosen);
