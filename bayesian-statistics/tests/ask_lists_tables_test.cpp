@@ -293,6 +293,15 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[80000, 10000, -40000]"}, {"probabilities", "[0.5, 0.3, 0.2]"},
                     {"risk_tolerance", "100000"}}});
+  // So do a hit or a shortfall of an amount, and "minus" before it.
+  expect_answered({"Exponential utility, risk tolerance $80k. The launch either clears $60k with probability 0.7 or "
+                   "takes a $25k hit with probability 0.3. Certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[60000, -25000]"}, {"probabilities", "[0.7, 0.3]"}, {"risk_tolerance", "80000"}}});
+  expect_answered({"We use exponential utility with R = 100. Outcomes: 90 with probability 0.5, minus 30 with "
+                   "probability 0.5. Certainty equivalent?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[90, -30]"}, {"probabilities", "[0.5, 0.5]"}, {"risk_tolerance", "100"}}});
   // A noun after the amount, or a loss the amount is of, says whether it is won or lost.
   expect_answered({"Exponential utility with risk tolerance $200k. The project ends in a $60k loss with probability "
                    "0.25 or a $90k gain with probability 0.75. Certainty equivalent?",
