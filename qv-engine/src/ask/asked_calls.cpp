@@ -168,17 +168,17 @@ std::optional<std::vector<std::string>> divergence_said_in_words(const Tokens& t
   // "the information we lose by using the planning model in place of the fitted one" is KL(fitted || planning): the
   // distribution used stands in for the one it approximates.
   constexpr std::size_t kNameWords = 3;  // "the regional distribution"
+  const auto stand_in_at = [&](std::size_t at) {
+    for (const std::string& words : lex(Lex::stand_in_phrases).words())
+      if (const std::size_t length = phrase_length_at(t, at, words)) return length;
+    return std::size_t{0};
+  };
   for (std::size_t i = 0; i + 4 < t.size(); ++i) {
     if (!lex(Lex::using_verbs).contains(t[i].text)) continue;
     std::size_t k = i + 1;
     const std::optional<std::string> used = name_at(k);
     // "use a Beta(4, 6) in place of the true Beta(5, 5)": distributions written out are read as they are written.
     if (!used || (k < t.size() && t[k].raw.starts_with("("))) continue;
-    const auto stand_in_at = [&](std::size_t at) {
-      for (const std::string& words : lex(Lex::stand_in_phrases).words())
-        if (const std::size_t length = phrase_length_at(t, at, words)) return length;
-      return std::size_t{0};
-    };
     std::size_t phrase = 0;
     for (std::size_t words = 0; k < t.size() && words < kNameWords && !phrase; ++words, ++k) phrase = stand_in_at(k);
     if (!phrase) continue;

@@ -446,8 +446,6 @@ const std::vector<std::string>& spelled_name_words(const std::string& phrase) {
   });
 }
 
-// "how much of the weight in the updated mean …": the few words of the whole after "how much of", in the asked
-// sentence, if the question asks so.
 namespace {
 
 // "remaining fraction of the variance": a result whose everyday name is itself a part of a whole.
@@ -461,6 +459,8 @@ bool a_part_itself(const ProcedureOutput& out) {
 
 }  // namespace
 
+// "how much of the weight in the updated mean …", "what share of the output variance …": the few words of the whole
+// after "how much of" or "what share of", in the asked sentence, if the question asks so.
 std::optional<Tokens> whole_a_part_is_asked_of(const Tokens& tokens) {
   constexpr std::size_t kWholeWords = 6;
   const auto [start, end] = question_span(tokens);
@@ -487,7 +487,8 @@ const ProcedureOutput* output_named_with_words_between(const Procedure& p, const
   };
   std::vector<std::string> said;
   for (std::size_t k = sentence_start(tokens, start); k < end; ++k)
-    if (tokens[k].kind == TokenKind::Word && !names_a_whole_distribution(k)) said.push_back(spell_symbol(tokens[k].text));
+    if (tokens[k].kind == TokenKind::Word && !names_a_whole_distribution(k))
+      said.push_back(spell_symbol(tokens[k].text));
   // A word of its own tells the name from a kind of result said of anything ("variance", "probability above").
   const auto own = [](const std::string& w) {
     return utf8_length(w) >= 3 && !is_generic_noun(w) && !lex(Lex::result_nouns).contains(w) &&
@@ -578,7 +579,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
       without_topic_names(procedure, tokens, outputs_named_outright(procedure, tokens));
   // "How much of the weight in the updated mean still goes to the historical value?": a result named in the whole a
   // part is asked of describes that whole; it is not what is asked.
-  if (const std::optional<Tokens> whole = whole_a_part_is_asked_of(tokens); whole && !named.empty()) {
+  const std::optional<Tokens> whole = whole_a_part_is_asked_of(tokens);
+  if (whole && !named.empty()) {
     const std::vector<const ProcedureOutput*> in_whole = outputs_named_outright(procedure, *whole);
     std::erase_if(named, [&](const ProcedureOutput* o) {
       return !a_part_itself(*o) && std::find(in_whole.begin(), in_whole.end(), o) != in_whole.end();
@@ -735,7 +737,6 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   }
   // "What share of the output variance is due to x3?": a result named in the whole a part is asked of is not what
   // is asked, however it was come by, unless it is a part of that whole itself ("fraction of the variance left").
-  const std::optional<Tokens> whole = whole_a_part_is_asked_of(tokens);
   if (whole && chosen && !a_part_itself(*chosen)) {
     const std::vector<const ProcedureOutput*> in_whole = outputs_named_outright(procedure, *whole);
     if (std::find(in_whole.begin(), in_whole.end(), chosen) != in_whole.end()) return not_given;

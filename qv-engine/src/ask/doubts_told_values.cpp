@@ -197,8 +197,9 @@ void ReadingSteps::costs_beside_plain_amounts() {
       const bool in_table = t_[k].kind == TokenKind::Number && t_[k].value != 0 &&
                             std::find(values.begin(), values.end(), t_[k].value) != values.end();
       if (!in_table) continue;
-      lost = lost || told_lost(k);
-      won = won || !told_lost(k);
+      const bool as_lost = told_lost(k);
+      lost = lost || as_lost;
+      won = won || !as_lost;
     }
   } else {
     lost = std::any_of(values.begin(), values.end(), [](double x) { return x < 0; });

@@ -10,15 +10,19 @@ namespace qv::reader {
 // treating", "skipping the spray", "missing a bad account") tells the loss of not acting; the other the loss of
 // acting for nothing. Read only when exactly two losses are told and exactly one of them leaves the acting undone,
 // or else exactly one says the condition is absent.
-void ReadingSteps::losses_by_condition() {
+std::pair<const ProcedureInput*, const ProcedureInput*> ReadingSteps::losses_of_acting() const {
   const ProcedureInput* acting = nullptr;
   const ProcedureInput* not_acting = nullptr;
   for (const ProcedureInput& in : p_.inputs) {
-    if (is_assigned(in)) continue;
     if (text_holds_all(in.meaning, Lex::not_acting_loss_meaning)) not_acting = &in;
     else if (text_holds_all(in.meaning, Lex::acting_loss_meaning)) acting = &in;
   }
-  if (!acting || !not_acting) return;
+  return {acting, not_acting};
+}
+
+void ReadingSteps::losses_by_condition() {
+  const auto [acting, not_acting] = losses_of_acting();
+  if (!acting || !not_acting || is_assigned(*acting) || is_assigned(*not_acting)) return;
   const auto bounds_clause = [&](const Token& t) {
     return ends_sentence(t) || t.raw == "," || lex(Lex::contrast_links).contains(t.text);
   };
@@ -94,12 +98,7 @@ void ReadingSteps::losses_by_condition() {
 // "missing a real infection is 19 times as bad as giving prophylaxis that wasn't needed": one loss told as a multiple
 // of the other makes the other the unit.
 void ReadingSteps::loss_told_as_a_multiple() {
-  const ProcedureInput* acting = nullptr;
-  const ProcedureInput* not_acting = nullptr;
-  for (const ProcedureInput& in : p_.inputs) {
-    if (text_holds_all(in.meaning, Lex::not_acting_loss_meaning)) not_acting = &in;
-    else if (text_holds_all(in.meaning, Lex::acting_loss_meaning)) acting = &in;
-  }
+  const auto [acting, not_acting] = losses_of_acting();
   if (!acting || !not_acting || is_assigned(*acting) == is_assigned(*not_acting)) return;
   const ProcedureInput& told = is_assigned(*acting) ? *acting : *not_acting;
   const InputValue& value = assigned_.at(told.symbol);

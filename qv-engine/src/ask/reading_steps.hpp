@@ -242,6 +242,8 @@ class ReadingSteps {
   void lists_by_their_known_mean();
   void same_value_for_every_item();
   // read_losses.cpp: Losses of a choice to act, told clause by clause.
+  // The loss of acting for nothing and the loss of not acting when it was needed, if the capability takes them.
+  std::pair<const ProcedureInput*, const ProcedureInput*> losses_of_acting() const;
   void losses_by_condition();
   void loss_told_as_a_multiple();
   // read_signals.cpp: Chances of a test's signal told state by state.

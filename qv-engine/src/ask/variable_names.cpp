@@ -25,6 +25,12 @@ bool numbered_variable(const Token& t) {
   return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Whether the question already writes the variable x.
+bool says_x(const Tokens& tokens) {
+  const auto x = [](const Token& t) { return t.kind == TokenKind::Word && t.text == "x"; };
+  return std::any_of(tokens.begin(), tokens.end(), x);
+}
+
 bool name_word(const Token& t) {
   return t.kind == TokenKind::Word && !is_stop_word(t.text) && !numbered_variable(t) && !is_question_verb(t.text);
 }
@@ -121,9 +127,7 @@ Tokens with_the_measured_quantity_read_as_x(const Tokens& tokens) {
   bool valued = false;
   for (std::size_t k = 0; name && k < tokens.size(); ++k)
     valued = valued || (tokens[k].text == name && value_after(k + 1));
-  valued = valued && uncertainty_given;
-  const auto x_said = [](const Token& t) { return t.kind == TokenKind::Word && t.text == "x"; };
-  if (!valued || std::any_of(tokens.begin(), tokens.end(), x_said)) return tokens;
+  if (!valued || !uncertainty_given || says_x(tokens)) return tokens;
   Tokens read = tokens;
   for (Token& t : read)
     if (t.kind == TokenKind::Word && t.text == *name) t.text = t.raw = "x";
@@ -133,11 +137,9 @@ Tokens with_the_measured_quantity_read_as_x(const Tokens& tokens) {
 // "growth factor 1.05 ± 0.01, … so 1.05^10": a measured value written again raised to a power is the variable x
 // raised to it, as "x^10" would write it.
 Tokens with_powers_of_measured_values_read(const Tokens& tokens) {
-  const auto x_said = [](const Token& t) { return t.kind == TokenKind::Word && t.text == "x"; };
-  if (std::any_of(tokens.begin(), tokens.end(), x_said)) return tokens;
+  if (says_x(tokens)) return tokens;
   const auto measured = [&](std::size_t k) {
-    return k + 1 < tokens.size() && tokens[k].kind == TokenKind::Number &&
-           (tokens[k + 1].raw == "±" || tokens[k + 1].raw == "+/-" || tokens[k + 1].raw == "+-");
+    return k + 1 < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k + 1].raw == "±";
   };
   Tokens read = tokens;
   for (std::size_t k = 1; k + 2 < tokens.size(); ++k) {
