@@ -8,6 +8,7 @@
 
 #include "bayes/model.hpp"
 #include "qv/ask.hpp"
+#include "ask_read_case.hpp"
 
 namespace {
 
@@ -64,30 +65,22 @@ TEST(AskChoice, TheCapabilityReadFirst) {
 // Of two capabilities told apart by the family their names say ("exponential utility", "log utility"), the one
 // whose family the question says is what it means, though it still lacks an input: it is not answered by the other.
 TEST(AskChoice, TheFamilyTheQuestionSaysIsMeantThoughAnInputIsMissing) {
-  struct Case {
-    const char* question;
-    const char* capability;
-    const char* outcome;
-  } cases[] = {
+  const ask_read_case::Case cases[] = {
       {"We model the board's taste for risk with exponential utility. The deal returns $80k or $20k, each with "
        "probability 0.5. What is its certainty equivalent?",
-       "certainty_equivalent_exponential_utility", "NEEDS_INPUT"},
+       "certainty_equivalent_exponential_utility", R"({"outcomes":[80000.0,20000.0],"probabilities":[0.5,0.5]})",
+       "NEEDS_INPUT"},
       {"Exponential utility; outcomes 80 and 20 with probabilities 0.5 and 0.5; certainty equivalent?",
-       "certainty_equivalent_exponential_utility", "NEEDS_INPUT"},
+       "certainty_equivalent_exponential_utility", R"({"outcomes":[80.0,20.0],"probabilities":[0.5,0.5]})",
+       "NEEDS_INPUT"},
       {"Exponential utility with risk tolerance 50; outcomes 80 and 20 with probabilities 0.5 and 0.5; certainty "
        "equivalent?",
-       "certainty_equivalent_exponential_utility", "SOLVED"},
+       "certainty_equivalent_exponential_utility",
+       R"({"outcomes":[80.0,20.0],"probabilities":[0.5,0.5],"risk_tolerance":50.0})", "SOLVED"},
       {"Outcomes 80 and 20 with probabilities 0.5 and 0.5; certainty equivalent under log utility?",
-       "certainty_equivalent_log_utility", "SOLVED"},
+       "certainty_equivalent_log_utility", R"({"outcomes":[80.0,20.0],"probabilities":[0.5,0.5]})", "SOLVED"},
   };
-  for (const Case& c : cases) {
-    const qv::json::Value result = qv::ask_question(bayes::bundled_model(), c.question);
-    const qv::json::Value* capability = result.find("capability");
-    const qv::json::Value* outcome = result.find("outcome");
-    ASSERT_NE(capability, nullptr) << c.question;
-    EXPECT_EQ(capability->is_string() ? capability->as_string() : "null", c.capability) << c.question;
-    EXPECT_EQ(outcome->as_string(), c.outcome) << c.question;
-  }
+  for (const ask_read_case::Case& c : cases) ask_read_case::expect_read(c);
 }
 
 }  // namespace
