@@ -100,6 +100,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"Prior Beta(1, 1). We saw 14 readmissions within 30 days out of 90 discharges. What is the posterior mean "
        "readmission rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":14,"trials":90})", "SOLVED"},
+      // So does a span of time joined to a number before a noun ("the 12-month review").
+      {"About 70% of new hires are still with us at the 12-month review. What is that as odds?", "probability_to_odds",
+       R"({"probability":0.7})", "SOLVED"},
       {"jefferys interval for 4 chargebacks out of 380 orders, 95% pls", "jeffreys_interval",
        R"({"successes":4,"trials":380,"level":0.95})", "SOLVED"},
       // The number of inputs of rows that hold a base value and a value per input, and the number of rows, say

@@ -85,6 +85,11 @@ bool ReadingSteps::names_a_point_in_time(std::size_t p) const {
   const bool joined = p >= 2 && t_[p - 1].raw == "-" && !t_[p - 1].space_before && !t_[p].space_before &&
                       lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 2].text));
   if (joined) return true;
+  // "the 6-month follow-up", "a 30-day window": a number joined to a span of time before a noun says which thing.
+  const bool describes = p + 3 < t_.size() && t_[p + 1].raw == "-" && !t_[p + 1].space_before &&
+                         !t_[p + 2].space_before && lex(Lex::time_span_nouns).contains(spell_symbol(t_[p + 2].text)) &&
+                         t_[p + 3].kind == TokenKind::Word && !is_stop_word(t_[p + 3].text);
+  if (describes) return true;
   if (p < 2 || t_[p - 1].kind != TokenKind::Word || !is_stop_word(t_[p - 2].text) || is_percent(p)) return false;
   const double x = t_[p].value;
   return x >= 0 && std::floor(x) == x && lex(Lex::time_span_nouns).contains(spell_symbol(t_[p - 1].text));
