@@ -983,6 +983,10 @@ TEST(AskQuestion, TheHypothesisABayesFactorFavours) {
   expect_answered({"My friend says his free-throw rate is 80%; I'd have guessed 65%. He made 41 of 55 tonight. By how "
                    "much do those shots favour his 80% over my 65%?",
                    "bayes_factor_binomial_simple", R"({"successes":41,"trials":55,"p0":0.65,"p1":0.8})", "bf10", ""});
+  // "How strongly" asks for a strength on no scale: the factor or its logarithm, which the question does not say.
+  const char* how_strongly = "My friend says his free-throw rate is 80%; I'd have guessed 65%. He made 41 of 55 "
+                             "tonight. How strongly do those shots favour his 80% over my 65%?";
+  EXPECT_NE(text_of(ask(how_strongly), "outcome"), "SOLVED") << how_strongly;
   const char* no_prior_sd = "x̄ = 5.3, n = 20, σ = 2, H₀: μ = 5 vs H₁: μ ≠ 5. Compute BF₁₀.";
   EXPECT_NE(text_of(ask(no_prior_sd), "outcome"), "SOLVED") << no_prior_sd;
   const char* no_bf01 = "Bayes factor in favour of H0 for H0: p = 0.5 vs H1: p = 0.7 with 12 successes in 20 trials?";

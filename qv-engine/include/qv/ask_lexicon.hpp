@@ -487,6 +487,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(stop_words, Words)                      \
   X(stranded_prepositions, Words)           \
   X(streak_phrases, Words)                  \
+  X(strength_words, Words)                  \
   X(subject_openers, Words)                 \
   X(subtracting_words, Words)               \
   X(success_stems, Words)                   \

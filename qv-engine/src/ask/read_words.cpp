@@ -316,6 +316,19 @@ void ReadingSteps::asked_quantity() {
   if (!r_.target_outright) asked_by_slot();
   if (event_of_the_asked_group()) return;
   if (const std::optional<std::string> factor = r_.target ? std::nullopt : factor_favouring_the_value_told()) {
+    // "How strongly do the data favour 5% over 2%?" asks for a strength on no scale ("by how much" asks for the
+    // factor): a capability that gives the factor's logarithm as well may be asked either.
+    const auto its_logarithm = [&](const ProcedureOutput& out) {
+      const std::vector<std::string> parts = symbol_parts(out.symbol);
+      return out.symbol != *factor && out.symbol.ends_with(*factor) &&
+             std::any_of(parts.begin(), parts.end(), [](const std::string& w) { return is_logarithm(w); });
+    };
+    const auto [asked_from, asked_end] = question_span(t_);
+    const bool strength = std::any_of(t_.begin() + static_cast<std::ptrdiff_t>(asked_from),
+                                      t_.begin() + static_cast<std::ptrdiff_t>(asked_end),
+                                      [](const Token& t) { return lex(Lex::strength_words).contains(t.text); });
+    if (strength && std::any_of(p_.outputs.begin(), p_.outputs.end(), its_logarithm))
+      return doubt("the question does not say whether it asks for the Bayes factor or its logarithm");
     r_.target = factor;
     r_.target_outright = true;
     return;
