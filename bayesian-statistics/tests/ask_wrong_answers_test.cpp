@@ -723,6 +723,16 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
     const char* target;
   };
   const Case cases[] = {
+      // How precise or how uncertain an estimate is asks for its standard error, not for the estimate.
+      {"Stratum weights 0.6, 0.4; stratum means 5, 9; stratum sds 1, 2; sample sizes 50, 40. How precise is the "
+       "stratified estimate?",
+       "stratified_sampling_estimate", "standard_error"},
+      {"Stratum weights 0.6, 0.4; stratum means 5, 9; stratum sds 1, 2; sample sizes 50, 40. How uncertain is the "
+       "stratified mean?",
+       "stratified_sampling_estimate", "standard_error"},
+      {"Samples at uniform points on [0, 3]: f = 2.1, 1.7, 2.6, 1.9, 2.2. How precise is the Monte Carlo estimate of "
+       "the integral?",
+       "monte_carlo_integration", "standard_error"},
       // Whether we should act, the act named by the verb after "should we", asks for the decision, also after a
       // condition's clause.
       {"Treating a cow that isn't sick costs 2 and missing a sick one costs 10. If this cow has a 25% chance of being "

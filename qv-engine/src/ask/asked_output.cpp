@@ -557,6 +557,26 @@ const ProcedureOutput* said_of_the_choice_named_after(const Procedure& p, const 
 
 namespace qv {
 
+namespace {
+
+// "How uncertain is the stratified mean?", "how precise is the estimate?": the measure a degree word names, when it is
+// the one-word everyday name of one result, is asked of the result the words after it name.
+const ProcedureOutput* measure_asked_of_a_result(const Procedure& procedure, const Tokens& tokens) {
+  if (!measured_phrase_start(tokens)) return nullptr;
+  const PhraseWords words = asked_phrase(tokens);
+  if (words.head.empty()) return nullptr;
+  const auto named_so = [&](const std::string& name) { return text_words(name) == std::vector{words.head.front()}; };
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : procedure.outputs) {
+    if (std::none_of(out.words.begin(), out.words.end(), named_so)) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
+}  // namespace
+
 AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) {
   using namespace asked;
   const AskedOutput not_given{std::nullopt, false, false, true};
@@ -566,6 +586,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     return {(*share)->symbol, true, true};
   }
   if (const ProcedureOutput* written = output_asked_by_symbol(procedure, tokens)) return {written->symbol, true, true};
+  if (const ProcedureOutput* measure = measure_asked_of_a_result(procedure, tokens)) return {measure->symbol, true, true};
   if (const ProcedureOutput* item = choice_that_has_the_named(procedure, tokens)) return {item->symbol, true, true};
   if (const ProcedureOutput* item = choice_asked_by_the_items_noun(procedure, tokens))
     return {item->symbol, true, true};
