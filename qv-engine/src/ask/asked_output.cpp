@@ -586,7 +586,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     return {(*share)->symbol, true, true};
   }
   if (const ProcedureOutput* written = output_asked_by_symbol(procedure, tokens)) return {written->symbol, true, true};
-  if (const ProcedureOutput* measure = measure_asked_of_a_result(procedure, tokens)) return {measure->symbol, true, true};
+  if (const ProcedureOutput* measure = measure_asked_of_a_result(procedure, tokens))
+    return {measure->symbol, true, true};
   if (const ProcedureOutput* item = choice_that_has_the_named(procedure, tokens)) return {item->symbol, true, true};
   if (const ProcedureOutput* item = choice_asked_by_the_items_noun(procedure, tokens))
     return {item->symbol, true, true};
