@@ -704,6 +704,10 @@ TEST(AskAskedResult, AResultAskedInPercent) {
       {"x = 2.0 with u(x) = 0.05. What is the uncertainty of x squared, in percent?", "uncertainty_power",
        "relative_uncertainty"},
       {"x = 2.0 with u(x) = 0.05. What is the uncertainty of x squared?", "uncertainty_power", "uncertainty"},
+      // So does an adverb of a share ("relatively speaking").
+      {"x = 2.0 with u(x) = 0.05. How uncertain is x cubed, relatively speaking?", "uncertainty_power",
+       "relative_uncertainty"},
+      {"x = 2.0 with u(x) = 0.05. How uncertain is x cubed?", "uncertainty_power", "uncertainty"},
       // A share of the quantity asked, in the asked sentence or after it, and "the relative one" after the asked
       // uncertainty.
       {"A tile's side is 30.0 cm with a standard uncertainty of 0.2 cm. What uncertainty does its area (side squared) "

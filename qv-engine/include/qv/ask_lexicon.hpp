@@ -432,6 +432,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(range_prepositions, Words)              \
   X(rate_nouns, Words)                      \
   X(refusing_verbs, Words)                  \
+  X(relative_adverbs, Words)                \
   X(relative_prepositions, Words)           \
   X(relative_pronouns, Words)               \
   X(relative_words, Words)                  \

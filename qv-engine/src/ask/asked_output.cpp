@@ -586,8 +586,6 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     return {(*share)->symbol, true, true};
   }
   if (const ProcedureOutput* written = output_asked_by_symbol(procedure, tokens)) return {written->symbol, true, true};
-  if (const ProcedureOutput* measure = measure_asked_of_a_result(procedure, tokens))
-    return {measure->symbol, true, true};
   if (const ProcedureOutput* item = choice_that_has_the_named(procedure, tokens)) return {item->symbol, true, true};
   if (const ProcedureOutput* item = choice_asked_by_the_items_noun(procedure, tokens))
     return {item->symbol, true, true};
@@ -599,6 +597,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named =
       without_topic_names(procedure, tokens, outputs_named_outright(procedure, tokens));
+  if (const ProcedureOutput* measure = measure_asked_of_a_result(procedure, tokens)) named = {measure};
   // "How much of the weight in the updated mean still goes to the historical value?": a result named in the whole a
   // part is asked of describes that whole; it is not what is asked.
   const std::optional<Tokens> whole = whole_a_part_is_asked_of(tokens);

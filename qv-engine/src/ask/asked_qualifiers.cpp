@@ -498,7 +498,8 @@ std::optional<const ProcedureOutput*> output_for_information_unit(const Procedur
   return nullptr;
 }
 
-// "the uncertainty of x squared, in percent", "the uncertainty in the volume? … as a fraction of the volume": a
+// "the uncertainty of x squared, in percent", "the uncertainty in the volume? … as a fraction of the volume",
+// "relatively speaking": a
 // result that is no share, asked in percent or as a share of the quantity, is the result named with a percent or
 // relative word ("percent uncertainty", "relative uncertainty"), where the capability gives one.
 std::optional<const ProcedureOutput*> output_for_percent_asked(const Procedure& p, const Tokens& tokens,
@@ -517,6 +518,8 @@ std::optional<const ProcedureOutput*> output_for_percent_asked(const Procedure& 
     const std::size_t opener = lex(Lex::articles).contains(tokens[k - 1].text) && k >= start + 2 ? k - 2 : k - 1;
     // A share of the quantity may be asked in a sentence after the asking one.
     in_percent = (share_of || (percent && k < end)) && lex(Lex::unit_openers).contains(tokens[opener].text);
+    // "how uncertain is x squared, relatively speaking?"
+    in_percent = in_percent || lex(Lex::relative_adverbs).contains(tokens[k].text);
   }
   if (!in_percent || says_any(chosen->meaning, Lex::share_nouns)) return std::nullopt;
   for (const ProcedureOutput& out : p.outputs)
