@@ -499,9 +499,9 @@ std::optional<const ProcedureOutput*> output_for_information_unit(const Procedur
 }
 
 // "the uncertainty of x squared, in percent", "the uncertainty in the volume? … as a fraction of the volume",
-// "relatively speaking": a
-// result that is no share, asked in percent or as a share of the quantity, is the result named with a percent or
-// relative word ("percent uncertainty", "relative uncertainty"), where the capability gives one.
+// "relatively speaking": a result that is no share, asked in percent or as a share of the quantity, is the result
+// named with a percent or relative word ("percent uncertainty", "relative uncertainty"), where the capability gives
+// one.
 std::optional<const ProcedureOutput*> output_for_percent_asked(const Procedure& p, const Tokens& tokens,
                                                               const ProcedureOutput* chosen) {
   const auto says_any = [](const std::string& text, Lex table) {
