@@ -723,6 +723,10 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
     const char* target;
   };
   const Case cases[] = {
+      // A verb of giving after a noun of the story ("three stages give x^3") tells, and asks for nothing.
+      {"Magnification 1.8 ± 0.02 per stage; three stages give x^3. Standard uncertainty of the overall "
+       "magnification?",
+       "uncertainty_power", "uncertainty"},
       // How precise or how uncertain an estimate is asks for its standard error, not for the estimate.
       {"Stratum weights 0.6, 0.4; stratum means 5, 9; stratum sds 1, 2; sample sizes 50, 40. How precise is the "
        "stratified estimate?",

@@ -497,6 +497,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(symbol_short_forms, Pairs)              \
   X(table_kind_words, Pairs)                \
   X(tail_fillers, Words)                    \
+  X(telling_verbs, Words)                   \
   X(term_coefficient_meaning, Words)        \
   X(test_agent_nouns, Words)                \
   X(test_nouns, Words)                      \

@@ -406,8 +406,12 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
              std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
     };
     const bool denied = i > 0 && negation(tokens[i - 1].text);
+    // "three stages give x^3", "the two methods give": a verb of giving after a noun of the story tells, asks nothing.
+    const bool told_of_a_subject = i > 0 && lex(Lex::telling_verbs).contains(tokens[i].text) &&
+                                   tokens[i - 1].kind == TokenKind::Word && !is_stop_word(tokens[i - 1].text) &&
+                                   !verb_leads.contains(tokens[i - 1].text) && !is_question_verb(tokens[i - 1].text);
     const bool noun = names_a_value || after_noun_mark || named_by_a_word_before || in_call ||
-                      verb_word_before_of(tokens, i) || act_weighed || denied ||
+                      verb_word_before_of(tokens, i) || act_weighed || denied || told_of_a_subject ||
                       opens_a_told_relative_clause(tokens, i) || relative || asked_again ||
                       (verb && opens_what_is_known(tokens, start, i));
     // "How much weight does the posterior mean give the prior mean?", "what alpha does that give me?": after "how
