@@ -294,8 +294,8 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    {{"outcomes", "[80000, 10000, -40000]"}, {"probabilities", "[0.5, 0.3, 0.2]"},
                     {"risk_tolerance", "100000"}}});
   // So is an amount one is down by, told before or after it.
-  expect_answered({"Exponential utility, risk tolerance $50k. We're up $40k with probability 0.6 or we end up $15k down "
-                   "with probability 0.4. Certainty equivalent?",
+  expect_answered({"Exponential utility, risk tolerance $50k. We're up $40k with probability 0.6 or we end up $15k "
+                   "down with probability 0.4. Certainty equivalent?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[40000, -15000]"}, {"probabilities", "[0.6, 0.4]"}, {"risk_tolerance", "50000"}}});
   // Outcomes "at even odds" are equally likely.
