@@ -301,7 +301,8 @@ TEST(AskListsTables, ValuesToldItemByItem) {
   // Outcomes "at even odds" are equally likely.
   expect_answered({"A coin-flip bonus pays $3,000 or $1,000 at even odds. With log utility, what guaranteed amount is "
                    "it worth?",
-                   "certainty_equivalent_log_utility", {{"outcomes", "[3000, 1000]"}, {"probabilities", "[0.5, 0.5]"}}});
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[3000, 1000]"}, {"probabilities", "[0.5, 0.5]"}}});
   // So do a hit or a shortfall of an amount, and "minus" before it.
   expect_answered({"Exponential utility, risk tolerance $80k. The launch either clears $60k with probability 0.7 or "
                    "takes a $25k hit with probability 0.3. Certainty equivalent?",
