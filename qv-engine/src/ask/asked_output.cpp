@@ -161,6 +161,18 @@ bool is_list_output(const ProcedureOutput& out) {
 
 namespace {
 
+// The one output with an everyday name that `called` holds; none when no output or several have one.
+template <typename Called>
+const ProcedureOutput* only_output_called(const Procedure& p, Called called) {
+  const ProcedureOutput* only = nullptr;
+  for (const ProcedureOutput& out : p.outputs) {
+    if (std::none_of(out.words.begin(), out.words.end(), called)) continue;
+    if (only) return nullptr;
+    only = &out;
+  }
+  return only;
+}
+
 // "How many successes should I expect in the next 50 trials?": a count asked as expected is the one result whose
 // symbol says it is a mean, where that mean is of a count.
 const ProcedureOutput* output_for_expected_count(const Procedure& p, const Tokens& tokens) {
@@ -510,13 +522,7 @@ const ProcedureOutput* output_named_with_words_between(const Procedure& p, const
     }
     return true;
   };
-  const ProcedureOutput* only = nullptr;
-  for (const ProcedureOutput& out : p.outputs) {
-    if (std::none_of(out.words.begin(), out.words.end(), said_in_order)) continue;
-    if (only) return nullptr;
-    only = &out;
-  }
-  return only;
+  return only_output_called(p, said_in_order);
 }
 
 // The result said of the one before it ("its expected payoff" after the best action), if any.
@@ -566,13 +572,7 @@ const ProcedureOutput* measure_asked_of_a_result(const Procedure& procedure, con
   const PhraseWords words = asked_phrase(tokens);
   if (words.head.empty()) return nullptr;
   const auto named_so = [&](const std::string& name) { return text_words(name) == std::vector{words.head.front()}; };
-  const ProcedureOutput* only = nullptr;
-  for (const ProcedureOutput& out : procedure.outputs) {
-    if (std::none_of(out.words.begin(), out.words.end(), named_so)) continue;
-    if (only) return nullptr;
-    only = &out;
-  }
-  return only;
+  return asked::only_output_called(procedure, named_so);
 }
 
 }  // namespace
