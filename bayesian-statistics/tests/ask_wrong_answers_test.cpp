@@ -132,6 +132,11 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
     const char* target;
   };
   const Case cases[] = {
+      // How often the evidence shows up under each hypothesis is its likelihood; the share of the output each makes
+      // is its prior, whichever is told first.
+      {"A fault like this shows up 10%, 60% and 30% of the time on lines A, B and C. Lines A, B and C make 50%, 30% "
+       "and 20% of our output. Which line most likely made the faulty part?",
+       "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.1,0.6,0.3]})", "map_hypothesis"},
       {"Loss matrix [[0, 12], [5, 1]] and posterior probabilities [0.3, 0.7]: which action has the least expected "
        "loss?",
        "bayes_action_minimum_expected_loss", R"({"losses":[[0,12],[5,1]],"probabilities":[0.3,0.7]})", "bayes_action"},
