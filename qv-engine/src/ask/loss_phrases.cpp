@@ -1,4 +1,5 @@
-// Losses said after their amount: "it would leave us $3,000 out of pocket", "we'd end the year $500 in the red".
+// Losses said after their amount ("it would leave us $3,000 out of pocket", "we'd end the year $500 in the red") or
+// by a noun they are of ("a loss of $50k").
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,8 +10,8 @@
 
 namespace qv {
 
-// An amount a phrase after it says is lost is read as "lose $3,000" would say it: the readers of payoffs and
-// outcomes take a loss by its verb.
+// An amount a phrase after it says is lost, or a noun of loss before it, is read as "lose $3,000" would say it: the
+// readers of payoffs and outcomes take a loss by its verb.
 Tokens with_losses_said_after_read(const Tokens& tokens) {
   const std::vector<std::string>& phrases = lex(Lex::loss_phrases_after_amounts).words();
   // The length of the phrase of loss right after the amount at `k`, if one is.
@@ -28,7 +29,12 @@ Tokens with_losses_said_after_read(const Tokens& tokens) {
     // "leave us $3,000 out of pocket": the verb of a person the amount is told of is the loss's own ("lose us").
     const bool told_of_a_person = k >= 2 && lex(Lex::object_pronouns).contains(tokens[k - 1].text) &&
                                   tokens[k - 2].kind == TokenKind::Word;
-    if (phrase > 0 && told_of_a_person) {
+    // "a loss of $50k": the amount a noun of loss is of is lost, as after a verb of loss ("a loss lose $50k").
+    const bool loss_of = t.kind == TokenKind::Number && k >= 2 && tokens[k - 1].text == "of" &&
+                         lex(Lex::loss_nouns).contains(tokens[k - 2].text);
+    if (loss_of) {
+      read.back().text = read.back().raw = lex(Lex::loss_verbs).words().front();
+    } else if (phrase > 0 && told_of_a_person) {
       read[read.size() - 2].text = read[read.size() - 2].raw = lex(Lex::loss_verbs).words().front();
     } else if (phrase > 0 && !verb_before) {
       Token verb = t;

@@ -55,12 +55,10 @@ std::optional<NotationSteps::Chance> NotationSteps::chance_at(std::size_t i, boo
   return c;
 }
 
-// The amount at `i` as won, or as lost when a verb of loss leads it ("loses 10,000", "loses us $200k") or it is
-// what a loss is of ("a loss of $50k").
+// The amount at `i` as won, or as lost when a verb of loss leads it ("loses 10,000", "loses us $200k").
 double NotationSteps::amount_as_told(std::size_t i, double amount) const {
   const std::size_t verb = i > 1 && is_word_in(t_, i - 1, Lex::object_pronouns) ? i - 2 : i - 1;
-  const bool loss_of = i > 1 && is_word(t_, i - 1, "of") && is_word_in(t_, i - 2, Lex::loss_nouns);
-  return as_told_lost(amount, loss_of || (i > 0 && is_word_in(t_, verb, Lex::loss_verbs)));
+  return as_told_lost(amount, i > 0 && is_word_in(t_, verb, Lex::loss_verbs));
 }
 
 // "$80k (50% chance), $120k (30%) or $200k (20%)": the chance in brackets after the amount; after the first, the
