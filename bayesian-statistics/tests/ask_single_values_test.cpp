@@ -284,6 +284,13 @@ TEST(AskSingleValues, APercentageLeftOverIsTheShareStillOpen) {
        "probability_to_odds", R"({"probability":0.28})", "SOLVED"},
       {"What are the log-odds of a probability of 1.3?", "probability_to_odds", R"({"probability":1.3})",
        "INVALID_INPUT"},
+      // With every required value placed, one left over goes on the one optional chance still open.
+      {"A Bayes factor of 6 for contamination came back. After the last audit I had it at 20%. How likely is "
+       "contamination now?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.2})", "SOLVED"},
+      {"The Bayes factor for the new supplier being the cheaper one is 3. I'd put that at 40% before seeing it. "
+       "Posterior probability?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.4})", "SOLVED"},
 
       {"An angle of 0.52 rad with a standard uncertainty of 0.01 rad: what is the uncertainty of its sine?",
        "uncertainty_function", R"({"x":0.52,"ux":0.01,"function":"sin"})", "SOLVED"},

@@ -162,19 +162,24 @@ void ReadingSteps::unlabelled_repeats(const std::vector<StatedNumber>& nums,
 }
 
 // One number left, one required input left and no words to tell: a meaning as plain as "the value" takes it, and
-// so does a value that says what it is in one of the ways below.
+// so does a value that says what it is in one of the ways below. With every required input filled, a percentage
+// left over goes on the one optional probability still open ("Bayes factor 8. Before the run I'd have put that
+// phase at 25%."): a chance told beside a capability's values is the one chance it takes.
 void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                                const std::vector<std::vector<float>>& s,
                                const std::vector<std::vector<ContextWord>>& contexts, Assignment& placed) {
   if (placed.free_rows.size() != 1) return;
-  std::vector<std::size_t> required;
-  for (std::size_t b : placed.free_columns)
-    if (inputs[b]->required) required.push_back(b);
   const std::size_t a = placed.free_rows.front();
+  const StatedNumber& n = nums[a];
+  std::vector<std::size_t> required, open_chances;
+  for (std::size_t b : placed.free_columns) {
+    if (inputs[b]->required) required.push_back(b);
+    else if (n.pct && meaning_says_any(*inputs[b], Lex::probability_nouns)) open_chances.push_back(b);
+  }
+  if (required.empty() && open_chances.size() == 1) required = open_chances;
   if (required.size() != 1 || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
   const ProcedureInput& in = *inputs[required.front()];
-  const StatedNumber& n = nums[a];
-  if (!allowed(n, in)) return;
+  if (!allowed(n, in) || states_another_quantity(n.token, contexts[a], in)) return;
   const double x = n.value;
   if (const QuantityKind* k = kind_of(in); k && !is_dimensionless(k->dim)) return;
   if (in.type == "integer" && !(std::floor(x) == x && std::fabs(x) < 9.2e18)) return;
@@ -183,7 +188,7 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   // A meaning that says the bound in words ("strictly between 0 and 1") takes a share too; a value outside it is
   // still that input's, to be refused as impossible.
   const bool share_for_a_share =
-      n.pct && (takes_a_share(in) || in.meaning.find("between 0 and 1") != std::string::npos);
+      n.pct && (takes_a_share(in) || in.meaning.find("between 0 and 1") != std::string::npos || !in.required);
   // "logit of 0.73", "logit(0.73)": a value a result of a one-input capability is taken of is that input.
   const bool argument = argument_of_a_result(n.token);
   const bool count_for_a_count = counts_more_to_come(n, in) || counts_the_sample(n, in);
