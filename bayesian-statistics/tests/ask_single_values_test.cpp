@@ -428,6 +428,9 @@ TEST(AskSingleValues, APercentageBeforeTheNameOfAValueIsItsLevel) {
       // A percentage that is the margin itself, with its level said apart.
       {"How many Monte Carlo draws for a margin of error of 2% at 95% confidence if one draw has sd 0.3?",
        "monte_carlo_sample_size", R"({"sigma":0.3,"half_width":0.02,"level":0.95})", "SOLVED"},
+      // A percentage before a noun for a range ("band") is the level of an interval.
+      {"Posterior Beta(31, 71). Laplace approximation, 80% band: where's the upper end?",
+       "laplace_approximation_beta", R"({"alpha":31.0,"beta":71.0,"level":0.8})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }
@@ -1166,6 +1169,21 @@ TEST(AskSingleValues, ARoundNumberOfTheUnitIsNoValue) {
       {"Fault rates (per 1000 flight hours) have posteriors Gamma(12, 4) for fleet 1 and Gamma(9, 4) for fleet 2. "
        "What is the probability that fleet 1's rate is higher?",
        "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":4.0,"shape2":9.0,"rate2":4.0})", "SOLVED"},
+      // The number set against a letter that stands in for the answer writes the form asked for.
+      {"There's a 3-in-10 chance the vendor ships late. Written as odds against, like N to 1?", "probability_to_odds",
+       R"({"probability":0.3})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A distribution's parameters spelled out again by name after its call say it twice; they are no further data.
+TEST(AskSingleValues, ParametersSpelledOutAfterTheirCallRestateIt) {
+  const Case cases[] = {
+      {"Site A recorded 14 faults over 5 weeks, and site B recorded 22 over 6 weeks. Each weekly rate gets a "
+       "Gamma(3, 2) prior, shape 3 and rate 2. Probability that A's rate is higher than B's?",
+       "probability_rate_greater_gamma", R"({"shape1":17.0,"rate1":7.0,"shape2":25.0,"rate2":8.0})", "SOLVED"},
+      {"Beta(2, 5) prior, i.e. alpha = 2 and beta = 5; 9 of 30 parts passed. Posterior mean?",
+       "beta_binomial_posterior", R"({"alpha":2.0,"beta":5.0,"successes":9,"trials":30})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -386,6 +386,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(phrase_boundaries, Words)               \
   X(phrase_connectors, Words)               \
   X(placed_verbs, Words)                    \
+  X(placeholder_words, Words)               \
   X(plain_negations, Words)                 \
   X(plural_endings, Pairs)                  \
   X(plus_minus_phrases, Words)              \

@@ -90,6 +90,7 @@ std::vector<std::pair<std::size_t, Call>> NotationSteps::calls_in_order() const 
 
 NotationReading NotationSteps::run() {
   unit_scales();
+  parameters_spelled_out_again();
   item_indices_listed();
   item_range_named();
   counts_said_again();

@@ -330,6 +330,28 @@ void NotationSteps::place_call(std::size_t i, const Call& call) {
   use(i + 1, call.last);
 }
 
+// "a Gamma(1, 1) prior with shape 1 and rate 1", "Beta(2, 3), i.e. alpha 2 and beta 3": every parameter of a call
+// spelled out again by its name just after it restates the call; those numbers are no further values.
+void NotationSteps::parameters_spelled_out_again() {
+  constexpr std::size_t kReach = 10;
+  for (std::size_t i = 0; i < t_.size(); ++i) {
+    const std::optional<Call> call = call_at(t_, i);
+    if (!call) continue;
+    std::vector<std::size_t> restated;
+    for (std::size_t k = call->last + 1; k + 1 < t_.size() && k <= call->last + kReach && !ends_sentence(t_[k]); ++k) {
+      const std::optional<std::size_t> slot =
+          t_[k].kind == TokenKind::Word ? parameter_named(call->info, t_[k].text) : std::nullopt;
+      if (!slot) continue;
+      const std::size_t value = t_[k + 1].raw == "=" || t_[k + 1].text == "of" ? k + 2 : k + 1;
+      if (value < t_.size() && t_[value].kind == TokenKind::Number && t_[value].value == call->values[*slot])
+        restated.push_back(value);
+    }
+    if (restated.size() == call->values.size())
+      for (std::size_t value : restated) use(value, value);
+    i = call->last;
+  }
+}
+
 // "k = 0, n = 25, Jeffreys Beta(½, ½) prior": the Beta(a, a) prior a capability is named after, written out.
 bool NotationSteps::restates_the_named_prior(const Call& call) const {
   if (call.info.family != Family::Beta || call.values[0] != call.values[1]) return false;

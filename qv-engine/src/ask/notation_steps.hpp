@@ -301,6 +301,7 @@ class NotationSteps {
   void results_counted_by_verdict();
   std::optional<std::size_t> counting_results(std::string_view kind) const;
   void posterior_gammas_from_counts();
+  void parameters_spelled_out_again();
   void posteriors_from_counts();
   void flat_beta_prior();
   void shares_of_a_total();

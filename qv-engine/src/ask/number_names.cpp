@@ -70,6 +70,14 @@ bool ReadingSteps::names_one_of_the_told_things(std::size_t p) const {
   return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == noun + "s"; });
 }
 
+// "What's that as odds, like X to 1?", "in the form x:1": a number set against a letter that stands in for the answer
+// writes the form the answer is asked in; it states no value.
+bool ReadingSteps::writes_the_asked_form(std::size_t p) const {
+  if (p < 2 || (t_[p - 1].text != "to" && t_[p - 1].raw != ":")) return false;
+  const Token& stand_in = t_[p - 2];
+  return stand_in.kind == TokenKind::Word && lex(Lex::placeholder_words).contains(stand_in.text);
+}
+
 // "closed by day 14", "in week 3": a whole number after a span of time and a small word before it says when, and
 // states no value.
 bool ReadingSteps::names_a_point_in_time(std::size_t p) const {

@@ -119,7 +119,8 @@ void ReadingSteps::numbers() {
   std::vector<StatedNumber> nums;
   for (std::size_t p = 0; p < t_.size(); ++p) {
     if (t_[p].kind != TokenKind::Number || consumed_[p] || (p > 0 && t_[p - 1].raw == "^")) continue;
-    if (names_a_numbered_thing(p) || names_a_point_in_time(p) || joined_to_a_name(p)) continue;
+    if (names_a_numbered_thing(p) || names_a_point_in_time(p) || joined_to_a_name(p) || writes_the_asked_form(p))
+      continue;
     StatedNumber n{p, read_unit_after(t_, p), p + 1 < t_.size() && t_[p + 1].raw == "%", 0, slot_before(t_, p),
                    t_[p].value};
     n.span = n.pct ? 1 : n.unit ? n.unit->token_count : 0;

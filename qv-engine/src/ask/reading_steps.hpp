@@ -463,6 +463,7 @@ class ReadingSteps {
   bool numbers_the_groups(const std::string& word) const;
   bool in_the_heading(std::size_t p) const;
   bool names_a_point_in_time(std::size_t p) const;
+  bool writes_the_asked_form(std::size_t p) const;
   bool names_a_numbered_thing(std::size_t p) const;
   bool joined_to_a_name(std::size_t p) const;
   bool names_one_of_the_told_things(std::size_t p) const;
