@@ -1269,6 +1269,10 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question asks for the 'wald' method, which this program does not use"},
       {"What is the 95% t test interval for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks for the 't-test' method, which this program does not use"},
+      // Named anywhere as the method to run, in two words or one.
+      {"Two shifts' cycle times: day 41, 38, 45, 40 and night 47, 44, 50, 46 (uncertainties). Do a Mann Whitney "
+       "comparison of the two, combined as independent.",
+       "the question asks for the 'mann-whitney' method, which this program does not use"},
       // W3 and W4: words the capability cannot account for.
       {"What is the Poisson posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10?",
        "the question asks about 'poisson', which this capability does not mention"},

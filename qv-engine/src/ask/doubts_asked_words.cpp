@@ -1,6 +1,7 @@
 // Doubts on the asked words: words said against the capability and after the asked phrase.
 #include "ask/asked_output.hpp"
 #include "ask/reading_steps.hpp"
+#include "py/py_str_case.hpp"
 
 namespace qv::reader {
 
@@ -19,8 +20,22 @@ std::string without_combining_marks(std::string_view w) {
 
 }  // namespace
 
+// "the 95% Wald interval", "run a Mann-Whitney U test on session lengths": a method of classical statistics named
+// anywhere but set aside ("rather than a t-test") is the method the question wants, which gives another result
+// than this capability's.
+bool ReadingSteps::classical_method_named() {
+  for (std::size_t k = 0; k < t_.size(); ++k) {
+    // Only as written: "copper" is no misspelt "Clopper".
+    const std::string s = python_lower(t_[k].raw);
+    if (!lex(Lex::other_methods).contains(s) || mentions(s) || set_aside_by_a_contrast(t_, k)) continue;
+    unaccounted_word("the question asks for the " + quoted(s) + " method, which this program does not use");
+    return true;
+  }
+  return false;
+}
+
 void ReadingSteps::asked_words_against_capability() {
-  if (notation_asked_) return;
+  if (classical_method_named() || notation_asked_) return;
   // "Which supplier is most likely responsible?": the asked noun is what the question calls the items.
   if (const ProcedureOutput* item = most_probable_item_asked(p_, t_); item && r_.target == item->symbol) return;
   WordSet c;
@@ -50,9 +65,6 @@ void ReadingSteps::asked_words_against_capability() {
     if (is_stop_word(s) || is_generic_noun(s)) continue;
     // "the most probable rate" asks for a rate.
     if (k > 0 && head[k - 1] == "most" && lex(Lex::probable_words).contains(w)) continue;
-    // "the 95% Wald interval": a method of classical statistics asks for another result than this one's.
-    if (lex(Lex::other_methods).contains(s) && !mentions(s))
-      return unaccounted_word("the question asks for the " + quoted(s) + " method, which this program does not use");
     // "the mean power" of a power the question calls a product: its own name for the result it asks about.
     if (is_own_name_for_result(w)) continue;
     // "come back positive", "turned out negative": how an outcome is reported, not a quantity.

@@ -205,6 +205,7 @@ class ReadingSteps {
   bool has_dimension(const ProcedureInput& in) const;
   void doubt(std::string text);
   void unaccounted_word(std::string text);
+  bool classical_method_named();
   const WordSet& words_of(const ProcedureInput& in);
   void names_given_as_inputs();
   void assign(const std::string& symbol, InputValue v);
