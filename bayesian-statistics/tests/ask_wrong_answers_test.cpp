@@ -1206,6 +1206,10 @@ TEST(AskWrongAnswers, DurationsAreNoCounts) {
       "We waited 2, 5 and 3 hours between machine failures. With a Gamma(1, 1) prior on the failure rate, what's "
       "its posterior mean?",
       "Gaps of 4, 1 and 6 days between outages; Gamma(2, 3) prior on the outage rate: posterior mean?",
+      // A label that names the span of time between events, or the values' unit in brackets.
+      "Days between pump failures: 12, 30, 7, 19. Gamma(1, 10) prior on the failure rate per day. Posterior mean "
+      "rate?",
+      "Waits for the next bus (minutes): 6, 14, 9, 3. Gamma(2, 20) prior on arrivals per minute. Posterior mean?",
   };
   for (const char* q : questions) {
     SCOPED_TRACE(q);

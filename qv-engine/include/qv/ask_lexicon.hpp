@@ -146,6 +146,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(dividing_or_multiplying_verbs, Words)   \
   X(dividing_words, Words)                  \
   X(division_words, Words)                  \
+  X(duration_links, Words)                  \
   X(duration_meaning, Words)                \
   X(each_item_phrases, Words)               \
   X(each_item_prepositions, Words)          \

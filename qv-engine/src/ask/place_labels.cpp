@@ -200,8 +200,9 @@ bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput&
   const std::size_t next = c.last + 1;
   const bool span_after = next < t_.size() && t_[next].kind == TokenKind::Word &&
                           lex(Lex::time_span_nouns).contains(spell_symbol(t_[next].text));
-  if (meaning_says_any(in, Lex::count_meaning)) return measured || span_after;
-  if (!meaning_says_any(in, Lex::duration_meaning) || measured || span_after) return false;
+  const bool durations = measured || span_after || labelled_as_durations(c.token);
+  if (meaning_says_any(in, Lex::count_meaning)) return durations;
+  if (!meaning_says_any(in, Lex::duration_meaning) || durations) return false;
   // "4, 7, 5 and 6 deer": values told with the noun of what they count are counts.
   if (next < t_.size() && t_[next].kind == TokenKind::Word && !is_stop_word(t_[next].text) &&
       !lex(Lex::list_trailing_words).contains(t_[next].text))
@@ -219,6 +220,18 @@ bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput&
   std::size_t before = c.token;
   while (before > 0 && (t_[before - 1].raw == ":" || t_[before - 1].raw == ",")) --before;
   return before > 0 && span_at(before - 1) && before >= 2 && t_[before - 2].kind == TokenKind::Number;
+}
+
+// "minutes between our goals: 23, 41, 12", "gaps between goals (minutes): …": the label before the values names a
+// span of time as the length between events, or as their unit in brackets.
+bool ReadingSteps::labelled_as_durations(std::size_t first) const {
+  const auto span_at = [&](std::size_t k) { return lex(Lex::time_span_nouns).contains(spell_symbol(t_[k].text)); };
+  for (std::size_t k = sentence_start(t_, first); k + 1 < first; ++k) {
+    if (t_[k].kind != TokenKind::Word || !span_at(k)) continue;
+    if (notation::is_word_in(t_, k + 1, Lex::duration_links)) return true;
+    if (k > 0 && t_[k - 1].raw == "(" && t_[k + 1].raw == ")") return true;
+  }
+  return false;
 }
 
 // "a relative uncertainty of 2%" is a share of the value, not the spread itself in the value's units.

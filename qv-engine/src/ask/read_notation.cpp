@@ -330,6 +330,8 @@ void ReadingSteps::explicit_assignments() {
     if (!in && v.kind == TokenKind::Number) in = null_value_written_as(i);
     if (!in && v.kind == TokenKind::Number) in = input_of_the_noun_after(i + 2);
     if (in && in_family(*in, Family::List) && v.kind == TokenKind::Number && starts_list) {
+      // "minutes between our goals: 23, 41": the noun names what is timed, not what the values count.
+      if (meaning_says_any(*in, Lex::count_meaning) && labelled_as_durations(i + 2)) continue;
       assign_named_run(*in, i);
       continue;
     }

@@ -423,6 +423,7 @@ class ReadingSteps {
   std::optional<std::string> hypothesis_favoured_before(std::size_t value_token) const;
   std::optional<std::string> hypothesis_said_of(std::size_t value_token) const;
   static bool breaks_the_meanings_bounds(const json::Value& list, const ProcedureInput& in);
+  bool labelled_as_durations(std::size_t first) const;
   bool not_of_its_kind(const ListCandidate& c, const ProcedureInput& in) const;
   static bool another_list_sums_to_one(const std::vector<ListCandidate>& candidates, std::size_t a,
                                        const ProcedureInput& in);
