@@ -244,6 +244,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Plant A had 9 stoppages in 4,000 machine-hours and plant B had 5 in 2,500 machine-hours. With a Gamma(1, 1) "
        "prior on the stoppage rate per 1,000 machine-hours, what's the chance plant A has the higher rate?",
        "probability_rate_greater_gamma", R"({"shape1":10.0,"rate1":5.0,"shape2":6.0,"rate2":3.5})", "SOLVED"},
+      // The same span of time in a joined word or in short ("rider-hours", "hrs").
+      {"Crashes on the gravel loop: 6 in 3,000 rider-hours; on the road loop: 4 in 5,000 hrs. Gamma(1, 1) prior on "
+       "each crash rate per 1000 hrs. What's the chance the gravel loop has the higher rate?",
+       "probability_rate_greater_gamma", R"({"shape1":7.0,"rate1":4.0,"shape2":5.0,"rate2":6.0})", "SOLVED"},
       // A short word written twice is meant as written: "butter" is no slip of "better".
       {"Flat Beta(1,1) priors. The sardine lure got 18 of 40 stations, the butter one 11 of 38. Chance that butter "
        "really has the higher detection rate?",

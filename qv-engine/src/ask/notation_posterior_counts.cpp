@@ -369,10 +369,23 @@ double NotationSteps::exposure_block(std::size_t exposure) const {
     const bool round = block.kind == TokenKind::Number && block.value >= 10 &&
                        std::fabs(std::log10(block.value) - std::round(std::log10(block.value))) < 1e-12;
     if (is_word_in(t_, k, Lex::per_whole_links) && round && k + 1 != exposure && t_[k + 2].kind == TokenKind::Word &&
-        same_stem(t_[k + 2].text, t_[unit].text))
+        same_unit_of_exposure(t_[k + 2].text, t_[unit].text))
       return block.value;
   }
   return 1.0;
+}
+
+// "catheter-days" and "catheter-days", "hrs" and "player-hours": one unit of exposure, by the word, or by the span
+// of time its last part names.
+bool NotationSteps::same_unit_of_exposure(std::string_view a, std::string_view b) {
+  if (same_stem(a, b)) return true;
+  // "player-hours" counts hours; "hrs" is short for them.
+  const auto span_named = [](std::string_view w) {
+    const std::string last_part(w.substr(w.rfind('-') + 1));
+    const std::optional<std::string_view> full = lex(Lex::time_span_short_forms).value_of(last_part);
+    return full ? std::string(*full) : last_part;
+  };
+  return same_stem(span_named(a), span_named(b));
 }
 
 // "2, 4, 1 and 3": the tokens of two or more whole counts from token `k` joined by commas or "and", none when no
