@@ -601,6 +601,18 @@ TEST(AskWrongAnswers, AComparisonOfNamedGroupsFollowsTheStory) {
       {"Flat Beta(1,1) priors. The sardine lure got 18 of 40 stations, the butter one 11 of 38 (the volunteers swear "
        "by butter). Chance that butter really has the higher detection rate?",
        "", ""},
+      // A prior every group starts from, told after the second group's counts, is no value of that group's.
+      {"Falls at the ramp: 7 over 20,000 visits. Stairs: 3 over 15,000 visits. Gamma(1, 1) prior on each rate per 1000 "
+       "visits. Chance the stairs have the higher rate?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      // "More" before a word of a higher rate compares the rates; a group asked of in words no comparison is read
+      // from ("safer") leaves the order unread.
+      {"Falls on the east stairs: 7 over 20,000 visits. West stairs: 3 over 15,000 visits. Gamma(1, 1) prior on each "
+       "rate per 1000 visits. Chance the west stairs are the more dangerous ones?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      {"Falls on the east stairs: 7 over 20,000 visits. West stairs: 3 over 15,000 visits. Gamma(1, 1) prior on each "
+       "rate per 1000 visits. Chance the west stairs are safer?",
+       "", ""},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

@@ -433,6 +433,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(range_openers, Words)                   \
   X(range_prepositions, Words)              \
   X(rate_nouns, Words)                      \
+  X(rate_raising_adjectives, Words)         \
   X(refusing_verbs, Words)                  \
   X(relative_adverbs, Words)                \
   X(relative_prepositions, Words)           \

@@ -48,6 +48,10 @@ std::optional<std::string> named_group_number(const Tokens& tokens);
 // Whether a text uses a word or sign of comparison ("beats", "behind", "<"), with or without groups around it.
 bool states_comparison(const Tokens& tokens);
 
+// Whether the asked sentence names one of the groups the story tells with their values ("… the road loop: 4 in
+// 5,000 hrs. … the chance the road loop is the more dangerous one?").
+bool names_a_told_group(const Tokens& tokens);
+
 // Where a text first writes each letter it names a group by ("plant A ... plant B"), in that order.
 std::vector<std::size_t> group_letters_first_written(const Tokens& tokens);
 

@@ -180,6 +180,8 @@ bool is_bayes_factor(const ProcedureOutput& out);
 const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens);
 // The group an output's meaning puts first in a comparison.
 std::optional<std::string> leader_of(const ProcedureOutput& out);
+// Whether the outputs put different groups first ("P(λ1 > λ2)" beside "P(λ2 > λ1)").
+bool outputs_in_both_orders(const Procedure& p);
 // Among outputs that state a comparison, the one that puts first what the question puts first.
 const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 enum class Side { Above, Below };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,14 @@ std::optional<std::string> leader_of(const ProcedureOutput& out) {
   return comparison_leader(t, 0, t.size());
 }
 
+// "alpha_n > 1" of a posterior's mean states no order of groups alone.
+bool outputs_in_both_orders(const Procedure& p) {
+  std::set<std::string> leaders;
+  for (const ProcedureOutput& out : p.outputs)
+    if (const std::optional<std::string> leader = leader_of(out)) leaders.insert(*leader);
+  return leaders.size() >= 2;
+}
+
 // Among outputs that state a comparison, the one that puts first what the question puts first.
 const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
   if (chosen && !leader_of(*chosen)) return chosen;
@@ -342,8 +351,10 @@ const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens,
   // "North's rate is higher than South's": groups with names of their own, in the order the story tells them.
   if (!leader)
     if (const std::optional<std::string> number = named_group_number(tokens)) leader = *number;
-  // "the control loses to the treatment": a comparison whose order is not read leaves the order in doubt.
-  if (!leader) return states_comparison(tokens) ? nullptr : chosen;
+  // "the control loses to the treatment", "the chance the road loop is the more dangerous one": a comparison, or a
+  // group asked of, whose order is not read leaves the order in doubt.
+  if (!leader)
+    return states_comparison(tokens) || (outputs_in_both_orders(p) && names_a_told_group(tokens)) ? nullptr : chosen;
   leader = as_named(*leader);
   // "plant B" against outputs of groups 1 and 2: the group its letter numbers.
   const bool named = std::any_of(p.outputs.begin(), p.outputs.end(),

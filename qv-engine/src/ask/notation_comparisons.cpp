@@ -307,6 +307,14 @@ bool told_value(const Tokens& tokens, std::size_t k) {
                                  lex(Lex::flat_prior_words).contains(tokens[j].text));
   };
   const bool prior = t.kind == TokenKind::List && k >= 2 && (says_prior(k - 2) || says_prior(k + 1));
+  // "gamma(1, 1) prior on each rate per 1000 hrs": the parameters of a prior every group starts from and the block
+  // a rate is said per are no group's values.
+  constexpr std::size_t kCallReach = 6;
+  for (std::size_t j = k > kCallReach ? k - kCallReach : 0; j < k; ++j) {
+    const std::optional<notation::Call> call = notation::call_at(tokens, j);
+    if (call && call->last > k && (says_prior(call->last + 1) || (j > 0 && says_prior(j - 1)))) return false;
+  }
+  if (k > 0 && notation::is_word_in(tokens, k - 1, Lex::per_whole_links)) return false;
   return (t.kind == TokenKind::Number && !t.spelled && !notation::glued_to_a_name(tokens, k)) ||
          (t.kind == TokenKind::List && !prior);
 }
@@ -455,6 +463,13 @@ std::optional<std::string> named_group_number(const Tokens& tokens) {
     return std::string(leading == *left_first ? "1" : "2");
   }
   return std::nullopt;
+}
+
+bool names_a_told_group(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t k = start; k < end; ++k)
+    if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text) && place_told(tokens, k, start)) return true;
+  return false;
 }
 
 bool states_comparison(const Tokens& tokens) {
