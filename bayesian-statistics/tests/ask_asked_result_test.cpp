@@ -678,6 +678,9 @@ TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
       {"Starting from a Beta(3, 3) prior, 7 of 25 seedlings wilted. Lower end of the narrowest 90% range for the wilt "
        "rate?",
        "beta_hdi", "lower"},
+      // An approximation with limits of its own is no narrowest interval.
+      {"posterior beta(22, 17) for the hit rate. i want the narrowest 80% range for it, can u give it", "beta_hdi",
+       "lower"},
   };
   for (const Case& c : cases) expect_read(c);
 }

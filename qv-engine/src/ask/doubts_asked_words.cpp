@@ -633,15 +633,21 @@ void ReadingSteps::central_interval_asked() {
     doubt("the question does not say 'highest density', which this interval is");
 }
 
-// "the narrowest 90% interval for that share" of a capability whose interval is the equal-tailed one of a
-// distribution some capability gives the highest-density interval of: the question asks for the other interval.
+// "the narrowest 90% interval for that share" of a capability whose interval is the equal-tailed one, or an
+// approximate one with limits of its own, of a distribution some capability gives the highest-density interval of:
+// the question asks for the other interval.
 void ReadingSteps::narrowest_interval_asked(const std::vector<std::string>& name) {
   // "density" alone, a part of the joined name, says no kind of interval.
   const auto says_highest_density = [&](const std::string& w) {
     return !part_of_highest_density_name(w) && said_.contains(w);
   };
+  const auto gives = [&](std::string_view symbol) {
+    return std::any_of(p_.outputs.begin(), p_.outputs.end(),
+                       [&](const ProcedureOutput& out) { return out.symbol == symbol; });
+  };
+  const bool gives_an_interval = holds_any(name, Lex::interval_nouns) || (gives("lower") && gives("upper"));
   const std::vector<std::string>& kind = lex(Lex::highest_density_words).words();
-  if (!holds_any(name, Lex::interval_nouns) || std::none_of(kind.begin(), kind.end(), says_highest_density)) return;
+  if (!gives_an_interval || std::none_of(kind.begin(), kind.end(), says_highest_density)) return;
   for (const Procedure& other : model_.procedures) {
     const std::vector<std::string> theirs = text_words(other.name);
     if (!holds_any(theirs, Lex::highest_density_names)) continue;
