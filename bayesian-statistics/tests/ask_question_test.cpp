@@ -1395,6 +1395,14 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // A remark in brackets after the asked phrase's mark is an aside.
       {"gauss-hermite 7 nodes, weights? (for an expectation under normal demand)", "gauss_hermite_rule",
        R"({"n":7})", "weights", ""},
+      // "sims" are simulations, "est" an estimate.
+      {"Each simulated season spits out a win total with an sd of about 2.9 wins. How many sims do I need to get the "
+       "average within ±0.2 wins with 90% confidence?",
+       "monte_carlo_sample_size", R"({"sigma":2.9,"half_width":0.2,"level":0.9})", "draws", ""},
+      {"sim season wins y: 44, 51, 39, 48. control = sim run diff: 1.2, 3.0, -2.1, 2.2, known mean 0. control-variate "
+       "est of wins?",
+       "control_variate_estimate", R"({"y":[44.0,51.0,39.0,48.0],"c":[1.2,3.0,-2.1,2.2],"control_mean":0.0})",
+       "estimate", ""},
       // A parameter's name primed is its updated value.
       {"p ~ Beta(2, 3), k = 7, n = 20. What is β′?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":3.0,"successes":7,"trials":20})", "post_beta", "16.0"},
