@@ -413,6 +413,11 @@ TEST(AskListsTables, ValuesToldPlaceByPlace) {
        "in an El Nino year, 10% in a neutral year and 20% in a La Nina year. What's the overall probability of crop "
        "failure?",
        "total_probability", {{"priors", "[0.25, 0.5, 0.25]"}, {"conditionals", "[0.3, 0.1, 0.2]"}}},
+      // A group named by another form of its word ("contamination" of "contaminated media").
+      {"Three explanations for the failed batch: contaminated media, an incubator fault, or operator error, with prior "
+       "chances 0.5, 0.3 and 0.2. The growth curve would look like this with probability 0.2 under contamination, 0.6 "
+       "under the incubator fault and 0.1 under the operator. Which explanation is now the most probable?",
+       "discrete_bayes_posterior", {{"priors", "[0.5, 0.3, 0.2]"}, {"likelihoods", "[0.2, 0.6, 0.1]"}}},
       // Each place opened by "if it's"; the result asked of "each" of them by the story's own noun.
       {"The damp could come from the roof, the gutter or the pipes, with prior probabilities 0.6, 0.3 and 0.1. The "
        "stain we found has probability 0.2 if it's the roof, 0.5 if it's the gutter and 0.9 if it's the pipes. What "

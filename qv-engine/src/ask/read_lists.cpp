@@ -243,7 +243,8 @@ std::optional<ReadingSteps::ListCandidate> ReadingSteps::values_by_place(std::si
 }
 
 // Whether groups told with their values between `first` and `last` keep the order the rest of the question names
-// them in: each by a word of its own (not one every group has, "year"); groups named nowhere else keep the order told.
+// them in: each by a word of its own (not one every group has, "year"), or a form of it ("seasonality" of "a seasonal
+// dip"); groups named nowhere else keep the order told.
 bool ReadingSteps::groups_in_the_order_named(const std::vector<std::vector<std::string>>& groups, std::size_t first,
                                              std::size_t last) const {
   std::vector<std::optional<std::size_t>> named_at;
@@ -253,11 +254,12 @@ bool ReadingSteps::groups_in_the_order_named(const std::vector<std::vector<std::
         return &other != &group && std::find(other.begin(), other.end(), w) != other.end();
       });
     };
+    const auto names_it = [&](const std::string& said) {
+      return std::any_of(group.begin(), group.end(), [&](const std::string& w) { return same_stem(w, said) && !own(w); });
+    };
     std::optional<std::size_t> at;
     for (std::size_t k = 0; k < t_.size() && !at; ++k)
-      if ((k < first || k > last) && t_[k].kind == TokenKind::Word &&
-          std::find(group.begin(), group.end(), t_[k].text) != group.end() && !own(t_[k].text))
-        at = k;
+      if ((k < first || k > last) && t_[k].kind == TokenKind::Word && names_it(t_[k].text)) at = k;
     named_at.push_back(at);
   }
   if (std::none_of(named_at.begin(), named_at.end(), [](const auto& at) { return at.has_value(); })) return true;
