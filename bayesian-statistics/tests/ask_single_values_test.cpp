@@ -363,6 +363,17 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
   for (const Case& c : cases) expect_read(c);
 }
 
+// A verb of going past the number after it ("tops $60") states the threshold.
+TEST(AskSingleValues, AVerbOfGoingPastANumberStatesTheThreshold) {
+  const Case cases[] = {
+      {"Prior on the mean basket size: $40 with sd $6; basket sizes vary with a known sd of $18. 50 baskets averaged "
+       "$43. Chance the next basket tops $60?",
+       "normal_posterior_predictive",
+       R"({"prior_mean":40.0,"prior_sd":6.0,"sigma":18.0,"sample_mean":43.0,"n":50,"threshold":60.0})", "SOLVED"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
 TEST(AskSingleValues, TheEndsOfARangeOnALowerAndAnUpperLimit) {
   const Case cases[] = {
       {"Estimate the integral of f from 1 to 4 by Monte Carlo, with f at uniform draws 2.0, 3.5, 1.0, 2.5.",

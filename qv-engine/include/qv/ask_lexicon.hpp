@@ -174,6 +174,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(every_one_phrases, Words)               \
   X(every_result_phrases, Words)            \
   X(every_state_phrases, Words)             \
+  X(exceeding_synonyms, Pairs)              \
   X(expectation_words, Words)               \
   X(exponent_meaning, Words)                \
   X(exponent_meanings, Words)               \
