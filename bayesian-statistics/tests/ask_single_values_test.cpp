@@ -528,6 +528,11 @@ TEST(AskSingleValues, ACountOfThingsThatAverageAValueWithWhoMeasuredThemAndWhen)
        "16 loaves we weighed averaged 395 g. What is the posterior mean?",
        "normal_normal_summary", R"({"prior_mean":400.0,"prior_sd":10.0,"sigma":8.0,"sample_mean":395.0,"n":16})",
        "SOLVED"},
+      // The count after the mean, of the spans of time it averages over, is no threshold.
+      {"My prior on a runner's true weekly mileage is normal with mean 30 and sd 4, and her weekly sd is 6. She's "
+       "averaged 34 over 9 weeks. What's the chance she runs more than 40 miles next week?",
+       "normal_posterior_predictive",
+       R"({"prior_mean":30.0,"prior_sd":4.0,"sigma":6.0,"sample_mean":34.0,"n":9,"threshold":40.0})", "SOLVED"},
       {"Our prior for a swimmer's mean lap time is normal with mean 35 s and sd 2 s; laps vary with a known sd of "
        "1.2 s. Over 10 laps she averaged 34.1 s. What is the posterior mean lap time?",
        "normal_normal_summary", R"({"prior_mean":35.0,"prior_sd":2.0,"sigma":1.2,"sample_mean":34.1,"n":10})",

@@ -53,6 +53,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(aside_openers, Words)                   \
   X(asked_of_links, Words)                  \
   X(auxiliaries, Words)                     \
+  X(averaged_over_links, Words)             \
   X(averaging_words, Words)                 \
   X(axis_links, Words)                      \
   X(back_references, Words)                 \

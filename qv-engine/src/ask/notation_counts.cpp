@@ -726,6 +726,23 @@ void NotationSteps::counted_average(std::size_t mean) {
     use(value, value);
     return;
   }
+  // "He's averaged 17 over eight weeks", "averaging 4.2 across 30 runs": the count after the mean, of the things or
+  // the spans of time each value was measured over.
+  for (std::size_t k = 0; k + 4 < t_.size(); ++k) {
+    if (!averaging.contains(t_[k].text)) continue;
+    const std::size_t value = k + 1, count = k + 3;
+    const bool over_a_count = t_[value].kind == TokenKind::Number && !used_[value] && !is_symbol(t_, value + 1, "%") &&
+                              is_word_in(t_, k + 2, Lex::averaged_over_links) &&
+                              t_[count].kind == TokenKind::Number && !used_[count] && is_whole(t_[count].value) &&
+                              t_[count].value >= 2 && t_[count + 1].kind == TokenKind::Word &&
+                              !is_stop_word(t_[count + 1].text);
+    if (!over_a_count) continue;
+    give(*size, number_for(p_.inputs[*size], t_[count].value));
+    give(mean, number_for(p_.inputs[mean], t_[value].value));
+    use(value, value);
+    use(count, count);
+    return;
+  }
 }
 
 }  // namespace notation
