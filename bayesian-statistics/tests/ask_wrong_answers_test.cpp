@@ -529,6 +529,9 @@ TEST(AskWrongAnswers, AMeanSaidBeforeTheQuestionIsNoOtherMainResult) {
        "", "", "lower"},
       {"Loss table [[0, 4], [2, 1]] with state probabilities 0.3 and 0.7. On average, which action costs less?",
        "bayes_action_minimum_expected_loss", "bayes_action"},
+      // An average the story ends a sentence on and the result the next one opens with are no one name.
+      {"He saved 31 of 40 this season, with a Beta(4, 4) prior on his average. What is the posterior mode?",
+       "map_beta_binomial", "map"},
       {"Loss table [[0, 4], [2, 1]] with state probabilities 0.3 and 0.7. On average, what's the expected loss of "
        "each action?",
        "bayes_action_minimum_expected_loss", "expected_losses"},

@@ -575,10 +575,11 @@ std::vector<const ProcedureOutput*> outputs_named_outright(const Procedure& p, c
         bool same = true;
         for (std::size_t k = 0; k < name.size() && same; ++k) same = q[i + k].word == name[k];
         // A name's words stand together: "uncertainties 0.5 and 0.3, values 7 and 9. Value of the sum" does not
-        // say "uncertainty of the sum" across the values between them.
+        // say "uncertainty of the sum" across the values between them, nor "prior … on his average. What is the
+        // posterior mode?" the mean of the posterior across the end of a sentence.
         for (std::size_t k = 1; k < name.size() && same; ++k)
           for (std::size_t between = q[i + k - 1].token + 1; between < q[i + k].token && same; ++between)
-            same = tokens[between].kind != TokenKind::Number;
+            same = tokens[between].kind != TokenKind::Number && !ends_sentence(tokens[between]);
         if (!same) continue;
         // A lone word names a result when written as a symbol, or when it is one of the result's everyday names
         // ("logit", "abscissas"); any other lone word ("mean", "value") is too common to name one result.
