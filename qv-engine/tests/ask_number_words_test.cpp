@@ -46,6 +46,8 @@ TEST(NumberWords, CountsReadAsNumbersAndThingsStayWords) {
       {"the two don't affect each other", "the two don't affect each other"},
       {"the three of them", "the three of them"},
       {"the two groups", "the #2 groups"},
+      // A figure with an ordinal's ending is the ordinal, no number.
+      {"3rd-down rate, the 2nd test, 21st day, 4 trials", "third - down rate , the second test , 21st day , 4 trials"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.text), c.tokens) << c.text;
 }

@@ -176,8 +176,7 @@ bool glued_to_a_name(const Tokens& t, std::size_t p) {
   const Token& letters = t[p + 1];
   if (letters.kind != TokenKind::Word || letters.space_before || utf8_length(letters.raw) < 2) return false;
   const std::string w = spell_symbol(letters.text);
-  return !read_unit_after(t, p) && !lex(Lex::ordinal_suffixes).contains(w) && !lex(Lex::time_span_nouns).contains(w) &&
-         !lex(Lex::number_scales).contains(w);
+  return !read_unit_after(t, p) && !lex(Lex::time_span_nouns).contains(w) && !lex(Lex::number_scales).contains(w);
 }
 
 }  // namespace qv::notation

@@ -283,21 +283,11 @@ void ReadingSteps::numbers() {
     const auto same_as_assigned = [&](const auto& in) { return same(in.second); };
     return placed_here || std::any_of(assigned_.begin(), assigned_.end(), same_as_assigned);
   };
-  // "All 12 batches rose … the chance the 13th batch rises": an ordinal one past a count the reading holds is the
-  // next of the things counted.
-  const auto the_next_one = [&](std::size_t k) {
-    if (k + 1 >= t_.size() || t_[k + 1].space_before || !lex(Lex::ordinal_suffixes).contains(t_[k + 1].text))
-      return false;
-    return std::any_of(assigned_.begin(), assigned_.end(), [&](const auto& in) {
-      const std::int64_t* count = std::get_if<std::int64_t>(&in.second);
-      return count && static_cast<double>(*count + 1) == t_[k].value;
-    });
-  };
   for (std::size_t a : placed.free_rows) {
     const std::size_t k = nums[a].token;
     const bool in_passing = (t_[k].spelled && !told_by_a_verb(k) && !told_for_a_period(k)) || describes_a_thing(k) ||
                             labels_a_thing(k) || counts_what_the_name_counts(k) || counts_labelled_things(k) ||
-                            says_a_value_again(a) || the_next_one(k) || notation::glued_to_a_name(t_, k) ||
+                            says_a_value_again(a) || notation::glued_to_a_name(t_, k) ||
                             named_again(k) || restates_a_chance_as_a_ratio(k) || names_the_unit_of_the_values(k) ||
                             numbers_a_thing_in_a_call(k) || in_the_heading(k);
     const bool of_a_list = restates_a_list(k) || counts_a_list(nums[a]) || totals_a_list(nums[a]);

@@ -515,6 +515,19 @@ void round_the_brackets_of_calls(std::u32string& s) {
   }
 }
 
+// The ordinal a whole number written at `end` with an ordinal's ending ("3rd", "21st") stands for: its word where the
+// lexicon has one ("third"), else the number with its ending as written.
+std::optional<std::string> ordinal_written_at(const std::u32string& s, std::size_t end, const std::string& number) {
+  if (end + 2 > s.size() || number.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  if (end + 2 < s.size() && is_unicode_alpha(s[end + 2])) return std::nullopt;
+  const std::string ending = python_lower(encode(std::u32string_view(s).substr(end, 2)));
+  if (!lex(Lex::ordinal_suffixes).contains(ending)) return std::nullopt;
+  const LexTable& ordinals = lex(Lex::ordinal_words);
+  for (const std::string& word : ordinals.words())
+    if (ordinals.number_of(word) == std::stod(number)) return word;
+  return number + ending;
+}
+
 Tokens read_tokens(std::string_view question) {
   std::u32string s = normalise(question);
   round_the_brackets_of_calls(s);
@@ -571,6 +584,14 @@ Tokens read_tokens(std::string_view question) {
         value = -value;
         raw = "-" + raw;
         negative_amount = false;
+      }
+      // "3rd-down", "the 2nd test", "21st century": a whole number with an ordinal's ending names a place in an
+      // order, as the ordinal word does; it states no value.
+      if (const std::optional<std::string> ordinal = after_sign ? std::nullopt : ordinal_written_at(s, end, raw)) {
+        tokens.push_back(Token{*ordinal, raw + encode(std::u32string_view(s).substr(end, 2)), kNaN, spaced,
+                               TokenKind::Word});
+        k = end + 2;
+        continue;
       }
       // "$50k", "$1.2m": an amount of money with a letter that multiplies it; "80k" without the sign.
       if (end < s.size() && is_unicode_alpha(s[end])) {
