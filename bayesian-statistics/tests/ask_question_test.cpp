@@ -1149,6 +1149,18 @@ TEST(AskQuestion, RepetitionsAndQuantitiesOfStatedValues) {
   EXPECT_EQ(text_of(repeated, "capability"), "sequential_test_posterior");
   EXPECT_EQ(text_of(repeated, "inputs"),
             R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})");
+  // So do they after a verdict, beside the number of runs they make up ("passes" there counts runs, no verdict).
+  for (const char* counted :
+       {"A leak detector catches 88% of leaks and clears 97% of sound pipes; 5% of pipes leak. One pipe was flagged "
+        "twice and cleared once in three independent passes. Chance it leaks?",
+        "A leak detector catches 88% of leaks and clears 97% of sound pipes; 5% of pipes leak. A pipe went through it "
+        "3 times: flagged 2 times, cleared once. Chance it leaks?"}) {
+    const Value r = ask(counted);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << counted << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "inputs"),
+              R"({"prevalence":0.05,"sensitivity":0.88,"specificity":0.97,"positives":2,"negatives":1})")
+        << counted;
+  }
   Value variance = ask("Prior N(0, 3), measurement variance 4, n = 5, sample mean 1: posterior sd?");
   EXPECT_EQ(text_of(variance, "inputs"), R"({"prior_mean":0.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":1.0,"n":5.0})");
   Value likelihoods = ask("Priors 0.5 and 0.5 with likelihoods 0.6 and 0.3: posterior probability of the likeliest "

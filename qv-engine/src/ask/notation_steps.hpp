@@ -300,6 +300,7 @@ class NotationSteps {
   void results_written_as_signs();
   void results_written_as_verdicts();
   void results_counted_by_verdict();
+  bool results_counted_after_their_verdict(std::size_t positives, std::size_t negatives);
   std::optional<std::size_t> counting_results(std::string_view kind) const;
   void posterior_gammas_from_counts();
   void parameters_spelled_out_again();

@@ -108,7 +108,7 @@ std::optional<std::string_view> verdict_said(const Tokens& t, std::size_t j) {
 // counted once.
 void NotationSteps::results_counted_by_verdict() {
   const std::optional<std::size_t> positives = counting_results("positive"), negatives = counting_results("negative");
-  if (!positives || !negatives) return;
+  if (!positives || !negatives || results_counted_after_their_verdict(*positives, *negatives)) return;
   constexpr std::size_t kReach = 4;  // "2 tests came back positive"
   std::optional<std::size_t> told_positive, told_negative;
   // "Two of the three came back positive": the whole the count is taken from counts no verdict.
@@ -145,6 +145,39 @@ void NotationSteps::results_counted_by_verdict() {
     use(*told, *told);
   }
   if (whole && (told_positive || told_negative)) use(*whole, *whole);
+}
+
+// "flagged twice, passed once", "came back positive 2 times and negative once": each verdict followed by how often it
+// was given counts the results of that verdict; the number of runs they make up together, told as well ("in three
+// independent passes"), says them again. Whether both verdicts are so counted.
+bool NotationSteps::results_counted_after_their_verdict(std::size_t positives, std::size_t negatives) {
+  std::optional<std::int64_t> positive_count, negative_count;
+  std::vector<std::size_t> counts;
+  for (std::size_t j = 0; j + 1 < t_.size(); ++j) {
+    const std::optional<std::string_view> verdict = t_[j].kind == TokenKind::Word ? verdict_said(t_, j) : std::nullopt;
+    if (!verdict) continue;
+    std::optional<std::int64_t> count;
+    if (const std::optional<double> often = lex(Lex::repetition_words).number_of(t_[j + 1].text)) {
+      count = static_cast<std::int64_t>(*often);
+      counts.push_back(j + 1);
+    } else if (t_[j + 1].kind == TokenKind::Number && !used_[j + 1] && is_whole(t_[j + 1].value) &&
+               (is_word(t_, j + 2, "times") || is_word(t_, j + 2, "time"))) {
+      count = static_cast<std::int64_t>(t_[j + 1].value);
+      counts.push_back(j + 1);
+    }
+    if (!count) continue;
+    std::optional<std::int64_t>& told = *verdict == "positive" ? positive_count : negative_count;
+    if (told) return false;
+    told = count;
+  }
+  if (!positive_count || !negative_count) return false;
+  give(positives, InputValue{*positive_count});
+  give(negatives, InputValue{*negative_count});
+  for (std::size_t k : counts) use(k, k);
+  const double runs = static_cast<double>(*positive_count + *negative_count);
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (!used_[k] && t_[k].kind == TokenKind::Number && t_[k].value == runs && !is_symbol(t_, k + 1, "%")) use(k, k);
+  return true;
 }
 
 // "After both positives", "both tests came back positive": two results told together by "both", every one of
