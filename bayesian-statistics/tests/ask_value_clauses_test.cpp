@@ -116,8 +116,12 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
        "probability that more than 8 of them hatch?",
        "beta_binomial_predictive",
        R"({"alpha":121.0,"beta":31.0,"future_trials":10,"future_successes":8})", "SOLVED"},
-      // Data told but not read as counts still make the prior no posterior.
+      // Shares of one total told for every group ("each") are the groups' counts.
       {"Two landing pages, 1,000 visits each, Beta(1,1) priors on both. Page A converted 4.1% and page B 5.3%. "
+       "Chance A is better?",
+       "ab_test_probability_beta", R"({"alpha_a":42.0,"beta_a":960.0,"alpha_b":54.0,"beta_b":948.0})", "SOLVED"},
+      // Data told but not read as counts (shares that make no whole count) still make the prior no posterior.
+      {"Two landing pages, 1,000 visits each, Beta(1,1) priors on both. Page A converted 4.13% and page B 5.37%. "
        "Chance A is better?",
        "ab_test_probability_beta", "{}", "NEEDS_INPUT"},
       // A distribution the data start from is a prior too.

@@ -325,6 +325,24 @@ void NotationSteps::posteriors_from_counts() {
     }
     k = last;
   }
+  // "500 recipients each: subject A got a 22% open rate, subject B got 25%": a total told for every group, with one
+  // share told of each group in turn, gives each group its count.
+  const auto counted = [](const Group& g) { return g.count.has_value(); };
+  const std::optional<std::size_t> each = total_for_each();
+  if (each && std::none_of(groups.begin(), groups.end(), counted)) {
+    std::vector<std::size_t> shares;
+    for (std::size_t m = 0; m < asked_from; ++m)
+      if (!used_[m] && t_[m].kind == TokenKind::Number && is_symbol(t_, m + 1, "%")) shares.push_back(m);
+    const double total = t_[*each].value;
+    for (std::size_t i = 0; i < groups.size() && shares.size() == groups.size(); ++i) {
+      const double successes = t_[shares[i]].value / 100.0 * total;
+      if (std::fabs(successes - std::round(successes)) > 1e-9) return;
+      const std::optional<std::string> named = group_before(shares[i], names, kClauseReach);
+      if (named && *named != groups[i].name) return;
+      groups[i].count = {std::round(successes), total};
+      groups[i].tokens = {shares[i], *each};
+    }
+  }
   if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return !g.count; })) return;
   const auto shown = [](double x) { return format_sig(x, 12); };
   for (const Group& g : groups) {
@@ -341,6 +359,17 @@ void NotationSteps::posteriors_from_counts() {
   for (std::size_t i = 0; i < t_.size(); ++i)
     if (const std::optional<Call> call = call_at(t_, i); call && (called_a_prior(i, call->last) || called_flat(i)))
       use(i + 1, call->last);
+}
+
+// "500 recipients each", "400 each": a whole number told for every group alike, before the question.
+std::optional<std::size_t> NotationSteps::total_for_each() const {
+  const std::size_t asked_from = question_span(t_).first;
+  for (std::size_t k = 0; k + 1 < asked_from; ++k) {
+    if (used_[k] || t_[k].kind != TokenKind::Number || !is_whole(t_[k].value) || t_[k].value < 2) continue;
+    const std::size_t word = is_word(t_, k + 1, "each") ? k + 1 : k + 2;
+    if (is_word(t_, word, "each") && (word == k + 1 || t_[k + 1].kind == TokenKind::Word)) return k;
+  }
+  return std::nullopt;
 }
 
 // "12 accidents over 4 years", "29 over the same 10 weeks": a count of events at `k` and the exposure it was
