@@ -18,6 +18,10 @@ TEST(AskGroupShares, SharesOfTwoGroupsToldApartArePlaced) {
        "of sound ones. If a bolt is flagged, what is the positive predictive value?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.97})",
        "SOLVED"},
+      // A signal that lights up, or stays dark, gives its verdicts.
+      {"The smoke sensor lights up for 92% of real fires and stays dark for 97% of false starts. Positive likelihood "
+       "ratio?",
+       "likelihood_ratios", R"({"sensitivity":0.92,"specificity":0.97})", "SOLVED"},
       // "ones" stands for the noun of the other group: "claims" tells neither group apart.
       {"Our fraud model catches 70% of fraudulent claims and correctly clears 95% of legitimate ones. Roughly 4% of "
        "claims are fraudulent. Positive predictive value?",
