@@ -529,6 +529,11 @@ TEST(AskWrongAnswers, AMeanSaidBeforeTheQuestionIsNoOtherMainResult) {
        "", "", "lower"},
       {"Loss table [[0, 4], [2, 1]] with state probabilities 0.3 and 0.7. On average, which action costs less?",
        "bayes_action_minimum_expected_loss", "bayes_action"},
+      // The expected share the data's noun names is the posterior mean; "new" naming the product speaks of no
+      // data still to come.
+      {"Our prior on the churn rate of the new plan is Beta(4, 36). Last month 18 of the 300 subscribers cancelled. "
+       "What's the expected churn rate now?",
+       "beta_binomial_posterior", "posterior_mean"},
       // An average the story ends a sentence on and the result the next one opens with are no one name.
       {"He saved 31 of 40 this season, with a Beta(4, 4) prior on his average. What is the posterior mode?",
        "map_beta_binomial", "map"},

@@ -510,6 +510,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(test_stems, Words)                      \
   X(tested_condition_words, Words)          \
   X(thing_name_openers, Words)              \
+  X(thing_naming_data_words, Words)         \
   X(threshold_comparisons, Words)           \
   X(threshold_negations, Words)             \
   X(threshold_result_words, Words)          \

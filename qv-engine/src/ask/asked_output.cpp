@@ -209,7 +209,10 @@ const ProcedureOutput* output_for_expected_subject(const Procedure& p, const Tok
     const std::size_t person = k >= 2 && lex(Lex::later_time_words).contains(tokens[k - 1].text) ? k - 2 : k - 1;
     const bool by_a_person = lex(Lex::expectation_words).contains(tokens[k].text) &&
                              lex(Lex::acting_persons).contains(tokens[person].text) && !of_an_act;
-    expects = by_a_person || (tokens[k - 1].text == "on" && tokens[k].text == "average");
+    // "what's our expected default rate now?": a share the data's noun names, as it is expected now.
+    const auto rate_at = [&](std::size_t j) { return j < end && lex(Lex::rate_nouns).contains(tokens[j].text); };
+    const bool rate_expected = tokens[k].text == "expected" && (rate_at(k + 1) || rate_at(k + 2));
+    expects = by_a_person || rate_expected || (tokens[k - 1].text == "on" && tokens[k].text == "average");
   }
   if (!expects) return nullptr;
   const bool several = asks_for_several(tokens);

@@ -72,8 +72,14 @@ bool ReadingSteps::states_past_data_only() const {
 // "a further 20 trials", "the new sample": the question speaks of more data to come, unless its word names one of
 // two groups said with its contrast ("the old page …, the new one …").
 bool ReadingSteps::speaks_of_more_data() const {
+  const auto beside_a_count = [&](std::size_t k) {
+    const auto number_at = [&](std::size_t j) { return j < t_.size() && t_[j].kind == TokenKind::Number; };
+    return (k > 0 && number_at(k - 1)) || number_at(k + 1) || (notation::is_symbol(t_, k + 1, ":") && number_at(k + 2));
+  };
   for (std::size_t k = 0; k < t_.size(); ++k)
-    if (lex(Lex::more_data_words).contains(t_[k].text) && !notation::contrast_said(t_, k)) return true;
+    if (lex(Lex::more_data_words).contains(t_[k].text) && !notation::contrast_said(t_, k) &&
+        (!lex(Lex::thing_naming_data_words).contains(t_[k].text) || beside_a_count(k)))
+      return true;
   return false;
 }
 
