@@ -609,6 +609,10 @@ TEST(AskWrongAnswers, AComparisonOfNamedGroupsFollowsTheStory) {
       {"Flat Beta(1,1) priors. The sardine lure got 18 of 40 stations, the butter one 11 of 38 (the volunteers swear "
        "by butter). Chance that butter really has the higher detection rate?",
        "", ""},
+      // A group named by another form of its word ("bundling" of "bundles").
+      {"Two offers: discounts got 61 of 300 shoppers to buy, bundles got 48 of 290. Flat Beta(1, 1) priors on both. "
+       "What's the chance bundling actually does better?",
+       "ab_test_probability_beta", "prob_b_greater"},
       // A prior every group starts from, told after the second group's counts, is no value of that group's.
       {"Falls at the ramp: 7 over 20,000 visits. Stairs: 3 over 15,000 visits. Gamma(1, 1) prior on each rate per 1000 "
        "visits. Chance the stairs have the higher rate?",

@@ -188,12 +188,12 @@ std::string name_word(const Token& t) {
   return spell_symbol(without_apostrophes(word));
 }
 
-// Whether the word `t` names the group called `name`: as it is, or by a part of its hyphenated form ("DC-West's"
-// names West, "background-only" the background).
+// Whether the word `t` names the group called `name`: as it is, in another form ("texting" of "texts"), or by a part
+// of its hyphenated form ("DC-West's" names West, "background-only" the background).
 bool says_group_name(const Token& t, const std::string& name) {
   if (t.kind != TokenKind::Word) return false;
   const std::string word = name_word(t);
-  if (word == name) return true;
+  if (word == name || same_stem(word, name)) return true;
   if (word.find('-') == std::string::npos) return false;
   const std::vector<std::string> parts = split_at(word, '-', false);
   return std::any_of(parts.begin(), parts.end(), [&](const std::string& part) { return spell_symbol(part) == name; });
