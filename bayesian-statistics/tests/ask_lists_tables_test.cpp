@@ -88,6 +88,13 @@ TEST(AskListsTables, RangeInBracketsGivesTheLimits) {
 
 TEST(AskListsTables, StateProbabilitiesToldOneByOne) {
   const Answered cases[] = {
+      // Shares told of the whole, one by one, are the strata's weights.
+      {"Survey of a school by year group: juniors are 0.5 of the pupils, middles 0.3 and seniors 0.2. We sampled 30, "
+       "20 and 20 pupils, with means 6.1, 6.8 and 7.4 and sds 1.1, 1.3 and 0.9. Standard error of the school-wide "
+       "mean?",
+       "stratified_sampling_estimate",
+       {{"weights", "[0.5, 0.3, 0.2]"}, {"means", "[6.1, 6.8, 7.4]"}, {"sds", "[1.1, 1.3, 0.9]"},
+        {"sizes", "[30, 20, 20]"}}},
       {"The payoffs are [[50, -10], [20, 20]]. Rain comes 30% of the time and sun 70%. What is the expected value "
        "of perfect information?",
        "expected_value_of_perfect_information",

@@ -579,8 +579,13 @@ void ReadingSteps::indexed_function_values() {
 // a dry well 0.75)", "a 25% chance of rain and a 75% chance of sun": probabilities written one by one, the
 // first named as the input's, the others in the same sentence naming no other input, are its list when
 // together they make 1. Percentages naming no input that split the whole ("rain comes 30% of the time and
-// sun 70%") are shares of the states as well.
+// sun 70%") are shares of the states as well, and so are shares told of the whole ("the lower bowl is 0.3 of the
+// stadium, club level 0.1 and the upper deck 0.6").
 void ReadingSteps::probabilities_one_by_one(const ProcedureInput& in) {
+  const auto of_the_whole = [&](std::size_t j) {
+    return notation::is_word(t_, j + 1, "of") && notation::is_word_in(t_, j + 2, Lex::articles) && j + 3 < t_.size() &&
+           t_[j + 3].kind == TokenKind::Word;
+  };
   for (std::size_t j = 0; j < t_.size(); ++j) {
     if (!is_free_probability(j)) continue;
     const std::vector<ContextWord> context = list_context_words(t_, j, stated_end(j), false);
@@ -591,14 +596,14 @@ void ReadingSteps::probabilities_one_by_one(const ProcedureInput& in) {
                           [&](const ProcedureInput& other) { return &other != &in && of_shares(other); });
     };
     const bool named = names_best(context, in) || (names_as_well_as_any(context, in) && alone_takes_shares());
-    if (!named && !(is_percent(j) && !names_any(context))) continue;
+    if (!named && !((is_percent(j) || of_the_whole(j)) && !names_any(context))) continue;
     std::vector<std::size_t> parts{j};
     double sum = probability_at(j);
     for (std::size_t k = stated_end(j) + 1; k < t_.size() && !close_within(sum, 1.0, 1e-9); ++k) {
       const Token& t = t_[k];
       if (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";" || t.kind == TokenKind::List) break;
       if (t.kind != TokenKind::Number || consumed_[k]) continue;  // "state 2 0.6": a name already read
-      if (!is_free_probability(k) || (!named && !is_percent(k)) || is_stated_anew(k)) break;
+      if (!is_free_probability(k) || (!named && is_percent(k) != is_percent(j)) || is_stated_anew(k)) break;
       if (names_any(context_words(t_, k, stated_end(k) - k), &in)) break;
       parts.push_back(k);
       sum += probability_at(k);
