@@ -1309,6 +1309,11 @@ TEST(AskListsTables, PairOfMeasurementsWithUnits) {
   const qv::json::Value* values = inputs->find("values");
   ASSERT_NE(values, nullptr) << text_of(r, "inputs");
   EXPECT_TRUE(qv::values_close(*values, *qv::json::parse("[20.5, 19.5]"))) << text_of(r, "inputs");
+  // So does a pair said with as many values of a list input ("with standard uncertainties of 3.0 and 2.5").
+  expect_answered({"Our two top sellers should bring in 31.5 and 24.0 units a day, with standard uncertainties of 3.0 "
+                   "and 2.5, correlated at 0.2. Uncertainty of their combined total?",
+                   "uncertainty_linear_correlated",
+                   {{"values", "[31.5, 24.0]"}, {"uncertainties", "[3.0, 2.5]"}}});
   // Values in different units are no list.
   expect_unanswered(
       "Two rods of 20.5 cm and 19.5 mm have standard uncertainties 0.2 cm and 0.1 cm, and their errors have "

@@ -1407,6 +1407,9 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // A remark in brackets after the asked phrase's mark is an aside.
       {"gauss-hermite 7 nodes, weights? (for an expectation under normal demand)", "gauss_hermite_rule",
        R"({"n":7})", "weights", ""},
+      // A sign of uncertainty asked after a quantity's name asks for its uncertainty.
+      {"orders by region: 900 ± 30, 400 ± 20, independent. total ±?", "uncertainty_sum",
+       R"({"values":[900.0,400.0],"uncertainties":[30.0,20.0]})", "uncertainty", ""},
       // "sims" are simulations, "est" an estimate.
       {"Each simulated season spits out a win total with an sd of about 2.9 wins. How many sims do I need to get the "
        "average within ±0.2 wins with 90% confidence?",

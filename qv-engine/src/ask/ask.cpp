@@ -207,8 +207,9 @@ std::size_t words_called(const Tokens& tokens, std::size_t call) {
 
 // Shorthand is read written out: "95% CrI", the short form of "credible interval", which no word of the model's texts
 // writes, "an 80% credible range", a range said at a level, "the central 95% of the posterior", a share said without
-// its noun, "u(area)", a quantity's call, "how sure can we be that …", which asks how likely it is, "tops 20", a
-// value exceeded, and "more" before a word of a higher rate ("the more dangerous one"), a comparison of rates.
+// its noun, "u(area)", a quantity's call, "how sure can we be that …", which asks how likely it is, "total ±?", its
+// uncertainty, "tops 20", a value exceeded, and "more" before a word of a higher rate ("the more dangerous one"), a
+// comparison of rates.
 Tokens with_shorthand_written_out(const Tokens& tokens) {
   const auto word = written_word;
   const LexTable& short_forms = lex(Lex::question_short_forms);
@@ -246,6 +247,13 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
     const Token& t = tokens[i];
     if (certainty_asked(i)) {
       out.push_back(word(t, "likely"));
+      continue;
+    }
+    // "total ±?": a sign of uncertainty asked after a quantity's name asks for its uncertainty.
+    const bool asked_sign = t.raw == "±" && i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+                            (i + 1 == tokens.size() || tokens[i + 1].raw == "?");
+    if (asked_sign) {
+      out.push_back(word(t, "uncertainty"));
       continue;
     }
     // "tops $7,000": a verb of going past the number after it.

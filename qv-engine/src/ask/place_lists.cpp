@@ -316,6 +316,7 @@ bool ReadingSteps::pair_names_a_list(const std::vector<std::size_t>& run) {
     if (other && other->unit_text == unit->unit_text) return true;
   }
   const std::size_t last = run.back() + (is_percent(run.back()) ? 1 : 0);
+  if (said_with_a_list_of_theirs(run, last)) return true;
   for (const std::vector<ContextWord>& words :
        {context_words(t_, run.front(), 0), list_context_words(t_, run.front(), last, false)}) {
     bool list = false, number = false;
@@ -326,6 +327,28 @@ bool ReadingSteps::pair_names_a_list(const std::vector<std::size_t>& run) {
     }
     if (number) return false;
     if (list) return true;
+  }
+  return false;
+}
+
+// "27.5 and 22.0, with standard uncertainties of 4.0 and 3.5": two values said with as many values of a list input
+// are the list those values are said of.
+bool ReadingSteps::said_with_a_list_of_theirs(const std::vector<std::size_t>& run, std::size_t last) {
+  constexpr std::size_t kLabelReach = 6;
+  constexpr std::size_t kUnitWords = 3;  // "31.5 and 24.0 units a day, with …"
+  std::size_t with = last + 1;
+  while (with < t_.size() && with <= last + kUnitWords && t_[with].kind == TokenKind::Word && t_[with].text != "with")
+    ++with;
+  if (with < t_.size() && t_[with].raw == ",") ++with;
+  if (with >= t_.size() || t_[with].text != "with") return false;
+  for (std::size_t k = with + 1; k < t_.size() && k <= with + kLabelReach && t_[k].kind == TokenKind::Word; ++k) {
+    if (k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Number) continue;
+    if (number_run(k + 1).size() != run.size()) return false;
+    const std::vector<ContextWord> label = context_words(t_, k + 1, 0);
+    const std::vector<const ProcedureInput*> lists = unset_inputs(Family::List);
+    return std::any_of(lists.begin(), lists.end(), [&](const ProcedureInput* in) {
+      return in->type == "vector" && context_score(label, words_of(*in), index_.idf) > 0.0f;
+    });
   }
   return false;
 }

@@ -403,6 +403,7 @@ class ReadingSteps {
   bool is_distribution_call(std::size_t j) const;
   bool names_the_standard_normal_worked_under(std::size_t j, const json::Value& list) const;
   bool is_percent(std::size_t k) const;
+  bool said_with_a_list_of_theirs(const std::vector<std::size_t>& run, std::size_t last);
   bool pair_names_a_list(const std::vector<std::size_t>& run);
   std::vector<std::size_t> number_run(std::size_t j) const;
   bool separates_items(std::size_t k) const;
