@@ -880,6 +880,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"flu swab, sens 0.75 spec 0.97, prevalence on the ward is about 0.2. if a patient tests negative how sure are "
        "we they really don't have flu",
        "diagnostic_test_predictive_values", "npv"},
+      // The other side of the bound the condition is told by ("exceed the threshold" … "below the threshold").
+      {"A quick moisture meter has 90% sensitivity and 85% specificity, and about 20% of grain lots exceed the storage "
+       "threshold. If the meter reads negative, how sure can we be that the lot really is below the threshold?",
+       "diagnostic_test_predictive_values", "npv"},
       // "no" before the condition, named right before the word of its rate, says its absence.
       {"Among our walk-in patients, TB prevalence is about 4%. The skin test is 90% sensitive and 80% specific. If it "
        "comes back negative, what's the chance there's no TB?",

@@ -174,10 +174,38 @@ const ProcedureOutput* output_for_odds_changed_by_verdict(const Procedure& p, co
 
 namespace {
 
+// The side of a threshold the word at `k` puts what follows it on: 1 above ("exceed"), -1 below ("under"), 0 none.
+int side_said_at(const Tokens& tokens, std::size_t k) {
+  if (lex(Lex::above_words).contains(tokens[k].text)) return 1;
+  return lex(Lex::below_words).contains(tokens[k].text) ? -1 : 0;
+}
+
+// "about 10% of soil samples exceed the action limit … how sure can we be that the sample really is under the
+// limit?": the asked sentence puts the thing on the other side of a bound the story names the condition by.
+bool other_side_of_the_told_bound(const Tokens& tokens, std::size_t start, std::size_t end) {
+  constexpr std::size_t kReach = 3;  // "exceed the action limit"
+  const auto bound_after = [&](std::size_t k, std::size_t to, const std::string& noun) {
+    for (std::size_t j = k + 1; j < to && j <= k + kReach; ++j)
+      if (tokens[j].text == noun) return true;
+    return false;
+  };
+  for (std::size_t i = start; i < end; ++i) {
+    const int asked = side_said_at(tokens, i);
+    if (asked == 0) continue;
+    for (std::size_t j = i + 1; j < end && j <= i + kReach; ++j) {
+      if (tokens[j].kind != TokenKind::Word || is_stop_word(tokens[j].text)) continue;
+      for (std::size_t k = 0; k < start; ++k)
+        if (side_said_at(tokens, k) == -asked && bound_after(k, start, tokens[j].text)) return true;
+    }
+  }
+  return false;
+}
+
 // Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free",
-// "heartworm-free", "not sick", "not infected".
+// "heartworm-free", "not sick", "not infected", "under the limit" of samples that exceed it.
 bool asks_about_absence(const Tokens& tokens) {
   const auto [start, end] = question_span(tokens);
+  if (other_side_of_the_told_bound(tokens, start, end)) return true;
   for (std::size_t i = start; i < end; ++i) {
     const std::string& w = tokens[i].text;
     if (lex(Lex::absence_words).contains(w)) return true;
