@@ -404,7 +404,7 @@ double NotationSteps::exposure_block(std::size_t exposure) const {
   return 1.0;
 }
 
-// "catheter-days" and "catheter-days", "hrs" and "player-hours": one unit of exposure, by the word, or by the span
+// "catheter-days" and "catheter-day", "hrs" and "player-hours": one unit of exposure, by the word, or by the span
 // of time its last part names.
 bool NotationSteps::same_unit_of_exposure(std::string_view a, std::string_view b) {
   if (same_stem(a, b)) return true;

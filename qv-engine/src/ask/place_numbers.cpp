@@ -69,8 +69,8 @@ bool ReadingSteps::states_past_data_only() const {
   return says(Lex::prior_words) && !says(Lex::still_to_come_words) && !speaks_of_more_data();
 }
 
-// "a further 20 trials", "the new sample": the question speaks of more data to come, unless its word names one of
-// two groups said with its contrast ("the old page …, the new one …").
+// "a further 20 trials", "20 new patients": the question speaks of more data to come, unless its word names one of
+// two groups said with its contrast ("the old page …, the new one …") or a thing ("the new plan").
 bool ReadingSteps::speaks_of_more_data() const {
   const auto beside_a_count = [&](std::size_t k) {
     const auto number_at = [&](std::size_t j) { return j < t_.size() && t_[j].kind == TokenKind::Number; };

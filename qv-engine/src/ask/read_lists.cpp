@@ -255,7 +255,8 @@ bool ReadingSteps::groups_in_the_order_named(const std::vector<std::vector<std::
       });
     };
     const auto names_it = [&](const std::string& said) {
-      return std::any_of(group.begin(), group.end(), [&](const std::string& w) { return same_stem(w, said) && !own(w); });
+      const auto its_form = [&](const std::string& w) { return same_stem(w, said) && !own(w); };
+      return std::any_of(group.begin(), group.end(), its_form);
     };
     std::optional<std::size_t> at;
     for (std::size_t k = 0; k < t_.size() && !at; ++k)
