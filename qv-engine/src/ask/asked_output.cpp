@@ -768,11 +768,8 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   // "P(p < 0.2)" compares p with a threshold, not two groups: the side rule above has settled it.
   const ProcedureOutput* ordered = chosen && side_of(*chosen) ? chosen : output_in_order(procedure, tokens, chosen);
   // A comparison whose order is not read leaves the order in doubt: a result stating an order may be the wrong
-  // one of the two. So does a group asked of in words no comparison is read from ("the more dangerous one").
-  if (!ordered)
-    return chosen || states_comparison(tokens) || (outputs_in_both_orders(procedure) && names_a_told_group(tokens))
-               ? not_given
-               : AskedOutput{};
+  // one of the two. So does a group asked of in words no comparison is read from ("is the road loop safer?").
+  if (!ordered) return chosen || order_in_doubt(procedure, tokens) ? not_given : AskedOutput{};
   return {ordered->symbol, outright || ordered != chosen, by_its_words};
 }
 

@@ -180,8 +180,9 @@ bool is_bayes_factor(const ProcedureOutput& out);
 const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens);
 // The group an output's meaning puts first in a comparison.
 std::optional<std::string> leader_of(const ProcedureOutput& out);
-// Whether the outputs put different groups first ("P(λ1 > λ2)" beside "P(λ2 > λ1)").
-bool outputs_in_both_orders(const Procedure& p);
+// Whether the question leaves the order of its comparison unread: it states one, or asks of a group the story tells
+// where the capability's results come in both orders ("P(λ1 > λ2)" beside "P(λ2 > λ1)").
+bool order_in_doubt(const Procedure& p, const Tokens& tokens);
 // Among outputs that state a comparison, the one that puts first what the question puts first.
 const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);
 enum class Side { Above, Below };

@@ -330,12 +330,21 @@ std::optional<std::string> leader_of(const ProcedureOutput& out) {
   return comparison_leader(t, 0, t.size());
 }
 
-// "alpha_n > 1" of a posterior's mean states no order of groups alone.
+namespace {
+
+// "P(λ1 > λ2)" beside "P(λ2 > λ1)": outputs that put different groups first; "alpha_n > 1" of a posterior's mean
+// states no order of groups alone.
 bool outputs_in_both_orders(const Procedure& p) {
   std::set<std::string> leaders;
   for (const ProcedureOutput& out : p.outputs)
     if (const std::optional<std::string> leader = leader_of(out)) leaders.insert(*leader);
   return leaders.size() >= 2;
+}
+
+}  // namespace
+
+bool order_in_doubt(const Procedure& p, const Tokens& tokens) {
+  return states_comparison(tokens) || (outputs_in_both_orders(p) && names_a_told_group(tokens));
 }
 
 // Among outputs that state a comparison, the one that puts first what the question puts first.
@@ -351,10 +360,9 @@ const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens,
   // "North's rate is higher than South's": groups with names of their own, in the order the story tells them.
   if (!leader)
     if (const std::optional<std::string> number = named_group_number(tokens)) leader = *number;
-  // "the control loses to the treatment", "the chance the road loop is the more dangerous one": a comparison, or a
-  // group asked of, whose order is not read leaves the order in doubt.
-  if (!leader)
-    return states_comparison(tokens) || (outputs_in_both_orders(p) && names_a_told_group(tokens)) ? nullptr : chosen;
+  // "the control loses to the treatment", "the chance the road loop is safer": a comparison, or a group asked of,
+  // whose order is not read leaves the order in doubt.
+  if (!leader) return order_in_doubt(p, tokens) ? nullptr : chosen;
   leader = as_named(*leader);
   // "plant B" against outputs of groups 1 and 2: the group its letter numbers.
   const bool named = std::any_of(p.outputs.begin(), p.outputs.end(),

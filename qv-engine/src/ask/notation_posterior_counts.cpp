@@ -541,10 +541,7 @@ void NotationSteps::posterior_gammas_from_counts() {
     out_.worked_out.push_back(p_.inputs[g.rate].symbol + " = " + shown(prior->second) + " + " + shown(exposure) +
                               " = " + shown(rate));
   }
-  for (const auto& [first, last] : prior_calls) {
-    use(first + 1, last);
-    restated_in_brackets(last, *prior);
-  }
+  for (const auto& [first, last] : prior_calls) use(first + 1, last);
   if (worded) {
     use(worded->first, worded->first);
     use(worded->second, worded->second);
@@ -575,22 +572,6 @@ std::optional<std::pair<std::size_t, std::size_t>> NotationSteps::worded_gamma_p
     if (shape && rate) return std::pair{*shape, *rate};
   }
   return std::nullopt;
-}
-
-// "a Gamma(1, 1) prior (shape 1, rate 1)": the parameters of the call ending at `last` said again in brackets
-// after it.
-void NotationSteps::restated_in_brackets(std::size_t last, std::pair<double, double> parameters) {
-  std::size_t open = last + 1;
-  if (says_prior(open)) ++open;
-  if (!is_symbol(t_, open, "(")) return;
-  std::vector<std::size_t> numbers;
-  std::size_t close = open + 1;
-  for (; close < t_.size() && !is_symbol(t_, close, ")"); ++close)
-    if (t_[close].kind == TokenKind::Number) numbers.push_back(close);
-  if (close == t_.size() || numbers.size() != 2 || t_[numbers[0]].value != parameters.first ||
-      t_[numbers[1]].value != parameters.second)
-    return;
-  for (std::size_t k : numbers) use(k, k);
 }
 
 // "I started 50/50 between the hypotheses", "equal prior probabilities": an even prior chance is a prior

@@ -292,7 +292,6 @@ class NotationSteps {
   double exposure_block(std::size_t exposure) const;
   static bool same_unit_of_exposure(std::string_view a, std::string_view b);
   std::vector<std::size_t> count_run_at(std::size_t k) const;
-  void restated_in_brackets(std::size_t last, std::pair<double, double> parameters);
   bool halves_written_at(std::size_t k) const;
   void even_prior_chance();
   std::optional<std::size_t> open_null_probability() const;
