@@ -187,6 +187,12 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // comes first, not the parameter of the distribution's name.
       {"The churn rate is around 0.2, give or take a standard deviation of 0.05. Which beta curve fits that view?",
        "beta_prior_from_mean_sd", "alpha"},
+      // … as does the name before a noun of its parameters; and a comparison in the story ("wins") puts no result in
+      // doubt of its order where no result states one.
+      {"Renewals run about 30% with a standard deviation of 8 points. Which beta shape parameters fit?",
+       "beta_prior_from_mean_sd", "alpha"},
+      {"Our keeper wins around 0.55 of his duels, sd 0.1 or so. What beta prior encodes that?",
+       "beta_prior_from_mean_sd", "alpha"},
       // Of two results headed alike, the one said of the result named ("its posterior probability").
       {"Log evidences -12.4, -10.9 and -11.6 with prior weights 0.4, 0.3 and 0.3. What posterior probability does "
        "the most probable model get?",

@@ -264,6 +264,14 @@ const ProcedureOutput* worked_the_main_way(const std::vector<const ProcedureOutp
 
 }  // namespace
 
+std::size_t whole_distribution_words(const std::vector<std::string>& words, std::size_t k) {
+  if (k + 1 >= words.size() || !lex(Lex::distribution_names).contains(spell_symbol(words[k]))) return 0;
+  std::size_t next = k + 1;
+  if (lex(Lex::distribution_kind_nouns).contains(spell_symbol(words[next]))) ++next;
+  if (next < words.size() && lex(Lex::parameter_nouns).contains(spell_symbol(words[next]))) ++next;
+  return next - k > 1 ? next - k : 0;
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);
@@ -271,9 +279,7 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
   if (asked.size() == 1 || (!asked.empty() && asks_which(tokens))) head = asked.front();
   // "Which beta prior matches?": a distribution's name before the noun of what it is names the whole
   // distribution, no one result, nor its parameter of that name.
-  if (head && asked.size() > 1 && lex(Lex::distribution_names).contains(*head) &&
-      lex(Lex::distribution_kind_nouns).contains(asked[1]))
-    return nullptr;
+  if (head && whole_distribution_words(asked, 0) != 0) return nullptr;
   for (const std::string& w : asked)
     if (asked.size() > 1 && utf8_length(w) >= 2 && !asks_which(tokens)) head = w;
   if (!head) return nullptr;

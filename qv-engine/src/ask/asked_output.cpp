@@ -496,14 +496,12 @@ const ProcedureOutput* output_named_with_words_between(const Procedure& p, const
   const auto [start, end] = question_span(tokens);
   // "which beta shape parameters": a distribution's name before the noun of what it is names the whole
   // distribution, not its parameter of that name ("beta parameter").
-  const auto names_a_whole_distribution = [&](std::size_t k) {
-    return k + 1 < end && lex(Lex::distribution_names).contains(tokens[k].text) &&
-           lex(Lex::distribution_kind_nouns).contains(tokens[k + 1].text);
-  };
-  std::vector<std::string> said;
+  std::vector<std::string> words;
   for (std::size_t k = sentence_start(tokens, start); k < end; ++k)
-    if (tokens[k].kind == TokenKind::Word && !names_a_whole_distribution(k))
-      said.push_back(spell_symbol(tokens[k].text));
+    if (tokens[k].kind == TokenKind::Word) words.push_back(spell_symbol(tokens[k].text));
+  std::vector<std::string> said;
+  for (std::size_t k = 0; k < words.size(); ++k)
+    if (whole_distribution_words(words, k) == 0) said.push_back(words[k]);
   // A word of its own tells the name from a kind of result said of anything ("variance", "probability above").
   const auto own = [](const std::string& w) {
     return utf8_length(w) >= 3 && !is_generic_noun(w) && !lex(Lex::result_nouns).contains(w) &&

@@ -23,6 +23,9 @@ namespace qv::asked {
 const std::string& meaning_of(const ProcedureOutput& out);
 // The head words of the asked phrase, short forms written out and symbols spelled.
 std::vector<std::string> expanded_asked_words(const Tokens& tokens);
+// "beta prior", "gamma posterior", "beta shape parameters": how many words from `k` on name a whole distribution, its
+// name followed by a noun of what it is, its parameters, or both; 0 where they name none.
+std::size_t whole_distribution_words(const std::vector<std::string>& words, std::size_t k);
 // The words of an output's meaning and symbol.
 WordSet output_words(const ProcedureOutput& out);
 // 2: the head of the output's meaning is the word; 1: a part of its symbol is; 0: neither.
@@ -180,8 +183,9 @@ bool is_bayes_factor(const ProcedureOutput& out);
 const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens);
 // The group an output's meaning puts first in a comparison.
 std::optional<std::string> leader_of(const ProcedureOutput& out);
-// Whether the question leaves the order of its comparison unread: it states one, or asks of a group the story tells
-// where the capability's results come in both orders ("P(λ1 > λ2)" beside "P(λ2 > λ1)").
+// Whether the question leaves the order of its comparison unread, where some result of the capability states an
+// order: it states one, or asks of a group the story tells where the results come in both orders ("P(λ1 > λ2)"
+// beside "P(λ2 > λ1)").
 bool order_in_doubt(const Procedure& p, const Tokens& tokens);
 // Among outputs that state a comparison, the one that puts first what the question puts first.
 const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen);

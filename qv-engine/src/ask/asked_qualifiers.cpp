@@ -344,6 +344,10 @@ bool outputs_in_both_orders(const Procedure& p) {
 }  // namespace
 
 bool order_in_doubt(const Procedure& p, const Tokens& tokens) {
+  // "My team wins about 60% … what Beta prior matches?": where no result states an order, none can be the wrong one.
+  const bool any_ordered =
+      std::any_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) { return leader_of(out); });
+  if (!any_ordered) return false;
   return states_comparison(tokens) || (outputs_in_both_orders(p) && names_a_told_group(tokens));
 }
 

@@ -686,14 +686,14 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     const auto says = [&](const WordSet& r) { return r.contains(s); };
     return given && std::none_of(results.begin(), results.end(), says);
   };
-  // "Which beta curve fits?": a distribution's name before the noun of what it is names the whole distribution.
+  // "Which beta curve fits?", "which beta shape parameters match?": a distribution's name before the noun of what it
+  // is, or of its parameters, names the whole distribution.
   const std::vector<std::string>& said_head = asked_phrase_words.head;
   const auto names_a_whole_distribution = [&](const std::string& s) {
-    for (std::size_t k = 0; k + 1 < said_head.size(); ++k) {
-      const std::string name = spell_symbol(said_head[k]), kind = spell_symbol(said_head[k + 1]);
-      if ((s == name || s == kind) && lex(Lex::distribution_names).contains(name) &&
-          lex(Lex::distribution_kind_nouns).contains(kind))
-        return true;
+    for (std::size_t k = 0; k < said_head.size(); ++k) {
+      const std::size_t n = asked::whole_distribution_words(said_head, k);
+      for (std::size_t j = k; j < k + n; ++j)
+        if (spell_symbol(said_head[j]) == s) return true;
     }
     return false;
   };
