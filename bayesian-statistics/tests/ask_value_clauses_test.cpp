@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ask_read_case.hpp"
+#include "ask_result_case.hpp"
 
 namespace {
 
@@ -284,6 +285,25 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"Beta(1, 1) priors on both pages; one page converted 31 of 400 visitors and the other 45 of 410. What is the "
        "probability that B beats A?",
        "ab_test_probability_beta", "{}", "NEEDS_INPUT"},
+  };
+  for (const Case& c : cases) expect_read(c);
+}
+
+// A share told beside the count out of a total it equals, to the digits it is written with, says that count again:
+// it is no threshold, and the other group's count is still needed.
+TEST(AskValueClauses, AShareToldBesideItsCountSaysItAgain) {
+  ask_result_case::expect_read({"Oak plots had 62.5% germination (25 of 40 seeds), the ash plots less. Flat priors. "
+                                "How likely is it that oak germinates better than ash?",
+                                "", ""});
+  const Case cases[] = {
+      {"Oak plots: 25 of 40 seeds germinated (62.5%); ash plots: 18 out of 40 (45%). Flat priors. How likely is it "
+       "that oak germinates better than ash?",
+       "ab_test_probability_beta", R"({"alpha_a":26.0,"beta_a":16.0,"alpha_b":19.0,"beta_b":23.0})", "SOLVED"},
+      // A share of another value than the count's is a value of its own.
+      {"25 of 40 seeds germinated. With a Beta(1, 1) prior, what's the probability the germination rate is above "
+       "55%?",
+       "beta_posterior_tail_probability", R"({"alpha":1.0,"beta":1.0,"threshold":0.55,"successes":25,"trials":40})",
+       "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -1,4 +1,6 @@
 // The context of a stated number: restatements, levels, shares of a group and result slots.
+#include <cmath>
+
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
@@ -84,6 +86,29 @@ bool ReadingSteps::written_in_result(const StatedNumber& n) {
   return false;
 }
 
+// "Boxes were 68% occupied (34 of 50)", "34 of 50, or 0.68": a share equal, to the digits it is written with, to a
+// count out of a total told in its sentence says that count again.
+bool ReadingSteps::restates_a_told_ratio(const StatedNumber& n) const {
+  const double share = n.pct ? n.value / 100.0 : n.value;
+  if (n.share_of_a_whole || (n.unit && !n.pct) || share <= 0.0 || share >= 1.0) return false;
+  const std::string& raw = t_[n.token].raw;
+  const std::size_t point = raw.find('.');
+  const std::size_t decimals = point == std::string::npos ? 0 : raw.size() - point - 1;
+  const double tolerance = 0.5 * std::pow(10.0, -static_cast<double>(decimals)) / (n.pct ? 100.0 : 1.0);
+  const auto whole = [&](std::size_t k) {
+    return k < t_.size() && t_[k].kind == TokenKind::Number && t_[k].value >= 0.0 &&
+           t_[k].value == std::floor(t_[k].value);
+  };
+  for (std::size_t k = sentence_start(t_, n.token); k < t_.size() && !ends_sentence(t_[k]); ++k) {
+    if (k == n.token || !whole(k)) continue;
+    std::size_t total = k + 1;
+    if (notation::is_word(t_, total, "out")) ++total;
+    if (!notation::is_word(t_, total, "of") || !whole(++total) || t_[total].value <= t_[k].value) continue;
+    if (std::abs(t_[k].value / t_[total].value - share) <= tolerance) return true;
+  }
+  return false;
+}
+
 // "mean1" beside "mean2": an input of one of several numbered groups.
 bool ReadingSteps::has_numbered_sibling(const ProcedureInput& in) const {
   const std::string& own = in.symbol;
@@ -117,7 +142,8 @@ std::vector<std::size_t> ReadingSteps::restatements(const std::vector<StatedNumb
   };
   std::vector<std::size_t> restated;
   for (std::size_t b = 0; b < nums.size(); ++b) {
-    if (restates_assigned(nums[b], s[b], contexts[b]) || written_in_result(nums[b])) {
+    if (restates_assigned(nums[b], s[b], contexts[b]) || written_in_result(nums[b]) ||
+        restates_a_told_ratio(nums[b])) {
       restated.push_back(b);
       continue;
     }

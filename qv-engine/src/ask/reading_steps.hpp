@@ -509,6 +509,7 @@ class ReadingSteps {
   std::optional<std::int64_t> count_word(std::size_t p) const;
   bool restates_assigned(const StatedNumber& n, const std::vector<float>& row, const std::vector<ContextWord>& context);
   bool written_in_result(const StatedNumber& n);
+  bool restates_a_told_ratio(const StatedNumber& n) const;
   std::vector<std::size_t> restatements(const std::vector<StatedNumber>& nums,
                                         const std::vector<const ProcedureInput*>& inputs,
                                         const std::vector<std::vector<float>>& s,
