@@ -767,6 +767,17 @@ TEST(AskAskedResult, TheHypothesisABayesFactorSpeaksFor) {
       {"We got 31 heads in 50 flips. With a Beta(1, 1) prior under the alternative, what is the Bayes factor "
        "against an exact 50/50 split?",
        "bayes_factor_point_null_binomial", "bf10"},
+      // Where the null is the one value tested against a spread of alternatives, a value in the favoured phrase is
+      // the null's, unless the phrase compares with it or gives a distribution's parameters.
+      {"Of 120 chicks, 71 were male. With a uniform prior on the share under the alternative, what's the Bayes "
+       "factor in favour of a 50:50 split?",
+       "bayes_factor_point_null_binomial", "bf01"},
+      {"Of 120 chicks, 71 were male. Null p = 0.5. What's the Bayes factor in favour of a share drawn from a "
+       "Beta(2, 2)?",
+       "bayes_factor_point_null_binomial", "bf10"},
+      {"Of 120 chicks, 71 were male. Null p = 0.5, Beta(2, 2) prior under H1. What's the Bayes factor in favour of "
+       "a share above 0.5?",
+       "bayes_factor_point_null_binomial", "bf10"},
       {"A supplier claims 90% of its seeds germinate; 171 of 200 did. With a Beta(9, 1) prior under H1 and 50% prior "
        "probability on each hypothesis, how likely is H1 afterwards?",
        "bayes_factor_point_null_binomial", "posterior_h1"},

@@ -393,6 +393,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(plain_negations, Words)                 \
   X(plural_endings, Pairs)                  \
   X(plus_minus_phrases, Words)              \
+  X(point_null_meaning_words, Words)        \
   X(point_words, Words)                     \
   X(polynomial_meaning, Words)              \
   X(positive_verdict_words, Words)          \

@@ -181,6 +181,9 @@ bool is_bayes_factor(const ProcedureOutput& out);
 
 // The one tied Bayes factor that speaks for the hypothesis the question favours.
 const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens);
+// "H0 is true", "the null hypothesis holds", "H1 is false": whether the word after token `i` and the linking words
+// that follow it ("is", "being", "hypothesis") is one of the verdicts (true_verdicts or false_verdicts).
+bool said_after(const Tokens& tokens, std::size_t i, Lex verdicts);
 // The group an output's meaning puts first in a comparison.
 std::optional<std::string> leader_of(const ProcedureOutput& out);
 // Whether the question leaves the order of its comparison unread, where some result of the capability states an
