@@ -227,7 +227,9 @@ std::optional<Hypothesis> hypothesis_said_true(const Tokens& tokens) {
     if (said_false) named = other_hypothesis(*named);
     // "the opposite of H1 is true" says the other hypothesis is.
     std::size_t before = i;
-    const auto passed_over = [](const Token& t) { return t.text == "the" || lex(Lex::hypothesis_nouns).contains(t.text); };
+    const auto passed_over = [](const Token& t) {
+      return t.text == "the" || lex(Lex::hypothesis_nouns).contains(t.text);
+    };
     while (before > 0 && passed_over(tokens[before - 1])) --before;
     if (before >= 2 && tokens[before - 1].text == "of" && lex(Lex::opposite_words).contains(tokens[before - 2].text))
       named = other_hypothesis(*named);
@@ -245,7 +247,8 @@ bool truth_said_of_an_unnamed_one(const Tokens& tokens) {
   const bool none_named = !question_names_a_hypothesis(tokens);
   for (std::size_t i = start; i < end; ++i) {
     if (hypothesis_meant(tokens, i, none_named)) return false;
-    verdict = verdict || lex(Lex::true_verdicts).contains(tokens[i].text) || lex(Lex::false_verdicts).contains(tokens[i].text);
+    verdict = verdict || lex(Lex::true_verdicts).contains(tokens[i].text) ||
+              lex(Lex::false_verdicts).contains(tokens[i].text);
   }
   return verdict;
 }

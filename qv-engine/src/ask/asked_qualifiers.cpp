@@ -1,6 +1,7 @@
 // Words around the asked result that turn it into another result of the capability, or into one it does not
-// give (the bound on a count is in asked_bounds.cpp, the hypotheses in asked_hypotheses.cpp): the complement, a logarithm, a unit, an updated parameter, odds against, a division, the side of a threshold; and
-// the order of a stated comparison ("B beats A").
+// give (the bound on a count is in asked_bounds.cpp, the hypotheses in asked_hypotheses.cpp): the complement, a
+// logarithm, a unit, an updated parameter, odds against, a division, the side of a threshold; and the order of a
+// stated comparison ("B beats A").
 #include <algorithm>
 #include <array>
 #include <optional>
