@@ -886,6 +886,13 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests positive, how likely is he to be "
        "well?",
        "diagnostic_test_predictive_values", "false_discovery_rate"},
+      // A word the story tells a group by, turned round by a prefix, is the group without the condition.
+      {"About 4% of our drivers vape. The swab reads positive for 90% of vapers and 5% of non-vapers. If a driver's "
+       "swab reads positive, how likely is it that she is a non-vaper?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
+      {"About 4% of our drivers vape. The swab reads positive for 90% of vapers and 5% of non-vapers. If a driver's "
+       "swab reads negative, what's the chance she is a nonvaper?",
+       "diagnostic_test_predictive_values", "npv"},
       // A result reported as coming back, before the question.
       {"About 8% of cats here have FIV. The test's sensitivity is 94% and its specificity 97%. My cat's test came back "
        "negative; how sure can I be she doesn't have it?",

@@ -201,6 +201,23 @@ bool other_side_of_the_told_bound(const Tokens& tokens, std::size_t start, std::
   return false;
 }
 
+// "a non-smoker", "a non smoker", "a nonsmoker" at `i` after "positive for 96% of smokers and 3% of non smokers": a
+// word the story tells groups by, turned round by a prefix, names the group without the condition.
+bool names_the_others_of_the_story(const Tokens& tokens, std::size_t story_end, std::size_t i) {
+  const std::string& w = tokens[i].text;
+  for (const std::string& prefix : lex(Lex::negating_prefixes).words()) {
+    std::string_view named;
+    if (w == prefix && i + 1 < tokens.size()) named = tokens[i + 1].text;
+    else if (w.starts_with(prefix)) named = std::string_view(w).substr(prefix.size());
+    if (named.starts_with('-')) named.remove_prefix(1);
+    // "unhealthy" turns round a word of the condition's absence.
+    if (utf8_length(named) < 4 || lex(Lex::absence_words).contains(named)) continue;
+    for (std::size_t k = 1; k < story_end; ++k)
+      if (tokens[k - 1].text != prefix && same_stem(tokens[k].text, named)) return true;
+  }
+  return false;
+}
+
 // Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free",
 // "heartworm-free", "not sick", "not infected", "under the limit" of samples that exceed it.
 bool asks_about_absence(const Tokens& tokens) {
@@ -212,6 +229,7 @@ bool asks_about_absence(const Tokens& tokens) {
     const std::size_t dash = w.rfind('-');
     if (dash != std::string::npos && lex(Lex::absence_words).contains(w.substr(dash + 1))) return true;
     if (negates(tokens[i]) && i + 1 < end && lex(Lex::presence_words).contains(tokens[i + 1].text)) return true;
+    if (names_the_others_of_the_story(tokens, start, i)) return true;
     // "really not leaking" after "a leak test", "not be infected".
     std::size_t state = i + 1;
     while (state < end && lex(Lex::being_verbs).contains(tokens[state].text)) ++state;
