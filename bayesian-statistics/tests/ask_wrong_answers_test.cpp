@@ -546,10 +546,19 @@ TEST(AskWrongAnswers, AMeanSaidBeforeTheQuestionIsNoOtherMainResult) {
 
 // "How unsure am I about the average?" asks how uncertain the estimate is, never for the estimate itself.
 TEST(AskWrongAnswers, HowUnsureAsksForAnUncertainty) {
-  const ask_result_case::Case unsure{"I'd guessed my walk to work takes 25 min, give or take 4 (sd). Single walks vary "
-                                     "with sd 6. I timed 28, 24, 31, 27. How unsure am I now about the average?",
-                                     "", "", "posterior_mean"};
-  ask_result_case::expect_read(unsure);
+  const ask_result_case::Case cases[] = {
+      {"I'd guessed my walk to work takes 25 min, give or take 4 (sd). Single walks vary with sd 6. I timed 28, 24, "
+       "31, 27. How unsure am I now about the average?",
+       "", "", "posterior_mean"},
+      // … of the result the story defines by name: its uncertainty, not its value.
+      {"Gross margin is units sold times margin per unit. Units sold: 1,200 with standard uncertainty 80; margin per "
+       "unit: 4.5 with standard uncertainty 0.3. How uncertain is the gross margin?",
+       "uncertainty_product_quotient", "u_product"},
+      {"Unit cost is total spend divided by units made. Total spend 52,000 with standard uncertainty 1,500; units "
+       "made 8,000 with standard uncertainty 120. How uncertain is the unit cost?",
+       "uncertainty_product_quotient", "u_quotient"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
 
 // How strongly the data back one side over the other asks for a Bayes factor: a capability that gives none does not

@@ -567,13 +567,25 @@ namespace qv {
 namespace {
 
 // "How uncertain is the stratified mean?", "how precise is the estimate?": the measure a degree word names, when it is
-// the one-word everyday name of one result, is asked of the result the words after it name.
-const ProcedureOutput* measure_asked_of_a_result(const Procedure& procedure, const Tokens& tokens) {
+// the one-word everyday name of one result, is asked of the result the words after it name. "How uncertain is the
+// pure premium?" after "pure premium is frequency times severity": a measure asked of the one result `named` is the
+// result whose name says both ("uncertainty of the product").
+const ProcedureOutput* measure_asked_of_a_result(const Procedure& procedure, const Tokens& tokens,
+                                                 const std::vector<const ProcedureOutput*>& named) {
   if (!measured_phrase_start(tokens)) return nullptr;
   const PhraseWords words = asked_phrase(tokens);
   if (words.head.empty()) return nullptr;
-  const auto named_so = [&](const std::string& name) { return text_words(name) == std::vector{words.head.front()}; };
-  return asked::only_output_called(procedure, named_so);
+  const std::string& measure = words.head.front();
+  const auto named_so = [&](const std::string& name) { return text_words(name) == std::vector{measure}; };
+  if (const ProcedureOutput* one_word = asked::only_output_called(procedure, named_so)) return one_word;
+  if (named.size() != 1) return nullptr;
+  const std::vector<std::string> result = symbol_parts(named.front()->symbol);
+  const auto says_both = [&](const std::string& name) {
+    const std::vector<std::string> said = text_words(name);
+    const auto says = [&](const std::string& w) { return std::find(said.begin(), said.end(), w) != said.end(); };
+    return says(measure) && std::all_of(result.begin(), result.end(), says);
+  };
+  return asked::only_output_called(procedure, says_both);
 }
 
 }  // namespace
@@ -598,7 +610,7 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
   if (const ProcedureOutput* called = output_by_written_call(procedure, tokens, false)) return {called->symbol, true, true};
   std::vector<const ProcedureOutput*> named =
       without_topic_names(procedure, tokens, outputs_named_outright(procedure, tokens));
-  if (const ProcedureOutput* measure = measure_asked_of_a_result(procedure, tokens)) named = {measure};
+  if (const ProcedureOutput* measure = measure_asked_of_a_result(procedure, tokens, named)) named = {measure};
   // "How much of the weight in the updated mean still goes to the historical value?": a result named in the whole a
   // part is asked of describes that whole; it is not what is asked.
   const std::optional<Tokens> whole = whole_a_part_is_asked_of(tokens);
