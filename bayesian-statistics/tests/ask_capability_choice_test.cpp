@@ -241,6 +241,11 @@ TEST(AskCapabilityChoice, ARivalThatCannotReadTheQuestionRaisesNoDoubt) {
       {"Three labs weighed the same reference mass: 100.12 ± 0.03 g, 100.08 ± 0.05 g and 100.15 ± 0.04 g (standard "
        "uncertainties). What is the best combined value?",
        "SOLVED", "inverse_variance_weighted_mean", "weighted_mean"},
+      // "Which <item>" asks for one of the items: a rival that chooses none does not answer with its main result.
+      {"We're weighing three causes for the outage: a bad deploy (prior 0.6), a network fault (0.3) or a DNS issue "
+       "(0.1). The error pattern we saw has probability 0.2 under a bad deploy, 0.5 under a network fault and 0.9 "
+       "under DNS. Which cause is now the front-runner?",
+       "SOLVED", "discrete_bayes_posterior", "map_hypothesis"},
   };
   for (const Case& c : cases) expect_read(c);
   // A rival that reads every value and gives the asked kind of result keeps the doubt: the evidence, the

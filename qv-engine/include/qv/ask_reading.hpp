@@ -147,8 +147,9 @@ std::optional<const ProcedureOutput*> share_of_results_asked(const Procedure& p,
 // The result that gives the most probable of the capability's items, when the question asks "which <item> is most
 // likely" of items it may call anything.
 const ProcedureOutput* most_probable_item_asked(const Procedure& p, const Tokens& tokens);
-// The result that names the chosen item, when a clause asks "which <item>" of items named by no result.
-const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& tokens);
+// The result that names the chosen item, when a clause asks "which <item>" of items named by no result: nullptr
+// when the capability names no chosen item, nothing to say (nullopt) when no clause asks so.
+std::optional<const ProcedureOutput*> choice_asked_by_which(const Procedure& p, const Tokens& tokens);
 // The result that names the chosen item, when the question asks "which has" the value it names.
 const ProcedureOutput* choice_that_has_the_named(const Procedure& p, const Tokens& tokens);
 // The result that names the chosen item, when the asked phrase is headed by the noun the question counts its items

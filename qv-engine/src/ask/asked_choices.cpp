@@ -358,7 +358,7 @@ const ProcedureOutput* choice_named_by_which(const Procedure& p) {
 // "minimax regret, payoffs [[…]], which row?", "which bet do I take?", "which should I pick?": a clause opened by
 // "which" and a word that names none of the capability's results asks which item is chosen, whatever the items are called. The result
 // people ask for with "which …" (its everyday names say so) answers it.
-const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& tokens) {
+std::optional<const ProcedureOutput*> choice_asked_by_which(const Procedure& p, const Tokens& tokens) {
   using namespace asked;
   const auto [start, end] = question_span(tokens);
   bool asked = false;
@@ -392,10 +392,13 @@ const ProcedureOutput* choice_asked_by_which(const Procedure& p, const Tokens& t
       asked = letter || (k + 2 < end && lex(Lex::acting_persons).contains(tokens[k + 2].text));
       continue;
     }
-    asked = std::none_of(p.outputs.begin(), p.outputs.end(),
+    // "Above which probability of PE should we treat?" asks for a quantity, not one of the items.
+    asked = !lex(Lex::result_nouns).contains(item) &&
+            std::none_of(p.outputs.begin(), p.outputs.end(),
                          [&](const ProcedureOutput& out) { return names_head(out, item) != 0; });
   }
-  return asked ? choice_named_by_which(p) : nullptr;
+  if (!asked) return std::nullopt;
+  return choice_named_by_which(p);
 }
 
 // "Which has the highest expected payoff?", "which gives the best expected return?": "which" and a verb of having

@@ -676,9 +676,12 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
       chosen = item;
       outright = true;
     }
+  // "Which explanation is now the front-runner?" asks for one of the items, which a capability that chooses none
+  // does not give.
   if (!chosen && !outright)
-    if (const ProcedureOutput* item = choice_asked_by_which(procedure, tokens)) {
-      chosen = item;
+    if (const std::optional<const ProcedureOutput*> item = choice_asked_by_which(procedure, tokens)) {
+      if (!*item) return not_given;
+      chosen = *item;
       outright = true;
     }
   if (!chosen && !outright)
