@@ -687,6 +687,11 @@ TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
       // An approximation with limits of its own is no narrowest interval.
       {"posterior beta(22, 17) for the hit rate. i want the narrowest 80% range for it, can u give it", "beta_hdi",
        "lower"},
+      // … asked whole, it is the interval, not its width.
+      {"The click-through posterior is Beta(30, 270). What's the narrowest interval holding 90% of the probability?",
+       "beta_hdi", "lower"},
+      {"Beta(14, 6) posterior on the cure rate: shortest 95% interval?", "beta_hdi", "lower"},
+      {"Beta(14, 6) posterior on the cure rate: how wide is the shortest 95% interval?", "beta_hdi", "width"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -384,6 +384,7 @@ bool says_the_name(const Procedure& p, const Tokens& tokens) {
     if (const std::optional<std::string_view> name_word = lex(Lex::name_synonyms).value_of(w);
         name_word && holds_run(text_words(p.name), {std::string(*name_word)})) {
       ++count;
+      head = head || *name_word == name_head;
       continue;
     }
     if (name.gives.contains(w) || name.takes.contains(w)) {
