@@ -64,6 +64,9 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
       {"The log of the grain size is normal with mean 1.1 and sd 0.3. I need the spread of the grain size itself, "
        "not the sd of its log. What is the exact sd?",
        "lognormal_propagation", "exact_sd"},
+      {"The log of a parcel's transit time in hours is normal with mean 3.2 and sd 0.4. I want the mean in hours, "
+       "not on the log scale. What is the exact mean of the transit time?",
+       "lognormal_propagation", "exact_mean"},
       // "not known" says "unknown", as the capability's name does.
       {"Neither the mean nor the variance of our assay is known. Our prior is normal-inverse-gamma with location "
        "5, kappa 0.5, shape 2 and scale 1. Six new readings came in: 5.4, 4.9, 5.8, 5.1, 5.6 and 5.0. What is the "

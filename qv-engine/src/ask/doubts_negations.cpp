@@ -95,7 +95,8 @@ bool sets_aside_another_result(const Procedure& p, const Reading& r, const Token
 }
 
 // "the mean corrosion rate itself, not the mean of its log": what is set aside is an input's quantity, named by
-// every word of one of its everyday names, not what is asked.
+// every word of one of its everyday names, not what is asked; "in dollars, not on the log scale": or the scale an
+// input is told on, two words or more that its everyday names say.
 bool sets_aside_an_input(const Procedure& p, const Tokens& tokens, std::size_t at) {
   if (!contrasts(tokens, at)) return false;
   const std::optional<std::vector<std::string>> words = words_set_aside(tokens, at);
@@ -103,13 +104,20 @@ bool sets_aside_an_input(const Procedure& p, const Tokens& tokens, std::size_t a
   const auto said = [&](const std::string& w) {
     return std::find(words->begin(), words->end(), w) != words->end();
   };
-  for (const ProcedureInput& in : p.inputs)
+  for (const ProcedureInput& in : p.inputs) {
+    std::vector<std::string> all_own;
     for (const std::string& name : in.words) {
       std::vector<std::string> own;
       for (const std::string& w : text_words(name))
         if (!is_stop_word(w) && !is_generic_noun(w)) own.push_back(spell_symbol(w));
       if (own.size() >= 2 && std::all_of(own.begin(), own.end(), said)) return true;
+      all_own.insert(all_own.end(), own.begin(), own.end());
     }
+    const auto its_own = [&](const std::string& w) {
+      return std::find(all_own.begin(), all_own.end(), spell_symbol(w)) != all_own.end();
+    };
+    if (words->size() >= 2 && std::all_of(words->begin(), words->end(), its_own)) return true;
+  }
   return false;
 }
 
