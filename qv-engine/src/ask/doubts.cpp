@@ -518,8 +518,10 @@ void ReadingSteps::named_operation_unsaid() {
     };
     for (std::size_t k = 0; k < t_.size(); ++k) {
       if (clause_dash(k)) continue;
+      // "Y = X + X^2": a letter raised to a power writes a polynomial; "N(5, 0.3^2)" only squares a number.
+      const bool raises_a_letter = t_[k].raw == "^" && k > 0 && t_[k - 1].kind == TokenKind::Word;
       if (says(t_[k].text) || says(t_[k].raw) || says_a_part(k) ||
-          (says("e^") && writes_an_exponential(t_, k)))
+          (says("e^") && writes_an_exponential(t_, k)) || (says("x^") && raises_a_letter))
         return;
       if (says("×") && (letters_side_by_side(k) || x_between_operands(k))) return;
     }
