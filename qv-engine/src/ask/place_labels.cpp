@@ -216,9 +216,10 @@ bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput&
     if (k > c.token && lex(Lex::ordinal_words).contains(t_[k].text) && span_at(k + 1)) return true;
   }
   // "last five days 3, 1, 4, 2, 5", "over the past 4 weeks: 2, 0, 3, 1": one value for each span of time the words
-  // right before them count.
+  // right before them count; "over seven nights we caught 12, 9, 15": values a verb of finding reports are counts.
   std::size_t before = c.token;
   while (before > 0 && (t_[before - 1].raw == ":" || t_[before - 1].raw == ",")) --before;
+  if (before > 0 && notation::is_word_in(t_, before - 1, Lex::finding_verbs)) return true;
   return before > 0 && span_at(before - 1) && before >= 2 && t_[before - 2].kind == TokenKind::Number;
 }
 
