@@ -1247,6 +1247,10 @@ TEST(AskListsTables, LotteryToldChanceFirstOrAsSharesOfTheTime) {
        "risk tolerance of 3 million, what is its certainty equivalent?",
        "certainty_equivalent_exponential_utility",
        {{"outcomes", "[4000000, -1000000]"}, {"probabilities", "[0.25, 0.75]"}, {"risk_tolerance", "3000000"}}},
+      {"The side bet brings a $700 gain 60% of the time and a $900 loss the other 40%. With exponential utility and a "
+       "risk tolerance of $1,500, what is it worth for sure?",
+       "certainty_equivalent_exponential_utility",
+       {{"outcomes", "[700, -900]"}, {"probabilities", "[0.6, 0.4]"}}},
       {"With exponential utility and a risk tolerance of 600, what is the certainty equivalent of a bet paying 900 "
        "with a 40% chance and nothing the other 60% of the time?",
        "certainty_equivalent_exponential_utility",

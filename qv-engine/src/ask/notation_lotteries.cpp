@@ -126,10 +126,14 @@ std::optional<NotationSteps::Chance> NotationSteps::share_of_time_at(std::size_t
   std::size_t k = i + 1;
   // "2 million 60% of the time": a scale word read with the amount is part of it. "$12,000 in total wealth 25% of
   // the time": a few words may say what the amount is, when the share is said to be of the time.
+  // "a $1.5 million loss the other 15%": a loss noun makes the amount a loss, and a gain noun says it is won.
   constexpr std::size_t kDescribingWords = 3;
   std::size_t describing = 0;
+  bool loss_noun = false;
   while (k < t_.size() && t_[k].kind == TokenKind::Word && !is_word_in(t_, k, Lex::other_group_words)) {
-    const bool part_of_amount = is_stop_word(t_[k].text) || is_word_in(t_, k, Lex::number_scales);
+    loss_noun = loss_noun || is_word_in(t_, k, Lex::loss_nouns);
+    const bool part_of_amount = is_stop_word(t_[k].text) || is_word_in(t_, k, Lex::number_scales) ||
+                                is_word_in(t_, k, Lex::loss_nouns) || is_word_in(t_, k, Lex::gain_nouns);
     if (!part_of_amount && ++describing > kDescribingWords) return std::nullopt;
     ++k;
   }
@@ -141,7 +145,8 @@ std::optional<NotationSteps::Chance> NotationSteps::share_of_time_at(std::size_t
   const std::size_t said = table_phrase_at(t_, last + 1, Lex::time_share_phrases);
   if (!said && (!other || describing > 0)) return std::nullopt;
   last += said;
-  return Chance{i, last, amount_as_told(i, nothing ? 0.0 : t_[i].value), p->first};
+  const double amount = nothing ? 0.0 : t_[i].value;
+  return Chance{i, last, loss_noun ? as_told_lost(amount, true) : amount_as_told(i, amount), p->first};
 }
 
 // "… and loses 10,000 otherwise": after amounts told with their chances, the last amount, with the chance they
