@@ -1559,6 +1559,9 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
       // ("posities" is read as "posity").
       {"A 12% chonce of rain tomorrow - what is that as odds against?", "probability_to_odds",
        R"({"probability":0.12})", "odds_against", ""},
+      // … as is one with a letter for another that sounds alike ("chanse").
+      {"Beta(20, 80) posterior: what's the chanse that the rate is above 0.25?", "beta_posterior_tail_probability",
+       R"({"alpha":20.0,"beta":80.0,"threshold":0.25})", "prob_above", ""},
       {"stratafied mean, W [0.5, 0.5], stratum means [3.1, 4.7], sds [0.8, 1.2], n [25, 25]",
        "stratified_sampling_estimate", R"({"weights":[0.5,0.5],"means":[3.1,4.7],"sds":[0.8,1.2],"sizes":[25,25]})",
        "estimate", ""},

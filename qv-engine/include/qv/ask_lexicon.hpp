@@ -478,6 +478,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(signal_likelihood_meaning, Words)       \
   X(singular_s_endings, Words)              \
   X(slash_short_forms, Pairs)               \
+  X(sound_alike_letters, Groups)            \
   X(split_links, Words)                     \
   X(spread_words, Words)                    \
   X(stand_in_phrases, Words)                \

@@ -48,15 +48,23 @@ bool is_plain_slip_of(std::string_view w, std::string_view term) {
   return false;
 }
 
-// "sogma", "lowar": whether `term` is the written word `w` of five letters or more with one vowel written for
-// another after its first letter ("bean" is no slip of "been").
+// "sogma", "lowar", "chanse": whether `term` is the written word `w` of five letters or more with one vowel written
+// for another after its first letter ("bean" is no slip of "been"), or one letter for another that sounds alike.
 bool is_vowel_slip_of(std::string_view w, std::string_view term) {
   constexpr std::size_t kShortestVowelSlip = 5;
   if (term.size() != w.size() || w.size() < kShortestVowelSlip || term.front() != w.front()) return false;
   const auto vowel = [](char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; };
+  const auto sound_alike = [](char a, char b) {
+    const auto holds = [](const std::vector<std::string>& group, char c) {
+      return std::find(group.begin(), group.end(), std::string(1, c)) != group.end();
+    };
+    const std::vector<std::vector<std::string>>& groups = lex(Lex::sound_alike_letters).groups();
+    return std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return holds(g, a) && holds(g, b); });
+  };
   std::size_t differ = 0;
   for (std::size_t k = 0; k < w.size(); ++k)
-    if (w[k] != term[k] && (++differ > 1 || !vowel(w[k]) || !vowel(term[k]))) return false;
+    if (w[k] != term[k] && (++differ > 1 || !((vowel(w[k]) && vowel(term[k])) || sound_alike(w[k], term[k]))))
+      return false;
   return differ == 1;
 }
 
