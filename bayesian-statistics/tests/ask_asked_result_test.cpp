@@ -653,6 +653,14 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"There's a 40% chance the pump is the culprit, and a normal reading has a likelihood ratio of 0.1 for a failing "
        "pump. What are the odds now that the pump is bad?",
        "posterior_from_likelihood_ratio", "posterior_odds"},
+      // "The most probable value" is a value, no probability of the words after it; "ie" opens a restatement, and
+      // counts told as seen are no trials still to come.
+      {"beta(3, 9) prior on CLABSI risk in line patients, then 7 of our 40 line patients got CLABSI. whats the most "
+       "probable value of the CLABSI rate?",
+       "map_beta_binomial", "map"},
+      {"gamma prior shape 2 rate 1 on weekly returns, counts for the last 3 weeks were 4, 6 and 5. most likely rate, "
+       "ie the peak of the posterior?",
+       "map_gamma_poisson", "map"},
   };
   for (const Case& c : cases) expect_read(c);
 }

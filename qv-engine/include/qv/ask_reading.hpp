@@ -56,6 +56,9 @@ struct Reading {
   bool operation_unsaid = false;
   // The question says that inputs this capability takes are unknown ("no idea how likely each scenario is").
   bool inputs_said_unknown = false;
+  // Values the question tells as seen fill inputs of what is still to come ("9 of our 50 patients got it" as the
+  // trials of a prediction).
+  bool seen_read_as_to_come = false;
   // The result read is one of a kind the question does not say ("the joint one" to "the posterior
   // probabilities that it came from each machine").
   bool target_unsaid = false;

@@ -268,7 +268,8 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
   // or gives its result with no doubt at all ("given it arrived damaged, the probability for each centre?"),
   // and one named after an operation the question never says ("the product") beside a complete one that is not.
   // One that gives the same result from a posterior worked out of the prior and counts told reads them less plainly
-  // than one that takes them as told.
+  // than one that takes them as told. One whose only doubt is that it takes values told as seen for what is still
+  // to come reads another question than a complete one without doubts.
   const bool best_works_out_what_c_takes = !best.worked_out.empty() && c.worked_out.empty() && best.target &&
                                            c.target && *best.target == *c.target;
   const bool best_misses_the_result = !best.target || (best.doubts.size() == 1 && best.target_unsaid);
@@ -293,7 +294,8 @@ json::Value choose(const ModelPack& model, const std::vector<Reading>& readings,
                                   (best_misses_the_result && (c.target_outright || (c.target && c.doubts.empty()))) ||
                                   (best.unread >= 2 && c.unread == 0 && c.doubts.empty()) ||
                                   (best.operation_unsaid && !c.operation_unsaid) || best_works_out_what_c_takes ||
-                                  best_lacks_what_the_question_never_tells;
+                                  best_lacks_what_the_question_never_tells ||
+                                  (best.seen_read_as_to_come && best.doubts.size() == 1 && c.doubts.empty());
   // "… we model that with exponential utility. What's the certainty equivalent?": a better-scoring reading that
   // names the result asked and only lacks an input is the question's own when the question says the family its
   // capability's name has alone ("exponential") and none of the family the complete one's name has alone ("log");

@@ -598,8 +598,8 @@ void ReadingSteps::values_still_to_come() {
     const ProcedureInput* in = find_input(p_, symbol);
     if (!in) continue;
     if (!holds_any(text_words(in->meaning), Lex::still_to_come_words)) continue;
-    doubt("the question does not speak of what is still to come, which " + symbol + " counts");
-    return;
+    r_.seen_read_as_to_come = true;
+    return doubt("the question does not speak of what is still to come, which " + symbol + " counts");
   }
 }
 

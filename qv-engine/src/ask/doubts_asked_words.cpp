@@ -354,9 +354,13 @@ bool ReadingSteps::introduces_stated_values(const std::string& word) const {
 // capability's own or the one whose prior probability the question stated; other words said with stated
 // values do not make them so ("the probability of being healthy" after "specificity 0.8 among healthy
 // people" asks for another result).
+// "the most probable value of the rate" asks for the value that is most probable, no probability.
 bool ReadingSteps::asks_a_probability() const {
-  return std::any_of(asked_.head.begin(), asked_.head.end(),
-                     [](const std::string& w) { return spell_symbol(w) == "probability"; });
+  const std::vector<std::string>& head = asked_.head;
+  for (std::size_t k = 0; k < head.size(); ++k)
+    if (spell_symbol(head[k]) == "probability" && !(k > 0 && lex(Lex::superlative_heads).contains(head[k - 1])))
+      return true;
+  return false;
 }
 
 // The asked result is about the capability's condition, not its absence ("P(condition | positive)", not
