@@ -519,6 +519,10 @@ TEST(AskValueClauses, LossesOfActingAndOfNotActingToldClauseByClause) {
       {"If I do not cover the seedlings and frost comes I lose 30; if I cover them and no frost comes I lose 4. Above "
        "what probability of frost should I cover?",
        "treatment_threshold", R"({"loss_fp":4.0,"loss_fn":30.0})", "SOLVED"},
+      // Acting that costs as much whether or not the condition is there: not acting loses the damage less it.
+      {"Netting the orchard costs $1,200 whether or not the birds come. If we skip it and the birds come, we lose "
+       "$5,000 of fruit. Above what chance of birds is netting worth it?",
+       "treatment_threshold", R"({"loss_fp":1200.0,"loss_fn":3800.0})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

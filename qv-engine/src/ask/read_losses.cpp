@@ -58,6 +58,7 @@ void ReadingSteps::losses_by_condition() {
     bool undone;
     bool absent;
     std::vector<std::size_t> negations;  // "not treating", "not to be sick": read with the loss they tell
+    bool in_every_state = false;         // "treating costs $30,000 whether or not they have arrived"
   };
   std::vector<Told> losses;
   std::size_t start = 0;
@@ -79,10 +80,26 @@ void ReadingSteps::losses_by_condition() {
       absent = true;
       negations.push_back(j);
     }
-    if (loss) losses.push_back({k, undone, absent, std::move(negations)});
+    const bool in_every_state = phrase_at(t_, k + 1, Lex::every_state_phrases) != 0;
+    if (loss) losses.push_back({k, undone, absent, std::move(negations), in_every_state});
     start = k + 1;
   }
   if (losses.size() != 2) return;
+  // "Treating costs $30,000 whether or not mussels have arrived; if we don't treat and they have, the damage runs to
+  // $200,000": acting costs as much when the condition is present, so not acting there loses the damage less it.
+  if (losses[0].in_every_state != losses[1].in_every_state) {
+    const Told& every = losses[0].in_every_state ? losses[0] : losses[1];
+    const Told& damage = losses[0].in_every_state ? losses[1] : losses[0];
+    const double beyond = t_[damage.token].value - t_[every.token].value;
+    if (every.undone || beyond <= 0.0) return;
+    assign(acting->symbol, InputValue{t_[every.token].value});
+    assign(not_acting->symbol, InputValue{beyond});
+    for (const Told* told : {&every, &damage}) {
+      consumed_[told->token] = true;
+      r_.negations_read.insert(r_.negations_read.end(), told->negations.begin(), told->negations.end());
+    }
+    return;
+  }
   // Both clauses leaving the acting undone, or neither: the one that says the condition is absent tells the loss of
   // acting for nothing.
   const bool told_by_undoing = losses[0].undone != losses[1].undone;
