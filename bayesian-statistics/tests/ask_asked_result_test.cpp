@@ -1310,6 +1310,10 @@ TEST(AskAskedResult, WhichItemIsChosen) {
       {"Actions a1, a2, a3; states θ1, θ2. Loss L(a,θ) = [[0, 10], [4, 4], [8, 1]], posterior p(θ|x) = [0.3, 0.7]. "
        "Which a minimizes posterior expected loss?",
        "bayes_action_minimum_expected_loss", "bayes_action"},
+      // … as does the letter written ranging over them.
+      {"Staffing a ∈ {lean, normal, heavy}, demand θ ∈ {low, high}; L(a, θ) = [[0, 60], [20, 25], [45, 5]], "
+       "p(θ | x) = (0.6, 0.4). Which a minimises the posterior expected loss?",
+       "bayes_action_minimum_expected_loss", "bayes_action"},
       // "which" and a word no result is named by, or a person choosing, asks for the chosen item.
       {"maximax, payoffs [[40, -10], [15, 12], [25, 5]], which row wins", "decision_criteria_under_uncertainty",
        "best_action"},

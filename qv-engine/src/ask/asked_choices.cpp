@@ -387,8 +387,13 @@ std::optional<const ProcedureOutput*> choice_asked_by_which(const Procedure& p, 
                                       [&](const ProcedureOutput& out) { return names_head(out, named) != 0; });
       continue;
     }
+    // "a ∈ {low, mid, high} … which a minimises the loss": a letter written ranging over a set names its items.
+    const auto ranges_over_a_set = [&](std::size_t j) {
+      return j + 2 < tokens.size() && tokens[j].text == item && tokens[j + 1].raw == "∈" && tokens[j + 2].raw == "{";
+    };
     if (is_stop_word(item)) {
-      const bool letter = item.size() == 1 && std::any_of(tokens.begin(), tokens.end(), numbers_items);
+      bool letter = item.size() == 1 && std::any_of(tokens.begin(), tokens.end(), numbers_items);
+      for (std::size_t j = 0; j < start && !letter && item.size() == 1; ++j) letter = ranges_over_a_set(j);
       asked = letter || (k + 2 < end && lex(Lex::acting_persons).contains(tokens[k + 2].text));
       continue;
     }
