@@ -337,6 +337,10 @@ TEST(AskWrongAnswers, ValuesThatAreNotWhatTheOneInputLeftTakes) {
       {"Mann-Whitney U for 3 5 7 vs 2 4 6", "", ""},
       // A distribution written again with other parameters leaves which one is meant in doubt.
       {"Prior Beta(2, 5), posterior Beta(3, 3). KL(Beta(2,6) || Beta(3,3)) in nats?", "", ""},
+      // A share left over in a story that compares the groups it tells is the other group's, no threshold.
+      {"The coastal route got 18% of its 900 riders to upgrade and the inland route got 21%. With flat priors, what's "
+       "the chance the inland route is really better?",
+       "", ""},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

@@ -204,6 +204,9 @@ void ReadingSteps::lone_number(const std::vector<StatedNumber>& nums, const std:
   }
   if (required.empty() && open_chances.size() == 1) required = open_chances;
   if (required.size() != 1 || std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) return;
+  // "The old page converted 6% of its 2,000 visitors and the new page 7.5%. … is the new page better?": a value left
+  // over in the story of a question that compares a group it tells is that group's, no input of another kind.
+  if (n.token < question_span(t_).first && states_comparison(t_) && names_a_told_group(t_)) return;
   const ProcedureInput& in = *inputs[required.front()];
   if (!allowed(n, in) || states_another_quantity(n.token, contexts[a], in)) return;
   const double x = n.value;
