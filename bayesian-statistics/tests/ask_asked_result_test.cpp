@@ -896,6 +896,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a sample tests negative, what is the chance it is "
        "infected after all?",
        "diagnostic_test_predictive_values", "false_omission_rate"},
+      // The one who is sure ("infection control") says nothing of the condition: only the clause after "that" does.
+      {"The swab picks up 94% of carriers and clears 97% of non-carriers, and 6% of admissions carry the bug. When a "
+       "swab comes back negative, how sure can the infection team be that the patient isn't carrying it?",
+       "diagnostic_test_predictive_values", "npv"},
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests positive, how likely is he to be "
        "well?",
        "diagnostic_test_predictive_values", "false_discovery_rate"},

@@ -218,10 +218,22 @@ bool names_the_others_of_the_story(const Tokens& tokens, std::size_t story_end, 
   return false;
 }
 
+// "how confident can infection control be that the patient isn't carrying it?": after "how sure … that", the clause
+// the certainty is of; the one who is sure says nothing of the condition.
+std::size_t asked_clause_start(const Tokens& tokens, std::size_t start, std::size_t end) {
+  const bool how_sure =
+      start + 1 < end && tokens[start].text == "how" && lex(Lex::certainty_adjectives).contains(tokens[start + 1].text);
+  if (!how_sure) return start;
+  for (std::size_t k = start + 2; k < end; ++k)
+    if (tokens[k].text == "that") return k + 1;
+  return start;
+}
+
 // Whether the asked sentence speaks of the condition's absence: "healthy", "well", "disease-free",
 // "heartworm-free", "not sick", "not infected", "under the limit" of samples that exceed it.
 bool asks_about_absence(const Tokens& tokens) {
-  const auto [start, end] = question_span(tokens);
+  const auto [span_start, end] = question_span(tokens);
+  const std::size_t start = asked_clause_start(tokens, span_start, end);
   if (other_side_of_the_told_bound(tokens, start, end)) return true;
   for (std::size_t i = start; i < end; ++i) {
     const std::string& w = tokens[i].text;
@@ -241,7 +253,8 @@ bool asks_about_absence(const Tokens& tokens) {
 // Whether the asked sentence speaks of the condition's presence, unnegated: "is sick", "really has caries", "there's
 // still an incident" after "the base rate of real incidents".
 bool asks_about_presence(const Tokens& tokens) {
-  const auto [start, end] = question_span(tokens);
+  const auto [span_start, end] = question_span(tokens);
+  const std::size_t start = asked_clause_start(tokens, span_start, end);
   for (std::size_t i = start; i < end; ++i) {
     if (i > start && negates(tokens[i - 1])) continue;
     if (lex(Lex::presence_words).contains(tokens[i].text)) return true;
