@@ -274,6 +274,7 @@ TEST(AskWrongAnswers, TheOperationACapabilityIsNamedAfterIsSaid) {
       // Values combined may be added or averaged; a dash between clauses subtracts nothing.
       {"I have 12.4 ± 0.3 and 12.9 ± 0.5. What's the combined result and its uncertainty?", "", ""},
       {"Combine 4.1 +/- 0.2, 3.9 +/- 0.3 and 5.2 +/- 0.4 - what's the result and its uncertainty?", "", ""},
+      {"Two readings, 18.2 ± 0.4 and 3.1 ± 0.1 (standard uncertainties) - combined uncertainty?", "", ""},
       {"Combine 6.674 ± 0.002, 6.671 ± 0.001 and 6.678 ± 0.004 into a weighted average.",
        "inverse_variance_weighted_mean", "weighted_mean"},
       {"a = 6 ± 0.2, b = 3 ± 0.1, independent. Uncertainty of a + b?", "uncertainty_sum", "uncertainty"},

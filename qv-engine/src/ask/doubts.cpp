@@ -502,9 +502,12 @@ void ReadingSteps::named_operation_unsaid() {
         if (!is_stop_word(w)) own.push_back(spell_symbol(w));
       if (!own.empty() && asked::holds_run(question, own)) return;
     }
-    // "… and 5.2 ± 0.4 - what's the result?": a dash before a small word parts two clauses, it subtracts nothing.
+    // "… and 5.2 ± 0.4 - what's the result?", "(std uncertainties) - combined uncertainty?": a dash before a small
+    // word, or set apart right before the asked phrase, parts two clauses; it subtracts nothing.
     const auto clause_dash = [&](std::size_t k) {
-      return t_[k].raw == "-" && k + 1 < t_.size() && t_[k + 1].kind == TokenKind::Word && is_stop_word(t_[k + 1].text);
+      if (t_[k].raw != "-" || k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word) return false;
+      const bool before_the_ask = t_[k].space_before && t_[k + 1].space_before && k + 1 == question_span(t_).first;
+      return is_stop_word(t_[k + 1].text) || before_the_ask;
     };
     // "log-income is normal": the first part of a joined word says it as the word alone does; "a gill-net survey"
     // names a thing by its last part, and "52 ± 3 net-hours", "per net-hour" a unit.
@@ -596,8 +599,7 @@ void ReadingSteps::values_still_to_come() {
   if (coming || !holds_any(said_, Lex::seen_words)) return;
   for (const auto& [symbol, value] : r_.inputs) {
     const ProcedureInput* in = find_input(p_, symbol);
-    if (!in) continue;
-    if (!holds_any(text_words(in->meaning), Lex::still_to_come_words)) continue;
+    if (!in || !holds_any(text_words(in->meaning), Lex::still_to_come_words)) continue;
     r_.seen_read_as_to_come = true;
     return doubt("the question does not speak of what is still to come, which " + symbol + " counts");
   }
