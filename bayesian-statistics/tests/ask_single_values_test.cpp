@@ -1074,6 +1074,10 @@ TEST(AskSingleValues, TheCountABoundIsSaidOfIsTheCountTheBoundedProbabilityIsOf)
       {"My posterior for nightly alarms is a gamma with shape 6 and rate 4. I can live with up to 3 alarms tonight. "
        "What's the chance of 3 or fewer?",
        "gamma_poisson_predictive", R"({"shape":6.0,"rate":4.0,"events":3})", "SOLVED"},
+      // "one" after a bound counts one.
+      {"Our posterior for the no-show rate is Beta(4, 36). Of the next 15 bookings, what's the chance at most one of "
+       "them is a no-show?",
+       "beta_binomial_predictive", R"({"alpha":4.0,"beta":36.0,"future_trials":15,"future_successes":1})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

@@ -15,9 +15,9 @@ namespace qv {
 namespace {
 
 // "which one", "the small one", "one of the boxes": "one" stands for a thing more often than it counts one; it counts
-// only in a share ("one in five", "one out of ten"), before a negated verb ("one didn't") or before a verdict ("two
-// positive and one negative"). A number word beside a figure or inside brackets names something ("came up six 9
-// times", "P(six)").
+// only in a share ("one in five", "one out of ten"), before a negated verb ("one didn't"), before a verdict ("two
+// positive and one negative") or after a bound ("exactly one of them", "at most one"). A number word beside a figure
+// or inside brackets names something ("came up six 9 times", "P(six)").
 bool names_no_value(const Tokens& tokens, std::size_t k) {
   const auto figure = [&](std::size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; };
   const bool bracketed = (k > 0 && tokens[k - 1].raw == "(") || (k + 1 < tokens.size() && tokens[k + 1].raw == ")");
@@ -31,7 +31,7 @@ bool names_no_value(const Tokens& tokens, std::size_t k) {
   const bool points_back = k > 0 && tokens[k - 1].text == "the" && k + 1 < tokens.size() &&
                            verb_or_of(tokens[k + 1].text);
   if (points_back) return true;
-  if (tokens[k].text != "one") return false;
+  if (tokens[k].text != "one" || (k > 0 && lex(Lex::bound_names).contains(tokens[k - 1].text))) return false;
   if (k + 1 >= tokens.size()) return true;
   const std::string& next = tokens[k + 1].text;
   return !lex(Lex::share_words_after_one).contains(next) &&
