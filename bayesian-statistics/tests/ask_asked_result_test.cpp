@@ -193,6 +193,8 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
        "beta_prior_from_mean_sd", "alpha"},
       {"Our keeper wins around 0.55 of his duels, sd 0.1 or so. What beta prior encodes that?",
        "beta_prior_from_mean_sd", "alpha"},
+      {"The pass rate should be near 0.7, with a standard deviation of 0.1. Which beta parameters give that?",
+       "beta_prior_from_mean_sd", "alpha"},
       // Of two results headed alike, the one said of the result named ("its posterior probability").
       {"Log evidences -12.4, -10.9 and -11.6 with prior weights 0.4, 0.3 and 0.3. What posterior probability does "
        "the most probable model get?",

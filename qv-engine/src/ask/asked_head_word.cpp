@@ -272,6 +272,23 @@ std::size_t whole_distribution_words(const std::vector<std::string>& words, std:
   return next - k > 1 ? next - k : 0;
 }
 
+bool asks_the_named_parameters(const Procedure& p, const Tokens& tokens) {
+  const std::vector<std::string> asked = expanded_asked_words(tokens);
+  const std::size_t n = asked.empty() ? 0 : whole_distribution_words(asked, 0);
+  if (n < 2 || !lex(Lex::parameter_nouns).contains(spell_symbol(asked[n - 1]))) return false;
+  // "what is the beta parameter?" asks for the one parameter of that name.
+  const auto [start, end] = question_span(tokens);
+  const auto plural_parameters = [](const Token& t) {
+    return t.text != spell_symbol(t.text) && lex(Lex::parameter_nouns).contains(spell_symbol(t.text));
+  };
+  if (std::none_of(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                   tokens.begin() + static_cast<std::ptrdiff_t>(end), plural_parameters))
+    return false;
+  return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const ProcedureOutput& out) {
+    return python_lower(out.symbol) == spell_symbol(asked.front());
+  });
+}
+
 const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tokens& tokens,
                                            const std::vector<const ProcedureOutput*>& among) {
   const std::vector<std::string> asked = expanded_asked_words(tokens);

@@ -599,6 +599,9 @@ AskedOutput find_asked_output(const Procedure& procedure, const Tokens& tokens) 
     return {(*share)->symbol, true, true};
   }
   if (const ProcedureOutput* written = output_asked_by_symbol(procedure, tokens)) return {written->symbol, true, true};
+  // "Which beta parameters match?": the parameters of the distribution, not its one parameter of that name.
+  if (const ProcedureOutput* main = primary_of(procedure); main && asks_the_named_parameters(procedure, tokens))
+    return {main->symbol, true, true};
   if (const ProcedureOutput* item = choice_that_has_the_named(procedure, tokens)) return {item->symbol, true, true};
   if (const ProcedureOutput* item = choice_asked_by_the_items_noun(procedure, tokens))
     return {item->symbol, true, true};

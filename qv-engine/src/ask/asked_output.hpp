@@ -26,6 +26,9 @@ std::vector<std::string> expanded_asked_words(const Tokens& tokens);
 // "beta prior", "gamma posterior", "beta shape parameters": how many words from `k` on name a whole distribution, its
 // name followed by a noun of what it is, its parameters, or both; 0 where they name none.
 std::size_t whole_distribution_words(const std::vector<std::string>& words, std::size_t k);
+// "Which beta parameters match?", "which beta shape parameters": whether the asked phrase names a distribution's
+// parameters all together, in the plural, where one of the capability's results goes by the distribution's name.
+bool asks_the_named_parameters(const Procedure& p, const Tokens& tokens);
 // The words of an output's meaning and symbol.
 WordSet output_words(const ProcedureOutput& out);
 // 2: the head of the output's meaning is the word; 1: a part of its symbol is; 0: neither.
