@@ -50,7 +50,7 @@ bool is_plain_slip_of(std::string_view w, std::string_view term) {
 
 // "sogma", "lowar", "chanse": whether `term` is the written word `w` of five letters or more with one vowel written
 // for another after its first letter ("bean" is no slip of "been"), or one letter for another that sounds alike.
-bool is_vowel_slip_of(std::string_view w, std::string_view term) {
+bool is_sound_slip_of(std::string_view w, std::string_view term) {
   constexpr std::size_t kShortestVowelSlip = 5;
   if (term.size() != w.size() || w.size() < kShortestVowelSlip || term.front() != w.front()) return false;
   const auto vowel = [](char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; };
@@ -94,10 +94,10 @@ std::optional<std::string> only_slip(std::string_view w, Terms&& terms, Slip sli
 }
 
 // The one word of the index's vocabulary, or else of the results' everyday names, that a word is a plain slip or a
-// vowel slip of.
+// sound slip of (a vowel, or a letter that sounds alike, for another).
 std::optional<std::string> model_slip_of(std::string_view w, const CapabilityIndex& index) {
   const auto slip = [](std::string_view a, std::string_view b) {
-    return is_plain_slip_of(a, b) || is_vowel_slip_of(a, b);
+    return is_plain_slip_of(a, b) || is_sound_slip_of(a, b);
   };
   // A slip keeps the word's length or is one letter shorter: only the vocabulary's words of those lengths.
   const std::size_t end = std::min(utf8_length(w) + 2, index.terms_by_length.size());
@@ -114,7 +114,7 @@ std::optional<std::string> model_slip_of(std::string_view w, const CapabilityInd
 std::optional<std::string> known_slip_of(std::string_view w, const CapabilityIndex& index) {
   const auto slip = [&](std::string_view a, std::string_view term) {
     constexpr std::size_t kShortestKnownVowelSlip = 6;
-    const bool vowel_slip = is_vowel_slip_of(a, term) &&
+    const bool vowel_slip = is_sound_slip_of(a, term) &&
                             (a.size() >= kShortestKnownVowelSlip || index.output_words.contains(term));
     return is_slip_of_known_word(a, term) || vowel_slip;
   };
@@ -151,7 +151,7 @@ bool two_forms_of(std::string_view w, std::string_view term) {
   const auto ending_added = [&](std::string_view end) { return w.starts_with(term) && w.substr(term.size()) == end; };
   if (std::any_of(verb_endings.begin(), verb_endings.end(), ending_added)) return true;
   constexpr std::size_t kShortestVerbVowelSlip = 8;
-  if (utf8_length(w) >= kShortestVerbVowelSlip && is_vowel_slip_of(w, term)) return false;
+  if (utf8_length(w) >= kShortestVerbVowelSlip && is_sound_slip_of(w, term)) return false;
   const auto same_ending = [&](std::string_view end) { return w.ends_with(end) && term.ends_with(end); };
   const auto letters = [](std::string_view s) {
     std::string sorted(s);
@@ -227,7 +227,7 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     return std::count_if(tokens.begin(), tokens.end(), [&](const Token& t) { return t.text == w; }) > 1;
   };
   const auto meant_as_written = [&](const std::string& written, const std::string& word) {
-    return utf8_length(written) <= kLongestMeantWord && is_vowel_slip_of(written, word) && written_again(written);
+    return utf8_length(written) <= kLongestMeantWord && is_sound_slip_of(written, word) && written_again(written);
   };
   Tokens mended = tokens;
   for (Token& t : mended) {
