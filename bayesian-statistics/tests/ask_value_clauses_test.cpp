@@ -448,6 +448,11 @@ TEST(AskValueClauses, AParameterUnderTheNullIsItsNullValue) {
        "alternative; Bayes factor BF10?",
        "bayes_factor_point_null_binomial", R"({"successes":41,"trials":60,"p0":0.8,"alpha":1.0,"beta":1.0})",
        "SOLVED"},
+      // … and the value a factor is asked in favour of, or against.
+      {"Our keeper stopped 9 of 40 penalties. With a flat prior on his save rate otherwise, what's the Bayes factor "
+       "against a 20% save rate?",
+       "bayes_factor_point_null_binomial", R"({"successes":9,"trials":40,"p0":0.2,"alpha":1.0,"beta":1.0})",
+       "SOLVED"},
       // Neither loss leaves the acting undone: the one said of the condition's absence is the loss of acting for
       // nothing.
       {"Halting the press costs us $5,000 when there turns out to be no defect, and running on with a defect costs "

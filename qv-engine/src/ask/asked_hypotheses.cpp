@@ -19,6 +19,32 @@ bool said_after(const Tokens& tokens, std::size_t i, Lex verdicts) {
   return k < tokens.size() && lex(verdicts).contains(tokens[k].text);
 }
 
+bool is_point_null(const ProcedureInput& in) {
+  const Tokens meaning = tokenize_question(in.meaning);
+  const LexTable& says = lex(Lex::point_null_meaning_words);
+  return std::all_of(says.words().begin(), says.words().end(), [&](const std::string& w) {
+    return std::any_of(meaning.begin(), meaning.end(), [&](const Token& t) { return t.text == w; });
+  });
+}
+
+std::optional<FavouredValue> value_in_favoured_phrase(const Tokens& tokens) {
+  constexpr std::size_t kPhraseReach = 8;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool against = tokens[i].text == "against";
+    if (!against && !lex(Lex::favour_verbs).contains(tokens[i].text)) continue;
+    for (std::size_t j = i + 1; j < tokens.size() && j <= i + kPhraseReach; ++j) {
+      const Token& t = tokens[j];
+      // "in favour of a rate drawn from Beta(2, 2)": a distribution's parameters are no point value.
+      if (t.raw == "?" || t.raw == "." || t.raw == "," || t.raw == ";" || t.raw == "(") break;
+      if (lex(Lex::negation_words).contains(t.text) || lex(Lex::above_words).contains(t.text) ||
+          lex(Lex::below_words).contains(t.text) || lex(Lex::comparatives).contains(t.text))
+        break;
+      if (t.kind == TokenKind::Number) return FavouredValue{j, against};
+    }
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 enum class Hypothesis { Null, Alternative };
@@ -151,31 +177,12 @@ namespace {
 
 // "in favour of an even 50:50 sex ratio", "against p = 0.5": where the capability tests one value, the null's,
 // against a spread of alternatives, a value in the phrase a factor is said to favour (or to be against) is the
-// null's. A phrase that sets the value aside or compares with it ("not 0.5", "above 0.5") says no such thing.
+// null's.
 std::optional<Hypothesis> point_null_favoured(const Procedure& p, const Tokens& tokens) {
-  const auto point_null = [](const ProcedureInput& in) {
-    const Tokens meaning = tokenize_question(in.meaning);
-    const LexTable& says = lex(Lex::point_null_meaning_words);
-    return std::all_of(says.words().begin(), says.words().end(), [&](const std::string& w) {
-      return std::any_of(meaning.begin(), meaning.end(), [&](const Token& t) { return t.text == w; });
-    });
-  };
-  if (std::none_of(p.inputs.begin(), p.inputs.end(), point_null)) return std::nullopt;
-  constexpr std::size_t kPhraseReach = 8;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const bool against = tokens[i].text == "against";
-    if (!against && !lex(Lex::favour_verbs).contains(tokens[i].text)) continue;
-    for (std::size_t j = i + 1; j < tokens.size() && j <= i + kPhraseReach; ++j) {
-      const Token& t = tokens[j];
-      // "in favour of a rate drawn from Beta(2, 2)": a distribution's parameters are no point value.
-      if (t.raw == "?" || t.raw == "." || t.raw == "," || t.raw == ";" || t.raw == "(") break;
-      if (lex(Lex::negation_words).contains(t.text) || lex(Lex::above_words).contains(t.text) ||
-          lex(Lex::below_words).contains(t.text) || lex(Lex::comparatives).contains(t.text))
-        break;
-      if (t.kind == TokenKind::Number) return against ? Hypothesis::Alternative : Hypothesis::Null;
-    }
-  }
-  return std::nullopt;
+  if (std::none_of(p.inputs.begin(), p.inputs.end(), is_point_null)) return std::nullopt;
+  const std::optional<FavouredValue> value = value_in_favoured_phrase(tokens);
+  if (!value) return std::nullopt;
+  return value->against ? Hypothesis::Alternative : Hypothesis::Null;
 }
 
 }  // namespace

@@ -184,6 +184,15 @@ bool is_bayes_factor(const ProcedureOutput& out);
 
 // The one tied Bayes factor that speaks for the hypothesis the question favours.
 const ProcedureOutput* output_favouring(const std::vector<const ProcedureOutput*>& tied, const Tokens& tokens);
+// An input that is the one value a null hypothesis holds, tested against a spread of alternatives ("null value p0").
+bool is_point_null(const ProcedureInput& in);
+// "in favour of an even 50:50 split", "against the 3% value": the value a phrase a Bayes factor is said to favour
+// (or to be against) states, unless the phrase sets it aside or compares with it ("not 0.5", "above 0.5").
+struct FavouredValue {
+  std::size_t token;
+  bool against;
+};
+std::optional<FavouredValue> value_in_favoured_phrase(const Tokens& tokens);
 // "H0 is true", "the null hypothesis holds", "H1 is false": whether the word after token `i` and the linking words
 // that follow it ("is", "being", "hypothesis") is one of the verdicts (true_verdicts or false_verdicts).
 bool said_after(const Tokens& tokens, std::size_t i, Lex verdicts);

@@ -1,6 +1,7 @@
 // The context of a stated number: restatements, levels, shares of a group and result slots.
 #include <cmath>
 
+#include "ask/asked_output.hpp"
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
@@ -608,6 +609,14 @@ const ProcedureOutput* ReadingSteps::result_slot(const StatedNumber& n, const Pr
 
 bool ReadingSteps::in_result_slot(const StatedNumber& n, const ProcedureInput& in) { return result_slot(n, in) != nullptr; }
 
+// "what's the Bayes factor against the 3% value?": the value a factor is said to favour, or to be against, is the
+// null's where the capability tests one value against a spread of alternatives.
+bool ReadingSteps::null_value_favoured(const StatedNumber& n, const ProcedureInput& in) const {
+  if (!asked::is_point_null(in)) return false;
+  const std::optional<asked::FavouredValue> value = asked::value_in_favoured_phrase(t_);
+  return value && value->token == n.token;
+}
+
 // "the chance that at most 17 come out good": among outputs that differ only in the word before the same
 // input's letter ("exactly k", "at most k"), the word the question writes before the value is the one asked; the
 // asked sentence's word before it holds over the story's ("… has to stay under 3%. What's the probability the
@@ -694,7 +703,9 @@ bool ReadingSteps::labelled_as(const StatedNumber& n, const std::vector<ContextW
 
 void ReadingSteps::check_result_words(const StatedNumber& n, const std::vector<ContextWord>& stated,
                                       const ProcedureInput& in) {
-  if (in_result_slot(n, in) || argument_of_a_result(n.token) || counts_more_to_come(n, in)) return;
+  if (in_result_slot(n, in) || argument_of_a_result(n.token) || counts_more_to_come(n, in) ||
+      null_value_favoured(n, in))
+    return;
   // "the BLEU gain of a new decoder on 40 test documents": a count of things is the sample's size, whatever the
   // words before it say.
   if (meaning_says_any(in, Lex::sample_size_meaning) && things_counted_by(n)) return;

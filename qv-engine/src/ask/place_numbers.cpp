@@ -166,7 +166,8 @@ void ReadingSteps::numbers() {
             !(meaning_says_any(*inputs[b], Lex::future_count_meaning) && states_past_data_only()))
           s[a][b] = context_score(is_variance_of(nums[a].token, *inputs[b]) ? as_spread(contexts[a]) : contexts[a],
                                   words_of(*inputs[b]), index_.idf, &shares) +
-                    (in_result_slot(nums[a], *inputs[b]) ? kSlotScore : 0.0f);
+                    (in_result_slot(nums[a], *inputs[b]) || null_value_favoured(nums[a], *inputs[b]) ? kSlotScore
+                                                                                                      : 0.0f);
   subjects_tell_apart(nums, inputs, contexts, s, shares);
   subject_of_unnamed_value(nums, inputs, contexts, s, shares);
   counts_of_the_noun_after(nums, inputs, s);

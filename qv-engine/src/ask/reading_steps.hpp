@@ -544,6 +544,7 @@ class ReadingSteps {
   std::optional<std::string> slot_word(const ProcedureOutput& out, const std::string& letter);
   const ProcedureOutput* result_slot(const StatedNumber& n, const ProcedureInput& in);
   bool in_result_slot(const StatedNumber& n, const ProcedureInput& in);
+  bool null_value_favoured(const StatedNumber& n, const ProcedureInput& in) const;
   void asked_by_slot();
   static bool holds_number(const InputValue& v, double x);
   std::optional<std::string> word_before_written_call(const StatedNumber& n) const;
