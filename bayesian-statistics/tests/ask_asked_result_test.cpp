@@ -1157,6 +1157,13 @@ TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
 // with a contrast ("new" against "old") names a group, not data still to come.
 TEST(AskAskedResult, GroupsWithNamesOfTheirOwnInTheOrderTold) {
   const Case cases[] = {
+      // Groups named by one noun and two numbers ("Line 3", "Line 8") are the first and the second told.
+      {"Line 3 had 14 stoppages over 600 hours and Line 8 had 9 over 580 hours. Gamma(1, 1) priors on each line's "
+       "hourly rate. What's the probability Line 8's rate is really higher than Line 3's?",
+       "probability_rate_greater_gamma", "prob_2_greater"},
+      {"On Bay 2, 45 of 300 patients fell; on Bay 9, 30 of 310 did. Flat Beta(1, 1) priors on both. How likely is it "
+       "that Bay 2 has the higher fall rate?",
+       "ab_test_probability_beta", "prob_a_greater"},
       {"Our posterior on the North region's claim rate is Gamma(shape 42, rate 30) and on the South region's is "
        "Gamma(shape 35, rate 30). What's the probability that North's true rate is higher than South's?",
        "probability_rate_greater_gamma", "prob_1_greater"},

@@ -196,6 +196,9 @@ Tokens with_symbol_values_in_calls(const Tokens& tokens);
 // "version a …, version b …", "banner a … banner b": a lower-case "a" after a noun said again with "b" is the
 // group's letter.
 Tokens with_group_letters_read(const Tokens& tokens);
+// "Ward 4 had 12 pressure injuries …, Ward 6 had 7 … Is Ward 4's rate higher than Ward 6's?": two groups a story
+// names by one noun and two whole numbers, in a question that compares them, are groups A and B in the order told.
+Tokens with_numbered_groups_lettered(const Tokens& tokens);
 // "V is normal with mean 230 and sd 2, I is normal with mean 5 …": two variables stated normal, named by other
 // capitals than X and Y, are X and Y in the order the question first states them.
 Tokens with_normal_variables_lettered(const Tokens& tokens);

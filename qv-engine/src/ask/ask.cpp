@@ -750,7 +750,8 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
       reader::with_spelling_mended(*index, with_symbol_values_in_calls(with_operations_named(tokens))));
   const Tokens named = with_subscript_groups_lettered(with_powers_of_measured_values_read(
       with_the_measured_quantity_read_as_x(with_variable_names_read(mended))));
-  const Tokens grouped = with_normal_variables_lettered(with_group_aliases_read(with_group_letters_read(named)));
+  const Tokens grouped = with_normal_variables_lettered(
+      with_group_aliases_read(with_group_letters_read(with_numbered_groups_lettered(named))));
   const Tokens restored = with_compared_values_in_words(with_left_out_that_restored(grouped));
   // Numbers in words ("two hundred", "$2.5 million") join tokens: the question is trimmed once they are read.
   const Tokens in_figures = with_parts_of_money_read(with_number_words_read(restored), question);

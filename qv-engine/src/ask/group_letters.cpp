@@ -1,6 +1,7 @@
 // Group letters typed in lower case: "version a got 132 clicks from 1,050 sends, version b 158 from 1,080" (the
 // lone "a" is otherwise the article), and words a story says of one lettered group standing for its letter.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,47 @@ Tokens with_normal_variables_lettered(const Tokens& tokens) {
     if (at == named.end()) continue;
     read[k].raw = at == named.begin() ? "X" : "Y";
     read[k].text = python_lower(read[k].raw);
+  }
+  return read;
+}
+
+Tokens with_numbered_groups_lettered(const Tokens& tokens) {
+  const std::size_t start = question_span(tokens).first;
+  if (!states_comparison(tokens) || !group_letters_first_written(tokens).empty()) return tokens;
+  // "Ward 4 had", "store 15 had", "On Ward 5, …": a noun of the story and a whole number after it, which a verb of
+  // being or of finding, or a comma, follows; "Gamma(shape 42, rate 30)" labels values in a call's brackets.
+  const auto numbered_at = [&](std::size_t k) {
+    const bool noun = tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text) &&
+                      !lex(Lex::time_span_nouns).contains(spell_symbol(tokens[k].text)) &&
+                      !notation::brackets_around(tokens, k);
+    if (!noun || k + 2 >= tokens.size() || tokens[k + 1].kind != TokenKind::Number || tokens[k + 1].money) return false;
+    const std::string& digits = tokens[k + 1].raw;
+    const bool whole = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+      return c >= '0' && c <= '9';
+    });
+    return whole && (tokens[k + 2].raw == "," || notation::is_word_in(tokens, k + 2, Lex::being_verbs) ||
+                     notation::is_word_in(tokens, k + 2, Lex::finding_verbs));
+  };
+  std::optional<std::string> noun;
+  std::vector<std::string> numbers;
+  for (std::size_t k = 0; k + 1 < start; ++k) {
+    if (!numbered_at(k)) continue;
+    const std::string name = spell_symbol(tokens[k].text);
+    if (noun && *noun != name) return tokens;
+    noun = name;
+    if (std::find(numbers.begin(), numbers.end(), tokens[k + 1].raw) == numbers.end())
+      numbers.push_back(tokens[k + 1].raw);
+  }
+  if (numbers.size() != 2) return tokens;
+  Tokens read = tokens;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (spell_symbol(tokens[k].text) != noun || tokens[k + 1].kind != TokenKind::Number) continue;
+    const auto at = std::find(numbers.begin(), numbers.end(), tokens[k + 1].raw);
+    if (at == numbers.end()) continue;
+    Token& letter = read[k + 1];
+    letter.kind = TokenKind::Word;
+    letter.raw = at == numbers.begin() ? "A" : "B";
+    letter.text = python_lower(letter.raw);
   }
   return read;
 }
