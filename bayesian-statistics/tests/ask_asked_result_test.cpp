@@ -902,6 +902,10 @@ TEST(AskAskedResult, ATestResultStatedAsGiven) {
       {"The swab picks up 94% of carriers and clears 97% of non-carriers, and 6% of admissions carry the bug. When a "
        "swab comes back negative, how sure can the infection team be that the patient isn't carrying it?",
        "diagnostic_test_predictive_values", "npv"},
+      // "she's clean" after a sample that came back clean asks of the absence, no chance of a result.
+      {"The doping test flags 95% of users and clears 98% of clean riders; 5% of riders are using. A rider's sample "
+       "came back clean. What's the probability he's clean?",
+       "diagnostic_test_predictive_values", "npv"},
       {"Prevalence 3%, sensitivity 95%, specificity 90%. If a patient tests positive, how likely is he to be "
        "well?",
        "diagnostic_test_predictive_values", "false_discovery_rate"},

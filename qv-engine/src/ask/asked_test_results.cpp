@@ -39,19 +39,24 @@ std::optional<const ProcedureOutput*> output_for_condition_without_result(const 
     return std::nullopt;
   const auto [start, end] = question_span(tokens);
   bool result_said = false, condition_asked = false;
+  std::optional<std::size_t> state_said;
   for (std::size_t k = start; k < end; ++k) {
     const std::string& w = tokens[k].text;
-    result_said = result_said || lex(Lex::test_results).contains(w) || lex(Lex::positive_verdict_words).contains(w) ||
-                  lex(Lex::negative_verdict_words).contains(w);
+    // "the probability she's clean": a word of absence said as the state asked is no verdict.
+    result_said = result_said || (k != state_said && (lex(Lex::test_results).contains(w) ||
+                                                      lex(Lex::positive_verdict_words).contains(w) ||
+                                                      lex(Lex::negative_verdict_words).contains(w)));
     // "really is one", "it's fraud", "the claim is fraudulent": the state asked, stressed or plainly said.
     if (!lex(Lex::truth_adverbs).contains(w) && !lex(Lex::state_filler_words).contains(without_apostrophes(w)))
       continue;
     std::size_t state = k + 1;
     while (state < end && lex(Lex::being_verbs).contains(tokens[state].text)) ++state;
+    if (state >= end) continue;
     // "what's the probability it really is one?": a word standing for the thing named before asks of its condition.
-    const bool stands_in = state < end && lex(Lex::noun_stand_ins).contains(tokens[state].text);
-    condition_asked = condition_asked ||
-                      (state < end && (stands_in || names_the_tested_condition(tokens, tokens[state].text)));
+    const bool stands_in = lex(Lex::noun_stand_ins).contains(tokens[state].text);
+    const bool absence = lex(Lex::absence_words).contains(tokens[state].text);
+    if (absence) state_said = state;
+    condition_asked = condition_asked || stands_in || absence || names_the_tested_condition(tokens, tokens[state].text);
   }
   return condition_asked && !result_said ? std::optional<const ProcedureOutput*>(nullptr) : std::nullopt;
 }
