@@ -215,7 +215,7 @@ Tokens with_numbered_groups_lettered(const Tokens& tokens) {
   if (numbers.size() != 2) return tokens;
   Tokens read = tokens;
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
-    if (spell_symbol(tokens[k].text) != noun || tokens[k + 1].kind != TokenKind::Number) continue;
+    if (tokens[k + 1].kind != TokenKind::Number || spell_symbol(tokens[k].text) != noun) continue;
     const auto at = std::find(numbers.begin(), numbers.end(), tokens[k + 1].raw);
     if (at == numbers.end()) continue;
     Token& letter = read[k + 1];

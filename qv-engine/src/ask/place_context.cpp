@@ -612,9 +612,7 @@ bool ReadingSteps::in_result_slot(const StatedNumber& n, const ProcedureInput& i
 // "what's the Bayes factor against the 3% value?": the value a factor is said to favour, or to be against, is the
 // null's where the capability tests one value against a spread of alternatives.
 bool ReadingSteps::null_value_favoured(const StatedNumber& n, const ProcedureInput& in) const {
-  if (!asked::is_point_null(in)) return false;
-  const std::optional<asked::FavouredValue> value = asked::value_in_favoured_phrase(t_);
-  return value && value->token == n.token;
+  return favoured_value_ == n.token && asked::is_point_null(in);
 }
 
 // "the chance that at most 17 come out good": among outputs that differ only in the word before the same

@@ -1,6 +1,7 @@
 // Placing single numbers: the words around each value decide the input it fills.
 #include <cmath>
 
+#include "ask/asked_output.hpp"
 #include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 
@@ -148,6 +149,8 @@ void ReadingSteps::numbers() {
     nums.push_back(std::move(n));
   }
   std::vector<const ProcedureInput*> inputs = unset_inputs(Family::Number);
+  if (const std::optional<asked::FavouredValue> favoured = asked::value_in_favoured_phrase(t_))
+    favoured_value_ = favoured->token;
   std::vector<std::vector<float>> s(nums.size(), std::vector<float>(inputs.size(), 0.0f));
   std::vector<std::vector<ContextWord>> contexts;
   for (const StatedNumber& n : nums) {

@@ -720,6 +720,8 @@ class ReadingSteps {
   // with that the question names, and the words of its inputs' meanings and symbols.
   std::optional<WordSet> asked_head_words_;
   std::optional<std::vector<std::string>> name_words_in_order_;
+  // The value a Bayes factor is asked in favour of, or against ("against the 3% value"), found before placing.
+  std::optional<std::size_t> favoured_value_;
   std::optional<std::vector<std::string_view>> families_said_;
   std::optional<WordSet> own_input_texts_;
 };
