@@ -545,6 +545,12 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},
       {"x = 9, ux = 0.3, squared. Its uncertainty?", "uncertainty_power", R"({"x":9.0,"ux":0.3,"exponent":2.0})",
        "uncertainty", "5.4"},
+      // The ordinal of a power, in words or in figures, is its exponent.
+      {"x = 2 with standard uncertainty 0.1. What is the uncertainty of x to the third power?", "uncertainty_power",
+       R"({"x":2.0,"ux":0.1,"exponent":3.0})", "uncertainty", "1.2"},
+      {"A monthly factor of 1.01 ± 0.002 (standard uncertainty), taken to the 12th power for the year: uncertainty of "
+       "the yearly factor?",
+       "uncertainty_power", R"({"x":1.01,"ux":0.002,"exponent":12.0})", "uncertainty", "0.02677604032"},
       // A power's noun said of the quantity ("its square").
       {"A gain factor of 2.5 with standard uncertainty 0.1. What's the uncertainty of its square?", "uncertainty_power",
        R"({"x":2.5,"ux":0.1,"exponent":2.0})", "uncertainty", "0.5"},

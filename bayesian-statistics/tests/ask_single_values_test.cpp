@@ -1019,23 +1019,33 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
       {"Half our orders ship from Leeds, 30% from Hull and 20% from York. Late rates are 5%, 8% and 12% "
        "respectively. What's the overall late rate?",
        "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.05,0.08,0.12]})", "SOLVED"},
+      // Whole numbers counting up from 1 after a plural noun number the things a list of as many values is of.
+      {"Kilns 1, 2 and 3 fire 50%, 30% and 20% of our mugs, and 4%, 6% and 9% of each kiln's mugs crack. Overall "
+       "crack rate?",
+       "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.04,0.06,0.09]})", "SOLVED"},
       // "outta" and "outof" typed for "out of".
       {"Prior Beta(1, 1); 9 outta 40 seedlings survived. Posterior mean survival rate?", "beta_binomial_posterior",
        R"({"alpha":1.0,"beta":1.0,"successes":9,"trials":40})", "SOLVED"},
       // The whole a count is in, named before its size.
       {"We found 7 defective parts in a sample of 150. Beta(1, 1) prior. Posterior mean defect rate?",
        "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":150})", "SOLVED"},
-      // The things of the total "with" what is counted; failures count only where the failure rate is asked.
+      // The things of the total "with" what is counted; failures count as successes where the failure rate is asked,
+      // and leave the rest of the total as the successes where the success probability is.
       {"We ran 30 demonstration tests with zero failures. What's the upper limit of the 95% Jeffreys interval for "
        "the failure probability?",
        "jeffreys_interval", R"({"successes":0,"trials":30,"level":0.95})", "SOLVED"},
       {"40 patients with 12 responders, Beta(1, 1) prior. Posterior mean response rate?", "beta_binomial_posterior",
        R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":40})", "SOLVED"},
       {"30 tests with 2 failures. Lower limit of the 95% Jeffreys interval for the success probability?",
-       "jeffreys_interval", R"({"level":0.95})", "NEEDS_INPUT"},
+       "jeffreys_interval", R"({"successes":28,"trials":30,"level":0.95})", "SOLVED"},
       {"We tested 30 units and found 2 failures. Lower limit of the 95% Jeffreys interval for the success "
        "probability?",
-       "jeffreys_interval", R"({"trials":30,"level":0.95})", "NEEDS_INPUT"},
+       "jeffreys_interval", R"({"successes":28,"trials":30,"level":0.95})", "SOLVED"},
+      {"45 burn-in cycles so far, zero failures. By Laplace's rule, what's the chance the next cycle passes?",
+       "rule_of_succession", R"({"successes":45,"trials":45})", "SOLVED"},
+      // Without an outcome named where the question asks, failures are no count of either.
+      {"Beta(1, 1) prior; 8 trials with 3 failures. Posterior mean?", "beta_binomial_posterior",
+       R"({"alpha":1.0,"beta":1.0,"trials":8})", "NEEDS_INPUT"},
       // A count of the thing the question's rate is of, joined to the total; a count of anything else is not it.
       {"Prior Beta(5, 45) on the reply rate. Last month we had 800 emails out and 96 replies. Posterior mean of the "
        "reply rate?",

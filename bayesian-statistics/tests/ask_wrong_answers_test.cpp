@@ -31,6 +31,10 @@ TEST(AskWrongAnswers, ALabelNamingAnotherQuantityKeepsTheValueOffTheInput) {
        "[0.01,0.04,0.09]"},
       {"Uncertainty of the sum of 4.1 and 2.2 whose variances are 0.25 and 0.16?", "uncertainty_sum", "uncertainties",
        "[0.25,0.16]"},
+      // Measurements told with their unit are no degrees of freedom.
+      {"Two gauge readings, 25.3 mm and 19.8 mm, with standard uncertainties 0.04 mm and 0.05 mm. What combined "
+       "uncertainty should go on the report?",
+       "welch_satterthwaite_expanded_uncertainty", "dof", "[25.3,19.8]"},
       // A relative uncertainty is a share of the value, not the spread in its units.
       {"y = x^3 where x = 20 with a relative uncertainty of 5%. What is the uncertainty of y?", "uncertainty_power",
        "ux", "0.05"},
@@ -578,6 +582,11 @@ TEST(AskWrongAnswers, HowStronglyTheDataBackASideAsksForABayesFactor) {
       {"The Bayes factor in favour of H1 over H0 is 6 and the prior probability of H1 is 0.3. What is the posterior "
        "probability of H1?",
        "posterior_from_bayes_factor", "posterior"},
+      // "How strongly" before the verb of backing asks it, with no side named after it.
+      {"Our hinge maker insists their crack rate is exactly 5 in 100. We pulled 300 hinges for a stress test and 21 "
+       "of them cracked. Taking the maker's figure as the null and a Beta(2, 30) prior on the crack rate as the "
+       "alternative, how strongly does the data back the maker's claim?",
+       "", "", "prob_a_greater"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
@@ -1339,14 +1348,13 @@ TEST(AskWrongAnswers, ACountOfPriorsIsNoCountOfTries) {
 // "7 failures in 10 trials" counts the other outcome when the question is about the success probability: never
 // read as 7 successes; about the failure probability, failures are what is counted.
 TEST(AskWrongAnswers, FailuresAreNoSuccessesOfASuccessProbability) {
+  // Of a success probability, the tries that did not fail are the successes.
   const Value success = ask("Beta(2, 2) prior and 7 failures in 10 trials: posterior mean of the success probability?");
-  const Value* inputs = success.find("inputs");
-  const Value* successes = inputs ? inputs->find("successes") : nullptr;
-  EXPECT_FALSE(successes && qv::json::write(*successes) == "7") << text_of(success, "inputs");
-  EXPECT_NE(text_of(success, "outcome"), "SOLVED");
+  EXPECT_EQ(text_of(success, "inputs"), R"({"alpha":2.0,"beta":2.0,"successes":3,"trials":10})");
+  EXPECT_EQ(text_of(success, "outcome"), "SOLVED") << text_of(success, "message");
   const Value missed = ask("He missed 6 of his 40 free throws. With a Beta(1, 1) prior, what is the posterior mean "
                            "of his success rate?");
-  EXPECT_NE(text_of(missed, "outcome"), "SOLVED") << text_of(missed, "inputs");
+  EXPECT_EQ(text_of(missed, "inputs"), R"({"alpha":1.0,"beta":1.0,"successes":34,"trials":40})");
   // Without the word "success" the failures are still no successes unless the question names them again as
   // what it is about.
   const Value proportion = ask("Jeffreys 95% interval of a proportion, 12 failures out of 15 trials?");

@@ -148,24 +148,6 @@ void NotationSteps::count_aliases() {
 }
 
 
-// "7 failures in 10 trials", "missed 6 of 40" in a question about the success probability count the other
-// outcome: their number is no count of successes. A question about the failure rate counts failures as its
-// successes, but only when it names the failures again outside the count ("the failure rate: 4 failures in
-// 60 tests"); "a proportion with 17 failures out of 20" does not say the proportion is one of failures.
-bool NotationSteps::counts_the_other_outcome(std::size_t k, std::size_t n) const {
-  const LexTable& failures = lex(Lex::failure_words);
-  const std::size_t from = k >= 2 ? k - 2 : 0;
-  const auto is_other = [&](const Token& tok) { return failures.contains(tok.text); };
-  const auto count_begin = t_.begin() + static_cast<std::ptrdiff_t>(from);
-  const auto count_end = t_.begin() + static_cast<std::ptrdiff_t>(n);
-  if (std::none_of(count_begin, count_end, is_other)) return false;
-  const auto names_success = [](const Token& tok) { return begins_with_stem(tok.text, Lex::success_stems); };
-  if (std::any_of(t_.begin(), t_.end(), names_success)) return true;
-  const bool named_elsewhere =
-      std::any_of(t_.begin(), count_begin, is_other) || std::any_of(count_end, t_.end(), is_other);
-  return !named_elsewhere;
-}
-
 std::optional<std::string> contrast_said(const Tokens& t, std::size_t k) {
   if (t[k].kind != TokenKind::Word) return std::nullopt;
   const auto said = [&](std::string_view w) {
@@ -333,14 +315,18 @@ void NotationSteps::counts() {
     bool out_of = false;
     for (std::size_t m = k + 1; m + 1 < *n; ++m) out_of = out_of || (is_word(t_, m, "out") && is_word(t_, m + 1, "of"));
     if (t_[*n].value < t_[k].value && !out_of) continue;
-    if (counts_the_other_outcome(k, *n)) continue;
+    std::int64_t successes = static_cast<std::int64_t>(t_[k].value);
+    if (counts_the_other_outcome(k, *n)) {
+      if (!asks_of_the_other_outcome()) continue;
+      successes = static_cast<std::int64_t>(t_[*n].value - t_[k].value);
+    }
     // Counts still to come are read only when the question says so ("in the next 20 trials"); to a capability that
     // takes none, "he then makes 17 of his next 25" tells what was seen.
     // To a capability that takes counts to come only, "exactly 3 of those 10" are those counts.
     const bool to_come = speaks_of_future(k, *n) || !observed.complete();
     const CountPair* pair = to_come && future.complete() ? &future : &observed;
     if (!pair->complete() || !free(*pair->successes) || !free(*pair->trials)) continue;
-    give(*pair->successes, InputValue{static_cast<std::int64_t>(t_[k].value)});
+    give(*pair->successes, InputValue{successes});
     give(*pair->trials, InputValue{static_cast<std::int64_t>(t_[*n].value)});
     used_[k] = used_[*n] = true;
     out_.read_tokens.push_back(k);
@@ -450,6 +436,8 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
   // "30 tests with 2 failures", "40 patients with 12 responders": the things of the total having what is counted.
   constexpr std::size_t kWithReach = 4;  // "30 demonstration tests with zero failures"
   const bool having = is_word(t_, *count - 1, "with") && *count <= n + kWithReach;
+  // "45 burn-in runs so far have passed, zero failures": the failures among them, set after a comma.
+  const bool failures = joined && is_word_in(t_, *count + 1, Lex::failure_words);
   // "served it 8 times and she ate it 6 times", "played 10 games and won 7 games": the count names what it counts
   // as the total does.
   const auto noun_after = [&](std::size_t k) {
@@ -463,8 +451,8 @@ std::optional<std::size_t> NotationSteps::count_after_total(std::size_t n) const
   const bool done = is_word_in(t_, *count - 1, Lex::past_tense_verbs) || (before.size() > 4 && before.ends_with("ed"));
   // "Out of 100 chicks hatched on our farm this spring, 58 were female": farther off, only a clause of their own.
   const bool clause = deed_after(*count) && (joined || out_of);
-  if (*count > n + kReach && !clause) return std::nullopt;
-  if (!(back || found || same_noun || done || clause || having || rated)) return std::nullopt;
+  if (*count > n + kReach && !clause && !failures) return std::nullopt;
+  if (!(back || found || same_noun || done || clause || having || rated || failures)) return std::nullopt;
   return count;
 }
 
@@ -486,10 +474,14 @@ void NotationSteps::counts_after_their_total() {
     const std::optional<std::size_t> count = count_after_total(n);
     if (!count) continue;
     // "60 seeds from a new batch and 45 came up" is still what was seen, to a capability that takes nothing to come.
+    if (speaks_of_future(n, *count) && takes_counts_to_come) continue;
     // The noun after the count says what it counts ("found 2 failures").
-    if (counts_the_other_outcome(*count, *count + 2) || (speaks_of_future(n, *count) && takes_counts_to_come))
-      continue;
-    give(*observed.successes, InputValue{static_cast<std::int64_t>(t_[*count].value)});
+    std::int64_t successes = static_cast<std::int64_t>(t_[*count].value);
+    if (counts_the_other_outcome(*count, *count + 2)) {
+      if (!asks_of_the_other_outcome()) continue;
+      successes = static_cast<std::int64_t>(t_[n].value - t_[*count].value);
+    }
+    give(*observed.successes, InputValue{successes});
     give(*observed.trials, InputValue{static_cast<std::int64_t>(t_[n].value)});
     use(n, n);
     use(*count, *count);

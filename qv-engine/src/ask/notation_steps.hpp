@@ -271,6 +271,7 @@ class NotationSteps {
   void share_with_its_count();
   void count_aliases();
   bool counts_the_other_outcome(std::size_t k, std::size_t n) const;
+  bool asks_of_the_other_outcome() const;
   bool speaks_of_future(std::size_t from, std::size_t to) const;
   void every_one_succeeded();
   bool only_number_of_its_sentence(std::size_t k) const;

@@ -34,7 +34,7 @@ bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
   if (next_in_run) return names_a_numbered_thing(p - 2);
   if (p == 0 || t_[p - 1].kind != TokenKind::Word || is_stop_word(t_[p - 1].text)) return false;
   const double x = t_[p].value;
-  if (names_one_of_the_told_things(p)) return true;
+  if (names_one_of_the_told_things(p) || numbers_the_things_of_a_list(p)) return true;
   if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(p)) return false;
   std::vector<double> numbered;
   // "inputs 1, 2, 3" of a meaning that writes "input 1, 2, ...".
@@ -68,6 +68,25 @@ bool ReadingSteps::names_one_of_the_told_things(std::size_t p) const {
   const bool counts_after = p + 1 < t_.size() && t_[p + 1].kind == TokenKind::Word && !is_stop_word(t_[p + 1].text);
   if (counts_after) return false;
   return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == noun + "s"; });
+}
+
+// "Presses 1, 2 and 3 make 45%, 35% and 20% of the parts": whole numbers counting up from 1 after a plural noun
+// that names no input number the things of which the question tells a list of as many values.
+bool ReadingSteps::numbers_the_things_of_a_list(std::size_t p) const {
+  const Token& noun = t_[p - 1];
+  if (t_[p].value != 1 || !noun.text.ends_with('s') || names_an_input(noun) || read_unit_after(t_, p - 1))
+    return false;
+  const std::vector<std::size_t> run = number_run(p);
+  if (run.size() < 2) return false;
+  for (std::size_t i = 0; i < run.size(); ++i)
+    if (t_[run[i]].value != static_cast<double>(i + 1) || is_percent(run[i])) return false;
+  for (std::size_t k = run.back() + 1; k < t_.size(); ++k) {
+    if (t_[k].kind != TokenKind::Number || consumed_[k]) continue;
+    const std::vector<std::size_t> other = number_run(k);
+    if (other.size() == run.size()) return true;
+    k = other.back();
+  }
+  return false;
 }
 
 // "What's that as odds, like X to 1?", "in the form x:1": a number set against a letter that stands in for the answer

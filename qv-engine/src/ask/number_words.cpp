@@ -39,6 +39,19 @@ bool names_no_value(const Tokens& tokens, std::size_t k) {
          !lex(Lex::verdict_names).contains(next);
 }
 
+// "raise it to the tenth power", "to the 3rd power": the ordinal of a power is its exponent.
+std::optional<double> power_ordinal(const Tokens& tokens, std::size_t k) {
+  if (k < 2 || k + 1 >= tokens.size() || tokens[k - 2].text != "to" || tokens[k - 1].text != "the" ||
+      tokens[k + 1].text != "power" || tokens[k].kind != TokenKind::Word)
+    return std::nullopt;
+  const std::string& word = tokens[k].text;
+  if (const std::optional<double> place = lex(Lex::ordinal_words).number_of(word)) return place;
+  const std::size_t digits = word.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string::npos || !lex(Lex::ordinal_suffixes).contains(word.substr(digits)))
+    return std::nullopt;
+  return std::stod(word.substr(0, digits));
+}
+
 Token number_token(const Token& word, double value, std::string raw) {
   Token t = word;
   t.kind = TokenKind::Number;
@@ -127,6 +140,10 @@ Tokens with_number_words_read(const Tokens& tokens) {
       noun.raw = t.raw.substr(dash + 1);
       noun.space_before = false;
       out.push_back(std::move(noun));
+      continue;
+    }
+    if (const std::optional<double> exponent = power_ordinal(tokens, k)) {
+      out.push_back(number_token(t, *exponent, t.raw));
       continue;
     }
     std::optional<std::int64_t> count = lone_article ? std::optional<std::int64_t>(1) : number_in_words(t.text);

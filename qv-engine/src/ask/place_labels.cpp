@@ -195,7 +195,10 @@ bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput&
     for (const json::Value& e : c.value.items()) sum += json_finite_number(e).value_or(0.0);
     if (std::fabs(sum - 1.0) > kRoundedShares) return true;
   }
-  const std::optional<UnitReading> unit = read_unit_after(t_, c.last);
+  // A unit after a list written in brackets may be a neighbour's ("u1 = 1.2 °C (ν1 = 4), u2 = 0.8 °C …" lists each
+  // letter's values apart from their units); one after the last of a run of numbers is theirs.
+  const std::optional<UnitReading> unit =
+      t_[c.last].kind == TokenKind::Number ? read_unit_after(t_, c.last) : std::nullopt;
   const bool measured = unit && !is_dimensionless(unit->unit.dim);
   const std::size_t next = c.last + 1;
   const bool span_after = next < t_.size() && t_[next].kind == TokenKind::Word &&

@@ -168,6 +168,9 @@ void ReadingSteps::lists() {
       std::vector<std::size_t> run = number_run(j);
       // "inputs 1, 2, 3 raised in turn": the numbers name the things, they list no values.
       if (names_a_numbered_thing(run.back())) {
+        // The list these numbers number its things by is read by now: later steps would not see it beside them.
+        if (numbers_the_things_of_a_list(run.front()))
+          for (std::size_t k : run) consumed_[k] = true;
         j = run.back();
         continue;
       }

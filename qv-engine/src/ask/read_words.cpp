@@ -522,15 +522,17 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
   bool how_unlike = std::any_of(asked_begin, asked_stop, unlike);
   for (std::size_t k = 0; k + 1 < t_.size() && !how_unlike; ++k) how_unlike = t_[k].text == "how" && unlike(t_[k + 1]);
   if (how_unlike) return std::string(kNoMeasureOfDifference);
-  // "How strongly does the data back 'nothing changed' over 'it changed'?", "the factor in favour of no change":
-  // a question of how the data weigh one side against the other asks for a Bayes factor, which a capability that
-  // gives none does not answer by its main result.
+  // "How strongly does the data back 'nothing changed' over 'it changed'?", "the factor in favour of no change",
+  // "how strongly do the pulls back the supplier's claim?": a question of how the data weigh one side against the
+  // other asks for a Bayes factor, which a capability that gives none does not answer by its main result.
   const auto weighs_sides = [&](std::size_t k) {
     if (!lex(Lex::favour_verbs).contains(t_[k].text)) return false;
     for (std::size_t j = k + 1; j < t_.size() && !ends_sentence(t_[j]); ++j)
       if (is_comparing(t_[j].text)) return true;
     for (std::size_t j = k; j-- > sentence_start(t_, k);)
-      if (lex(Lex::favour_factor_nouns).contains(t_[j].text)) return true;
+      if (lex(Lex::favour_factor_nouns).contains(t_[j].text) ||
+          (t_[j].text == "how" && lex(Lex::strength_words).contains(t_[j + 1].text)))
+        return true;
     return false;
   };
   const auto factor = [](const ProcedureOutput& out) { return asked::is_bayes_factor(out); };
