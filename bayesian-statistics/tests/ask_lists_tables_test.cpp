@@ -180,6 +180,10 @@ TEST(AskListsTables, HypothesisAndHypothesesAreOneWordOfALabel) {
 
 TEST(AskListsTables, ValuesToldItemByItem) {
   const Answered cases[] = {
+      // Figures added up with plus signs are the items of the sum.
+      {"Budget total = 3.2 + 1.7 + 0.9 kg; standard uncertainties 0.1, 0.05 and 0.05, independent. Uncertainty of "
+       "the total?",
+       "uncertainty_sum", {{"values", "[3.2, 1.7, 0.9]"}, {"uncertainties", "[0.1, 0.05, 0.05]"}}},
       // A pair whose label comes after it.
       {"The budget lists uncertainty components 0.5 and 0.2 with 8 and 15 degrees of freedom. What is the expanded "
        "uncertainty at 95%?",

@@ -328,6 +328,9 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
        "beta_posterior_tail_probability", R"({"alpha":40.0,"beta":10.0,"threshold":0.75})", "SOLVED"},
       {"My deck has a 35% chance of drawing the key card by turn 4. What are the odds against that?",
        "probability_to_odds", R"({"probability":0.35})", "SOLVED"},
+      // So does one between a noun and a verb said of the thing.
+      {"There's a 0.3 chance that valve 7 is the leak. What are the odds on that?", "probability_to_odds",
+       R"({"probability":0.3})", "SOLVED"},
       // Coursework is numbered so too: "Problem 3", "pset 5".
       {"Problem 3 of pset 5: posteriors Beta(20, 30) for A and Beta(25, 25) for B. What is the probability that B "
        "beats A?",
@@ -347,6 +350,10 @@ TEST(AskSingleValues, ANumberThatNamesOneOfTheThingsACapabilityNumbers) {
       {"Does the spinner land on red at its fair 1-in-4 rate? It landed on red 70 times in 200 spins. Bayes factor "
        "for 'not fair' against 'fair'?",
        "bayes_factor_point_null_binomial", R"({"successes":70,"trials":200,"p0":0.25})", "SOLVED"},
+      // … and it says what the event asked about after it is.
+      {"Before the scan I'd put a 1-in-8 chance on a fracture. The scan finding has a likelihood ratio of 5. "
+       "Probability of a fracture now?",
+       "posterior_from_likelihood_ratio", R"({"prior":0.125,"likelihood_ratio":5.0})", "SOLVED"},
       // Results written one by one as words of their verdicts, not as the count of runs said before them.
       {"About 1 in 20 coins in the jar is a fake. The scale check flags a fake 85% of the time and a real coin 10% "
        "of the time. We ran it 3 times on one coin: flag, clean, flag. What's the probability the coin is fake?",

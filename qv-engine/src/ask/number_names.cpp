@@ -34,7 +34,7 @@ bool ReadingSteps::names_a_numbered_thing(std::size_t p) const {
   if (next_in_run) return names_a_numbered_thing(p - 2);
   if (p == 0 || t_[p - 1].kind != TokenKind::Word || is_stop_word(t_[p - 1].text)) return false;
   const double x = t_[p].value;
-  if (names_one_of_the_told_things(p) || numbers_the_things_of_a_list(p)) return true;
+  if (names_one_of_the_told_things(p) || numbers_the_things_of_a_list(p) || names_the_subject_of_a_verb(p)) return true;
   if (!(x >= 1 && x <= 9 && std::floor(x) == x) || is_percent(p)) return false;
   std::vector<double> numbered;
   // "inputs 1, 2, 3" of a meaning that writes "input 1, 2, ...".
@@ -68,6 +68,19 @@ bool ReadingSteps::names_one_of_the_told_things(std::size_t p) const {
   const bool counts_after = p + 1 < t_.size() && t_[p + 1].kind == TokenKind::Word && !is_stop_word(t_[p + 1].text);
   if (counts_after) return false;
   return std::any_of(t_.begin(), t_.end(), [&](const Token& t) { return t.text == noun + "s"; });
+}
+
+// "that cavity 4 is the culprit", "pump 2 was offline": a small whole number between a noun that names no input, nor
+// a measured quantity, and a verb of being names the thing the verb is said of.
+bool ReadingSteps::names_the_subject_of_a_verb(std::size_t p) const {
+  constexpr double kMostThings = 99;
+  const Token& noun = t_[p - 1];
+  const double x = t_[p].value;
+  if (!notation::is_whole(x) || x < 1 || x > kMostThings || p + 1 >= t_.size() ||
+      !lex(Lex::being_verbs).contains(t_[p + 1].text))
+    return false;
+  return !names_an_input(noun) && !lex(Lex::measured_quantity_words).contains(spell_symbol(noun.text)) &&
+         !index_.symbols.contains(spell_symbol(noun.text));
 }
 
 // "Presses 1, 2 and 3 make 45%, 35% and 20% of the parts": whole numbers counting up from 1 after a plural noun

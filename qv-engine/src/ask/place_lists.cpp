@@ -376,6 +376,8 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
     if (unit && !separates_items(j + 1 + unit->token_count)) unit.reset();
   }
   const std::size_t step = width + (labelled ? 1 : 0) + (verb_labelled ? 2 : 0) + (unit ? unit->token_count : 0);
+  const bool summed = !by_blanks && j + step + 1 < t_.size() && t_[j + step].raw == "+" &&
+                      t_[j + step + 1].kind == TokenKind::Number;
   auto item_fits = [&](std::size_t p) {
     if (is_percent(p) != percents || (labelled && !is_category_word(p + width))) return false;
     if (verb_labelled && (p + width + 1 >= t_.size() || t_[p + width].text != verb || !is_category_word(p + width + 1)))
@@ -389,11 +391,14 @@ std::vector<std::size_t> ReadingSteps::number_run(std::size_t j) const {
     bool separated = by_blanks, last = false;
     // "0.25 / 0.75": a slash written apart from its numbers parts them as a comma does; "1/3" is a fraction.
     const bool slash_apart = p + 1 < t_.size() && t_[p].raw == "/" && t_[p].space_before && t_[p + 1].space_before;
-    if (!by_blanks && p < t_.size() && (t_[p].raw == "," || slash_apart)) {
+    // "total = 42.0 + 17.5 + 8.3": figures added up are the items of the sum, when only plus signs part them.
+    const bool plus = p < t_.size() && t_[p].raw == "+" && summed;
+    if (!by_blanks && p < t_.size() && (t_[p].raw == "," || slash_apart || plus)) {
       ++p;
       separated = true;
     }
-    if (!by_blanks && p < t_.size() && t_[p].kind == TokenKind::Word && lex(Lex::list_joiners).contains(t_[p].text)) {
+    if (!by_blanks && !summed && p < t_.size() && t_[p].kind == TokenKind::Word &&
+        lex(Lex::list_joiners).contains(t_[p].text)) {
       ++p;
       separated = last = true;
     }

@@ -361,8 +361,12 @@ void ReadingSteps::group_asked_of(const std::vector<std::string>& condition_word
 // The asked group's event given the told one: of the two results that write the chance of an event and of its
 // complement under one condition ("P(A|B)", "P(not A|B)"), the one of the group asked about.
 std::optional<std::size_t> whole_of_part(const Tokens& t, std::size_t k) {
-  const std::size_t link = phrase_at(t, k + 1, Lex::part_whole_links);
-  const std::size_t whole = k + 1 + link;
+  // "a 1-in-10 chance": the link joined by hyphens to both numbers.
+  const auto joined = [&](std::size_t i) { return i < t.size() && t[i].raw == "-" && !t[i].space_before; };
+  const bool hyphens = joined(k + 1);
+  const std::size_t link = phrase_at(t, hyphens ? k + 2 : k + 1, Lex::part_whole_links);
+  if (hyphens && (link != 1 || !joined(k + 3))) return std::nullopt;
+  const std::size_t whole = hyphens ? k + 4 : k + 1 + link;
   if (!link || whole >= t.size() || t[whole].kind != TokenKind::Number) return std::nullopt;
   const bool part = t[k].value >= 0 && t[k].value <= t[whole].value && t[whole].value >= 2;
   return part ? std::optional{whole} : std::nullopt;

@@ -471,6 +471,7 @@ class ReadingSteps {
   bool joined_to_a_name(std::size_t p) const;
   bool names_one_of_the_told_things(std::size_t p) const;
   bool numbers_the_things_of_a_list(std::size_t p) const;
+  bool names_the_subject_of_a_verb(std::size_t p) const;
   bool numbers_a_thing_in_a_call(std::size_t p) const;
   void counts_of_the_noun_after(const std::vector<StatedNumber>& nums, const std::vector<const ProcedureInput*>& inputs,
                                 std::vector<std::vector<float>>& s);
