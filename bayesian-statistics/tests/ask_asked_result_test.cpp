@@ -524,6 +524,10 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
        "expected_value_of_perfect_information", "ev_with_perfect_information"},
       {"Dirichlet(1, 1, 1) prior, counts 6, 2, 4: what are the posterior concentration parameters?",
        "dirichlet_multinomial_posterior", "post_alpha"},
+      // "type" and "kind" after the items' noun point at no other result.
+      {"We sort returns as damaged, wrong size or unwanted with a Dirichlet(1, 1, 1) prior. This week we logged 14, "
+       "22 and 9. What's the expected share of each return type now?",
+       "dirichlet_multinomial_posterior", "posterior_means"},
       {"Cost matrix [[0, 20], [9, 3]] and posterior probabilities 0.35 and 0.65: what is the expected cost of each "
        "action?",
        "bayes_action_minimum_expected_loss", "expected_losses"},

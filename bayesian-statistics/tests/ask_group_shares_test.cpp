@@ -203,6 +203,11 @@ TEST(AskGroupShares, ANegationNamingTheOthersGroupIsRead) {
        "divers have the bends. What share of divers without the bends test negative?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.93,"specificity":0.94})",
        "NEEDS_INPUT"},
+      // A prefix joined by a hyphen ("non-drought summers") denies its word, and tells that group as the others
+      // though a word of it ("summer") is said again elsewhere.
+      {"The chance of a drought next summer is 25%. Low spring snowpack comes before 80% of droughts and 30% of "
+       "non-drought summers. This spring's snowpack is low. What's the drought probability now?",
+       "bayes_theorem", R"({"p_a":0.25,"p_b_given_a":0.8,"p_b_given_not_a":0.3})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

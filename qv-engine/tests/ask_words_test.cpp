@@ -209,7 +209,7 @@ TEST(QuestionWords, TextWordsAndSplitWords) {
 
 TEST(QuestionWords, WordTables) {
   EXPECT_EQ(qv::lex(qv::Lex::stop_words).words().size(), 129u);
-  EXPECT_EQ(qv::lex(qv::Lex::generic_nouns).words().size(), 27u);
+  EXPECT_EQ(qv::lex(qv::Lex::generic_nouns).words().size(), 29u);
   EXPECT_TRUE(qv::is_stop_word("what's"));
   EXPECT_FALSE(qv::is_stop_word("What"));
   EXPECT_TRUE(qv::is_generic_noun("measurement"));

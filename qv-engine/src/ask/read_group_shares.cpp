@@ -265,6 +265,14 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
         if (s.others_told_by.empty() || s.others_told_by.back() != i) s.others_told_by.push_back(i);
       };
       if (tells_the_others(t[i].text)) tells_others();
+      // "non-recession years": a negating prefix written with a hyphen, which the word's parts leave out, denies the
+      // rest of its word and tells the group as the others.
+      const std::size_t dash = t[i].text.find('-');
+      if (dash != std::string::npos && lex(Lex::negating_prefixes).contains(t[i].text.substr(0, dash))) {
+        s.others = true;
+        s.others_told_by.push_back(i);
+        for (std::string& part : kept_parts(t[i].text.substr(dash + 1))) s.denied.push_back(std::move(part));
+      }
       for (std::string& part : kept_parts(t[i].text)) {
         if (tells_the_others(part)) {
           tells_others();
@@ -498,8 +506,11 @@ void ReadingSteps::group_shares() {
     const bool x_by_verdicts =
         opposite && together != 1 && (x_verdict == Verdict::Positive) == positive_told_of_condition;
     const bool y_by_verdicts = opposite && together != 1 && !x_by_verdicts;
-    const int forward = signs_of_roles(x, y, told) + (x_by_verdicts ? 1 : 0);
-    const int backward = signs_of_roles(y, x, told) + (y_by_verdicts ? 1 : 0);
+    int forward = signs_of_roles(x, y, told) + (x_by_verdicts ? 1 : 0);
+    int backward = signs_of_roles(y, x, told) + (y_by_verdicts ? 1 : 0);
+    // Words said elsewhere in the question may seem to speak for both ways; a group told as the others ("non-recession
+    // years", "the rest") settles it.
+    if (forward > 0 && backward > 0 && x.others != y.others) (x.others ? forward : backward) = 0;
     if ((forward > 0) == (backward > 0)) continue;
     const Roles roles = forward > 0 ? Roles{a, a + 1, forward} : Roles{a + 1, a, backward};
     if (best && best->signs == roles.signs) tie = true;
