@@ -1694,6 +1694,13 @@ TEST(AskQuestion, AWordIsNoSlipOfAnotherWithNoLetterInCommon) {
                               "of 20 kg, and 9,800 kg empty with a standard uncertainty of 15 kg. What is the "
                               "standard uncertainty of the net weight, treating the two weighings as independent?");
   EXPECT_NE(text_of(weighings, "capability"), "inverse_variance_weighted_mean");
+  // A word of English ("correction") is meant as written, though a letter or two would make it the capability's
+  // word ("correlation").
+  const Value correction = ask("After the calibration correction the two lengths are 10.2 cm and 8.1 cm, with "
+                               "standard uncertainties 0.1 cm and 0.2 cm, independent. What is the uncertainty of "
+                               "their sum?");
+  EXPECT_EQ(text_of(correction, "outcome"), "SOLVED") << text_of(correction, "message");
+  EXPECT_EQ(text_of(correction, "capability"), "uncertainty_sum");
 }
 
 // The same wording rules leave a doubt where the words may turn the asked result around.

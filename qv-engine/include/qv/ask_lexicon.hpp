@@ -558,6 +558,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(whole_result_nouns, Words)              \
   X(whole_words, Words)                     \
   X(width_words, Words)                     \
+  X(words_of_their_own, Words)              \
   X(words_read_as, Pairs)                   \
   X(words_said_alike, Pairs)                \
   X(words_written_apart, Pairs)             \

@@ -30,6 +30,8 @@ const std::vector<std::string>& lexicon_words() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> all;
     const auto add = [&](Lex table) {
+      // English words the mender leaves as written are no words it reads others as.
+      if (table == Lex::words_of_their_own) return;
       for (const std::string& entry : lex(table).words())
         for (const auto part : std::views::split(entry, ' ')) all.emplace_back(std::string_view(part));
     };

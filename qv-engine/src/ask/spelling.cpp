@@ -237,6 +237,12 @@ Tokens with_spelling_mended(const CapabilityIndex& index, const Tokens& tokens) 
     std::size_t parts = 0;
     for (const auto part : std::views::split(std::string_view(t.text), '-')) {
       const std::string written{std::string_view(part)};
+      // "winter", "certainly": a word of English a letter away from another is meant as written.
+      if (lex(Lex::words_of_their_own).contains(written)) {
+        if (parts++ > 0) joined += '-';
+        joined += written;
+        continue;
+      }
       // A word is mended as it is spelled: a plural as its singular ("modes" is no slip of "models"). Where that is
       // a word of no meaning ("posities" read as "posity", "hypothses" as "hypothsis"), the word as written may be a
       // slip of a word with its ending ("weighings" is none of "weighting").
