@@ -225,6 +225,12 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // A model written with the letter that runs over the models is each of them.
       {"Log evidences [-50.2, -48.7, -51.0] for M1-M3, equal priors. P(M_k | y)?", "posterior_model_probabilities",
        "posterior"},
+      // A log of a call heading values labelled by their models' acronyms states them; it asks for none.
+      {"log p(D | M): GLM -88.1, GAM -85.4, RF -87.9. What is the probability of the best model?",
+       "posterior_model_probabilities", "best_probability"},
+      // An acronym that labels a value is the question's own name, though a capability's word is spelled so ("VAR").
+      {"Log evidences: AR -310.2, VAR -305.8, ARMA -309.1. What is the probability of the best model?",
+       "posterior_model_probabilities", "best_probability"},
       // A superlative before the call asks for the one largest of them.
       {"models: ln p(D | M1) = -10.2, ln p(D | M2) = -11.5, ln p(D | M3) = -9.8. largest P(M | D)?",
        "posterior_model_probabilities", "best_probability"},

@@ -163,14 +163,20 @@ bool qualifies_as_in_name(const Procedure& p, const std::vector<std::string>& as
 bool logarithm_of_the_asked(const Tokens& t) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word || !is_logarithm(t[i].text)) continue;
-    // "log p(y | M1) = −45.2" states a value; it asks for none.
+    // "log p(y | M1) = −45.2" states a value, and "ln p(y | M): VAR -1204.3, BVAR …" heads values; they ask for
+    // none.
     const auto given_a_value = [&](std::size_t open) {
       std::size_t close = open + 1;
       for (int depth = 1; close < t.size(); ++close) {
         depth += t[close].raw == "(" ? 1 : t[close].raw == ")" ? -1 : 0;
         if (depth == 0) break;
       }
-      return close + 2 < t.size() && t[close + 1].raw == "=" && t[close + 2].kind == TokenKind::Number;
+      if (close + 2 >= t.size()) return false;
+      if (t[close + 1].raw == "=") return t[close + 2].kind == TokenKind::Number;
+      if (t[close + 1].raw != ":") return false;
+      for (std::size_t k = close + 2; k < t.size() && !ends_sentence(t[k]); ++k)
+        if (t[k].kind == TokenKind::Number || t[k].kind == TokenKind::List) return true;
+      return false;
     };
     const bool of_a_call = i + 2 < t.size() && t[i + 1].kind == TokenKind::Word && t[i + 2].raw == "(" &&
                            !t[i + 2].space_before && !given_a_value(i + 2);

@@ -87,26 +87,6 @@ bool ReadingSteps::names_one_of_the_hypotheses(const std::string& s) const {
   return numbered || lex(Lex::item_index_letters).contains(index);
 }
 
-// "The council claims exactly half … against the 50% figure": one value said twice is no value under each of two
-// hypotheses, which would compare nothing.
-void ReadingSteps::same_value_under_both_hypotheses() {
-  const auto number = [](const InputValue& value) -> std::optional<double> {
-    if (const auto* x = std::get_if<double>(&value)) return *x;
-    if (const auto* v = std::get_if<json::Value>(&value)) return json_finite_number(*v);
-    return std::nullopt;
-  };
-  // Only two values alike are worth comparing the inputs' meanings for.
-  for (const auto& [h1, one] : r_.inputs)
-    for (const auto& [h0, other] : r_.inputs) {
-      const std::optional<double> a = number(one), b = number(other);
-      if (h1 == h0 || !a || !b || *a != *b) continue;
-      const ProcedureInput* under_h1 = find_input(p_, h1);
-      const ProcedureInput* under_h0 = find_input(p_, h0);
-      if (under_h1 && under_h0 && means_the_same_under_h1_and_h0(*under_h1, *under_h0))
-        return doubt("the question gives the same value under both hypotheses");
-    }
-}
-
 // "… worth 2500 (we paid for product we did not need) …": a remark in brackets, in a sentence before the asked one,
 // tells the story; it asks for nothing.
 // The word at `i` follows a word of favour and its small words ("in favour of a difference", "of no difference"), of
@@ -130,12 +110,15 @@ void ReadingSteps::unmentioned_words() {
     unaccounted_word("the question asks about " + quoted(w) + ", which this capability does not mention");
   };
   const std::size_t asked_from = question_span(t_).first;
-  // "H0 = 70 ± 2", "d = v / H0", "Prior on H0: normal …": an acronym the question gives a value, writes in a
-  // formula or labels a value with names a quantity of its own; "Our score-based LR system gives …": so does one
-  // that names a kind of thing in the story.
+  // "H0 = 70 ± 2", "d = v / H0", "Prior on H0: normal …", "VAR -1204.3, BVAR -1198.7": an acronym the question
+  // gives a value, writes in a formula or labels a value with names a quantity of its own; "Our score-based LR
+  // system gives …": so does one that names a kind of thing in the story.
   const std::size_t story_end = sentence_start(t_, asked_from);
   const auto own_quantity = [&](std::size_t i) {
-    const bool valued = i + 1 < t_.size() && (t_[i + 1].raw == "=" || (i + 1 < story_end && t_[i + 1].raw == ":"));
+    const std::size_t value = i + 2 < story_end && t_[i + 1].raw == "-" ? i + 2 : i + 1;
+    const bool labels = value < story_end && t_[value].kind == TokenKind::Number;
+    const bool valued = labels || (i + 1 < t_.size() && (t_[i + 1].raw == "=" ||
+                                                         (i + 1 < story_end && t_[i + 1].raw == ":")));
     const bool kind_in_the_story =
         i + 1 < story_end && t_[i + 1].kind == TokenKind::Word && !is_stop_word(t_[i + 1].text);
     return valued || in_written_formula(i) || kind_in_the_story;

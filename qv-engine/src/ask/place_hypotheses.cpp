@@ -147,4 +147,24 @@ bool ReadingSteps::written_alike(std::size_t a, std::size_t b) const {
   return !named.empty() && named == name(b);
 }
 
+// "The council claims exactly half … against the 50% figure": one value said twice is no value under each of two
+// hypotheses, which would compare nothing.
+void ReadingSteps::same_value_under_both_hypotheses() {
+  const auto number = [](const InputValue& value) -> std::optional<double> {
+    if (const auto* x = std::get_if<double>(&value)) return *x;
+    if (const auto* v = std::get_if<json::Value>(&value)) return json_finite_number(*v);
+    return std::nullopt;
+  };
+  // Only two values alike are worth comparing the inputs' meanings for.
+  for (const auto& [h1, one] : r_.inputs)
+    for (const auto& [h0, other] : r_.inputs) {
+      const std::optional<double> a = number(one), b = number(other);
+      if (h1 == h0 || !a || !b || *a != *b) continue;
+      const ProcedureInput* under_h1 = find_input(p_, h1);
+      const ProcedureInput* under_h0 = find_input(p_, h0);
+      if (under_h1 && under_h0 && means_the_same_under_h1_and_h0(*under_h1, *under_h0))
+        return doubt("the question gives the same value under both hypotheses");
+    }
+}
+
 }  // namespace qv::reader
