@@ -1095,6 +1095,11 @@ TEST(AskSingleValues, TheCountABoundIsSaidOfIsTheCountTheBoundedProbabilityIsOf)
       {"Our posterior for the no-show rate is Beta(4, 36). Of the next 15 bookings, what's the chance at most one of "
        "them is a no-show?",
        "beta_binomial_predictive", R"({"alpha":4.0,"beta":36.0,"future_trials":15,"future_successes":1})", "SOLVED"},
+      // So do "once" and "twice"; a prior and the events told after the span they were counted over give the
+      // posterior.
+      {"We put a Gamma(1, 1) prior on jams per week. Over the last 8 weeks the press jammed 11 times in all. "
+       "What's the chance it jams exactly twice next week?",
+       "gamma_poisson_predictive", R"({"shape":12.0,"rate":9.0,"events":2})", "SOLVED"},
   };
   for (const Case& c : cases) expect_read(c);
 }

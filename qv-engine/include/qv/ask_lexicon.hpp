@@ -521,6 +521,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(time_share_phrases, Words)              \
   X(time_span_nouns, Words)                 \
   X(time_span_short_forms, Pairs)           \
+  X(times_in_words, Numbers)                \
   X(trailing_comparisons, Words)            \
   X(true_result_words, Words)               \
   X(true_verdicts, Words)                   \

@@ -388,6 +388,24 @@ std::optional<std::size_t> NotationSteps::exposure_after(std::size_t k) const {
   return std::nullopt;
 }
 
+// "Over the past 5 years there were 14 downgrades in total": a span of time told first, after an exposure link, and
+// then in its sentence the count of events at `k`, with no other number between; the exposure's token.
+std::optional<std::size_t> NotationSteps::exposure_before(std::size_t k) const {
+  if (!is_whole(t_[k].value) || t_[k].value < 0 || k + 1 >= t_.size() || t_[k + 1].kind != TokenKind::Word ||
+      lex(Lex::percent_words).contains(t_[k + 1].text))
+    return std::nullopt;
+  for (std::size_t e = k; e-- > 0 && !ends_sentence(t_[e]);) {
+    if (t_[e].kind != TokenKind::Number) continue;
+    if (used_[e] || t_[e].value <= 0 || e + 1 >= k || !lex(Lex::time_span_nouns).contains(spell_symbol(t_[e + 1].text)))
+      return std::nullopt;
+    std::size_t link = e;
+    for (std::size_t words = 0; words < 2 && link > 0 && is_word_in(t_, link - 1, Lex::exposure_fillers); ++words)
+      --link;
+    return link > 0 && is_word_in(t_, link - 1, Lex::exposure_links) ? std::optional<std::size_t>(e) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // "Working per 1,000 catheter-days … 14 infections over 3,200 catheter-days": a rate said per a round block of the
 // units the exposure at `exposure` is counted in counts the exposure in such blocks (3.2); 1 when none is said.
 double NotationSteps::exposure_block(std::size_t exposure) const {
@@ -486,7 +504,8 @@ void NotationSteps::posterior_gammas_from_counts() {
   for (const Group& g : groups) names.push_back(g.name);
   for (std::size_t k = 0; k < t_.size(); ++k) {
     if (used_[k] || t_[k].kind != TokenKind::Number) continue;
-    const std::optional<std::size_t> exposure = exposure_after(k);
+    std::optional<std::size_t> exposure = exposure_after(k);
+    if (!exposure && groups.size() == 1) exposure = exposure_before(k);
     if (!exposure) continue;
     std::optional<std::string> name = groups.size() == 1 ? groups.front().name : group_before(k, names);
     if (!name)
@@ -498,7 +517,7 @@ void NotationSteps::posterior_gammas_from_counts() {
     const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.name == *name; });
     if (g == groups.end() || g->count) return keep_worded_prior_off();
     g->count = {k, *exposure};
-    k = *exposure;
+    k = std::max(k, *exposure);
   }
   // "the last four days had 2, 4, 1 and 3 outages": counts told one per interval are the events over as many
   // intervals, when no group has a count told over its exposure.

@@ -289,6 +289,7 @@ class NotationSteps {
   std::optional<std::pair<double, std::size_t>> count_told_at(std::size_t k) const;
   std::optional<std::pair<double, double>> stated_beta_prior() const;
   std::optional<std::size_t> exposure_after(std::size_t k) const;
+  std::optional<std::size_t> exposure_before(std::size_t k) const;
   std::optional<std::size_t> total_for_each() const;
   double exposure_block(std::size_t exposure) const;
   static bool same_unit_of_exposure(std::string_view a, std::string_view b);

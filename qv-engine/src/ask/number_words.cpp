@@ -142,6 +142,12 @@ Tokens with_number_words_read(const Tokens& tokens) {
       out.push_back(std::move(noun));
       continue;
     }
+    // "exactly twice", "at least once": a count of times after a bound.
+    const std::optional<double> times = lex(Lex::times_in_words).number_of(t.text);
+    if (times && k > 0 && lex(Lex::bound_names).contains(tokens[k - 1].text)) {
+      out.push_back(number_token(t, *times, t.raw));
+      continue;
+    }
     if (const std::optional<double> exponent = power_ordinal(tokens, k)) {
       out.push_back(number_token(t, *exponent, t.raw));
       continue;
