@@ -740,6 +740,12 @@ TEST(AskListsTables, PayoffsToldOneCellToAClause) {
 
 TEST(AskListsTables, PayoffsToldStateByState) {
   const Answered cases[] = {
+      // What a state is said of ("sales are slow", "they're brisk") is no word of the state: the chance of brisk
+      // sales is the second column's.
+      {"If sales are slow we make $200, $100 or -$50; if they're brisk we make $300, $600 or $900. There's a 30% "
+       "chance of brisk sales. Which stock level has the best expected profit?",
+       "expected_value_decision",
+       {{"payoffs", "[[200, 300], [100, 600], [-50, 900]]"}, {"probabilities", "[0.7, 0.3]"}}},
       // A loss is a negative payoff; "the small one" is the small order of the first sentence.
       {"A shop can order a big batch or a small one. With strong sales the big batch makes 90 and the small one 40; "
        "with weak sales the big batch loses 30 and the small one makes 10. Above what probability of strong sales "

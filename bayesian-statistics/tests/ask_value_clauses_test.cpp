@@ -513,6 +513,10 @@ TEST(AskValueClauses, LossesOfActingAndOfNotActingToldClauseByClause) {
       {"Missing a sick animal costs $900, while treating a healthy one costs $100. Above what probability should we "
        "treat?",
        "treatment_threshold", R"({"loss_fp":100.0,"loss_fn":900.0})", "SOLVED"},
+      // A clause opened by a negation and a verb bids the acting undone.
+      {"order a spare that nobody ends up using: lose $25. don't order and a machine needs it: lose $300. order above "
+       "what chance of need?",
+       "treatment_threshold", R"({"loss_fp":25.0,"loss_fn":300.0})", "SOLVED"},
       // A future denied ("wasn't going to leave") says the condition is absent, no doing left undone.
       {"Calling a customer who wasn't going to leave costs us $5 of staff time; not calling one who then leaves "
        "costs $90. Above what chance of leaving should we call?",

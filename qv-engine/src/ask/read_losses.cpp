@@ -70,7 +70,11 @@ void ReadingSteps::losses_by_condition() {
     for (std::size_t j = start; j < k; ++j) {
       if (t_[j].kind != TokenKind::Word) continue;
       loss = loss || lex(Lex::loss_of_a_choice_words).contains(t_[j].text);
-      undone = undone || leaves_undone(j);
+      // "don't restock and a customer needs it": a clause opened by a negation and a verb bids the acting undone.
+      const bool bids_undone = j == start && is_negation(t_[j].text) && j + 1 < k &&
+                               t_[j + 1].kind == TokenKind::Word && !is_stop_word(t_[j + 1].text) &&
+                               !lex(Lex::being_verbs).contains(t_[j + 1].text);
+      undone = undone || leaves_undone(j) || bids_undone;
       absent = absent || says_absent(j);
       if (is_negation(t_[j].text)) negations.push_back(j);
     }

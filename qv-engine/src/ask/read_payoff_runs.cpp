@@ -238,13 +238,24 @@ void ReadingSteps::payoffs_by_runs() {
     }
     if (parted) {
       Run run;
+      std::size_t said_of = 0;  // the words of the opening before its verb of being
       for (std::size_t j = k == colon + 1 ? before_colon : part_start; j < k; ++j) {
         const bool names_state = run.opened_by_state && t_[j].kind == TokenKind::Word && !is_stop_word(t_[j].text) &&
                                  !lex(Lex::state_filler_words).contains(t_[j].text) && !is_payoff_verb(t_[j].text);
         if (names_state) run.opening_state.push_back(t_[j].text);
+        const std::string& w = t_[j].text;
+        const bool pronoun_is = w.ends_with("'s") && is_stop_word(w.substr(0, w.size() - 2));
+        if (run.opened_by_state && (lex(Lex::being_verbs).contains(w) || pronoun_is))
+          said_of = run.opening_state.size();
         run.opened_by_state = run.opened_by_state || notation::is_word_in(t_, j, Lex::value_state_openers);
         // "not treating costs 0 …": a negated action goes by its negation.
         if (notation::is_word_in(t_, j, Lex::plain_negations)) run.negations.push_back(j);
+      }
+      // "if demand is low", "if it's high": what the state is said of is no word of the state ("our profits are"
+      // says nothing of it).
+      if (said_of < run.opening_state.size()) {
+        const auto state_from = run.opening_state.begin() + static_cast<std::ptrdiff_t>(said_of);
+        run.opening_state.erase(run.opening_state.begin(), state_from);
       }
       runs.push_back(std::move(run));
       parted = false;
