@@ -775,6 +775,10 @@ TEST(AskWrongAnswers, TheAskedResultIsNotTheMainOne) {
     const char* target;
   };
   const Case cases[] = {
+      // A test that says the condition it looks for gives its positive verdict, which the asked chance is given.
+      {"A leak detector flags 95% of leaking pipes and clears 90% of sound ones. About 8% of our pipes leak. If the "
+       "detector says leaking, what's the chance it really is?",
+       "diagnostic_test_predictive_values", "ppv"},
       // A verb of giving after a noun of the story ("three stages give x^3") tells, and asks for nothing.
       {"Magnification 1.8 ± 0.02 per stage; three stages give x^3. Standard uncertainty of the overall "
        "magnification?",

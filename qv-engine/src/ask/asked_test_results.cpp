@@ -326,7 +326,10 @@ bool verdict_on_own_thing(const Tokens& tokens, std::size_t i) {
 // flagged.") or a result named in a clause of what has happened.
 std::optional<GivenResult> result_given_at(const Tokens& tokens, std::size_t i) {
   const std::string& said = tokens[i].text;
-  const bool flagged = lex(Lex::positive_verdict_words).contains(said);
+  // "If a customer's kit says contaminated": a test that says the condition it looks for gives its positive verdict.
+  const bool says_condition = i > 0 && lex(Lex::verdict_saying_verbs).contains(tokens[i - 1].text) &&
+                              names_the_tested_condition(tokens, said);
+  const bool flagged = lex(Lex::positive_verdict_words).contains(said) || says_condition;
   const bool cleared = lex(Lex::negative_verdict_words).contains(said);
   const bool named = lex(Lex::test_results).contains(said);
   if (!named && !flagged && !cleared) return std::nullopt;
