@@ -558,6 +558,9 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"A cube's edge is 3.00 cm with a standard uncertainty of 0.02 cm. What is the standard uncertainty of its "
        "volume?",
        "uncertainty_power", R"({"x":3.0,"ux":0.02,"exponent":3.0})", "uncertainty", "0.54"},
+      // A comma before "with" parts nothing.
+      {"The edge of a cube is 12 cm, with a standard uncertainty of 0.1 cm. What is the uncertainty of its volume?",
+       "uncertainty_power", R"({"x":12.0,"ux":0.1,"exponent":3.0})", "uncertainty", "43.2"},
       {"A square plot's side is 20 m with std uncertainty 0.1 m. What's the uncertainty of its area?",
        "uncertainty_power", R"({"x":20.0,"ux":0.1,"exponent":2.0})", "uncertainty", "4.0"},
       // An uncertainty in percent, said after its label or before it, is that share of the value it is told with.

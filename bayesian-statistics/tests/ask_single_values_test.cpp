@@ -47,6 +47,9 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"I gave the new supplier a 40% chance of being the more reliable one. The audit gives a Bayes factor of 5 in "
        "its favour. How sure should we be now?",
        "posterior_from_bayes_factor", R"({"bayes_factor":5.0,"prior":0.4})", "SOLVED"},
+      {"The Bayes factor for the new supplier being better is 4. I was 20% sure of it before. What percent sure should "
+       "I be now?",
+       "posterior_from_bayes_factor", R"({"bayes_factor":4.0,"prior":0.2})", "SOLVED"},
       // A half-width written after "±" in percentage points is a share.
       {"One simulated visit converts or not, so a draw has sd 0.5. We want the simulated rate within ±0.5 percentage "
        "points of the truth with 99% confidence. How many draws?",

@@ -223,10 +223,17 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
   // "how sure can we be that", "how certain are we that": a certainty asked of a clause that follows; "How sure
   // should I be now?": a sentence of its own on small words asks it of what the story holds ("…, and how sure can
   // we be?" after another ask is how sure that answer is).
+  // "What percent sure should I be now?" asks it as "how sure" does.
+  const auto percent_asked = [&](std::size_t i) {
+    return i >= 2 && tokens[i - 2].text == "what" && lex(Lex::percent_words).contains(tokens[i - 1].text);
+  };
   const auto certainty_asked = [&](std::size_t i) {
     constexpr std::size_t kReach = 4;
-    if (i == 0 || tokens[i - 1].text != "how" || !lex(Lex::certainty_adjectives).contains(tokens[i].text)) return false;
-    const bool own_sentence = sentence_start(tokens, i - 1) == i - 1;
+    if (i == 0 || (tokens[i - 1].text != "how" && !percent_asked(i)) ||
+        !lex(Lex::certainty_adjectives).contains(tokens[i].text))
+      return false;
+    const std::size_t opener = percent_asked(i) ? i - 2 : i - 1;
+    const bool own_sentence = sentence_start(tokens, opener) == opener;
     // "How sure can we be it's a bot?": the clause may open without its "that", with its subject after "be".
     const auto opens_clause = [&](std::size_t k) {
       if (tokens[k].text == "that") return true;
@@ -246,6 +253,10 @@ Tokens with_shorthand_written_out(const Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (certainty_asked(i)) {
+      if (percent_asked(i)) {
+        out.resize(out.size() - 2);
+        out.push_back(word(tokens[i - 2], "how"));
+      }
       out.push_back(word(t, "likely"));
       continue;
     }

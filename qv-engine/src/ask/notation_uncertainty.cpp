@@ -105,9 +105,15 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
     k += label;
     if (is_word(t_, k, "of") || is_symbol(t_, k, "=") || is_symbol(t_, k, ":")) ++k;
   } else {
-    const bool with = is_word_in(t_, k, Lex::having_words);
-    if (!with && !bracketed && !is_symbol(t_, k, ",")) return std::nullopt;
+    const bool comma = is_symbol(t_, k, ",");
+    bool with = is_word_in(t_, k, Lex::having_words);
+    if (!with && !bracketed && !comma) return std::nullopt;
     ++k;
+    // "90 cm, with a standard uncertainty of 0.3 cm": a comma before "with" parts nothing.
+    if (comma && is_word_in(t_, k, Lex::having_words)) {
+      with = true;
+      ++k;
+    }
     if (with && is_word_in(t_, k, Lex::indefinite_articles)) ++k;
     if (const std::size_t after_label = with ? share_labelled_at(k) : 0) {
       share_before = k;
