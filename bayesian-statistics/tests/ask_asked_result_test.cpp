@@ -129,6 +129,10 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       {"How many simulation paths do I need to pin down the expected loss to within ±$50,000 at 99% if a single "
        "path's loss has a standard deviation of $2.4 million?",
        "monte_carlo_sample_size", "draws"},
+      // What the draws are wanted for ("for the mean to be within …") names no other result.
+      {"A single simulated claim has sd 4,000. How many simulated claims for the mean to be within 100 of the truth "
+       "at 95% confidence?",
+       "monte_carlo_sample_size", "draws"},
       // "u" is the uncertainty, asked bare or of a power.
       {"total budget uncertanty: three independent line items 120 ± 10, 85 ± 6 and 40 ± 4 — whats the combined u",
        "uncertainty_sum", "uncertainty"},

@@ -532,6 +532,12 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
     if (boundaries.contains(w)) break;
     words.tail.push_back(std::move(w));
   }
+  // "How many draws for the mean to be within 10?": what follows "for" is the subject of what the asked thing is
+  // wanted for, and names nothing asked (a chance "for the rate to exceed 0.5" is still of the rate).
+  const bool purpose = words.connector == "for" && i + 1 < end && tokens[i].text == "to" &&
+                       tokens[i + 1].kind == TokenKind::Word && !words.head.empty() &&
+                       !lex(Lex::chance_nouns).contains(words.head.front());
+  if (purpose) words.tail.clear();
   return words;
 }
 
