@@ -177,6 +177,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"One simulated season's points total has a standard deviation of about 12. How many seasons do I need so the "
        "average is pinned down to within half a point at 95%?",
        "monte_carlo_sample_size", R"({"sigma":12.0,"half_width":0.5,"level":0.95})", "SOLVED"},
+      // "within 2 of the true mean" is a distance from the mean, no part of it.
+      {"Each simulated year has sd 30. How many simulated years do we need to get the average within 2 of the true "
+       "mean with 95% confidence?",
+       "monte_carlo_sample_size", R"({"sigma":30.0,"half_width":2.0,"level":0.95})", "SOLVED"},
       // "x" names the observations of a normal model as "y" does.
       {"μ ~ N(0, 1²); x_i | μ ~ N(μ, 0.5²); x = (0.3, -0.1, 0.6). Var(μ | x)?", "normal_normal_posterior",
        R"({"prior_mean":0.0,"prior_sd":1.0,"sigma":0.5,"data":[0.3,-0.1,0.6]})", "SOLVED"},

@@ -247,6 +247,10 @@ bool ReadingSteps::is_absolute_spread(const ProcedureInput& in) {
 // the question does not give is relative to it, not the quantity itself in the magnitude's units.
 bool ReadingSteps::is_part_of_a_magnitude(std::size_t value_token) const {
   constexpr std::size_t kWordsToMagnitude = 3;
+  // "within 10 of the true mean": a distance from the magnitude in its units, no part of it.
+  std::size_t before = value_token;
+  while (before > 0 && t_[before - 1].raw == "±") --before;
+  if (!is_percent(value_token) && before > 0 && t_[before - 1].text == "within") return false;
   std::size_t k = value_token + (is_percent(value_token) ? 2 : 1);
   if (k >= t_.size() || t_[k].text != "of") return false;
   for (std::size_t seen = 0; ++k < t_.size() && seen < kWordsToMagnitude && t_[k].kind == TokenKind::Word; ++seen)
