@@ -558,6 +558,10 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"A cube's edge is 3.00 cm with a standard uncertainty of 0.02 cm. What is the standard uncertainty of its "
        "volume?",
        "uncertainty_power", R"({"x":3.0,"ux":0.02,"exponent":3.0})", "uncertainty", "0.54"},
+      // Words of what the value measures ("on a side") may stand between its unit and its uncertainty.
+      {"A square tile is 15.0 cm on a side, with a standard uncertainty of 0.2 cm. What is the uncertainty of its "
+       "area?",
+       "uncertainty_power", R"({"x":15.0,"ux":0.2,"exponent":2.0})", "uncertainty", "6.0"},
       // A comma before "with" parts nothing.
       {"The edge of a cube is 12 cm, with a standard uncertainty of 0.1 cm. What is the uncertainty of its volume?",
        "uncertainty_power", R"({"x":12.0,"ux":0.1,"exponent":3.0})", "uncertainty", "43.2"},

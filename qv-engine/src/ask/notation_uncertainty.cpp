@@ -73,15 +73,16 @@ std::optional<NotationSteps::StatedPair> NotationSteps::uncertainty_in_words(std
                             !is_stop_word(t_[k].text) && uncertainty_next;
   if (unknown_unit) ++k;
   // "86 cases (standard uncertainty 9)", "1400 people at risk (standard uncertainty 70)", "1000 units with standard
-  // uncertainty 50": a few words that say what the value counts, before its uncertainty labelled in brackets or
-  // after "with".
+  // uncertainty 50", "3.0 cm on a side, with a standard uncertainty of 0.05 cm": a few words that say what the value
+  // counts or measures, before its uncertainty labelled in brackets or after "with".
   constexpr std::size_t kCountedWords = 3;
   const auto labelled_from = [&](std::size_t at) {
+    if (is_symbol(t_, at, ",") && is_word_in(t_, at + 1, Lex::having_words)) ++at;
     if (!is_symbol(t_, at, "(") && !is_word_in(t_, at, Lex::having_words)) return false;
     const std::size_t label = at + 1 + (is_word_in(t_, at + 1, Lex::indefinite_articles) ? 1 : 0);
     return table_phrase_at(t_, label, Lex::uncertainty_labels) > 0;
   };
-  if (!unit && !unknown_unit && k < t_.size() && t_[k].kind == TokenKind::Word && !is_stop_word(t_[k].text))
+  if (!unknown_unit && k < t_.size() && t_[k].kind == TokenKind::Word && (unit || !is_stop_word(t_[k].text)))
     for (std::size_t words = 1; words <= kCountedWords && k + words < t_.size(); ++words) {
       if (labelled_from(k + words)) {
         k += words;
