@@ -281,6 +281,10 @@ TEST(AskValueClauses, CountsAndAPriorMakeEachGroupsPosterior) {
       {"We ran two versions of the signup form for a month. Version A was shown to 800 people and 36 signed up; "
        "version B was shown to 780 and 47 signed up. With flat priors, how likely is B the better one?",
        "ab_test_probability_beta", R"({"alpha_a":37.0,"beta_a":765.0,"alpha_b":48.0,"beta_b":734.0})", "SOLVED"},
+      // … and so does a count of things the story then tells apart by two contrasting words.
+      {"We ran two signup pages for a week. The old page converted 90 of 1,500 visitors, while the new express page "
+       "converted 120 of 1,480. With flat Beta(1, 1) priors, how likely is it that the new page converts better?",
+       "ab_test_probability_beta", R"({"alpha_a":91.0,"beta_a":1411.0,"alpha_b":121.0,"beta_b":1361.0})", "SOLVED"},
       // Counts told for no named group keep the prior off the posterior inputs.
       {"Beta(1, 1) priors on both pages; one page converted 31 of 400 visitors and the other 45 of 410. What is the "
        "probability that B beats A?",

@@ -234,8 +234,9 @@ void ReadingSteps::numbers() {
       return std::any_of(noun.begin(), noun.end(), [&](const std::string& w) { return names.contains(w); });
     });
   };
-  // "We ran two versions … Version A … Version B": a count of things the story then names each by a letter or a
-  // number counts them; it is no value.
+  // "We ran two versions … Version A … Version B", "two checkout pages … the old page …, the new page …": a count
+  // of things the story then names each by a letter, a number or one of two contrasting words counts them; it is no
+  // value.
   const auto counts_labelled_things = [&](std::size_t k) {
     constexpr std::size_t kNounReach = 2;
     const auto labelled_later = [&](std::size_t noun) {
@@ -245,6 +246,7 @@ void ReadingSteps::numbers() {
         const bool letter = label.size() == 1 && label[0] >= 'A' && label[0] <= 'Z';
         const bool number = t_[j + 1].kind == TokenKind::Number && notation::is_whole(t_[j + 1].value);
         if ((letter || number) && spell_symbol(t_[j].text) == named) return true;
+        if (spell_symbol(t_[j + 1].text) == named && notation::contrast_said(t_, j)) return true;
       }
       return false;
     };
