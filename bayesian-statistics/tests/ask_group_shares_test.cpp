@@ -203,6 +203,15 @@ TEST(AskGroupShares, ANegationNamingTheOthersGroupIsRead) {
        "divers have the bends. What share of divers without the bends test negative?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.04,"sensitivity":0.93,"specificity":0.94})",
        "NEEDS_INPUT"},
+      // "nobody" tells the others' group, as "the rest" does; the others' share of the whole told beside the
+      // condition's is what is left of it.
+      {"About 6% of the crates I receive get a spoilage complaint. 50% of the complained-about crates came on Mondays, "
+       "against 20% of the crates nobody complained about. If a crate came on a Monday, what's the chance it gets a "
+       "complaint?",
+       "bayes_theorem", R"({"p_a":0.06,"p_b_given_a":0.5,"p_b_given_not_a":0.2})", "SOLVED"},
+      {"30% of our beans come from Brazil and the other 70% from elsewhere. 10% of the Brazilian beans are defective, "
+       "against 4% of the rest. A bean is defective: what's the chance it is Brazilian?",
+       "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.1,"p_b_given_not_a":0.04})", "SOLVED"},
       // A prefix joined by a hyphen ("non-drought summers") denies its word, and tells that group as the others
       // though a word of it ("summer") is said again elsewhere.
       {"The chance of a drought next summer is 25%. Low spring snowpack comes before 80% of droughts and 30% of "

@@ -622,6 +622,12 @@ void ReadingSteps::group_shares() {
   assign(p_.inputs[*common].symbol, InputValue{shares[*whole].value});
   consumed_[shares[*whole].token] = true;
   if (shares[*whole].whole) consumed_[*shares[*whole].whole] = true;
+  // "40% come from North and 60% from South": the others' share of the whole, told beside it, is what is left.
+  constexpr double kRounded = 0.005;
+  for (std::size_t c = 0; c < shares.size(); ++c)
+    if (c != *whole && c != best->condition && c != best->others && shares[c].part == shares[*whole].part &&
+        std::fabs(shares[c].value - share_left(shares[*whole].value)) <= kRounded)
+      consumed_[shares[c].token] = true;
 }
 
 // "If he is the source the profiles match with probability 1; if not, the random match probability is 0.0001",
