@@ -594,6 +594,10 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "uncertainty should I use?",
        "type_b_standard_uncertainty", R"({"half_width":0.2,"distribution":"rectangular"})", "standard_uncertainty",
        "0.115470053838"},  // 0.2 / sqrt(3)
+      {"The supplier quotes the resistor as 100 ohm plus or minus 2 ohm, and any value in that range is equally "
+       "plausible. What standard uncertainty should I use?",
+       "type_b_standard_uncertainty", R"({"half_width":2.0,"distribution":"rectangular"})", "standard_uncertainty",
+       "1.15470053838"},
       // "given" written for the bar, with a complement after it.
       {"By Bayes' theorem, with P(A) = 0.3, P(B given A) = 0.8 and P(B given not A) = 0.1, what is P(A|B)?",
        "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", "p_a_given_b", "0.774193548387"},
