@@ -341,6 +341,8 @@ TEST(AskAskedResult, AskedWordsTellTheResultFromAnInputOrAnotherResult) {
       // "pt" is short for a point.
       {"halton pt, index 12, 2 dims", "halton_point", "point"},
       {"5-pt hermite quadrature for E[cost] under a normal shock: nodes?", "gauss_hermite_rule", "nodes"},
+      {"I want to take an expectation under a normal with a 7-point Gauss-Hermite rule. Which points do I use?",
+       "gauss_hermite_rule", "nodes"},
       // The expected payoff if the state were learned before choosing is the one with perfect information.
       {"Two contracts across three demand scenarios with probabilities 0.3, 0.4 and 0.3. Contract 1 pays 50, 20 and "
        "−10; contract 2 pays 25, 25 and 10. If we learned the scenario before choosing, what expected payoff would we "
