@@ -177,6 +177,10 @@ TEST(AskSingleValues, WaysOfWritingOneValue) {
       {"One simulated season's points total has a standard deviation of about 12. How many seasons do I need so the "
        "average is pinned down to within half a point at 95%?",
        "monte_carlo_sample_size", R"({"sigma":12.0,"half_width":0.5,"level":0.95})", "SOLVED"},
+      // How often the result must hold ("99% of the time") is the level, where nothing else takes it.
+      {"A single simulated season has a standard deviation of 40 wins. How many seasons must I simulate to get the "
+       "average within 1 win of the truth 99% of the time?",
+       "monte_carlo_sample_size", R"({"sigma":40.0,"half_width":1.0,"level":0.99})", "SOLVED"},
       // "within 2 of the true mean" is a distance from the mean, no part of it.
       {"Each simulated year has sd 30. How many simulated years do we need to get the average within 2 of the true "
        "mean with 95% confidence?",
