@@ -1476,6 +1476,9 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "5.07777777778"},
       // The output's one-word symbol names it; the numbers after "index" and "dimension" are their values.
       {"halton point, index 12, dimension 3", "halton_point", R"({"index":12,"dimension":3})", "point", ""},
+      // "no." before a figure is "number".
+      {"Coordinates of Halton point no. 9 in 2 dimensions?", "halton_point", R"({"index":9,"dimension":2})", "point",
+       ""},
       // A sign inside the equation the question states is part of its formula; "mean 0 sd 1" are values.
       {"first-order index S1 for y = a1 x1 + a2 x2 + a12 x1 x2, a1 2, a2 1, a12 0.5, x1 mean 0 sd 1, x2 mean 1 sd 2",
        "sobol_indices_interaction_model",

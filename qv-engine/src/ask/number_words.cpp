@@ -142,6 +142,14 @@ Tokens with_number_words_read(const Tokens& tokens) {
       out.push_back(std::move(noun));
       continue;
     }
+    // "point no. 12": "no." before a figure is the word "number".
+    const bool number_abbreviated = t.text == "no" && k + 2 < tokens.size() && tokens[k + 1].raw == "." &&
+                                    !tokens[k + 1].space_before && tokens[k + 2].kind == TokenKind::Number;
+    if (number_abbreviated) {
+      out.push_back(written_word(t, "number"));
+      ++k;
+      continue;
+    }
     // "exactly twice", "at least once": a count of times after a bound.
     const std::optional<double> times = lex(Lex::times_in_words).number_of(t.text);
     if (times && k > 0 && lex(Lex::bound_names).contains(tokens[k - 1].text)) {
