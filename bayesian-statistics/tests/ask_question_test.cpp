@@ -562,6 +562,10 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"A square tile is 15.0 cm on a side, with a standard uncertainty of 0.2 cm. What is the uncertainty of its "
        "area?",
        "uncertainty_power", R"({"x":15.0,"ux":0.2,"exponent":2.0})", "uncertainty", "6.0"},
+      // A power word said twice is one power.
+      {"A ball's mass scales with its radius cubed. The radius is 2.0 cm with standard uncertainty 0.05 cm. What is "
+       "the uncertainty in the radius cubed?",
+       "uncertainty_power", R"({"x":2.0,"ux":0.05,"exponent":3.0})", "uncertainty", "0.6"},
       // A comma before "with" parts nothing.
       {"The edge of a cube is 12 cm, with a standard uncertainty of 0.1 cm. What is the uncertainty of its volume?",
        "uncertainty_power", R"({"x":12.0,"ux":0.1,"exponent":3.0})", "uncertainty", "43.2"},

@@ -427,7 +427,9 @@ void NotationSteps::powers() {
     const bool own_clause = t_[k - 1].raw == "," && (k + 1 == t_.size() || t_[k + 1].kind == TokenKind::Symbol);
     if (!power || used_[k] || (t_[k - 1].kind != TokenKind::Word && !own_clause)) continue;
     give(*exponent, number_for(p_.inputs[*exponent], *power));
-    use(k, k);
+    // "scales with length cubed … the uncertainty in length cubed?": the power said again is the same one.
+    for (std::size_t j = k; j < t_.size(); ++j)
+      if (t_[j].text == t_[k].text && !used_[j]) use(j, j);
     return;
   }
   // "the uncertainty of its square", "the square of the side": a power's noun said of the quantity, no root of it.
