@@ -86,6 +86,7 @@ bool ReadingSteps::names_the_subject_of_a_verb(std::size_t p) const {
 // "Presses 1, 2 and 3 make 45%, 35% and 20% of the parts": whole numbers counting up from 1 after a plural noun
 // that names no input number the things of which the question tells a list of as many values.
 bool ReadingSteps::numbers_the_things_of_a_list(std::size_t p) const {
+  if (p == 0) return false;
   const Token& noun = t_[p - 1];
   if (t_[p].value != 1 || !noun.text.ends_with('s') || names_an_input(noun) || read_unit_after(t_, p - 1))
     return false;

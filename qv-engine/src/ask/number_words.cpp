@@ -46,8 +46,10 @@ std::optional<double> power_ordinal(const Tokens& tokens, std::size_t k) {
     return std::nullopt;
   const std::string& word = tokens[k].text;
   if (const std::optional<double> place = lex(Lex::ordinal_words).number_of(word)) return place;
+  constexpr std::size_t kMostDigits = 6;  // no power is higher than a few thousand
   const std::size_t digits = word.find_first_not_of("0123456789");
-  if (digits == 0 || digits == std::string::npos || !lex(Lex::ordinal_suffixes).contains(word.substr(digits)))
+  if (digits == 0 || digits == std::string::npos || digits > kMostDigits ||
+      !lex(Lex::ordinal_suffixes).contains(word.substr(digits)))
     return std::nullopt;
   return std::stod(word.substr(0, digits));
 }
