@@ -180,6 +180,11 @@ TEST(AskListsTables, HypothesisAndHypothesesAreOneWordOfALabel) {
 
 TEST(AskListsTables, ValuesToldItemByItem) {
   const Answered cases[] = {
+      // Two measurements in one unit, the second after "and" and a short name of its own.
+      {"Two tanks on the same gauge: tank one reads 412 L and tank two 388 L, each with a standard uncertainty of 3 L, "
+       "and the errors are correlated at 0.5. What is the uncertainty of the difference?",
+       "uncertainty_linear_correlated",
+       {{"values", "[412, 388]"}, {"uncertainties", "[3, 3]"}, {"coefficients", "[1, -1]"}}},
       // Figures added up with plus signs are the items of the sum.
       {"Budget total = 3.2 + 1.7 + 0.9 kg; standard uncertainties 0.1, 0.05 and 0.05, independent. Uncertainty of "
        "the total?",

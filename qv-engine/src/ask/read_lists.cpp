@@ -166,6 +166,8 @@ void ReadingSteps::lists() {
         continue;
       }
       std::vector<std::size_t> run = number_run(j);
+      if (run.size() == 1)
+        if (const std::optional<std::size_t> second = second_named_measurement(j)) run.push_back(*second);
       // "inputs 1, 2, 3 raised in turn": the numbers name the things, they list no values.
       if (names_a_numbered_thing(run.back())) {
         // The list these numbers number its things by is read by now: later steps would not see it beside them.

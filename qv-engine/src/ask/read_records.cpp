@@ -156,4 +156,24 @@ void ReadingSteps::item_numbers(std::size_t items) {
   for (std::size_t k : numbers) consumed_[k] = true;
 }
 
+// "Bag one reads 18.4 kg and bag two 14.9 kg", "the inlet reads 78.4 °C and the outlet 76.9 °C": two measurements in
+// one unit, the second after "and" and a short name of its own, are two values told item by item; the second's token.
+std::optional<std::size_t> ReadingSteps::second_named_measurement(std::size_t j) const {
+  constexpr std::size_t kNameWords = 3;
+  const std::optional<UnitReading> unit = read_unit_after(t_, j);
+  if (!unit || is_percent(j)) return std::nullopt;
+  std::size_t k = j + 1 + unit->token_count;
+  if (k >= t_.size() || (t_[k].text != "and" && t_[k].raw != ",")) return std::nullopt;
+  const std::size_t name = ++k;
+  // "… and the sd 2 kg" names an input of its own: no second item.
+  while (k < t_.size() && k < name + kNameWords && t_[k].kind == TokenKind::Word) {
+    if (names_an_input(t_[k])) return std::nullopt;
+    ++k;
+  }
+  if (k == name || k >= t_.size() || t_[k].kind != TokenKind::Number || consumed_[k]) return std::nullopt;
+  const std::optional<UnitReading> own = read_unit_after(t_, k);
+  if (!own || own->unit_text != unit->unit_text) return std::nullopt;
+  return k;
+}
+
 }  // namespace qv::reader

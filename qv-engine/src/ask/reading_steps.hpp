@@ -406,6 +406,7 @@ class ReadingSteps {
   bool said_with_a_list_of_theirs(const std::vector<std::size_t>& run, std::size_t last);
   bool pair_names_a_list(const std::vector<std::size_t>& run);
   std::vector<std::size_t> number_run(std::size_t j) const;
+  std::optional<std::size_t> second_named_measurement(std::size_t j) const;
   bool separates_items(std::size_t k) const;
   bool items_named_before(std::size_t j) const;
   bool counts_things(const ListCandidate& c) const;
