@@ -180,6 +180,10 @@ TEST(AskListsTables, HypothesisAndHypothesesAreOneWordOfALabel) {
 
 TEST(AskListsTables, ValuesToldItemByItem) {
   const Answered cases[] = {
+      // One uncertainty said of each item, after the items' noun and a verb.
+      {"I poured 150 mL and then 250 mL from the same cylinder. Each pour has a standard uncertainty of 2 mL, and the "
+       "errors are correlated at 0.5. What is the uncertainty of the total?",
+       "uncertainty_linear_correlated", {{"values", "[150, 250]"}, {"uncertainties", "[2, 2]"}}},
       // Two measurements in one unit, the second after "and" and a short name of its own.
       {"Two tanks on the same gauge: tank one reads 412 L and tank two 388 L, each with a standard uncertainty of 3 L, "
        "and the errors are correlated at 0.5. What is the uncertainty of the difference?",

@@ -71,7 +71,12 @@ void ReadingSteps::same_value_for_every_item() {
              list_name.contains(spell_symbol(t.text));
     };
     while (b > 0 && t_[b - 1].kind == TokenKind::Word && (of_a_chance(t_[b - 1]) || of_the_list(t_[b - 1]))) --b;
-    return b < k && b > 0 && lex(Lex::each_words).contains(t_[b - 1].text);
+    // "each volume has a standard uncertainty of 0.02", "each yield carries …": the items' noun and a verb may
+    // follow the each word.
+    constexpr std::size_t kItemWords = 2;
+    for (std::size_t skip = 0; skip <= kItemWords && b > skip && t_[b - 1 - skip].kind == TokenKind::Word; ++skip)
+      if (lex(Lex::each_words).contains(t_[b - 1 - skip].text)) return b < k;
+    return false;
   };
   std::vector<std::size_t> given;  // "equally likely, probability 0.5 each" says it twice
   for (std::size_t k = 0; k < t_.size(); ++k) {
