@@ -68,6 +68,9 @@ bool in(const std::array<std::string_view, N>& table, std::string_view w) {
 // The word tables of the lexicon (qv/ask_lexicon.hpp): stop_words, generic_nouns, question_verbs.
 bool is_stop_word(std::string_view word);
 bool is_generic_noun(std::string_view word);
+// "unaffected" of "affected", "non-smoker" and "nonsmoker" of "smoker": the word of four letters or more that a
+// negating prefix turns round, a hyphen after the prefix left out; none when the word begins with no such prefix.
+std::optional<std::string_view> negated_by_prefix(std::string_view word);
 bool is_question_verb(std::string_view word);
 // "the next draw", "a new patient": a word that speaks of an observation still to come.
 bool speaks_of_what_is_coming(std::string_view word);

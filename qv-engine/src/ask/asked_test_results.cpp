@@ -209,17 +209,16 @@ bool other_side_of_the_told_bound(const Tokens& tokens, std::size_t start, std::
 // "a non-smoker", "a non smoker", "a nonsmoker" at `i` after "positive for 96% of smokers and 3% of non smokers": a
 // word the story tells groups by, turned round by a prefix, names the group without the condition.
 bool names_the_others_of_the_story(const Tokens& tokens, std::size_t story_end, std::size_t i) {
-  const std::string& w = tokens[i].text;
-  for (const std::string& prefix : lex(Lex::negating_prefixes).words()) {
-    std::string_view named;
-    if (w == prefix && i + 1 < tokens.size()) named = tokens[i + 1].text;
-    else if (w.starts_with(prefix)) named = std::string_view(w).substr(prefix.size());
-    if (named.starts_with('-')) named.remove_prefix(1);
-    // "unhealthy" turns round a word of the condition's absence.
-    if (utf8_length(named) < 4 || lex(Lex::absence_words).contains(named)) continue;
-    for (std::size_t k = 1; k < story_end; ++k)
-      if (tokens[k - 1].text != prefix && same_stem(tokens[k].text, named)) return true;
-  }
+  constexpr std::size_t kShortestWord = 4;
+  const LexTable& prefixes = lex(Lex::negating_prefixes);
+  std::optional<std::string_view> named = negated_by_prefix(tokens[i].text);
+  // "a non smoker": the prefix written apart from its word.
+  if (prefixes.contains(tokens[i].text) && i + 1 < tokens.size() && utf8_length(tokens[i + 1].text) >= kShortestWord)
+    named = tokens[i + 1].text;
+  // "unhealthy" turns round a word of the condition's absence.
+  if (!named || lex(Lex::absence_words).contains(*named)) return false;
+  for (std::size_t k = 1; k < story_end; ++k)
+    if (!prefixes.contains(tokens[k - 1].text) && same_stem(tokens[k].text, *named)) return true;
   return false;
 }
 

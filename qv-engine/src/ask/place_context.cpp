@@ -513,18 +513,17 @@ void ReadingSteps::percent_level(const std::vector<StatedNumber>& nums,
     // "… with alpha 6 and beta 2 at 90%": a percentage a result is given "at" is its level whatever words
     // stand before it.
     const bool given_at = nums[a].token > 0 && t_[nums[a].token - 1].text == "at";
+    const bool unclaimed = std::all_of(s[a].begin(), s[a].end(), [](float v) { return v == 0.0f; });
     // "within $10 of the true value, 95% of the time": a percentage of occasions no input claims is how often the
     // result must hold.
     std::size_t noun = nums[a].token + 2;
     if (noun < t_.size() && t_[noun].text == "of") ++noun;
     if (noun < t_.size() && lex(Lex::articles).contains(t_[noun].text)) ++noun;
-    const bool of_occasions = noun > nums[a].token + 2 && noun < t_.size() &&
-                              lex(Lex::occasion_nouns).contains(spell_symbol(t_[noun].text)) &&
-                              std::all_of(s[a].begin(), s[a].end(), [](float v) { return v == 0.0f; });
-    const bool names_a_value =
-        value_named_after(nums[a]) && std::all_of(s[a].begin(), s[a].end(), [](float v) { return v == 0.0f; });
+    const bool of_occasions = unclaimed && noun > nums[a].token + 2 && noun < t_.size() &&
+                              lex(Lex::occasion_nouns).contains(spell_symbol(t_[noun].text));
+    const bool names_a_value = unclaimed && value_named_after(nums[a]);
     if (!given_at && !names_a_value && !of_occasions) {
-      if (std::any_of(s[a].begin(), s[a].end(), [](float v) { return v != 0.0f; })) continue;
+      if (!unclaimed) continue;
       // "mc draws needed: sd 3, half width 0.1, 99%": a percentage standing alone between commas is the level.
       const bool bare = contexts[a].empty();
       WordSet results;

@@ -27,13 +27,6 @@ bool tells_the_others(std::string_view word) {
   return lex(Lex::other_group_words).contains(without_apostrophes(word)) || is_negation(word);
 }
 
-// "unaffected" of "affected": the word the prefix negates, when `w` begins with one.
-std::optional<std::string> negated_by_prefix(const std::string& w) {
-  for (const std::string& prefix : lex(Lex::negating_prefixes).words())
-    if (w.size() > prefix.size() + 3 && w.starts_with(prefix)) return w.substr(prefix.size());
-  return std::nullopt;
-}
-
 // Two forms of one word: "rain" and "rains", "north" and "northern", "guesses" and "guessing"; a compound is no
 // form of its first part ("disease-free" of "disease").
 bool same_word_stem(std::string_view a, std::string_view b) {
@@ -279,7 +272,7 @@ std::vector<ToldShare> told_shares(const Tokens& t, const std::vector<bool>& con
           continue;
         }
         if (denying) s.denied.push_back(part);
-        if (const std::optional<std::string> rest = negated_by_prefix(part)) s.denied.push_back(*rest);
+        if (const std::optional<std::string_view> rest = negated_by_prefix(part)) s.denied.emplace_back(*rest);
         s.group.push_back(std::move(part));
       }
     }

@@ -89,6 +89,10 @@ void ReadingSteps::losses_by_condition() {
     start = k + 1;
   }
   if (losses.size() != 2) return;
+  const auto read = [&](const Told& told) {
+    consumed_[told.token] = true;
+    r_.negations_read.insert(r_.negations_read.end(), told.negations.begin(), told.negations.end());
+  };
   // "Treating costs $30,000 whether or not mussels have arrived; if we don't treat and they have, the damage runs to
   // $200,000": acting costs as much when the condition is present, so not acting there loses the damage less it.
   if (losses[0].in_every_state != losses[1].in_every_state) {
@@ -98,10 +102,8 @@ void ReadingSteps::losses_by_condition() {
     if (every.undone || beyond <= 0.0) return;
     assign(acting->symbol, InputValue{t_[every.token].value});
     assign(not_acting->symbol, InputValue{beyond});
-    for (const Told* told : {&every, &damage}) {
-      consumed_[told->token] = true;
-      r_.negations_read.insert(r_.negations_read.end(), told->negations.begin(), told->negations.end());
-    }
+    read(every);
+    read(damage);
     return;
   }
   // Both clauses leaving the acting undone, or neither: the one that says the condition is absent tells the loss of
@@ -111,8 +113,7 @@ void ReadingSteps::losses_by_condition() {
   for (const Told& told : losses) {
     const bool of_not_acting = told_by_undoing ? told.undone : !told.absent;
     assign((of_not_acting ? not_acting : acting)->symbol, InputValue{t_[told.token].value});
-    consumed_[told.token] = true;
-    r_.negations_read.insert(r_.negations_read.end(), told.negations.begin(), told.negations.end());
+    read(told);
   }
 }
 

@@ -75,6 +75,16 @@ bool is_generic_noun(std::string_view word) {
   static const LetterIndexedTable words(Lex::generic_nouns);
   return words.contains(word);
 }
+std::optional<std::string_view> negated_by_prefix(std::string_view word) {
+  constexpr std::size_t kShortestWord = 4;
+  for (const std::string& prefix : lex(Lex::negating_prefixes).words()) {
+    if (!word.starts_with(prefix)) continue;
+    std::string_view rest = word.substr(prefix.size());
+    if (rest.starts_with('-')) rest.remove_prefix(1);
+    if (utf8_length(rest) >= kShortestWord) return rest;
+  }
+  return std::nullopt;
+}
 bool is_question_verb(std::string_view word) {
   // "what's" and "how's" ask as "what" and "how" do.
   if (word.ends_with("'s")) word.remove_suffix(2);
