@@ -717,6 +717,10 @@ TEST(AskAskedResult, AnIntervalAskedByItsVerb) {
       {"The click-through posterior is Beta(30, 270). What's the narrowest interval holding 90% of the probability?",
        "beta_hdi", "lower"},
       {"Beta(14, 6) posterior on the cure rate: shortest 95% interval?", "beta_hdi", "lower"},
+      // … and as a range, with its level after it.
+      {"The posterior for the defect share is Beta(12, 30). Give me the narrowest range containing 90% of the "
+       "probability.",
+       "beta_hdi", "lower"},
       {"Beta(14, 6) posterior on the cure rate: how wide is the shortest 95% interval?", "beta_hdi", "width"},
   };
   for (const Case& c : cases) expect_read(c);

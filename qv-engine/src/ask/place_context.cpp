@@ -532,6 +532,9 @@ void ReadingSteps::percent_level(const std::vector<StatedNumber>& nums,
         results.extend(text_words(out.meaning));
         results.extend(symbol_parts(out.symbol));
       }
+      // "the narrowest range holding 80%": a word said for a word of the result's name.
+      for (const auto& [said, name_word] : lex(Lex::name_synonyms).pairs())
+        if (results.contains(name_word)) results.insert(said);
       if (!bare && context_score(contexts[a], results, index_.idf) <= 0.0f) continue;
     }
     if (stated) return;
