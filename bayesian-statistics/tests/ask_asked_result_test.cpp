@@ -628,6 +628,9 @@ TEST(AskAskedResult, WordsAroundTheAskedQuantity) {
       {"Prior on the treatment effect: normal with mean 2 and SD 1. With n = 25 the observed mean is 2.6, and one "
        "observation's SD is known, 3. What's the upper end of the 95% credible interval for the effect?",
        "normal_normal_summary", "upper"},
+      // The words between "for" and a share's noun say what the share counts, and ask for nothing.
+      {"Give the 90% highest-density interval of a Beta(14, 40) posterior for the false negative rate.", "beta_hdi",
+       "lower"},
       // The interval of a capability that gives its limits among other results is given from its lower limit.
       {"Prior mean 50, prior sd 8, known sigma 12, sample mean 55, n = 16. What is the 95% credible interval for "
        "the mean?",

@@ -333,6 +333,10 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"Variant A: Beta(40, 60), variant B: Beta(35, 65). How likely is it that B is ahead of A?",
        "ab_test_probability_beta", R"({"alpha_a":40.0,"beta_a":60.0,"alpha_b":35.0,"beta_b":65.0})", "prob_b_greater",
        "0.231390009808"},
+      {"Variant A: 52 conversions from 800; variant B: 71 from 810; Beta(1,1) priors on both. What's the chance B is "
+       "the true winner?",
+       "ab_test_probability_beta", R"({"alpha_a":53.0,"beta_a":749.0,"alpha_b":72.0,"beta_b":740.0})",
+       "prob_b_greater", "0.956017683109"},
       {"Arm A ~ Beta(12, 88), arm B ~ Beta(18, 82). Chance that A falls behind B?", "ab_test_probability_beta",
        R"({"alpha_a":12.0,"beta_a":88.0,"alpha_b":18.0,"beta_b":82.0})", "prob_b_greater", "0.886285165399"},
       {"A has a Beta(7, 3) posterior and B a Beta(6, 4) posterior. What is the probability that B is lower?",
@@ -455,9 +459,14 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
       {"Inverse-variance weighted mean of the measurements 10.2 ± 0.3 and 10.6 ± 0.4?",
        "inverse_variance_weighted_mean", R"({"values":[10.2,10.6],"uncertainties":[0.3,0.4]})", "weighted_mean",
        "10.344"},
-      // "(1σ)" says the uncertainties are standard ones, and its one is no value.
+      // "(1σ)" says the uncertainties are standard ones, and its one is no value, alone in brackets or among
+      // remarks.
       {"Inverse-variance weighted mean of 10.2 ± 0.3 and 10.6 ± 0.4 (1σ)?", "inverse_variance_weighted_mean",
        R"({"values":[10.2,10.6],"uncertainties":[0.3,0.4]})", "weighted_mean", "10.344"},
+      {"Three shipments weigh 12.1 ± 0.2, 8.4 ± 0.1 and 5.5 ± 0.1 (kg, 1σ, independent). Uncertainty of the total "
+       "weight?",
+       "uncertainty_sum", R"({"values":[12.1,8.4,5.5],"uncertainties":[0.2,0.1,0.1]})", "uncertainty",
+       "0.244948974278"},
       // A result named after "of", modifiers and all, is what the asked uncertainty is about.
       {"What is the uncertainty of the inverse-variance weighted mean of 5.0 ± 0.1 and 5.2 ± 0.2?",
        "inverse_variance_weighted_mean", R"({"values":[5.0,5.2],"uncertainties":[0.1,0.2]})", "uncertainty",

@@ -466,6 +466,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(share_fillers, Words)                   \
   X(share_mean_words, Words)                \
   X(share_nouns, Words)                     \
+  X(share_topic_prepositions, Words)        \
   X(share_total_links, Words)               \
   X(share_verbs, Words)                     \
   X(share_words, Words)                     \

@@ -295,6 +295,7 @@ bool ReadingSteps::names_what_the_story_is_about(std::size_t i) const {
   constexpr std::size_t kQualifiers = 2;  // "for the standardized treatment effect"
   const std::size_t asked_from = question_span(t_).first;
   if (i < asked_from) return false;
+  if (says_what_the_share_counts(i)) return true;
   const std::string s = spell_symbol(without_apostrophes(t_[i].text));
   const auto same = [&](const Token& t) {
     return t.kind == TokenKind::Word && spell_symbol(without_apostrophes(t.text)) == s;
@@ -307,6 +308,21 @@ bool ReadingSteps::names_what_the_story_is_about(std::size_t i) const {
     if (!is_stop_word(t_[k].text)) ++qualifiers;
   }
   return false;
+}
+
+// "a Beta(8, 30) posterior on the false positive rate": a word between a share's noun and the word after a result
+// that says which share it is of, past an article, says what the share counts.
+bool ReadingSteps::says_what_the_share_counts(std::size_t i) const {
+  constexpr std::size_t kDescribing = 2;  // "the false positive rate"
+  const auto describing = [&](std::size_t k) { return t_[k].kind == TokenKind::Word && !is_stop_word(t_[k].text); };
+  std::size_t noun = i + 1;
+  const auto share_noun = [&](std::size_t k) { return notation::is_word_in(t_, k, Lex::rate_nouns); };
+  while (noun < t_.size() && noun <= i + kDescribing && describing(noun) && !share_noun(noun)) ++noun;
+  if (noun >= t_.size() || !share_noun(noun)) return false;
+  std::size_t first = i;
+  while (first > 0 && noun - first < kDescribing && describing(first - 1)) --first;
+  if (first > 0 && lex(Lex::articles).contains(t_[first - 1].text)) --first;
+  return first > 0 && notation::is_word_in(t_, first - 1, Lex::share_topic_prepositions);
 }
 
 // "Total daily dose = body weight x mg/kg dose … the SD of the total dose": an operation word before the noun of a

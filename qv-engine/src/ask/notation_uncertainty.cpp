@@ -236,14 +236,19 @@ std::optional<std::size_t> NotationSteps::only_input_meaning(Lex words) const {
   return found;
 }
 
-// "6.674 ± 0.002 (1σ)", "(1 sigma)": one standard deviation in brackets says the uncertainties are standard ones; its
-// one is no value.
+// "6.674 ± 0.002 (1σ)", "(1 sigma)", "($M, 1σ, independent)": one standard deviation in brackets, alone or
+// among remarks parted by commas, says the uncertainties are standard ones; its one is no value.
 void NotationSteps::one_sigma_marks() {
+  const auto opens = [&](std::size_t k) { return is_symbol(t_, k, "(") || is_symbol(t_, k, ","); };
+  const auto closes = [&](std::size_t k) { return is_symbol(t_, k, ")") || is_symbol(t_, k, ","); };
   for (std::size_t k = 1; k + 2 < t_.size(); ++k) {
-    if (used_[k] || t_[k].kind != TokenKind::Number || t_[k].value != 1 || !is_symbol(t_, k - 1, "(")) continue;
+    if (used_[k] || t_[k].kind != TokenKind::Number || t_[k].value != 1 || !opens(k - 1)) continue;
     const std::size_t word = is_symbol(t_, k + 1, "-") ? k + 2 : k + 1;
-    if (word + 1 >= t_.size() || t_[word].kind != TokenKind::Word || !is_symbol(t_, word + 1, ")")) continue;
-    if (lex(Lex::one_sigma_words).contains(spell_symbol(t_[word].text))) use(k - 1, word + 1);
+    if (word + 1 >= t_.size() || t_[word].kind != TokenKind::Word || !closes(word + 1)) continue;
+    if (!lex(Lex::one_sigma_words).contains(spell_symbol(t_[word].text))) continue;
+    // The commas between remarks part them from each other, and stay.
+    const bool bracketed = is_symbol(t_, k - 1, "(") && is_symbol(t_, word + 1, ")");
+    bracketed ? use(k - 1, word + 1) : use(k, word);
   }
 }
 

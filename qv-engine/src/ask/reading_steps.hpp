@@ -604,6 +604,7 @@ class ReadingSteps {
   const WordSet& stated_subject_words();
   bool said_of_a_mentioned_thing(std::size_t i);
   bool names_what_the_story_is_about(std::size_t i) const;
+  bool says_what_the_share_counts(std::size_t i) const;
   bool whole_made_by_another_operation(std::string_view word);
   bool own_operation_at(std::size_t k);
   bool operand_of_own_operation(std::size_t i);
