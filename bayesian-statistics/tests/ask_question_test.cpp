@@ -1427,10 +1427,12 @@ TEST(AskQuestion, DebugTraceOnlyForExactlyOne) {
 // the capability does not use. `value` is the answer's value, or empty when only the reading is checked.
 TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
   const AnsweredCase cases[] = {
-      // The plural of the head of several results' meanings ("limits") asks for them all: the answer shows the
-      // main one with the rest.
+      // The plural of the head of several results' meanings or everyday names ("limits", "bounds") asks for them
+      // all: the answer shows the main one with the rest.
       {"95% equal-tailed limits of Beta(20, 60)?", "beta_credible_interval",
        R"({"alpha":20.0,"beta":60.0,"level":0.95})", "lower", ""},
+      {"Posterior for the failure rate is Gamma(12, 4). What are its 95% equal-tailed bounds?",
+       "gamma_credible_interval", R"({"shape":12.0,"rate":4.0,"level":0.95})", "lower", "1.55014377718"},
       // A short form with a word as its subscript ("σ_Laplace") is that quantity of what the word names.
       {"Laplace approximation to Beta(12, 5): σ_Laplace (and the mode)?", "laplace_approximation_beta",
        R"({"alpha":12.0,"beta":5.0})", "laplace_sd", ""},
