@@ -1061,6 +1061,13 @@ TEST(AskSingleValues, CountsToldAfterTheirTotalOrAsAShareOfIt) {
        "jeffreys_interval", R"({"successes":28,"trials":30,"level":0.95})", "SOLVED"},
       {"45 burn-in cycles so far, zero failures. By Laplace's rule, what's the chance the next cycle passes?",
        "rule_of_succession", R"({"successes":45,"trials":45})", "SOLVED"},
+      // The rule of succession's name names no success: failures asked of again are what it counts.
+      {"Laplace's rule of succession: 2 failures in 25 deployments so far. What's the chance the next deployment "
+       "fails?",
+       "rule_of_succession", R"({"successes":2,"trials":25})", "SOLVED"},
+      {"Laplace's rule of succession: 2 failures in 25 deployments so far. What's the chance the next deployment "
+       "succeeds?",
+       "rule_of_succession", R"({"successes":23,"trials":25})", "SOLVED"},
       // Without an outcome named where the question asks, failures are no count of either.
       {"Beta(1, 1) prior; 8 trials with 3 failures. Posterior mean?", "beta_binomial_posterior",
        R"({"alpha":1.0,"beta":1.0,"trials":8})", "NEEDS_INPUT"},

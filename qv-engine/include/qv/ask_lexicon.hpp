@@ -499,7 +499,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(strength_words, Words)                  \
   X(subject_openers, Words)                 \
   X(subtracting_words, Words)               \
-  X(success_stems, Words)                   \
+  X(success_words, Words)                   \
   X(superlative_heads, Words)               \
   X(superlatives, Words)                    \
   X(summing_to_one_meaning, Words)          \

@@ -295,7 +295,7 @@ void NotationSteps::every_one_succeeded() {
                        says);
   };
   const bool failure_asked = asked_about([](const Token& t) { return lex(Lex::failure_words).contains(t.text); }) &&
-                             !asked_about([](const Token& t) { return begins_with_stem(t.text, Lex::success_stems); });
+                             !asked_about([](const Token& t) { return lex(Lex::success_words).contains(t.text); });
   give(*pair.successes, InputValue{failure_asked || none_had_it ? std::int64_t{0} : count});
   give(*pair.trials, InputValue{count});
   use(*told, *told);

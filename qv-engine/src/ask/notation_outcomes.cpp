@@ -18,7 +18,7 @@ bool NotationSteps::counts_the_other_outcome(std::size_t k, std::size_t n) const
   const auto count_begin = t_.begin() + static_cast<std::ptrdiff_t>(from);
   const auto count_end = t_.begin() + static_cast<std::ptrdiff_t>(std::min(n, t_.size()));
   if (std::none_of(count_begin, count_end, is_other)) return false;
-  const auto names_success = [](const Token& tok) { return begins_with_stem(tok.text, Lex::success_stems); };
+  const auto names_success = [](const Token& tok) { return lex(Lex::success_words).contains(tok.text); };
   if (std::any_of(t_.begin(), t_.end(), names_success)) return true;
   const bool named_elsewhere =
       std::any_of(t_.begin(), count_begin, is_other) || std::any_of(count_end, t_.end(), is_other);
