@@ -1320,6 +1320,17 @@ TEST(AskWrongAnswers, AllTheResultsCountedAreTheResultsRead) {
             R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})");
 }
 
+// "didn't fire in a third": a positive verdict's verb negated, in a round told by its place, is one negative result;
+// read as no result, the answer left it out.
+TEST(AskWrongAnswers, APositiveVerdictNegatedIsANegativeResult) {
+  const Value r = ask("Our leak alarm fires for 80% of leaking valves and stays quiet for 95% of sound ones, and 4% of "
+                      "valves leak. On one valve it fired in two separate checks and didn't fire in a third; the "
+                      "checks are independent. What's the probability this valve leaks?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "inputs"),
+            R"({"prevalence":0.04,"sensitivity":0.8,"specificity":0.95,"positives":2,"negatives":1})");
+}
+
 // A belief the sentence says was held beforehand is a prior: it never fills the posterior a capability takes, which
 // comes from the prior and the counts seen, or the question stays unanswered.
 TEST(AskWrongAnswers, ABeliefHeldBeforehandIsAPrior) {

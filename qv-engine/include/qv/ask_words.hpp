@@ -65,6 +65,9 @@ bool in(const std::array<std::string_view, N>& table, std::string_view w) {
   return std::find(table.begin(), table.end(), w) != table.end();
 }
 
+// "no", "not", "isn't": a word that denies what follows.
+bool is_negation(std::string_view w);
+
 // The word tables of the lexicon (qv/ask_lexicon.hpp): stop_words, generic_nouns, question_verbs.
 bool is_stop_word(std::string_view word);
 bool is_generic_noun(std::string_view word);

@@ -206,14 +206,17 @@ void NotationSteps::both_results_positive() {
 }
 
 // "flagged in two separate rounds and cleared in a third": a verdict given in a round named by its place, after
-// rounds counted before it, is one result of that verdict.
+// rounds counted before it, is one result of that verdict; "didn't trip it in a third": a positive verdict's verb
+// negated gives the negative one.
 void NotationSteps::one_result_told_by_its_place() {
-  constexpr std::size_t kReach = 3;  // "cleared in a third", "cleared on the third round"
+  constexpr std::size_t kReach = 4;  // "cleared in a third", "cleared on the third round", "didn't trip it in a third"
   for (std::size_t k = 0; k < t_.size(); ++k) {
+    const bool negated = k > 0 && qv::is_negation(t_[k - 1].text);
     const std::optional<std::string_view> verdict =
-        is_word_in(t_, k, Lex::positive_verdict_words)   ? std::optional<std::string_view>("positive")
-        : is_word_in(t_, k, Lex::negative_verdict_words) ? std::optional<std::string_view>("negative")
-                                                         : std::nullopt;
+        is_word_in(t_, k, Lex::positive_verdict_words)
+            ? std::optional<std::string_view>(negated ? "negative" : "positive")
+        : is_word_in(t_, k, Lex::negative_verdict_words) && !negated ? std::optional<std::string_view>("negative")
+                                                                     : std::nullopt;
     const std::optional<std::size_t> input = verdict ? counting_results(*verdict) : std::nullopt;
     if (!input || sentence_states_a_share(t_, k)) continue;
     for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach && t_[j].kind == TokenKind::Word; ++j) {

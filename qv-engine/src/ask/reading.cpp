@@ -109,12 +109,6 @@ bool is_comparing(std::string_view w) {
   return lex(Lex::comparing_words).contains(w) || lex(Lex::comparing_abbreviations).contains(w);
 }
 
-bool is_negation(std::string_view w) {
-  const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
-  return lex(Lex::plain_negations).contains(w) ||
-         std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
-}
-
 bool is_acronym(const Token& t) {
   if (t.kind != TokenKind::Word || utf8_length(t.raw) < 2) return false;
   return std::all_of(t.raw.begin(), t.raw.end(),

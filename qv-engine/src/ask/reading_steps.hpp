@@ -74,9 +74,6 @@ std::optional<std::string_view> odds_of_one_at(const Tokens& t, std::size_t i);
 // "over", "against", "versus", "vs": a word that sets one value or hypothesis against another.
 bool is_comparing(std::string_view w);
 
-// "no", "not", "isn't": a word that denies what follows.
-bool is_negation(std::string_view w);
-
 bool is_acronym(const Token& t);
 
 // "Hypotheses H1, H2, H3", "models M1 to M4", "0.5 x1 + 0.3 x2 + 0.2 x3": a letter numbered three times or more

@@ -75,6 +75,11 @@ bool is_generic_noun(std::string_view word) {
   static const LetterIndexedTable words(Lex::generic_nouns);
   return words.contains(word);
 }
+bool is_negation(std::string_view w) {
+  const std::vector<std::string>& endings = lex(Lex::negation_endings).words();
+  return lex(Lex::plain_negations).contains(w) ||
+         std::any_of(endings.begin(), endings.end(), [&](const std::string& e) { return w.ends_with(e); });
+}
 std::optional<std::string_view> negated_by_prefix(std::string_view word) {
   constexpr std::size_t kShortestWord = 4;
   for (const std::string& prefix : lex(Lex::negating_prefixes).words()) {
