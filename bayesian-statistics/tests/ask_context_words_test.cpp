@@ -151,6 +151,10 @@ TEST(AskContextWords, WordsAboutTheSubjectAreRead) {
       {"Recalling a good batch needlessly costs $4,000 and missing a contaminated one costs $36,000. Above what "
        "probability of contamination should we recall?",
        "treatment_threshold", "threshold"},
+      // Who acts, between the auxiliary and its verb, is no result asked for.
+      {"Reviewing a genuine claim costs us $25 and paying out a fraudulent one costs $900. Above what fraud "
+       "probability should the model refer a claim?",
+       "treatment_threshold", "threshold"},
       // A topic before a colon is what the probability after it is of, and "now" names no result.
       {"Sepsis: pre-test probability 20%, and a positive lactate test has a likelihood ratio of 4. How likely is "
        "sepsis now?",

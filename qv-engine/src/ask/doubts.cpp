@@ -242,6 +242,7 @@ void ReadingSteps::unmentioned_words() {
                    names_a_capability(s) &&
                    !said_of_a_mentioned_thing(i) && !labels_a_series(t_, t) && !is_own_name_for_result(s) &&
                    !told_group_words_.contains(s) && !operand_of_own_operation(i) && !said_as_a_verb(i) &&
+                   !acts_in_the_asked_clause(i) &&
                    !names_a_labelled_group(i) && !names_a_value_told_before(i) && !names_the_chosen_items(s) &&
                    !counted_in_the_story(s) &&
                    !notation::contrast_said(t_, i) && !noun_of_written_notation(i) &&
@@ -350,6 +351,13 @@ bool ReadingSteps::noun_of_written_notation(std::size_t i) const {
 // "the next battery we test": a word right after a person acting is that person's verb, no capability's noun.
 bool ReadingSteps::said_as_a_verb(std::size_t i) const {
   return i > 0 && t_[i - 1].kind == TokenKind::Word && lex(Lex::acting_persons).contains(t_[i - 1].text);
+}
+
+// "Above what fraud probability should the model block?": the noun between an auxiliary and its subject's opening
+// word, and a verb after it, is who acts, not what is asked for.
+bool ReadingSteps::acts_in_the_asked_clause(std::size_t i) const {
+  if (i < 2 || i + 1 >= t_.size() || t_[i + 1].kind != TokenKind::Word || is_stop_word(t_[i + 1].text)) return false;
+  return lex(Lex::subject_openers).contains(t_[i - 1].text) && lex(Lex::auxiliaries).contains(t_[i - 2].text);
 }
 
 // "the Bayes factor for 'shifted' (5%) versus 'in control' (2%)": a word with a value in brackets after it, a value

@@ -619,6 +619,7 @@ class ReadingSteps {
   void same_value_under_both_hypotheses();
   void table_kind_unsaid();
   bool said_as_a_verb(std::size_t i) const;
+  bool acts_in_the_asked_clause(std::size_t i) const;
   bool noun_of_written_notation(std::size_t i) const;
   bool names_a_thing_of_its_own(std::size_t i) const;
   bool restates_the_asked_phrase(std::size_t i) const;
