@@ -113,6 +113,9 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       {"Four nights of counts gave 4, 7, 5 and 6 deer. With a gamma prior on the nightly rate (shape 2, rate 1), "
        "what's the posterior mean number of deer per night?",
        "SOLVED", "gamma_poisson_posterior", "posterior_mean"},
+      // … things counted per span of time, written with a slash …
+      {"Bug reports/week, Gamma(3, 1) prior. Last month: 4, 6, 3, 5. Posterior mean rate?", "SOLVED",
+       "gamma_poisson_posterior", "posterior_mean"},
       // … and values a verb of finding reports.
       {"We put a gamma prior with shape 4 and rate 1 on nightly moth catches. Over six nights we trapped 12, 9, 15, "
        "11, 8 and 14. What's the posterior mean nightly catch rate?",

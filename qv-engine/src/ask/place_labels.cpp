@@ -218,6 +218,9 @@ bool ReadingSteps::not_of_its_kind(const ListCandidate& c, const ProcedureInput&
     if (k + 1 < c.token && notation::is_word_in(t_, k, Lex::per_period_words) && span_at(k + 1)) return true;
     if (k > c.token && lex(Lex::ordinal_words).contains(t_[k].text) && span_at(k + 1)) return true;
   }
+  // "support tickets/day, …: 7, 5, 9": things counted per span of time, written with a slash before the values.
+  for (std::size_t k = 1; k + 1 < c.token; ++k)
+    if (t_[k].raw == "/" && t_[k - 1].kind == TokenKind::Word && !span_at(k - 1) && span_at(k + 1)) return true;
   // "last five days 3, 1, 4, 2, 5", "over the past 4 weeks: 2, 0, 3, 1": one value for each span of time the words
   // right before them count; "over seven nights we caught 12, 9, 15": values a verb of finding reports are counts.
   std::size_t before = c.token;
