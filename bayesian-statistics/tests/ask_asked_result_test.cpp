@@ -562,6 +562,9 @@ TEST(AskAskedResult, EverydayNamesOfAResult) {
       {"With a = 7 and b = 0.1 in the Ishigami function, what is the total-effect index of x2?",
        "sobol_indices_ishigami", "ST2"},
       {"Ishigami function, a = 7, b = 0.1: main-effect index of x1?", "sobol_indices_ishigami", "S1"},
+      // An input named by its place is the one of that number.
+      {"Ishigami function, a = 7, b = 0.1: first-order index of the second variable?", "sobol_indices_ishigami",
+       "S2"},
       {"G-function with a = [0, 1, 4.5]: total-effect indices?", "sobol_indices_g_function", "total_order"},
       {"Control variate: y = [4, 6, 5, 7], control c = [1.1, 1.9, 1.4, 2.2], known control mean 1.5. What is the "
        "variance reduction factor?",

@@ -245,6 +245,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(indefinite_articles, Words)             \
   X(independence_words, Words)              \
   X(information_units, Words)               \
+  X(input_nouns, Words)                     \
   X(input_values_meaning, Words)            \
   X(interaction_coefficient_meaning, Words) \
   X(interval_end_degrees, Pairs)            \

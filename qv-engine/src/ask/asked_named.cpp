@@ -64,6 +64,13 @@ std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
       i += phrase->words.size() - 1;
       continue;
     }
+    // "the third input" names x3.
+    if (const std::optional<double> place = lex(Lex::ordinal_words).number_of(tokens[i].text);
+        place && i + 1 < tokens.size() && lex(Lex::input_nouns).contains(tokens[i + 1].text)) {
+      out.push_back({"x" + std::to_string(static_cast<int>(*place)), i});
+      ++i;
+      continue;
+    }
     for (const std::string& part : split_spelled(without_apostrophes(tokens[i].text)))
       if (!part.empty() && !is_stop_word(part)) out.push_back({part, i});
     if (std::optional<std::string> sign = sign_after(tokens, i)) out.push_back({*sign, i});
