@@ -227,6 +227,11 @@ TEST(AskEverydayResultNames, NameTheirResult) {
        "u_product"},
       {"How uncertain is the quotient a/b when a = 9 (u 0.2) and b = 3 (u 0.1) are independent?",
        "uncertainty_product_quotient", "u_quotient"},
+      // … and one that names nothing but by a filler ("the total") asks for the uncertainty alone.
+      {"The project budget is labour plus materials. Labour is estimated at $52,000 with a standard uncertainty of "
+       "$3,000, and materials at $18,000 with a standard uncertainty of $1,500. Both depend on the schedule, so we put "
+       "their correlation at 0.4. How uncertain is the total?",
+       "uncertainty_linear_correlated", "uncertainty"},
       // An uncertainty is a standard one: "standard" tells no input's uncertainty from the asked result's.
       {"a = 4.0 with standard uncertainty 0.1, b = 2.5 with standard uncertainty 0.05, correlation 0.5. What is the "
        "standard uncertainty of a/b?",

@@ -654,6 +654,11 @@ PhraseWords asked_phrase(const Tokens& tokens) {
       words.connector = "of";
       return words;
     }
+    // "How uncertain is the total?": the measure of a thing no word names but a filler is the head alone.
+    if (measure) {
+      words.head = {std::string(*measure)};
+      return words;
+    }
     add_probable_subject(tokens, head_start, end, words);
     return words;
   }
