@@ -846,6 +846,16 @@ TEST(AskQuestion, ListsWithoutTellingLabelsKeepTheirDoubt) {
 // The word before a value labels it, and a value is placed once however often it is written.
 TEST(AskQuestion, StatedValuesByTheirLabels) {
   const AnsweredCase cases[] = {
+      // Another capability's symbol after a word of its phrase, set equal to a value, is an everyday name: the
+      // value goes where the whole phrase says.
+      {"Known sigma = 3, prior mean = 5, prior sd = 2, n = 10, sample mean = 6. Posterior mean?",
+       "normal_normal_summary", R"({"prior_mean":5.0,"prior_sd":2.0,"sigma":3.0,"sample_mean":6.0,"n":10.0})",
+       "posterior_mean", "5.81632653061"},
+      // A value said of an input's letter ("the known mean of c") is a quantity of that input, not the input.
+      {"Control variate: y = 4.2, 3.9, 4.6, 4.1; c = 2.0, 1.8, 2.3, 2.1; the known mean of c = 2. Control-variate "
+       "estimate?",
+       "control_variate_estimate", R"({"y":[4.2,3.9,4.6,4.1],"c":[2.0,1.8,2.3,2.1],"control_mean":2.0})", "estimate",
+       "4.13461538462"},
       // "pre-test probability" is the prevalence as a whole: its "test" says nothing of the value after "test has".
       {"The test has 88% sensitivity and 93% specificity, and the prevalence is 4%. What is the positive predictive "
        "value?",

@@ -118,6 +118,8 @@ bool ReadingSteps::states_a_whole_width(const std::vector<ContextWord>& context)
 // capability names that input, whatever words farther back say.
 bool ReadingSteps::names_another_input(const std::vector<std::string>& label, const ProcedureInput& in) const {
   if (label.empty() || is_stop_word(label.front())) return false;
+  // "true mean of c = 1": the value is a quantity of the input the label ends in, not that input.
+  if (label.size() >= 2 && label[1] == "of") return false;
   const std::string& nearest = label.front();
   return nearest != in.symbol && std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& other) {
            return other.symbol == nearest;

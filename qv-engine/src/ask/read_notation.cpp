@@ -344,10 +344,9 @@ void ReadingSteps::explicit_assignments() {
                              (v.kind == TokenKind::Number && !starts_list &&
                               !(term_index(first_term).value_or(0) == 1 && coefficients_input()) &&
                               !starts_formula(i + 2));
-      // "the defect rate: 10% (null) versus 5%": a word after another word of its phrase, before a colon, names
+      // "the defect rate: 10% (null) versus 5%", "prior mean = 5": a word after another word of its phrase names
       // what follows in everyday words; it is no symbol.
-      const bool in_a_phrase = t_[i + 1].raw == ":" && i > 0 && t_[i - 1].kind == TokenKind::Word &&
-                               !is_stop_word(t_[i - 1].text);
+      const bool in_a_phrase = i > 0 && t_[i - 1].kind == TokenKind::Word && !is_stop_word(t_[i - 1].text);
       if (index_.symbols.contains(name.text) && one_value && !in_a_phrase) {
         consumed_[i + 2] = true;
         ++r_.unread;
