@@ -1056,6 +1056,10 @@ TEST(AskQuestion, QualifiersOfTheAskedResult) {
       {"What is the log evidence of counts [2, 3, 1] under a Dirichlet prior with alpha = [1, 1, 1]?",
        "dirichlet_multinomial_evidence", R"({"alpha":[1,1,1],"counts":[2,3,1]})", "log_probability",
        "-3.33220451018"},
+      // "ln" before a written probability says its logarithm as "log" does.
+      {"Votes for three logos: n = (9, 4, 2) with a Dirichlet α = (1, 1, 1). ln P(n | α)?",
+       "dirichlet_multinomial_evidence", R"({"alpha":[1,1,1],"counts":[9,4,2]})", "log_probability",
+       "-4.91265488574"},
       // "value" before "of" is the asked head, not a filler; "3-point" is one word, not a clause.
       {"Maximin criterion for payoffs [[60, -20], [30, 10]]: value of the chosen action?",
        "decision_criteria_under_uncertainty", R"({"payoffs":[[60,-20],[30,10]],"criterion":"maximin"})",

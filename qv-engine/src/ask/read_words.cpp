@@ -441,9 +441,14 @@ void ReadingSteps::asked_quantity() {
   };
   for (const auto& [before, after] : lex(Lex::updated_names).pairs())
     if (said_.contains(before) && !asked_says(before) && !asks_another_quantity(*out)) known.insert(after);
-  // A logarithm is the natural one unless a base is written.
-  for (const auto& [log, kind] : lex(Lex::log_names).pairs())
-    if (said_.contains(log)) known.insert(kind);
+  // A logarithm is the natural one unless a base is written, and "ln" says "log" as well.
+  const auto& log_names = lex(Lex::log_names).pairs();
+  const auto log_said = [&](const auto& name) { return said_.contains(name.first); };
+  if (std::any_of(log_names.begin(), log_names.end(), log_said))
+    for (const auto& [log, kind] : log_names) {
+      known.insert(log);
+      known.insert(kind);
+    }
   const std::vector<std::string> heads = phrase_words(meaning, 0, meaning.size()).head;
   // "sqrt(3)": a function written into the meaning is notation, not a word a question would say.
   for (std::size_t k = 0; k + 1 < meaning.size(); ++k)
