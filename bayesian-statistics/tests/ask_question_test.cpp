@@ -156,6 +156,12 @@ TEST(AskQuestion, NotationAndTheOrderOfAComparison) {
       {"mu ~ N(0, 2^2), y ~ N(mu, 1.5^2), 20 observations with mean 0.8. Posterior mean of mu?",
        "normal_normal_summary", R"({"prior_mean":0.0,"prior_sd":2.0,"sigma":1.5,"sample_mean":0.8,"n":20})",
        "posterior_mean", "0.77811550152"},
+      // The normal-inverse-gamma prior written out: the mean's normal over the pseudo-observations, the variance's
+      // inverse gamma; an expectation given the data is the posterior's.
+      {"Lap times (s): 61.2, 60.8, 62.0, 61.5. Prior μ | σ² ~ N(61, σ²/2), σ² ~ Inv-Gamma(3, 1.5). E[σ² | data]?",
+       "normal_inverse_gamma_posterior",
+       R"({"mu0":61.0,"kappa0":2.0,"alpha0":3.0,"beta0":1.5,"data":[61.2,60.8,62.0,61.5]})", "sigma2_mean",
+       "0.494375"},
       {"Beta(2, 2) prior and 7 successes in 10 trials: posterior mean?", "beta_binomial_posterior",
        R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "posterior_mean", "0.642857142857"},
       {"With a Beta(2, 2) prior and 7 successes in 10 trials, what is the maximum likelihood estimate?",

@@ -15,11 +15,12 @@ namespace qv::notation {
 namespace {
 
 // The families whose parameters the reader places, in the order distributions_taken gives them.
-constexpr std::array<FamilyInfo, 4> kFamilies = {{
+constexpr std::array<FamilyInfo, 5> kFamilies = {{
     {Family::Beta, "beta", 2, {"alpha", "beta"}, {}},
     {Family::Gamma, "gamma", 2, {"shape", "rate"}, {}},
     {Family::Normal, "normal", 2, {"mean", "sd"}, {"mu", "sigma"}},
     {Family::Dirichlet, "dirichlet", 0, {"alpha", ""}, {}},
+    {Family::InverseGamma, "inverse-gamma", 2, {"alpha", "beta"}, {}},
 }};
 
 // The family a distribution's name stands for ("gaussian", "N", "dir").
@@ -169,8 +170,9 @@ std::optional<std::size_t> NotationSteps::parameter_input(const FamilyInfo& f, s
     for (std::size_t j = 0; j < roles_.size() && !base.empty(); ++j) {
       const InputRole& r = roles_[j];
       const ProcedureInput& in = p_.inputs[j];
-      // A hyperparameter marked 0 belongs to another family's prior ("alpha0" of an inverse gamma).
-      if (r.base != base || r.group != group || r.group == "0") continue;
+      // A hyperparameter marked 0 belongs to the inverse gamma of a normal's unknown variance ("alpha0"), no
+      // other family's.
+      if (r.base != base || r.group != group || (r.group == "0") != (f.family == Family::InverseGamma)) continue;
       if (!r.qualifier.empty() && r.qualifier != "prior") continue;
       if (f.family == Family::Dirichlet ? in.type != "vector" : !numeric(in)) continue;
       return j;
@@ -401,15 +403,15 @@ void NotationSteps::sampling_spreads() {
 }
 
 // "μ | σ² ~ N(5, σ²/κ₀)": a normal centred on a number, whose variance is the unknown one over the prior's
-// pseudo-observations, is the prior of the mean; its centre is the prior location (mu0 beside kappa0).
+// pseudo-observations, is the prior of the mean; its centre is the prior location (mu0 beside kappa0), and a number
+// it is divided by ("N(25, σ²/1)") the pseudo-observations.
 void NotationSteps::prior_location_over_pseudo_observations() {
   constexpr std::size_t kLongestSpread = 8;  // "σ ^ 2 / κ0"
-  std::optional<std::size_t> location;
-  bool pseudo_observations = false;
+  std::optional<std::size_t> location, pseudo_observations;
   for (std::size_t j = 0; j < roles_.size(); ++j) {
     if (roles_[j].group != "0" || !roles_[j].qualifier.empty()) continue;
     if (roles_[j].base == "mu" && numeric(p_.inputs[j]) && free(j)) location = j;
-    pseudo_observations = pseudo_observations || roles_[j].base == "kappa";
+    if (roles_[j].base == "kappa") pseudo_observations = j;
   }
   if (!location || !pseudo_observations) return;
   for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
@@ -423,6 +425,9 @@ void NotationSteps::prior_location_over_pseudo_observations() {
       divided = divided || is_symbol(t_, k, "/");
     if (!divided || !is_symbol(t_, k, ")")) continue;
     give(*location, number_for(p_.inputs[*location], t_[i + 2].value));
+    const bool divisor = is_symbol(t_, k - 2, "/") && t_[k - 1].kind == TokenKind::Number;
+    if (divisor && free(*pseudo_observations))
+      give(*pseudo_observations, number_for(p_.inputs[*pseudo_observations], t_[k - 1].value));
     return use(i, k);
   }
 }

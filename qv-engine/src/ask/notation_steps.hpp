@@ -130,7 +130,7 @@ std::optional<std::string> group_name(const Token& t);
 // it ("A is worse than B", "A < B").
 bool states_comparison(const Token& t, bool leading);
 
-enum class Family { Beta, Gamma, Normal, Dirichlet };
+enum class Family { Beta, Gamma, Normal, Dirichlet, InverseGamma };
 
 struct FamilyInfo {
   Family family;

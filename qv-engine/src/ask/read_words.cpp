@@ -441,6 +441,12 @@ void ReadingSteps::asked_quantity() {
   };
   for (const auto& [before, after] : lex(Lex::updated_names).pairs())
     if (said_.contains(before) && !asked_says(before) && !asks_another_quantity(*out)) known.insert(after);
+  // "E[σ² | data]": a quantity written as given what was seen is the posterior's.
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (t_[k].raw == "|" && inside_call(k)) {
+      known.extend(lex(Lex::posterior_words).words());
+      break;
+    }
   // A logarithm is the natural one unless a base is written, and "ln" says "log" as well.
   const auto& log_names = lex(Lex::log_names).pairs();
   const auto log_said = [&](const auto& name) { return said_.contains(name.first); };
