@@ -93,6 +93,8 @@ TEST(AskCapabilityChoice, AWrittenOperationTellsWhichCapabilityComputesIt) {
       // A normal logarithm writes an exponential; a polynomial is written by a letter raised to a power, not by a
       // variance's square.
       {"ln(Y) ~ N(2.1, 0.4²) for the yield Y. Exact E[Y]?", "SOLVED", "lognormal_propagation", "exact_mean"},
+      {"ln(W) ~ N(2.0, 0.3²) for the wait time W in minutes. E[W]?", "SOLVED", "lognormal_propagation",
+       "exact_mean"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of the ratio a/b?",
        "SOLVED", "uncertainty_product_quotient", "u_quotient"},
       {"Two independent readings, a = 3.0 ± 0.1 and b = 5.0 ± 0.2: what is the uncertainty of a*b?", "SOLVED",

@@ -88,6 +88,9 @@ struct CapabilityIndex {
   // For each kind of formula a written sign makes ("sum", "product"), the procedures whose names say it: the ones a
   // formula of letters written with that sign may be for.
   std::unordered_map<std::string, std::vector<std::string>> formula_kind_keys;
+  // The procedures whose names say a lognormal variable: the ones a question that writes a logarithm as normal
+  // ("ln(Y) ~ N(2.1, 0.4²)") may be for, whatever its words.
+  std::vector<std::string> lognormal_keys;
   // The procedures that take a table of payoffs or losses, one row per action: the ones a story of what each
   // action earns or loses may be for, whatever its words.
   std::vector<std::string> decision_keys;

@@ -278,6 +278,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(logarithm_adjectives, Words)            \
   X(logarithm_nouns, Words)                 \
   X(logarithm_words, Words)                 \
+  X(lognormal_names, Words)                 \
   X(lone_scale_openers, Words)              \
   X(looking_verbs, Words)                   \
   X(loss_nouns, Words)                      \

@@ -560,6 +560,7 @@ json::Value read_candidates(const ModelPack& model, const CapabilityIndex& index
       if (const auto named = index.formula_kind_keys.find(kind); named != index.formula_kind_keys.end())
         read_too(named->second);
   }
+  if (story::writes_a_normal_logarithm(tokens)) read_too(index.lognormal_keys);
   // What each action earns or loses, told as a story, is read by the capabilities that take a decision table.
   if (story::tells_payoffs(tokens)) read_too(index.decision_keys);
   // Successes told out of their trials, in a question of what is still to come ("19 mornings out of the last 20 …

@@ -282,6 +282,7 @@ CapabilityIndex build_capability_index(const ModelPack& model) {
       index.conditional_keys.push_back(p.key);
     if (p.name.find(" = ") != std::string::npos) index.formula_keys.push_back(p.key);
     const std::vector<std::string> name = text_words(p.name);
+    if (reader::holds_any(name, Lex::lognormal_names)) index.lognormal_keys.push_back(p.key);
     for (const auto& [sign, kind] : lex(Lex::formula_sign_kinds).pairs()) {
       std::vector<std::string>& keys = index.formula_kind_keys[std::string(kind)];
       const bool says_kind = std::find(name.begin(), name.end(), kind) != name.end();

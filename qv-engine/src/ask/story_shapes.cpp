@@ -175,6 +175,27 @@ bool writes_a_conditional_probability(const Tokens& tokens) {
   return false;
 }
 
+bool writes_a_normal_logarithm(const Tokens& tokens) {
+  constexpr std::size_t kLongestVariable = 3;  // "( Y )", "S_T"
+  for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+    if (!lex(Lex::log_names).value_of(tokens[k].text)) continue;
+    std::size_t after = k + 1;
+    if (tokens[after].raw == "(") {
+      while (after < tokens.size() && after <= k + kLongestVariable && tokens[after].raw != ")") ++after;
+      if (after >= tokens.size() || tokens[after].raw != ")") continue;
+    } else if (tokens[after].kind != TokenKind::Word) {
+      continue;
+    }
+    ++after;
+    if (after + 1 >= tokens.size()) continue;
+    const std::optional<std::string_view> family =
+        tokens[after].raw == "~" ? lex(Lex::distribution_names).value_of(tokens[after + 1].text) : std::nullopt;
+    const bool stated = notation::table_phrase_at(tokens, after, Lex::normal_statements) > 0;
+    if (family == "normal" || stated) return true;
+  }
+  return false;
+}
+
 // "E = ½ m v²", "V = π r² h", "y = x1 - x2": a name set equal to letters, a formula the question writes. The kinds
 // of formula its signs make ("sum" for "x1 - x2"), if the question writes one.
 std::optional<std::vector<std::string>> formula_of_letters(const Tokens& tokens) {

@@ -26,6 +26,8 @@ bool tells_priors_and_likelihoods(const Tokens& tokens);
 bool tells_a_count(const Tokens& tokens);
 // A conditional probability written in notation.
 bool writes_a_conditional_probability(const Tokens& tokens);
+// A variable's logarithm written as normal: "ln(Y) ~ N(2.1, 0.4²)", "log X is normal".
+bool writes_a_normal_logarithm(const Tokens& tokens);
 // The kinds of formula the signs of a formula written with letters make, if the question writes one.
 std::optional<std::vector<std::string>> formula_of_letters(const Tokens& tokens);
 
