@@ -249,6 +249,10 @@ TEST(AskListsTables, ValuesToldItemByItem) {
       {"u1 = 0.21 (ν1 = 6), u2 = 0.17 (ν2 = 14). Effective degrees of freedom?",
        "welch_satterthwaite_expanded_uncertainty",
        {{"uncertainties", "[0.21, 0.17]"}, {"dof", "[6, 14]"}}},
+      // A letter in brackets after each numbered value takes its number.
+      {"Budget: u1 = 0.4 (ν = 12), u2 = 0.3 (ν = 5). Welch-Satterthwaite effective degrees of freedom?",
+       "welch_satterthwaite_expanded_uncertainty",
+       {{"uncertainties", "[0.4, 0.3]"}, {"dof", "[12, 5]"}}},
       // Once the first item says its label, the later ones may leave it out.
       {"Budget: 0.2 with 8 degrees of freedom, 0.15 with 20 and 0.1 with 40. Expanded uncertainty at 95%?",
        "welch_satterthwaite_expanded_uncertainty",

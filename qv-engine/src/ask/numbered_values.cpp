@@ -37,6 +37,19 @@ bool assigns_a_plain_number(const Tokens& tokens, std::size_t k) {
                                     tokens[after].raw != "%" && tokens[after].raw != "^");
 }
 
+// "u1 = 0.8 (ν = 9), u2 = 0.5 (ν = 4)": a letter without a number, given a value in brackets right after a numbered
+// letter's value, takes that letter's number. The numbered letters and the number.
+std::optional<std::pair<std::string, std::size_t>> numbered_by_the_value_before(const Tokens& tokens, std::size_t k) {
+  constexpr std::size_t kFromTheNumbered = 4;  // "u1 = 0.8 ("
+  if (k < kFromTheNumbered || tokens[k - 1].raw != "(" || tokens[k].kind != TokenKind::Word) return std::nullopt;
+  if (tokens[k].raw.find_first_of("0123456789") != std::string::npos || !assigns_a_plain_number(tokens, k) ||
+      k + 3 >= tokens.size() || tokens[k + 3].raw != ")")
+    return std::nullopt;
+  const std::size_t numbered = k - kFromTheNumbered;
+  if (!assigns_a_plain_number(tokens, numbered)) return std::nullopt;
+  return letters_and_number(tokens[numbered]);
+}
+
 }  // namespace
 
 // Numbered letters given their values one by one, 1, 2, … in turn and said nowhere else (not in a formula "y = x1 +
@@ -46,18 +59,32 @@ bool assigns_a_plain_number(const Tokens& tokens, std::size_t k) {
 Tokens with_numbered_values_listed(const Tokens& tokens, const WordSet& input_symbols) {
   std::map<std::string, std::vector<NumberedValue>> by_letters;
   std::map<std::string, std::size_t> mentions;
+  std::map<std::string, std::string> numbered_after;  // "ν" of "u1 = 0.8 (ν = 9)": "u"
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    const auto named = letters_and_number(tokens[k]);
+    std::optional<std::pair<std::string, std::size_t>> named = letters_and_number(tokens[k]);
+    if (!named)
+      if (const std::optional<std::pair<std::string, std::size_t>> owner = numbered_by_the_value_before(tokens, k)) {
+        named = std::pair{tokens[k].raw, owner->second};
+        numbered_after[tokens[k].raw] = owner->first;
+      }
     if (!named || input_symbols.contains(tokens[k].text)) continue;
     ++mentions[named->first];
     if (assigns_a_plain_number(tokens, k)) by_letters[named->first].push_back({k, named->second});
   }
+  const auto in_turn = [&](const std::string& letters) {
+    const auto found = by_letters.find(letters);
+    if (found == by_letters.end()) return false;
+    const std::vector<NumberedValue>& values = found->second;
+    bool told = values.size() >= 2 && mentions[letters] == values.size();
+    for (std::size_t i = 0; told && i < values.size(); ++i) told = values[i].index == i + 1;
+    return told;
+  };
   std::vector<bool> dropped(tokens.size(), false);
   std::map<std::size_t, Tokens> written;  // the list written at its first value's name
   for (const auto& [letters, values] : by_letters) {
-    bool in_turn = values.size() >= 2 && mentions[letters] == values.size();
-    for (std::size_t i = 0; in_turn && i < values.size(); ++i) in_turn = values[i].index == i + 1;
-    if (!in_turn) continue;
+    // A letter numbered by the values before it is a list only beside theirs.
+    const auto owner = numbered_after.find(letters);
+    if (!in_turn(letters) || (owner != numbered_after.end() && !in_turn(owner->second))) continue;
     std::string list = letters + "_i = (";
     for (std::size_t i = 0; i < values.size(); ++i) list += (i ? ", " : "") + tokens[values[i].name + 2].raw;
     written[values.front().name] = tokenize_question(list + ")");
