@@ -1165,6 +1165,9 @@ TEST(AskAskedResult, ADivergenceOfTwoWrittenDistributions) {
       {"Our forecast for the delay is normal with mean 12 and sd 3; the supplier's is normal with mean 9 and sd 4. "
        "KL(supplier || ours)?",
        "kl_divergence_normal", "kl_2_to_1"},
+      // One side named where one of two distributions is told makes the other side the other one.
+      {"The regulator uses N(0.03, 0.025²) and our assumption is N(0.05, 0.02²). KL(ours || theirs)?",
+       "kl_divergence_normal", "kl_2_to_1"},
       // Arguments of several words go by the word that tells them apart; a possessive by its owner's word.
       {"Last season the lap time was normal with mean 92 and sd 3; this season it's mean 90 with sd 2. KL(this "
        "season ‖ last season)?",

@@ -101,6 +101,20 @@ std::optional<std::string> state_of_a_change(const Tokens& t, const std::string&
   return std::nullopt;
 }
 
+// The number of the distribution a name at `named` tells, where the text writes exactly two outside the
+// divergence's call: the first when the name comes before it, the second when it comes between the two.
+std::optional<std::string> place_among_two_distributions(const Tokens& t, std::size_t named) {
+  std::vector<std::size_t> told;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    const bool call = t[k].kind == TokenKind::Word && k + 1 < t.size() && t[k + 1].raw == "(" && !t[k + 1].space_before;
+    if (!call) continue;
+    if (opens_a_distribution(t, k)) told.push_back(k);
+    k = written_distribution(t, k).second;
+  }
+  if (told.size() != 2 || named > told[1]) return std::nullopt;
+  return named < told[0] ? "1" : "2";
+}
+
 // A divergence between two letters or names ("KL(Q || P)", "KL(posterior || prior)") is between the
 // distributions they name, numbered in the order the text names them ("P is Beta(4, 4) and Q is Beta(1, 1)":
 // KL(2 || 1)), as the distributions fill numbered inputs in the order written. The letters stay when the text
@@ -140,7 +154,17 @@ void number_divergence_letters(const Tokens& t, std::vector<std::string>& call) 
       second = *to;
     }
   }
-  if (!first_at || !second_at) return;
+  if (!first_at && !second_at) return;
+  if (!first_at || !second_at) {
+    // "Our return assumption N(0.05, 0.02²) vs the regulator's N(0.03, 0.025²): KL(ours || theirs)": one side named
+    // where one of exactly two distributions is told, the other side is the other one.
+    const std::optional<std::string> place = place_among_two_distributions(t, first_at ? *first_at : *second_at);
+    if (!place) return;
+    const std::string other = *place == "1" ? "2" : "1";
+    first = first_at ? *place : other;
+    second = first_at ? other : *place;
+    return;
+  }
   first = *first_at < *second_at ? "1" : "2";
   second = *first_at < *second_at ? "2" : "1";
 }
