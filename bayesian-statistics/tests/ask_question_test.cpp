@@ -1488,6 +1488,13 @@ TEST(AskQuestion, EverydayWordingOfTheAskedResult) {
        "expected_value_of_sample_information",
        R"({"payoffs":[[80.0,-30.0],[10.0,10.0]],"priors":[0.4,0.6],"likelihoods":[[0.75,0.25],[0.25,0.75]]})",
        "ev_with_information", ""},
+      // What an action "is worth" in a state is its payoff there; the same verb in the asked sentence tells none.
+      {"For the street party, setting up outside is worth 80 if it's sunny and 5 if it rains, while using the hall is "
+       "worth 50 if sunny and 60 if wet. I think rain is 30% likely. A forecast says rain 85% of the time when it "
+       "will rain and 20% of the time when it won't. What is the forecast worth?",
+       "expected_value_of_sample_information",
+       R"({"payoffs":[[80.0,5.0],[50.0,60.0]],"priors":[0.7,0.3],"likelihoods":[[0.2,0.85],[0.8,0.15]]})", "evsi",
+       "9.825"},
       // An acronym whose letters begin the words of the capability's name or of a result.
       {"What is the HDI width for alpha = 5, beta = 9?", "beta_hdi", R"({"alpha":5.0,"beta":9.0})", "width", ""},
       {"normal-inverse-gamma update, alpha_n, mu0 10 kappa0 2 alpha0 3 beta0 4, data 9 11 10 12",

@@ -215,7 +215,11 @@ void ReadingSteps::costs_beside_plain_amounts() {
   const bool signed_amounts = std::any_of(t_.begin(), t_.end(), [](const Token& t) {
     return t.kind == TokenKind::Number && (t.raw.starts_with('+') || t.raw.starts_with('-') || t.value < 0);
   });
-  if (lost && won && says(Lex::cost_verbs) && !says(Lex::gain_verbs) && !says_a_gain_noun && !signed_amounts)
+  // "What's the report worth to us?": a verb of gain in the asked sentence tells no amount.
+  const std::size_t asked_from = question_span(t_).first;
+  const bool gains_told = std::any_of(t_.begin(), t_.begin() + static_cast<std::ptrdiff_t>(asked_from),
+                                      [](const Token& t) { return lex(Lex::gain_verbs).contains(t.text); });
+  if (lost && won && says(Lex::cost_verbs) && !gains_told && !says_a_gain_noun && !signed_amounts)
     doubt("the question tells some amounts as costs and does not say what the others are");
 }
 
