@@ -918,6 +918,11 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "0 in state 2. The states have probabilities 0.6 and 0.4. Which option has the smallest expected loss?",
        "bayes_action_minimum_expected_loss",
        {{"losses", "[[2, 12], [5, 5], [9, 0]]"}, {"probabilities", "[0.6, 0.4]"}}},
+      // An action's amounts told each after the state it is earned in, the action named once.
+      {"A shop may stock a new line. There's a 30% chance it sells well; if it sells well, stocking earns $9,000, and "
+       "if not, stocking loses $4,000. Not stocking is $0 either way. What's the expected value of the better choice?",
+       "expected_value_decision",
+       {{"payoffs", "[[9000, -4000], [0, 0]]"}, {"probabilities", "[0.3, 0.7]"}}},
       // An action may tell the states in another order.
       {"Planting corn earns 60 if it rains and 20 if it is dry; planting beans earns 30 if it is dry and 40 if it "
        "rains. Using the maximin criterion, which option should we choose?",

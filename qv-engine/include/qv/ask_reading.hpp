@@ -207,6 +207,9 @@ Tokens with_normal_variables_lettered(const Tokens& tokens);
 Tokens with_subscript_groups_lettered(const Tokens& tokens);
 // "it would leave us $3,000 out of pocket": an amount a phrase after it says is lost reads as "lose $3,000".
 Tokens with_losses_said_after_read(const Tokens& tokens);
+// "if it clears, waiting costs nothing": one action's amounts told each after the state it is earned in read as
+// "waiting costs nothing if it clears".
+Tokens with_states_told_first_moved_after(const Tokens& tokens);
 // "where hours studied x1 is normal …, what fraction of the variance comes from hours studied on its own?": in the
 // asked sentence, the words the story names a numbered variable by stand for its symbol.
 Tokens with_variable_names_read(const Tokens& tokens);

@@ -767,7 +767,8 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
   const Tokens restored = with_compared_values_in_words(with_left_out_that_restored(grouped));
   // Numbers in words ("two hundred", "$2.5 million") join tokens: the question is trimmed once they are read.
   const Tokens in_figures = with_parts_of_money_read(with_number_words_read(restored), question);
-  const Tokens read = with_losses_said_after_read(with_event_definitions_read(with_years_read_as_names(in_figures)));
+  const Tokens read = with_states_told_first_moved_after(
+      with_losses_said_after_read(with_event_definitions_read(with_years_read_as_names(in_figures))));
   std::tie(first, end) = trim_question(read);
   return read_candidates(model, *index, read, first, end);
 }

@@ -1,0 +1,105 @@
+// Payoffs told state first, one action's amount to a clause: "If the container is held, waiting costs us $40,000; if
+// it clears, waiting costs nothing. The air option costs $14,000 either way." The clauses are read as the same
+// amounts told with their states after them: "waiting costs us $40,000 if the container is held, costs nothing if it
+// clears".
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/reading_steps.hpp"
+#include "qv/ask_lexicon.hpp"
+#include "qv/ask_reading.hpp"
+#include "qv/ask_words.hpp"
+
+namespace qv {
+
+namespace {
+
+// One clause "if <state>, <action> <verb> [us] [about] <amount> [a few words]", by its tokens.
+struct StateFirstClause {
+  std::size_t opener;  // "if"
+  std::size_t comma;   // the comma after the state
+  std::size_t verb;    // the verb of the amount
+  std::size_t amount;
+  std::size_t end;     // one past the clause's last token
+};
+
+bool ends_a_clause(const Token& t) { return ends_sentence(t) || t.raw == ";" || t.raw == ","; }
+
+std::optional<StateFirstClause> clause_at(const Tokens& t, std::size_t i) {
+  constexpr std::size_t kLongestState = 10;
+  constexpr std::size_t kLongestAction = 5;
+  constexpr std::size_t kWordsAfterTheAmount = 4;  // "in lost sales"
+  if (!lex(Lex::state_first_openers).contains(t[i].text)) return std::nullopt;
+  const bool opens = i == 0 || ends_a_clause(t[i - 1]) || lex(Lex::list_joiners).contains(t[i - 1].text);
+  if (!opens) return std::nullopt;
+  StateFirstClause c{i, i + 1, 0, 0, 0};
+  while (c.comma < t.size() && c.comma <= i + kLongestState && t[c.comma].kind == TokenKind::Word) ++c.comma;
+  if (c.comma == i + 1 || c.comma >= t.size() || t[c.comma].raw != ",") return std::nullopt;
+  c.verb = c.comma + 1;
+  while (c.verb < t.size() && c.verb <= c.comma + kLongestAction && t[c.verb].kind == TokenKind::Word &&
+         !reader::is_payoff_verb(t[c.verb].text))
+    ++c.verb;
+  if (c.verb >= t.size() || !reader::is_payoff_verb(t[c.verb].text)) return std::nullopt;
+  c.amount = c.verb + 1;
+  if (c.amount < t.size() && lex(Lex::object_pronouns).contains(t[c.amount].text)) ++c.amount;
+  if (c.amount < t.size() && lex(Lex::approximation_words).contains(t[c.amount].text)) ++c.amount;
+  const bool told = c.amount < t.size() && (t[c.amount].kind == TokenKind::Number ||
+                                            lex(Lex::nothing_words).contains(t[c.amount].text));
+  if (!told) return std::nullopt;
+  c.end = c.amount + 1;
+  while (c.end < t.size() && c.end <= c.amount + kWordsAfterTheAmount && t[c.end].kind == TokenKind::Word) ++c.end;
+  // "…, the booth nets $90,000 and the webinars $30,000": a clause that goes on to another action's amount tells
+  // more than one action's.
+  if (c.end < t.size() && !ends_a_clause(t[c.end])) return std::nullopt;
+  return c;
+}
+
+// The action's words of a clause, without its small words: none for a pronoun.
+std::vector<std::string> action_of(const Tokens& t, const StateFirstClause& c) {
+  std::vector<std::string> words;
+  for (std::size_t k = c.comma + 1; k < c.verb; ++k)
+    if (!is_stop_word(t[k].text) && !lex(Lex::clause_subject_words).contains(t[k].text)) words.push_back(t[k].text);
+  return words;
+}
+
+}  // namespace
+
+Tokens with_states_told_first_moved_after(const Tokens& tokens) {
+  std::vector<StateFirstClause> clauses;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (const std::optional<StateFirstClause> c = clause_at(tokens, i)) {
+      clauses.push_back(*c);
+      i = c->end - 1;
+    }
+  // One action told state by state: two clauses or more, each later one of the same action or of a pronoun.
+  if (clauses.size() < 2) return tokens;
+  const std::vector<std::string> action = action_of(tokens, clauses.front());
+  if (action.empty()) return tokens;
+  for (std::size_t n = 1; n < clauses.size(); ++n) {
+    const std::vector<std::string> own = action_of(tokens, clauses[n]);
+    if (!own.empty() && own != action) return tokens;
+  }
+  Tokens read;
+  std::size_t k = 0;
+  for (std::size_t n = 0; n < clauses.size(); ++n) {
+    const StateFirstClause& c = clauses[n];
+    read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k),
+                tokens.begin() + static_cast<std::ptrdiff_t>(c.opener));
+    // The action is named once, before its first amount; the words between the verb and the amount ("costs us
+    // about") and after it ("in lost sales") say whom it falls to and what it is, and go.
+    if (n == 0)
+      read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.comma + 1),
+                  tokens.begin() + static_cast<std::ptrdiff_t>(c.verb));
+    read.push_back(tokens[c.verb]);
+    read.push_back(tokens[c.amount]);
+    read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.opener),
+                tokens.begin() + static_cast<std::ptrdiff_t>(c.comma));
+    k = c.end;
+  }
+  read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.end());
+  return read;
+}
+
+}  // namespace qv
