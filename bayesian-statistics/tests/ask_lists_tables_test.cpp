@@ -923,6 +923,10 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
        "if not, stocking loses $4,000. Not stocking is $0 either way. What's the expected value of the better choice?",
        "expected_value_decision",
        {{"payoffs", "[[9000, -4000], [0, 0]]"}, {"probabilities", "[0.3, 0.7]"}}},
+      // … with no comma after the state, the action opening at the word that opens its subject.
+      {"Thinking about a food stall at the fair. If the weather is sunny the stall makes $700, and if it rains I lose "
+       "$250. Staying home earns $0 either way. At what probability of sunny weather am I indifferent?",
+       "break_even_probability", {{"payoffs", "[[700, -250], [0, 0]]"}}},
       // An action may tell the states in another order.
       {"Planting corn earns 60 if it rains and 20 if it is dry; planting beans earns 30 if it is dry and 40 if it "
        "rains. Using the maximin criterion, which option should we choose?",

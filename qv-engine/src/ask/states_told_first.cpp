@@ -18,11 +18,12 @@ namespace {
 
 // One clause "if <state>, <action> <verb> [us] [about] <amount> [a few words]", by its tokens.
 struct StateFirstClause {
-  std::size_t opener;  // "if"
-  std::size_t comma;   // the comma after the state
-  std::size_t verb;    // the verb of the amount
+  std::size_t opener;     // "if"
+  std::size_t state_end;  // one past the state's last word: the comma after it, or the action's first word
+  std::size_t action;     // the action's first word
+  std::size_t verb;       // the verb of the amount
   std::size_t amount;
-  std::size_t end;     // one past the clause's last token
+  std::size_t end;        // one past the clause's last token
 };
 
 bool ends_a_clause(const Token& t) { return ends_sentence(t) || t.raw == ";" || t.raw == ","; }
@@ -34,14 +35,28 @@ std::optional<StateFirstClause> clause_at(const Tokens& t, std::size_t i) {
   if (!lex(Lex::state_first_openers).contains(t[i].text)) return std::nullopt;
   const bool opens = i == 0 || ends_a_clause(t[i - 1]) || lex(Lex::list_joiners).contains(t[i - 1].text);
   if (!opens) return std::nullopt;
-  StateFirstClause c{i, i + 1, 0, 0, 0};
-  while (c.comma < t.size() && c.comma <= i + kLongestState && t[c.comma].kind == TokenKind::Word) ++c.comma;
-  if (c.comma == i + 1 || c.comma >= t.size() || t[c.comma].raw != ",") return std::nullopt;
-  c.verb = c.comma + 1;
-  while (c.verb < t.size() && c.verb <= c.comma + kLongestAction && t[c.verb].kind == TokenKind::Word &&
-         !reader::is_payoff_verb(t[c.verb].text))
-    ++c.verb;
-  if (c.verb >= t.size() || !reader::is_payoff_verb(t[c.verb].text)) return std::nullopt;
+  StateFirstClause c{i, i + 1, 0, 0, 0, 0};
+  while (c.state_end < t.size() && c.state_end <= i + kLongestState && t[c.state_end].kind == TokenKind::Word)
+    ++c.state_end;
+  const auto finds_the_verb = [&](std::size_t from, std::size_t reach) {
+    c.verb = from;
+    while (c.verb < t.size() && c.verb <= from + reach && t[c.verb].kind == TokenKind::Word &&
+           !reader::is_payoff_verb(t[c.verb].text))
+      ++c.verb;
+    return c.verb < t.size() && reader::is_payoff_verb(t[c.verb].text);
+  };
+  if (c.state_end > i + 1 && c.state_end < t.size() && t[c.state_end].raw == ",") {
+    c.action = c.state_end + 1;
+    if (!finds_the_verb(c.action, kLongestAction)) return std::nullopt;
+  } else {
+    // "if demand is high the promo makes 50k", "if it doesn't I lose $300": without a comma, the action opens at the
+    // last word before its verb that opens a subject.
+    if (!finds_the_verb(i + 1, kLongestState + kLongestAction)) return std::nullopt;
+    c.action = c.verb;
+    while (c.action > i + 2 && !lex(Lex::subject_openers).contains(t[c.action - 1].text)) --c.action;
+    if (c.action <= i + 2) return std::nullopt;
+    c.state_end = --c.action;
+  }
   c.amount = c.verb + 1;
   if (c.amount < t.size() && lex(Lex::object_pronouns).contains(t[c.amount].text)) ++c.amount;
   if (c.amount < t.size() && lex(Lex::approximation_words).contains(t[c.amount].text)) ++c.amount;
@@ -59,7 +74,7 @@ std::optional<StateFirstClause> clause_at(const Tokens& t, std::size_t i) {
 // The action's words of a clause, without its small words: none for a pronoun.
 std::vector<std::string> action_of(const Tokens& t, const StateFirstClause& c) {
   std::vector<std::string> words;
-  for (std::size_t k = c.comma + 1; k < c.verb; ++k)
+  for (std::size_t k = c.action; k < c.verb; ++k)
     if (!is_stop_word(t[k].text) && !lex(Lex::clause_subject_words).contains(t[k].text)) words.push_back(t[k].text);
   return words;
 }
@@ -90,12 +105,12 @@ Tokens with_states_told_first_moved_after(const Tokens& tokens) {
     // The action is named once, before its first amount; the words between the verb and the amount ("costs us
     // about") and after it ("in lost sales") say whom it falls to and what it is, and go.
     if (n == 0)
-      read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.comma + 1),
+      read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.action),
                   tokens.begin() + static_cast<std::ptrdiff_t>(c.verb));
     read.push_back(tokens[c.verb]);
     read.push_back(tokens[c.amount]);
     read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.opener),
-                tokens.begin() + static_cast<std::ptrdiff_t>(c.comma));
+                tokens.begin() + static_cast<std::ptrdiff_t>(c.state_end));
     k = c.end;
   }
   read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.end());
