@@ -77,6 +77,8 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"80k or $2m, 5m", "N:80000 W:or N:2000000 S:,~ N:5 W:m~"},
       {"1.2M or 3MM, 4mm", "N:1200000 W:or N:3000000 S:,~ N:4 W:mm~"},
       {"150,000 and -2,500,000.5", "N:150000 W:and N:-2500000.5"},
+      // A sign before the currency sign is the amount's: a gain or a loss.
+      {"+$500k or -$100k", "N:+500000 W:or N:-100000"},
       {"1,2,3", "N:1 S:,~ N:2~ S:,~ N:3~"},
       {"1,0000", "N:1 S:,~ N:0000~"},
       {"0,500", "N:0 S:,~ N:500~"},

@@ -535,6 +535,7 @@ Tokens read_tokens(std::string_view question) {
   Tokens tokens;
   std::size_t k = 0;
   bool negative_amount = false;  // a minus was written before the currency sign of the amount to come
+  bool signed_positive = false;  // a plus was, "+$500k"
   const std::vector<std::string> money_units = money_units_named(s);
   while (k < s.size() && tokens.size() < kMaxTokens) {
     const char32_t c = s[k];
@@ -568,6 +569,14 @@ Tokens read_tokens(std::string_view question) {
       negative_amount = true;
       continue;
     }
+    // "+$500k": a plus before the sign writes the amount as a gain, as "+500" does.
+    const bool plus_before_sign = c == '+' && is_currency_sign(s, k + 1) && k + 2 < s.size() &&
+                                  is_ascii_digit(s[k + 2]) && (k == 0 || !is_unicode_alpha(s[k - 1]));
+    if (plus_before_sign) {
+      k += 2;
+      signed_positive = true;
+      continue;
+    }
     if (starts_number(s, k + 1) && is_currency_sign(s, k)) {
       ++k;
       continue;
@@ -578,13 +587,14 @@ Tokens read_tokens(std::string_view question) {
       std::erase(raw, ',');
       double value = number_value(raw);
       const bool after_sign = k > 0 && is_currency_sign(s, k - 1);
-      const std::size_t amount_start = k - (after_sign ? 1 : 0) - (negative_amount ? 1 : 0);
+      const std::size_t amount_start = k - (after_sign ? 1 : 0) - (negative_amount || signed_positive ? 1 : 0);
       const bool spaced = after_sign ? amount_start == 0 || is_unicode_space(s[amount_start - 1]) : space_before;
       if (negative_amount) {
         value = -value;
         raw = "-" + raw;
         negative_amount = false;
       }
+
       // "3rd-down", "the 2nd test", "21st century": a whole number with an ordinal's ending names a place in an
       // order, as the ordinal word does; it states no value.
       if (const std::optional<std::string> ordinal = after_sign ? std::nullopt : ordinal_written_at(s, end, raw)) {
@@ -613,6 +623,8 @@ Tokens read_tokens(std::string_view question) {
           end = letters;
         }
       }
+      if (signed_positive) raw = "+" + raw;
+      signed_positive = false;
       tokens.push_back(make_token(std::move(raw), TokenKind::Number, spaced, value));
       tokens.back().money = after_sign;
       // "store 1's rate": the possessive of a group named by its number is the number.
