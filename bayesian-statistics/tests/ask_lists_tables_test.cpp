@@ -385,12 +385,16 @@ TEST(AskListsTables, ValuesToldItemByItem) {
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[60000, 20000, -25000]"}, {"probabilities", "[0.5, 0.3, 0.2]"},
                     {"risk_tolerance", "80000"}}});
-  // An even split written "50/50" or "50-50".
+  // An even split written "50/50", "50-50" or "50:50".
   expect_answered({"under log utility my wealth ends at 40 or 160, 50/50. risk premium?",
                    "certainty_equivalent_log_utility", {{"outcomes", "[40, 160]"}, {"probabilities", "[0.5, 0.5]"}}});
   expect_answered({"log utility, a coin-flip bet leaves me with 2k or 8k 50-50: certainty equivalent?",
                    "certainty_equivalent_log_utility",
                    {{"outcomes", "[2000, 8000]"}, {"probabilities", "[0.5, 0.5]"}}});
+  expect_answered({"The shop's cash at year end is £90k or £30k, 50:50. With log utility, what sure amount is that "
+                   "gamble worth?",
+                   "certainty_equivalent_log_utility",
+                   {{"outcomes", "[90000, 30000]"}, {"probabilities", "[0.5, 0.5]"}}});
   // Two outcomes joined by "or" after the gamble that pays them.
   expect_answered({"Risk tolerance 300 with exponential utility: the gamble pays 700 or -100, with probabilities 0.35 "
                    "and 0.65. Certainty equivalent?",

@@ -239,8 +239,8 @@ void NotationSteps::outcome_chances() {
   give(*probabilities, InputValue{std::move(chances)});
 }
 
-// "50k or 200k wealth 50/50": a split of even chances written "50/50" or "50-50" within a few words of the two
-// amounts. The token that ends it.
+// "50k or 200k wealth 50/50": a split of even chances written "50/50", "50-50" or "50:50" within a few words of the
+// two amounts. The token that ends it.
 std::optional<std::size_t> NotationSteps::even_split_after(std::size_t k) const {
   constexpr std::size_t kWordsBetween = 2;
   if (is_symbol(t_, k, ",")) ++k;
@@ -249,7 +249,7 @@ std::optional<std::size_t> NotationSteps::even_split_after(std::size_t k) const 
   const auto fifty_joined = [&](std::size_t j) {
     return j < t_.size() && t_[j].kind == TokenKind::Number && !t_[j].space_before && t_[j].value == 50;
   };
-  const bool joined = (t_[k + 1].raw == "/" || t_[k + 1].raw == "-") && !t_[k + 1].space_before;
+  const bool joined = (t_[k + 1].raw == "/" || t_[k + 1].raw == "-" || t_[k + 1].raw == ":") && !t_[k + 1].space_before;
   return joined && fifty_joined(k + 2) ? std::optional(k + 2) : std::nullopt;
 }
 
