@@ -1,4 +1,5 @@
-// What the question mentions: the capability's own words, operations and symbols.
+// What the question mentions: the capability's own words, operations and symbols, and the result a written probability
+// or a chance asked as it stands now names.
 #include "ask/asked_output.hpp"
 #include "ask/reading_steps.hpp"
 
@@ -549,6 +550,79 @@ std::optional<std::string> ReadingSteps::factor_favouring_the_value_told() const
     found = out.symbol;
   }
   return found;
+}
+
+// "P(best model | D)": a probability written of what one result names is the result named "probability of the
+// best model".
+std::optional<std::string> ReadingSteps::probability_of_a_named_result() const {
+  for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+    if (t_[i].kind != TokenKind::Word || !asked::is_probability_call(t_[i].text) || t_[i + 1].raw != "(" ||
+        t_[i + 1].space_before)
+      continue;
+    std::string named;
+    std::size_t k = i + 2;
+    for (; k < t_.size() && t_[k].kind == TokenKind::Word; ++k) named += (named.empty() ? "" : " ") + t_[k].text;
+    if (named.empty()) continue;
+    // Asked, not stated: "P(best model | D) = ?", "P(H1|data) at even odds?", never "prior P(H1) 0.5".
+    while (k < t_.size() && t_[k].raw != ")") ++k;
+    std::size_t after = k + 1 < t_.size() && t_[k + 1].raw == "=" ? k + 2 : k + 1;
+    while (after < t_.size() && (t_[after].kind == TokenKind::Word || t_[after].raw == ",")) ++after;
+    if (after >= t_.size() || t_[after].raw != "?") continue;
+    for (const ProcedureOutput& out : p_.outputs)
+      for (const std::string& phrase : out.words)
+        if (phrase == "probability of the " + named || phrase == "probability of " + named) return out.symbol;
+  }
+  return std::nullopt;
+}
+
+// "I gave the alternative only a 0.25 probability … What's its probability now?", "we gave it 0.2 … the probability
+// it works now?": a chance asked as it stands now, of nothing the question names, is the update of the one prior the
+// question states: the "posterior probability of H1" of a "prior probability of H1".
+std::optional<std::string> ReadingSteps::update_of_the_stated_prior() const {
+  const PhraseWords asked = asked_phrase(t_);
+  const auto chance = [](const std::string& w) { return lex(Lex::chance_nouns).contains(w); };
+  const auto plain = [&](const std::string& w) {
+    return chance(w) || is_stop_word(w) || lex(Lex::now_words).contains(w) || lex(Lex::posterior_words).contains(w);
+  };
+  const auto [start, end] = question_span(t_);
+  // "the probability it works now": a clause of the thing spoken of is no other event.
+  const auto pronoun_after_chance = [&] {
+    for (std::size_t k = start; k + 1 < end; ++k)
+      if (chance(t_[k].text)) return lex(Lex::result_pronouns).contains(t_[k + 1].text);
+    return false;
+  };
+  const bool of_it = asked.tail.empty() || pronoun_after_chance();
+  const auto clause = std::find_if(asked.head.begin(), asked.head.end(),
+                                   [](const std::string& w) { return lex(Lex::result_pronouns).contains(w); });
+  if (!of_it || std::none_of(asked.head.begin(), clause, chance) || !std::all_of(asked.head.begin(), clause, plain))
+    return std::nullopt;
+  const auto now = [](const Token& t) { return lex(Lex::now_words).contains(t.text); };
+  if (std::none_of(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(end), now))
+    return std::nullopt;
+  std::optional<std::string> found;
+  const auto stated = [&](const ProcedureInput& in) {
+    return std::any_of(r_.inputs.begin(), r_.inputs.end(), [&](const auto& given) { return given.first == in.symbol; });
+  };
+  for (const ProcedureInput& in : p_.inputs) {
+    if (!stated(in)) continue;
+    // What the meaning says in brackets ("(default 0.5)") is about the input, not what it is of.
+    const std::string meaning = python_lower(in.meaning.substr(0, in.meaning.find(" (")));
+    for (const auto& [before, after] : lex(Lex::updated_names).pairs()) {
+      if (!meaning.starts_with(std::string(before) + " ")) continue;
+      const std::string updated = std::string(after) + meaning.substr(before.size());
+      for (const ProcedureOutput& out : p_.outputs) {
+        if (python_lower(out.meaning) != updated) continue;
+        if (found) return std::nullopt;
+        found = out.symbol;
+      }
+    }
+  }
+  if (!found) return std::nullopt;
+  // "… the probability now that the hypothesis is false?" asks for the update of the other hypothesis.
+  const auto updated = std::find_if(p_.outputs.begin(), p_.outputs.end(),
+                                    [&](const ProcedureOutput& out) { return out.symbol == *found; });
+  const std::optional<const ProcedureOutput*> other = asked::output_for_true_hypothesis(p_, t_, &*updated);
+  return other && *other ? (*other)->symbol : found;
 }
 
 }  // namespace qv::reader
