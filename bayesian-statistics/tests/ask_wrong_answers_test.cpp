@@ -1448,3 +1448,17 @@ TEST(AskWrongAnswers, AValueSaidTwiceOrASuperlativeOfTheAskedValueReadsNoOtherQu
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// "Which mode keeps our expected loss lowest?": "which", the items' noun and a verb of having ask for the item, even
+// where the noun names a result of another capability ("mode").
+TEST(AskWrongAnswers, WhichItemHasTheNamedValueAsksForTheItem) {
+  const ask_result_case::Case cases[] = {
+      {"We must pick a transport mode before we know whether demand is low (40% probability) or high (60%). Losses: "
+       "rail 30 if low and 8 if high, road 18 and 14, air 10 and 26. Which mode keeps our expected loss lowest?",
+       "bayes_action_minimum_expected_loss", "bayes_action"},
+      {"We must pick a transport mode before we know whether demand is low (40% probability) or high (60%). Losses: "
+       "rail 30 if low and 8 if high, road 18 and 14, air 10 and 26. Which mode has the lowest expected loss?",
+       "bayes_action_minimum_expected_loss", "bayes_action"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

@@ -406,12 +406,22 @@ std::optional<const ProcedureOutput*> choice_asked_by_which(const Procedure& p, 
   return choice_named_by_which(p);
 }
 
-// "Which has the highest expected payoff?", "which gives the best expected return?": "which" and a verb of having
-// ask which item has the value the words after the verb name, not for that value.
+// "Which has the highest expected payoff?", "which gives the best expected return?", "Which mode has the lowest
+// expected loss?": "which", perhaps the items' noun, and a verb of having ask which item has the value the words after
+// the verb name, not for that value. A noun that heads one of the capability's results asks for that one.
 const ProcedureOutput* choice_that_has_the_named(const Procedure& p, const Tokens& tokens) {
   const std::size_t start = question_span(tokens).first;
-  const bool which_has = asked::asks_which(tokens) && notation::is_word_in(tokens, start + 1, Lex::having_verbs);
-  return which_has ? choice_named_by_which(p) : nullptr;
+  if (!asked::asks_which(tokens)) return nullptr;
+  std::size_t verb = start + 1;
+  const bool noun_between =
+      verb < tokens.size() && tokens[verb].kind == TokenKind::Word && !notation::is_word_in(tokens, verb, Lex::having_verbs);
+  if (noun_between) {
+    const std::string item = spell_symbol(tokens[verb].text);
+    const auto names_it = [&](const ProcedureOutput& out) { return asked::names_head(out, item) != 0; };
+    if (is_stop_word(item) || std::any_of(p.outputs.begin(), p.outputs.end(), names_it)) return nullptr;
+    ++verb;
+  }
+  return notation::is_word_in(tokens, verb, Lex::having_verbs) ? choice_named_by_which(p) : nullptr;
 }
 
 // "Profit for three crops under …: wheat …, maize …, beans …. I want the maximin crop": an asked phrase headed by the
