@@ -413,8 +413,8 @@ const ProcedureOutput* choice_that_has_the_named(const Procedure& p, const Token
   const std::size_t start = question_span(tokens).first;
   if (!asked::asks_which(tokens)) return nullptr;
   std::size_t verb = start + 1;
-  const bool noun_between =
-      verb < tokens.size() && tokens[verb].kind == TokenKind::Word && !notation::is_word_in(tokens, verb, Lex::having_verbs);
+  const bool noun_between = verb < tokens.size() && tokens[verb].kind == TokenKind::Word &&
+                            !notation::is_word_in(tokens, verb, Lex::having_verbs);
   if (noun_between) {
     const std::string item = spell_symbol(tokens[verb].text);
     const auto names_it = [&](const ProcedureOutput& out) { return asked::names_head(out, item) != 0; };
