@@ -1462,3 +1462,12 @@ TEST(AskWrongAnswers, WhichItemHasTheNamedValueAsksForTheItem) {
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// A value said of every item with the words of a list already read ("concentration 3 on each") is that list's; the
+// list read was the other one.
+TEST(AskWrongAnswers, AValueForEveryItemGoesToTheListItsWordsName) {
+  const Value r = ask("We put a symmetric Dirichlet prior with concentration 3 on each of the four blood types. "
+                      "Donations came in as 40, 12, 30 and 6. What share should we now expect for each type?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+  EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":[3.0,3.0,3.0,3.0],"counts":[40.0,12.0,30.0,6.0]})");
+}

@@ -204,6 +204,7 @@ class ReadingSteps {
   void unaccounted_word(std::string text);
   bool classical_method_named();
   const WordSet& words_of(const ProcedureInput& in);
+  std::optional<std::string> list_named_before(std::size_t k, const ProcedureInput& unread);
   void names_given_as_inputs();
   void assign(const std::string& symbol, InputValue v);
   bool is_assigned(const ProcedureInput& in) const;
