@@ -1471,3 +1471,14 @@ TEST(AskWrongAnswers, AValueForEveryItemGoesToTheListItsWordsName) {
   EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
   EXPECT_EQ(text_of(r, "inputs"), R"({"alpha":[3.0,3.0,3.0,3.0],"counts":[40.0,12.0,30.0,6.0]})");
 }
+
+// "What's it worth to know the state for certain before we pick a menu?" asks what knowing is worth, not which menu
+// to pick.
+TEST(AskWrongAnswers, WhatKnowingForCertainIsWorthIsNoBestAction) {
+  const ask_result_case::Case cases[] = {
+      {"two menus, states 'busy night' vs 'quiet night' with prob 0.6 and 0.4. menu A pays 900 or -200, menu B pays "
+       "400 or 300. whats it worth to know the state for certain before we pick a menu?",
+       "expected_value_of_perfect_information", "evpi"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
