@@ -868,6 +868,9 @@ TEST(AskSingleValues, TriesThatEveryOneSucceededAreTheSuccessesAndTheTrials) {
       {"None of the 12 valves we fitted leaked. By Laplace's rule of succession, what's the chance the next valve "
        "holds?",
        "rule_of_succession", "{}", "NEEDS_INPUT"},
+      {"None of our 15 test batches were contaminated. By Laplace's rule of succession, what's the chance the next "
+       "batch is contaminated?",
+       "rule_of_succession", R"({"successes":0,"trials":15})", "SOLVED"},
       // A verb that stands in for the told one ("does") asks of the same event.
       {"none of the 25 parcels we sent by the new courier arrived damaged. by laplace's rule whats the chance the next "
        "one does",
