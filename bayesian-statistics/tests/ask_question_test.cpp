@@ -408,6 +408,11 @@ TEST(AskQuestion, StatedValuesFindTheirInputs) {
        "posterior_model_probabilities", R"({"log_evidences":[-20.1,-18.4]})", "best_model", ""},
       {"log p(y | M1) = -20.1, log p(y | M2) = -18.4, log p(y | M3) = -19. Posterior model probabilities?",
        "posterior_model_probabilities", R"({"log_evidences":[-20.1,-18.4,-19.0]})", "posterior", ""},
+      // Two quantities set equal to one value ("P(M2) = P(M3) = 0.3") each take it.
+      {"ln p(D | M1) = -50.2, ln p(D | M2) = -48.9, ln p(D | M3) = -49.5; prior P(M1) = 0.4, P(M2) = P(M3) = 0.3. "
+       "Posterior probability of each model?",
+       "posterior_model_probabilities", R"({"log_evidences":[-50.2,-48.9,-49.5],"priors":[0.4,0.3,0.3]})",
+       "posterior", ""},
       // The group named right after a distribution is the one it is said of.
       {"posteriors beta(120,880) for A and beta(98,902) for B - chance A beats B?", "ab_test_probability_beta",
        R"({"alpha_a":120.0,"beta_a":880.0,"alpha_b":98.0,"beta_b":902.0})", "prob_a_greater", ""},

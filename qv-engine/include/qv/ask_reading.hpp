@@ -207,6 +207,8 @@ Tokens with_normal_variables_lettered(const Tokens& tokens);
 Tokens with_subscript_groups_lettered(const Tokens& tokens);
 // "it would leave us $3,000 out of pocket": an amount a phrase after it says is lost reads as "lose $3,000".
 Tokens with_losses_said_after_read(const Tokens& tokens);
+// "P(M2) = P(M3) = 0.25": two quantities set equal to one value read as "P(M2) = 0.25, P(M3) = 0.25".
+Tokens with_chained_equalities_split(const Tokens& tokens);
 // "if it clears, waiting costs nothing": one action's amounts told each after the state it is earned in read as
 // "waiting costs nothing if it clears".
 Tokens with_states_told_first_moved_after(const Tokens& tokens);

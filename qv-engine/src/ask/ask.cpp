@@ -742,7 +742,8 @@ json::Value ask_question(const ModelPack& model, std::string_view question) {
   std::shared_ptr<const CapabilityIndex> index = capability_index(model);
   const Tokens tokens = with_shorthand_written_out(with_conditional_moments_written_out(
       with_formula_names_read(with_named_uncertainties_paired(
-          with_numbered_values_listed(with_dates_as_words(tokenize_question(question)), index->input_symbols)))));
+          with_numbered_values_listed(with_chained_equalities_split(with_dates_as_words(tokenize_question(question))),
+                                      index->input_symbols)))));
   if (tokens.size() >= kMaxTokens) return ask_failure("INVALID_INPUT", "The question is too long to read.");
   if (tokens.empty())
     return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
