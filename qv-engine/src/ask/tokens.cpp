@@ -561,20 +561,13 @@ Tokens read_tokens(std::string_view question) {
       }
     }
     // A currency sign says nothing of the amount after it: "loses $120" is a loss of 120 as "loses 120" is. A minus
-    // before the sign makes the amount negative: "-$200" is -200.
-    const bool minus_before_sign = c == '-' && is_currency_sign(s, k + 1) && k + 2 < s.size() &&
-                                   is_ascii_digit(s[k + 2]) && (k == 0 || !is_unicode_alpha(s[k - 1]));
-    if (minus_before_sign) {
+    // before the sign makes the amount negative ("-$200" is -200), and a plus writes it as a gain, as "+500" does.
+    const bool sign_before_currency = (c == '-' || c == '+') && is_currency_sign(s, k + 1) && k + 2 < s.size() &&
+                                      is_ascii_digit(s[k + 2]) && (k == 0 || !is_unicode_alpha(s[k - 1]));
+    if (sign_before_currency) {
+      negative_amount = c == '-';
+      signed_positive = c == '+';
       k += 2;
-      negative_amount = true;
-      continue;
-    }
-    // "+$500k": a plus before the sign writes the amount as a gain, as "+500" does.
-    const bool plus_before_sign = c == '+' && is_currency_sign(s, k + 1) && k + 2 < s.size() &&
-                                  is_ascii_digit(s[k + 2]) && (k == 0 || !is_unicode_alpha(s[k - 1]));
-    if (plus_before_sign) {
-      k += 2;
-      signed_positive = true;
       continue;
     }
     if (starts_number(s, k + 1) && is_currency_sign(s, k)) {
