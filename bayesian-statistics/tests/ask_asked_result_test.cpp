@@ -60,6 +60,8 @@ TEST(AskAskedResult, QuantityWrittenInNotationNamesTheResult) {
       {"logit(0.8) = ?", "probability_to_odds", "log_odds"},
       {"what are the log-odds of a 0.64 win probability", "probability_to_odds", "log_odds"},
       {"What odds in favour correspond to a probability of 0.6?", "probability_to_odds", "odds"},
+      // A clause of the asked sentence that says in what form the value is wanted names it.
+      {"About 35% of our members renew each year. Written as odds, what is that?", "probability_to_odds", "odds"},
       // A count above a bound is no threshold of a share.
       {"p ~ Beta(6, 14). For the next m = 12 trials, what is P(X > 4)?", "beta_binomial_predictive", "prob_more"},
       // The probability of what one result names is the result named so; one stated is no question.

@@ -182,6 +182,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(exponent_nouns, Words)                  \
   X(exposure_fillers, Words)                \
   X(exposure_links, Words)                  \
+  X(expressing_words, Words)                \
   X(factor_phrases, Words)                  \
   X(failure_nouns, Words)                   \
   X(failure_words, Words)                   \

@@ -629,6 +629,24 @@ std::optional<PhraseWords> asked_of_a_way(const Tokens& tokens, std::size_t star
   return words;
 }
 
+namespace {
+
+// "Expressed as odds, what is that?", "what is that, written as odds?": of a question that names nothing it asks
+// for, a clause of its sentence that says in what form the value is wanted names it.
+std::optional<PhraseWords> asked_form_in_its_sentence(const Tokens& tokens, std::size_t start) {
+  std::size_t k = sentence_start(tokens, start);
+  for (; k + 2 < tokens.size() && !ends_sentence(tokens[k]); ++k) {
+    if (!lex(Lex::expressing_words).contains(tokens[k].text) || tokens[k + 1].text != "as") continue;
+    PhraseWords form;
+    for (std::size_t j = k + 2; j < tokens.size() && tokens[j].kind == TokenKind::Word; ++j)
+      form.head.push_back(without_apostrophes(tokens[j].text));
+    if (!form.head.empty()) return form;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 PhraseWords asked_phrase(const Tokens& tokens) {
   if (tokens.empty()) return {};
   auto [start, end] = question_span(tokens);
@@ -660,6 +678,8 @@ PhraseWords asked_phrase(const Tokens& tokens) {
       return words;
     }
     add_probable_subject(tokens, head_start, end, words);
+    if (words.head.empty())
+      if (std::optional<PhraseWords> form = asked_form_in_its_sentence(tokens, start)) return *form;
     return words;
   }
   // "Where does the 90% credible interval lie?", "For 2 dimensions, where does the sequence put point 5?":
