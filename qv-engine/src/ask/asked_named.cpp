@@ -65,8 +65,9 @@ std::vector<QuestionWord> content_words_of(const Tokens& tokens) {
       continue;
     }
     // "the third input" names x3.
-    if (const std::optional<double> place = lex(Lex::ordinal_words).number_of(tokens[i].text);
-        place && i + 1 < tokens.size() && lex(Lex::input_nouns).contains(tokens[i + 1].text)) {
+    const bool before_an_input = i + 1 < tokens.size() && lex(Lex::input_nouns).contains(tokens[i + 1].text);
+    if (const std::optional<double> place = before_an_input ? lex(Lex::ordinal_words).number_of(tokens[i].text)
+                                                            : std::nullopt) {
       out.push_back({"x" + std::to_string(static_cast<int>(*place)), i});
       ++i;
       continue;

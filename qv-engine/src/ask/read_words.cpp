@@ -296,20 +296,20 @@ void ReadingSteps::asked_quantity() {
   // "95% equal-tailed limits of Beta(24, 76)?", "90% credible bounds": the plural of the head of the main result's
   // meaning or of one of its everyday names, which heads another result's too (the lower and upper limits), asks for
   // them all, which the answer shows with the main one.
-  const auto heads_of = [](const ProcedureOutput& o) {
-    WordSet heads;
-    if (const std::optional<std::string> head = last_head_word(o.meaning)) heads.insert(*head);
-    for (const std::string& name : o.words)
-      if (const std::optional<std::string> head = last_head_word(name)) heads.insert(*head);
-    return heads;
-  };
   const auto asks_all_of_a_kind = [&] {
     const std::vector<std::string> asked_head = asked_words(t_);
     const ProcedureOutput* main = asked::primary_of(p_);
     if (asked_head.empty() || !main || !asked_head.back().ends_with('s')) return false;
-    const std::string kind = spell_symbol(asked_head.back().substr(0, asked_head.back().size() - 1));
-    if (!heads_of(*main).contains(kind)) return false;
-    const auto of_the_kind = [&](const ProcedureOutput* o) { return heads_of(*o).contains(kind); };
+    const std::string said = asked_head.back().substr(0, asked_head.back().size() - 1);
+    const std::string kind = spell_symbol(said);
+    // The head of a meaning, or the last word of an everyday name ("lower bound").
+    const auto of_the_kind = [&](const ProcedureOutput* o) {
+      const auto ends_in_it = [&](const std::string& name) {
+        return name.ends_with(said) && (name.size() == said.size() || name[name.size() - said.size() - 1] == ' ');
+      };
+      return last_head_word(o->meaning) == kind || std::any_of(o->words.begin(), o->words.end(), ends_in_it);
+    };
+    if (!of_the_kind(main)) return false;
     // "the posterior median, and the limits?" asks for another result besides.
     const std::vector<const ProcedureOutput*> mentioned = other_outputs_mentioned(p_, t_);
     if (!std::all_of(mentioned.begin(), mentioned.end(), of_the_kind)) return false;
