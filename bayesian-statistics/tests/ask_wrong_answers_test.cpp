@@ -1482,3 +1482,28 @@ TEST(AskWrongAnswers, WhatKnowingForCertainIsWorthIsNoBestAction) {
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// "20 shifts without a single jam": none of the tries had the event, every one its absence; the question says which
+// of the two it asks of.
+TEST(AskWrongAnswers, TriesWithoutASingleEventCountNoneOfIt) {
+  struct Case {
+    const char* question;
+    const char* inputs;
+  };
+  const Case cases[] = {
+      {"We ran 20 shifts without a single jam. By Laplace's rule of succession, what's the chance the next shift jams?",
+       R"({"successes":0,"trials":20})"},
+      {"We fitted the new catheter in 23 patients and not one had a reaction. By Laplace's rule, what's the chance the "
+       "next patient has a reaction?",
+       R"({"successes":0,"trials":23})"},
+      // Asked of the event's absence, every try counts.
+      {"Our clinic has done 30 cases so far without a single bleeding event. By Laplace's rule, what's the chance the "
+       "next case is also event-free?",
+       R"({"successes":30,"trials":30})"},
+  };
+  for (const Case& c : cases) {
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+  }
+}

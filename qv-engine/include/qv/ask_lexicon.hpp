@@ -314,6 +314,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(negation_words, Words)                  \
   X(negative_verdict_words, Words)          \
   X(new_observation_words, Words)           \
+  X(none_after_phrases, Words)              \
   X(none_failed_links, Words)               \
   X(none_of_openers, Words)                 \
   X(normal_call_names, Words)               \

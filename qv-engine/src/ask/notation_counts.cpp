@@ -220,10 +220,16 @@ bool NotationSteps::asks_the_event_told_after(std::size_t k) const {
   while (last > start && t_[last - 1].kind != TokenKind::Word) --last;
   if (last > start && is_word_in(t_, last - 1, Lex::pro_verbs)) return true;
   const std::size_t things = k + 1;
+  // "the next case is also event-free" asks of the event's absence.
+  const auto of_its_absence = [&](const std::string& w) {
+    const std::size_t dash = w.rfind('-');
+    return lex(Lex::absence_words).contains(dash == std::string::npos ? w : w.substr(dash + 1));
+  };
   for (std::size_t j = things + 1; j < start && !ends_sentence(t_[j]); ++j) {
     if (t_[j].kind != TokenKind::Word || is_stop_word(t_[j].text)) continue;
     for (std::size_t a = start; a < end; ++a)
-      if (t_[a].kind == TokenKind::Word && same_stem(t_[a].text, t_[j].text) && !same_stem(t_[a].text, t_[things].text))
+      if (t_[a].kind == TokenKind::Word && same_stem(t_[a].text, t_[j].text) &&
+          !same_stem(t_[a].text, t_[things].text) && !of_its_absence(t_[a].text))
         return true;
   }
   return false;
@@ -264,12 +270,15 @@ void NotationSteps::every_one_succeeded() {
     for (std::size_t j = 0; j < k && !total_of_a_count; ++j)
       total_of_a_count = t_[j].kind == TokenKind::Number && count_total(t_, j) == k;
     if (total_of_a_count) continue;
-    // "40 days in a row": a streak, when no other count of the sentence ("(12 of 12 clean)") tells it.
+    // "40 days in a row": a streak, when no other count of the sentence ("(12 of 12 clean)") tells it. "20 shifts
+    // without a single jam": none of the tries had the event, and every one its absence.
     for (std::size_t j = k + 1; j < t_.size() && !ends_sentence(t_[j]) && t_[j].kind != TokenKind::Number; ++j) {
       const bool streak = table_phrase_at(t_, j, Lex::streak_phrases) && only_number_of_its_sentence(k);
-      if (!table_phrase_at(t_, j, Lex::every_one_phrases) && !streak) continue;
+      const bool none_of_them = table_phrase_at(t_, j, Lex::none_after_phrases) > 0;
+      if (!table_phrase_at(t_, j, Lex::every_one_phrases) && !streak && !none_of_them) continue;
       if (told) return;
       told = k;
+      none_had_it = none_of_them && asks_the_event_told_after(k);
       break;
     }
   }
