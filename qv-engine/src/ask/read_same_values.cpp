@@ -96,13 +96,13 @@ void ReadingSteps::same_value_for_every_item() {
   // "a Dirichlet prior with concentration 2 on each of the five categories. Responses came in as 4, 11, …": a value
   // said of every item with the words of a list already read, and none of the unread list's, is that list's; the
   // list read goes to the other.
-  if (target == other)
-    if (const std::optional<std::string> said_of = list_named_before(given.front(), *other)) {
-      assign(other->symbol, std::move(assigned_.at(*said_of)));
-      assigned_.erase(*said_of);
-      return assign(*said_of, std::move(list));
-    }
-  assign(target->symbol, std::move(list));
+  const std::optional<std::string> said_of =
+      target == other ? list_named_before(given.front(), *other) : std::nullopt;
+  if (said_of) {
+    assign(other->symbol, std::move(assigned_.at(*said_of)));
+    assigned_.erase(*said_of);
+  }
+  assign(said_of ? *said_of : target->symbol, std::move(list));
 }
 
 // The list input, already read, whose words stand in the few words before the value at `k`, where none of
