@@ -57,6 +57,16 @@ TEST(AskNegations, NegationsThatLeaveTheQuestionAsReadAreAnswered) {
        "map_gamma_poisson", "map"},
       {"What is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10, not the mode?",
        "beta_binomial_posterior", "posterior_mean"},
+      // A word both results' names say ("posterior") tells neither; "mean" names the one set aside.
+      {"Instead of the posterior mean, what is the posterior sd for alpha = 2, beta = 3, successes = 7, trials = 10?",
+       "beta_binomial_posterior", "posterior_sd"},
+      // So does one between the asked name and another result's, with no comma.
+      {"Gamma(2, 1) prior on weekly outages; the last four weeks saw 1, 3, 0 and 2. I want the posterior mode not "
+       "the mean.",
+       "map_gamma_poisson", "map"},
+      {"Pre-test probability 0.25, and the result was positive with a likelihood ratio of 6. Give the post-test odds "
+       "not the probability.",
+       "posterior_from_likelihood_ratio", "posterior_odds"},
       {"The natural log of a pump's monthly running hours is normal with mean 5 and standard deviation 0.3. What are "
        "its true average monthly hours — the exact figure, not just e to the 5?",
        "lognormal_propagation", "exact_mean"},

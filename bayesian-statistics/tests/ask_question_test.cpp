@@ -1771,8 +1771,6 @@ TEST(AskQuestion, WordingThatMayTurnTheResultAroundStillStopsTheAnswer) {
       {"Using the first-order formula rather than exact moments, what is the standard deviation of the product for "
        "mean_x = 3, sd_x = 0.2, mean_y = 5, sd_y = 0.4?",
        "the word 'rather' changes the meaning in a way this reader does not read"},
-      {"Instead of the posterior mean, what is the posterior sd for alpha = 2, beta = 3, successes = 7, trials = 10?",
-       "the word 'instead' changes the meaning in a way this reader does not read"},
       {"What is the posterior mean for alpha = 2, beta = 3, successes = 7, trials = 10, not the posterior sd?",
        "the word 'not' changes the meaning in a way this reader does not read"},
       // A stated prior says "posterior" only when the asked phrase does not ask for a prior quantity itself.

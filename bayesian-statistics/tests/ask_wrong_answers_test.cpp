@@ -1507,3 +1507,38 @@ TEST(AskWrongAnswers, TriesWithoutASingleEventCountNoneOfIt) {
     EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
   }
 }
+
+// Test results told as a run of counted verdicts ("one alarm, two quiet") or as one verdict said again ("positive on
+// Monday and again on Friday") are what the test found; the number of runs the story tells first is no count of
+// either verdict.
+TEST(AskWrongAnswers, ResultsToldOneByOneAreCountedByTheirVerdicts) {
+  struct Case {
+    const char* question;
+    const char* inputs;
+  };
+  const Case cases[] = {
+      {"One in eight shipped pumps has a worn seal. The pressure check catches 75% of worn seals and wrongly alarms on "
+       "5% of good ones. We checked one pump four times: one alarm, three quiet. How likely is its seal worn?",
+       R"({"prevalence":0.125,"sensitivity":0.75,"specificity":0.95,"positives":1,"negatives":3})"},
+      {"A swab test picks up 70% of carriers and clears 98% of non-carriers, and 6% of the herd carries. One calf "
+       "came back positive on Monday and again on Friday, the swabs independent. Chance the calf is a carrier?",
+       R"({"prevalence":0.06,"sensitivity":0.7,"specificity":0.98,"positives":2})"},
+  };
+  for (const Case& c : cases) {
+    const Value r = ask(c.question);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << c.question << "\n" << text_of(r, "message");
+    EXPECT_EQ(text_of(r, "inputs"), c.inputs) << c.question;
+  }
+}
+
+// "defect density", "population density": a quantity called a density says no kind of interval, so a plain "80%
+// interval" of its posterior is not answered as the highest-density one.
+TEST(AskWrongAnswers, ADensityMeasuredIsNoHighestDensityInterval) {
+  const ask_result_case::Case cases[] = {
+      {"Nest density on the plot, per hectare: posterior Gamma(14, 3.5). Upper end of the 90% interval?", "", ""},
+      {"Nest density on the plot, per hectare: posterior Gamma(14, 3.5). Upper end of the 90% highest density "
+       "interval?",
+       "gamma_hdi", "upper"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

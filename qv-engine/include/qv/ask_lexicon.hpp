@@ -115,6 +115,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(conjunctions, Words)                    \
   X(constant_meaning, Words)                \
   X(contrast_links, Words)                  \
+  X(contrasted_determiners, Words)          \
   X(conversion_links, Words)                \
   X(correlation_letters, Words)             \
   X(correlation_nouns, Words)               \
@@ -233,6 +234,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(heads_of_many_kinds, Words)             \
   X(high_extremes, Words)                   \
   X(highest_density_names, Words)           \
+  X(highest_density_phrases, Words)         \
   X(highest_density_words, Words)           \
   X(holding_verbs, Words)                   \
   X(horizon_words, Words)                   \

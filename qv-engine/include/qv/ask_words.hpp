@@ -167,6 +167,9 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens);
 // "On average, what do we now think the miss rate is?": a phrase of the mean ends the words before the question's
 // verb at `start`, in its sentence.
 bool mean_said_before(const Tokens& tokens, std::size_t start);
+// "need the mode not the mean", "the evidence not its log": a plain negation at `at`, between a name and another
+// thing, sets that thing aside and ends the phrase of the name.
+bool contrasts_two_names(const Tokens& tokens, std::size_t at);
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end);
 // The phrase of the asked quantity; empty when the question opens with a word such as "verify".
 PhraseWords asked_phrase(const Tokens& tokens);

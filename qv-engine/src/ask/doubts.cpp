@@ -607,7 +607,7 @@ bool part_of_highest_density_name(const std::string& word) {
 
 // "the narrowest range": a word of a highest-density interval says the "density" of the name that calls it so.
 bool ReadingSteps::interval_kind_said(const std::string& name_word) const {
-  return part_of_highest_density_name(name_word) && holds_any(said_, Lex::highest_density_words);
+  return part_of_highest_density_name(name_word) && highest_density_said();
 }
 
 // A joined word of the name that the rival's name lacks ("equal-tailed" against "highest-density") tells the

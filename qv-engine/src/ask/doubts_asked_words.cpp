@@ -1,5 +1,6 @@
 // Doubts on the asked words: words said against the capability and after the asked phrase.
 #include "ask/asked_output.hpp"
+#include "ask/notation_steps.hpp"
 #include "ask/reading_steps.hpp"
 #include "py/py_str_case.hpp"
 
@@ -617,6 +618,17 @@ void ReadingSteps::words_after_asked_phrase() {
   }
 }
 
+// "the 95% HDI", "the shortest interval", "highest posterior density": the question asks for a highest-density
+// interval; "defect density" says no kind of interval.
+bool ReadingSteps::highest_density_said() const {
+  if (holds_any(said_, Lex::highest_density_words)) return true;
+  for (std::size_t k = 0; k < t_.size(); ++k)
+    if (lex(Lex::highest_density_words).contains(t_[k].text) ||
+        notation::table_phrase_at(t_, k, Lex::highest_density_phrases) != 0)
+      return true;
+  return false;
+}
+
 // "the central 90% interval" is the equal-tailed one, never a highest-density interval.
 void ReadingSteps::central_interval_asked() {
   const std::vector<std::string> name = text_words(p_.name);
@@ -633,7 +645,7 @@ void ReadingSteps::central_interval_asked() {
     }
   // "an 80% interval" says neither kind: a highest-density interval is asked only in words that say so, as
   // an equal-tailed one is.
-  if (!holds_any(said_, Lex::highest_density_words))
+  if (!highest_density_said())
     doubt("the question does not say 'highest density', which this interval is");
 }
 

@@ -36,11 +36,13 @@ WordSet capability_words(const Procedure& p) {
 bool prefers_another(std::string_view w) { return lex(Lex::preference_words).contains(w); }
 
 // "the peak of the posterior, not the average", "the exact sd (not first order)": a plain negation opening a
-// clause after a comma, a dash or a bracket sets aside what follows it, as "rather than" does.
+// clause after a comma, a dash or a bracket sets aside what follows it, as "rather than" does; so does one between
+// a name and another thing it names ("need the mode not the mean").
 bool contrasts(const Tokens& tokens, std::size_t at) {
   if (at == 0 || !lex(Lex::plain_negations).contains(tokens[at].text)) return false;
   const std::string& before = tokens[at - 1].raw;
-  return before == "," || before == "(" || lex(Lex::restating_marks).contains(before);
+  return before == "," || before == "(" || lex(Lex::restating_marks).contains(before) ||
+         contrasts_two_names(tokens, at);
 }
 
 // "exact moments rather than linearisation", "instead of sampling", "without linearising": the content words
@@ -75,21 +77,29 @@ bool sets_aside_only_other_things(const Tokens& tokens, std::size_t at, const Wo
   return !words->empty();
 }
 
-// "a first-order approximation instead of the exact moments": what is set aside is another result of the
-// capability, named by a word of its symbol that the asked result's symbol lacks, so the question asks the
-// result it reads.
+// The words that name a result: the parts of its symbol and the words of its everyday names.
+WordSet result_words(const ProcedureOutput& out) {
+  WordSet words;
+  words.extend(symbol_parts(out.symbol));
+  for (const std::string& name : out.words) words.extend(asked::words_of_result_name(name));
+  return words;
+}
+
+// "a first-order approximation instead of the exact moments", "the odds not the probability": what is set aside is
+// another result of the capability, named by a word that no name of the asked result says (and none only the asked
+// result's names say), so the question asks the result it reads.
 bool sets_aside_another_result(const Procedure& p, const Reading& r, const Tokens& tokens, std::size_t at) {
   if (!r.target || !(prefers_another(tokens[at].text) || contrasts(tokens, at))) return false;
   const std::optional<std::vector<std::string>> words = words_set_aside(tokens, at);
   if (!words) return false;
-  const std::vector<std::string> asked = symbol_parts(*r.target);
+  WordSet asked, others;
+  for (const ProcedureOutput& out : p.outputs)
+    for (const std::string& w : result_words(out)) (out.symbol == *r.target ? asked : others).insert(w);
+  // A word both say ("order" of "first-order sd" and "sd with the second-order term") tells neither.
   bool names_another = false;
   for (const std::string& part : *words) {
-    if (std::find(asked.begin(), asked.end(), part) != asked.end()) return false;
-    for (const ProcedureOutput& out : p.outputs) {
-      const std::vector<std::string> parts = symbol_parts(out.symbol);
-      if (std::find(parts.begin(), parts.end(), part) != parts.end()) names_another = true;
-    }
+    if (asked.contains(part) && !others.contains(part)) return false;
+    names_another = names_another || (others.contains(part) && !asked.contains(part));
   }
   return names_another;
 }
@@ -244,6 +254,8 @@ bool takes_probabilities(const Procedure& p) {
 bool says_probabilities_unknown(const Tokens& tokens, std::size_t at) {
   const LexTable& probabilities_named = lex(Lex::probabilities_words);
   const LexTable& not_knowing = lex(Lex::not_knowing_words);
+  // "the post-test odds, not the probability": a contrast sets another result aside.
+  if (contrasts(tokens, at)) return false;
   // "honestly no probabilities for the market": the probabilities themselves denied.
   if (at + 1 < tokens.size() && probabilities_named.contains(tokens[at + 1].text)) return true;
   std::size_t first = at;

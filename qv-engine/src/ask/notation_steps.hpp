@@ -322,6 +322,7 @@ class NotationSteps {
   void probabilities_set_against_each_other();
   void numbered_from_zero();
   void both_results_positive();
+  bool positive_said_again(std::size_t k) const;
   void one_result_told_by_its_place();
   void counts_by_place();
   void bounded_count();

@@ -180,8 +180,19 @@ bool NotationSteps::results_counted_after_their_verdict(std::size_t positives, s
   return true;
 }
 
-// "After both positives", "both tests came back positive": two results told together by "both", every one of
-// them positive, to a capability that counts positive results and needs no count of negative ones.
+// "tested positive on Monday and again on Tuesday": a positive verdict said, then "and again" or "then again" in
+// its clause, is two positive results.
+bool NotationSteps::positive_said_again(std::size_t k) const {
+  constexpr std::size_t kReach = 4;  // "positive on the first morning and again"
+  if (!is_word_in(t_, k, Lex::positive_verdict_words) || sentence_states_a_share(t_, k)) return false;
+  for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach + 1 && t_[j].kind == TokenKind::Word; ++j)
+    if (t_[j].text == "again") return is_word(t_, j - 1, "and") || is_word(t_, j - 1, "then");
+  return false;
+}
+
+// "After both positives", "both tests came back positive", "positive on Monday and again on Tuesday": two results
+// told together, every one of them positive, to a capability that counts positive results and needs no count of
+// negative ones.
 void NotationSteps::both_results_positive() {
   constexpr std::size_t kReach = 4;  // "both tests came back positive"
   std::optional<std::size_t> positives;
@@ -191,6 +202,10 @@ void NotationSteps::both_results_positive() {
   }
   if (!positives) return;
   for (std::size_t k = 0; k < t_.size(); ++k) {
+    if (positive_said_again(k)) {
+      give(*positives, InputValue{std::int64_t{2}});
+      return;
+    }
     if (!is_word(t_, k, "both")) continue;
     for (std::size_t j = k + 1; j < t_.size() && j <= k + kReach && !ends_sentence(t_[j]); ++j) {
       if (t_[j].kind == TokenKind::Number) break;

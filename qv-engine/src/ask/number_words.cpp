@@ -14,10 +14,20 @@
 namespace qv {
 namespace {
 
+// "one flag, two clean", "two alarms and one quiet": "one" before a word of a verdict that ends its item of a run
+// counts the results of that verdict.
+bool counts_a_verdict_in_a_run(const Tokens& tokens, std::size_t k) {
+  if (k + 1 >= tokens.size() || (k > 0 && lex(Lex::articles).contains(tokens[k - 1].text))) return false;
+  const std::string& next = tokens[k + 1].text;
+  if (!lex(Lex::positive_verdict_words).contains(next) && !lex(Lex::negative_verdict_words).contains(next))
+    return false;
+  return k + 2 >= tokens.size() || joins_items(tokens[k + 2]) || ends_sentence(tokens[k + 2]);
+}
+
 // "which one", "the small one", "one of the boxes": "one" stands for a thing more often than it counts one; it counts
 // only in a share ("one in five", "one out of ten"), before a negated verb ("one didn't"), before a verdict ("two
-// positive and one negative") or after a bound ("exactly one of them", "at most one"). A number word beside a figure
-// or inside brackets names something ("came up six 9 times", "P(six)").
+// positive and one negative", "one flag, two clean") or after a bound ("exactly one of them", "at most one"). A
+// number word beside a figure or inside brackets names something ("came up six 9 times", "P(six)").
 bool names_no_value(const Tokens& tokens, std::size_t k) {
   const auto figure = [&](std::size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; };
   const bool bracketed = (k > 0 && tokens[k - 1].raw == "(") || (k + 1 < tokens.size() && tokens[k + 1].raw == ")");
@@ -36,7 +46,7 @@ bool names_no_value(const Tokens& tokens, std::size_t k) {
   const std::string& next = tokens[k + 1].text;
   return !lex(Lex::share_words_after_one).contains(next) &&
          notation::table_phrase_at(tokens, k + 1, Lex::counting_one_before) == 0 &&
-         !lex(Lex::verdict_names).contains(next);
+         !lex(Lex::verdict_names).contains(next) && !counts_a_verdict_in_a_run(tokens, k);
 }
 
 // "raise it to the tenth power", "to the 3rd power": the ordinal of a power is its exponent.

@@ -447,6 +447,12 @@ std::pair<std::size_t, std::size_t> question_span(const Tokens& tokens) {
   return {start, std::max(start, end)};
 }
 
+bool contrasts_two_names(const Tokens& tokens, std::size_t at) {
+  if (at == 0 || at + 1 >= tokens.size() || !lex(Lex::plain_negations).contains(tokens[at].text)) return false;
+  const bool after_a_name = tokens[at - 1].kind == TokenKind::Word && !is_stop_word(tokens[at - 1].text);
+  return after_a_name && lex(Lex::contrasted_determiners).contains(tokens[at + 1].text);
+}
+
 PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t end) {
   const LexTable& boundaries = lex(Lex::phrase_boundaries);
   const LexTable& tail_fillers = lex(Lex::tail_fillers);
@@ -513,7 +519,7 @@ PhraseWords phrase_words(const Tokens& tokens, std::size_t start, std::size_t en
       break;
     }
     // "the odds now": a word of when the value stands ends the phrase that names it.
-    if (boundaries.contains(w) || lex(Lex::now_words).contains(w)) break;
+    if (boundaries.contains(w) || lex(Lex::now_words).contains(w) || contrasts_two_names(tokens, i)) break;
     // "chance true rate > 0.8": so does the quantity a sign compares with a threshold, which the asked chance is of;
     // the words after the chance describe that quantity.
     if (i + 1 < end && bound_sign_at(tokens, i + 1)) {
