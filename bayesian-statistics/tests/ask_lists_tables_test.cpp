@@ -931,6 +931,21 @@ TEST(AskListsTables, PayoffsToldActionByAction) {
       {"Thinking about a food stall at the fair. If the weather is sunny the stall makes $700, and if it rains I lose "
        "$250. Staying home earns $0 either way. At what probability of sunny weather am I indifferent?",
        "break_even_probability", {{"payoffs", "[[700, -250], [0, 0]]"}}},
+      // … or told inside the clause of its first state ("if we open the terrace and it stays dry"), later clauses
+      // naming only their state; "don't" writes the other action.
+      {"If we open the terrace and the evening stays dry we make $1,200; if it rains we lose $300. Keeping it closed "
+       "earns $400 either way. At what chance of a dry evening are the two choices equally good?",
+       "break_even_probability", {{"payoffs", "[[1200, -300], [400, 400]]"}}},
+      {"Re-rating the boiler costs $2,500 whatever happens. If we don't re-rate and the boiler is faulty, we lose "
+       "$18,000; if we don't re-rate and it's sound, we spend nothing. The chance of a fault is 0.1. What is the "
+       "expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[-2500, -2500], [-18000, 0]]"}, {"probabilities", "[0.1, 0.9]"}}},
+      // A few small words may stand between a verb and its amount ("costs the $900").
+      {"The chance the ferry is cancelled is 0.2. Chartering costs the $900 either way; waiting costs $3,000 if the "
+       "ferry is cancelled and nothing if it runs. What is the expected value of perfect information?",
+       "expected_value_of_perfect_information",
+       {{"payoffs", "[[-900, -900], [-3000, 0]]"}, {"probabilities", "[0.2, 0.8]"}}},
       // An action may tell the states in another order.
       {"Planting corn earns 60 if it rains and 20 if it is dry; planting beans earns 30 if it is dry and 40 if it "
        "rains. Using the maximin criterion, which option should we choose?",

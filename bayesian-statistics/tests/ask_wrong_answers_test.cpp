@@ -1542,3 +1542,17 @@ TEST(AskWrongAnswers, ADensityMeasuredIsNoHighestDensityInterval) {
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// Acting costs as much whatever the condition, told with a few words between the amount and "whether or not" ("$40
+// per crate whether or not"): not acting loses the damage less that cost where the condition is present. A number word
+// counting the options ("do the two options come out even") is no chance of the condition.
+TEST(AskWrongAnswers, ACostInEveryStateIsTakenFromTheDamage) {
+  const Value r = ask("Fumigating costs us $40 per crate whether or not the crate carries beetles. If we skip it and "
+                      "the crate carries beetles, the recall costs $1,000; if it's clean, nothing. At what chance of "
+                      "beetles do the two options come out even?");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+  const std::string inputs = text_of(r, "inputs");
+  const bool as_losses = inputs == R"({"loss_fp":40.0,"loss_fn":960.0})";
+  const bool as_payoffs = inputs == R"({"payoffs":[[-40.0,-40.0],[-1000.0,0.0]]})";
+  EXPECT_TRUE(as_losses || as_payoffs) << inputs;
+}

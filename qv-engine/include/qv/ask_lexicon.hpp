@@ -133,6 +133,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(course_verbs, Words)                    \
   X(currency_signs, Words)                  \
   X(current_state_adverbs, Words)          \
+  X(deciding_persons, Words)                \
   X(default_marks, Words)                   \
   X(default_uncertainty_kinds, Pairs)       \
   X(definition_fillers, Words)              \

@@ -116,6 +116,8 @@ bool ReadingSteps::allowed(const StatedNumber& n, const ProcedureInput& in) cons
   if (n.share_of_a_whole && is_level(in)) return false;
   // "the value c, 0 < c < 1": a number outside the bounds the meaning sets is another quantity's.
   if (takes_a_share(in) && !n.pct && !(x > 0.0 && x < 1.0)) return false;
+  // "do the two options come out even": a number above one written in words counts things, and is no probability.
+  if (t_[n.token].spelled && x > 1.0 && holds_any(text_words(in.meaning), Lex::probability_nouns)) return false;
   if (in.type != "integer") return true;
   // A whole number beyond the 64-bit range cannot be an integer input: leaving it unplaced makes the
   // reading doubt it, where saturating it would silently change the stated value.

@@ -84,7 +84,10 @@ void ReadingSteps::losses_by_condition() {
       absent = true;
       negations.push_back(j);
     }
-    const bool in_every_state = phrase_at(t_, k + 1, Lex::every_state_phrases) != 0;
+    // "costs us about $300 per patient whether or not they turn out positive": anywhere in the rest of its clause.
+    bool in_every_state = false;
+    for (std::size_t j = k + 1; j < t_.size() && !bounds_clause(t_[j]) && !in_every_state; ++j)
+      in_every_state = phrase_at(t_, j, Lex::every_state_phrases) != 0;
     if (loss) losses.push_back({k, undone, absent, std::move(negations), in_every_state});
     start = k + 1;
   }

@@ -377,7 +377,14 @@ void ReadingSteps::payoffs_by_stated_actions() {
     if (!value) continue;
     // "(30% chance)": a chance in brackets after a state is that state's, no payoff.
     if (is_percent(k) && k > 0 && t_[k - 1].raw == "(") continue;
-    const bool verb = k > 0 && is_payoff_verb(t_[k - 1].text);
+    // "costs the $14,000 either way", "costs us about 300": small words may stand between the verb and its value.
+    std::size_t verb_at = k;
+    while (verb_at > 0 && verb_at + 2 > k &&
+           (notation::is_word_in(t_, verb_at - 1, Lex::articles) ||
+            notation::is_word_in(t_, verb_at - 1, Lex::object_pronouns) ||
+            notation::is_word_in(t_, verb_at - 1, Lex::approximation_words)))
+      --verb_at;
+    const bool verb = verb_at > 0 && is_payoff_verb(t_[verb_at - 1].text);
     // "costs 6 h if it has drifted": the unit of a value stands before its state.
     const std::optional<UnitReading> unit = read_unit_after(t_, k);
     std::optional<std::pair<std::vector<std::string>, std::size_t>> said =
@@ -402,7 +409,7 @@ void ReadingSteps::payoffs_by_stated_actions() {
       joined = t_[j].raw == "," || t_[j].raw == ")" || t_[j].text == "and" || is_payoff_verb(t_[j].text);
     }
     if (!joined) {
-      std::size_t b = verb ? k - 1 : k;
+      std::size_t b = verb ? verb_at - 1 : k;
       if (b > 0 && t_[b - 1].raw == "(") --b;
       std::vector<std::string> action;
       const LexTable& bounds = lex(Lex::action_name_bounds);
@@ -428,7 +435,7 @@ void ReadingSteps::payoffs_by_stated_actions() {
       rows.push_back({std::move(action), {}});
     }
     // "loses 4 if it fails and 2 if ...": a value told without its own verb keeps the row's last one.
-    if (verb) rows.back().loss = is_loss_verb(t_[k - 1].text);
+    if (verb) rows.back().loss = is_loss_verb(t_[verb_at - 1].text);
     // A table of losses takes no gain.
     if (of_losses && verb && !rows.back().loss) return;
     const double told = of_losses ? *value : notation::as_told_lost(*value, rows.back().loss);

@@ -16,7 +16,8 @@ namespace qv {
 
 namespace {
 
-// One clause "if <state>, <action> <verb> [us] [about] <amount> [a few words]", by its tokens.
+// One clause "if <state>, <action> <verb> [us] [about] <amount> [a few words]", by its tokens; or "if we <action>
+// and <state>, [we] <verb> <amount>", the action told inside the clause of its state.
 struct StateFirstClause {
   std::size_t opener;     // "if"
   std::size_t state_end;  // one past the state's last word: the comma after it, or the action's first word
@@ -24,6 +25,8 @@ struct StateFirstClause {
   std::size_t verb;       // the verb of the amount
   std::size_t amount;
   std::size_t end;        // one past the clause's last token
+  std::size_t state = 0;  // the state's first word
+  std::size_t inner_action = 0, inner_action_end = 0;  // the action told inside the state's clause, if it is
 };
 
 bool ends_a_clause(const Token& t) { return ends_sentence(t) || t.raw == ";" || t.raw == ","; }
@@ -68,15 +71,46 @@ std::optional<StateFirstClause> clause_at(const Tokens& t, std::size_t i) {
   // "…, the booth nets $90,000 and the webinars $30,000": a clause that goes on to another action's amount tells
   // more than one action's.
   if (c.end < t.size() && !ends_a_clause(t[c.end])) return std::nullopt;
+  c.state = i + 1;
+  // "If we skip it and the lot turns out weak": what the one who decides does, joined by "and" to the state.
+  if (lex(Lex::deciding_persons).contains(t[i + 1].text))
+    for (std::size_t a = i + 3; a + 1 < c.state_end; ++a)
+      if (t[a].text == "and") {
+        c.inner_action = i + 2;
+        c.inner_action_end = a;
+        c.state = a + 1;
+        break;
+      }
   return c;
+}
+
+// The tokens of a clause's action: the words before its verb, or those told inside its state's clause, where "don't
+// isolate" and "do not isolate" are written "not isolate", as a negated action is.
+Tokens action_tokens(const Tokens& t, const StateFirstClause& c) {
+  if (c.inner_action == c.inner_action_end)
+    return {t.begin() + static_cast<std::ptrdiff_t>(c.action), t.begin() + static_cast<std::ptrdiff_t>(c.verb)};
+  Tokens action;
+  for (std::size_t k = c.inner_action; k < c.inner_action_end; ++k) {
+    if (lex(Lex::auxiliaries).contains(t[k].text)) continue;
+    action.push_back(t[k]);
+    if (t[k].text != "not" && is_negation(without_apostrophes(t[k].text))) action.back().text = action.back().raw = "not";
+  }
+  return action;
 }
 
 // The action's words of a clause, without its small words: none for a pronoun.
 std::vector<std::string> action_of(const Tokens& t, const StateFirstClause& c) {
   std::vector<std::string> words;
-  for (std::size_t k = c.action; k < c.verb; ++k)
-    if (!is_stop_word(t[k].text) && !lex(Lex::clause_subject_words).contains(t[k].text)) words.push_back(t[k].text);
+  for (const Token& w : action_tokens(t, c))
+    if (!is_stop_word(w.text) && !lex(Lex::clause_subject_words).contains(w.text)) words.push_back(w.text);
   return words;
+}
+
+// Only the marks and joiners that part two clauses: "; ", ", and ", ". ".
+bool only_parts_clauses(const Tokens& t, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k)
+    if (!ends_a_clause(t[k]) && !lex(Lex::list_joiners).contains(t[k].text)) return false;
+  return true;
 }
 
 }  // namespace
@@ -100,16 +134,24 @@ Tokens with_states_told_first_moved_after(const Tokens& tokens) {
   std::size_t k = 0;
   for (std::size_t n = 0; n < clauses.size(); ++n) {
     const StateFirstClause& c = clauses[n];
-    read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k),
-                tokens.begin() + static_cast<std::ptrdiff_t>(c.opener));
+    // One action's amounts are one run: a comma parts them, as "earns 90 if dry, loses 20 if wet".
+    if (n > 0 && only_parts_clauses(tokens, k, c.opener)) {
+      read.push_back(tokens[k]);
+      read.back().text = read.back().raw = ",";
+    } else {
+      read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k),
+                  tokens.begin() + static_cast<std::ptrdiff_t>(c.opener));
+    }
     // The action is named once, before its first amount; the words between the verb and the amount ("costs us
     // about") and after it ("in lost sales") say whom it falls to and what it is, and go.
-    if (n == 0)
-      read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.action),
-                  tokens.begin() + static_cast<std::ptrdiff_t>(c.verb));
+    if (n == 0) {
+      const Tokens action = action_tokens(tokens, c);
+      read.insert(read.end(), action.begin(), action.end());
+    }
     read.push_back(tokens[c.verb]);
     read.push_back(tokens[c.amount]);
-    read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.opener),
+    read.push_back(tokens[c.opener]);
+    read.insert(read.end(), tokens.begin() + static_cast<std::ptrdiff_t>(c.state),
                 tokens.begin() + static_cast<std::ptrdiff_t>(c.state_end));
     k = c.end;
   }
