@@ -93,7 +93,8 @@ Tokens action_tokens(const Tokens& t, const StateFirstClause& c) {
   for (std::size_t k = c.inner_action; k < c.inner_action_end; ++k) {
     if (lex(Lex::auxiliaries).contains(t[k].text)) continue;
     action.push_back(t[k]);
-    if (t[k].text != "not" && is_negation(without_apostrophes(t[k].text))) action.back().text = action.back().raw = "not";
+    const bool contracted = t[k].text != "not" && is_negation(without_apostrophes(t[k].text));
+    if (contracted) action.back().text = action.back().raw = "not";
   }
   return action;
 }
