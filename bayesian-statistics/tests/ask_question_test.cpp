@@ -1281,7 +1281,8 @@ TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
       {"Turn a chance of 40% into odds in favour.", "probability_to_odds", "odds", false, "<absent>"},
       // Words said with their values ("index 20") are inputs, and "halton" is said only by the main result.
       {"Halton index 20 dimension 3", "halton_point", "point", false, "<absent>"},
-      {"A screening test has sensitivity 98% and specificity 97%, and the prevalence is 1%. What should I report?",
+      {"A screening test has sensitivity 98% and specificity 97%, and the prevalence is 1%. My patient's screen came "
+       "back positive. What should I report?",
        "diagnostic_test_predictive_values", "ppv", false, "<absent>"},
       // The capability's own function written out, and the uniform inputs it assumes, state no values.
       {"G(x) = ∏ (|4x_i − 2| + a_i)/(1 + a_i), a = (1, 2, 5), x_i ~ U(0, 1). Var G = ?", "sobol_indices_g_function",

@@ -771,6 +771,13 @@ TEST(AskSingleValues, TheShareOfAGroupThatIsSomethingIsHowCommonItIs) {
       {"The swab is 88% sensitive and 96% specific. About 10% of the calves that come in with a cough turn out to "
        "have it. What is the PPV?",
        "diagnostic_test_predictive_values", R"({"prevalence":0.1,"sensitivity":0.88,"specificity":0.96})", "SOLVED"},
+      // … however long the group's words, and with a hedge between the verb and the state.
+      {"A lice comb test has 80% sensitivity and 95% specificity, and about 9% of the children in the reception "
+       "classes we visit in autumn turn out to have lice. What is the PPV?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.09,"sensitivity":0.8,"specificity":0.95})", "SOLVED"},
+      {"The screener has 85% sensitivity and 90% specificity, and about 7% of our intake is expected to be anxious. If "
+       "someone screens positive, how likely is it they are really anxious?",
+       "diagnostic_test_predictive_values", R"({"prevalence":0.07,"sensitivity":0.85,"specificity":0.9})", "SOLVED"},
       // Said of the test's results, or with a number of its own, the share is no prevalence.
       {"A test has sensitivity 0.9 and specificity 0.8, and 20% of positives are false. What is the positive "
        "predictive value?",

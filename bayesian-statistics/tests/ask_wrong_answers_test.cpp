@@ -1556,3 +1556,26 @@ TEST(AskWrongAnswers, ACostInEveryStateIsTakenFromTheDamage) {
   const bool as_payoffs = inputs == R"({"payoffs":[[-40.0,-40.0],[-1000.0,0.0]]})";
   EXPECT_TRUE(as_losses || as_payoffs) << inputs;
 }
+
+// A test's predictive value is said of a verdict: a question that tells none ("How much can we trust it?", "What
+// should I tell the client?") leaves open which one, while rates the story tells with verdict words ("catches 88% of
+// wet walls") are no verdict given. A verdict told in a sentence of its own, or beside no rate, settles it. "How
+// likely is it that the probe is right?" names no chance of a positive result.
+TEST(AskWrongAnswers, APredictiveValueIsAskedOfATestsVerdict) {
+  const ask_result_case::Case cases[] = {
+      {"The moisture probe catches 88% of wet walls and clears 94% of dry ones, and about 15% of the walls we survey "
+       "are wet. How much can we trust it?",
+       "", ""},
+      {"Sensitivity 0.9, specificity 0.85, prevalence 10%. What should I tell the client?", "", ""},
+      {"The moisture probe catches 88% of wet walls and clears 94% of dry ones, and about 15% of the walls we survey "
+       "are wet. How likely is it that the probe is right?",
+       "", ""},
+      {"Sensitivity 0.9, specificity 0.85, prevalence 10%. The client's sample came back positive. What should I tell "
+       "the client?",
+       "diagnostic_test_predictive_values", "ppv"},
+      {"A client tested negative on a kit with sensitivity 0.9 and specificity 0.85; prevalence is 10%. How sure can "
+       "she be that she is clear?",
+       "diagnostic_test_predictive_values", "npv"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

@@ -492,6 +492,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(stand_in_phrases, Words)                \
   X(state_filler_words, Words)              \
   X(state_first_openers, Words)             \
+  X(state_hedges, Words)                    \
   X(state_openers, Words)                   \
   X(state_probabilities_meaning, Words)     \
   X(state_probability_after, Words)         \

@@ -101,6 +101,24 @@ bool of_actions(const std::vector<std::string>& things) {
                      [](const std::string& w) { return lex(Lex::numbered_action_nouns).contains(w); });
 }
 
+// "How likely is it that the strip is right?", "What's the chance a batch is mouldy?": a chance asked without the
+// verdict that a result is the chance of ("probability of a positive result"), in its name or a word of it
+// ("flagged" says "positive"), asks for another chance.
+bool chance_of_an_unsaid_verdict(std::string_view meaning, const Tokens& tokens) {
+  const std::vector<std::string> event = what_it_is_of(meaning);
+  const auto verdict_of = [&](std::string_view name) {
+    return std::find(event.begin(), event.end(), name) != event.end();
+  };
+  const std::optional<Lex> words = verdict_of("positive")   ? std::optional(Lex::positive_verdict_words)
+                                   : verdict_of("negative") ? std::optional(Lex::negative_verdict_words)
+                                                            : std::nullopt;
+  if (!words) return false;
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t k = start; k < end; ++k)
+    if (lex(*words).contains(tokens[k].text)) return false;
+  return true;
+}
+
 }  // namespace
 
 // "the expected value of approving" is not the expected value of perfect information: a quantity whose name says
@@ -331,6 +349,10 @@ const ProcedureOutput* output_by_head_word(const Procedure& procedure, const Tok
     return asked_of_another_thing(meaning_of(*out), tokens);
   };
   if (best && std::erase_if(at_best, of_another_thing) > 0 && at_best.empty()) return nullptr;
+  const auto of_another_event = [&](const ProcedureOutput* out) {
+    return lex(Lex::chance_nouns).contains(*head) && chance_of_an_unsaid_verdict(meaning_of(*out), tokens);
+  };
+  if (best && std::erase_if(at_best, of_another_event) > 0 && at_best.empty()) return nullptr;
   // "the expected payoff of drilling" is the result said of each action, not the best one's.
   if (best && at_best.size() > 1 && asked_of_a_course(asked_phrase(tokens))) {
     const auto said_of_actions = [](const ProcedureOutput* out) { return of_actions(what_it_is_of(meaning_of(*out))); };

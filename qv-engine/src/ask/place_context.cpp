@@ -321,7 +321,7 @@ std::optional<std::size_t> ReadingSteps::value_named_after(const StatedNumber& n
 void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                                     const std::vector<const ProcedureInput*>& inputs,
                                     const std::vector<std::vector<float>>& s, Assignment& placed) {
-  constexpr std::size_t kGroupWords = 12;  // "kids who come in with a sore throat actually have strep"
+  constexpr std::size_t kGroupWords = 15;  // "the kids with sore throats we swab in paeds ED turn out to have strep"
   // "12% of", "0.2 of", "one in five": the one number left, among others no input takes ("three tests"), that is a
   // share of the group after it and that no input's words claim.
   const auto of_after = [&](std::size_t row) -> std::optional<std::size_t> {
@@ -401,6 +401,8 @@ void ReadingSteps::share_of_a_group(const std::vector<StatedNumber>& nums,
                        (is_word_in(t_, k, Lex::being_verbs) && is_word_in(t_, k, Lex::having_words));
   std::size_t what = verb(k) ? k + 1 : k;
   const LexTable& articles = lex(Lex::indefinite_articles);
+  // "is expected to be depressed": a hedge keeps the state after it.
+  what += notation::table_phrase_at(t_, what, Lex::state_hedges);
   while (what < t_.size() && (t_[what].text == "the" || articles.contains(t_[what].text) ||
                               is_word_in(t_, what, Lex::truth_adverbs) ||
                               is_word_in(t_, what, Lex::current_state_adverbs)))

@@ -144,10 +144,13 @@ void ReadingSteps::payoffs_by_stated_states() {
     bool loss = false, gain = false;
     for (; j < t_.size() && !ends_clause(j); ++j) {
       const Token& t = t_[j];
-      if (t.kind == TokenKind::Number) {
+      // "waiting costs nothing": an amount of nothing after its verb is a payoff of 0 ("doing nothing" is an action).
+      const bool nothing = notation::is_word_in(t_, j, Lex::nothing_words) && j > 0 && is_payoff_verb(t_[j - 1].text);
+      if (t.kind == TokenKind::Number || nothing) {
         if ((action.empty() && !(column.open && column.cells.empty())) || consumed_[j] || is_percent(j)) return;
         if (of_losses && gain) return;
-        column.cells.push_back({action, of_losses ? t.value : notation::as_told_lost(t.value, loss), j});
+        const double value = nothing ? 0.0 : t.value;
+        column.cells.push_back({action, of_losses ? value : notation::as_told_lost(value, loss), j});
         action.clear();
         loss = gain = false;
         // "… holding yields 60 (in $ thousands).": a remark in brackets with no value says nothing of the table.

@@ -445,18 +445,32 @@ std::optional<std::string> ReadingSteps::why_no_default_result() const {
     return lex(Lex::every_item_words).contains(t_[k].text) && !(k + 1 < t_.size() && t_[k + 1].text == "with");
   };
   const ProcedureOutput* main = asked::primary_of(p_);
-  // "What does a result from this test tell me about whether the person is infected?": a result of a test asked of
-  // without its verdict leaves open which verdict's result is meant, where the main one is a verdict's.
+  // "What does a result from this test tell me about whether the person is infected?", "How much can we trust it?": a
+  // question that tells no verdict of the test leaves open which verdict's result is meant, where the main one is a
+  // verdict's.
   const auto verdict_at = [&](const Token& t) {
     return lex(Lex::test_results).contains(t.text) || lex(Lex::positive_verdict_words).contains(t.text) ||
            lex(Lex::negative_verdict_words).contains(t.text);
   };
-  const auto a_result = [](const Token& t) { return t.text == "result" || t.text == "results"; };
   const Tokens main_meaning = main ? tokenize_question(main->meaning) : Tokens{};
   const auto asked_begin = t_.begin() + static_cast<std::ptrdiff_t>(asked_from);
   const auto asked_stop = t_.begin() + static_cast<std::ptrdiff_t>(asked_end);
-  if (std::any_of(main_meaning.begin(), main_meaning.end(), verdict_at) &&
-      std::any_of(asked_begin, asked_stop, a_result) && std::none_of(t_.begin(), t_.end(), verdict_at))
+  // "catches 90% of bots", "comes back positive for 96% of smokers", "90% of the sick test positive" tell how the
+  // test behaves, not the verdict it gave this time ("she tested positive on a test with 90% sensitivity").
+  constexpr std::size_t kRateReach = 3;
+  const auto tells_a_rate = [&](std::size_t k) {
+    for (std::size_t j = k + 1; j < t_.size() && j <= k + kRateReach && !ends_sentence(t_[j]); ++j)
+      if (t_[j].kind == TokenKind::Number) return true;
+    for (std::size_t j = k; j-- > 0 && !ends_sentence(t_[j]) && t_[j].raw != ",";)
+      if (t_[j].raw == "%" || (t_[j].kind == TokenKind::Number && t_[j].value < 1.0)) return true;
+    return false;
+  };
+  const auto verdict_said = [&](std::size_t k) {
+    return verdict_at(t_[k]) && ((k >= asked_from && k < asked_end) || !tells_a_rate(k));
+  };
+  bool verdict_told = false;
+  for (std::size_t k = 0; k < t_.size() && !verdict_told; ++k) verdict_told = verdict_said(k);
+  if (std::any_of(main_meaning.begin(), main_meaning.end(), verdict_at) && !verdict_told)
     return "the question does not say which verdict of the test it asks about";
   bool each_asked = false;
   for (std::size_t k = asked_from; k < asked_end && !each_asked; ++k) each_asked = says_each(k);
