@@ -69,6 +69,13 @@ TEST(AskListsTables, RangeInBracketsGivesTheLimits) {
       {"f at 4 uniform points from 1 m to 3 m: 5, 7, 6, 8. Monte Carlo estimate of the integral?",
        "monte_carlo_integration",
        {{"lower", "1"}, {"upper", "3"}, {"values", "[5, 7, 6, 8]"}}},
+      // Bounds written on the integral sign, as subscript and superscript or after "_" and "^".
+      {"Dose over a shift, ∫₀⁸ r(t) dt, with r at uniform random hours: 1.1, 0.7, 1.4, 0.9. Monte Carlo estimate?",
+       "monte_carlo_integration",
+       {{"lower", "0"}, {"upper", "8"}, {"values", "[1.1, 0.7, 1.4, 0.9]"}}},
+      {"∫_{1}^{3} g(x) dx from g at uniform draws 2.2, 1.8, 2.6 and 2.0: Monte Carlo estimate?",
+       "monte_carlo_integration",
+       {{"lower", "1"}, {"upper", "3"}, {"values", "[2.2, 1.8, 2.6, 2.0]"}}},
   };
   for (const Answered& c : cases) expect_answered(c);
   // The limits by the letters their meanings give them.

@@ -83,10 +83,10 @@ TEST(QuestionTokens, KindsSpacingAndNormalisation) {
       {"1,0000", "N:1 S:,~ N:0000~"},
       {"0,500", "N:0 S:,~ N:500~"},
       {"1234,567", "N:1234 S:,~ N:567~"},
-      // A subscript on a letter is its index; one on a sign stays a sign of its own.
+      // A subscript on a letter is its index; one on the integral sign is its lower bound, written after "_".
       {"2x₁ + x₂", "N:2 W:x1~ S:+ W:x2"},
       {"σᵢ = 3", "W:σ_i S:= N:3"},
-      {"∫₀ f", "S:∫ S:₀~ W:f"},
+      {"∫₀ f", "S:∫ W:_0~ W:f"},
       // A letter right after a subscript starts the next factor.
       {"0.5x₁x₂", "N:0.5 W:x1~ W:x2"},
       // A quantity's call in square brackets is the call; other brackets after a word stay lists.

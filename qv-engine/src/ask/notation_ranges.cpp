@@ -3,6 +3,7 @@
 #include "ask/notation_steps.hpp"
 
 #include "qv/ask_values.hpp"
+#include "qv/coerce.hpp"
 
 namespace qv::notation {
 
@@ -29,6 +30,7 @@ std::optional<NotationSteps::StatedRange> NotationSteps::range_at(std::size_t k)
       return StatedRange{t_[lower].value, t_[upper].value, lower, upper};
     return std::nullopt;
   }
+  if (std::optional<StatedRange> bounds = integral_bounds_at(k)) return bounds;
   const std::size_t b = k + 1;
   // "over 0–10 mg", "within 2 to 5": two numbers joined as a range's ends after a word that makes them one.
   if (is_word_in(t_, k, Lex::range_prepositions) && free_number(b) && b + 2 < t_.size() &&
@@ -42,6 +44,31 @@ std::optional<NotationSteps::StatedRange> NotationSteps::range_at(std::size_t k)
   auto upper = json_finite_number(ends->items()[1]);
   if (!lower || !upper) return std::nullopt;
   return StatedRange{*lower, *upper, b, b};
+}
+
+// "∫_0^2 f(t) dt", "∫₀⁴", "∫_{0}^{1.5}": the bounds written on the integral sign, the lower one after "_" and the upper
+// one after "^", each a number or a number in braces.
+std::optional<NotationSteps::StatedRange> NotationSteps::integral_bounds_at(std::size_t k) const {
+  if (t_[k].raw != "∫") return std::nullopt;
+  // The bound at `at`: its value, and the token after it.
+  const auto bound_at = [&](std::size_t at) -> std::optional<std::pair<double, std::size_t>> {
+    if (at < t_.size() && t_[at].kind == TokenKind::Number && !used_[at]) return std::pair{t_[at].value, at + 1};
+    const bool braced = at + 2 < t_.size() && t_[at].raw == "{" && t_[at + 1].kind == TokenKind::Number &&
+                        t_[at + 2].raw == "}";
+    if (braced) return std::pair{t_[at + 1].value, at + 3};
+    return std::nullopt;
+  };
+  std::size_t at = k + 1;
+  std::optional<std::pair<double, std::size_t>> lower;
+  // "∫_0" is written as one word; "∫_{0}" and "∫_ 0" part the mark from the bound.
+  if (at < t_.size() && t_[at].kind == TokenKind::Word && t_[at].raw.size() > 1 && t_[at].raw.front() == '_')
+    lower = parse_float_text(std::string_view(t_[at].raw).substr(1)).transform([&](double v) { return std::pair{v, at + 1}; });
+  else if (at < t_.size() && t_[at].raw == "_")
+    lower = bound_at(at + 1);
+  if (!lower || lower->second >= t_.size() || t_[lower->second].raw != "^") return std::nullopt;
+  const std::optional<std::pair<double, std::size_t>> upper = bound_at(lower->second + 1);
+  if (!upper) return std::nullopt;
+  return StatedRange{lower->first, upper->first, k + 1, upper->second - 1};
 }
 
 void NotationSteps::ranges() {

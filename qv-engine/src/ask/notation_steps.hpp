@@ -341,6 +341,7 @@ class NotationSteps {
     std::size_t first, last;  // the tokens that state it
   };
   std::optional<StatedRange> range_at(std::size_t k) const;
+  std::optional<StatedRange> integral_bounds_at(std::size_t k) const;
   void ranges();
 
   // ---- values with their uncertainties, and powers ----

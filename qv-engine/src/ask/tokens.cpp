@@ -70,7 +70,7 @@ std::u32string with_powers_of_ten_as_exponents(const std::u32string& s) {
 }
 
 // "¬" as "not", powers written in superscripts as "^" and the exponent ("v²" is "v^2", "b⁻¹" is "b^-1"), subscripts
-// as the index they write ("x₁" is "x1", "σᵢ" is "σ_i"), halves and quarters as numbers ("½ m v²" is "0.5 m v^2") and
+// as the index they write ("x₁" is "x1", "σᵢ" is "σ_i", "∫₀" is "∫_0"), halves and quarters as numbers ("½ m v²" is "0.5 m v^2") and
 // the root sign as the function it writes ("√x" is "sqrt x").
 std::u32string normalise(std::string_view text) {
   std::u32string out;
@@ -86,10 +86,12 @@ std::u32string normalise(std::string_view text) {
       continue;
     }
     in_power = false;
-    // "x₁", "σᵢ": a subscript on a letter is written as the index it is, "x1" and "σ_i". One on a sign ("∫₀²")
-    // is a bound the reader does not read.
+    // "x₁", "σᵢ": a subscript on a letter is written as the index it is, "x1" and "σ_i"; one on the integral sign
+    // ("∫₀²") is its lower bound, written "∫_0^2" as people type it.
     const bool on_a_letter = !out.empty() && (is_unicode_alpha(out.back()) || is_ascii_digit(out.back()));
-    if (c >= 0x2080 && c <= 0x2089 && on_a_letter) {
+    const bool subscript_digit = c >= 0x2080 && c <= 0x2089;
+    if (subscript_digit && !out.empty() && out.back() == U'∫') out += U'_';
+    if (subscript_digit && (on_a_letter || (!out.empty() && out.back() == U'_'))) {
       out += static_cast<char32_t>('0' + (c - 0x2080));
       after_subscript = true;
       continue;
