@@ -58,13 +58,15 @@ std::optional<NotationSteps::StatedRange> NotationSteps::integral_bounds_at(std:
     if (braced) return std::pair{t_[at + 1].value, at + 3};
     return std::nullopt;
   };
-  std::size_t at = k + 1;
+  const std::size_t at = k + 1;
   std::optional<std::pair<double, std::size_t>> lower;
   // "∫_0" is written as one word; "∫_{0}" and "∫_ 0" part the mark from the bound.
-  if (at < t_.size() && t_[at].kind == TokenKind::Word && t_[at].raw.size() > 1 && t_[at].raw.front() == '_')
-    lower = parse_float_text(std::string_view(t_[at].raw).substr(1)).transform([&](double v) { return std::pair{v, at + 1}; });
-  else if (at < t_.size() && t_[at].raw == "_")
-    lower = bound_at(at + 1);
+  const bool joined = at < t_.size() && t_[at].kind == TokenKind::Word && t_[at].raw.size() > 1 && t_[at].raw[0] == '_';
+  if (joined) {
+    const std::optional<double> value = parse_float_text(std::string_view(t_[at].raw).substr(1));
+    if (value) lower = std::pair{*value, at + 1};
+  }
+  if (!joined && at < t_.size() && t_[at].raw == "_") lower = bound_at(at + 1);
   if (!lower || lower->second >= t_.size() || t_[lower->second].raw != "^") return std::nullopt;
   const std::optional<std::pair<double, std::size_t>> upper = bound_at(lower->second + 1);
   if (!upper) return std::nullopt;

@@ -70,8 +70,8 @@ std::u32string with_powers_of_ten_as_exponents(const std::u32string& s) {
 }
 
 // "¬" as "not", powers written in superscripts as "^" and the exponent ("v²" is "v^2", "b⁻¹" is "b^-1"), subscripts
-// as the index they write ("x₁" is "x1", "σᵢ" is "σ_i", "∫₀" is "∫_0"), halves and quarters as numbers ("½ m v²" is "0.5 m v^2") and
-// the root sign as the function it writes ("√x" is "sqrt x").
+// as the index they write ("x₁" is "x1", "σᵢ" is "σ_i", "∫₀" is "∫_0"), halves and quarters as numbers ("½ m v²" is
+// "0.5 m v^2") and the root sign as the function it writes ("√x" is "sqrt x").
 std::u32string normalise(std::string_view text) {
   std::u32string out;
   std::size_t pos = 0;
