@@ -1496,10 +1496,17 @@ TEST(AskWrongAnswers, TriesWithoutASingleEventCountNoneOfIt) {
       {"We fitted the new catheter in 23 patients and not one had a reaction. By Laplace's rule, what's the chance the "
        "next patient has a reaction?",
        R"({"successes":0,"trials":23})"},
+      // "one" ending the asked clause says the event again.
+      {"The crew has poured 18 slabs and none of them cracked. By Laplace's rule, what's the chance the next slab "
+       "gets one?",
+       R"({"successes":0,"trials":18})"},
       // Asked of the event's absence, every try counts.
       {"Our clinic has done 30 cases so far without a single bleeding event. By Laplace's rule, what's the chance the "
        "next case is also event-free?",
        R"({"successes":30,"trials":30})"},
+      {"We've flown 16 drone surveys and none had a crash. By Laplace's rule, what's the chance the next one is also "
+       "free of crashes?",
+       R"({"successes":16,"trials":16})"},
   };
   for (const Case& c : cases) {
     const Value r = ask(c.question);

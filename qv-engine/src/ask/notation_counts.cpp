@@ -225,11 +225,16 @@ bool NotationSteps::asks_the_event_told_after(std::size_t k) const {
     const std::size_t dash = w.rfind('-');
     return lex(Lex::absence_words).contains(dash == std::string::npos ? w : w.substr(dash + 1));
   };
+  // "also free of crashes", "with no crash": the event said denied.
+  const auto denied = [&](std::size_t a) {
+    const bool free_of = a >= 2 && t_[a - 1].text == "of" && lex(Lex::absence_words).contains(t_[a - 2].text);
+    return free_of || (a >= 1 && (qv::is_negation(t_[a - 1].text) || t_[a - 1].text == "without"));
+  };
   for (std::size_t j = things + 1; j < start && !ends_sentence(t_[j]); ++j) {
     if (t_[j].kind != TokenKind::Word || is_stop_word(t_[j].text)) continue;
     for (std::size_t a = start; a < end; ++a)
       if (t_[a].kind == TokenKind::Word && same_stem(t_[a].text, t_[j].text) &&
-          !same_stem(t_[a].text, t_[things].text) && !of_its_absence(t_[a].text))
+          !same_stem(t_[a].text, t_[things].text) && !of_its_absence(t_[a].text) && !denied(a))
         return true;
   }
   return false;
