@@ -1284,6 +1284,11 @@ TEST(AskQuestion, AnAnswerWheneverTheQuestionIsClear) {
       {"A screening test has sensitivity 98% and specificity 97%, and the prevalence is 1%. My patient's screen came "
        "back positive. What should I report?",
        "diagnostic_test_predictive_values", "ppv", false, "<absent>"},
+      // A sentence before the asked one names the result the question is about ("false alarms" among the flagged):
+      // that result answers it, not the headline one.
+      {"A screening test has sensitivity 98% and specificity 97%, and the prevalence is 1%. My manager keeps asking "
+       "how many flagged donors turn out to be false alarms. What should I report?",
+       "diagnostic_test_predictive_values", "false_discovery_rate", true, "<absent>"},
       // The capability's own function written out, and the uniform inputs it assumes, state no values.
       {"G(x) = ∏ (|4x_i − 2| + a_i)/(1 + a_i), a = (1, 2, 5), x_i ~ U(0, 1). Var G = ?", "sobol_indices_g_function",
        "variance", true, "<absent>"},
@@ -1357,11 +1362,6 @@ TEST(AskQuestion, ADoubtStopsTheAnswer) {
        "the question does not say which quantity it asks for"},
       {"What is the prior mean for prior sd 1, sigma 2, sample mean 3 and n = 4?",
        "the asked quantity is the input prior_mean"},
-      // A sentence before the asked one speaks of another result ("false alarms" among the flagged): the
-      // headline result is no answer to it.
-      {"A screening test has sensitivity 98% and specificity 97%, and the prevalence is 1%. My manager keeps asking "
-       "how many flagged donors turn out to be false alarms. What should I report?",
-       "the question speaks of another result without asking for it plainly"},
       // "specificity of 0.9" labels its value; the 8 left for the sensitivity is labelled by a result.
       {"What is the sensitivity for a specificity of 0.9 and a positive likelihood ratio of 8?",
        "the words before 8 describe a result, not sensitivity"},

@@ -1586,3 +1586,28 @@ TEST(AskWrongAnswers, APredictiveValueIsAskedOfATestsVerdict) {
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// "If positive, chance it's a false alarm?": a result named by an everyday name that the asked head word opens ("chance
+// it is a false positive") is not traded for the result the head word heads alone ("probability of a positive
+// result"), nor for the given verdict's own result (the positive predictive value).
+TEST(AskWrongAnswers, AFalseAlarmAmongThePositivesIsNoPositiveResult) {
+  const ask_result_case::Case cases[] = {
+      {"Sensitivity 0.85, specificity 0.9, prevalence 4%. If the screen is positive, what's the chance it's a false "
+       "alarm?",
+       "diagnostic_test_predictive_values", "false_discovery_rate"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
+// "the relative uncertainty of its area" of a capability that gives the product's uncertainty in its own units: a
+// word that makes another quantity of the asked one ("relative", "log") must be said by the result answered.
+TEST(AskWrongAnswers, ARelativeUncertaintyIsNoAbsoluteOne) {
+  const ask_result_case::Case cases[] = {
+      {"A plate is 40.0 ± 0.2 cm by 25.0 ± 0.1 cm, measured independently. What is the relative uncertainty of its "
+       "area?",
+       "", "", "u_product"},
+      {"x = 3.0 ± 0.1 and y = x². What is the relative uncertainty of y?", "uncertainty_power",
+       "relative_uncertainty"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

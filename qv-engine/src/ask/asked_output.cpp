@@ -290,8 +290,10 @@ const ProcedureOutput* output_headed_by_asked_word(const Procedure& p, const Tok
     });
   };
   if (named.size() == 1 && said_with_the_head(named.front())) return nullptr;
-  if (!several) return asked.size() == 1 ? only : nullptr;
+  // "If positive, chance it's a false alarm?": a result named outright that an everyday name of its own calls by the
+  // asked head ("chance it is a false positive") is that head's result.
   if (std::any_of(named.begin(), named.end(), named_by_the_head)) return nullptr;
+  if (!several) return asked.size() == 1 ? only : nullptr;
   const ProcedureOutput* of_named = nullptr;
   for (std::size_t k = 1; k < p.outputs.size(); ++k) {
     if (names_head(p.outputs[k], head) != 2) continue;

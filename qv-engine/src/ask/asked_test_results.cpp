@@ -411,6 +411,8 @@ std::optional<const ProcedureOutput*> output_for_result_given(const Procedure& p
                                  [](const std::string& w) { return lex(Lex::negation_words).contains(w); });
       }
     if (!given_it) return nullptr;
+    // "If positive, chance it's a false alarm?": the complement of the given verdict's result, named outright, stays.
+    if (named_outright && chosen == one_minus(p, *given_it)) return chosen;
     if (asks_about_absence(tokens)) return of_absence ? given_it : one_minus(p, *given_it);
     if (asks_about_presence(tokens)) return of_absence ? one_minus(p, *given_it) : given_it;
     // Neither said: the result the question names, or the chance of the condition ("what's the chance of strep?").

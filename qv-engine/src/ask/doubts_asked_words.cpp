@@ -59,11 +59,27 @@ void ReadingSteps::asked_words_against_capability() {
   const bool gives_a_bayes_factor = std::any_of(p_.outputs.begin(), p_.outputs.end(), asked::is_bayes_factor);
   const std::vector<std::string>& head = asked_.head;
   const std::size_t asked_from = question_span(t_).first;
+  // The words of the asked result alone: its meaning, its everyday names and its symbol.
+  WordSet asked_result;
+  if (const ProcedureOutput* out = target_output()) {
+    asked_result.extend(text_words(with_short_forms_spelled(out->meaning)));
+    for (const std::string& phrase : out->words) asked_result.extend(asked::words_of_result_name(phrase));
+    asked_result.extend(symbol_parts(out->symbol));
+  }
+  const auto says_the_transform = [&](const std::string& s) {
+    const auto logarithm = [](const std::string& x) { return is_logarithm(x); };
+    return asked_result.contains(s) ||
+           (is_logarithm(s) && std::any_of(asked_result.begin(), asked_result.end(), logarithm));
+  };
   for (std::size_t k = 0; k < head.size(); ++k) {
     const std::string& w = head[k];
     // "MAP θ̂": a letter asked with an estimate's hat is the letter, which the capability estimates.
     const std::string s = spell_symbol(without_combining_marks(w));
     if (is_stop_word(s) || is_generic_noun(s)) continue;
+    // "the relative uncertainty of the area" answered with the absolute one: a word that makes another quantity of
+    // the asked one, which the asked result does not say, asks for a result this capability does not give.
+    if (target_output() && lex(Lex::quantity_transforms).contains(s) && !says_the_transform(s))
+      return unaccounted_word("the asked " + quoted(s) + " makes another quantity than this capability's result");
     // "the most probable rate" asks for a rate.
     if (k > 0 && head[k - 1] == "most" && lex(Lex::probable_words).contains(w)) continue;
     // "the mean power" of a power the question calls a product: its own name for the result it asks about.
