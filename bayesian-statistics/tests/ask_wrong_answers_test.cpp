@@ -173,7 +173,7 @@ TEST(AskWrongAnswers, LabelsThatFitTheInputStillPlaceIt) {
       {"Odds of 3 to 1 against: what is the probability?", "odds_to_probability", R"({"odds":0.3333333333333333})",
        "probability"},
       // Values named as the null's and the alternative's are theirs, whichever comes first.
-      {"14 successes in 20 trials. Bayes factor for the null p = 0.5 against the alternative p = 0.7?",
+      {"14 successes in 20 trials. Bayes factor for the alternative p = 0.7 against the null p = 0.5?",
        "bayes_factor_binomial_simple", R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", "bf10"},
       // "H1 against H0" says both hypotheses: a factor for H1 still.
       {"A Bayes factor of 5 for H1 and a prior probability of H1 of 0.3: posterior probability of H1?",
@@ -1608,6 +1608,18 @@ TEST(AskWrongAnswers, ARelativeUncertaintyIsNoAbsoluteOne) {
        "", "", "u_product"},
       {"x = 3.0 ± 0.1 and y = x². What is the relative uncertainty of y?", "uncertainty_power",
        "relative_uncertainty"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}
+
+// "the Bayes factor for a fair coin versus p = 0.7" speaks for the fair coin, the null: a capability that gives the
+// factor only in favour of the alternative does not answer it with that one.
+TEST(AskWrongAnswers, AFactorForOneSideVersusAnotherFavoursThatSide) {
+  const ask_result_case::Case cases[] = {
+      {"In 30 tosses a coin showed 21 heads. What's the Bayes factor for a fair coin versus a heads chance of 0.7?", "",
+       "", "bf10"},
+      {"In 30 tosses a coin showed 21 heads. What's the Bayes factor for a heads chance of 0.7 versus a fair coin?",
+       "bayes_factor_binomial_simple", "bf10"},
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }

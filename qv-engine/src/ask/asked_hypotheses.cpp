@@ -98,10 +98,18 @@ std::optional<Hypothesis> favoured_hypothesis(const Tokens& tokens) {
     if (tokens[i].text == "bf10") return Hypothesis::Alternative;
   }
   std::optional<Hypothesis> against_null;
+  // "the Bayes factor for a fair coin versus p = 0.7": "for" before one side set against another favours that side.
+  constexpr std::size_t kSideReach = 6;
+  const auto for_one_side = [&](std::size_t i) {
+    if (tokens[i].text != "for") return false;
+    for (std::size_t j = i + 2; j < tokens.size() && j <= i + kSideReach && !ends_sentence(tokens[j]); ++j)
+      if (tokens[j].text != "to" && lex(Lex::hypothesis_comparisons).contains(tokens[j].text)) return true;
+    return false;
+  };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& w = tokens[i].text;
     const bool against = w == "against";
-    if (!against && !lex(Lex::favour_verbs).contains(w)) continue;
+    if (!against && !lex(Lex::favour_verbs).contains(w) && !for_one_side(i)) continue;
     std::size_t k = i + 1;
     while (k < tokens.size() && lex(Lex::favour_fillers).contains(tokens[k].text)) ++k;
     if (k >= tokens.size()) break;
