@@ -1623,3 +1623,15 @@ TEST(AskWrongAnswers, AFactorForOneSideVersusAnotherFavoursThatSide) {
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// A posterior on a rate counts the events it is the rate of: "at least one fails" of a rate nothing calls a failure
+// rate counts failures, which its results of successes on a side of a bound do not answer; of a failure rate, they do.
+TEST(AskWrongAnswers, FailuresToComeAreNoSuccessesOfTheRate) {
+  const ask_result_case::Case cases[] = {
+      {"Posterior Beta(12, 3). Of the next 6 launches, what's the chance at least one fails?", "", "", "prob_more"},
+      {"Posterior Beta(12, 3). Of the next 6 launches, what's the chance exactly 2 fail?", "", "", "probability"},
+      {"Posterior Beta(3, 12) on the failure rate. Of the next 6 launches, what's the chance at least one fails?",
+       "beta_binomial_predictive", "prob_more"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

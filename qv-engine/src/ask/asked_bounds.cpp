@@ -98,6 +98,17 @@ bool bounds_a_parameter(const Procedure& p, const Tokens& tokens) {
   return false;
 }
 
+// "Beta(8, 2) posterior; 5 more trials. Chance at least one fails?": the asked count is of failures, where nothing
+// else in the question says the rate is one of failures ("a failure rate"): the bounded results count successes.
+bool counts_failures_only_where_asked(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  const auto failure = [](const Token& t) { return lex(Lex::failure_words).contains(t.text); };
+  const auto asked_begin = tokens.begin() + static_cast<std::ptrdiff_t>(start);
+  const auto asked_end = tokens.begin() + static_cast<std::ptrdiff_t>(end);
+  return std::any_of(asked_begin, asked_end, failure) && std::none_of(tokens.begin(), asked_begin, failure) &&
+         std::none_of(asked_end, tokens.end(), failure);
+}
+
 }  // namespace
 
 // Outputs that are probabilities of a count on one side of a bound answer only a question about that side:
@@ -121,7 +132,7 @@ std::optional<const ProcedureOutput*> output_for_bound(const Procedure& p, const
   // "What's the probability I get zero pages next week?": a count asked without a bound is that count exactly.
   if (asked.empty() && !chosen && counts_asked_bare(tokens)) asked.push_back(count_bound_exactly());
   if (bounded.empty() || asked.empty() || asks_another) return std::nullopt;
-  if (asked.size() > 1 || bounds_a_parameter(p, tokens)) return nullptr;
+  if (asked.size() > 1 || bounds_a_parameter(p, tokens) || counts_failures_only_where_asked(tokens)) return nullptr;
   for (const auto& [bound, out] : bounded)
     if (bound == asked.front()) return out;
   // "at least 5" of a capability that gives "more than j": the same result, of the count one less.
