@@ -1193,6 +1193,10 @@ TEST(AskWrongAnswers, TheWorseEndOfAChoiceIsNotTheBest) {
       "Priors 0.5, 0.3, 0.2 and likelihoods 0.1, 0.4, 0.8: which hypothesis is least probable afterwards?",
       "Log evidences -20.4, -18.9 and -22.7: which model is least likely?",
       "Payoffs [[60, -20], [30, 10]], maximin criterion: which action does it reject?",
+      // A comparative says an end as a superlative does.
+      "Losses [[0, 8], [5, 1]], state probabilities 0.3 and 0.7: which of the two actions has the higher expected "
+      "loss?",
+      "Payoffs [[30, 5], [12, 14]] and probabilities [0.4, 0.6]: which of the two has the lower expected payoff?",
   };
   for (const char* q : worse) EXPECT_NE(text_of(ask(q), "outcome"), "SOLVED") << q;
   // "that worst regret" asks for one value, no list of every action's worst regret.
