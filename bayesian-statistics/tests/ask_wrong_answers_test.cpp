@@ -1639,3 +1639,17 @@ TEST(AskWrongAnswers, FailuresToComeAreNoSuccessesOfTheRate) {
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// "a 95% interval for the next reading" asks for a prediction: a capability whose results and inputs speak of nothing
+// to come (the credible interval of the mean) does not answer it; one that predicts does.
+TEST(AskWrongAnswers, AnIntervalForTheNextObservationIsNoCredibleIntervalOfTheMean) {
+  const ask_result_case::Case cases[] = {
+      {"Prior for the mean fill weight: N(500, 4²). Known sd per bottle 6 g; 36 bottles averaged 503 g. What's the 95% "
+       "interval for the next bottle's weight?",
+       "", "", "lower"},
+      {"Prior for the mean fill weight: N(500, 4²). Known sd per bottle 6 g; 36 bottles averaged 503 g. What's the 95% "
+       "credible interval for the mean fill weight?",
+       "normal_normal_summary", "lower"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

@@ -501,6 +501,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(statement_openers, Words)               \
   X(stating_verbs, Words)                   \
   X(stem_final_letters, Words)              \
+  X(still_to_come_adjectives, Words)        \
   X(still_to_come_words, Words)             \
   X(stop_words, Words)                      \
   X(stranded_prepositions, Words)           \

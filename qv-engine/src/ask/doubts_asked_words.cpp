@@ -71,6 +71,8 @@ void ReadingSteps::asked_words_against_capability() {
     return asked_result.contains(s) ||
            (is_logarithm(s) && std::any_of(asked_result.begin(), asked_result.end(), logarithm));
   };
+  if (asks_a_prediction_it_does_not_make())
+    return unaccounted_word("the question asks about what is still to come, which this capability's results are not");
   for (std::size_t k = 0; k < head.size(); ++k) {
     const std::string& w = head[k];
     // "MAP θ̂": a letter asked with an estimate's hat is the letter, which the capability estimates.
@@ -408,6 +410,28 @@ bool ReadingSteps::asked_in_percent(const std::string& word) const {
 // arithmetic result or the normal variable it then asks about.
 bool ReadingSteps::is_own_name_for_result(const std::string& word) {
   return names_an_operation(t_, word) || stated_subject_words().contains(spell_symbol(word));
+}
+
+// "95% interval for the next observation" of a capability whose results and inputs speak of nothing to come (a
+// credible interval for the mean): what is asked is a prediction, which none of its results is.
+bool ReadingSteps::asks_a_prediction_it_does_not_make() const {
+  const auto coming = [](std::string_view text) {
+    const std::vector<std::string> words = text_words(text);
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return speaks_of_what_is_coming(w); });
+  };
+  const bool speaks_of_it = std::any_of(p_.outputs.begin(), p_.outputs.end(),
+                                        [&](const ProcedureOutput& out) { return coming(out.meaning); }) ||
+                            std::any_of(p_.inputs.begin(), p_.inputs.end(),
+                                        [&](const ProcedureInput& in) { return coming(in.meaning); });
+  if (speaks_of_it) return false;
+  // "the new page" names a group, "coming back" does something: only an adjective that places a thing still to come
+  // ("the next observation") asks of one.
+  const auto [start, end] = question_span(t_);
+  for (std::size_t k = start; k + 1 < end; ++k)
+    if (lex(Lex::still_to_come_adjectives).contains(t_[k].text) && t_[k + 1].kind == TokenKind::Word &&
+        !is_stop_word(t_[k + 1].text) && !lex(Lex::time_span_nouns).contains(spell_symbol(t_[k + 1].text)))
+      return true;
+  return false;
 }
 
 // "the prediction for the next observation", "tomorrow's reading" of a capability that speaks of a new one.
