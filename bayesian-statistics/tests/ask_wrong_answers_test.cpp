@@ -1653,3 +1653,17 @@ TEST(AskWrongAnswers, AnIntervalForTheNextObservationIsNoCredibleIntervalOfTheMe
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// The chance that one group beats the other answers a question that compares them in some word ("better", "falls
+// behind", ">"): "what's the chance they're the same?" compares them in none.
+TEST(AskWrongAnswers, AChanceOfNoComparisonIsNoChanceThatOneGroupWins) {
+  const ask_result_case::Case cases[] = {
+      {"Flat priors; the blue mailer got 33 replies from 400 and the green one 41 from 400. What's the chance they're "
+       "the same?",
+       "", ""},
+      {"Flat priors; the blue mailer got 33 replies from 400 and the green one 41 from 400. What's the chance the green "
+       "mailer is better?",
+       "ab_test_probability_beta", "prob_b_greater"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

@@ -369,6 +369,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(other_quantity_words, Words)            \
   X(other_state_words, Words)               \
   X(otherwise_words, Words)                 \
+  X(outcome_comparison_words, Words)        \
   X(outcome_report_words, Words)            \
   X(outcome_verbs, Words)                   \
   X(pair_joiners, Words)                    \

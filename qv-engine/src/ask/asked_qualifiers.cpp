@@ -109,9 +109,23 @@ bool order_in_doubt(const Procedure& p, const Tokens& tokens) {
   return states_comparison(tokens) || (outputs_in_both_orders(p) && names_a_told_group(tokens));
 }
 
-// Among outputs that state a comparison, the one that puts first what the question puts first.
+// "better", "wins", "higher", "below", ">": a word or sign of the asked sentence that compares two outcomes.
+bool compares_the_outcomes(const Tokens& tokens) {
+  const auto [start, end] = question_span(tokens);
+  for (std::size_t k = start; k < end; ++k) {
+    const std::string& w = tokens[k].text;
+    if (lex(Lex::outcome_comparison_words).contains(w) || lex(Lex::above_words).contains(w) ||
+        lex(Lex::below_words).contains(w) || tokens[k].raw == ">" || tokens[k].raw == "<")
+      return true;
+  }
+  return false;
+}
+
+// Among outputs that state a comparison, the one that puts first what the question puts first. "Chance they're the
+// same?" compares the groups in no word, and asks for no such output.
 const ProcedureOutput* output_in_order(const Procedure& p, const Tokens& tokens, const ProcedureOutput* chosen) {
   if (chosen && !leader_of(*chosen)) return chosen;
+  if (chosen && outputs_in_both_orders(p) && !compares_the_outcomes(tokens)) return nullptr;
   // Groups 1 and 2 of a question are A and B of outputs that name their groups by letter.
   const bool lettered =
       std::any_of(p.outputs.begin(), p.outputs.end(), [](const ProcedureOutput& out) { return leader_of(out) == "a"; });
