@@ -1658,8 +1658,8 @@ TEST(AskWrongAnswers, AnIntervalForTheNextObservationIsNoCredibleIntervalOfTheMe
 // behind", ">"): "what's the chance they're the same?" compares them in none.
 TEST(AskWrongAnswers, AChanceOfNoComparisonIsNoChanceThatOneGroupWins) {
   const ask_result_case::Case cases[] = {
-      {"Flat priors; the blue mailer got 33 replies from 400 and the green one 41 from 400. What's the chance they're "
-       "the same?",
+      {"Flat priors; the blue mailer got 33 replies from 400 and the green one 41 from 400. What's the chance "
+       "they're the same?",
        "", ""},
       {"Flat priors; the blue mailer got 33 replies from 400 and the green one 41 from 400. What's the chance the green "
        "mailer is better?",
