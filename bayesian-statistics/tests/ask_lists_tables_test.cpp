@@ -706,6 +706,12 @@ TEST(AskListsTables, LotteryToldOutcomeByOutcome) {
                    "that pays 1500 with a 25% chance and nothing with a 75% chance?",
                    "certainty_equivalent_exponential_utility",
                    {{"outcomes", "[1500, 0]"}, {"probabilities", "[0.25, 0.75]"}}});
+  // The chance's noun may stand first in its brackets; a verb of loss before an amount makes it a loss.
+  expect_answered({"The stall could lose $400 (probability 0.25), make $300 (probability 0.5) or make $900 "
+                   "(probability 0.25). With exponential utility and a risk tolerance of $1,000, what sure amount is "
+                   "it worth?",
+                   "certainty_equivalent_exponential_utility",
+                   {{"outcomes", "[-400, 300, 900]"}, {"probabilities", "[0.25, 0.5, 0.25]"}}});
   // Equal chances said after a comma.
   expect_answered({"A house sale will bring either £300,000 or £250,000, with equal chances. With log utility, what "
                    "is the certainty equivalent?",

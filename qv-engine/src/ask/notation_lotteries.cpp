@@ -61,16 +61,20 @@ double NotationSteps::amount_as_told(std::size_t i, double amount) const {
   return as_told_lost(amount, i > 0 && is_word_in(t_, verb, Lex::loss_verbs));
 }
 
-// "$80k (50% chance), $120k (30%) or $200k (20%)": the chance in brackets after the amount; after the first, the
-// chance need not be named again.
+// "$80k (50% chance), $120k (30%) or $200k (20%)", "lose $20,000 (probability 0.2)": the chance in brackets after
+// the amount, its noun before or after it; after the first, the chance need not be named again.
 std::optional<NotationSteps::Chance> NotationSteps::chance_in_brackets_at(std::size_t i, bool named_before) const {
   if (i >= t_.size() || used_[i] || t_[i].kind != TokenKind::Number || !is_symbol(t_, i + 1, "("))
     return std::nullopt;
-  const std::optional<std::pair<double, std::size_t>> p = probability_at(i + 2);
+  std::size_t at = i + 2;
+  const bool named_first = is_word_in(t_, at, Lex::chance_nouns);
+  if (named_first) ++at;
+  if (named_first && is_symbol(t_, at, "=")) ++at;
+  const std::optional<std::pair<double, std::size_t>> p = probability_at(at);
   if (!p) return std::nullopt;
   std::size_t close = p->second + 1;
-  const bool named = is_word_in(t_, close, Lex::chance_nouns);
-  if (named) ++close;
+  const bool named = named_first || is_word_in(t_, close, Lex::chance_nouns);
+  if (named && !named_first) ++close;
   if (!is_symbol(t_, close, ")") || !(named || named_before)) return std::nullopt;
   return Chance{i, close, amount_as_told(i, t_[i].value), p->first};
 }
