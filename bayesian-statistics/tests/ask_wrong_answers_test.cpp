@@ -1667,3 +1667,14 @@ TEST(AskWrongAnswers, AChanceOfNoComparisonIsNoChanceThatOneGroupWins) {
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// "a Beta(1, 3) prior under the alternative": the hypothesis a thing is said under puts no value below a threshold,
+// so a question of whether a rate differs is not answered with the chance it is below.
+TEST(AskWrongAnswers, UnderAHypothesisIsNoSideOfAThreshold) {
+  const ask_result_case::Case cases[] = {
+      {"Is the germination rate still 0.8? 150 of 200 seeds sprouted. With a Beta(1, 3) prior under the alternative, "
+       "what's the probability the rate is different?",
+       "", "", "prob_below"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

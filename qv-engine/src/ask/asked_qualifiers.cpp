@@ -463,10 +463,17 @@ std::pair<bool, bool> sides_said(const Tokens& tokens) {
   const auto negated = [&](std::size_t i) {
     return i > 0 && (lex(Lex::threshold_negations).contains(tokens[i - 1].text) || ends_in_negation(tokens[i - 1].text));
   };
+  // "a Beta(2, 6) prior under the alternative", "under H0": the hypothesis a thing is said under, no side.
+  const auto under_a_hypothesis = [&](std::size_t i) {
+    const std::size_t named = i + 1 < tokens.size() && tokens[i + 1].text == "the" ? i + 2 : i + 1;
+    return named < tokens.size() && (lex(Lex::hypothesis_names).value_of(tokens[named].text) ||
+                                     lex(Lex::hypothesis_nouns).contains(tokens[named].text));
+  };
   bool above = false, below = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     const std::string& w = t.kind == TokenKind::Symbol ? t.raw : t.text;
+    if (t.kind == TokenKind::Word && under_a_hypothesis(i)) continue;
     const bool after_at = i > 0 && tokens[i - 1].text == "at";
     if (w == "least" && after_at) above = true;
     if (w == "most" && !after_at) continue;
