@@ -136,7 +136,7 @@ Tokens with_states_told_first_moved_after(const Tokens& tokens) {
   for (std::size_t n = 0; n < clauses.size(); ++n) {
     const StateFirstClause& c = clauses[n];
     // One action's amounts are one run: a comma parts them, as "earns 90 if dry, loses 20 if wet".
-    if (n > 0 && only_parts_clauses(tokens, k, c.opener)) {
+    if (n > 0 && k < c.opener && only_parts_clauses(tokens, k, c.opener)) {
       read.push_back(tokens[k]);
       read.back().text = read.back().raw = ",";
     } else {
