@@ -1678,3 +1678,14 @@ TEST(AskWrongAnswers, UnderAHypothesisIsNoSideOfAThreshold) {
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// "Log-odds -1", "the log-odds came out at 0.8": a logarithm of the odds is another quantity than the odds, which
+// no capability takes; read as odds, -1 was refused as impossible odds.
+TEST(AskWrongAnswers, ALogOddsIsNoOdds) {
+  for (const char* question : {"Log-odds -0.4 for the home side. Probability?",
+                               "The log-odds of a sale came out at 0.8. What probability is that?"}) {
+    const Value r = ask(question);
+    EXPECT_EQ(text_of(r, "outcome"), "NEEDS_INPUT") << question << "\n" << text_of(r, "inputs");
+    EXPECT_EQ(text_of(r, "inputs").find("odds"), std::string::npos) << question << "\n" << text_of(r, "inputs");
+  }
+}

@@ -70,8 +70,13 @@ bool ReadingSteps::states_another_quantity(std::size_t value_token, const std::v
 // The words of the clause holding token `k`, up to it, spelled.
 std::vector<std::string> ReadingSteps::clause_words_before(std::size_t k) const {
   std::vector<std::string> words;
-  for (std::size_t i = clause_start(k).first; i < k; ++i)
-    if (t_[i].kind == TokenKind::Word) words.push_back(spell_symbol(t_[i].text));
+  // "log-odds": a joined word gives its parts as well.
+  for (std::size_t i = clause_start(k).first; i < k; ++i) {
+    if (t_[i].kind != TokenKind::Word) continue;
+    if (t_[i].text.find('-') != std::string::npos)
+      for (const std::string& part : split_spelled(t_[i].text)) words.push_back(part);
+    words.push_back(spell_symbol(t_[i].text));
+  }
   return words;
 }
 
