@@ -1689,3 +1689,12 @@ TEST(AskWrongAnswers, ALogOddsIsNoOdds) {
     EXPECT_EQ(text_of(r, "inputs").find("odds"), std::string::npos) << question << "\n" << text_of(r, "inputs");
   }
 }
+
+// "What odds should the bookmaker quote against it?": "against" later in the asked clause asks for the odds against.
+TEST(AskWrongAnswers, OddsQuotedAgainstAreTheOddsAgainst) {
+  const ask_result_case::Case cases[] = {
+      {"The chance of a draw is 0.25. What odds should the bookmaker quote against it?", "probability_to_odds",
+       "odds_against"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

@@ -397,7 +397,7 @@ std::optional<const ProcedureOutput*> output_for_updated_parameter(const Procedu
 
 // "Posterior odds against H1", "the log of the odds against": odds against are the other side's, which a result of
 // odds in favour does not give.
-std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, const Tokens& tokens,
+std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure& p, const Tokens& tokens,
                                                               const ProcedureOutput* chosen) {
   if (!chosen) return std::nullopt;
   const LexTable& odds_nouns = lex(Lex::odds_nouns);
@@ -407,9 +407,20 @@ std::optional<const ProcedureOutput*> output_for_odds_against(const Procedure&, 
     return std::find(parts.begin(), parts.end(), spell_symbol(w)) != parts.end();
   });
   if (!odds || chosen->meaning.find("against") != std::string::npos) return std::nullopt;
+  // "What odds should a bookmaker quote against it?": "against" later in the asked clause, before no value, asks for
+  // the odds against, which the capability's result of that name answers.
   const auto [start, end] = question_span(tokens);
-  for (std::size_t i = start; i + 1 < end; ++i)
-    if (odds_nouns.contains(tokens[i].text) && tokens[i + 1].text == "against") return nullptr;
+  const auto against_after = [&](std::size_t i) {
+    for (std::size_t j = i + 1; j < end; ++j)
+      if (tokens[j].text == "against") return j + 1 >= end || tokens[j + 1].kind != TokenKind::Number;
+    return false;
+  };
+  for (std::size_t i = start; i + 1 < end; ++i) {
+    if (!odds_nouns.contains(tokens[i].text) || !against_after(i)) continue;
+    for (const ProcedureOutput& out : p.outputs)
+      if (&out != chosen && out.meaning.find("against") != std::string::npos) return &out;
+    return nullptr;
+  }
   return std::nullopt;
 }
 
