@@ -1698,3 +1698,17 @@ TEST(AskWrongAnswers, OddsQuotedAgainstAreTheOddsAgainst) {
   };
   for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
 }
+
+// "the posterior mean time between failures" of a capability that gives the posterior mean of the failure rate: a
+// span of time is asked, which the rate is not; the rate asked by its name is answered.
+TEST(AskWrongAnswers, AMeanTimeIsNoRate) {
+  const ask_result_case::Case cases[] = {
+      {"Gamma(3, 20) prior on the pump's failure rate per hour; times between failures 14, 9, 22 and 17 hours. What's "
+       "the posterior mean time between failures?",
+       "", "", "posterior_mean"},
+      {"Gamma(3, 20) prior on the pump's failure rate per hour; times between failures 14, 9, 22 and 17 hours. What's "
+       "the posterior mean failure rate?",
+       "gamma_exponential_posterior", "posterior_mean"},
+  };
+  for (const ask_result_case::Case& c : cases) ask_result_case::expect_read(c);
+}

@@ -151,6 +151,7 @@ enum class LexShape : std::uint8_t { Words, Groups, Pairs, Numbers, Keyed };
   X(division_words, Words)                  \
   X(duration_links, Words)                  \
   X(duration_meaning, Words)                \
+  X(duration_nouns, Words)                  \
   X(each_item_phrases, Words)               \
   X(each_item_prepositions, Words)          \
   X(each_item_words_before, Words)          \

@@ -73,6 +73,8 @@ void ReadingSteps::asked_words_against_capability() {
   };
   if (asks_a_prediction_it_does_not_make())
     return unaccounted_word("the question asks about what is still to come, which this capability's results are not");
+  if (asks_a_time_of_a_rate())
+    return unaccounted_word("the question asks about a time, where this capability's result is a rate");
   for (std::size_t k = 0; k < head.size(); ++k) {
     const std::string& w = head[k];
     // "MAP θ̂": a letter asked with an estimate's hat is the letter, which the capability estimates.
@@ -410,6 +412,21 @@ bool ReadingSteps::asked_in_percent(const std::string& word) const {
 // arithmetic result or the normal variable it then asks about.
 bool ReadingSteps::is_own_name_for_result(const std::string& word) {
   return names_an_operation(t_, word) || stated_subject_words().contains(spell_symbol(word));
+}
+
+// "the posterior mean time between failures", "the mean lifetime" of a capability that takes times and gives the
+// rate's posterior mean: a span of time named by the data's everyday names is asked, which a result whose meaning
+// says no such span is not (the mean time is no rate).
+bool ReadingSteps::asks_a_time_of_a_rate() const {
+  const ProcedureOutput* out = target_output();
+  if (!out || holds_any(text_words(out->meaning), Lex::duration_nouns)) return false;
+  WordSet data_spans;
+  for (const ProcedureInput& in : p_.inputs)
+    for (const std::string& name : in.words)
+      for (const std::string& w : text_words(name))
+        if (lex(Lex::duration_nouns).contains(w)) data_spans.insert(w);
+  const std::vector<std::string>& head = asked_.head;
+  return std::any_of(head.begin(), head.end(), [&](const std::string& w) { return data_spans.contains(w); });
 }
 
 // "95% interval for the next observation" of a capability whose results and inputs speak of nothing to come (a

@@ -645,6 +645,7 @@ class ReadingSteps {
   bool interval_kind_said(const std::string& name_word) const;
   bool highest_density_said() const;
   bool asks_a_prediction_it_does_not_make() const;
+  bool asks_a_time_of_a_rate() const;
   void named_operation_unsaid();
   const std::vector<std::string>& name_words_in_order();
   void conversion_direction_unsaid();
