@@ -46,10 +46,13 @@ void ReadingSteps::asked_words_against_capability() {
   // "P(k | n, alpha, beta)" in a result's meaning: a probability is a word of the capability, whichever of its
   // results (the probability or its log) is asked.
   for (const ProcedureOutput& out : p_.outputs) c.extend(written_quantities(tokenize_question(out.meaning)));
+  // The words of the asked result alone: its meaning, its everyday names and its symbol.
+  WordSet asked_result;
   if (const ProcedureOutput* out = target_output()) {
-    c.extend(text_words(with_short_forms_spelled(out->meaning)));
-    for (const std::string& phrase : out->words) c.extend(asked::words_of_result_name(phrase));
-    c.extend(symbol_parts(out->symbol));
+    asked_result.extend(text_words(with_short_forms_spelled(out->meaning)));
+    for (const std::string& phrase : out->words) asked_result.extend(asked::words_of_result_name(phrase));
+    asked_result.extend(symbol_parts(out->symbol));
+    for (const std::string& w : asked_result) c.insert(w);
     c.insert(spell_symbol(python_lower(out->symbol)));
   }
   // A "central" interval is an equal-tailed one.
@@ -59,13 +62,6 @@ void ReadingSteps::asked_words_against_capability() {
   const bool gives_a_bayes_factor = std::any_of(p_.outputs.begin(), p_.outputs.end(), asked::is_bayes_factor);
   const std::vector<std::string>& head = asked_.head;
   const std::size_t asked_from = question_span(t_).first;
-  // The words of the asked result alone: its meaning, its everyday names and its symbol.
-  WordSet asked_result;
-  if (const ProcedureOutput* out = target_output()) {
-    asked_result.extend(text_words(with_short_forms_spelled(out->meaning)));
-    for (const std::string& phrase : out->words) asked_result.extend(asked::words_of_result_name(phrase));
-    asked_result.extend(symbol_parts(out->symbol));
-  }
   const auto says_the_transform = [&](const std::string& s) {
     const auto logarithm = [](const std::string& x) { return is_logarithm(x); };
     return asked_result.contains(s) ||
@@ -418,37 +414,41 @@ bool ReadingSteps::is_own_name_for_result(const std::string& word) {
 // rate's posterior mean: a span of time named by the data's everyday names is asked, which a result whose meaning
 // says no such span is not (the mean time is no rate).
 bool ReadingSteps::asks_a_time_of_a_rate() const {
-  const ProcedureOutput* out = target_output();
-  if (!out || holds_any(text_words(out->meaning), Lex::duration_nouns)) return false;
-  WordSet data_spans;
-  for (const ProcedureInput& in : p_.inputs)
-    for (const std::string& name : in.words)
-      for (const std::string& w : text_words(name))
-        if (lex(Lex::duration_nouns).contains(w)) data_spans.insert(w);
+  // Most questions ask of no span of time: the asked words are looked at first.
   const std::vector<std::string>& head = asked_.head;
-  return std::any_of(head.begin(), head.end(), [&](const std::string& w) { return data_spans.contains(w); });
+  const ProcedureOutput* out = target_output();
+  if (!out || !holds_any(head, Lex::duration_nouns) || holds_any(text_words(out->meaning), Lex::duration_nouns))
+    return false;
+  const auto named_by_the_data = [&](const std::string& span) {
+    return lex(Lex::duration_nouns).contains(span) &&
+           std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) {
+             return std::any_of(in.words.begin(), in.words.end(), [&](const std::string& name) {
+               const std::vector<std::string> words = text_words(name);
+               return std::find(words.begin(), words.end(), span) != words.end();
+             });
+           });
+  };
+  return std::any_of(head.begin(), head.end(), named_by_the_data);
 }
 
 // "95% interval for the next observation" of a capability whose results and inputs speak of nothing to come (a
 // credible interval for the mean): what is asked is a prediction, which none of its results is.
 bool ReadingSteps::asks_a_prediction_it_does_not_make() const {
+  // "the new page" names a group, "coming back" does something: only an adjective that places a thing still to come
+  // ("the next observation") asks of one. Most questions ask of none: the question is looked at first.
+  const auto [start, end] = question_span(t_);
+  bool asks_of_one = false;
+  for (std::size_t k = start; k + 1 < end && !asks_of_one; ++k)
+    asks_of_one = lex(Lex::still_to_come_adjectives).contains(t_[k].text) && t_[k + 1].kind == TokenKind::Word &&
+                  !is_stop_word(t_[k + 1].text) && !lex(Lex::time_span_nouns).contains(spell_symbol(t_[k + 1].text));
+  if (!asks_of_one) return false;
   const auto coming = [](std::string_view text) {
     const std::vector<std::string> words = text_words(text);
     return std::any_of(words.begin(), words.end(), [](const std::string& w) { return speaks_of_what_is_coming(w); });
   };
-  const bool speaks_of_it = std::any_of(p_.outputs.begin(), p_.outputs.end(),
-                                        [&](const ProcedureOutput& out) { return coming(out.meaning); }) ||
-                            std::any_of(p_.inputs.begin(), p_.inputs.end(),
-                                        [&](const ProcedureInput& in) { return coming(in.meaning); });
-  if (speaks_of_it) return false;
-  // "the new page" names a group, "coming back" does something: only an adjective that places a thing still to come
-  // ("the next observation") asks of one.
-  const auto [start, end] = question_span(t_);
-  for (std::size_t k = start; k + 1 < end; ++k)
-    if (lex(Lex::still_to_come_adjectives).contains(t_[k].text) && t_[k + 1].kind == TokenKind::Word &&
-        !is_stop_word(t_[k + 1].text) && !lex(Lex::time_span_nouns).contains(spell_symbol(t_[k + 1].text)))
-      return true;
-  return false;
+  return std::none_of(p_.outputs.begin(), p_.outputs.end(),
+                      [&](const ProcedureOutput& out) { return coming(out.meaning); }) &&
+         std::none_of(p_.inputs.begin(), p_.inputs.end(), [&](const ProcedureInput& in) { return coming(in.meaning); });
 }
 
 // "the prediction for the next observation", "tomorrow's reading" of a capability that speaks of a new one.
